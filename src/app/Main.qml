@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Qalvorin.Core
+
+// The root window. Its StackView follows the router: the router decides, the view shows.
+ApplicationWindow {
+    id: window
+    title: "Qalvorin"
+    width: 1280
+    height: 800
+    visible: true
+
+    Material.theme: SettingsController.isDarkMode ? Material.Dark : Material.Light
+    locale: Qt.locale(Tr.language === "ar" ? "ar_SA" : "en_US")
+
+    Item {
+        id: root
+        objectName: "root"
+        anchors.fill: parent
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        StackView {
+            id: stack
+            objectName: "routeStack"
+            anchors.fill: parent
+            // Every route change is immediate.
+            pushEnter: null
+            pushExit: null
+            popEnter: null
+            popExit: null
+            replaceEnter: null
+            replaceExit: null
+        }
+    }
+
+    Connections {
+        target: Router
+        function onPushRequested(page) { stack.push(page, {}, StackView.Immediate) }
+        function onReplaceRequested(page) { stack.replace(stack.currentItem, page, {}, StackView.Immediate) }
+        function onResetRequested(page) { stack.clear(StackView.Immediate); stack.push(page, {}, StackView.Immediate) }
+        function onPopRequested() { stack.pop(StackView.Immediate) }
+    }
+}

@@ -1,0 +1,31 @@
+#include "app/core/bindings/initial_binding.h"
+
+#include "app/core/class/crud.h"
+#include "app/core/services/app_services.h"
+#include "app/core/services/my_services.h"
+#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "kit/container.h"
+
+QCoro::Task<void> initialServices()
+{
+    kit::Container &di = kit::Container::instance();
+    co_await di.putAsync<MyServices>([] { return MyServices::init(); }, true);
+    di.put(std::make_unique<BiometricService>(), true);
+    di.put(std::make_unique<ExcelExportService>(), true);
+    di.put(std::make_unique<HtmlToRasterService>(), true);
+}
+
+void InitialBinding::dependencies()
+{
+    kit::Container &di = kit::Container::instance();
+    di.put(std::make_unique<Crud>(), true);
+    di.put(std::make_unique<CrudWithFile>(), true);
+    di.put(std::make_unique<CrudJson>(), true);
+    di.put(std::make_unique<BiometricService>(), true);
+    di.put(std::make_unique<ConnectionService>(), true);
+}
+
+void DrawerBinding::dependencies()
+{
+    kit::Container::instance().put(std::make_unique<CustomDrawerController>(), true);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Full-URL request classes of sign-in, the home dashboard, the profile, bookkeeping, reports
+// and the personal ledger. Crud and CrudJson first check that the network is reachable;
+// none of the three has a time-out.
+#include "app/core/class/request_result.h"
+#include "kit/log.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+using FormFields = QList<QPair<QString, QString>>;
+
+class Crud : public QObject
+{
+    Q_OBJECT
+public:
+    QCoro::Task<JsonResult> getData(QString url);
+    QCoro::Task<JsonResult> postData(QString url, FormFields fields);
+    QCoro::Task<JsonResult> deleteData(QString url);
+};
+
+class CrudJson : public QObject
+{
+    Q_OBJECT
+public:
+    QCoro::Task<JsonResult> postData(QString url, kit::Json body);
+    QCoro::Task<JsonResult> putData(QString url, kit::Json body);
+
+private:
+    QCoro::Task<JsonResult> send(QByteArray verb, QString url, kit::Json body);
+};
+
+class CrudWithFile : public QObject
+{
+    Q_OBJECT
+public:
+    // Multipart POST of the text fields and, when `filePath` names an existing file, one file
+    // part named "attachment". Updates send the field "_method" set to "PUT".
+    QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
+};
+
+// "Bearer " + the stored token, as stored, when the preference exists.
+kit::HeaderList withBearer(kit::HeaderList headers, const QString &logChannel = {});

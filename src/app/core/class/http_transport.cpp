@@ -1,0 +1,72 @@
+#include "app/core/class/http_transport.h"
+
+#include "kit/clock.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QThreadStorage>
+#include <qcoro/qcoronetworkreply.h>
+
+QNetworkAccessManager &networkAccess()
+{
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager);
+    return *managers.localData();
+}
+
+QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
+{
+    QNetworkRequest req(request.url);
+    for (const auto &[name, value] : request.headers)
+        req.setRawHeader(name.toUtf8(), value.toUtf8());
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    kit::Clock &clock = kit::Clock::instance();
+    const qint64 started = clock.elapsedMs();
+    QNetworkReply *reply = request.multipart
+        ? networkAccess().sendCustomRequest(req, request.verb, request.multipart)
+        : networkAccess().sendCustomRequest(req, request.verb, request.body);
+    if (request.multipart)
+        request.multipart->setParent(reply);
+
+    bool timedOut = false;
+    kit::Clock::TimerId deadline = 0;
+    if (request.deadlineMs > 0)
+        deadline = clock.schedule(request.deadlineMs, reply, [reply, &timedOut] {
+            timedOut = true;
+            reply->abort();
+        });
+
+    co_await reply;
+    if (deadline)
+        kit::Clock::instance().cancel(deadline);
+
+    HttpResponse response;
+    response.timedOut = timedOut;
+    response.error = reply->error();
+    response.errorString = timedOut ? QStringLiteral("request timed out after %1 ms").arg(request.deadlineMs)
+                                    : reply->errorString();
+    response.elapsedMs = kit::Clock::instance().elapsedMs() - started;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!timedOut && status.isValid()) {
+        response.status = status.toInt();
+        response.body = reply->readAll();
+    }
+    reply->deleteLater();
+    co_return response;
+}
+
+QByteArray formEncode(const QList<QPair<QString, QString>> &fields)
+{
+    QByteArray out;
+    for (const auto &[name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name).replace("%20", "+");
+        out += '=';
+        out += QUrl::toPercentEncoding(value).replace("%20", "+");
+    }
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one place that puts a request on the wire and waits for its reply.
+#include "kit/log.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+
+struct HttpRequest {
+    QByteArray verb;
+    QUrl url;
+    kit::HeaderList headers;
+    QByteArray body;
+    QHttpMultiPart *multipart = nullptr; // taken over by the request when set
+    qint64 deadlineMs = 0;               // total time allowed, 0 for none
+};
+
+struct HttpResponse {
+    int status = 0;                       // 0 when no reply came back
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+    bool timedOut = false;
+    qint64 elapsedMs = 0;
+
+    bool answered() const { return status > 0 && !timedOut; }
+};
+
+QNetworkAccessManager &networkAccess();
+
+// Never throws: a transport failure or a passed deadline comes back with status 0.
+QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
+
+// application/x-www-form-urlencoded text of the fields, in order; "+" and every other
+// reserved character are percent-encoded, spaces become "+".
+QByteArray formEncode(const QList<QPair<QString, QString>> &fields);

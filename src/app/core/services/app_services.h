@@ -1,0 +1,52 @@
+#pragma once
+// Long-lived services registered at start-up whose bodies come with their own features.
+#include "kit/container.h"
+
+#include <QObject>
+
+class MyServices;
+
+// Operating-system user verification, the per-employee biometric flag and saved credentials.
+class BiometricService : public QObject
+{
+    Q_OBJECT
+public:
+    BiometricService();
+    MyServices *services() const { return m_services; }
+
+private:
+    MyServices *m_services;
+};
+
+// Excel workbook exports; holds no state.
+class ExcelExportService : public QObject
+{
+    Q_OBJECT
+};
+
+// Renders HTML to a raster image off screen; releases its web view when closed.
+class HtmlToRasterService : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+public:
+    void onClose() override {}
+};
+
+// Local notifications; init() prepares the platform layer.
+class NotificationService : public QObject
+{
+    Q_OBJECT
+public:
+    static NotificationService &instance();
+    bool init();
+    bool isInitialised() const { return m_initialised; }
+
+private:
+    bool m_initialised = false;
+};
+
+// Watches connectivity for the life of the process.
+class ConnectionService : public QObject
+{
+    Q_OBJECT
+};

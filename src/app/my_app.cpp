@@ -1,0 +1,119 @@
+#include "app/my_app.h"
+
+#include "app/core/bindings/initial_binding.h"
+#include "app/core/class/status_request.h"
+#include "app/core/services/app_services.h"
+#include "app/core/services/my_services.h"
+#include "app/modules/settings/controllers/settings_controller.h"
+#include "app/routes/app_pages.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "kit/translations.h"
+#include "services/api/base_api_service.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace {
+
+MyApp *g_current = nullptr;
+
+template <class T>
+void registerSingleton(const char *name, T *(*get)())
+{
+    qmlRegisterSingletonType<T>("Qalvorin.Core", 1, 0, name, [get](QQmlEngine *, QJSEngine *) -> QObject * {
+        T *object = get();
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    });
+}
+
+} // namespace
+
+MyApp::MyApp(QString initialRoute, QObject *parent)
+    : QObject(parent),
+      m_initialRoute(std::move(initialRoute)),
+      m_translations(std::make_unique<kit::Translations>()),
+      m_router(std::make_unique<kit::Router>(kit::Container::instance()))
+{
+}
+
+MyApp::~MyApp()
+{
+    m_engine.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+QQuickWindow *MyApp::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+
+MyApp *MyApp::current() { return g_current; }
+
+void MyApp::registerQmlTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qmlRegisterUncreatableMetaObject(StatusRequestNs::staticMetaObject, "Qalvorin.Core", 1, 0, "StatusRequest",
+                                     QStringLiteral("StatusRequest is an enumeration"));
+    // Singletons resolve to the objects of the application being built.
+    registerSingleton<kit::Router>("Router", [] { return &g_current->router(); });
+    registerSingleton<kit::Translations>("Tr", [] { return &g_current->translations(); });
+    registerSingleton<kit::Container>("Di", [] { return &kit::Container::instance(); });
+    registerSingleton<SettingsController>("SettingsController", [] { return kit::Container::instance().find<SettingsController>(); });
+    registerSingleton<BaseApiService>("Api", [] { return BaseApiService::notifier(); });
+}
+
+bool MyApp::build()
+{
+    kit::Container &di = kit::Container::instance();
+    g_current = this;
+    di.put(std::make_unique<SettingsController>());
+
+    // The start locale is the stored language code alone; Arabic when none is stored.
+    const QString language = keyValueStore().readString(QStringLiteral("languageCode"), QStringLiteral("ar"));
+    m_translations->setFallbackLanguage(QStringLiteral("en"));
+    m_translations->setLocale(language);
+    QLocale::setDefault(QLocale(language == QLatin1String("ar") ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    connect(m_translations.get(), &kit::Translations::languageChanged, this, [this] {
+        QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+
+    m_router->setRoutes(AppPages::routes());
+    m_router->addObserver(&m_navLog);
+    m_router->addObserver(&m_appNav);
+    m_router->setRoutingCallback(&logRouteChange);
+
+    registerQmlTypes();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    InitialBinding::dependencies();
+
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    return m_router->offAllNamed(m_initialRoute);
+}
+
+QCoro::Task<std::unique_ptr<MyApp>> startApplication()
+{
+    openKeyValueStore();
+    co_await initialServices();
+    NotificationService::instance().init();
+    auto app = std::make_unique<MyApp>(AppPages::initialRoute);
+    if (!app->build())
+        app.reset();
+    co_return app;
+}

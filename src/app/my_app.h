@@ -1,0 +1,50 @@
+#pragma once
+#include "app/core/utils/nav_observers.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class SettingsController;
+namespace kit {
+class Router;
+class Translations;
+}
+
+// The root view: the window, its language and theme, the route table and the observers.
+class MyApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MyApp(QString initialRoute = QStringLiteral("/splash"), QObject *parent = nullptr);
+    ~MyApp() override;
+
+    // Builds the application object and shows the initial route. False when the root QML
+    // did not load.
+    bool build();
+
+    QQmlApplicationEngine &engine() { return *m_engine; }
+    kit::Router &router() { return *m_router; }
+    kit::Translations &translations() { return *m_translations; }
+    QQuickWindow *window() const;
+    // The application being built or running.
+    static MyApp *current();
+    const QString &initialRoute() const { return m_initialRoute; }
+
+private:
+    void registerQmlTypes();
+
+    QString m_initialRoute;
+    std::unique_ptr<kit::Translations> m_translations;
+    std::unique_ptr<kit::Router> m_router;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    NavLogObserver m_navLog;
+    AppNavObserver m_appNav;
+};
+
+// The start-up sequence of main(): opens the stores, registers the long-lived services,
+// initialises notifications and builds the root view.
+QCoro::Task<std::unique_ptr<MyApp>> startApplication();

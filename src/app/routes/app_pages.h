@@ -1,0 +1,13 @@
+#pragma once
+#include "kit/router.h"
+
+// The route table: every named route with its screen and its bindings.
+namespace AppPages {
+
+inline const QString initialRoute = QStringLiteral("/splash");
+
+QList<kit::RouteDefinition> routes();
+// The URL of a screen file below src/app, e.g. page("modules/auth/views/SplashView.qml").
+QUrl page(const QString &pathBelowApp);
+
+} // namespace AppPages

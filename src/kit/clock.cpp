@@ -1,0 +1,140 @@
+#include "kit/clock.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+#include <qcoro/qcorosignal.h>
+
+namespace kit {
+
+namespace {
+Clock *g_override = nullptr;
+}
+
+Clock &Clock::instance()
+{
+    static SystemClock systemClock;
+    return g_override ? *g_override : systemClock;
+}
+
+void Clock::setInstance(Clock *clock) { g_override = clock; }
+
+struct SystemClock::Impl {
+    QElapsedTimer elapsed;
+    TimerId nextId = 1;
+    QHash<TimerId, QPointer<QTimer>> timers;
+};
+
+SystemClock::SystemClock() : d(std::make_unique<Impl>()) { d->elapsed.start(); }
+SystemClock::~SystemClock() = default;
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+qint64 SystemClock::elapsedMs() const { return d->elapsed.elapsed(); }
+
+Clock::TimerId SystemClock::schedule(qint64 ms, QObject *context, std::function<void()> fn)
+{
+    const TimerId id = d->nextId++;
+    auto *timer = new QTimer(context);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)] {
+        d->timers.remove(id);
+        timer->deleteLater();
+        fn();
+    });
+    d->timers.insert(id, timer);
+    timer->start(int(qBound<qint64>(0, ms, qint64(std::numeric_limits<int>::max()))));
+    return id;
+}
+
+void SystemClock::cancel(TimerId id)
+{
+    if (QPointer<QTimer> timer = d->timers.take(id)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+VirtualClock::VirtualClock(const QDateTime &start) : m_start(start) {}
+
+QDateTime VirtualClock::now() const { return m_start.addMSecs(m_elapsed); }
+
+Clock::TimerId VirtualClock::schedule(qint64 ms, QObject *context, std::function<void()> fn)
+{
+    const TimerId id = m_nextId++;
+    m_timers.emplace(m_elapsed + qMax<qint64>(0, ms), Pending{id, context, context != nullptr, std::move(fn)});
+    return id;
+}
+
+void VirtualClock::cancel(TimerId id)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+        if (it->second.id == id) {
+            m_timers.erase(it);
+            return;
+        }
+    }
+}
+
+void VirtualClock::advance(qint64 ms)
+{
+    const qint64 target = m_elapsed + ms;
+    while (!m_timers.empty() && m_timers.begin()->first <= target) {
+        auto node = m_timers.extract(m_timers.begin());
+        m_elapsed = node.key();
+        Pending &pending = node.mapped();
+        if (!pending.hasContext || pending.context)
+            pending.fn();
+    }
+    m_elapsed = target;
+}
+
+Timer::Timer(QObject *parent) : QObject(parent) {}
+
+Timer::~Timer() { stop(); }
+
+void Timer::start(qint64 intervalMs, bool repeat)
+{
+    stop();
+    m_interval = intervalMs;
+    m_repeat = repeat;
+    m_active = true;
+    arm();
+}
+
+void Timer::stop()
+{
+    if (m_active)
+        Clock::instance().cancel(m_id);
+    m_active = false;
+    m_id = 0;
+}
+
+void Timer::arm()
+{
+    m_id = Clock::instance().schedule(m_interval, this, [this] {
+        if (m_repeat)
+            arm();
+        else
+            m_active = false;
+        Q_EMIT timeout();
+    });
+}
+
+Debouncer::Debouncer(qint64 delayMs, std::function<void()> action, QObject *parent)
+    : QObject(parent), m_delay(delayMs), m_action(std::move(action))
+{
+    connect(&m_timer, &Timer::timeout, this, [this] { m_action(); });
+}
+
+void Debouncer::trigger() { m_timer.start(m_delay); }
+void Debouncer::cancel() { m_timer.stop(); }
+
+QCoro::Task<void> sleep(qint64 ms)
+{
+    Timer timer;
+    timer.start(ms);
+    co_await qCoro(&timer, &Timer::timeout);
+}
+
+} // namespace kit

@@ -1,0 +1,26 @@
+#pragma once
+#include "kit/json.h"
+
+#include <QFileDevice>
+#include <QString>
+
+namespace kit {
+
+// A JSON object kept in one file. Writes go to a temporary file that replaces the old one,
+// so a crash never leaves half a file. A file that does not parse is moved aside (its name
+// gains ".corrupt-<time>") and the store starts empty, so a bad file never stops a launch.
+class JsonFile
+{
+public:
+    explicit JsonFile(QString path, QFileDevice::Permissions permissions = {});
+    // The object in the file; an empty object when the file is missing or was moved aside.
+    Json load();
+    bool save(const Json &object);
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+};
+
+} // namespace kit

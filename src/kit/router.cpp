@@ -1,0 +1,178 @@
+#include "kit/router.h"
+
+#include "kit/container.h"
+#include "kit/log.h"
+
+#include <QUrlQuery>
+#include <qcoro/qcorosignal.h>
+
+namespace kit {
+
+Router::Router(Container &container, QObject *parent) : QObject(parent), m_container(container) {}
+
+Router::~Router() = default;
+
+void Router::setRoutes(QList<RouteDefinition> routes) { m_routes = std::move(routes); }
+
+void Router::addObserver(NavigationObserver *observer) { m_observers << observer; }
+
+void Router::setRoutingCallback(std::function<void(const RouteEntry *, const RouteEntry *, bool)> callback)
+{
+    m_callback = std::move(callback);
+}
+
+std::optional<std::pair<const RouteDefinition *, QVariantMap>> Router::match(const QString &path) const
+{
+    const qsizetype q = path.indexOf(QLatin1Char('?'));
+    const QString bare = q < 0 ? path : path.left(q);
+    QVariantMap query;
+    if (q >= 0) {
+        const QUrlQuery items(path.mid(q + 1));
+        for (const auto &[key, value] : items.queryItems(QUrl::FullyDecoded))
+            query.insert(key, value);
+    }
+    // An exact name wins over a pattern.
+    for (const RouteDefinition &route : m_routes)
+        if (route.name == bare)
+            return std::make_pair(&route, query);
+    const QStringList segments = bare.split(QLatin1Char('/'));
+    for (const RouteDefinition &route : m_routes) {
+        if (!route.name.contains(QLatin1Char(':')))
+            continue;
+        const QStringList pattern = route.name.split(QLatin1Char('/'));
+        if (pattern.size() != segments.size())
+            continue;
+        QVariantMap params = query;
+        bool ok = true;
+        for (qsizetype i = 0; i < pattern.size() && ok; ++i) {
+            if (pattern[i].startsWith(QLatin1Char(':')) && !segments[i].isEmpty())
+                params.insert(pattern[i].mid(1), QUrl::fromPercentEncoding(segments[i].toUtf8()));
+            else
+                ok = pattern[i] == segments[i];
+        }
+        if (ok)
+            return std::make_pair(&route, params);
+    }
+    return std::nullopt;
+}
+
+std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &arguments)
+{
+    const auto found = match(path);
+    if (!found) {
+        log(QStringLiteral("NAV"), QStringLiteral("❌ Route not found: ") + path);
+        Q_EMIT unknownRoute(path);
+        return std::nullopt;
+    }
+    RouteEntry entry;
+    entry.id = m_nextId++;
+    entry.name = found->first->name;
+    entry.path = path;
+    entry.arguments = arguments;
+    entry.parameters = found->second;
+    entry.page = found->first->page;
+    // Bindings run before the screen exists; what they register belongs to this entry.
+    m_container.beginScope(entry.scopeTag());
+    for (const BindingFn &binding : found->first->bindings)
+        binding();
+    m_container.endScope();
+    return entry;
+}
+
+bool Router::toNamed(const QString &path, const QVariant &arguments)
+{
+    auto entry = prepare(path, arguments);
+    if (!entry)
+        return false;
+    const std::optional<RouteEntry> previous = m_stack.isEmpty() ? std::nullopt : std::optional(m_stack.last());
+    m_stack.append(*entry);
+    for (NavigationObserver *observer : m_observers)
+        observer->didPush(&m_stack.last(), previous ? &*previous : nullptr);
+    Q_EMIT pushRequested(entry->page);
+    changed(&m_stack.last(), previous ? &*previous : nullptr, false);
+    return true;
+}
+
+bool Router::offNamed(const QString &path, const QVariant &arguments)
+{
+    if (m_stack.isEmpty())
+        return toNamed(path, arguments);
+    auto entry = prepare(path, arguments);
+    if (!entry)
+        return false;
+    const RouteEntry old = m_stack.takeLast();
+    m_stack.append(*entry);
+    for (NavigationObserver *observer : m_observers)
+        observer->didReplace(&m_stack.last(), &old);
+    Q_EMIT replaceRequested(entry->page);
+    changed(&m_stack.last(), &old, false);
+    close(old, {});
+    return true;
+}
+
+bool Router::offAllNamed(const QString &path, const QVariant &arguments)
+{
+    auto entry = prepare(path, arguments);
+    if (!entry)
+        return false;
+    const QList<RouteEntry> removed = std::exchange(m_stack, {});
+    const RouteEntry *previous = removed.isEmpty() ? nullptr : &removed.last();
+    m_stack.append(*entry);
+    for (NavigationObserver *observer : m_observers)
+        observer->didPush(&m_stack.last(), previous);
+    for (qsizetype i = removed.size() - 1; i >= 0; --i)
+        for (NavigationObserver *observer : m_observers)
+            observer->didRemove(&removed[i], i > 0 ? &removed[i - 1] : nullptr);
+    Q_EMIT resetRequested(entry->page);
+    changed(&m_stack.last(), previous, false);
+    for (qsizetype i = removed.size() - 1; i >= 0; --i)
+        close(removed[i], {});
+    return true;
+}
+
+void Router::back(const QVariant &result)
+{
+    if (m_stack.size() <= 1) {
+        log(QStringLiteral("NAV"), QStringLiteral("⚠️ Nothing to go back to"));
+        return;
+    }
+    const RouteEntry popped = m_stack.takeLast();
+    for (NavigationObserver *observer : m_observers)
+        observer->didPop(&popped, &m_stack.last());
+    Q_EMIT popRequested();
+    changed(&m_stack.last(), &popped, true);
+    close(popped, result);
+}
+
+void Router::close(const RouteEntry &entry, const QVariant &result)
+{
+    m_container.releaseScope(entry.scopeTag());
+    Q_EMIT entryClosed(entry.id, result);
+}
+
+void Router::changed(const RouteEntry *current, const RouteEntry *previous, bool isBack)
+{
+    if (m_callback)
+        m_callback(current, previous, isBack);
+    Q_EMIT currentChanged();
+}
+
+QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
+{
+    const int id = m_nextId;
+    if (!toNamed(path, arguments))
+        co_return QVariant();
+    while (true) {
+        const auto [closedId, result] = co_await qCoro(this, &Router::entryClosed);
+        if (closedId == id)
+            co_return result;
+    }
+}
+
+QString Router::currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().name; }
+
+QVariant Router::currentArguments() const { return m_stack.isEmpty() ? QVariant() : m_stack.last().arguments; }
+
+QVariantMap Router::currentParameters() const { return m_stack.isEmpty() ? QVariantMap() : m_stack.last().parameters; }
+
+} // namespace kit

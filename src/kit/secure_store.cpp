@@ -1,0 +1,148 @@
+#include "kit/secure_store.h"
+
+#include "kit/json_file.h"
+#include "kit/log.h"
+#include "kit/store_paths.h"
+
+#ifdef QALVORIN_HAVE_KEYCHAIN
+#include <QEventLoop>
+#include <QTimer>
+#include <qt6keychain/keychain.h>
+#endif
+
+namespace kit {
+
+namespace {
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
+FileSecureStore::FileSecureStore(QString path) : m_path(std::move(path))
+{
+    const Json object = JsonFile(m_path, kOwnerOnly).load();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.value().is_string())
+            m_values.insert(fromStd(it.key()), fromStd(it.value().get<std::string>()));
+}
+
+std::optional<QString> FileSecureStore::read(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+bool FileSecureStore::write(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+    return flush();
+}
+
+bool FileSecureStore::remove(const QString &key)
+{
+    if (!m_values.remove(key))
+        return true;
+    return flush();
+}
+
+QStringList FileSecureStore::keys() const { return m_values.keys(); }
+
+bool FileSecureStore::flush()
+{
+    Json object = Json::object();
+    QStringList keys = m_values.keys();
+    keys.sort();
+    for (const QString &key : keys)
+        object[toStd(key)] = toStd(m_values.value(key));
+    return JsonFile(m_path, kOwnerOnly).save(object);
+}
+
+#ifdef QALVORIN_HAVE_KEYCHAIN
+namespace {
+
+// All secrets live in one keyring entry holding a JSON object.
+class KeyringSecureStore : public SecureStore
+{
+public:
+    static std::unique_ptr<KeyringSecureStore> tryOpen()
+    {
+        QKeychain::ReadPasswordJob job(service());
+        job.setAutoDelete(false);
+        job.setKey(entry());
+        QEventLoop loop;
+        bool finished = false;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        job.start();
+        if (!finished)
+            loop.exec();
+        if (!finished)
+            return nullptr;
+        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
+            return nullptr;
+        auto store = std::unique_ptr<KeyringSecureStore>(new KeyringSecureStore);
+        if (auto parsed = parseJson(job.textData().toUtf8()); parsed && parsed->is_object())
+            for (auto it = parsed->begin(); it != parsed->end(); ++it)
+                if (it.value().is_string())
+                    store->m_values.insert(fromStd(it.key()), fromStd(it.value().get<std::string>()));
+        return store;
+    }
+
+    std::optional<QString> read(const QString &key) const override
+    {
+        const auto it = m_values.constFind(key);
+        return it == m_values.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    bool write(const QString &key, const QString &value) override
+    {
+        m_values.insert(key, value);
+        return flush();
+    }
+    bool remove(const QString &key) override
+    {
+        m_values.remove(key);
+        return flush();
+    }
+    QStringList keys() const override { return m_values.keys(); }
+
+private:
+    static QString service() { return QStringLiteral("Qalvorin"); }
+    static QString entry() { return QStringLiteral("credentials"); }
+    bool flush()
+    {
+        Json object = Json::object();
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            object[toStd(it.key())] = toStd(it.value());
+        auto *job = new QKeychain::WritePasswordJob(service());
+        job->setKey(entry());
+        job->setTextData(dumpJsonText(object));
+        QObject::connect(job, &QKeychain::Job::finished, job, [](QKeychain::Job *j) {
+            if (j->error() != QKeychain::NoError)
+                log(QStringLiteral("SecureStore"), QStringLiteral("❌ Keyring write failed: ") + j->errorString());
+        });
+        job->start();
+        return true;
+    }
+    QHash<QString, QString> m_values;
+};
+
+} // namespace
+#endif
+
+std::unique_ptr<SecureStore> SecureStore::open()
+{
+#ifdef QALVORIN_HAVE_KEYCHAIN
+    const QString choice = qEnvironmentVariable("QALVORIN_SECURE_STORE");
+    const bool wantKeyring = choice == QLatin1String("keyring")
+        || (choice.isEmpty() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
+    if (wantKeyring) {
+        if (auto keyring = KeyringSecureStore::tryOpen())
+            return keyring;
+        log(QStringLiteral("SecureStore"), QStringLiteral("⚠️ No keyring answered; using the owner-only file"));
+    }
+#endif
+    return std::make_unique<FileSecureStore>(StorePaths::file(QStringLiteral("secure.json")));
+}
+
+} // namespace kit

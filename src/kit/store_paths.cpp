@@ -1,0 +1,31 @@
+#include "kit/store_paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kit {
+
+namespace {
+QString &overrideDir()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString StorePaths::directory()
+{
+    QString dir = overrideDir();
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("QALVORIN_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void StorePaths::setDirectory(const QString &dir) { overrideDir() = dir; }
+
+QString StorePaths::file(const QString &name) { return QDir(directory()).filePath(name); }
+
+} // namespace kit

@@ -1,0 +1,227 @@
+#include "services/api/base_api_service.h"
+
+#include "app/core/class/http_transport.h"
+#include "app/core/config/app_settings.h"
+#include "app/core/services/my_services.h"
+#include "kit/json.h"
+#include "kit/preferences_store.h"
+
+namespace {
+
+const QString kChannel = QStringLiteral("BaseApiService");
+QString g_lastServerError;
+qint64 g_timeoutMs = 30000;
+
+void say(const QString &message) { kit::log(kChannel, message); }
+void say(const QString &message, const QString &details) { kit::log(kChannel, message, details); }
+
+QString headerNames(const kit::HeaderList &headers)
+{
+    QStringList names;
+    for (const auto &[name, value] : headers)
+        names << name;
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString BaseApiService::baseUrl()
+{
+    const QString url = AppSettings::instance().value(AppSettings::ApiBaseUrl);
+    say(QStringLiteral("🌐 API Base URL: ") + url);
+    return url;
+}
+
+QString BaseApiService::lastServerErrorMessage() { return g_lastServerError; }
+
+BaseApiService *BaseApiService::notifier()
+{
+    static BaseApiService instance;
+    return &instance;
+}
+
+qint64 BaseApiService::timeoutMs() { return g_timeoutMs; }
+void BaseApiService::setTimeoutMs(qint64 ms) { g_timeoutMs = ms; }
+
+kit::HeaderList BaseApiService::headers()
+{
+    kit::HeaderList headers{
+        {QStringLiteral("Content-Type"), QStringLiteral("application/json")},
+        {QStringLiteral("Accept"), QStringLiteral("application/json")},
+        {QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest")},
+    };
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    if (!prefs) {
+        say(QStringLiteral("⚠️ Could not get token: ") + QStringLiteral("preferences store is not open"));
+        return headers;
+    }
+    const QString userType = prefs->string(QStringLiteral("user_type"));
+    QString key = QStringLiteral("token");
+    QString token = prefs->string(key);
+    if (token.isEmpty()) {
+        key = QStringLiteral("access_token");
+        token = prefs->string(key);
+        if (!token.isEmpty())
+            say(QStringLiteral("✅ Found access_token (fallback)"));
+    }
+    if (token.isEmpty()) {
+        say(QStringLiteral("⚠️ No token found under 'token' or 'access_token'"), QStringLiteral("UserType: ") + userType);
+        return headers;
+    }
+    const QString trimmed = token.trimmed();
+    if (trimmed.isEmpty()) {
+        say(QStringLiteral("⚠️ Token is empty or whitespace only"),
+            QStringLiteral("UserType: ") + userType + QStringLiteral(", TokenKey: ") + key);
+        return headers;
+    }
+    headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + trimmed});
+    say(QStringLiteral("✅ Token added to request headers"),
+        QStringLiteral("Length: %1, UserType: %2").arg(trimmed.size()).arg(userType));
+    return headers;
+}
+
+QCoro::Task<JsonResult> BaseApiService::getData(QString endpoint) { return send("GET", std::move(endpoint), std::nullopt); }
+QCoro::Task<JsonResult> BaseApiService::postData(QString endpoint, kit::Json body) { return send("POST", std::move(endpoint), std::move(body)); }
+QCoro::Task<JsonResult> BaseApiService::putData(QString endpoint, kit::Json body) { return send("PUT", std::move(endpoint), std::move(body)); }
+QCoro::Task<JsonResult> BaseApiService::deleteData(QString endpoint) { return send("DELETE", std::move(endpoint), std::nullopt); }
+
+QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, std::optional<kit::Json> body)
+{
+    const bool isGet = verb == "GET";
+    const QString url = baseUrl() + endpoint;
+    if (isGet)
+        say(QStringLiteral("🔧 BASE API SERVICE: Configuration"),
+            QStringLiteral("Base URL: ") + baseUrl() + QStringLiteral(", Endpoint: ") + endpoint);
+
+    const kit::HeaderList hdrs = headers();
+    say(QStringLiteral("🌐 HTTP %1 REQUEST").arg(QString::fromLatin1(verb)),
+        QStringLiteral("Full URL: ") + url + QStringLiteral(", Endpoint: ") + endpoint + QStringLiteral(", Headers: ")
+            + kit::redactedHeaders(hdrs));
+    const bool hasAuth = std::any_of(hdrs.begin(), hdrs.end(), [](const auto &h) { return h.first == QLatin1String("Authorization"); });
+    if (!hasAuth) {
+        const QString what = isGet ? QStringLiteral("❌ Authorization header MISSING in request")
+                                   : QStringLiteral("❌ Authorization header MISSING in %1 request").arg(QString::fromLatin1(verb));
+        say(what, QStringLiteral("URL: ") + url + QStringLiteral(", Headers: ") + headerNames(hdrs));
+    }
+
+    HttpRequest request;
+    request.verb = verb;
+    request.url = QUrl(url);
+    request.headers = hdrs;
+    if (body)
+        request.body = kit::dumpJson(*body);
+    request.deadlineMs = g_timeoutMs;
+
+    if (!request.url.isValid() || request.url.scheme().isEmpty()) {
+        const QString error = QStringLiteral("invalid URL: ") + url;
+        if (isGet) {
+            say(QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), error);
+            say(QStringLiteral("❌ Request URL: ") + url);
+        } else {
+            kit::log(QStringLiteral("Zentrovale.API"), QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + error);
+        }
+        co_return fail(StatusRequest::serverException);
+    }
+
+    const HttpResponse response = co_await sendHttp(std::move(request));
+    if (!response.answered()) {
+        if (isGet) {
+            say(QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), response.errorString);
+            say(QStringLiteral("❌ Request URL: ") + url);
+        } else {
+            kit::log(QStringLiteral("Zentrovale.API"),
+                     QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + response.errorString);
+        }
+        co_return fail(StatusRequest::serverException);
+    }
+    if (isGet) {
+        say(QStringLiteral("📥 HTTP RESPONSE RECEIVED"),
+            QStringLiteral("Status: %1, URL: %2, Body length: %3, Time: %4ms")
+                .arg(response.status).arg(url).arg(response.body.size()).arg(response.elapsedMs));
+        if (!response.body.isEmpty())
+            say(QStringLiteral("📄 HTTP RESPONSE BODY PREVIEW"), kit::cut(QString::fromUtf8(response.body), 500));
+    }
+    co_return handleResponse(response.status, response.body, url);
+}
+
+JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, const QString &url)
+{
+    say(QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: %1, URL: %2").arg(status).arg(url));
+    const QString text = QString::fromUtf8(body);
+    const std::optional<kit::Json> decoded = kit::parseJson(body);
+    const bool isObject = decoded && decoded->is_object();
+
+    switch (status) {
+    case 200:
+    case 201: {
+        if (!isObject) {
+            say(QStringLiteral("❌ BACKEND ERROR: JSON decode failed"),
+                decoded ? QStringLiteral("reply is not a JSON object") : QStringLiteral("reply is not JSON"));
+            say(QStringLiteral("❌ Response body: ") + text);
+            return fail(StatusRequest::failure);
+        }
+        const kit::Json &json = *decoded;
+        say(QStringLiteral("✅ BACKEND SUCCESS: Response parsed successfully"),
+            QStringLiteral("Status: %1, Keys: %2").arg(status).arg(kit::jsonKeys(json).join(QStringLiteral(", "))));
+        const auto field = [&](const char *key) { return json.contains(key) ? kit::jsonToText(json[key]) : QStringLiteral("null"); };
+        say(QStringLiteral("📊 BACKEND: Response structure details"),
+            QStringLiteral("Has status: %1, Status value: %2, Has success: %3, Success value: %4, Has data: %5, Data type: %6")
+                .arg(json.contains("status") ? "true" : "false", field("status"),
+                     json.contains("success") ? "true" : "false", field("success"),
+                     json.contains("data") ? "true" : "false",
+                     json.contains("data") ? kit::jsonTypeName(json["data"]) : QStringLiteral("null")));
+        if (json.contains("data")) {
+            const kit::Json &data = json["data"];
+            if (data.is_array())
+                say(QStringLiteral("📦 BACKEND: Response data is a List with %1 items").arg(data.size()));
+            else if (data.is_object())
+                say(QStringLiteral("📦 BACKEND: Response data is a Map with keys: ") + kit::jsonKeys(data).join(QStringLiteral(", ")));
+            else
+                say(QStringLiteral("📦 BACKEND: Response data type: ") + kit::jsonTypeName(data),
+                    QStringLiteral("Data value: ") + kit::jsonToText(data));
+        }
+        say(QStringLiteral("📄 Response Body Preview"), kit::cut(text, 500));
+        return json;
+    }
+    case 400:
+    case 422:
+        if (isObject) {
+            const kit::Json &json = *decoded;
+            QString message = QStringLiteral("No message");
+            if (json.contains("message") && !json["message"].is_null())
+                message = kit::jsonToText(json["message"]);
+            else if (json.contains("msg") && !json["msg"].is_null())
+                message = kit::jsonToText(json["msg"]);
+            say(QStringLiteral("⚠️ BACKEND WARNING: Request failed with %1").arg(status), QStringLiteral("Message: ") + message);
+            return json;
+        }
+        say(QStringLiteral("❌ BACKEND ERROR: Bad Request (%1) - Parse Failed").arg(status),
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        return fail(status == 422 ? StatusRequest::validationError : StatusRequest::failure);
+    case 403:
+        say(QStringLiteral("❌ BACKEND ERROR: Forbidden (403)"), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        return fail(StatusRequest::forbidden);
+    case 404:
+        say(QStringLiteral("❌ BACKEND ERROR: Not Found (404)"), QStringLiteral("URL: ") + url);
+        if (!text.isEmpty())
+            say(QStringLiteral("❌ 404 Response Body"), kit::cut(text, 2000, QStringLiteral("... (truncated)")));
+        return fail(StatusRequest::failure);
+    case 500:
+    case 502:
+    case 503: {
+        QString message = text;
+        if (isObject && decoded->contains("message"))
+            message = kit::jsonToText((*decoded)["message"]);
+        if (message != g_lastServerError) {
+            g_lastServerError = message;
+            Q_EMIT notifier()->lastServerErrorMessageChanged();
+        }
+        say(QStringLiteral("❌ BACKEND ERROR: Server Error (%1)").arg(status), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        return fail(StatusRequest::serverfailure);
+    }
+    default:
+        say(QStringLiteral("❌ BACKEND ERROR: Unexpected status code (%1)").arg(status),
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        return fail(StatusRequest::failure);
+    }
+}

@@ -1,0 +1,148 @@
+#include "support/loopback_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <httplib.h>
+
+namespace test {
+
+struct LoopbackServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    std::map<std::pair<QString, QString>, std::function<ScriptedReply(const RecordedRequest &)>> routes;
+    QList<RecordedRequest> requests;
+};
+
+LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
+{
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) {
+        RecordedRequest record;
+        record.method = QString::fromStdString(req.method);
+        const QString target = QString::fromStdString(req.target);
+        record.target = target;
+        const qsizetype q = target.indexOf(QLatin1Char('?'));
+        record.path = q < 0 ? target : target.left(q);
+        record.query = q < 0 ? QString() : target.mid(q + 1);
+        for (const auto &[name, value] : req.headers)
+            record.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+        record.body = QByteArray::fromStdString(req.body);
+
+        std::function<ScriptedReply(const RecordedRequest &)> route;
+        {
+            std::lock_guard lock(d->mutex);
+            d->requests << record;
+            auto it = d->routes.find({record.method, record.path});
+            if (it != d->routes.end())
+                route = it->second;
+        }
+        ScriptedReply reply = route ? route(record) : ScriptedReply{404, "{\"message\":\"no scripted reply\"}"};
+        if (reply.hang || reply.delayMs > 0) {
+            std::unique_lock lock(d->mutex);
+            if (reply.hang)
+                d->stopping.wait(lock, [this] { return d->stopped; });
+            else
+                d->stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return d->stopped; });
+        }
+        if (reply.drop) {
+            res.status = 200;
+            res.set_content_provider(
+                1, "text/plain", [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
+        res.status = reply.status;
+        res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    };
+    for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {
+        const std::string pattern = ".*";
+        if (std::string(method) == "GET")
+            d->server.Get(pattern, handler);
+        else if (std::string(method) == "POST")
+            d->server.Post(pattern, handler);
+        else if (std::string(method) == "PUT")
+            d->server.Put(pattern, handler);
+        else if (std::string(method) == "DELETE")
+            d->server.Delete(pattern, handler);
+        else
+            d->server.Patch(pattern, handler);
+    }
+    d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    m_port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        QThread::msleep(1);
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopped = true;
+    }
+    d->stopping.notify_all();
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+void LoopbackServer::on(const QString &method, const QString &path, ScriptedReply reply)
+{
+    on(method, path, [reply](const RecordedRequest &) { return reply; });
+}
+
+void LoopbackServer::on(const QString &method, const QString &path, int status, const QByteArray &body)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = body;
+    on(method, path, reply);
+}
+
+void LoopbackServer::on(const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes[{method, path}] = std::move(handler);
+}
+
+QString LoopbackServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+QList<RecordedRequest> LoopbackServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+RecordedRequest LoopbackServer::lastRequest() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests.isEmpty() ? RecordedRequest{} : d->requests.last();
+}
+
+int LoopbackServer::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return int(d->requests.size());
+}
+
+void LoopbackServer::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
+
+bool LoopbackServer::waitForRequests(int count, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (requestCount() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace test

@@ -1,0 +1,65 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for tests that cross HTTP. Replies are scripted per method
+// and path; every request is recorded. Runs on its own thread.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+struct RecordedRequest {
+    QString method;
+    QString path;                      // without the query
+    QString query;                     // raw, as sent (still percent-encoded)
+    QString target;                    // path + "?" + query as sent
+    QMap<QString, QString> headers;    // names in lower case
+    QByteArray body;
+
+    QString header(const QString &name) const { return headers.value(name.toLower()); }
+};
+
+struct ScriptedReply {
+    int status = 200;
+    QByteArray body;
+    QString contentType = QStringLiteral("application/json");
+    int delayMs = 0;      // wait before answering
+    bool hang = false;    // never answer (until the server stops)
+    bool drop = false;    // close the connection without an answer
+};
+
+class LoopbackServer
+{
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+
+    // The reply for METHOD and PATH (exact path, query ignored). Later calls replace it.
+    void on(const QString &method, const QString &path, ScriptedReply reply);
+    void on(const QString &method, const QString &path, int status, const QByteArray &body);
+    // Computes the reply from the request.
+    void on(const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler);
+
+    QString baseUrl() const;
+    int port() const { return m_port; }
+    QList<RecordedRequest> requests() const;
+    RecordedRequest lastRequest() const;
+    int requestCount() const;
+    void clearRequests();
+    // Waits (processing Qt events) until `count` requests have arrived; false on time-out.
+    bool waitForRequests(int count, int timeoutMs = 5000) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_port = 0;
+};
+
+} // namespace test

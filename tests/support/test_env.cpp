@@ -1,0 +1,112 @@
+#include "support/test_env.h"
+
+#include "app/core/config/app_settings.h"
+#include "app/core/services/my_services.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
+#include "kit/store_paths.h"
+#include "services/api/base_api_service.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace test {
+
+void processEvents(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (ms > 0)
+            QThread::msleep(1);
+    } while (!deadline.hasExpired());
+}
+
+namespace {
+QMutex g_logMutex;
+QStringList *g_lines = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        if (g_lines)
+            *g_lines << QString::fromUtf8(context.category ? context.category : "default") + QStringLiteral(": ") + message;
+    }
+    if (type != QtDebugMsg && g_previous)
+        g_previous(type, context, message);
+}
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&g_logMutex);
+    g_lines = new QStringList;
+    g_previous = qInstallMessageHandler(capture);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(g_previous);
+    QMutexLocker lock(&g_logMutex);
+    delete g_lines;
+    g_lines = nullptr;
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&g_logMutex);
+    return g_lines ? *g_lines : QStringList();
+}
+
+bool LogCapture::contains(const QString &fragment) const { return count(fragment) > 0; }
+
+int LogCapture::count(const QString &fragment) const
+{
+    int n = 0;
+    for (const QString &line : lines())
+        if (line.contains(fragment))
+            ++n;
+    return n;
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&g_logMutex);
+    if (g_lines)
+        g_lines->clear();
+}
+
+AppEnvironment::AppEnvironment(const QString &apiBase)
+{
+    kit::StorePaths::setDirectory(m_dir.path());
+    kit::Container::instance().reset();
+    AppSettings::instance().reload();
+    setApiBase(apiBase);
+    AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("localhost"));
+    openKeyValueStore();
+    m_services = kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
+}
+
+AppEnvironment::~AppEnvironment()
+{
+    kit::Container::instance().reset();
+    AppSettings::instance().reload();
+    BaseApiService::setTimeoutMs(30000);
+    processEvents();
+    kit::StorePaths::setDirectory(QString());
+}
+
+kit::PreferencesStore &AppEnvironment::prefs() { return m_services->sharedPreferences(); }
+kit::KeyValueStore &AppEnvironment::keyValue() { return keyValueStore(); }
+kit::SecureStore &AppEnvironment::secure() { return m_services->secureStore(); }
+
+void AppEnvironment::setApiBase(const QString &url) { AppSettings::instance().set(AppSettings::ApiBaseUrl, url); }
+
+void AppEnvironment::goOffline() { AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("offline.invalid")); }
+
+} // namespace test

@@ -1,0 +1,81 @@
+#pragma once
+// Fixtures and helpers shared by the tests.
+#include "kit/clock.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace kit {
+class PreferencesStore;
+class KeyValueStore;
+class SecureStore;
+}
+class MyServices;
+
+namespace test {
+
+// Runs a coroutine to its end, processing events meanwhile.
+template <class T>
+T run(QCoro::Task<T> &&task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
+
+// Lets queued events run for a while (for fire-and-forget work).
+void processEvents(int ms = 0);
+
+// Captures log lines ("channel: message") while alive.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    QString text() const { return lines().join(QLatin1Char('\n')); }
+    bool contains(const QString &fragment) const;
+    int count(const QString &fragment) const;
+    void clear();
+};
+
+// A process-clock override for the lifetime of the object.
+class VirtualTime
+{
+public:
+    VirtualTime() { kit::Clock::setInstance(&clock); }
+    ~VirtualTime() { kit::Clock::setInstance(nullptr); }
+    void advance(qint64 ms) { clock.advance(ms); }
+    kit::VirtualClock clock;
+};
+
+// Fresh stores in a temporary directory, an empty container with MyServices registered,
+// and the settings pointed at `apiBase` (a loopback server) with "localhost" as the
+// reachability host.
+class AppEnvironment
+{
+public:
+    explicit AppEnvironment(const QString &apiBase = QStringLiteral("http://127.0.0.1:9"));
+    ~AppEnvironment();
+
+    QString dir() const { return m_dir.path(); }
+    kit::PreferencesStore &prefs();
+    kit::KeyValueStore &keyValue();
+    kit::SecureStore &secure();
+    MyServices &services() { return *m_services; }
+    void setApiBase(const QString &url);
+    // Makes every reachability test fail (a host that does not resolve).
+    void goOffline();
+
+private:
+    QTemporaryDir m_dir;
+    MyServices *m_services = nullptr;
+};
+
+} // namespace test
