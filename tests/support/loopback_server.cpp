@@ -30,6 +30,9 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
         for (const auto &[name, value] : req.headers)
             record.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
         record.body = QByteArray::fromStdString(req.body);
+        for (const auto &[name, file] : req.files)
+            record.parts << FormPart{QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                                     QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)};
 
         std::function<ScriptedReply(const RecordedRequest &)> route;
         {

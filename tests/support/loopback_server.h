@@ -15,13 +15,22 @@
 
 namespace test {
 
+// One part of a multipart/form-data request.
+struct FormPart {
+    QString name;
+    QString fileName;                  // empty for a plain field
+    QString contentType;
+    QByteArray content;
+};
+
 struct RecordedRequest {
     QString method;
     QString path;                      // without the query
     QString query;                     // raw, as sent (still percent-encoded)
     QString target;                    // path + "?" + query as sent
     QMap<QString, QString> headers;    // names in lower case
-    QByteArray body;
+    QByteArray body;                   // empty for multipart/form-data: see parts
+    QList<FormPart> parts;             // the parts of a multipart/form-data request, by name
 
     QString header(const QString &name) const { return headers.value(name.toLower()); }
 };

@@ -1,0 +1,98 @@
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+
+namespace PosEnvelope {
+
+bool hasData(const kit::Json &reply)
+{
+    return reply.is_object() && reply.contains("data") && !reply["data"].is_null();
+}
+
+bool statusIsSuccess(const kit::Json &reply)
+{
+    if (!reply.is_object() || !reply.contains("status"))
+        return false;
+    const kit::Json &status = reply["status"];
+    return status.is_string() && status.get<std::string>() == "success";
+}
+
+bool successIsTrue(const kit::Json &reply)
+{
+    return reply.is_object() && reply.contains("success") && reply["success"].is_boolean() && reply["success"].get<bool>();
+}
+
+bool successIsTrueOrOne(const kit::Json &reply)
+{
+    if (successIsTrue(reply))
+        return true;
+    if (!reply.is_object() || !reply.contains("success"))
+        return false;
+    const kit::Json &flag = reply["success"];
+    if (flag.is_number_integer() || flag.is_number_unsigned())
+        return flag.get<qint64>() == 1;
+    return flag.is_number_float() && flag.get<double>() == 1.0;
+}
+
+bool passes(const kit::Json &reply) { return (statusIsSuccess(reply) || successIsTrue(reply)) && hasData(reply); }
+bool passesFlagOnly(const kit::Json &reply) { return successIsTrue(reply) && hasData(reply); }
+bool passesWithoutData(const kit::Json &reply) { return statusIsSuccess(reply) || successIsTrue(reply); }
+
+bool passes(const kit::Json &reply, Test test)
+{
+    switch (test) {
+    case Test::Standard:
+        return passes(reply);
+    case Test::FlagOnly:
+        return passesFlagOnly(reply);
+    case Test::WithoutData:
+        return passesWithoutData(reply);
+    }
+    return false;
+}
+
+const kit::Json &object(const kit::Json &value, const char *what)
+{
+    if (!value.is_object())
+        throw ReadError(std::string("expected a map for ") + what + " but got " + value.type_name());
+    return value;
+}
+
+const kit::Json *pageList(const kit::Json &payload)
+{
+    if (payload.is_array())
+        return &payload;
+    if (payload.is_object() && payload.contains("data"))
+        return &payload["data"];
+    return nullptr;
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix)
+{
+    kit::log(channel, prefix + kit::dumpJsonText(reply));
+}
+
+QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool textOnly)
+{
+    for (const QString &key : keys) {
+        const std::string k = kit::toStd(key);
+        if (!reply.contains(k) || reply[k].is_null())
+            continue;
+        const kit::Json &value = reply[k];
+        if (textOnly && !value.is_string())
+            throw ReadError("'" + k + "' is " + value.type_name() + ", not text");
+        return kit::jsonToText(value);
+    }
+    return kUnknownServerError;
+}
+
+} // namespace PosEnvelope

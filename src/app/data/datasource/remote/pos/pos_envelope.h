@@ -1,0 +1,165 @@
+#pragma once
+// How the POS data sources read a server reply: the envelope tests, the list shapes, the
+// guarded reading that turns a reader's error into a failure, and the two operations whose
+// failure side is a message for the cashier. Every POS data source reads through these.
+#include "app/core/class/request_result.h"
+#include "kit/json.h"
+#include "kit/log.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+namespace PosEnvelope {
+
+inline const QString kUnknownServerError = QStringLiteral("Unknown error from server");
+inline const QString kConnectFailure = QStringLiteral("Failed to connect to server");
+
+// A reply or a value that cannot be read as the record it should become.
+class ReadError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- Envelope tests -----------------------------------------------------------------------
+
+// `data` is present and not null.
+bool hasData(const kit::Json &reply);
+// `status` is the text "success".
+bool statusIsSuccess(const kit::Json &reply);
+// `success` is JSON true (not 1, not "true").
+bool successIsTrue(const kit::Json &reply);
+// `success` is JSON true or the number 1 (the discount endpoints).
+bool successIsTrueOrOne(const kit::Json &reply);
+// The standard test: `status` "success" or `success` true, and `data` present.
+bool passes(const kit::Json &reply);
+// Only `success` true counts, with `data` present.
+bool passesFlagOnly(const kit::Json &reply);
+// `status` "success" or `success` true; `data` not required.
+bool passesWithoutData(const kit::Json &reply);
+
+enum class Test {
+    Standard,    // passes()
+    FlagOnly,    // passesFlagOnly()
+    WithoutData, // passesWithoutData()
+};
+bool passes(const kit::Json &reply, Test test);
+
+// ---- Shapes ----------------------------------------------------------------------------
+
+// `value` itself, which must be a text-keyed map.
+const kit::Json &object(const kit::Json &value, const char *what = "data");
+// The list of a payload: the payload when it is a list, its inner `data` when it is a map
+// holding that key (the paginated form; whatever the inner value is), else nullptr.
+const kit::Json *pageList(const kit::Json &payload);
+// The text of an error caught while reading.
+QString describe(const std::exception_ptr &error);
+
+// Reads every element of `list` with `read`, in order; one element that is not a map, or
+// that the reader refuses, fails the whole list.
+template <class T, class Read>
+QList<T> readList(const kit::Json &list, Read read)
+{
+    if (!list.is_array())
+        throw ReadError("expected a list but got " + std::string(list.type_name()));
+    QList<T> out;
+    out.reserve(qsizetype(list.size()));
+    for (const kit::Json &element : list)
+        out.append(read(object(element, "list element")));
+    return out;
+}
+
+// ---- Guarded reading ------------------------------------------------------------------
+
+// Runs `build` (returning a Result<T> or a T); an error inside it writes `errorText`
+// followed by the error under `channel` and gives `onError`.
+template <class T, class Build>
+Result<T> guarded(const QString &channel, const QString &errorText, Build &&build,
+                  StatusRequest onError = StatusRequest::failure)
+{
+    try {
+        return Result<T>(build());
+    } catch (...) {
+        kit::log(channel, errorText + describe(std::current_exception()));
+        return fail(onError);
+    }
+}
+
+// "Invalid response structure: " followed by the reply, under `channel`.
+void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix = QStringLiteral("Invalid response structure: "));
+
+// The standard reading: a failure passes through; a reply that fails `test` gives failure
+// (after the invalid-structure line unless `silent`); otherwise `build(data)` gives the
+// value, an error inside it giving failure after `parseError` + the error.
+struct Reading {
+    QString channel;
+    QString parseError;
+    Test test = Test::Standard;
+    bool silent = false;
+};
+
+template <class T, class Build>
+Result<T> read(const JsonResult &result, const Reading &how, Build &&build)
+{
+    if (result.isFailure())
+        return fail(result.failure());
+    const kit::Json &reply = result.value();
+    if (!passes(reply, how.test)) {
+        if (!how.silent)
+            logInvalid(how.channel, reply);
+        return fail(StatusRequest::failure);
+    }
+    return guarded<T>(how.channel, how.parseError, [&] { return build(reply.contains("data") ? reply["data"] : kit::Json()); });
+}
+
+// ---- Message-text failure side ----------------------------------------------------------
+
+// A request result whose failure side is a text for the cashier.
+template <class T>
+class MessageResult
+{
+public:
+    static MessageResult failure(QString message) { return MessageResult(std::in_place_index<0>, std::move(message)); }
+    MessageResult(T value) : m_value(std::in_place_index<1>, std::move(value)) {}
+
+    bool isFailure() const { return m_value.index() == 0; }
+    bool isSuccess() const { return m_value.index() == 1; }
+    QString message() const { return isFailure() ? std::get<0>(m_value) : QString(); }
+    const T &value() const & { return std::get<1>(m_value); }
+    T &&value() && { return std::get<1>(std::move(m_value)); }
+
+private:
+    template <std::size_t I, class V>
+    MessageResult(std::in_place_index_t<I> index, V &&v) : m_value(index, std::forward<V>(v)) {}
+    std::variant<QString, T> m_value;
+};
+
+// The server's explanation of a refusal: the first of `keys` present (not null) in the
+// reply, turned into text; "Unknown error from server" when none is. With `textOnly` a
+// value that is not text is a reading error.
+QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool textOnly);
+
+// Any failure status gives "Failed to connect to server"; a reply that passes the standard
+// test gives `build(data)`; a refusal gives refusalMessage(); an error while reading gives
+// the error's own description. No line is written.
+template <class T, class Build>
+MessageResult<T> readWithMessage(const JsonResult &result, const QStringList &messageKeys, bool textOnly, Build &&build)
+{
+    if (result.isFailure())
+        return MessageResult<T>::failure(kConnectFailure);
+    const kit::Json &reply = result.value();
+    try {
+        if (passes(reply))
+            return MessageResult<T>(build(reply["data"]));
+        return MessageResult<T>::failure(refusalMessage(reply, messageKeys, textOnly));
+    } catch (...) {
+        return MessageResult<T>::failure(describe(std::current_exception()));
+    }
+}
+
+} // namespace PosEnvelope
