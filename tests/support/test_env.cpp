@@ -1,6 +1,5 @@
 #include "support/test_env.h"
 
-#include "app/core/class/http_transport.h"
 #include "app/core/config/app_settings.h"
 #include "app/core/services/my_services.h"
 #include "kit/container.h"
@@ -95,8 +94,6 @@ AppEnvironment::AppEnvironment(const QString &apiBase)
 
 AppEnvironment::~AppEnvironment()
 {
-    // Idle keep-alive connections would hold a loopback server's shutdown for seconds.
-    networkAccess().clearConnectionCache();
     kit::Container::instance().reset();
     AppSettings::instance().reload();
     BaseApiService::setTimeoutMs(30000);

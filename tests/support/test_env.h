@@ -22,12 +22,10 @@ class MyServices;
 namespace test {
 
 // Runs a coroutine to its end, processing events meanwhile.
-// Works for results without a default constructor (QCoro::waitFor needs one).
 template <class T>
 T run(QCoro::Task<T> &&task)
 {
-    auto hold = [](QCoro::Task<T> inner) -> QCoro::Task<std::optional<T>> { co_return co_await std::move(inner); };
-    return *QCoro::waitFor(hold(std::move(task)));
+    return QCoro::waitFor(std::move(task));
 }
 inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 

@@ -350,7 +350,7 @@ TEST_F(InvoiceLogoUploadTest, SendsTheFormWithTheFileAndBearer)
     EXPECT_EQ(parts[QStringLiteral("location_id")].content, "7");
     EXPECT_EQ(parts[QStringLiteral("show_logo")].content, "1");
     const test::FormPart logo = parts[QStringLiteral("logo")];
-    EXPECT_EQ(logo.fileName, QStringLiteral("shop logo.png"));
+    EXPECT_EQ(logo.filename, QStringLiteral("shop logo.png"));
     EXPECT_EQ(logo.contentType, QStringLiteral("application/octet-stream"));
     EXPECT_EQ(logo.content, logoBytes);
 }
