@@ -1,5 +1,7 @@
 #include "app/data/datasource/remote/pos/pos_envelope.h"
 
+#include <QMetaEnum>
+
 namespace PosEnvelope {
 
 bool hasData(const kit::Json &reply)
@@ -74,6 +76,16 @@ QString describe(const std::exception_ptr &error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+QString statusName(StatusRequest status)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<StatusRequest>().valueToKey(int(status)));
+}
+
+QString fieldText(const kit::Json &reply, const char *key)
+{
+    return reply.is_object() && reply.contains(key) ? kit::jsonToText(reply[key]) : QStringLiteral("null");
 }
 
 void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -74,6 +75,32 @@ QList<T> readList(const kit::Json &list, Read read)
     return out;
 }
 
+// A record read by its own reader (`T::fromJson(json, &error)`); a refusal is a ReadError
+// carrying the reader's text.
+template <class T>
+T record(const kit::Json &json)
+{
+    QString error;
+    std::optional<T> read = T::fromJson(json, &error);
+    if (!read)
+        throw ReadError(kit::toStd(error));
+    return std::move(*read);
+}
+
+// Every element of a list read by the record's reader (strict, see readList).
+template <class T>
+QList<T> records(const kit::Json &list)
+{
+    return readList<T>(list, [](const kit::Json &element) { return record<T>(element); });
+}
+
+// "failure" for StatusRequest::failure.
+QString statusName(StatusRequest status);
+// "true" or "false".
+inline QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+// The text form of `reply[key]`, "null" when absent.
+QString fieldText(const kit::Json &reply, const char *key);
+
 // ---- Guarded reading ------------------------------------------------------------------
 
 // Runs `build` (returning a Result<T> or a T); an error inside it writes `errorText`
@@ -101,6 +128,7 @@ struct Reading {
     QString parseError;
     Test test = Test::Standard;
     bool silent = false;
+    QString invalidPrefix = QStringLiteral("Invalid response structure: ");
 };
 
 template <class T, class Build>
@@ -111,7 +139,7 @@ Result<T> read(const JsonResult &result, const Reading &how, Build &&build)
     const kit::Json &reply = result.value();
     if (!passes(reply, how.test)) {
         if (!how.silent)
-            logInvalid(how.channel, reply);
+            logInvalid(how.channel, reply, how.invalidPrefix);
         return fail(StatusRequest::failure);
     }
     return guarded<T>(how.channel, how.parseError, [&] { return build(reply.contains("data") ? reply["data"] : kit::Json()); });
@@ -124,6 +152,8 @@ template <class T>
 class MessageResult
 {
 public:
+    // An empty result stands for "nothing happened yet".
+    MessageResult() = default;
     static MessageResult failure(QString message) { return MessageResult(std::in_place_index<0>, std::move(message)); }
     MessageResult(T value) : m_value(std::in_place_index<1>, std::move(value)) {}
 

@@ -1,0 +1,70 @@
+#include "app/data/datasource/remote/pos/pos_cash_register_remote_datasource.h"
+
+#include "services/api/pos_api_service.h"
+
+using namespace PosEnvelope;
+
+namespace {
+const QString kChannel = QStringLiteral("PosCashRegisterRemoteDataSource");
+
+// The register of a nested status reply, with what the reply keeps beside it: the
+// register's own open flag and status win, the reply's rights and amounts replace its own.
+std::optional<kit::Json> enrichedRegister(const kit::Json &data)
+{
+    const kit::Json &outer = object(data);
+    if (!outer.contains("register") || outer["register"].is_null())
+        return std::nullopt;
+    kit::Json reg = object(outer["register"], "register");
+    for (const char *key : {"is_open", "status"})
+        if (!reg.contains(key) && outer.contains(key))
+            reg[key] = outer[key];
+    for (const char *key : {"permissions", "abilities", "last_closing_amount", "denominations"})
+        if (outer.contains(key))
+            reg[key] = outer[key];
+    return reg;
+}
+} // namespace
+
+QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCashRegisterStatus() const
+{
+    const JsonResult result = co_await PosApiService::getCashRegisterStatus();
+    if (result.isFailure())
+        co_return fail(result.failure());
+    const kit::Json &reply = result.value();
+    const QString parseError = QStringLiteral("Error parsing cash register: ");
+    if (successIsTrue(reply) && hasData(reply)) {
+        co_return guarded<PosCashRegisterModel>(kChannel, parseError, [&]() -> Result<PosCashRegisterModel> {
+            const std::optional<kit::Json> reg = enrichedRegister(reply["data"]);
+            if (!reg)
+                return fail(StatusRequest::failure);
+            return record<PosCashRegisterModel>(*reg);
+        });
+    }
+    if (statusIsSuccess(reply) && hasData(reply))
+        co_return guarded<PosCashRegisterModel>(kChannel, parseError,
+                                                [&] { return record<PosCashRegisterModel>(object(reply["data"])); });
+    logInvalid(kChannel, reply);
+    co_return fail(StatusRequest::failure);
+}
+
+QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::openCashRegister(kit::Json body) const
+{
+    const JsonResult result = co_await PosApiService::openCashRegister(std::move(body));
+    co_return readWithMessage<PosCashRegisterModel>(result, {QStringLiteral("msg"), QStringLiteral("message")}, true,
+                                                    [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
+}
+
+QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::closeCashRegister(kit::Json body) const
+{
+    const JsonResult result = co_await PosApiService::closeCashRegister(std::move(body));
+    co_return read<PosCashRegisterModel>(result, {kChannel, QStringLiteral("Error parsing closed cash register: ")},
+                                         [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
+}
+
+QCoro::Task<Result<PosShiftDetailsModel>> PosCashRegisterRemoteDataSource::getShiftDetails() const
+{
+    const JsonResult result = co_await PosApiService::getShiftDetails();
+    co_return read<PosShiftDetailsModel>(
+        result, {QStringLiteral("PosCashRegisterDS"), QStringLiteral("Error parsing shift details: "), Test::FlagOnly, true},
+        [](const kit::Json &data) { return record<PosShiftDetailsModel>(object(data)); });
+}

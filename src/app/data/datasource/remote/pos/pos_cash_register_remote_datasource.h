@@ -1,0 +1,23 @@
+#pragma once
+// The cash register: its status, opening (failures as a text for the cashier), closing and
+// the shift report.
+#include "app/core/class/request_result.h"
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+#include "app/data/models/pos/pos_cash_register_model.h"
+#include "app/data/models/pos/pos_shift_details_model.h"
+
+#include <qcoro/qcorotask.h>
+
+class PosCashRegisterRemoteDataSource
+{
+public:
+    // Reads `data`.`register` enriched from `data` (success true), or `data` itself
+    // (status "success"). A nested reply without a register is a failure.
+    QCoro::Task<Result<PosCashRegisterModel>> getCashRegisterStatus() const;
+    // The failure side is "Failed to connect to server", the server's `msg` or `message`,
+    // "Unknown error from server" or the description of a reading error.
+    QCoro::Task<PosEnvelope::MessageResult<PosCashRegisterModel>> openCashRegister(kit::Json body) const;
+    QCoro::Task<Result<PosCashRegisterModel>> closeCashRegister(kit::Json body) const;
+    // Counts only with `success` true and `data`.
+    QCoro::Task<Result<PosShiftDetailsModel>> getShiftDetails() const;
+};

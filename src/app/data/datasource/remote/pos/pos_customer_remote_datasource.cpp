@@ -1,0 +1,42 @@
+#include "app/data/datasource/remote/pos/pos_customer_remote_datasource.h"
+
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+#include "services/api/pos_api_service.h"
+
+using namespace PosEnvelope;
+
+namespace {
+const QString kChannel = QStringLiteral("PosCustomerRemoteDataSource");
+}
+
+QCoro::Task<Result<QList<PosCustomerModel>>> PosCustomerRemoteDataSource::getCustomers(int page, QString search) const
+{
+    const JsonResult result = co_await PosApiService::getCustomers(page, search);
+    if (result.isFailure())
+        co_return fail(result.failure());
+    const kit::Json &reply = result.value();
+    if (!passes(reply)) {
+        logInvalid(kChannel, reply);
+        co_return fail(StatusRequest::failure);
+    }
+    const kit::Json *list = pageList(reply["data"]);
+    if (!list || !list->is_array())
+        co_return fail(StatusRequest::failure);
+    co_return guarded<QList<PosCustomerModel>>(kChannel, QStringLiteral("Error parsing customers: "),
+                                               [&] { return records<PosCustomerModel>(*list); });
+}
+
+QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::getDefaultCustomer() const
+{
+    const JsonResult result = co_await PosApiService::getDefaultCustomer();
+    Reading how{kChannel, QStringLiteral("Error parsing default customer: ")};
+    how.invalidPrefix = QStringLiteral("Invalid response structure for default customer: ");
+    co_return read<PosCustomerModel>(result, how, [](const kit::Json &data) { return record<PosCustomerModel>(object(data)); });
+}
+
+QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::createCustomer(kit::Json body) const
+{
+    const JsonResult result = co_await PosApiService::createCustomer(std::move(body));
+    co_return read<PosCustomerModel>(result, {kChannel, QStringLiteral("Error parsing created customer: ")},
+                                     [](const kit::Json &data) { return record<PosCustomerModel>(object(data)); });
+}

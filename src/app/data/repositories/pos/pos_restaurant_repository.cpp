@@ -1,0 +1,58 @@
+#include "app/data/repositories/pos/pos_restaurant_repository.h"
+
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+
+using namespace PosEnvelope;
+
+namespace {
+
+const QString kChannel = QStringLiteral("PosRestaurantRepository");
+
+void say(const QString &message) { kit::log(kChannel, message); }
+
+// `operation` names the call ("getWaiters"), `what` the records ("waiters").
+template <class T>
+Result<QList<T>> readRestaurantList(const JsonResult &result, const QString &operation, const QString &what)
+{
+    if (result.isFailure()) {
+        say(QStringLiteral("❌ RESTAURANT REPO: ") + operation + QStringLiteral(" failed with status: ") + statusName(result.failure()));
+        return fail(result.failure());
+    }
+    const kit::Json &reply = result.value();
+    say(QStringLiteral("📦 RESTAURANT REPO: ") + operation + QStringLiteral(" raw data: ") + kit::dumpJsonText(reply));
+    if (!passes(reply)) {
+        if (what == QLatin1String("tables"))
+            kit::log(kChannel, QStringLiteral("⚠️ RESTAURANT REPO: getTables response status is not success or data is null"),
+                     QStringLiteral("Status: ") + fieldText(reply, "status") + QStringLiteral(", Success: ") + fieldText(reply, "success")
+                         + QStringLiteral(", HasData: ") + flagText(hasData(reply)));
+        return fail(StatusRequest::failure);
+    }
+    const kit::Json &data = reply["data"];
+    const kit::Json *list = nullptr;
+    if (data.is_array())
+        list = &data;
+    else if (data.is_object() && data.contains("data") && data["data"].is_array())
+        list = &data["data"];
+    if (!list) {
+        kit::log(kChannel, QStringLiteral("⚠️ RESTAURANT REPO: Unexpected data structure for ") + what,
+                 QStringLiteral("Data type: ") + kit::jsonTypeName(data));
+        return fail(StatusRequest::failure);
+    }
+    say(QStringLiteral("✅ RESTAURANT REPO: Successfully parsed %1 ").arg(list->size()) + what);
+    return guarded<QList<T>>(kChannel, QStringLiteral("💥 RESTAURANT REPO: Error parsing ") + what + QStringLiteral(": "),
+                             [&] { return records<T>(*list); }, StatusRequest::serverException);
+}
+
+} // namespace
+
+QCoro::Task<Result<QList<PosWaiterModel>>> PosRestaurantRepository::getWaiters() const
+{
+    const JsonResult result = co_await m_dataSource.getWaiters();
+    co_return readRestaurantList<PosWaiterModel>(result, QStringLiteral("getWaiters"), QStringLiteral("waiters"));
+}
+
+QCoro::Task<Result<QList<PosTableModel>>> PosRestaurantRepository::getTables(int locationId) const
+{
+    const JsonResult result = co_await m_dataSource.getTables(locationId);
+    co_return readRestaurantList<PosTableModel>(result, QStringLiteral("getTables"), QStringLiteral("tables"));
+}

@@ -1,0 +1,137 @@
+// The cash register: the status reply's two forms, opening with a text on failure,
+// closing and the shift report.
+#include "app/data/repositories/pos/pos_cash_register_repository.h"
+#include "pos_remote_fixture.h"
+
+using kit::Json;
+
+namespace {
+
+class PosCashRegisterDataTest : public PosRemoteTest
+{
+protected:
+    PosCashRegisterRepository registers;
+};
+
+TEST_F(PosCashRegisterDataTest, StatusReadsTheRegisterEnrichedFromItsReply)
+{
+    // The register's own open flag and status win; the reply's rights and amounts replace its own.
+    answer("GET", "/api/pos/v1/cash-register/status", R"({"success":true,"data":{
+        "is_open":true,"status":"open","permissions":["close_cash_register"],"last_closing_amount":250,
+        "register":{"id":4,"status":"closed","permissions":["view"],"last_closing_amount":10}}})");
+    auto result = test::run(registers.getCashRegisterStatus());
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.value().id, 4);
+    EXPECT_TRUE(result.value().isOpen);  // is_open comes from beside the register
+    EXPECT_EQ(result.value().permissions, QStringList{QStringLiteral("close_cash_register")});
+    EXPECT_EQ(result.value().lastClosingAmount, 250);
+
+    answer("GET", "/api/pos/v1/cash-register/status",
+           R"({"success":true,"data":{"status":"open","register":{"id":4,"status":"closed"}}})");
+    result = test::run(registers.getCashRegisterStatus());
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_FALSE(result.value().isOpen);  // "closed" kept
+
+    // status "success" alone: the register's fields are read from data directly.
+    answer("GET", "/api/pos/v1/cash-register/status", R"({"status":"success","data":{"id":6,"is_open":1}})");
+    result = test::run(registers.getCashRegisterStatus());
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.value().id, 6);
+    EXPECT_TRUE(result.value().isOpen);
+}
+
+TEST_F(PosCashRegisterDataTest, StatusFailures)
+{
+    struct Case {
+        QByteArray reply;
+        const char *line; // nullptr: no line of the data source
+    } cases[] = {
+        {R"({"success":true,"status":"success","data":{"is_open":false}})", nullptr},
+        {R"({"success":true,"data":{"register":null}})", nullptr},
+        {R"({"success":false,"message":"none"})", "PosCashRegisterRemoteDataSource: Invalid response structure: "},
+        {R"({"success":true,"data":{"register":[1]}})", "PosCashRegisterRemoteDataSource: Error parsing cash register: "},
+        {R"({"success":true,"data":"open"})", "PosCashRegisterRemoteDataSource: Error parsing cash register: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.constData());
+        test::LogCapture log;
+        answer("GET", "/api/pos/v1/cash-register/status", c.reply);
+        EXPECT_EQ(test::run(registers.getCashRegisterStatus()).failure(), StatusRequest::failure);
+        if (c.line)
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.line)));
+        else
+            EXPECT_FALSE(log.contains(QStringLiteral("PosCashRegisterRemoteDataSource:")));
+    }
+    answer("GET", "/api/pos/v1/cash-register/status", 500, "oops");
+    EXPECT_EQ(test::run(registers.getCashRegisterStatus()).failure(), StatusRequest::serverfailure);
+}
+
+TEST_F(PosCashRegisterDataTest, OpeningGivesTheRegisterOrATextForTheCashier)
+{
+    struct Case {
+        int status;
+        QByteArray reply;
+        std::optional<qint64> registerId;
+        QString message;
+    } cases[] = {
+        {200, R"({"success":true,"data":{"id":12,"status":"open"}})", 12, {}},
+        {200, R"({"success":false,"msg":"Already open","message":"m"})", {}, QStringLiteral("Already open")},
+        {422, R"({"success":false,"message":"Amount required"})", {}, QStringLiteral("Amount required")},
+        {200, R"({"success":false})", {}, QStringLiteral("Unknown error from server")},
+        {200, R"({"success":false,"error":"ignored"})", {}, QStringLiteral("Unknown error from server")},
+        {503, "down", {}, QStringLiteral("Failed to connect to server")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.constData());
+        answer("POST", "/api/pos/v1/cash-register/open", c.status, c.reply);
+        const auto result = test::run(registers.openCashRegister(Json{{"location_id", 1}, {"initial_amount", 100}}));
+        if (c.registerId) {
+            ASSERT_TRUE(result.isSuccess());
+            EXPECT_EQ(result.value().id, *c.registerId);
+        } else {
+            ASSERT_TRUE(result.isFailure());
+            EXPECT_EQ(result.message(), c.message);
+        }
+    }
+    // A message that is not text is a reading error: its own description, not the value.
+    answer("POST", "/api/pos/v1/cash-register/open", R"({"success":false,"msg":["a"]})");
+    const auto odd = test::run(registers.openCashRegister(Json::object()));
+    ASSERT_TRUE(odd.isFailure());
+    EXPECT_NE(odd.message(), QStringLiteral("[\"a\"]"));
+    EXPECT_NE(odd.message(), QStringLiteral("Unknown error from server"));
+}
+
+TEST_F(PosCashRegisterDataTest, OpeningWithoutAnAnswerFailsToConnect)
+{
+    test::VirtualTime time;
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), hanging());
+    auto task = registers.openCashRegister(Json::object());
+    ASSERT_TRUE(server.waitForRequests(1));
+    time.advance(30000);
+    EXPECT_EQ(test::run(std::move(task)).message(), QStringLiteral("Failed to connect to server"));
+}
+
+TEST_F(PosCashRegisterDataTest, ClosingAndShiftReport)
+{
+    answer("POST", "/api/pos/v1/cash-register/close", R"({"status":"success","data":{"id":12,"status":"close"}})");
+    const auto closed = test::run(registers.closeCashRegister(Json{{"register_id", 12}}));
+    ASSERT_TRUE(closed.isSuccess());
+    EXPECT_FALSE(closed.value().isOpen);
+    answer("POST", "/api/pos/v1/cash-register/close", 422, R"({"success":false,"message":"count the cash"})");
+    EXPECT_EQ(test::run(registers.closeCashRegister(Json::object())).failure(), StatusRequest::failure);
+
+    answer("GET", "/api/pos/v1/cash-register/details", R"({"success":true,"data":{"status":"open","total_sale":"90.5"}})");
+    const auto shift = test::run(registers.getShiftDetails());
+    ASSERT_TRUE(shift.isSuccess());
+    EXPECT_EQ(shift.value().totalSale, 90.5);
+
+    test::LogCapture log;
+    answer("GET", "/api/pos/v1/cash-register/details", R"({"status":"success","data":{"status":"open"}})");
+    EXPECT_EQ(test::run(registers.getShiftDetails()).failure(), StatusRequest::failure);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("PosCashRegisterDS")).isEmpty());
+    answer("GET", "/api/pos/v1/cash-register/details", R"({"success":true,"data":[]})");
+    EXPECT_EQ(test::run(registers.getShiftDetails()).failure(), StatusRequest::failure);
+    EXPECT_TRUE(log.contains(QStringLiteral("PosCashRegisterDS: Error parsing shift details: ")));
+}
+
+} // namespace
