@@ -64,8 +64,8 @@ void MyApp::registerQmlTypes()
     if (done)
         return;
     done = true;
-    qmlRegisterUncreatableMetaObject(StatusRequestNs::staticMetaObject, "Qalvorin.Core", 1, 0, "StatusRequest",
-                                     QStringLiteral("StatusRequest is an enumeration"));
+    qmlRegisterSingletonType<StatusRequestValues>("Qalvorin.Core", 1, 0, "StatusRequest",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new StatusRequestValues; });
     // Singletons resolve to the objects of the application being built.
     registerSingleton<kit::Router>("Router", [] { return &g_current->router(); });
     registerSingleton<kit::Translations>("Tr", [] { return &g_current->translations(); });
