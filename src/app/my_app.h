@@ -36,6 +36,7 @@ public:
 
 private:
     void registerQmlTypes();
+    void applyLanguage();
 
     QString m_initialRoute;
     std::unique_ptr<kit::Translations> m_translations;
