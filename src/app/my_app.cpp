@@ -2,6 +2,7 @@
 
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/class/status_request.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
 #include "app/core/services/my_services.h"
 #include "app/modules/settings/controllers/settings_controller.h"
@@ -44,6 +45,7 @@ MyApp::MyApp(QString initialRoute, QObject *parent)
 MyApp::~MyApp()
 {
     m_engine.reset();
+    MyTranslation::uninstall(*m_translations);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -57,6 +59,15 @@ QQuickWindow *MyApp::window() const
 
 
 MyApp *MyApp::current() { return g_current; }
+
+void MyApp::applyLanguage()
+{
+    // Date and number formats follow the supported locale of the language; Arabic lays the
+    // window out right to left.
+    const bool arabic = m_translations->language() == QLatin1String("ar");
+    QLocale::setDefault(QLocale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
 
 void MyApp::registerQmlTypes()
 {
@@ -82,13 +93,10 @@ bool MyApp::build()
 
     // The start locale is the stored language code alone; Arabic when none is stored.
     const QString language = keyValueStore().readString(QStringLiteral("languageCode"), QStringLiteral("ar"));
-    m_translations->setFallbackLanguage(QStringLiteral("en"));
+    MyTranslation::install(*m_translations);
     m_translations->setLocale(language);
-    QLocale::setDefault(QLocale(language == QLatin1String("ar") ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-    QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    connect(m_translations.get(), &kit::Translations::languageChanged, this, [this] {
-        QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    });
+    applyLanguage();
+    connect(m_translations.get(), &kit::Translations::languageChanged, this, &MyApp::applyLanguage);
 
     m_router->setRoutes(AppPages::routes());
     m_router->addObserver(&m_navLog);

@@ -38,6 +38,7 @@ public:
     static void registerQmlTypes();
 
 private:
+    void applyLanguage();
 
     QString m_initialRoute;
     std::unique_ptr<kit::Translations> m_translations;
