@@ -23,6 +23,9 @@ struct RouteDefinition {
     QUrl page;               // the QML screen
     QList<BindingFn> bindings;
     QString transition;      // informative: every change is immediate
+    // Runs each time the screen is built: after the bindings, inside the route's scope, so
+    // whatever it registers is released with the route like the bindings' registrations.
+    BindingFn onBuild;
 };
 
 struct RouteEntry {
