@@ -1,7 +1,12 @@
 #include "app/core/utils/responsive_helper.h"
 
+#include "app/my_app.h"
+#include "support/test_env.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickWindow>
 #include <QSignalSpy>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -50,27 +55,35 @@ TEST(ResponsiveHelper, Breakpoints)
     }
 }
 
-TEST(ResponsiveHelper, QmlFormFollowsTheWindow)
+TEST(ResponsiveHelper, ViewsReadTheRulesOfTheRootWindow)
 {
-    QWindow window;
-    window.resize(599, 800);
-    ResponsiveWindow &metrics = ResponsiveWindow::instance();
-    metrics.setWindow(&window);
-    QSignalSpy changed(&metrics, &ResponsiveWindow::changed);
+    test::AppEnvironment env;
+    MyApp app;
+    ASSERT_TRUE(app.build());
+    QQuickWindow *window = app.window();
+    const auto read = [window](const char *property) {
+        QQmlExpression expr(qmlContext(window), window, QStringLiteral("ResponsiveHelper.") + QLatin1String(property));
+        const QVariant value = expr.evaluate();
+        EXPECT_FALSE(expr.hasError()) << expr.error().toString().toStdString();
+        return value;
+    };
 
-    EXPECT_TRUE(metrics.isMobile());
-    EXPECT_FALSE(metrics.shouldUseRowLayout());
-    EXPECT_EQ(metrics.productGridCrossAxisCount(), 3);
+    window->resize(599, 800);
+    test::processEvents(50);
+    EXPECT_TRUE(read("isMobile").toBool());
+    EXPECT_FALSE(read("shouldUseRowLayout").toBool());
+    EXPECT_EQ(read("productGridCrossAxisCount").toInt(), 3);
 
-    window.resize(1200, 800);
+    QSignalSpy changed(&ResponsiveWindow::instance(), &ResponsiveWindow::changed);
+    window->resize(1200, 800);
+    test::processEvents(50); // the platform reports the new size through the event loop
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(metrics.screenWidth(), 1200);
-    EXPECT_FALSE(metrics.isMobile());
-    EXPECT_FALSE(metrics.isTablet());
-    EXPECT_TRUE(metrics.isLandscape());
-    EXPECT_EQ(metrics.responsivePadding(), 24);
-    EXPECT_EQ(metrics.productGridCrossAxisCount(), 6);
-    metrics.setWindow(nullptr);
+    EXPECT_EQ(read("screenWidth").toDouble(), 1200);
+    EXPECT_FALSE(read("isMobile").toBool());
+    EXPECT_FALSE(read("isTablet").toBool());
+    EXPECT_TRUE(read("isLandscape").toBool());
+    EXPECT_EQ(read("responsivePadding").toDouble(), 24);
+    EXPECT_EQ(read("productGridCrossAxisCount").toInt(), 6);
 }
 
 } // namespace
