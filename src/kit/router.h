@@ -19,6 +19,13 @@ class Container;
 using BindingFn = std::function<void()>;
 
 struct RouteDefinition {
+    RouteDefinition() = default;
+    RouteDefinition(QString name, QUrl page, QList<BindingFn> bindings = {}, QString transition = {}, BindingFn onBuild = {})
+        : name(std::move(name)), page(std::move(page)), bindings(std::move(bindings)), transition(std::move(transition)),
+          onBuild(std::move(onBuild))
+    {
+    }
+
     QString name;            // "/pos/sales/:id/receipt"
     QUrl page;               // the QML screen
     QList<BindingFn> bindings;
