@@ -11,7 +11,13 @@ ApplicationWindow {
     height: 800
     visible: true
 
-    Material.theme: SettingsController.isDarkMode ? Material.Dark : Material.Light
+    // The stored light or dark theme, never the system's; buttons and bars take its primary colour.
+    Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.current.primaryColor
+    Material.accent: AppTheme.current.primaryColor
+    Material.background: AppTheme.current.pageBackground
+    Material.foreground: AppTheme.current.bodyTextColor
+    font.family: AppTheme.current.fontFamily
     locale: Qt.locale(Tr.language === "ar" ? "ar_SA" : "en_US")
 
     Item {

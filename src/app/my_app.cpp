@@ -5,6 +5,8 @@
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
 #include "app/core/services/my_services.h"
+#include "app/core/utils/responsive_helper.h"
+#include "app/modules/auth/views/theme/app_theme.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
@@ -83,13 +85,22 @@ void MyApp::registerQmlTypes()
     registerSingleton<kit::Container>("Di", [] { return &kit::Container::instance(); });
     registerSingleton<SettingsController>("SettingsController", [] { return kit::Container::instance().find<SettingsController>(); });
     registerSingleton<BaseApiService>("Api", [] { return BaseApiService::notifier(); });
+    qmlRegisterAnonymousType<ThemeData>("Qalvorin.Core", 1);
+    qmlRegisterAnonymousType<ThemeGradient>("Qalvorin.Core", 1);
+    registerSingleton<AppTheme>("AppTheme", [] { return &AppTheme::instance(); });
+    registerSingleton<ResponsiveWindow>("ResponsiveHelper", [] { return &ResponsiveWindow::instance(); });
 }
 
 bool MyApp::build()
 {
     kit::Container &di = kit::Container::instance();
     g_current = this;
-    di.put(std::make_unique<SettingsController>());
+    SettingsController *settings = di.put(std::make_unique<SettingsController>());
+
+    // The theme follows the stored dark-mode setting, never the system's preference.
+    AppTheme::instance().setDark(settings->isDarkMode());
+    connect(settings, &SettingsController::isDarkModeChanged, this,
+            [settings] { AppTheme::instance().setDark(settings->isDarkMode()); });
 
     // The start locale is the stored language code alone; Arabic when none is stored.
     const QString language = keyValueStore().readString(QStringLiteral("languageCode"), QStringLiteral("ar"));
@@ -112,6 +123,7 @@ bool MyApp::build()
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;
+    ResponsiveWindow::instance().setWindow(window());
     return m_router->offAllNamed(m_initialRoute);
 }
 
