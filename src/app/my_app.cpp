@@ -3,6 +3,9 @@
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/class/status_request.h"
 #include "app/core/services/app_services.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/notification_service.h"
+#include "app/core/services/snackbar_host.h"
 #include "app/core/services/my_services.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/routes/app_pages.h"
@@ -72,6 +75,9 @@ void MyApp::registerQmlTypes()
     registerSingleton<kit::Container>("Di", [] { return &kit::Container::instance(); });
     registerSingleton<SettingsController>("SettingsController", [] { return kit::Container::instance().find<SettingsController>(); });
     registerSingleton<BaseApiService>("Api", [] { return BaseApiService::notifier(); });
+    // The root window's snackbar and dialog hosts (RootSnackbar.qml, RootDialogs.qml).
+    qmlRegisterType<SnackbarHost>("Qalvorin.Core", 1, 0, "SnackbarHost");
+    qmlRegisterType<DialogHost>("Qalvorin.Core", 1, 0, "DialogHost");
 }
 
 bool MyApp::build()
@@ -111,7 +117,8 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     openKeyValueStore();
     co_await initialServices();
-    NotificationService::instance().init();
+    if (!co_await NotificationService::instance().initialize())
+        co_return std::unique_ptr<MyApp>();
     auto app = std::make_unique<MyApp>(AppPages::initialRoute);
     if (!app->build())
         app.reset();
