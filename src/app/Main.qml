@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Qalvorin
 import Qalvorin.Core
 
 // The root window. Its StackView follows the router: the router decides, the view shows.
@@ -39,6 +40,10 @@ ApplicationWindow {
             replaceEnter: null
             replaceExit: null
         }
+
+        // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
+        RootSnackbar {}
+        RootDialogs {}
     }
 
     Connections {

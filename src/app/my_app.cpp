@@ -4,6 +4,9 @@
 #include "app/core/class/status_request.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/notification_service.h"
+#include "app/core/services/snackbar_host.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
@@ -89,6 +92,9 @@ void MyApp::registerQmlTypes()
     qmlRegisterAnonymousType<ThemeGradient>("Qalvorin.Core", 1);
     registerSingleton<AppTheme>("AppTheme", [] { return &AppTheme::instance(); });
     registerSingleton<ResponsiveWindow>("ResponsiveHelper", [] { return &ResponsiveWindow::instance(); });
+    // The root window's snackbar and dialog hosts (RootSnackbar.qml, RootDialogs.qml).
+    qmlRegisterType<SnackbarHost>("Qalvorin.Core", 1, 0, "SnackbarHost");
+    qmlRegisterType<DialogHost>("Qalvorin.Core", 1, 0, "DialogHost");
 }
 
 bool MyApp::build()
@@ -131,7 +137,8 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     openKeyValueStore();
     co_await initialServices();
-    NotificationService::instance().init();
+    if (!co_await NotificationService::instance().initialize())
+        co_return std::unique_ptr<MyApp>();
     auto app = std::make_unique<MyApp>(AppPages::initialRoute);
     if (!app->build())
         app.reset();

@@ -13,7 +13,9 @@ namespace {
 
 // Keys that the screens look up although neither table holds them (the lookup then shows
 // the key itself). Add a key here only when that is the intended text.
-const QSet<QString> kKeysWithoutEntry{};
+// Keys the screens look up although neither table has them: they show as the key itself.
+// The error dialog's confirm button asks for "ok" (the tables hold "OK").
+const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)
