@@ -26,6 +26,29 @@ bool isBlank(QChar c) { return c.isSpace(); }
 
 void readFailure(const std::string &what) { throw ReadError(what); }
 
+void nestedFailure(std::string_view key, const QString &error)
+{
+    std::string what(key);
+    what += ": ";
+    what += error.toStdString();
+    readFailure(what);
+}
+
+std::string indexedKey(std::string_view key, std::size_t index)
+{
+    std::string out(key);
+    out += '[';
+    out += std::to_string(index);
+    out += ']';
+    return out;
+}
+
+void requireObject(const Json &element, std::string_view where)
+{
+    if (!element.is_object())
+        readFailure(std::string(where) + ": expected an object, got " + describe(element));
+}
+
 // ---- looking values up ----------------------------------------------------------------
 
 const Json &at(const Json &object, std::string_view key)

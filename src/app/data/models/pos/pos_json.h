@@ -28,6 +28,12 @@ public:
 };
 
 [[noreturn]] void readFailure(const std::string &what);
+// "key: error" of a nested record that failed.
+[[noreturn]] void nestedFailure(std::string_view key, const QString &error);
+// "key[index]", the place of a list element in error texts.
+std::string indexedKey(std::string_view key, std::size_t index);
+// Fails unless `element` is an object.
+void requireObject(const Json &element, std::string_view where);
 
 // ---- looking values up ----------------------------------------------------------------
 
@@ -118,7 +124,7 @@ T nested(const Json &value, std::string_view key)
     QString error;
     std::optional<T> record = T::fromJson(value, &error);
     if (!record)
-        readFailure(std::string(key) + ": " + error.toStdString());
+        nestedFailure(key, error);
     return std::move(*record);
 }
 
@@ -145,9 +151,8 @@ QList<T> objectList(const Json &value, std::string_view key, Read &&read)
     out.reserve(qsizetype(value.size()));
     std::size_t index = 0;
     for (const Json &element : value) {
-        const std::string where = std::string(key) + "[" + std::to_string(index++) + "]";
-        if (!element.is_object())
-            readFailure(where + ": expected an object, got " + std::string(element.type_name()));
+        const std::string where = indexedKey(key, index++);
+        requireObject(element, where);
         out.push_back(read(element, where));
     }
     return out;

@@ -171,7 +171,7 @@ std::optional<PosModifierSet> PosModifierSet::fromJson(const kit::Json &json, QS
                 QString e;
                 auto v = PosModifierVariation::fromJson(element, s.id, s.name, &e);
                 if (!v)
-                    pos::readFailure(where + ": " + e.toStdString());
+                    pos::nestedFailure(where, e);
                 return *v;
             });
         return s;
