@@ -3,7 +3,6 @@
 #include "kit/clock.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
