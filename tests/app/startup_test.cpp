@@ -1,4 +1,6 @@
 #include "app/core/services/app_services.h"
+#include "app/core/services/connection_service.h"
+#include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
 #include "app/my_app.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"

@@ -3,15 +3,3 @@
 #include "app/core/services/my_services.h"
 
 BiometricService::BiometricService() : m_services(MyServices::find()) {}
-
-NotificationService &NotificationService::instance()
-{
-    static NotificationService service;
-    return service;
-}
-
-bool NotificationService::init()
-{
-    m_initialised = true;
-    return true;
-}
