@@ -76,7 +76,7 @@ kit::HeaderList BaseApiService::headers()
     }
     headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + trimmed});
     say(QStringLiteral("✅ Token added to request headers"),
-        QStringLiteral("Length: %1, UserType: %2").arg(trimmed.size()).arg(userType));
+        QStringLiteral("Length: ") + QString::number(trimmed.size()) + QStringLiteral(", UserType: ") + userType);
     return headers;
 }
 
@@ -136,8 +136,9 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
     }
     if (isGet) {
         say(QStringLiteral("📥 HTTP RESPONSE RECEIVED"),
-            QStringLiteral("Status: %1, URL: %2, Body length: %3, Time: %4ms")
-                .arg(response.status).arg(url).arg(response.body.size()).arg(response.elapsedMs));
+            QStringLiteral("Status: ") + QString::number(response.status) + QStringLiteral(", URL: ") + url
+                + QStringLiteral(", Body length: ") + QString::number(response.body.size()) + QStringLiteral(", Time: ")
+                + QString::number(response.elapsedMs) + QStringLiteral("ms"));
         if (!response.body.isEmpty())
             say(QStringLiteral("📄 HTTP RESPONSE BODY PREVIEW"), kit::cut(QString::fromUtf8(response.body), 500));
     }
@@ -146,7 +147,7 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
 
 JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, const QString &url)
 {
-    say(QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: %1, URL: %2").arg(status).arg(url));
+    say(QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", URL: ") + url);
     const QString text = QString::fromUtf8(body);
     const std::optional<kit::Json> decoded = kit::parseJson(body);
     const bool isObject = decoded && decoded->is_object();
@@ -162,7 +163,7 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
         }
         const kit::Json &json = *decoded;
         say(QStringLiteral("✅ BACKEND SUCCESS: Response parsed successfully"),
-            QStringLiteral("Status: %1, Keys: %2").arg(status).arg(kit::jsonKeys(json).join(QStringLiteral(", "))));
+            QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", Keys: ") + kit::jsonKeys(json).join(QStringLiteral(", ")));
         const auto field = [&](const char *key) { return json.contains(key) ? kit::jsonToText(json[key]) : QStringLiteral("null"); };
         say(QStringLiteral("📊 BACKEND: Response structure details"),
             QStringLiteral("Has status: %1, Status value: %2, Has success: %3, Success value: %4, Has data: %5, Data type: %6")

@@ -151,3 +151,18 @@ TEST_F(BaseApiServiceTest, TransportFailuresGiveServerException)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BaseApiServiceLogTest, EncodedUrlsReachTheLogAsSent)
+{
+    test::LoopbackServer server;
+    test::AppEnvironment env(server.baseUrl());
+    server.on("GET", "/api/pos/v1/sales", 200, "{}");
+    test::LogCapture log;
+    test::run(BaseApiService::getData("/api/pos/v1/sales?status=final%2Cdraft&page=1"));
+    EXPECT_TRUE(log.contains("Status: 200, URL: " + server.baseUrl() + "/api/pos/v1/sales?status=final%2Cdraft&page=1, Body length: 2, Time: "))
+        << log.text().toStdString();
+}
+
+} // namespace
