@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
 
 namespace kit {
 
@@ -130,11 +129,23 @@ Debouncer::Debouncer(qint64 delayMs, std::function<void()> action, QObject *pare
 void Debouncer::trigger() { m_timer.start(m_delay); }
 void Debouncer::cancel() { m_timer.stop(); }
 
+namespace {
+// Resumes the coroutine straight from the clock's callback, so virtual time moves it on
+// inside advance() rather than at some later turn of the event loop.
+struct SleepAwaiter {
+    qint64 ms;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        Clock::instance().schedule(ms, nullptr, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+} // namespace
+
 QCoro::Task<void> sleep(qint64 ms)
 {
-    Timer timer;
-    timer.start(ms);
-    co_await qCoro(&timer, &Timer::timeout);
+    co_await SleepAwaiter{ms};
 }
 
 } // namespace kit

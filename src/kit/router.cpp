@@ -1,10 +1,10 @@
 #include "kit/router.h"
 
+#include "kit/awaitable.h"
 #include "kit/container.h"
 #include "kit/log.h"
 
 #include <QUrlQuery>
-#include <qcoro/qcorosignal.h>
 
 namespace kit {
 
@@ -163,7 +163,7 @@ QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
     if (!toNamed(path, arguments))
         co_return QVariant();
     while (true) {
-        const auto [closedId, result] = co_await qCoro(this, &Router::entryClosed);
+        const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
         if (closedId == id)
             co_return result;
     }

@@ -30,6 +30,9 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
         for (const auto &[name, value] : req.headers)
             record.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
         record.body = QByteArray::fromStdString(req.body);
+        for (const auto &[name, file] : req.files)
+            record.parts << FormPart{QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                                     QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)};
 
         std::function<ScriptedReply(const RecordedRequest &)> route;
         {
@@ -70,6 +73,8 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
             d->server.Patch(pattern, handler);
     }
     d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    // One request per connection: a stopping server never waits on an idle keep-alive.
+    d->server.set_keep_alive_max_count(1);
     m_port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())

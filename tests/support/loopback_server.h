@@ -15,20 +15,35 @@
 
 namespace test {
 
+struct FormPart {
+    QString name;
+    QString filename;
+    QString contentType;
+    QByteArray content;
+};
+
 struct RecordedRequest {
     QString method;
     QString path;                      // without the query
     QString query;                     // raw, as sent (still percent-encoded)
     QString target;                    // path + "?" + query as sent
     QMap<QString, QString> headers;    // names in lower case
-    QByteArray body;
+    QByteArray body;                   // empty for multipart bodies: see parts
+    QList<FormPart> parts;             // the parts of a multipart/form-data body, in order
 
     QString header(const QString &name) const { return headers.value(name.toLower()); }
+    const FormPart *part(const QString &name) const
+    {
+        for (const FormPart &p : parts)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    }
 };
 
 struct ScriptedReply {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QString contentType = QStringLiteral("application/json");
     int delayMs = 0;      // wait before answering
     bool hang = false;    // never answer (until the server stops)

@@ -188,16 +188,14 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
             part.setHeader(QNetworkRequest::ContentDispositionHeader,
                            QStringLiteral("form-data; name=\"attachment\"; filename=\"%1\"").arg(baseName));
             part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-            part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
             part.setBodyDevice(file);
             multipart->append(part);
             kit::log(channel, QStringLiteral("File attached: ") + baseName);
         }
     }
     kit::log(channel, QStringLiteral("Sending POST request to: ") + url + QStringLiteral(" with fields: ") + fieldNames(fields));
-    kit::HeaderList headers = withBearer({{QStringLiteral("Content-Type"),
-                                           QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(multipart->boundary())},
-                                          {QStringLiteral("Accept"), QStringLiteral("application/json")}});
+    // The multipart body sets its own Content-Type with the boundary.
+    kit::HeaderList headers = withBearer({{QStringLiteral("Accept"), QStringLiteral("application/json")}});
     HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {

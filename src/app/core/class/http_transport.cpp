@@ -49,8 +49,14 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
     response.errorString = timedOut ? QStringLiteral("request timed out after %1 ms").arg(request.deadlineMs)
                                     : reply->errorString();
     response.elapsedMs = kit::Clock::instance().elapsedMs() - started;
+    // HTTP error statuses come back as "content" (2xx codes) or "server" (4xx codes) errors
+    // with the status attached; connection, proxy and protocol errors mean no usable reply.
+    // (Qt reports a 400 as ProtocolInvalidOperationError, also with the status attached.)
+    const int code = int(response.error);
+    const bool transportFailure = code != 0 && response.error != QNetworkReply::ProtocolInvalidOperationError
+        && (code < 200 || (code >= 300 && code < 400));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && status.isValid()) {
+    if (!timedOut && !transportFailure && status.isValid()) {
         response.status = status.toInt();
         response.body = reply->readAll();
     }

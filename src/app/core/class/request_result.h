@@ -19,6 +19,8 @@ class Result
 public:
     using value_type = T;
 
+    // An empty result stands for "nothing happened yet".
+    Result() : m_value(StatusRequest::none) {}
     Result(Failure failure) : m_value(failure.status) {}
     Result(T value) : m_value(std::in_place_index<1>, std::move(value)) {}
 

@@ -1,0 +1,158 @@
+#include "app/core/class/crud.h"
+#include "app/core/config/app_config.h"
+#include "kit/preferences_store.h"
+#include "services/api/dropdown_api_service.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CrudTest : public ::testing::Test
+{
+public:
+    QString url(const QString &path) const { return server.baseUrl() + path; }
+    test::LoopbackServer server;
+    test::AppEnvironment env{server.baseUrl()};
+    Crud crud;
+    CrudJson crudJson;
+    CrudWithFile crudWithFile;
+};
+
+struct OutcomeCase {
+    const char *name;
+    std::function<QCoro::Task<JsonResult>(CrudTest &)> call;
+    const char *method;
+    int status;
+    QByteArray body;
+    std::optional<StatusRequest> failure;
+};
+
+TEST_F(CrudTest, OutcomesFollowEachOperationsRules)
+{
+    const OutcomeCase cases[] = {
+        {"get 204 empty", [](CrudTest &t) { return t.crud.getData(t.url("/r")); }, "GET", 204, "", std::nullopt},
+        {"get 500", [](CrudTest &t) { return t.crud.getData(t.url("/r")); }, "GET", 500, "{}", StatusRequest::serverfailure},
+        {"get array", [](CrudTest &t) { return t.crud.getData(t.url("/r")); }, "GET", 200, "[]", StatusRequest::serverException},
+        {"post 202", [](CrudTest &t) { return t.crud.postData(t.url("/r"), {}); }, "POST", 202, "{}", StatusRequest::serverfailure},
+        {"post 404 object", [](CrudTest &t) { return t.crud.postData(t.url("/r"), {}); }, "POST", 404, R"({"message":"no user"})", std::nullopt},
+        {"post 422 object", [](CrudTest &t) { return t.crud.postData(t.url("/r"), {}); }, "POST", 422, R"({"errors":{}})", std::nullopt},
+        {"post 500", [](CrudTest &t) { return t.crud.postData(t.url("/r"), {}); }, "POST", 500, "{}", StatusRequest::serverfailure},
+        {"post 200 empty", [](CrudTest &t) { return t.crud.postData(t.url("/r"), {}); }, "POST", 200, "", StatusRequest::serverException},
+        {"delete 204 empty", [](CrudTest &t) { return t.crud.deleteData(t.url("/r")); }, "DELETE", 204, "", std::nullopt},
+        {"delete 403", [](CrudTest &t) { return t.crud.deleteData(t.url("/r")); }, "DELETE", 403, "{}", StatusRequest::serverfailure},
+        {"json 500 html", [](CrudTest &t) { return t.crudJson.postData(t.url("/r"), kit::Json::object()); }, "POST", 500, "<html>", StatusRequest::serverException},
+        {"json 500 json", [](CrudTest &t) { return t.crudJson.postData(t.url("/r"), kit::Json::object()); }, "POST", 500, R"({"message":"x"})", StatusRequest::serverfailure},
+        {"json 422 object", [](CrudTest &t) { return t.crudJson.putData(t.url("/r"), kit::Json::object()); }, "PUT", 422, R"({"message":"x"})", std::nullopt},
+        {"json 201 empty", [](CrudTest &t) { return t.crudJson.putData(t.url("/r"), kit::Json::object()); }, "PUT", 201, "", std::nullopt},
+        {"file 200 empty", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 200, "", StatusRequest::serverException},
+        {"file 500", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 500, "{}", StatusRequest::serverfailure},
+    };
+    for (const OutcomeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(c.method, "/r", c.status, c.body);
+        const JsonResult result = test::run(c.call(*this));
+        if (c.failure) {
+            ASSERT_TRUE(result.isFailure());
+            EXPECT_EQ(result.failure(), *c.failure);
+        } else {
+            ASSERT_TRUE(result.isSuccess());
+            EXPECT_EQ(result.value(), c.body.isEmpty() ? kit::Json::object() : *kit::parseJson(c.body));
+        }
+        EXPECT_EQ(server.lastRequest().method, QString(c.method));
+    }
+}
+
+TEST_F(CrudTest, FormFieldsAreEncodedWithPlusAndWithoutToken)
+{
+    env.prefs().setString("token", "t");
+    server.on("POST", "/auth/otp/login/request", 200, R"({"status":"success"})");
+    test::run(crud.postData(url("/auth/otp/login/request"), {{"phone", "+966 500&x=1"}, {"name", "أحمد"}}));
+    const test::RecordedRequest r = server.lastRequest();
+    EXPECT_EQ(r.body, "phone=%2B966+500%26x%3D1&name=%D8%A3%D8%AD%D9%85%D8%AF");
+    EXPECT_TRUE(r.header("Content-Type").startsWith("application/x-www-form-urlencoded"));
+    EXPECT_EQ(r.header("Authorization"), "");
+}
+
+TEST_F(CrudTest, TokenIsSentAsStoredEvenWhenEmpty)
+{
+    server.on("GET", "/r", 200, "{}");
+    server.on("POST", "/r", 200, "{}");
+    env.prefs().setString("token", " raw ");
+    test::run(crud.getData(url("/r")));
+    // The token goes as stored, untrimmed (the server strips the trailing blank of a header).
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer  raw");
+    env.prefs().setString("token", "");
+    test::run(crudJson.postData(url("/r"), kit::Json::object()));
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer");
+    EXPECT_EQ(server.lastRequest().header("Content-Type"), "application/json; charset=UTF-8");
+    env.prefs().remove("token");
+    test::run(crud.getData(url("/r")));
+    EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
+}
+
+TEST_F(CrudTest, OfflineGivesOfflineFailureWithoutSendingButTheUploadStillGoes)
+{
+    env.goOffline();
+    server.on("POST", "/r", 200, R"({"ok":true})");
+    EXPECT_EQ(test::run(crud.getData(url("/r"))).failure(), StatusRequest::offlinefailure);
+    EXPECT_EQ(test::run(crud.postData(url("/r"), {})).failure(), StatusRequest::offlinefailure);
+    EXPECT_EQ(test::run(crud.deleteData(url("/r"))).failure(), StatusRequest::offlinefailure);
+    EXPECT_EQ(test::run(crudJson.postData(url("/r"), kit::Json::object())).failure(), StatusRequest::offlinefailure);
+    EXPECT_EQ(test::run(crudJson.putData(url("/r"), kit::Json::object())).failure(), StatusRequest::offlinefailure);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(test::run(crudWithFile.postDataWithFile(url("/r"), {{"a", "b"}})).isSuccess());
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(CrudTest, MultipartCarriesTheFieldsAndOneAttachmentPart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("receipt.pdf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 test");
+    f.close();
+    server.on("POST", "/api/v1/personal-ledger/transactions", 201, R"({"status":"success"})");
+
+    test::run(crudWithFile.postDataWithFile(AppConfig::createPersonalTransaction(), {{"_method", "PUT"}, {"amount", "5"}}, path));
+    test::RecordedRequest r = server.lastRequest();
+    EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    ASSERT_EQ(r.parts.size(), 3);
+    ASSERT_NE(r.part("_method"), nullptr);
+    EXPECT_EQ(r.part("_method")->content, "PUT");
+    ASSERT_NE(r.part("attachment"), nullptr);
+    EXPECT_EQ(r.part("attachment")->filename, "receipt.pdf");
+    EXPECT_EQ(r.part("attachment")->content, "%PDF-1.4 test");
+
+    test::run(crudWithFile.postDataWithFile(AppConfig::createPersonalTransaction(), {{"amount", "5"}}, dir.filePath("missing.pdf")));
+    r = server.lastRequest();
+    ASSERT_EQ(r.parts.size(), 1);
+    EXPECT_EQ(r.parts.first().name, "amount");
+}
+
+TEST_F(CrudTest, DropdownListsFallBackToEmpty)
+{
+    DropdownApiService dropdowns(crud);
+    server.on("GET", "/dropdown/tasks", 200, R"({"data":[{"id":1},{"id":2}]})");
+    server.on("GET", "/dropdown/invoices", 200, R"({"items":[]})");
+    server.on("GET", "/dropdown/customers", 200, R"({"data":[{"id":1},3]})");
+    EXPECT_EQ(test::run(dropdowns.getTasksForDropdown()).size(), 2);
+    EXPECT_TRUE(test::run(dropdowns.getInvoicesForDropdown()).isEmpty());
+    EXPECT_TRUE(test::run(dropdowns.getCustomersForDropdown()).isEmpty());
+}
+
+TEST(AppConfigTest, BuildsUrlsOnTheServerBase)
+{
+    test::AppEnvironment env("https://biz.example");
+    EXPECT_EQ(AppConfig::archivePersonalContact(12), "https://biz.example/api/v1/personal-ledger/contacts/12/archive");
+    EXPECT_EQ(AppConfig::getPersonalContactDetails(3), "https://biz.example/api/v1/personal-ledger/contacts/3");
+    EXPECT_EQ(AppConfig::updatePersonalTransaction(9), "https://biz.example/api/v1/personal-ledger/transactions/9");
+    EXPECT_EQ(AppConfig::updateChartOfAccount(4), "https://biz.example/api/v1/accounting/chart-of-accounts/4");
+    EXPECT_EQ(AppConfig::archiveAllPersonalContacts(), "https://biz.example/api/v1/personal-ledger/archive-all");
+}
+
+} // namespace

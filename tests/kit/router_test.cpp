@@ -1,0 +1,131 @@
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder : kit::NavigationObserver {
+    QStringList events;
+    static QString n(const kit::RouteEntry *r) { return r ? r->name : QStringLiteral("null"); }
+    void didPush(const kit::RouteEntry *r, const kit::RouteEntry *p) override { events << "push " + n(r) + " " + n(p); }
+    void didPop(const kit::RouteEntry *r, const kit::RouteEntry *p) override { events << "pop " + n(r) + " " + n(p); }
+    void didReplace(const kit::RouteEntry *r, const kit::RouteEntry *o) override { events << "replace " + n(r) + " " + n(o); }
+    void didRemove(const kit::RouteEntry *r, const kit::RouteEntry *p) override { events << "remove " + n(r) + " " + n(p); }
+};
+
+struct ScreenController {
+    static inline int alive = 0;
+    ScreenController() { ++alive; }
+    ~ScreenController() { --alive; }
+};
+
+struct AppWide {};
+
+class RouterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScreenController::alive = 0;
+        router.setRoutes({
+            {"/splash", QUrl("qrc:/splash.qml"), {}, {}},
+            {"/home", QUrl("qrc:/home.qml"),
+             {[this] {
+                 bindingsRanBeforeScreen = pushedPages.isEmpty() || pushedPages.last() != QUrl("qrc:/home.qml");
+                 di.lazyPut<ScreenController>([] { return std::make_unique<ScreenController>(); });
+                 di.put(std::make_unique<AppWide>(), true);
+             }},
+             {}},
+            {"/pos/sales/:id/receipt", QUrl("qrc:/receipt.qml"), {}, {}},
+            {"/pos/sales/history", QUrl("qrc:/history.qml"), {}, {}},
+        });
+        router.addObserver(&recorder);
+        QObject::connect(&router, &kit::Router::pushRequested, [this](const QUrl &page) { pushedPages << page; });
+    }
+
+    kit::Container di;
+    kit::Router router{di};
+    Recorder recorder;
+    QList<QUrl> pushedPages;
+    bool bindingsRanBeforeScreen = false;
+};
+
+TEST_F(RouterTest, BindingsRunBeforeTheScreenAndTheirRegistrationsLeaveWithTheRoute)
+{
+    router.toNamed("/splash");
+    router.toNamed("/home");
+    EXPECT_TRUE(bindingsRanBeforeScreen);
+    ASSERT_NE(di.find<ScreenController>(), nullptr);
+    EXPECT_EQ(ScreenController::alive, 1);
+
+    router.back();
+    EXPECT_FALSE(di.isRegistered<ScreenController>());
+    EXPECT_TRUE(di.isRegistered<AppWide>()); // kept for the life of the process
+    EXPECT_EQ(router.currentRoute(), "/splash");
+}
+
+TEST_F(RouterTest, ObserversHearEveryKindOfChangeWithNullForAMissingNeighbour)
+{
+    router.toNamed("/splash");
+    router.toNamed("/home");
+    router.offNamed("/pos/sales/history");
+    router.back();
+    router.toNamed("/home");
+    router.offAllNamed("/splash");
+    EXPECT_EQ(recorder.events, QStringList({
+                                   "push /splash null",
+                                   "push /home /splash",
+                                   "replace /pos/sales/history /home",
+                                   "pop /pos/sales/history /splash",
+                                   "push /home /splash",
+                                   "push /splash /home",
+                                   "remove /home /splash",
+                                   "remove /splash null",
+                               }));
+    EXPECT_EQ(router.depth(), 1);
+}
+
+TEST_F(RouterTest, PathParametersAndQueryReachTheScreen)
+{
+    router.toNamed("/pos/sales/A%2FB/receipt?copy=2", QVariantMap{{"reprint", true}});
+    EXPECT_EQ(router.currentRoute(), "/pos/sales/:id/receipt");
+    EXPECT_EQ(router.currentParameters().value("id").toString(), "A/B");
+    EXPECT_EQ(router.currentParameters().value("copy").toString(), "2");
+    EXPECT_TRUE(router.currentArguments().toMap().value("reprint").toBool());
+
+    // A fixed name beats a pattern of the same shape.
+    router.toNamed("/pos/sales/history");
+    EXPECT_EQ(router.currentRoute(), "/pos/sales/history");
+}
+
+TEST_F(RouterTest, UnknownRouteIsLoggedAndLeavesTheStackAlone)
+{
+    test::LogCapture log;
+    router.toNamed("/splash");
+    EXPECT_FALSE(router.toNamed("/whatsapp_verification_view"));
+    EXPECT_FALSE(router.offAllNamed("/add-client-transaction"));
+    EXPECT_EQ(router.depth(), 1);
+    EXPECT_EQ(router.currentRoute(), "/splash");
+    EXPECT_TRUE(log.contains("/whatsapp_verification_view"));
+}
+
+TEST_F(RouterTest, AwaitedResultComesBackWhenTheScreenGoesBack)
+{
+    router.toNamed("/splash");
+    auto task = router.toNamedForResult("/home");
+    EXPECT_EQ(router.currentRoute(), "/home");
+    router.back(QVariant(42));
+    EXPECT_EQ(test::run(std::move(task)).toInt(), 42);
+}
+
+TEST_F(RouterTest, RemovedRouteCompletesItsAwaiterWithNoResult)
+{
+    router.toNamed("/splash");
+    auto task = router.toNamedForResult("/home");
+    router.offAllNamed("/splash");
+    EXPECT_FALSE(test::run(std::move(task)).isValid());
+}
+
+} // namespace

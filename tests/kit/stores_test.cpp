@@ -1,0 +1,126 @@
+#include "kit/json_file.h"
+#include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
+#include "kit/secure_store.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StoresTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(StoresTest, PreferencesKeepTypesAcrossAReopen)
+{
+    kit::FileSecureStore secure(path("secure.json"));
+    {
+        kit::PreferencesStore prefs(path("prefs.json"), &secure);
+        prefs.setString("user_type", " employee ");
+        prefs.setInt("location_id", 5);
+        prefs.setBool("is_cashier", true);
+        prefs.setDouble("ratio", 5.0);
+    }
+    kit::PreferencesStore prefs(path("prefs.json"), &secure);
+    EXPECT_EQ(prefs.getString("user_type"), std::optional<QString>(" employee "));
+    EXPECT_EQ(prefs.getInt("location_id"), std::optional<qint64>(5));
+    EXPECT_EQ(prefs.getBool("is_cashier"), std::optional<bool>(true));
+    EXPECT_EQ(prefs.getDouble("ratio"), std::optional<double>(5.0));
+    // A double stays a double and an integer an integer.
+    EXPECT_FALSE(prefs.getInt("ratio").has_value());
+    EXPECT_FALSE(prefs.getString("location_id").has_value());
+    EXPECT_FALSE(prefs.getBool("missing").has_value());
+}
+
+TEST_F(StoresTest, TokensNeverReachThePreferencesFile)
+{
+    kit::FileSecureStore secure(path("secure.json"));
+    kit::PreferencesStore prefs(path("prefs.json"), &secure);
+    prefs.setString("token", "secret-token-1");
+    prefs.setString("access_token", "secret-token-2");
+    prefs.setString("role_name", "cashier");
+
+    EXPECT_EQ(prefs.getString("token"), std::optional<QString>("secret-token-1"));
+    EXPECT_TRUE(prefs.keys().contains("access_token"));
+    EXPECT_FALSE(readFile(path("prefs.json")).contains("secret-token"));
+    EXPECT_TRUE(readFile(path("secure.json")).contains("secret-token-1"));
+    EXPECT_EQ(QFile::permissions(path("secure.json")) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    prefs.clear();
+    EXPECT_FALSE(prefs.containsKey("token"));
+    EXPECT_FALSE(readFile(path("secure.json")).contains("secret-token"));
+}
+
+TEST_F(StoresTest, TokenLeftInAnOldPreferencesFileMovesToTheSecureStore)
+{
+    QFile f(path("prefs.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"token":"old-token","user_type":"customer"})");
+    f.close();
+    kit::FileSecureStore secure(path("secure.json"));
+    kit::PreferencesStore prefs(path("prefs.json"), &secure);
+    EXPECT_EQ(prefs.string("token"), "old-token");
+    EXPECT_FALSE(readFile(path("prefs.json")).contains("old-token"));
+}
+
+TEST_F(StoresTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty)
+{
+    QFile f(path("storage.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"languageCode\": \"en\", broken");
+    f.close();
+    test::LogCapture log;
+    kit::FileSecureStore secure(path("secure.json"));
+    kit::KeyValueStore store(path("storage.json"), &secure);
+    EXPECT_TRUE(store.read("languageCode").is_null());
+    EXPECT_TRUE(log.contains("moved aside"));
+    const QStringList aside = QDir(dir.path()).entryList({"storage.json.corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(readFile(path(aside.first())).contains("broken"));
+
+    EXPECT_TRUE(store.write("languageCode", "ar"));
+    EXPECT_EQ(store.readString("languageCode"), "ar");
+}
+
+TEST_F(StoresTest, KeyValueStoreKeepsAnyJsonAndItsTokenInTheSecureStore)
+{
+    kit::FileSecureStore secure(path("secure.json"));
+    {
+        kit::KeyValueStore store(path("storage.json"), &secure);
+        store.write("isDarkMode", true);
+        store.write("reminders", kit::Json::array({{{"id", "a"}, {"amount", 5.0}}}));
+        store.write("token", "kv-token");
+    }
+    kit::KeyValueStore store(path("storage.json"), &secure);
+    EXPECT_TRUE(store.readBool("isDarkMode"));
+    EXPECT_TRUE(store.read("reminders")[0]["amount"].is_number_float());
+    EXPECT_EQ(store.readString("token"), "kv-token");
+    EXPECT_FALSE(readFile(path("storage.json")).contains("kv-token"));
+    store.remove("token");
+    EXPECT_FALSE(store.hasData("token"));
+}
+
+TEST_F(StoresTest, WriteReplacesTheFileWhole)
+{
+    kit::JsonFile file(path("x.json"));
+    ASSERT_TRUE(file.save({{"a", 1}}));
+    ASSERT_TRUE(file.save({{"b", 2}}));
+    EXPECT_EQ(file.load(), kit::Json({{"b", 2}}));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.json"});
+}
+
+} // namespace
