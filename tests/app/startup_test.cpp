@@ -1,4 +1,5 @@
 #include "app/core/services/app_services.h"
+#include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
 #include "app/my_app.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"

@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
+#include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
@@ -18,10 +19,12 @@ const QString kChannel = QStringLiteral("Logout");
 // The drawers' controller forgets the signed-in user and its profile keys.
 void clearDrawerUser()
 {
-    if (QObject *drawer = kit::Container::instance().findByName(QStringLiteral("CustomDrawerController"))) {
-        if (drawer->metaObject()->indexOfMethod("clearUserData()") >= 0)
-            QMetaObject::invokeMethod(drawer, "clearUserData");
-    }
+    kit::Container &di = kit::Container::instance();
+    if (!di.isRegistered<CustomDrawerController>())
+        return;
+    QObject *drawer = di.find<CustomDrawerController>();
+    if (drawer && drawer->metaObject()->indexOfMethod("clearUserData()") >= 0)
+        QMetaObject::invokeMethod(drawer, "clearUserData");
 }
 
 // The entries a staff sign-out carries over, in order: the printer registry, the POS location
