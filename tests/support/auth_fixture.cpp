@@ -3,6 +3,7 @@
 #include "app/core/class/crud.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/session_service.h"
+#include "app/modules/auth/bindings/auth_bindings.h"
 #include "kit/container.h"
 #include "kit/router.h"
 
@@ -27,7 +28,9 @@ QCoro::Task<bool> FakeUserVerifier::isDeviceSupported()
 QCoro::Task<QList<BiometricKind>> FakeUserVerifier::getAvailableBiometrics()
 {
     maybeThrow();
-    co_return m_state->kinds;
+    // A copy: co_return of a non-const lvalue moves from it.
+    QList<BiometricKind> kinds = m_state->kinds;
+    co_return kinds;
 }
 
 QCoro::Task<bool> FakeUserVerifier::canCheckBiometrics()
@@ -74,16 +77,42 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
     m_biometric = di.put(std::make_unique<BiometricService>(std::make_unique<FakeUserVerifier>(verifier)), true);
     di.put(std::make_unique<SessionService>(), true);
     m_router = di.put(std::make_unique<kit::Router>(di), true);
+    // The sign-in routes with their real bindings; the others bare.
+    const QList<QPair<const char *, kit::BindingFn>> table{
+        {"/splash", &SplashBinding::dependencies},
+        {"/employee-login", &EmployeeLoginBinding::dependencies},
+        {"/customer-login", &CustomerAuthBinding::dependencies},
+        {"/customer-verify-otp", &CustomerAuthBinding::dependencies},
+        {"/login_view", &LoginViewBindings::dependencies},
+        {"/signup_view", &SignupBindings::dependencies},
+        {"/verification_code_signup_view", &VerificationCodeSignupBinding::dependencies},
+        {"/reset_password_view", &ResetPasswordBindings::dependencies},
+        {"/verification_code_view", &VerificationCodeBinding::dependencies},
+        {"/new_password_view", &NewPasswordBindings::dependencies},
+        {"/biometric_auth_view", &BiometricAuthBinding::dependencies},
+        {"/home_view", {}},
+        {"/pos", {}},
+        {"/customer-home", {}},
+        {"/whatsapp_verification_view", {}},
+    };
     QList<kit::RouteDefinition> routes;
-    for (const char *name : {"/splash", "/employee-login", "/customer-login", "/customer-verify-otp", "/home_view", "/pos",
-                             "/customer-home", "/login_view", "/signup_view", "/verification_code_signup_view",
-                             "/reset_password_view", "/verification_code_view", "/new_password_view", "/biometric_auth_view",
-                             "/whatsapp_verification_view"})
-        routes.append({QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/test") + QString::fromLatin1(name)), {}, {}});
+    for (const auto &[name, binding] : table) {
+        QList<kit::BindingFn> bindings;
+        if (binding)
+            bindings << binding;
+        routes.append({QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/test") + QString::fromLatin1(name)), bindings, {}});
+    }
     m_router->setRoutes(routes);
 }
 
 AuthFixture::~AuthFixture() = default;
+
+void AuthFixture::open(const QString &route, const QVariant &arguments)
+{
+    m_router->offAllNamed(QStringLiteral("/whatsapp_verification_view"));
+    m_router->offAllNamed(route, arguments);
+    processEvents();
+}
 
 QString AuthFixture::currentRoute() const { return m_router->currentRoute(); }
 

@@ -70,6 +70,9 @@ protected:
     ~AuthFixture() override;
 
     kit::Router &router() { return *m_router; }
+    // Opens `route` alone on the stack with fresh bindings (leaving through a bare route, so
+    // that reopening the route on top does not keep its old registrations).
+    void open(const QString &route, const QVariant &arguments = {});
     QString currentRoute() const;
     QStringList stackNames() const;
     QVariantMap currentArguments() const;

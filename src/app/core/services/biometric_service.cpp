@@ -74,7 +74,8 @@ QCoro::Task<bool> BiometricService::isBiometricAvailable()
 QCoro::Task<QList<BiometricKind>> BiometricService::getAvailableBiometrics()
 {
     try {
-        co_return co_await m_verifier->getAvailableBiometrics();
+        QList<BiometricKind> kinds = co_await m_verifier->getAvailableBiometrics();
+        co_return kinds;
     } catch (const UserVerifierError &e) {
         log(QStringLiteral("Error getting available biometrics: ") + describe(e));
     } catch (const std::exception &e) {
@@ -86,7 +87,8 @@ QCoro::Task<QList<BiometricKind>> BiometricService::getAvailableBiometrics()
 QCoro::Task<bool> BiometricService::authenticate(QString reason)
 {
     try {
-        co_return co_await m_verifier->authenticate(reason, AuthenticationOptions{});
+        const bool verdict = co_await m_verifier->authenticate(reason, AuthenticationOptions{});
+        co_return verdict;
     } catch (const UserVerifierError &e) {
         log(QStringLiteral("Platform exception during authentication: ") + e.code + QStringLiteral(" - ") + e.message);
     } catch (const std::exception &e) {
