@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Qalvorin
 import Qalvorin.Core
 
 // The root window. Its StackView follows the router: the router decides, the view shows.
@@ -11,7 +12,13 @@ ApplicationWindow {
     height: 800
     visible: true
 
-    Material.theme: SettingsController.isDarkMode ? Material.Dark : Material.Light
+    // The stored light or dark theme, never the system's; buttons and bars take its primary colour.
+    Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.current.primaryColor
+    Material.accent: AppTheme.current.primaryColor
+    Material.background: AppTheme.current.pageBackground
+    Material.foreground: AppTheme.current.bodyTextColor
+    font.family: AppTheme.current.fontFamily
     locale: Qt.locale(Tr.language === "ar" ? "ar_SA" : "en_US")
 
     Item {
@@ -33,6 +40,10 @@ ApplicationWindow {
             replaceEnter: null
             replaceExit: null
         }
+
+        // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
+        RootSnackbar {}
+        RootDialogs {}
     }
 
     Connections {

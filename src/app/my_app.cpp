@@ -2,8 +2,14 @@
 
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/class/status_request.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/notification_service.h"
+#include "app/core/services/snackbar_host.h"
 #include "app/core/services/my_services.h"
+#include "app/core/utils/responsive_helper.h"
+#include "app/modules/auth/views/theme/app_theme.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
@@ -44,6 +50,7 @@ MyApp::MyApp(QString initialRoute, QObject *parent)
 MyApp::~MyApp()
 {
     m_engine.reset();
+    MyTranslation::uninstall(*m_translations);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -58,37 +65,55 @@ QQuickWindow *MyApp::window() const
 
 MyApp *MyApp::current() { return g_current; }
 
+void MyApp::applyLanguage()
+{
+    // Date and number formats follow the supported locale of the language; Arabic lays the
+    // window out right to left.
+    const bool arabic = m_translations->language() == QLatin1String("ar");
+    QLocale::setDefault(QLocale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 void MyApp::registerQmlTypes()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    qmlRegisterUncreatableMetaObject(StatusRequestNs::staticMetaObject, "Qalvorin.Core", 1, 0, "StatusRequest",
-                                     QStringLiteral("StatusRequest is an enumeration"));
+    qmlRegisterSingletonType<StatusRequestValues>("Qalvorin.Core", 1, 0, "StatusRequest",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new StatusRequestValues; });
     // Singletons resolve to the objects of the application being built.
     registerSingleton<kit::Router>("Router", [] { return &g_current->router(); });
     registerSingleton<kit::Translations>("Tr", [] { return &g_current->translations(); });
     registerSingleton<kit::Container>("Di", [] { return &kit::Container::instance(); });
     registerSingleton<SettingsController>("SettingsController", [] { return kit::Container::instance().find<SettingsController>(); });
     registerSingleton<BaseApiService>("Api", [] { return BaseApiService::notifier(); });
+    qmlRegisterAnonymousType<ThemeData>("Qalvorin.Core", 1);
+    qmlRegisterAnonymousType<ThemeGradient>("Qalvorin.Core", 1);
+    registerSingleton<AppTheme>("AppTheme", [] { return &AppTheme::instance(); });
+    registerSingleton<ResponsiveWindow>("ResponsiveHelper", [] { return &ResponsiveWindow::instance(); });
+    // The root window's snackbar and dialog hosts (RootSnackbar.qml, RootDialogs.qml).
+    qmlRegisterType<SnackbarHost>("Qalvorin.Core", 1, 0, "SnackbarHost");
+    qmlRegisterType<DialogHost>("Qalvorin.Core", 1, 0, "DialogHost");
 }
 
 bool MyApp::build()
 {
     kit::Container &di = kit::Container::instance();
     g_current = this;
-    di.put(std::make_unique<SettingsController>());
+    SettingsController *settings = di.put(std::make_unique<SettingsController>());
+
+    // The theme follows the stored dark-mode setting, never the system's preference.
+    AppTheme::instance().setDark(settings->isDarkMode());
+    connect(settings, &SettingsController::isDarkModeChanged, this,
+            [settings] { AppTheme::instance().setDark(settings->isDarkMode()); });
 
     // The start locale is the stored language code alone; Arabic when none is stored.
     const QString language = keyValueStore().readString(QStringLiteral("languageCode"), QStringLiteral("ar"));
-    m_translations->setFallbackLanguage(QStringLiteral("en"));
+    MyTranslation::install(*m_translations);
     m_translations->setLocale(language);
-    QLocale::setDefault(QLocale(language == QLatin1String("ar") ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
-    QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    connect(m_translations.get(), &kit::Translations::languageChanged, this, [this] {
-        QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    });
+    applyLanguage();
+    connect(m_translations.get(), &kit::Translations::languageChanged, this, &MyApp::applyLanguage);
 
     m_router->setRoutes(AppPages::routes());
     m_router->addObserver(&m_navLog);
@@ -104,6 +129,7 @@ bool MyApp::build()
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;
+    ResponsiveWindow::instance().setWindow(window());
     return m_router->offAllNamed(m_initialRoute);
 }
 
@@ -111,7 +137,8 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     openKeyValueStore();
     co_await initialServices();
-    NotificationService::instance().init();
+    if (!co_await NotificationService::instance().initialize())
+        co_return std::unique_ptr<MyApp>();
     auto app = std::make_unique<MyApp>(AppPages::initialRoute);
     if (!app->build())
         app.reset();

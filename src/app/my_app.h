@@ -34,8 +34,11 @@ public:
     static MyApp *current();
     const QString &initialRoute() const { return m_initialRoute; }
 
+    // Registers the C++ types and singletons of module "Qalvorin.Core" (once per process).
+    static void registerQmlTypes();
+
 private:
-    void registerQmlTypes();
+    void applyLanguage();
 
     QString m_initialRoute;
     std::unique_ptr<kit::Translations> m_translations;

@@ -44,6 +44,8 @@ void log(const QString &channel, const QString &message, const QString &details)
     log(channel, message + QStringLiteral(" | ") + details);
 }
 
+bool logEnabled(const QString &channel) { return categoryFor(channel).isDebugEnabled(); }
+
 QString redactedHeaders(const HeaderList &headers)
 {
     QStringList parts;

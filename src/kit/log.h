@@ -10,6 +10,8 @@ namespace kit {
 void log(const QString &channel, const QString &message);
 // A line with its details: "message | details".
 void log(const QString &channel, const QString &message, const QString &details);
+// Whether debug lines of `channel` are written; lets callers skip building costly lines.
+bool logEnabled(const QString &channel);
 
 using HeaderList = QList<QPair<QString, QString>>;
 // "{Name: value, Authorization: ***}" — the authorization value is never written.

@@ -75,6 +75,8 @@ std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &a
     m_container.beginScope(entry.scopeTag());
     for (const BindingFn &binding : found->first->bindings)
         binding();
+    if (found->first->onBuild)
+        found->first->onBuild();
     m_container.endScope();
     return entry;
 }

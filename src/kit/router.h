@@ -19,10 +19,20 @@ class Container;
 using BindingFn = std::function<void()>;
 
 struct RouteDefinition {
+    RouteDefinition() = default;
+    RouteDefinition(QString name, QUrl page, QList<BindingFn> bindings = {}, QString transition = {}, BindingFn onBuild = {})
+        : name(std::move(name)), page(std::move(page)), bindings(std::move(bindings)), transition(std::move(transition)),
+          onBuild(std::move(onBuild))
+    {
+    }
+
     QString name;            // "/pos/sales/:id/receipt"
     QUrl page;               // the QML screen
     QList<BindingFn> bindings;
     QString transition;      // informative: every change is immediate
+    // Runs each time the screen is built: after the bindings, inside the route's scope, so
+    // whatever it registers is released with the route like the bindings' registrations.
+    BindingFn onBuild;
 };
 
 struct RouteEntry {

@@ -1,5 +1,9 @@
 #include "kit/translations.h"
 
+#include <QJSEngine>
+#include <QJSValueIterator>
+#include <QRegularExpression>
+
 namespace kit {
 
 Translations::Translations(QObject *parent) : QObject(parent) {}
@@ -25,11 +29,18 @@ void Translations::setLocale(const QString &locale)
     Q_EMIT languageChanged();
 }
 
-QString Translations::language() const { return m_locale.section(QLatin1Char('_'), 0, 0); }
+QString Translations::language() const
+{
+    static const QRegularExpression separator(QStringLiteral("[_-]"));
+    return m_locale.section(separator, 0, 0);
+}
 
 QString Translations::tr(const QString &key) const
 {
-    for (const QString &lang : {m_locale, language(), m_fallback}) {
+    const QString current = language();
+    if (current.isEmpty())
+        return key;
+    for (const QString &lang : {current, m_fallback}) {
         const auto table = m_tables.constFind(lang);
         if (table == m_tables.constEnd())
             continue;
@@ -49,12 +60,34 @@ QString Translations::fill(QString text, const Params &params)
     return text;
 }
 
-QString Translations::t(const QString &key, const QVariantMap &params) const
+QString Translations::text(const QString &key, const QJSValue &params) const
 {
+    if (!params.isObject())
+        return tr(key);
     Params list;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        list << qMakePair(it.key(), it.value().toString());
+    QJSValueIterator it(params);
+    while (it.hasNext()) {
+        it.next();
+        list << qMakePair(it.name(), it.value().toString());
+    }
     return tr(key, list);
+}
+
+QJSValue Translations::jsTranslate()
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return QJSValue();
+    if (engine != m_jsEngine) {
+        // Reading `language` inside the function makes it a dependency of the calling binding.
+        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+        const QJSValue make = engine->evaluate(QStringLiteral(
+            "(function (tr) { return function (key, params) { var language = tr.language; "
+            "return tr.text(key, params); }; })"));
+        m_jsTranslate = make.call({engine->newQObject(this)});
+        m_jsEngine = engine;
+    }
+    return m_jsTranslate;
 }
 
 } // namespace kit

@@ -1,13 +1,22 @@
 #pragma once
-// Translation tables keyed by text keys, one per language, with "@name" placeholders.
-// Lookup falls back from the locale ("ar_SA") to its language ("ar"), then to the fallback
-// language, then to the key itself.
+// Translation tables keyed by text keys, one per language code, with "@name" placeholders.
+//
+// Lookup: the table of the current language code (the part of the locale before "_" or
+// "-", so "ar_SA" reads the "ar" table), then the fallback language's table, then the key
+// itself. With no current language the key itself is the text.
+//
+// QML reads texts with Tr.t("key") or Tr.t("key", {name: value}). `t` is a JavaScript
+// function that reads `language` before looking the key up, so every binding that calls it
+// depends on the language and is evaluated again when the language changes.
 #include <QHash>
+#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
-#include <QVariantMap>
+
+class QJSEngine;
 
 namespace kit {
 
@@ -15,7 +24,9 @@ class Translations : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(QString locale READ locale NOTIFY languageChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue t READ jsTranslate CONSTANT)
 public:
     using Table = QHash<QString, QString>;
     using Params = QList<QPair<QString, QString>>;
@@ -24,30 +35,42 @@ public:
 
     void setTable(const QString &language, Table table);
     const Table &table(const QString &language) const;
+    bool hasTable(const QString &language) const { return m_tables.contains(language); }
     QStringList languages() const { return m_tables.keys(); }
 
+    // "ar", "en", "ar_SA"...; the empty text means no current language.
     void setLocale(const QString &locale);
     QString locale() const { return m_locale; }
     QString language() const;
     void setFallbackLanguage(const QString &language) { m_fallback = language; }
+    QString fallbackLanguage() const { return m_fallback; }
     bool rightToLeft() const { return language() == QLatin1String("ar"); }
 
-    // The text of `key` in the current locale.
+    // Switches the current language at run time (the settings screen calls it).
+    Q_INVOKABLE void setLanguage(const QString &code) { setLocale(code); }
+
+    // The text of `key` in the current language.
     QString tr(const QString &key) const;
-    // The text with each "@name" replaced, in the order given.
+    // The text with each "@name" replaced by its value, parameter by parameter in the
+    // order given. A placeholder without a parameter stays as typed.
     QString tr(const QString &key, const Params &params) const;
     static QString fill(QString text, const Params &params);
 
-    // For QML: Tr.t("key") or Tr.t("key", {name: value}).
-    Q_INVOKABLE QString t(const QString &key, const QVariantMap &params = {}) const;
+    // The lookup behind Tr.t: `params` is a JavaScript object whose properties are taken in
+    // their order of definition; values are converted to text.
+    Q_INVOKABLE QString text(const QString &key, const QJSValue &params = QJSValue()) const;
 
 Q_SIGNALS:
     void languageChanged();
 
 private:
+    QJSValue jsTranslate();
+
     QHash<QString, Table> m_tables;
     QString m_locale = QStringLiteral("ar");
     QString m_fallback = QStringLiteral("en");
+    QPointer<QJSEngine> m_jsEngine;
+    QJSValue m_jsTranslate;
 };
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "app/core/services/app_services.h"
 #include "app/core/services/biometric_service.h"
+#include "app/core/services/connection_service.h"
+#include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
 #include "app/my_app.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"

@@ -128,4 +128,33 @@ TEST_F(RouterTest, RemovedRouteCompletesItsAwaiterWithNoResult)
     EXPECT_FALSE(test::run(std::move(task)).isValid());
 }
 
+struct BuiltScreen {};
+
+// The screen-building hook of a route runs after its bindings, inside the route's scope,
+// every time the route opens.
+TEST(RouterBuildHook, RunsAfterTheBindingsInsideTheRouteScope)
+{
+    kit::Container di;
+    kit::Router router(di);
+    QStringList events;
+    router.setRoutes({
+        {"/home", QUrl(), {}, {}},
+        {"/pos", QUrl(), {[&] { events << "binding"; }}, {},
+         [&] {
+             events << "build";
+             di.put(std::make_unique<BuiltScreen>());
+         }},
+    });
+    QObject::connect(&router, &kit::Router::pushRequested, [&] { events << "push"; });
+
+    ASSERT_TRUE(router.toNamed("/home"));
+    ASSERT_TRUE(router.toNamed("/pos"));
+    EXPECT_TRUE(di.isRegistered<BuiltScreen>());
+    router.back();
+    EXPECT_FALSE(di.isRegistered<BuiltScreen>()); // released with the route
+    ASSERT_TRUE(router.toNamed("/pos"));
+
+    EXPECT_EQ(events, QStringList({"push", "binding", "build", "push", "binding", "build", "push"}));
+}
+
 } // namespace

@@ -1,14 +1,128 @@
 #include "app/routes/app_pages.h"
 
+#include "app/core/bindings/initial_binding.h"
+#include "app/modules/auth/bindings/auth_bindings.h"
+#include "app/modules/home/bindings/home_page_bindings.h"
+#include "app/modules/pos/bindings/pos_binding.h"
+#include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+#include "kit/log.h"
+
 namespace AppPages {
 
 QUrl page(const QString &pathBelowApp) { return QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/") + pathBelowApp); }
 
+QUrl placeholderPage() { return page(QStringLiteral("shared/widgets/PlaceholderView.qml")); }
+
+namespace {
+
+// Declared transition styles. They are informative only: every route change is immediate.
+const QString kNone;
+const QString kSlidePlatform = QStringLiteral("slide (platform style)");
+const QString kSlideFromRight = QStringLiteral("slide in from the right");
+const QString kSlideFromRightFading = QStringLiteral("slide in from the right, fading");
+const QString kSlideUp = QStringLiteral("slide up from below");
+
+kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> bindings = {},
+                           const QString &transition = kNone, kit::BindingFn onBuild = {})
+{
+    return kit::RouteDefinition{QString::fromUtf8(name), std::move(screen), std::move(bindings), transition, std::move(onBuild)};
+}
+
+QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
+
+// Each time the POS gate's screen is built.
+void logPosRoute()
+{
+    kit::log(QStringLiteral("AppPages"), QStringLiteral("🚀 ROUTE: Navigating to POS page"),
+             QStringLiteral("Route: /pos, PosBinding will be called"));
+}
+
+// Rows whose screen is the placeholder name the screen and binding that will take its place.
+QList<kit::RouteDefinition> buildRoutes()
+{
+    const QUrl placeholder = placeholderPage();
+    const QList<kit::BindingFn> pos{&PosBinding::dependencies};
+    return {
+        route("/splash", auth(QStringLiteral("SplashView")), {&SplashBinding::dependencies}),
+        route("/login_view", auth(QStringLiteral("LoginView")), {&LoginViewBindings::dependencies}),
+        route("/signup_view", auth(QStringLiteral("SignupView")), {&SignupBindings::dependencies}),
+        route("/reset_password_view", auth(QStringLiteral("ResetPasswordView")), {&ResetPasswordBindings::dependencies}),
+        route("/verification_code_view", auth(QStringLiteral("VerificationCodeView")), {&VerificationCodeBinding::dependencies}),
+        route("/verification_code_signup_view", auth(QStringLiteral("VerificationCodeSignupView")),
+              {&VerificationCodeSignupBinding::dependencies}),
+        route("/new_password_view", auth(QStringLiteral("NewPasswordView")), {&NewPasswordBindings::dependencies}),
+        route("/webview", placeholder, {}, kSlidePlatform),                 // WebViewPage
+        route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}),
+        route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}),
+        route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}),
+        route("/home_view", placeholder, {&HomePageBindings::dependencies, &DrawerBinding::dependencies}), // EmployeeDashboard
+        route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
+        route("/app_layout_view", placeholder),                             // AppLayoutView
+        route("/settings", placeholder),                                    // SettingsView, SettingsBinding
+        route("/reports", placeholder),                                     // ReportsView, ReportsBinding
+        route("/show_transactions_view", placeholder),                      // TransactionsView, TransactionsBinding
+        route("/add_transaction_view", placeholder),                        // AddTransactionView, TransactionsBinding
+        route("/AddInvoiceView", placeholder),                              // AddInvoiceView, InvoiceBinding
+        route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
+        route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
+        route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding
+        route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
+        route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
+        route("/debt-comparison", placeholder),                             // DebtComparisonView, DebtComparisonBinding
+        route("/age-time-calc", placeholder),                               // AgeTimeCalcView, AgeTimeCalcBinding
+        route("/activity-log", placeholder, {}, kSlideFromRightFading),     // ActivityLogView, ActivityLogBinding
+        route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
+        route("/currency-converter", placeholder),                          // CurrencyConverterView
+        route("/chart-of-accounts", placeholder),                           // ChartOfAccountsView, ChartOfAccountsBinding
+        route("/account-form", placeholder),                                // AccountFormView, ChartOfAccountsBinding
+        route("/budget", placeholder),                                      // BudgetView, BudgetBinding
+        route("/chatbot", placeholder),                                     // ChatBotScreen
+        route("/journal-entries", placeholder),                             // JournalEntriesView, JournalEntriesBinding
+        route("/journal-entry-form", placeholder),                          // JournalEntryFormView, JournalEntriesBinding
+        route("/journal-entry-details", placeholder),                       // JournalEntryDetailsView, JournalEntriesBinding
+        route("/transfers", placeholder),                                   // TransfersView, TransfersBinding
+        route("/transfer-form", placeholder),                               // TransferFormView, TransfersBinding
+        route("/pos", placeholder, pos, kSlidePlatform, &logPosRoute),      // PosMainView
+        route("/pos/cashier", placeholder, pos, kSlidePlatform),            // PosHomeView
+        route("/pos-settings", placeholder, pos, kSlideFromRight),          // PosSettingsView
+        route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
+        route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
+        route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding
+        route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
+        route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
+        route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
+        route("/pos/products/:id", placeholder, pos, kSlideFromRight),      // PosProductDetailsView
+        route("/pos/customers", placeholder, pos, kSlideFromRight),         // PosCustomerListPage
+        route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
+        route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
+        route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},
+              kSlideFromRight),                                             // PosPrinterSettingsView
+        route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
+        route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
+        route("/pos/shift-details", placeholder, pos, kSlideFromRight),     // PosShiftDetailsView
+        route("/auto-calculator", placeholder),                             // AutoCalculatorView, AutoCalculatorBinding
+        route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
+        route("/diagnostic", placeholder),                                  // TestView, TestBinding
+        route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
+        route("/user-attachments", placeholder),                            // UserAttachmentsView
+        route("/financial-goals", placeholder),                             // FinancialGoalsView, FinancialGoalsBinding
+        route("/pos/discounts", placeholder, pos, kSlideFromRight),         // PosDiscountListView
+        route("/pos/discounts/form", placeholder, pos, kSlideFromRight),    // PosDiscountFormView
+        route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
+        route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
+        route("/pos-product-form", placeholder),                            // PosProductFormView, PosProductFormBinding
+        route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
+        // The fingerprint unlock screen that the splash opens with the argument `username`.
+        route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}),
+    };
+}
+
+} // namespace
+
 QList<kit::RouteDefinition> routes()
 {
-    return {
-        {QStringLiteral("/splash"), page(QStringLiteral("modules/auth/views/SplashView.qml")), {}, {}},
-    };
+    static const QList<kit::RouteDefinition> table = buildRoutes();
+    return table;
 }
 
 } // namespace AppPages

@@ -3,6 +3,7 @@
 #include "app/core/class/crud.h"
 #include "app/core/services/app_services.h"
 #include "app/core/services/biometric_service.h"
+#include "app/core/services/connection_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"

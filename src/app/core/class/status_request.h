@@ -28,3 +28,28 @@ using StatusRequestNs::StatusRequest;
 
 // "StatusRequest.failure"
 QString statusText(StatusRequest status);
+
+// The values for QML, which reads lower-case names only as properties: StatusRequest.loading.
+class StatusRequestValues : public QObject
+{
+    Q_OBJECT
+#define QALVORIN_STATUS_VALUE(name) \
+    Q_PROPERTY(int name READ name CONSTANT) \
+public: \
+    static int name() { return int(StatusRequest::name); } \
+private:
+    QALVORIN_STATUS_VALUE(loading)
+    QALVORIN_STATUS_VALUE(success)
+    QALVORIN_STATUS_VALUE(failure)
+    QALVORIN_STATUS_VALUE(serverfailure)
+    QALVORIN_STATUS_VALUE(offlinefailure)
+    QALVORIN_STATUS_VALUE(serverException)
+    QALVORIN_STATUS_VALUE(none)
+    QALVORIN_STATUS_VALUE(unauthorized)
+    QALVORIN_STATUS_VALUE(forbidden)
+    QALVORIN_STATUS_VALUE(validationError)
+    QALVORIN_STATUS_VALUE(error)
+#undef QALVORIN_STATUS_VALUE
+public:
+    using QObject::QObject;
+};

@@ -19,6 +19,7 @@ const QHash<QString, QString> &defaults()
         {AppSettings::ExchangeRateBaseUrl, QStringLiteral("https://v6.exchangerate-api.com/v6")},
         {AppSettings::ExchangeRateKey, QString()},
         {AppSettings::WebsiteUrl, QString()},
+        {AppSettings::AppStoreLinks, QString()},
     };
     return values;
 }

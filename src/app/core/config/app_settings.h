@@ -20,6 +20,8 @@ public:
     static inline const QString ExchangeRateBaseUrl = QStringLiteral("exchange_rate_base_url");
     static inline const QString ExchangeRateKey = QStringLiteral("exchange_rate_key");
     static inline const QString WebsiteUrl = QStringLiteral("website_url");
+    // The block of store links that ends the debt reminder sent to a contact.
+    static inline const QString AppStoreLinks = QStringLiteral("app_store_links");
 
     static AppSettings &instance();
 

@@ -1,12 +1,9 @@
 #include "app/core/functions/user_feedback.h"
 
-#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/feedback_dialogs.h"
+#include "app/core/services/snackbar_service.h"
 #include "app/my_app.h"
 #include "kit/translations.h"
-#include "kit/clock.h"
-#include "kit/log.h"
-
-#include <QCoreApplication>
 
 namespace feedback {
 
@@ -18,13 +15,10 @@ Listener &listener()
     return l;
 }
 
-void notify(Notice notice)
+void notify(const Notice &notice)
 {
     if (listener())
         listener()(notice);
-    static const char *const names[] = {"success", "error", "errorDialog", "successDialog", "dialog"};
-    kit::log(QStringLiteral("Feedback"), QString::fromLatin1(names[int(notice.kind)]) + QStringLiteral(": ") + notice.title,
-             notice.message);
 }
 
 } // namespace
@@ -37,25 +31,35 @@ QString translate(const QString &key)
 
 Listener setListener(Listener l) { return std::exchange(listener(), std::move(l)); }
 
-void successSnackbar(const QString &title, const QString &message) { notify({Kind::successSnackbar, title, message}); }
+void successSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::successSnackbar, title, message});
+    SnackbarService::success(title, message);
+}
 
-void errorSnackbar(const QString &title, const QString &message) { notify({Kind::errorSnackbar, title, message}); }
+void errorSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::errorSnackbar, title, message});
+    SnackbarService::error(title, message);
+}
 
 void errorDialog(const QString &title, const QString &message, StatusRequest status)
 {
     notify({Kind::errorDialog, title, message, status});
+    showErrorDialog(title, message, status);
 }
 
 void successDialog(const QString &title, const QString &message)
 {
     notify({Kind::successDialog, title, message});
-    kit::Clock::instance().schedule(2000, QCoreApplication::instance(), [] {
-        kit::log(QStringLiteral("Zentrovale"), QStringLiteral("before send map null"));
-        nav::offNamed(QStringLiteral("/login_view"));
-        kit::log(QStringLiteral("Zentrovale"), QStringLiteral("after send map null"));
-    });
+    showSuccessDialog(title, message);
 }
 
-void plainDialog(const QString &title, const QString &text) { notify({Kind::plainDialog, title, text}); }
+void plainDialog(const QString &title, const QString &text)
+{
+    notify({Kind::plainDialog, title, text});
+    // The status dialog without an animation: the title, the text and its "Back" button.
+    showErrorDialog(title, text, StatusRequest::none);
+}
 
 } // namespace feedback

@@ -23,7 +23,7 @@ void errorSnackbar(const QString &title, const QString &message);
 void errorDialog(const QString &title, const QString &message, StatusRequest status);
 // The success dialog; two seconds later "/login_view" replaces the route on top.
 void successDialog(const QString &title, const QString &message);
-// A dialog with a title and a text and no buttons.
+// A dialog with a title and a text.
 void plainDialog(const QString &title, const QString &text);
 
 // The text of a translation key in the current language (the key itself without an

@@ -17,22 +17,3 @@ class HtmlToRasterService : public QObject, public kit::Lifecycle
 public:
     void onClose() override {}
 };
-
-// Local notifications; init() prepares the platform layer.
-class NotificationService : public QObject
-{
-    Q_OBJECT
-public:
-    static NotificationService &instance();
-    bool init();
-    bool isInitialised() const { return m_initialised; }
-
-private:
-    bool m_initialised = false;
-};
-
-// Watches connectivity for the life of the process.
-class ConnectionService : public QObject
-{
-    Q_OBJECT
-};

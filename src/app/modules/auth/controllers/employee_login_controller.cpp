@@ -6,7 +6,7 @@
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
 #include "app/data/repositories/auth/employee_auth_repository.h"
-#include "app/modules/auth/controllers/form_rules.h"
+#include "app/core/functions/function_input.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
@@ -60,7 +60,7 @@ void EmployeeLoginController::togglePasswordHidden()
 bool EmployeeLoginController::validate()
 {
     // The user name accepts any text, the empty text included.
-    const QString error = fieldError(m_password, 6, 30, QStringLiteral("password")).value_or(QString());
+    const QString error = validInput(m_password, 6, 30, QStringLiteral("password")).value_or(QString());
     if (error != m_passwordError) {
         m_passwordError = error;
         Q_EMIT passwordErrorChanged();

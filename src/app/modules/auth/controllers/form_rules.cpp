@@ -1,14 +1,5 @@
 #include "app/modules/auth/controllers/form_rules.h"
 
-std::optional<QString> fieldError(const QString &value, int min, int max, const QString &type)
-{
-    Q_UNUSED(value);
-    Q_UNUSED(min);
-    Q_UNUSED(max);
-    Q_UNUSED(type);
-    return std::nullopt;
-}
-
 std::optional<QString> nameError(const QString &value)
 {
     if (value.isEmpty())

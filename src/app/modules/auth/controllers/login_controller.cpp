@@ -3,7 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/my_services.h"
-#include "app/modules/auth/controllers/form_rules.h"
+#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/phone_countries.h"
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
@@ -71,7 +71,7 @@ bool LoginControllerImp::validate()
 {
     // A numeric number must have the country's length; an empty or non-numeric one passes.
     m_phoneError = isDigits(m_phone) && m_phone.size() != phoneDigits() ? QStringLiteral("Invalid Mobile Number") : QString();
-    m_passwordError = fieldError(m_password, 8, 16, QStringLiteral("password")).value_or(QString());
+    m_passwordError = validInput(m_password, 8, 16, QStringLiteral("password")).value_or(QString());
     Q_EMIT errorsChanged();
     return m_phoneError.isEmpty() && m_passwordError.isEmpty();
 }

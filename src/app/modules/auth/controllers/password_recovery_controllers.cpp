@@ -5,7 +5,7 @@
 #include "app/core/functions/handling_data.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/auth/json_read.h"
-#include "app/modules/auth/controllers/form_rules.h"
+#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/route_arguments.h"
 
 #include <QPointer>
@@ -63,7 +63,7 @@ void ResetPasswordControllerImp::setStatus(StatusRequest status)
 
 bool ResetPasswordControllerImp::validate()
 {
-    const QString error = fieldError(m_phone, 8, 10, QStringLiteral("phone")).value_or(QString());
+    const QString error = validInput(m_phone, 8, 10, QStringLiteral("phone")).value_or(QString());
     if (error != m_phoneError) {
         m_phoneError = error;
         Q_EMIT phoneErrorChanged();
@@ -187,7 +187,7 @@ void NewPasswordControllerImp::setStatus(StatusRequest status)
 
 bool NewPasswordControllerImp::validate()
 {
-    m_passwordError = fieldError(m_password, 8, 100, QStringLiteral("password")).value_or(QString());
+    m_passwordError = validInput(m_password, 8, 100, QStringLiteral("password")).value_or(QString());
     m_confirmationError = m_confirmPassword == m_password ? QString() : QStringLiteral("password_mismatch");
     Q_EMIT errorsChanged();
     return m_passwordError.isEmpty() && m_confirmationError.isEmpty();

@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/user_registration_model.h"
+#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/form_rules.h"
 #include "app/modules/auth/controllers/phone_countries.h"
 
@@ -40,11 +41,11 @@ bool SignupControllerImp::validate()
     };
     check("firstName", nameError(m_firstName));
     check("lastName", nameError(m_lastName));
-    check("username", fieldError(m_username, 0, 0, QStringLiteral("username")));
-    check("email", fieldError(m_email, 10, 100, QStringLiteral("email")));
+    check("username", validInput(m_username, 0, 0, QStringLiteral("username")));
+    check("email", validInput(m_email, 10, 100, QStringLiteral("email")));
     if (isDigits(m_contactNumber) && m_contactNumber.size() != phoneDigits())
         errors.insert(QStringLiteral("contactNumber"), QStringLiteral("Invalid Mobile Number"));
-    check("password", fieldError(m_password, 6, 100, QStringLiteral("password")));
+    check("password", validInput(m_password, 6, 100, QStringLiteral("password")));
     if (m_confirmpassword != m_password)
         errors.insert(QStringLiteral("confirmpassword"), QStringLiteral("password_mismatch"));
     m_errors = errors;

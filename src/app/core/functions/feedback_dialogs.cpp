@@ -1,0 +1,47 @@
+#include "app/core/functions/feedback_dialogs.h"
+
+#include "app/core/services/dialog_host.h"
+#include "app/my_app.h"
+#include "kit/clock.h"
+#include "kit/log.h"
+#include "kit/router.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+void showErrorDialog(const QString &title, const QString &message, StatusRequest status)
+{
+    DialogHost *host = rootDialogHost();
+    if (!host) {
+        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showErrorDialog: no overlay to hold the dialog"));
+        return;
+    }
+    host->open(DialogHost::StatusKind, {{QStringLiteral("title"), title},
+                                        {QStringLiteral("message"), message},
+                                        {QStringLiteral("status"), int(status)}});
+}
+
+void showSuccessDialog(const QString &title, const QString &message)
+{
+    QPointer<DialogHost> host = rootDialogHost();
+    int dialog = 0;
+    if (host)
+        dialog = host->open(DialogHost::SuccessKind, {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
+    else
+        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showSuccessDialog: no overlay to hold the dialog"));
+
+    kit::Clock::instance().schedule(2000, QCoreApplication::instance(), [host, dialog] {
+        const QString channel = QStringLiteral("Zentrovale");
+        kit::log(channel, QStringLiteral("before send map null"));
+        MyApp *app = MyApp::current();
+        if (host && dialog && host->isOpen(dialog)) {
+            // The dialog is on top: it gives way to the sign-in screen.
+            host->close(dialog);
+            if (app)
+                app->router().toNamed(QStringLiteral("/login_view"));
+        } else if (app) {
+            app->router().offNamed(QStringLiteral("/login_view"));
+        }
+        kit::log(channel, QStringLiteral("after send map null"));
+    });
+}

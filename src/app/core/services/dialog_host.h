@@ -1,0 +1,66 @@
+#pragma once
+// The root dialog host: the overlay of the root window that dialogs open in. The root window
+// mounts one (RootDialogs.qml); the feedback and connectivity services open their dialogs
+// through it. The host keeps the stack of open dialogs; the QML side draws each one and
+// reports back when it closes or when one of its buttons is pressed.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantMap>
+
+class DialogHost : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+public:
+    // The kinds of dialog the view knows how to draw.
+    static inline const QString ErrorKind = QStringLiteral("error");            // title, message
+    static inline const QString StatusKind = QStringLiteral("status");          // title, message, status
+    static inline const QString SuccessKind = QStringLiteral("success");        // title, message
+    static inline const QString NoConnectionKind = QStringLiteral("noConnection");
+
+    explicit DialogHost(QObject *parent = nullptr);
+    ~DialogHost() override;
+
+    // Makes this the root dialog host.
+    void mount();
+    void classBegin() override {}
+    void componentComplete() override { mount(); }
+
+    // Opens a dialog above the others and gives its id.
+    int open(const QString &kind, const QVariantMap &properties = {});
+    // Closes the dialog (no effect when it is not open).
+    void close(int id);
+    bool isOpen(int id) const;
+    // The open dialogs, bottom first.
+    QList<int> openDialogs() const;
+    QString kindOf(int id) const;
+    QVariantMap propertiesOf(int id) const;
+
+    // The view: the dialog has closed, by whatever means.
+    Q_INVOKABLE void reportClosed(int id);
+    // The view: a button of the dialog was pressed ("retry", ...).
+    Q_INVOKABLE void reportAction(int id, const QString &action);
+
+Q_SIGNALS:
+    // To the view.
+    void openRequested(int id, const QString &kind, const QVariantMap &properties);
+    void closeRequested(int id);
+    // To the services.
+    void dialogClosed(int id);
+    void actionTriggered(int id, const QString &action);
+
+private:
+    struct Open {
+        int id;
+        QString kind;
+        QVariantMap properties;
+    };
+    QList<Open> m_open;
+    int m_nextId = 1;
+};
+
+// The root dialog host; null while no overlay is there to hold a dialog.
+DialogHost *rootDialogHost();

@@ -1,0 +1,15 @@
+#pragma once
+// The error dialog. It is also what an error or a warning becomes when no snackbar host is
+// mounted. Nothing here fails towards the caller.
+#include <QString>
+
+class DialogService
+{
+public:
+    // Plays the error sound and, after the current frame, opens the error dialog. Without an
+    // overlay to hold it, tries once more 200 ms later, then gives up.
+    static void showErrorDialog(const QString &message, const QString &title);
+
+private:
+    static bool open(const QString &message, const QString &title);
+};

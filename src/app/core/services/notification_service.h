@@ -1,0 +1,70 @@
+#pragma once
+// Local notifications: the one-shot contact reminders of the personal ledger. The desktop
+// has no scheduler of its own for them, so the schedule is kept here, in a file beside the
+// other stores, and each reminder is put on screen through the desktop's notification
+// presenter when its time comes (at the next launch when the program was not running).
+#include "app/core/services/notification_presenter.h"
+#include "kit/clock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+struct ScheduledNotification {
+    LocalNotification notification;
+    QDateTime time; // local time
+};
+
+// The outcome of a request to the notification layer; `error` says why it failed.
+struct NotificationResult {
+    bool ok = false;
+    QString error;
+    explicit operator bool() const { return ok; }
+};
+
+class NotificationService : public QObject
+{
+    Q_OBJECT
+public:
+    // The process's single instance, created at first use.
+    static NotificationService &instance();
+
+    // With the desktop's presenter, or with `presenter` when one is given.
+    explicit NotificationService(std::unique_ptr<NotificationPresenter> presenter = {}, QObject *parent = nullptr);
+    ~NotificationService() override;
+
+    // Prepares the presenter and loads the saved schedule; reminders whose time passed while
+    // the program was closed are shown now.
+    QCoro::Task<bool> initialize();
+    bool isInitialised() const { return m_initialised; }
+
+    // Shows the notification at `time` (a local date-time; a time already past shows it at
+    // once). The same id replaces a reminder scheduled before. Fails when the service is not
+    // initialised, when the desktop cannot show notifications, or when the schedule cannot
+    // be saved; nothing is scheduled then.
+    QCoro::Task<NotificationResult> scheduleNotification(int id, QString title, QString body, QDateTime time, QString payload);
+    // Forgets a scheduled reminder; false when there was none with that id.
+    bool cancelNotification(int id);
+    // Shows a notification now.
+    NotificationResult showNotification(int id, const QString &title, const QString &body, const QString &payload);
+
+    // The reminders still to show, soonest first.
+    QList<ScheduledNotification> pending() const;
+    // The file the schedule is kept in.
+    static QString scheduleFile();
+
+private:
+    bool save(const QList<ScheduledNotification> &schedule);
+    void load();
+    void arm();
+    void fireDue();
+    void onTapped(const QString &payload);
+
+    std::unique_ptr<NotificationPresenter> m_presenter;
+    QList<ScheduledNotification> m_schedule;
+    kit::Timer m_timer;
+    bool m_initialised = false;
+};

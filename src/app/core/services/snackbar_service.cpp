@@ -1,0 +1,106 @@
+#include "app/core/services/snackbar_service.h"
+
+#include "app/core/services/dialog_service.h"
+#include "app/core/services/sound_service.h"
+#include "app/core/utils/after_frame.h"
+#include "kit/clock.h"
+#include "kit/log.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace {
+
+const QString kChannel = QStringLiteral("SnackbarService");
+
+// The duplicate guard: the last message shown and when.
+QString g_lastMessage;
+QDateTime g_lastShown;
+
+} // namespace
+
+void SnackbarService::success(const QString &title, const QString &message)
+{
+    SoundService::playSuccess();
+    showSnackbar(message, title, SnackbarType::success);
+}
+
+void SnackbarService::error(const QString &title, const QString &message)
+{
+    SoundService::playError();
+    showSnackbar(message, title, SnackbarType::error);
+}
+
+void SnackbarService::warning(const QString &title, const QString &message)
+{
+    SoundService::playError();
+    showSnackbar(message, title, SnackbarType::warning);
+}
+
+void SnackbarService::info(const QString &title, const QString &message)
+{
+    showSnackbar(message, title, SnackbarType::info);
+}
+
+void SnackbarService::resetDuplicateGuard()
+{
+    g_lastMessage.clear();
+    g_lastShown = QDateTime();
+}
+
+void SnackbarService::showSnackbar(const QString &message, const QString &title, SnackbarType type)
+{
+    const QDateTime now = kit::Clock::instance().now();
+    if (g_lastShown.isValid() && message == g_lastMessage) {
+        const qint64 since = g_lastShown.msecsTo(now);
+        if (since >= 0 && since < 800)
+            return;
+    }
+    g_lastMessage = message;
+    g_lastShown = now;
+    kit::log(kChannel, QStringLiteral("🔔 SnackbarService: ") + snackbarTypeText(type), QStringLiteral("Message: ") + message);
+    runAfterFrame(QCoreApplication::instance(), [message, title, type] { display(message, title, type); });
+}
+
+void SnackbarService::display(const QString &message, const QString &title, SnackbarType type)
+{
+    SnackbarHost *host = rootMessengerKey;
+    if (!host) {
+        kit::log(kChannel, QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback."));
+        fallback(message, title, type);
+        return;
+    }
+    host->removeCurrentSnackBar();
+    SnackbarContent content;
+    content.style = SnackbarContent::Style::card;
+    content.type = type;
+    content.title = title;
+    content.message = message;
+    content.color = snackbarTypeColor(type);
+    QString error;
+    if (!host->showSnackBar(content, &error)) {
+        kit::log(kChannel, QStringLiteral("❌ SnackbarService: the snackbar host failed internally: ") + error);
+        fallback(message, title, type);
+    }
+}
+
+void SnackbarService::fallback(const QString &message, const QString &title, SnackbarType type)
+{
+    if (type == SnackbarType::error || type == SnackbarType::warning) {
+        DialogService::showErrorDialog(message, title);
+        return;
+    }
+    SnackbarHost *host = rootMessengerKey;
+    if (!host)
+        return;
+    host->removeCurrentSnackBar();
+    SnackbarContent content;
+    content.style = SnackbarContent::Style::plain;
+    content.type = type;
+    content.title = title;
+    content.message = message;
+    content.color = snackbarTypeColor(type);
+    QString error;
+    if (!host->showSnackBar(content, &error))
+        kit::log(kChannel, QStringLiteral("[SnackbarService] fallback failed: ") + error);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Titled success, error, warning and info snackbars with their sounds, shown through the root
+// snackbar host after the current frame. Titles and messages are translation keys or plain
+// texts. Nothing here fails towards the caller.
+#include "app/core/services/snackbar_host.h"
+
+#include <QString>
+
+class SnackbarService
+{
+public:
+    static void success(const QString &title, const QString &message);
+    static void error(const QString &title, const QString &message);
+    static void warning(const QString &title, const QString &message);
+    static void info(const QString &title, const QString &message);
+
+    // Drops the call when the same message was shown less than 800 ms ago (whatever its
+    // title or type), else shows it after the current frame.
+    static void showSnackbar(const QString &message, const QString &title, SnackbarType type);
+
+    // Forgets the last message shown (tests start from a clean process state).
+    static void resetDuplicateGuard();
+
+private:
+    static void display(const QString &message, const QString &title, SnackbarType type);
+    static void fallback(const QString &message, const QString &title, SnackbarType type);
+};

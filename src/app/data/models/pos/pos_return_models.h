@@ -1,0 +1,107 @@
+#pragma once
+// Sell returns: the returnable invoice and its lines (strict readers), the lines of a
+// return being prepared, the body that creates a return and its refund payment.
+#include "kit/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One returnable sale line; also the product row of a return without an invoice.
+struct PosReturnLineModel {
+    // The sale line's id.
+    qint64 id = 0;
+    qint64 productId = 0;
+    qint64 variationId = 0;
+    // `product`.`name` when `product` is an object, else `name`, else `product_name`.
+    QString productName;
+    // Sold, already returned, still returnable.
+    double quantity = 0;
+    double quantityReturned = 0;
+    double availableQuantity = 0;
+    double unitPriceIncTax = 0;
+    // `unit_price`, else `unit_price_inc_tax`.
+    double unitPrice = 0;
+    // `unit_item_tax`, else `item_tax`, else the difference of the two unit prices.
+    double unitItemTax = 0;
+    std::optional<qint64> taxId;
+
+    static std::optional<PosReturnLineModel> fromJson(const kit::Json &json, QString *error = nullptr);
+};
+
+// An invoice that can be returned against; also one row of the list of past returns.
+struct PosReturnValidationModel {
+    qint64 id = 0;
+    QString invoiceNo;
+    // Not parsed.
+    QString transactionDate;
+    double finalTotal = 0;
+    std::optional<qint64> contactId;
+    std::optional<QString> contactName;
+    QList<PosReturnLineModel> sellLines;
+
+    static std::optional<PosReturnValidationModel> fromJson(const kit::Json &json, QString *error = nullptr);
+};
+
+// One line of a return being prepared.
+struct PosReturnItemModel {
+    // None for a direct-return line.
+    std::optional<qint64> sellLineId;
+    qint64 productId = 0;
+    qint64 variationId = 0;
+    QString productName;
+    double quantity = 0;
+    double unitPrice = 0;
+    double unitPriceIncTax = 0;
+    double unitItemTax = 0;
+    std::optional<qint64> taxId;
+    // The most that may be returned; 0 for a direct-return line.
+    double availableQuantity = 0;
+    bool isDirectReturn = false;
+
+    // A line of a return against an invoice: quantity 0, the line's available quantity.
+    static PosReturnItemModel fromLine(const PosReturnLineModel &line);
+    // A line of a return without an invoice: no sell line, quantity 1, nothing available.
+    static PosReturnItemModel fromDirectLine(const PosReturnLineModel &line);
+
+    PosReturnItemModel copyWith(double newQuantity) const;
+    // Direct: product_id, variation_id, quantity, unit_price, unit_price_inc_tax,
+    // unit_item_tax, tax_id. Otherwise: sell_line_id, quantity.
+    kit::Json toJson(bool direct) const;
+};
+
+// The refund of a return.
+struct PosReturnPaymentModel {
+    double amount = 0;
+    QString method;
+    std::optional<QString> note;
+    std::optional<qint64> accountId;
+
+    // `paid_on` is the moment of writing, "yyyy-MM-dd HH:mm:ss" local time; a blank note
+    // is left out.
+    kit::Json toJson() const;
+};
+
+struct PosReturnRequestModel {
+    std::optional<qint64> transactionId;
+    qint64 locationId = 0;
+    qint64 contactId = 0;
+    QList<PosReturnItemModel> products;
+    std::optional<QString> invoiceNo;
+    QString transactionDate;
+    std::optional<QString> discountType;
+    std::optional<double> discountAmount;
+    std::optional<qint64> taxId;
+    std::optional<double> taxAmount;
+    std::optional<double> totalBeforeTax;
+    std::optional<double> finalTotal;
+    QList<PosReturnPaymentModel> payment;
+
+    // Products in the long form exactly when there is no transaction id; the discount
+    // only with a type other than "none"; the payment only when there is one.
+    kit::Json toJson() const;
+};
+
+// The local date-time as the return screens send it: "yyyy-MM-dd HH:mm:ss".
+QString posReturnTimestamp(const QDateTime &moment);

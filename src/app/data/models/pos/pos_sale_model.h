@@ -1,0 +1,98 @@
+#pragma once
+// One sale (one invoice) as the POS server returns it, with the business and location
+// printed on its receipt and the user who created it.
+#include "app/data/models/pos/pos_customer_model.h"
+#include "app/data/models/pos/pos_payment_model.h"
+#include "app/data/models/pos/pos_restaurant_models.h"
+#include "app/data/models/pos/pos_sale_line_model.h"
+#include "kit/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A user: the one who opened a cash register, or who created a sale.
+struct PosUserModel {
+    qint64 id = 0;
+    QString name;
+
+    static std::optional<PosUserModel> fromJson(const kit::Json &json, QString *error = nullptr);
+    kit::Json toJson() const;
+};
+
+struct PosBusinessModel {
+    qint64 id = 0;
+    QString name;
+    std::optional<QString> logo;
+    std::optional<QString> taxNumber1;
+    std::optional<QString> taxLabel1;
+    std::optional<QString> taxNumber2;
+    std::optional<QString> taxLabel2;
+    std::optional<QString> currency;
+
+    static std::optional<PosBusinessModel> fromJson(const kit::Json &json, QString *error = nullptr);
+    kit::Json toJson() const;
+};
+
+struct PosLocationModel {
+    qint64 id = 0;
+    QString name;
+    std::optional<QString> taxNumber;
+    std::optional<QString> registrationNumber;
+    std::optional<QString> landmark;
+    std::optional<QString> city;
+    std::optional<QString> state;
+    std::optional<QString> country;
+    std::optional<QString> zipCode;
+    std::optional<QString> mobile;
+    std::optional<QString> alternateNumber;
+    std::optional<QString> email;
+
+    static std::optional<PosLocationModel> fromJson(const kit::Json &json, QString *error = nullptr);
+    kit::Json toJson() const;
+};
+
+struct PosSaleModel {
+    qint64 id = 0;
+    QString invoiceNo;
+    QString status = QStringLiteral("final");
+    QString paymentStatus = QStringLiteral("due");
+    QDateTime transactionDate;
+    double finalTotal = 0;
+    double totalBeforeTax = 0;
+    double taxAmount = 0;
+    double discountAmount = 0;
+    std::optional<QString> discountType;
+    std::optional<PosBusinessModel> business;
+    std::optional<PosCustomerModel> contact;
+    std::optional<PosLocationModel> location;
+    QList<PosSaleLineModel> sellLines;
+    QList<PosPaymentModel> paymentLines;
+    std::optional<PosUserModel> createdBy;
+    QDateTime createdAt;
+    std::optional<QDateTime> updatedAt;
+    std::optional<QString> additionalNotes;
+    std::optional<QString> staffNote;
+    std::optional<QString> invoiceNote;
+    bool isDirectSale = false;
+    bool isSuspend = false;
+    // The reader always gives a number (0 when absent); none only in sales built in code.
+    std::optional<qint64> resTableId;
+    std::optional<PosTableModel> table;
+    std::optional<qint64> resWaiterId;
+    std::optional<PosWaiterModel> serviceStaff;
+    std::optional<QString> qrCode;
+
+    // Fails on a nested record that is not an object, a list that is not a list of objects,
+    // a line without a product object, a line discount type that is not text, or a
+    // consulted `zatca_document` that is not an object.
+    static std::optional<PosSaleModel> fromJson(const kit::Json &json, QString *error = nullptr);
+    // All 28 keys, nulls included; the table and the waiter under `res_table`/`res_waiter`.
+    kit::Json toJson() const;
+
+    // The payments that are not refunds, summed in list order.
+    double totalPaid() const;
+    // final_total minus totalPaid(); negative for an overpaid sale.
+    double remainingAmount() const;
+};

@@ -1,0 +1,90 @@
+#include "app/data/models/pos/sale_request_model.h"
+
+#include "app/data/models/pos/pos_cart_item.h"
+#include "app/data/models/pos/pos_json.h"
+
+#include <algorithm>
+
+SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
+{
+    const double m = line.modifiersTotal();
+    SaleRequestItem item;
+    item.productId = line.product().productId;
+    item.variationId = line.product().variationId;
+    item.quantity = line.quantity();
+    item.unitPriceBeforeDiscount = line.unitPriceBeforeDiscount();
+    item.unitPrice = std::max(line.unitPrice() - m, 0.0);
+    item.unitPriceIncTax = std::max(line.unitPriceIncTax() - m, 0.0);
+    item.itemTax = line.itemTax();
+    item.taxId = line.product().taxId;
+    item.lineDiscountAmount = line.lineDiscountAmount();
+    item.lineTotal = item.quantity * item.unitPrice;
+    for (const PosModifierVariation &option : line.modifiers()) {
+        item.modifier << option.id;
+        item.modifierQuantity << 1.0;
+        item.modifierPrice << option.sellPrice;
+        item.modifierSetId << option.parentSetId.value_or(0);
+    }
+    return item;
+}
+
+kit::Json SaleRequestItem::toJson() const
+{
+    kit::Json j = kit::Json::object();
+    j["product_id"] = productId;
+    j["variation_id"] = variationId;
+    j["quantity"] = quantity;
+    j["unit_price_before_discount"] = unitPriceBeforeDiscount;
+    j["unit_price"] = unitPrice;
+    j["unit_price_inc_tax"] = unitPriceIncTax;
+    j["item_tax"] = itemTax;
+    j["tax_id"] = pos::toJson(taxId);
+    j["line_discount_type"] = "fixed";
+    j["line_discount_amount"] = lineDiscountAmount;
+    j["line_total"] = lineTotal;
+    if (!modifier.isEmpty()) {
+        j["modifier"] = kit::Json(std::vector<qint64>(modifier.cbegin(), modifier.cend()));
+        j["modifier_quantity"] = kit::Json(std::vector<double>(modifierQuantity.cbegin(), modifierQuantity.cend()));
+        j["modifier_price"] = kit::Json(std::vector<double>(modifierPrice.cbegin(), modifierPrice.cend()));
+        j["modifier_set_id"] = kit::Json(std::vector<qint64>(modifierSetId.cbegin(), modifierSetId.cend()));
+    }
+    return j;
+}
+
+kit::Json SaleRequestPayment::toJson() const
+{
+    kit::Json j = kit::Json::object();
+    j["method"] = pos::toJson(method);
+    if (accountId)
+        j["account_id"] = *accountId;
+    j["amount"] = amount;
+    if (paidOn)
+        j["paid_on"] = pos::toJson(*paidOn);
+    if (note)
+        j["note"] = pos::toJson(*note);
+    return j;
+}
+
+kit::Json SaleRequest::toJson() const
+{
+    kit::Json j = kit::Json::object();
+    j["location_id"] = locationId;
+    j["contact_id"] = contactId;
+    j["products"] = pos::listToJson(products);
+    j["payment"] = pos::listToJson(payment);
+    j["status"] = "final";
+    j["discount_type"] = pos::toJson(discountType);
+    j["discount_amount"] = discountAmount;
+    j["final_total"] = finalTotal;
+    j["total_before_tax"] = totalBeforeTax;
+    j["tax_amount"] = taxAmount;
+    j["change_return"] = changeReturn;
+    if (additionalNotes)
+        j["additional_notes"] = pos::toJson(*additionalNotes);
+    if (resTableId)
+        j["res_table_id"] = *resTableId;
+    if (resWaiterId)
+        j["res_waiter_id"] = *resWaiterId;
+    j["is_credit_sale"] = isCreditSale ? 1 : 0;
+    return j;
+}

@@ -1,0 +1,104 @@
+#include "app/modules/auth/views/theme/app_theme.h"
+
+namespace {
+
+// Brand colours; they swap roles between the two themes.
+const QColor kIndigo(0xFF1A237E);
+const QColor kTeal(0xFF00BFA5);
+
+// Material palette shades used below.
+const QColor kGrey200(0xFFEEEEEE);
+const QColor kGrey300(0xFFE0E0E0);
+const QColor kGrey500(0xFF9E9E9E);
+const QColor kGrey600(0xFF757575);
+const QColor kRedAccent(0xFFFF5252);
+const QColor kGreen(0xFF4CAF50);
+const QColor kTeal600(0xFF00897B);
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+} // namespace
+
+AppTheme &AppTheme::instance()
+{
+    static AppTheme theme;
+    return theme;
+}
+
+ThemeData *AppTheme::lightTheme()
+{
+    static ThemeData theme(ThemeData::Colors{
+        .dark = false,
+        .primaryColor = kIndigo,
+        .pageBackground = QColor(0xFFF5F7FA),
+        .cardColor = Qt::white,
+        .hintColor = kGrey500,
+        .dividerColor = kGrey200,
+        .shadowColor = kGrey300,
+        .primary = kIndigo,
+        .onPrimary = Qt::white,
+        .secondary = kTeal,
+        .onSecondary = Qt::white,
+        .error = kRedAccent,
+        .onError = Qt::white,
+        .surface = Qt::white,
+        .onSurface = QColor(0xFF333333),
+        .background = Qt::white,
+        .onBackground = Qt::black,
+        .bodyText = QColor(0xFF333333),
+        .displayText = QColor(0xFF333333),
+    });
+    return &theme;
+}
+
+ThemeData *AppTheme::darkTheme()
+{
+    // Text takes the on-surface colour: white at about 95 %, readable on the dark surfaces.
+    const QColor onSurface = QColor::fromRgba(0xF2FFFFFF);
+    static ThemeData theme(ThemeData::Colors{
+        .dark = true,
+        .primaryColor = kTeal,
+        .pageBackground = QColor(0xFF10182B),
+        .cardColor = QColor(0xFF1B243D),
+        .hintColor = kGrey600,
+        .dividerColor = withAlpha(Qt::white, 26),
+        .shadowColor = withAlpha(Qt::black, 27),
+        .primary = kTeal,
+        .onPrimary = Qt::black,
+        .secondary = kIndigo,
+        .onSecondary = Qt::black,
+        .error = kRedAccent,
+        .onError = Qt::black,
+        .surface = QColor(0xFF1B243D),
+        .onSurface = onSurface,
+        .background = QColor(0xFF121212),
+        .onBackground = Qt::white,
+        .bodyText = onSurface,
+        .displayText = onSurface,
+    });
+    return &theme;
+}
+
+ThemeGradient *AppTheme::positiveGradient()
+{
+    static ThemeGradient gradient(withAlpha(kGreen, 27), kTeal600);
+    return &gradient;
+}
+
+ThemeGradient *AppTheme::debtGradient()
+{
+    static ThemeGradient gradient(withAlpha(kRedAccent, 26), kRedAccent);
+    return &gradient;
+}
+
+void AppTheme::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    Q_EMIT currentChanged();
+}

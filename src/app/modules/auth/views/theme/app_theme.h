@@ -1,0 +1,113 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+// The colours and typeface of one theme. Screens take their colours from the active one.
+class ThemeData : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isDark READ isDark CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QColor primaryColor READ primaryColor CONSTANT)
+    Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
+    Q_PROPERTY(QColor cardColor READ cardColor CONSTANT)
+    Q_PROPERTY(QColor hintColor READ hintColor CONSTANT)
+    Q_PROPERTY(QColor dividerColor READ dividerColor CONSTANT)
+    Q_PROPERTY(QColor shadowColor READ shadowColor CONSTANT)
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
+    Q_PROPERTY(QColor secondary READ secondary CONSTANT)
+    Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
+    Q_PROPERTY(QColor onError READ onError CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor onSurface READ onSurface CONSTANT)
+    Q_PROPERTY(QColor background READ background CONSTANT)
+    Q_PROPERTY(QColor onBackground READ onBackground CONSTANT)
+    Q_PROPERTY(QColor bodyTextColor READ bodyTextColor CONSTANT)
+    Q_PROPERTY(QColor displayTextColor READ displayTextColor CONSTANT)
+public:
+    struct Colors {
+        bool dark = false;
+        QColor primaryColor, pageBackground, cardColor, hintColor, dividerColor, shadowColor;
+        QColor primary, onPrimary, secondary, onSecondary, error, onError;
+        QColor surface, onSurface, background, onBackground;
+        QColor bodyText, displayText;
+    };
+    explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
+
+    bool isDark() const { return m_c.dark; }
+    QString fontFamily() const { return QStringLiteral("Cairo"); }
+    QColor primaryColor() const { return m_c.primaryColor; }
+    QColor pageBackground() const { return m_c.pageBackground; }
+    QColor cardColor() const { return m_c.cardColor; }
+    QColor hintColor() const { return m_c.hintColor; }
+    QColor dividerColor() const { return m_c.dividerColor; }
+    QColor shadowColor() const { return m_c.shadowColor; }
+    QColor primary() const { return m_c.primary; }
+    QColor onPrimary() const { return m_c.onPrimary; }
+    QColor secondary() const { return m_c.secondary; }
+    QColor onSecondary() const { return m_c.onSecondary; }
+    QColor error() const { return m_c.error; }
+    QColor onError() const { return m_c.onError; }
+    QColor surface() const { return m_c.surface; }
+    QColor onSurface() const { return m_c.onSurface; }
+    QColor background() const { return m_c.background; }
+    QColor onBackground() const { return m_c.onBackground; }
+    QColor bodyTextColor() const { return m_c.bodyText; }
+    QColor displayTextColor() const { return m_c.displayText; }
+
+private:
+    Colors m_c;
+};
+
+// A two-colour gradient running from the top-left to the bottom-right corner.
+class ThemeGradient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor startColor READ startColor CONSTANT)
+    Q_PROPERTY(QColor endColor READ endColor CONSTANT)
+public:
+    ThemeGradient(QColor start, QColor end) : m_start(start), m_end(end) {}
+    QColor startColor() const { return m_start; }
+    QColor endColor() const { return m_end; }
+
+private:
+    QColor m_start;
+    QColor m_end;
+};
+
+// The application's two themes and the gradients of money cards, each made once on first
+// use, and which theme is in use. The mode is set by the application from the stored
+// dark-mode setting, never from the system's preference. QML reaches it as the singleton
+// AppTheme of Qalvorin.Core.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ThemeData *lightTheme READ lightTheme CONSTANT)
+    Q_PROPERTY(ThemeData *darkTheme READ darkTheme CONSTANT)
+    Q_PROPERTY(ThemeGradient *positiveGradient READ positiveGradient CONSTANT)
+    Q_PROPERTY(ThemeGradient *debtGradient READ debtGradient CONSTANT)
+    Q_PROPERTY(bool isDark READ isDark WRITE setDark NOTIFY currentChanged)
+    Q_PROPERTY(ThemeData *current READ current NOTIFY currentChanged)
+public:
+    static AppTheme &instance();
+
+    static ThemeData *lightTheme();
+    static ThemeData *darkTheme();
+    // Debts owed to the user, advance balances, settled payments, savings goals.
+    static ThemeGradient *positiveGradient();
+    // Debt totals, amounts still due, new debts.
+    static ThemeGradient *debtGradient();
+
+    bool isDark() const { return m_dark; }
+    void setDark(bool dark);
+    ThemeData *current() const { return m_dark ? darkTheme() : lightTheme(); }
+
+Q_SIGNALS:
+    void currentChanged();
+
+private:
+    bool m_dark = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// Binding of the staff home "/home_view". Its registrations live as long as the route.
+struct HomePageBindings {
+    static void dependencies();
+};

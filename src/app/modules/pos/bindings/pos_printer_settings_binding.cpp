@@ -1,0 +1,3 @@
+#include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+
+void PosPrinterSettingsBinding::dependencies() {}

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qalvorin
+import Qalvorin.Core
+
+// The root dialog host: opens the dialogs the host (C++) asks for in the window's overlay,
+// and reports back when one closes or when its action button is pressed.
+Item {
+    id: dialogs
+    objectName: "rootDialogs"
+    anchors.fill: parent
+
+    readonly property alias host: host
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property color surface: dark ? "#2C2C2C" : "white"
+    property var popups: ({})
+
+    DialogHost {
+        id: host
+        onOpenRequested: (id, kind, properties) => dialogs.create(id, kind, properties)
+        onCloseRequested: id => {
+            const popup = dialogs.popups[id]
+            if (popup)
+                popup.close()
+        }
+    }
+
+    function create(id, kind, properties) {
+        const component = kind === "error" ? errorDialog
+                        : kind === "status" ? statusDialog
+                        : kind === "success" ? successDialog
+                        : noConnectionDialog
+        const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id }, properties))
+        popup.closed.connect(() => {
+            // When the window closes with dialogs open, the host and this item go first and
+            // the overlay takes the popups with it.
+            if (!host || !dialogs)
+                return
+            host.reportClosed(id)
+            delete dialogs.popups[id]
+            popup.destroy()
+        })
+        popups[id] = popup
+        popup.open()
+    }
+
+    component FeedbackDialog: Popup {
+        property int dialogId: 0
+        property string title: ""
+        property string message: ""
+        default property alias body: column.data
+        anchors.centerIn: parent
+        width: Math.min(400, (parent ? parent.width : 400) - 48)
+        modal: true
+        padding: 24
+        background: Rectangle { radius: 16; color: dialogs.surface }
+        contentItem: ColumnLayout {
+            id: column
+            spacing: 12
+            LayoutMirroring.enabled: Tr.rightToLeft
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+
+    Component {
+        id: errorDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "errorDialog"
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t(popup.title)
+                font.pixelSize: 18
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            FeedbackIcon {
+                Layout.alignment: Qt.AlignHCenter
+                kind: "error"
+                size: 48
+                color: Material.color(Material.Red, Material.ShadeA200)
+            }
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t(popup.message)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Button {
+                    text: Tr.t("cancel")
+                    flat: true
+                    onClicked: popup.close()
+                }
+                Button {
+                    text: Tr.t("ok")
+                    Material.background: Material.color(Material.Red, Material.ShadeA200)
+                    Material.foreground: "white"
+                    onClicked: popup.close()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: statusDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "statusDialog"
+            property int status: StatusRequest.none
+            Label { Layout.fillWidth: true; text: popup.title; font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
+            Label { Layout.fillWidth: true; text: popup.message; wrapMode: Text.Wrap }
+            HandlingDataView {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 120
+                status: popup.status
+                Pane { anchors.fill: parent; Material.elevation: 1 }
+            }
+            Button {
+                Layout.alignment: Qt.AlignRight
+                text: "Back"
+                flat: true
+                onClicked: popup.close()
+            }
+        }
+    }
+
+    Component {
+        id: successDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "successDialog"
+            Label { Layout.fillWidth: true; text: popup.title; font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
+            Label { Layout.fillWidth: true; text: popup.message; wrapMode: Text.Wrap }
+            Pane { Layout.fillWidth: true; Layout.preferredHeight: 24; Material.elevation: 1 }
+        }
+    }
+
+    Component {
+        id: noConnectionDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "noConnectionDialog"
+            closePolicy: Popup.NoAutoClose
+            FeedbackIcon {
+                Layout.alignment: Qt.AlignHCenter
+                kind: "wifiOff"
+                size: 50
+                color: "#B71C1C"
+            }
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t("no_internet_connection")
+                font.pixelSize: 18
+                font.bold: true
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t("check_internet_connection")
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Button {
+                objectName: "retryButton"
+                Layout.alignment: Qt.AlignHCenter
+                text: Tr.t("retry")
+                onClicked: host.reportAction(popup.dialogId, "retry")
+            }
+        }
+    }
+}

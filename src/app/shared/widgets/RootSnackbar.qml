@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qalvorin.Core
+
+// The root snackbar host: one floating snackbar at a time at the bottom of the window. The
+// host (C++) decides what is shown and for how long; this only draws it.
+Item {
+    id: area
+    objectName: "rootSnackbar"
+    anchors.fill: parent
+    z: 1000
+
+    readonly property alias host: host
+    readonly property var current: host.current
+    readonly property bool showing: current.style !== undefined
+    readonly property bool dark: Material.theme === Material.Dark
+
+    readonly property var iconOfType: ({ success: "check", error: "cancel", warning: "warning", info: "info" })
+
+    SnackbarHost { id: host }
+
+    Item {
+        id: bar
+        objectName: "snackbar"
+        visible: area.showing
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 10
+        height: (area.current.style === "card" ? card.implicitHeight : plain.implicitHeight)
+        transform: Translate { id: shift }
+
+        // A soft shadow under the card.
+        Repeater {
+            model: area.current.style === "card" ? 3 : 0
+            Rectangle {
+                required property int index
+                anchors.fill: card
+                anchors.margins: -(index + 1) * 1.5
+                anchors.topMargin: -(index + 1) * 1.5 + 2
+                radius: 16 + (index + 1) * 1.5
+                color: "transparent"
+                border.width: 1.5
+                border.color: Qt.rgba(0, 0, 0, 0.06 - index * 0.015)
+            }
+        }
+
+        Rectangle {
+            id: card
+            visible: area.current.style === "card"
+            width: parent.width
+            implicitHeight: cardRow.implicitHeight + 24
+            radius: 16
+            color: area.dark ? "#2C2C2C" : "white"
+
+            RowLayout {
+                id: cardRow
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 12
+
+                Rectangle {
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 6
+                    radius: 3
+                    color: area.current.color || "transparent"
+                }
+                FeedbackIcon {
+                    size: 24
+                    kind: area.iconOfType[area.current.type] || "info"
+                    color: area.current.color || "black"
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        objectName: "snackbarTitle"
+                        Layout.fillWidth: true
+                        text: area.showing ? Tr.t(area.current.title) : ""
+                        font.pixelSize: 14
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                        color: area.dark ? "white" : "#212121"
+                    }
+                    Label {
+                        objectName: "snackbarMessage"
+                        Layout.fillWidth: true
+                        text: area.showing ? Tr.t(area.current.message) : ""
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        color: area.dark ? "#BDBDBD" : "#757575"
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: plain
+            visible: area.current.style === "plain"
+            width: parent.width
+            implicitHeight: plainText.implicitHeight + 28
+            radius: 4
+            color: area.current.color || "#323232"
+            Label {
+                id: plainText
+                objectName: "snackbarText"
+                anchors.fill: parent
+                anchors.margins: 14
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                color: "white"
+                text: {
+                    if (!area.showing)
+                        return ""
+                    const message = Tr.t(area.current.message)
+                    return area.current.title ? Tr.t(area.current.title) + ": " + message : message
+                }
+            }
+        }
+
+        ParallelAnimation {
+            id: entrance
+            NumberAnimation { target: bar; property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.OutCubic }
+            NumberAnimation { target: shift; property: "y"; from: -15; to: 0; duration: 350; easing.type: Easing.OutCubic }
+        }
+    }
+
+    Connections {
+        target: host
+        function onCurrentChanged() {
+            if (area.showing && area.current.style === "card")
+                entrance.restart()
+            else {
+                entrance.stop()
+                bar.opacity = 1
+                shift.y = 0
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+// Every translation key written in the sources exists in at least one table, so a mistyped
+// key fails here instead of showing as a raw key on screen.
+#include "app/core/localization/my_translation.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keys that the screens look up although neither table holds them (the lookup then shows
+// the key itself). Add a key here only when that is the intended text.
+// Keys the screens look up although neither table has them: they show as the key itself.
+// The error dialog's confirm button asks for "ok" (the tables hold "OK").
+const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok")};
+
+// Undoes the escapes of a C++ or JavaScript string literal.
+QString unescape(const QString &literal)
+{
+    QString out;
+    for (int i = 0; i < literal.size(); ++i) {
+        const QChar c = literal.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == literal.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = literal.at(++i);
+        switch (next.unicode()) {
+        case 'n': out += QLatin1Char('\n'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        default: out += next; break;
+        }
+    }
+    return out;
+}
+
+struct Use {
+    QString file;
+    QString key;
+};
+
+// Tr.t("key"...) and Tr.t('key'...) in QML and JavaScript; tr("key"...), also wrapped in
+// QStringLiteral/QLatin1String/u"", in C++.
+QList<Use> keysUsedIn(const QString &dir)
+{
+    static const QRegularExpression qml(QStringLiteral(R"re(\bTr\s*\.\s*t\s*\(\s*(?:"((?:[^"\\]|\\.)*)"|'((?:[^'\\]|\\.)*)'))re"));
+    static const QRegularExpression cpp(QStringLiteral(
+        R"re(\btr\s*\(\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u)?"((?:[^"\\]|\\.)*)")re"));
+    QList<Use> uses;
+    QDirIterator it(dir, {QStringLiteral("*.qml"), QStringLiteral("*.js"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        const bool isCpp = path.endsWith(QLatin1String(".cpp")) || path.endsWith(QLatin1String(".h"));
+        for (auto m = (isCpp ? cpp : qml).globalMatch(source); m.hasNext();) {
+            const auto match = m.next();
+            const QString literal = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
+            uses << Use{path, unescape(literal)};
+        }
+    }
+    return uses;
+}
+
+} // namespace
+
+TEST(TranslationKeysInSources, EveryKeyUsedHasAnEntry)
+{
+    QSet<QString> known;
+    const MyTranslation::Tables tables = MyTranslation::keys();
+    for (const auto &[language, table] : tables) {
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            known.insert(it.key());
+    }
+    ASSERT_EQ(known.size(), 1241);
+
+    const QList<Use> uses = keysUsedIn(QStringLiteral(QALVORIN_SOURCE_DIR));
+    for (const Use &use : uses) {
+        EXPECT_TRUE(known.contains(use.key) || kKeysWithoutEntry.contains(use.key))
+            << "no translation for \"" << use.key.toStdString() << "\" used in " << use.file.toStdString();
+    }
+}
+
+TEST(TranslationKeysInSources, TheScanFindsBothCallForms)
+{
+    // Guards the scan itself: a pattern that stopped matching would let every key pass.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile qmlFile(dir.filePath(QStringLiteral("View.qml")));
+    ASSERT_TRUE(qmlFile.open(QIODevice::WriteOnly));
+    qmlFile.write(R"js(Text { text: Tr.t("save"); other: Tr.t('page_info', {currentPage: 1}) })js");
+    qmlFile.close();
+    QFile cppFile(dir.filePath(QStringLiteral("a.cpp")));
+    ASSERT_TRUE(cppFile.open(QIODevice::WriteOnly));
+    cppFile.write(R"cc(auto a = MyTranslation::tr(QStringLiteral("error_title")); auto b = tr("line\none");)cc");
+    cppFile.close();
+
+    QStringList keys;
+    for (const Use &use : keysUsedIn(dir.path()))
+        keys << use.key;
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("error_title"), QStringLiteral("line\none"), QStringLiteral("page_info"),
+                                 QStringLiteral("save")}));
+}

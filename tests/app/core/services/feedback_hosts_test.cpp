@@ -1,0 +1,155 @@
+// The feedback hosts as the root window mounts them: the services reach the QML views.
+#include "app/core/functions/feedback_dialogs.h"
+#include "app/core/services/connection_service.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/dialog_service.h"
+#include "app/core/services/snackbar_service.h"
+#include "app/my_app.h"
+#include "app/routes/app_pages.h"
+#include "feedback_doubles.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "kit/translations.h"
+#include "support/test_env.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SwitchableSource : public ConnectivitySource
+{
+public:
+    QStringList state{QStringLiteral("wifi")};
+    std::optional<QStringList> checkConnectivity() override { return state; }
+    void change(const QStringList &next)
+    {
+        state = next;
+        Q_EMIT connectivityChanged(next);
+    }
+};
+
+class FeedbackHostsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SoundService::setPlayer(&sounds);
+        SnackbarService::resetDuplicateGuard();
+        auto owned = std::make_unique<SwitchableSource>();
+        source = owned.get();
+        // Registered before the root view, so start-up keeps this one.
+        kit::Container::instance().put(std::make_unique<ConnectionService>(std::move(owned)), true);
+        app = std::make_unique<MyApp>();
+        ASSERT_TRUE(app->build());
+        kit::Translations::Table arabic{{QStringLiteral("error"), QStringLiteral("خطأ")},
+                                        {QStringLiteral("Internet connection restored."), QStringLiteral("تمت استعادة الاتصال بالإنترنت.")}};
+        app->translations().setTable(QStringLiteral("ar"), arabic);
+        test::processEvents(50);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        SoundService::setPlayer(nullptr);
+        test::processEvents(20);
+        // The views load, draw and close without a QML warning.
+        for (const QString &line : log.lines())
+            EXPECT_FALSE(line.contains(QLatin1String("qrc:/"))) << line.toStdString();
+    }
+
+    QObject *find(const char *name) const
+    {
+        return app->window()->findChild<QObject *>(QLatin1String(name));
+    }
+    bool visible(const char *name) const
+    {
+        QObject *object = find(name);
+        return object && object->property("visible").toBool();
+    }
+
+    test::AppEnvironment env;
+    test::VirtualTime time;
+    test::LogCapture log;
+    test::RecordingSoundPlayer sounds;
+    SwitchableSource *source = nullptr;
+    std::unique_ptr<MyApp> app;
+};
+
+TEST_F(FeedbackHostsTest, TheRootWindowMountsBothHostsAndDrawsWhatTheyHold)
+{
+    ASSERT_NE(rootMessengerKey, nullptr);
+    ASSERT_NE(rootDialogHost(), nullptr);
+
+    SnackbarService::error(QStringLiteral("error"), QStringLiteral("plain text, no key"));
+    test::processEvents(50);
+    ASSERT_TRUE(visible("snackbar"));
+    EXPECT_EQ(find("snackbarTitle")->property("text").toString(), QStringLiteral("خطأ"));
+    EXPECT_EQ(find("snackbarMessage")->property("text").toString(), QStringLiteral("plain text, no key"));
+    time.advance(2000);
+    EXPECT_FALSE(visible("snackbar"));
+
+    DialogService::showErrorDialog(QStringLiteral("message"), QStringLiteral("error"));
+    test::processEvents(50);
+    ASSERT_TRUE(visible("errorDialog"));
+
+    // The blocking dialog while offline, the restored snackbar on return.
+    source->change({QStringLiteral("none")});
+    test::processEvents(50);
+    ASSERT_TRUE(visible("noConnectionDialog"));
+    // Back online before the stream says so: the dialog's retry finds out.
+    source->state = {QStringLiteral("ethernet")};
+    QMetaObject::invokeMethod(find("retryButton"), "clicked");
+    test::processEvents(400);
+    EXPECT_FALSE(visible("noConnectionDialog"));
+    EXPECT_TRUE(visible("errorDialog"));
+    EXPECT_EQ(find("snackbarText")->property("text").toString(), QStringLiteral("تمت استعادة الاتصال بالإنترنت."));
+}
+
+TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)
+{
+    const QUrl screen = AppPages::page(QStringLiteral("modules/auth/views/SplashView.qml"));
+    app->router().setRoutes({{QStringLiteral("/splash"), screen, {}, {}}, {QStringLiteral("/login_view"), screen, {}, {}}});
+
+    struct Case {
+        bool userClosesTheDialog;
+        int depthAfter;
+    };
+    // Left open, the dialog gives way to the sign-in screen above the screen that opened it;
+    // closed by the user, the screen itself is replaced.
+    for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+        SCOPED_TRACE(c.userClosesTheDialog);
+        app->router().offAllNamed(QStringLiteral("/splash"));
+        log.clear();
+        showSuccessDialog(QStringLiteral("Success"), QStringLiteral("Account activated successfully"));
+        test::processEvents(50);
+        ASSERT_TRUE(visible("successDialog"));
+        if (c.userClosesTheDialog)
+            QMetaObject::invokeMethod(find("successDialog"), "close");
+        test::processEvents(400);
+        time.advance(1999);
+        EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/splash"));
+        time.advance(1);
+        test::processEvents(400);
+        EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/login_view"));
+        EXPECT_EQ(app->router().depth(), c.depthAfter);
+        EXPECT_FALSE(visible("successDialog"));
+        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: before send map null")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: after send map null")), 1);
+    }
+}
+
+TEST_F(FeedbackHostsTest, TheStatusDialogShowsTheStatusAnimationAndClosesWithBack)
+{
+    showErrorDialog(QStringLiteral("Error"), QStringLiteral("Verification failed"), StatusRequest::error);
+    test::processEvents(50);
+    ASSERT_TRUE(visible("statusDialog"));
+    DialogHost *host = rootDialogHost();
+    ASSERT_EQ(host->openDialogs().size(), 1);
+    EXPECT_EQ(host->propertiesOf(host->openDialogs().constFirst()).value(QStringLiteral("status")).toInt(), int(StatusRequest::error));
+    QMetaObject::invokeMethod(find("statusDialog"), "close");
+    test::processEvents(400);
+    EXPECT_TRUE(host->openDialogs().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/snackbar_service.h"
+#include "feedback_doubles.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class SnackbarServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SnackbarService::resetDuplicateGuard();
+        SoundService::setPlayer(&sounds);
+        host = std::make_unique<test::RecordingSnackbarHost>();
+        host->mount();
+        dialogs = std::make_unique<DialogHost>();
+        dialogs->mount();
+    }
+    void TearDown() override
+    {
+        SoundService::setPlayer(nullptr);
+        test::processEvents();
+    }
+
+    // Lets the display that waits for the end of the frame happen.
+    void settle() { test::processEvents(); }
+
+    QList<int> errorDialogs() const
+    {
+        QList<int> ids;
+        for (int id : dialogs->openDialogs())
+            if (dialogs->kindOf(id) == DialogHost::ErrorKind)
+                ids << id;
+        return ids;
+    }
+
+    test::VirtualTime time;
+    test::RecordingSoundPlayer sounds;
+    std::unique_ptr<test::RecordingSnackbarHost> host;
+    std::unique_ptr<DialogHost> dialogs;
+};
+
+TEST_F(SnackbarServiceTest, TypedSnackbarShowsAfterTheFrameWithItsColourSoundAndLogLine)
+{
+    struct Case {
+        void (*call)(const QString &, const QString &);
+        SnackbarType type;
+        QString color;
+        QStringList sounds;
+        QString logLine;
+    };
+    const Case cases[] = {
+        {&SnackbarService::success, SnackbarType::success, "#00bfa5", {"stop", "success"}, "🔔 SnackbarService: SnackbarType.success | Message: msg-0"},
+        {&SnackbarService::error, SnackbarType::error, "#f44336", {"stop", "error"}, "🔔 SnackbarService: SnackbarType.error | Message: msg-1"},
+        {&SnackbarService::warning, SnackbarType::warning, "#ffc107", {"stop", "error"}, "🔔 SnackbarService: SnackbarType.warning | Message: msg-2"},
+        {&SnackbarService::info, SnackbarType::info, "#2196f3", {}, "🔔 SnackbarService: SnackbarType.info | Message: msg-3"},
+    };
+    int i = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(i);
+        const QString message = QStringLiteral("msg-%1").arg(i++);
+        test::LogCapture log;
+        sounds.calls.clear();
+        host->shownLog.clear();
+
+        c.call(QStringLiteral("title"), message);
+        EXPECT_EQ(sounds.calls, c.sounds);       // the sound comes at once
+        EXPECT_TRUE(host->shownLog.isEmpty());   // the snackbar after the frame
+        EXPECT_TRUE(log.contains(c.logLine)) << log.text().toStdString();
+        settle();
+
+        ASSERT_EQ(host->shownLog.size(), 1);
+        const SnackbarContent &shown = host->shownLog.constFirst();
+        EXPECT_EQ(shown.style, SnackbarContent::Style::card);
+        EXPECT_EQ(shown.type, c.type);
+        EXPECT_EQ(shown.title, QStringLiteral("title"));
+        EXPECT_EQ(shown.message, message);
+        EXPECT_EQ(shown.color.name(), c.color);
+        EXPECT_EQ(shown.durationMs, 2000);
+        EXPECT_TRUE(errorDialogs().isEmpty());
+    }
+}
+
+TEST_F(SnackbarServiceTest, SameMessageWithin800MsIsShownOnceWhateverItsTitleOrType)
+{
+    struct Case {
+        qint64 gapMs;
+        bool shownAgain;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {799, false}, {800, true}, {2500, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gapMs);
+        SnackbarService::resetDuplicateGuard();
+        host->shownLog.clear();
+        sounds.calls.clear();
+
+        SnackbarService::error(QStringLiteral("a"), QStringLiteral("same"));
+        settle();
+        time.advance(c.gapMs);
+        SnackbarService::warning(QStringLiteral("other title"), QStringLiteral("same"));
+        settle();
+
+        EXPECT_EQ(host->shownLog.size(), c.shownAgain ? 2 : 1);
+        // The sound is played before the guard: two error sounds either way.
+        EXPECT_EQ(sounds.played(QStringLiteral("error")), 2);
+        time.advance(3000);
+    }
+}
+
+TEST_F(SnackbarServiceTest, ADroppedCallDoesNotMoveTheGuardOn)
+{
+    SnackbarService::info(QStringLiteral("t"), QStringLiteral("hello"));
+    time.advance(500);
+    SnackbarService::info(QStringLiteral("t"), QStringLiteral("hello")); // dropped
+    time.advance(350); // 850 ms after the one shown, 350 after the dropped one
+    SnackbarService::info(QStringLiteral("t"), QStringLiteral("hello"));
+    settle();
+    EXPECT_EQ(host->shownLog.size(), 2);
+}
+
+TEST_F(SnackbarServiceTest, ANewMessageReplacesTheOneOnScreenAndEachGoesAfterTwoSeconds)
+{
+    SnackbarService::success(QStringLiteral("t"), QStringLiteral("first"));
+    settle();
+    time.advance(100);
+    SnackbarService::error(QStringLiteral("t"), QStringLiteral("second"));
+    settle();
+    ASSERT_TRUE(host->shown().has_value());
+    EXPECT_EQ(host->shown()->message, QStringLiteral("second"));
+    EXPECT_EQ(host->removals, 2); // one before each snackbar
+
+    time.advance(1999);
+    EXPECT_TRUE(host->shown().has_value());
+    time.advance(1);
+    EXPECT_FALSE(host->shown().has_value());
+}
+
+TEST_F(SnackbarServiceTest, WithoutASnackbarHostErrorsAndWarningsBecomeTheErrorDialog)
+{
+    host.reset();
+    for (auto call : {&SnackbarService::warning, &SnackbarService::error}) {
+        test::LogCapture log;
+        sounds.calls.clear();
+        const QString message = QStringLiteral("no host %1").arg(errorDialogs().size());
+        call(QStringLiteral("Title"), message);
+        settle();
+
+        EXPECT_TRUE(log.contains(QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback.")));
+        const QList<int> shown = errorDialogs();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(dialogs->propertiesOf(shown.last()).value(QStringLiteral("title")).toString(), QStringLiteral("Title"));
+        EXPECT_EQ(dialogs->propertiesOf(shown.last()).value(QStringLiteral("message")).toString(), message);
+        // Once for the snackbar, once more for the dialog.
+        EXPECT_EQ(sounds.played(QStringLiteral("error")), 2);
+    }
+    EXPECT_EQ(errorDialogs().size(), 2);
+}
+
+TEST_F(SnackbarServiceTest, WithoutASnackbarHostSuccessesAndInfosShowNothing)
+{
+    host.reset();
+    SnackbarService::info(QStringLiteral("t"), QStringLiteral("info message"));
+    SnackbarService::success(QStringLiteral("t"), QStringLiteral("success message"));
+    settle();
+    time.advance(1000);
+    EXPECT_TRUE(dialogs->openDialogs().isEmpty());
+    EXPECT_EQ(sounds.played(QStringLiteral("error")), 0);
+}
+
+TEST_F(SnackbarServiceTest, AHostThatFailsFallsBackByType)
+{
+    host->failCards = true;
+    {
+        test::LogCapture log;
+        SnackbarService::success(QStringLiteral("Saved"), QStringLiteral("all good"));
+        settle();
+        EXPECT_TRUE(log.contains(QStringLiteral("the snackbar host failed internally: render failed")));
+        // A plain snackbar: "title: message" on the type's colour.
+        ASSERT_EQ(host->shownLog.size(), 1);
+        const SnackbarContent &plain = host->shownLog.constFirst();
+        EXPECT_EQ(plain.style, SnackbarContent::Style::plain);
+        EXPECT_EQ(plain.title, QStringLiteral("Saved"));
+        EXPECT_EQ(plain.message, QStringLiteral("all good"));
+        EXPECT_EQ(plain.color.name(), QStringLiteral("#00bfa5"));
+    }
+
+    SnackbarService::error(QStringLiteral("Oops"), QStringLiteral("broken"));
+    settle();
+    ASSERT_EQ(errorDialogs().size(), 1);
+
+    host->failPlain = true;
+    test::LogCapture log;
+    SnackbarService::info(QStringLiteral("t"), QStringLiteral("nowhere to go"));
+    settle();
+    EXPECT_TRUE(log.contains(QStringLiteral("[SnackbarService] fallback failed: render failed")));
+}
+
+TEST(SoundServiceTest, ANewSoundStopsThePlayingOneAndTheAssetsAreBuiltIn)
+{
+    test::RecordingSoundPlayer sounds;
+    SoundService::setPlayer(&sounds);
+    SoundService::playSuccess();
+    SoundService::playError();
+    SoundService::setPlayer(nullptr);
+    EXPECT_EQ(sounds.calls, (QStringList{"stop", "success", "stop", "error"}));
+
+    for (SoundService::Sound sound : {SoundService::Sound::error, SoundService::Sound::success}) {
+        const QString path = QLatin1Char(':') + SoundService::source(sound).path();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(file.read(4) == "RIFF") << path.toStdString();
+    }
+}
+
+TEST(SoundServiceTest, TheBuiltInPlayerNeverFailsTowardsTheCaller)
+{
+    // Whether or not this machine has an audio device, playing returns and at most logs.
+    SoundService::playError();
+    SoundService::playSuccess();
+    test::processEvents(100);
+    SUCCEED();
+}
+
+} // namespace
