@@ -90,6 +90,7 @@ Page {
                     focusColor: AppTheme.current.primaryColor
                     borderColor: AppTheme.current.dividerColor
                     onChanged: code => page.controller.otpCode = code
+                    onSubmitted: if (page.canCheck) page.controller.verifyOtp()
                     onCompleted: code => {
                         page.controller.onOtpCompleted(code)
                         if (!page.checking)

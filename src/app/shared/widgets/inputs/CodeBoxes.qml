@@ -13,6 +13,7 @@ Item {
     readonly property string code: input.text
     signal changed(string code)
     signal completed(string code)
+    signal submitted()
 
     function clear() { input.text = "" }
 
@@ -32,6 +33,7 @@ Item {
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
         focus: true
+        onAccepted: boxes.submitted()
         onTextChanged: {
             boxes.changed(text)
             if (text.length === boxes.length)
