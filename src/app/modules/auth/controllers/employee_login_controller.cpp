@@ -2,11 +2,11 @@
 
 #include "app/core/config/app_settings.h"
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/function_input.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
 #include "app/data/repositories/auth/employee_auth_repository.h"
-#include "app/core/functions/function_input.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"

@@ -1,9 +1,9 @@
 #include "app/modules/auth/controllers/login_controller.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/function_input.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/my_services.h"
-#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/phone_countries.h"
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"

@@ -2,10 +2,10 @@
 
 #include "app/core/class/crud.h"
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/function_input.h"
 #include "app/core/functions/handling_data.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/auth/json_read.h"
-#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/route_arguments.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/function_input.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/user_registration_model.h"
-#include "app/core/functions/function_input.h"
 #include "app/modules/auth/controllers/form_rules.h"
 #include "app/modules/auth/controllers/phone_countries.h"
 
