@@ -44,31 +44,58 @@ kit::HeaderList withBearer(kit::HeaderList headers, const QString &logChannel)
     return headers;
 }
 
-QCoro::Task<JsonResult> Crud::getData(QString url)
+namespace {
+
+// What GET and DELETE write to the log; everything else they share.
+struct BodilessLog {
+    QString sending;      // + URL
+    QString exception;    // + error
+    std::function<QString(int)> status;
+};
+
+QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url, BodilessLog say)
 {
     const QString channel = QStringLiteral("Zentrovale.Crud");
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
-    kit::log(channel, QStringLiteral("Sending GET request to: ") + url);
-    HttpRequest request{"GET", QUrl(url),
+    kit::log(channel, say.sending + url);
+    HttpRequest request{verb, QUrl(url),
                         withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}},
                                    QStringLiteral("qalvorin.Crud")),
                         {}, nullptr, 0};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
-        kit::log(channel, QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: ") + response.errorString);
+        kit::log(channel, say.exception + response.errorString);
         co_return fail(StatusRequest::serverException);
     }
-    kit::log(channel, QStringLiteral("GET Response for [") + url + QStringLiteral("] | Status: ") + QString::number(response.status));
+    kit::log(channel, say.status(response.status));
     if (response.status < 200 || response.status > 299)
         co_return fail(StatusRequest::serverfailure);
     auto decoded = decodeObject(response.body, true);
     if (!decoded) {
-        kit::log(channel, QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: reply is not a JSON object"));
+        kit::log(channel, say.exception + QStringLiteral("reply is not a JSON object"));
         co_return fail(StatusRequest::serverException);
     }
     co_return std::move(*decoded);
+}
+
+} // namespace
+
+QCoro::Task<JsonResult> Crud::getData(QString url)
+{
+    const QString exception = QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: ");
+    return sendBodiless("GET", url,
+                        {QStringLiteral("Sending GET request to: "), exception, [url](int status) {
+                             return QStringLiteral("GET Response for [") + url + QStringLiteral("] | Status: ") + QString::number(status);
+                         }});
+}
+
+QCoro::Task<JsonResult> Crud::deleteData(QString url)
+{
+    return sendBodiless("DELETE", url,
+                        {QStringLiteral("Sending DELETE request to: "), QStringLiteral("Exception in deleteData: "),
+                         [](int status) { return QStringLiteral("DELETE Response Status: ") + QString::number(status); }});
 }
 
 QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
@@ -98,33 +125,6 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
     auto decoded = decodeObject(response.body, false);
     if (!decoded) {
         kit::log(channel, QStringLiteral("Exception occurred: reply is not a JSON object"));
-        co_return fail(StatusRequest::serverException);
-    }
-    co_return std::move(*decoded);
-}
-
-QCoro::Task<JsonResult> Crud::deleteData(QString url)
-{
-    const QString channel = QStringLiteral("Zentrovale.Crud");
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
-    kit::log(channel, QStringLiteral("Sending DELETE request to: ") + url);
-    HttpRequest request{"DELETE", QUrl(url),
-                        withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
-                                    {QStringLiteral("Accept"), QStringLiteral("application/json")}},
-                                   QStringLiteral("qalvorin.Crud")),
-                        {}, nullptr, 0};
-    const HttpResponse response = co_await sendHttp(std::move(request));
-    if (!response.answered()) {
-        kit::log(channel, QStringLiteral("Exception in deleteData: ") + response.errorString);
-        co_return fail(StatusRequest::serverException);
-    }
-    kit::log(channel, QStringLiteral("DELETE Response Status: ") + QString::number(response.status));
-    if (response.status < 200 || response.status > 299)
-        co_return fail(StatusRequest::serverfailure);
-    auto decoded = decodeObject(response.body, true);
-    if (!decoded) {
-        kit::log(channel, QStringLiteral("Exception in deleteData: reply is not a JSON object"));
         co_return fail(StatusRequest::serverException);
     }
     co_return std::move(*decoded);
