@@ -2,6 +2,8 @@
 
 #include "kit/log.h"
 
+#include <QJSEngine>
+
 namespace kit {
 
 Container::Container(QObject *parent) : QObject(parent) {}
@@ -47,8 +49,13 @@ void *Container::findRaw(std::type_index key)
 QObject *Container::findByName(const QString &className)
 {
     for (auto &[key, entry] : m_entries) {
-        if (entry.className == className)
-            return static_cast<QObject *>(findRaw(key)) ? findEntry(key)->qobject : nullptr;
+        if (entry.className != className)
+            continue;
+        QObject *object = findRaw(key) ? findEntry(key)->qobject : nullptr;
+        // The container owns it: the views' JavaScript must never collect it.
+        if (object)
+            QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
     }
     log(QStringLiteral("Container"), QStringLiteral("⚠️ Not registered: ") + className);
     return nullptr;

@@ -1,4 +1,5 @@
 #include "app/core/services/app_services.h"
+#include "app/core/services/biometric_service.h"
 #include "app/core/services/connection_service.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"

@@ -1,6 +1,7 @@
 #include "app/routes/app_pages.h"
 
 #include "app/core/bindings/initial_binding.h"
+#include "app/modules/auth/bindings/auth_bindings.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
@@ -27,6 +28,8 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
     return kit::RouteDefinition{QString::fromUtf8(name), std::move(screen), std::move(bindings), transition, std::move(onBuild)};
 }
 
+QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
+
 // Each time the POS gate's screen is built.
 void logPosRoute()
 {
@@ -40,17 +43,18 @@ QList<kit::RouteDefinition> buildRoutes()
     const QUrl placeholder = placeholderPage();
     const QList<kit::BindingFn> pos{&PosBinding::dependencies};
     return {
-        route("/splash", page(QStringLiteral("modules/auth/views/SplashView.qml"))),
-        route("/login_view", placeholder),                                  // LoginView, LoginViewBindings
-        route("/signup_view", placeholder),                                 // SignupView, SignupBindings
-        route("/reset_password_view", placeholder),                         // ResetPasswordView, ResetPasswordBindings
-        route("/verification_code_view", placeholder),                      // VerificationCodeView, VerificationCodeBinding
-        route("/verification_code_signup_view", placeholder),               // VerificationCodeSignupView, VerificationCodeSignupBinding
-        route("/new_password_view", placeholder),                           // NewPasswordView, NewPasswordBindings
+        route("/splash", auth(QStringLiteral("SplashView")), {&SplashBinding::dependencies}),
+        route("/login_view", auth(QStringLiteral("LoginView")), {&LoginViewBindings::dependencies}),
+        route("/signup_view", auth(QStringLiteral("SignupView")), {&SignupBindings::dependencies}),
+        route("/reset_password_view", auth(QStringLiteral("ResetPasswordView")), {&ResetPasswordBindings::dependencies}),
+        route("/verification_code_view", auth(QStringLiteral("VerificationCodeView")), {&VerificationCodeBinding::dependencies}),
+        route("/verification_code_signup_view", auth(QStringLiteral("VerificationCodeSignupView")),
+              {&VerificationCodeSignupBinding::dependencies}),
+        route("/new_password_view", auth(QStringLiteral("NewPasswordView")), {&NewPasswordBindings::dependencies}),
         route("/webview", placeholder, {}, kSlidePlatform),                 // WebViewPage
-        route("/employee-login", placeholder),                              // EmployeeLoginView, EmployeeLoginBinding
-        route("/customer-login", placeholder),                              // CustomerLoginView, CustomerAuthBinding
-        route("/customer-verify-otp", placeholder),                         // CustomerVerifyOtpView, CustomerAuthBinding
+        route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}),
+        route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}),
+        route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}),
         route("/home_view", placeholder, {&HomePageBindings::dependencies, &DrawerBinding::dependencies}), // EmployeeDashboard
         route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
         route("/app_layout_view", placeholder),                             // AppLayoutView
@@ -108,6 +112,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
         route("/pos-product-form", placeholder),                            // PosProductFormView, PosProductFormBinding
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
+        // The fingerprint unlock screen that the splash opens with the argument `username`.
+        route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}),
     };
 }
 

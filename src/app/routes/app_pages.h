@@ -6,7 +6,8 @@ namespace AppPages {
 
 inline const QString initialRoute = QStringLiteral("/splash");
 
-// The 67 routes in order; built once, at first use.
+// The 67 routes of the table in order, then the fingerprint unlock screen; built once, at
+// first use.
 QList<kit::RouteDefinition> routes();
 // The URL of a screen file below src/app, e.g. page("modules/auth/views/SplashView.qml").
 QUrl page(const QString &pathBelowApp);

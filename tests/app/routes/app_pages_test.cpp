@@ -63,10 +63,11 @@ TEST(AppPagesTable, AllRoutesInOrderWithTheirBindings)
         "/pos/returns-list", "/pos/returns/:id", "/pos/shift-details", "/auto-calculator", "/reminder-list",
         "/diagnostic", "/attachments", "/user-attachments", "/financial-goals", "/pos/discounts",
         "/pos/discounts/form", "/pos/expenses", "/pos/expenses/:id", "/pos-product-form", "/settings/print-test",
+        "/biometric_auth_view", // the unlock screen the splash opens
     };
     const QList<kit::RouteDefinition> routes = AppPages::routes();
-    ASSERT_EQ(routes.size(), 67);
-    for (int i = 0; i < 67; ++i)
+    ASSERT_EQ(routes.size(), 68);
+    for (int i = 0; i < 68; ++i)
         EXPECT_EQ(routes[i].name.toStdString(), names[i]) << "route #" << i + 1;
 
     // Every POS route but the two HTML-receipt routes and the product form carries PosBinding;

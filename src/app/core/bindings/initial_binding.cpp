@@ -2,8 +2,10 @@
 
 #include "app/core/class/crud.h"
 #include "app/core/services/app_services.h"
+#include "app/core/services/biometric_service.h"
 #include "app/core/services/connection_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 
@@ -24,6 +26,7 @@ void InitialBinding::dependencies()
     di.put(std::make_unique<CrudJson>(), true);
     di.put(std::make_unique<BiometricService>(), true);
     di.put(std::make_unique<ConnectionService>(), true);
+    di.put(std::make_unique<SessionService>(), true);
 }
 
 void DrawerBinding::dependencies()

@@ -4,20 +4,6 @@
 
 #include <QObject>
 
-class MyServices;
-
-// Operating-system user verification, the per-employee biometric flag and saved credentials.
-class BiometricService : public QObject
-{
-    Q_OBJECT
-public:
-    BiometricService();
-    MyServices *services() const { return m_services; }
-
-private:
-    MyServices *m_services;
-};
-
 // Excel workbook exports; holds no state.
 class ExcelExportService : public QObject
 {

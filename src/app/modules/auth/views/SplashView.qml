@@ -1,13 +1,30 @@
 import QtQuick
 import QtQuick.Controls
+import Qalvorin
+import Qalvorin.Core
 
-// The launch screen.
+// The launch screen: the logo fades in; 3500 ms after the screen is first shown the stored
+// sign-in state decides where the user lands.
 Page {
     objectName: "SplashView"
+    background: Rectangle { color: "#F7F9FC" }
+
     Label {
+        id: logo
         anchors.centerIn: parent
+        width: 280
+        horizontalAlignment: Text.AlignHCenter
         text: "Qalvorin"
-        font.pixelSize: 40
+        font.pixelSize: 48
         font.bold: true
+        color: "#1A237E"
+        opacity: 0
+        NumberAnimation on opacity { from: 0; to: 1; duration: 800 }
+    }
+
+    Component.onCompleted: {
+        const splash = Di.findByName("SplashController")
+        if (splash)
+            splash.start()
     }
 }

@@ -1,0 +1,59 @@
+#include "app/core/functions/app_navigation.h"
+
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/log.h"
+#include "kit/router.h"
+
+namespace nav {
+
+kit::Router *router()
+{
+    if (auto *registered = kit::Container::instance().find<kit::Router>())
+        return registered;
+    if (MyApp *app = MyApp::current())
+        return &app->router();
+    return nullptr;
+}
+
+namespace {
+kit::Router *routerOrLog(const QString &path)
+{
+    kit::Router *r = router();
+    if (!r)
+        kit::log(QStringLiteral("NAV"), QStringLiteral("❌ No router to open ") + path);
+    return r;
+}
+} // namespace
+
+bool toNamed(const QString &path, const QVariant &arguments)
+{
+    kit::Router *r = routerOrLog(path);
+    return r && r->toNamed(path, arguments);
+}
+
+bool offNamed(const QString &path, const QVariant &arguments)
+{
+    kit::Router *r = routerOrLog(path);
+    return r && r->offNamed(path, arguments);
+}
+
+bool offAllNamed(const QString &path, const QVariant &arguments)
+{
+    kit::Router *r = routerOrLog(path);
+    return r && r->offAllNamed(path, arguments);
+}
+
+void back()
+{
+    if (kit::Router *r = router())
+        r->back();
+}
+
+QVariant currentArguments()
+{
+    kit::Router *r = router();
+    return r ? r->currentArguments() : QVariant();
+}
+
+} // namespace nav

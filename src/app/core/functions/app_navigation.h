@@ -1,0 +1,24 @@
+#pragma once
+// Navigation for controllers and services: the router of the running application (or, in
+// tests, one registered in the container).
+#include <QString>
+#include <QVariant>
+
+namespace kit {
+class Router;
+}
+
+namespace nav {
+
+// nullptr when there is no application and none is registered.
+kit::Router *router();
+
+// Each logs and returns false when there is no router or the name is unknown.
+bool toNamed(const QString &path, const QVariant &arguments = {});
+bool offNamed(const QString &path, const QVariant &arguments = {});
+bool offAllNamed(const QString &path, const QVariant &arguments = {});
+void back();
+// The arguments of the route on top.
+QVariant currentArguments();
+
+} // namespace nav

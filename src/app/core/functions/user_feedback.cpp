@@ -1,0 +1,65 @@
+#include "app/core/functions/user_feedback.h"
+
+#include "app/core/functions/feedback_dialogs.h"
+#include "app/core/services/snackbar_service.h"
+#include "app/my_app.h"
+#include "kit/translations.h"
+
+namespace feedback {
+
+namespace {
+
+Listener &listener()
+{
+    static Listener l;
+    return l;
+}
+
+void notify(const Notice &notice)
+{
+    if (listener())
+        listener()(notice);
+}
+
+} // namespace
+
+QString translate(const QString &key)
+{
+    MyApp *app = MyApp::current();
+    return app ? app->translations().tr(key) : key;
+}
+
+Listener setListener(Listener l) { return std::exchange(listener(), std::move(l)); }
+
+void successSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::successSnackbar, title, message});
+    SnackbarService::success(title, message);
+}
+
+void errorSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::errorSnackbar, title, message});
+    SnackbarService::error(title, message);
+}
+
+void errorDialog(const QString &title, const QString &message, StatusRequest status)
+{
+    notify({Kind::errorDialog, title, message, status});
+    showErrorDialog(title, message, status);
+}
+
+void successDialog(const QString &title, const QString &message)
+{
+    notify({Kind::successDialog, title, message});
+    showSuccessDialog(title, message);
+}
+
+void plainDialog(const QString &title, const QString &text)
+{
+    notify({Kind::plainDialog, title, text});
+    // The status dialog without an animation: the title, the text and its "Back" button.
+    showErrorDialog(title, text, StatusRequest::none);
+}
+
+} // namespace feedback

@@ -1,0 +1,37 @@
+#pragma once
+// The snackbars and dialogs the sign-in screens raise, in one place. Titles and messages are
+// texts or translation keys, translated when shown.
+#include "app/core/class/status_request.h"
+
+#include <QString>
+#include <functional>
+
+namespace feedback {
+
+enum class Kind { successSnackbar, errorSnackbar, errorDialog, successDialog, plainDialog };
+
+struct Notice {
+    Kind kind;
+    QString title;
+    QString message;
+    StatusRequest status = StatusRequest::none;
+};
+
+void successSnackbar(const QString &title, const QString &message);
+void errorSnackbar(const QString &title, const QString &message);
+// The status dialog: title, message and the animation of `status`.
+void errorDialog(const QString &title, const QString &message, StatusRequest status);
+// The success dialog; two seconds later "/login_view" replaces the route on top.
+void successDialog(const QString &title, const QString &message);
+// A dialog with a title and a text.
+void plainDialog(const QString &title, const QString &text);
+
+// The text of a translation key in the current language (the key itself without an
+// application).
+QString translate(const QString &key);
+
+// Hears every notice before it is shown (tests); returns the previous listener.
+using Listener = std::function<void(const Notice &)>;
+Listener setListener(Listener listener);
+
+} // namespace feedback

@@ -1,0 +1,175 @@
+#include "app/core/services/biometric_service.h"
+
+#include "app/core/services/my_services.h"
+#include "kit/log.h"
+#include "kit/preferences_store.h"
+#include "kit/secure_store.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kChannel = QStringLiteral("BiometricService");
+
+void log(const QString &message) { kit::log(kChannel, message); }
+
+QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString describe(const UserVerifierError &e) { return e.code + QStringLiteral(" - ") + e.message; }
+
+kit::PreferencesStore &prefsOf(MyServices *services)
+{
+    if (!services)
+        throw std::runtime_error("MyServices is not registered");
+    return services->sharedPreferences();
+}
+
+kit::SecureStore &secureOf(MyServices *services)
+{
+    if (!services)
+        throw std::runtime_error("MyServices is not registered");
+    return services->secureStore();
+}
+
+QString kindList(const QList<BiometricKind> &kinds)
+{
+    QStringList names;
+    for (BiometricKind kind : kinds)
+        names << biometricKindName(kind);
+    return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+BiometricService::BiometricService(std::unique_ptr<UserVerifier> verifier)
+    : m_verifier(std::move(verifier)), m_services(MyServices::find())
+{
+}
+
+BiometricService::~BiometricService() = default;
+
+QCoro::Task<bool> BiometricService::isBiometricAvailable()
+{
+    try {
+        const bool supported = co_await m_verifier->isDeviceSupported();
+        log(QStringLiteral("Device supported: ") + boolText(supported));
+        if (!supported)
+            co_return false;
+        const QList<BiometricKind> kinds = co_await m_verifier->getAvailableBiometrics();
+        log(QStringLiteral("Available biometrics: ") + kindList(kinds));
+        if (kinds.isEmpty())
+            co_return false;
+        const bool canCheck = co_await m_verifier->canCheckBiometrics();
+        log(QStringLiteral("Can check biometrics: ") + boolText(canCheck));
+        co_return true;
+    } catch (const UserVerifierError &e) {
+        log(QStringLiteral("Error checking biometric availability: ") + describe(e));
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error checking biometric availability: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<QList<BiometricKind>> BiometricService::getAvailableBiometrics()
+{
+    try {
+        QList<BiometricKind> kinds = co_await m_verifier->getAvailableBiometrics();
+        co_return kinds;
+    } catch (const UserVerifierError &e) {
+        log(QStringLiteral("Error getting available biometrics: ") + describe(e));
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error getting available biometrics: ") + describe(e));
+    }
+    co_return QList<BiometricKind>{};
+}
+
+QCoro::Task<bool> BiometricService::authenticate(QString reason)
+{
+    try {
+        const bool verdict = co_await m_verifier->authenticate(reason, AuthenticationOptions{});
+        co_return verdict;
+    } catch (const UserVerifierError &e) {
+        log(QStringLiteral("Platform exception during authentication: ") + e.code + QStringLiteral(" - ") + e.message);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error during authentication: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> BiometricService::isBiometricEnabled(QString username)
+{
+    try {
+        co_return prefsOf(m_services).getBool(flagKey(username)).value_or(false);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error checking biometric status: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> BiometricService::enableBiometric(QString username)
+{
+    try {
+        if (!prefsOf(m_services).setBool(flagKey(username), true))
+            throw std::runtime_error("the preferences store could not be written");
+        log(QStringLiteral("Biometric enabled for employee: ") + username);
+        co_return true;
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error enabling biometric: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<void> BiometricService::disableBiometric(QString username)
+{
+    try {
+        if (!prefsOf(m_services).setBool(flagKey(username), false))
+            throw std::runtime_error("the preferences store could not be written");
+        log(QStringLiteral("Biometric disabled for employee: ") + username);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error disabling biometric: ") + describe(e));
+    }
+    co_return;
+}
+
+QCoro::Task<bool> BiometricService::saveEmployeeCredentials(QString username, QString password)
+{
+    try {
+        kit::SecureStore &secure = secureOf(m_services);
+        if (!secure.write(usernameKey(username), username) || !secure.write(passwordKey(username), password))
+            throw std::runtime_error("the credential store could not be written");
+        log(QStringLiteral("Employee credentials saved for: ") + username);
+        co_return true;
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error saving employee credentials: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<std::optional<BiometricService::Credentials>> BiometricService::getEmployeeCredentials(QString username)
+{
+    try {
+        kit::SecureStore &secure = secureOf(m_services);
+        const std::optional<QString> name = secure.read(usernameKey(username));
+        const std::optional<QString> password = secure.read(passwordKey(username));
+        if (!name || !password)
+            co_return std::nullopt;
+        co_return Credentials{{QStringLiteral("username"), *name}, {QStringLiteral("password"), *password}};
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error getting employee credentials: ") + describe(e));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BiometricService::deleteEmployeeCredentials(QString username)
+{
+    try {
+        kit::SecureStore &secure = secureOf(m_services);
+        if (!secure.remove(usernameKey(username)) || !secure.remove(passwordKey(username)))
+            throw std::runtime_error("the credential store could not be written");
+        log(QStringLiteral("Employee credentials deleted for: ") + username);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error deleting employee credentials: ") + describe(e));
+    }
+    co_return;
+}

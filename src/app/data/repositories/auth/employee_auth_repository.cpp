@@ -1,0 +1,19 @@
+#include "app/data/repositories/auth/employee_auth_repository.h"
+
+#include "app/data/datasource/remote/auth/employee_auth_remote.h"
+#include "kit/log.h"
+
+QCoro::Task<Result<EmployeeLoginResponse>> EmployeeAuthRepository::login(QString username, QString password)
+{
+    const JsonResult result = co_await m_remote->login(username, password);
+    if (result.isFailure())
+        co_return fail(result.failure());
+    std::optional<EmployeeLoginResponse> response = EmployeeLoginResponse::fromJson(result.value());
+    if (!response) {
+        kit::log(QStringLiteral("EmployeeAuthRepository"), QStringLiteral("Unreadable sign-in reply"));
+        co_return fail(StatusRequest::failure);
+    }
+    if (!response->success)
+        co_return fail(StatusRequest::failure);
+    co_return std::move(*response);
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+import Qalvorin.Core
+
+// The five-digit code screens of account verification and password recovery: a back arrow,
+// the logo, the instruction, the code boxes (a progress ring while a check runs) and the
+// resend action once the countdown has run out.
+Page {
+    id: screen
+    property var controller: null
+    property bool checking: controller && controller.status === StatusRequest.loading
+    signal codeEntered(string code)
+    signal resend()
+
+    background: Rectangle { color: "#F7F9FC" }
+
+    Connections {
+        target: screen.controller
+        function onCodeChecked() { boxes.clear() }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 32)
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: column
+            width: Math.min(scroller.width - 32, 520)
+            x: (scroller.width - width) / 2
+            y: 16
+            spacing: 20
+
+            ToolButton {
+                objectName: "backButton"
+                text: Tr.rightToLeft ? "→" : "←"
+                onClicked: screen.controller.goBack()
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: 100
+                verticalAlignment: Text.AlignVCenter
+                text: "Qalvorin"
+                font.pixelSize: 40
+                font.bold: true
+                color: "#1A237E"
+            }
+            CustomText {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                size: 16
+                lines: 2
+                color: "black"
+                text: Tr.t("Enter the confirmation code sent to your email")
+            }
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: screen.checking
+                running: visible
+            }
+            CodeBoxes {
+                id: boxes
+                objectName: "codeBoxes"
+                Layout.alignment: Qt.AlignHCenter
+                visible: !screen.checking
+                length: 5
+                boxWidth: 48
+                onCompleted: code => screen.codeEntered(code)
+            }
+            CustomTextButton {
+                objectName: "resendButton"
+                Layout.alignment: Qt.AlignHCenter
+                text: screen.controller && screen.controller.countdown.canResend
+                      ? Tr.t("I didnt receive any confirmation code - resend")
+                      : "إعادة الإرسال بعد (" + (screen.controller ? screen.controller.countdown.value : 60) + ") seconds"
+                onClicked: if (screen.controller && screen.controller.countdown.canResend) screen.resend()
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+
+// A plain text: size, colour, alignment and the number of lines it is cut after.
+Text {
+    property real size: 14
+    property int lines: 1
+    font.pixelSize: size
+    lineHeight: 1.0
+    maximumLineCount: lines
+    elide: Text.ElideRight
+    wrapMode: Text.Wrap
+}
