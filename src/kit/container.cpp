@@ -22,6 +22,12 @@ Container::Entry *Container::findEntry(std::type_index key)
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
+void Container::claim(Entry &entry, bool permanent)
+{
+    if (!permanent && !entry.permanent && !m_scope.isEmpty() && entry.scoped)
+        entry.tags.insert(m_scope);
+}
+
 void Container::insert(std::type_index key, Entry entry)
 {
     m_entries.insert_or_assign(key, std::move(entry));
@@ -92,7 +98,7 @@ void Container::releaseScope(const QString &tag)
     std::vector<std::type_index> forget;
     std::vector<Entry> closing;
     for (auto &[key, entry] : m_entries) {
-        if (entry.permanent || entry.tag != tag)
+        if (entry.permanent || !entry.tags.remove(tag) || !entry.tags.isEmpty())
             continue;
         if (entry.fenix && entry.factory) {
             if (entry.instance) {

@@ -8,8 +8,11 @@
 //              `fenix`, the factory stays after the instance is released and builds a new one
 //              at the next find().
 // - Registrations made while a route's bindings run carry that route's tag and are released
-//   when the route is removed, unless they are kept for the life of the process.
+//   when the route is removed, unless they are kept for the life of the process. A route
+//   whose bindings ask again for a type another route registered shares it: the
+//   registration is released when the last route that asked for it is removed.
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,6 +46,7 @@ public:
     {
         const auto key = std::type_index(typeid(T));
         if (auto *existing = findEntry(key); existing && (existing->instance || existing->factory)) {
+            claim(*existing, permanent);
             return find<T>();
         }
         Entry entry = makeEntry<T>(permanent, false);
@@ -58,8 +62,10 @@ public:
     void lazyPut(std::function<std::unique_ptr<T>()> factory, bool fenix = false, bool permanent = false)
     {
         const auto key = std::type_index(typeid(T));
-        if (auto *existing = findEntry(key); existing && (existing->instance || existing->factory))
+        if (auto *existing = findEntry(key); existing && (existing->instance || existing->factory)) {
+            claim(*existing, permanent);
             return;
+        }
         Entry entry = makeEntry<T>(permanent, fenix);
         entry.factory = [factory = std::move(factory)]() -> Built {
             std::unique_ptr<T> object = factory();
@@ -134,7 +140,8 @@ private:
         std::function<void(void *)> close;
         bool permanent = false;
         bool fenix = false;
-        QString tag;
+        QSet<QString> tags;   // the routes that registered or asked for it
+        bool scoped = false;  // registered by a route's bindings
         QString className;
     };
 
@@ -144,7 +151,10 @@ private:
         Entry entry;
         entry.permanent = permanent;
         entry.fenix = fenix;
-        entry.tag = permanent ? QString() : m_scope;
+        if (!permanent && !m_scope.isEmpty()) {
+            entry.tags.insert(m_scope);
+            entry.scoped = true;
+        }
         if constexpr (std::is_base_of_v<QObject, T>)
             entry.className = QString::fromLatin1(T::staticMetaObject.className()).section(QLatin1String("::"), -1);
         if constexpr (std::is_base_of_v<Lifecycle, T>)
@@ -186,6 +196,8 @@ private:
     }
 
     Entry *findEntry(std::type_index key);
+    // A registration asked for again while a route's bindings run belongs to that route too.
+    void claim(Entry &entry, bool permanent);
     void insert(std::type_index key, Entry entry);
     void *findRaw(std::type_index key);
     bool removeKey(std::type_index key);

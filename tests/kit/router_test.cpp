@@ -158,3 +158,30 @@ TEST(RouterBuildHook, RunsAfterTheBindingsInsideTheRouteScope)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RouterTest, ReopeningTheRouteOnTopKeepsWhatItsBindingsRegistered)
+{
+    router.toNamed("/home");
+    router.offAllNamed("/home");
+    EXPECT_TRUE(di.isRegistered<ScreenController>());
+    ASSERT_NE(di.find<ScreenController>(), nullptr);
+    router.offNamed("/home");
+    EXPECT_NE(di.find<ScreenController>(), nullptr);
+    router.offAllNamed("/splash");
+    EXPECT_FALSE(di.isRegistered<ScreenController>());
+}
+
+TEST_F(RouterTest, ARouteAboveThatAsksForTheSameTypeDoesNotTakeItAwayWhenItGoes)
+{
+    router.toNamed("/home");
+    ScreenController *shared = di.find<ScreenController>();
+    router.toNamed("/home");
+    router.back();
+    EXPECT_EQ(di.find<ScreenController>(), shared);
+    router.offAllNamed("/splash");
+    EXPECT_FALSE(di.isRegistered<ScreenController>());
+}
+
+} // namespace
