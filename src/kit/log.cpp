@@ -56,6 +56,17 @@ QString redactedHeaders(const HeaderList &headers)
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
+QString describeException(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 QString cut(const QString &text, int limit, const QString &suffix)
 {
     return text.size() > limit ? text.left(limit) + suffix : text;

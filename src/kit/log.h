@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <exception>
 
 namespace kit {
 
@@ -16,6 +17,9 @@ bool logEnabled(const QString &channel);
 using HeaderList = QList<QPair<QString, QString>>;
 // "{Name: value, Authorization: ***}" — the authorization value is never written.
 QString redactedHeaders(const HeaderList &headers);
+
+// The message of a caught exception, for log lines ("unknown error" for non-standard ones).
+QString describeException(const std::exception_ptr &error);
 
 // The text cut to `limit` characters followed by `suffix` when it is longer.
 QString cut(const QString &text, int limit, const QString &suffix = QStringLiteral("..."));

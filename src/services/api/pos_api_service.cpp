@@ -25,22 +25,6 @@ QString connector(const QString &path) { return PosApiService::kConnectorPrefix 
 QString num(qint64 n) { return QString::number(n); }
 QString text(const kit::Json &json) { return kit::dumpJsonText(json); }
 
-// "failure" for StatusRequest::failure.
-QString statusName(StatusRequest status)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<StatusRequest>().valueToKey(int(status)));
-}
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isKept(uchar c)
 {
@@ -109,7 +93,7 @@ QCoro::Task<JsonResult> PosApiService::send(QString errorLine, std::function<Req
         request = form();
     } catch (...) {
         if (!errorLine.isEmpty())
-            say(errorLine + errorText(std::current_exception()));
+            say(errorLine + kit::describeException(std::current_exception()));
         co_return fail(StatusRequest::serverException);
     }
     JsonResult result = fail(StatusRequest::serverException);
@@ -559,7 +543,7 @@ QCoro::Task<JsonResult> PosApiService::getProducts(int locationId, int page, std
         fullUrl = BaseApiService::baseUrl() + endpoint;
         request = Request{"GET", endpoint, std::nullopt};
     } catch (...) {
-        say(QStringLiteral("❌ EXCEPTION in PosApiService.getProducts"), errorText(std::current_exception()));
+        say(QStringLiteral("❌ EXCEPTION in PosApiService.getProducts"), kit::describeException(std::current_exception()));
         co_return fail(StatusRequest::serverException);
     }
 

@@ -2,8 +2,9 @@
 
 #include <QMetaEnum>
 
-QString statusText(StatusRequest status)
+QString statusName(StatusRequest status)
 {
-    const QMetaEnum meta = QMetaEnum::fromType<StatusRequest>();
-    return QStringLiteral("StatusRequest.") + QString::fromLatin1(meta.valueToKey(int(status)));
+    return QString::fromLatin1(QMetaEnum::fromType<StatusRequest>().valueToKey(int(status)));
 }
+
+QString statusText(StatusRequest status) { return QStringLiteral("StatusRequest.") + statusName(status); }

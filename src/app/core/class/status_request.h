@@ -28,6 +28,8 @@ using StatusRequestNs::StatusRequest;
 
 // "StatusRequest.failure"
 QString statusText(StatusRequest status);
+// "failure"
+QString statusName(StatusRequest status);
 
 // The values for QML, which reads lower-case names only as properties: StatusRequest.loading.
 class StatusRequestValues : public QObject

@@ -67,21 +67,6 @@ const kit::Json *pageList(const kit::Json &payload)
     return nullptr;
 }
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-QString statusName(StatusRequest status)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<StatusRequest>().valueToKey(int(status)));
-}
 
 QString fieldText(const kit::Json &reply, const char *key)
 {

@@ -59,7 +59,7 @@ const kit::Json &object(const kit::Json &value, const char *what = "data");
 // holding that key (the paginated form; whatever the inner value is), else nullptr.
 const kit::Json *pageList(const kit::Json &payload);
 // The text of an error caught while reading.
-QString describe(const std::exception_ptr &error);
+inline QString describe(const std::exception_ptr &error) { return kit::describeException(error); }
 
 // Reads every element of `list` with `read`, in order; one element that is not a map, or
 // that the reader refuses, fails the whole list.
@@ -94,8 +94,6 @@ QList<T> records(const kit::Json &list)
     return readList<T>(list, [](const kit::Json &element) { return record<T>(element); });
 }
 
-// "failure" for StatusRequest::failure.
-QString statusName(StatusRequest status);
 // "true" or "false".
 inline QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 // The text form of `reply[key]`, "null" when absent.
