@@ -12,7 +12,7 @@ const QHash<QString, QString> &defaults()
     static const QHash<QString, QString> values{
         {AppSettings::ApiBaseUrl, QStringLiteral("http://127.0.0.1:8000")},
         {AppSettings::ReachabilityHost, QStringLiteral("google.com")},
-        {AppSettings::OAuthClientId, QString()},
+        {AppSettings::OAuthClientId, QStringLiteral("8")},
         {AppSettings::OAuthClientSecret, QString()},
         {AppSettings::SpeechServiceUrl, QString()},
         {AppSettings::InvoiceExtractionUrl, QString()},
