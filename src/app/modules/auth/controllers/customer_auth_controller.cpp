@@ -139,16 +139,25 @@ void CustomerAuthController::verifyOtp() { verifyOtpAsync(); }
 void CustomerAuthController::startTimer() { m_countdown.start(); }
 void CustomerAuthController::loginAsEmployee() { nav::offAllNamed(QStringLiteral("/employee-login")); }
 
+QCoro::Task<std::optional<JsonResult>> CustomerAuthController::requestCode()
+{
+    QPointer<CustomerAuthController> self(this);
+    setSendStatus(StatusRequest::loading);
+    JsonResult result = co_await m_repository->sendOtp(m_fullPhoneNumber);
+    if (!self)
+        co_return std::nullopt;
+    setSendStatus(StatusRequest::none);
+    co_return result;
+}
+
 QCoro::Task<void> CustomerAuthController::sendOtpAsync()
 {
     if (m_sendStatus == StatusRequest::loading || !validatePhone())
         co_return;
-    QPointer<CustomerAuthController> self(this);
-    setSendStatus(StatusRequest::loading);
-    const JsonResult result = co_await m_repository->sendOtp(m_fullPhoneNumber);
-    if (!self)
+    const std::optional<JsonResult> sent = co_await requestCode();
+    if (!sent)
         co_return;
-    setSendStatus(StatusRequest::none);
+    const JsonResult &result = *sent;
     if (result.isFailure()) {
         feedback::errorSnackbar(kFailed, QStringLiteral("حدث خطأ أثناء إرسال الرمز. حاول مرة أخرى."));
     } else if (succeeded(result.value())) {
@@ -163,12 +172,10 @@ QCoro::Task<void> CustomerAuthController::resendOtpAsync()
 {
     if (!m_countdown.canResend() || m_sendStatus == StatusRequest::loading)
         co_return;
-    QPointer<CustomerAuthController> self(this);
-    setSendStatus(StatusRequest::loading);
-    const JsonResult result = co_await m_repository->sendOtp(m_fullPhoneNumber);
-    if (!self)
+    const std::optional<JsonResult> sent = co_await requestCode();
+    if (!sent)
         co_return;
-    setSendStatus(StatusRequest::none);
+    const JsonResult &result = *sent;
     if (result.isFailure()) {
         feedback::errorSnackbar(kFailed, QStringLiteral("لم نتمكن من إعادة إرسال الرمز."));
     } else if (succeeded(result.value())) {

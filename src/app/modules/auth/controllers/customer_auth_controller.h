@@ -1,6 +1,8 @@
 #pragma once
 // Customer sign-in with a one-time code sent to the mobile number. The phone screen and the
 // code screen share this controller.
+#include "app/core/class/request_result.h"
+#include <optional>
 #include "app/core/class/status_request.h"
 #include "app/modules/auth/controllers/resend_countdown.h"
 
@@ -61,6 +63,9 @@ public:
 
     QCoro::Task<void> sendOtpAsync();
     QCoro::Task<void> resendOtpAsync();
+    // Sends the code request with the loading state around it; nullopt when the controller
+    // was released meanwhile.
+    QCoro::Task<std::optional<JsonResult>> requestCode();
     QCoro::Task<void> verifyOtpAsync();
 
 Q_SIGNALS:
