@@ -12,4 +12,5 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# JOBS limits parallel compilations (several checkouts building at once share the cores).
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
