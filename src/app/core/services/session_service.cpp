@@ -44,6 +44,49 @@ const QStringList &keptKeys()
 
 } // namespace
 
+SignIn SignIn::employee(QString token, QString username)
+{
+    SignIn signIn;
+    signIn.token = std::move(token);
+    signIn.userType = QStringLiteral("employee");
+    signIn.employeeName = std::move(username);
+    return signIn;
+}
+
+SignIn SignIn::customer(QString token, qint64 userId)
+{
+    SignIn signIn;
+    signIn.token = std::move(token);
+    signIn.userType = QStringLiteral("customer");
+    signIn.customerId = userId;
+    return signIn;
+}
+
+SignIn SignIn::passwordGrant(QString accessToken)
+{
+    SignIn signIn;
+    signIn.token = std::move(accessToken);
+    signIn.tokenKey = QStringLiteral("access_token");
+    return signIn;
+}
+
+bool SessionService::recordSignIn(const SignIn &signIn)
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    if (!prefs)
+        return false;
+    prefs->setString(signIn.tokenKey, signIn.token);
+    if (!signIn.userType.isEmpty())
+        prefs->setString(QStringLiteral("user_type"), signIn.userType);
+    if (signIn.employeeName)
+        prefs->setString(QStringLiteral("last_employee_username"), *signIn.employeeName);
+    if (signIn.customerId)
+        prefs->setInt(QStringLiteral("user_id"), *signIn.customerId);
+    // The key-value store's copy, which savings goals and attachments read first.
+    keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
+    return true;
+}
+
 void SessionService::signOutStaff() { signOutStaffAsync(); }
 
 void SessionService::signOutCustomer() { signOutCustomerAsync(); }

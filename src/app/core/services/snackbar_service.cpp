@@ -87,7 +87,7 @@ void SnackbarService::display(const QString &message, const QString &title, Snac
 void SnackbarService::fallback(const QString &message, const QString &title, SnackbarType type)
 {
     if (type == SnackbarType::error || type == SnackbarType::warning) {
-        DialogService::showErrorDialog(message, title);
+        DialogService::showErrorDialog(title, message);
         return;
     }
     SnackbarHost *host = rootMessengerKey;

@@ -89,7 +89,7 @@ TEST_F(FeedbackHostsTest, TheRootWindowMountsBothHostsAndDrawsWhatTheyHold)
     time.advance(2000);
     EXPECT_FALSE(visible("snackbar"));
 
-    DialogService::showErrorDialog(QStringLiteral("message"), QStringLiteral("error"));
+    DialogService::showErrorDialog(QStringLiteral("error"), QStringLiteral("message"));
     test::processEvents(50);
     ASSERT_TRUE(visible("errorDialog"));
 

@@ -6,8 +6,8 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/data/repositories/auth/employee_auth_repository.h"
-#include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 
@@ -107,11 +107,8 @@ QCoro::Task<void> EmployeeLoginController::loginAsync()
     const EmployeeLoginResponse &reply = result.value();
     const QString token = reply.token.value_or(QString());
     setStatus(StatusRequest::success);
+    SessionService::recordSignIn(SignIn::employee(token, username));
     kit::PreferencesStore &prefs = m_services->sharedPreferences();
-    prefs.setString(QStringLiteral("token"), token);
-    prefs.setString(QStringLiteral("user_type"), QStringLiteral("employee"));
-    prefs.setString(QStringLiteral("last_employee_username"), username);
-    keyValueStore().write(QStringLiteral("token"), kit::toStd(token));
 
     const QString roleName = reply.role ? reply.role->name : QString();
     prefs.setString(QStringLiteral("role_name"), roleName);
@@ -186,11 +183,7 @@ QCoro::Task<void> EmployeeLoginController::loginWithBiometricAsync()
         }
         const QString token = result.value().token.value_or(QString());
         setStatus(StatusRequest::success);
-        kit::PreferencesStore &prefs = m_services->sharedPreferences();
-        prefs.setString(QStringLiteral("token"), token);
-        prefs.setString(QStringLiteral("user_type"), QStringLiteral("employee"));
-        prefs.setString(QStringLiteral("last_employee_username"), savedName);
-        keyValueStore().write(QStringLiteral("token"), kit::toStd(token));
+        SessionService::recordSignIn(SignIn::employee(token, savedName));
         nav::offAllNamed(QStringLiteral("/home_view"));
     } catch (const std::exception &e) {
         if (!self)

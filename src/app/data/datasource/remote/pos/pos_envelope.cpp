@@ -9,14 +9,6 @@ bool hasData(const kit::Json &reply)
     return reply.is_object() && reply.contains("data") && !reply["data"].is_null();
 }
 
-bool statusIsSuccess(const kit::Json &reply)
-{
-    if (!reply.is_object() || !reply.contains("status"))
-        return false;
-    const kit::Json &status = reply["status"];
-    return status.is_string() && status.get<std::string>() == "success";
-}
-
 bool successIsTrue(const kit::Json &reply)
 {
     return reply.is_object() && reply.contains("success") && reply["success"].is_boolean() && reply["success"].get<bool>();

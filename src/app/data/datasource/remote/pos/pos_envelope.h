@@ -2,6 +2,7 @@
 // How the POS data sources read a server reply: the envelope tests, the list shapes, the
 // guarded reading that turns a reader's error into a failure, and the two operations whose
 // failure side is a message for the cashier. Every POS data source reads through these.
+#include "app/core/class/reply_fields.h"
 #include "app/core/class/request_result.h"
 #include "kit/json.h"
 #include "kit/log.h"
@@ -31,8 +32,6 @@ public:
 
 // `data` is present and not null.
 bool hasData(const kit::Json &reply);
-// `status` is the text "success".
-bool statusIsSuccess(const kit::Json &reply);
 // `success` is JSON true (not 1, not "true").
 bool successIsTrue(const kit::Json &reply);
 // `success` is JSON true or the number 1 (the discount endpoints).
