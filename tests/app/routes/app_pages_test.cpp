@@ -1,5 +1,5 @@
 #include "app/core/bindings/initial_binding.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"

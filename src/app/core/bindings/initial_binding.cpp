@@ -6,7 +6,6 @@
 #include "app/core/services/connection_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/services/session_service.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 
 QCoro::Task<void> initialServices()
@@ -27,9 +26,4 @@ void InitialBinding::dependencies()
     di.put(std::make_unique<BiometricService>(), true);
     di.put(std::make_unique<ConnectionService>(), true);
     di.put(std::make_unique<SessionService>(), true);
-}
-
-void DrawerBinding::dependencies()
-{
-    kit::Container::instance().put(std::make_unique<CustomDrawerController>(), true);
 }

@@ -9,8 +9,3 @@ QCoro::Task<void> initialServices();
 struct InitialBinding {
     static void dependencies();
 };
-
-// Registers a CustomDrawerController for the life of the process, unless one is registered.
-struct DrawerBinding {
-    static void dependencies();
-};

@@ -1,20 +1,12 @@
 #include "app/core/functions/app_navigation.h"
 
-#include "app/my_app.h"
 #include "kit/container.h"
 #include "kit/log.h"
 #include "kit/router.h"
 
 namespace nav {
 
-kit::Router *router()
-{
-    if (auto *registered = kit::Container::instance().find<kit::Router>())
-        return registered;
-    if (MyApp *app = MyApp::current())
-        return &app->router();
-    return nullptr;
-}
+kit::Router *router() { return kit::Container::instance().find<kit::Router>(); }
 
 namespace {
 kit::Router *routerOrLog(const QString &path)

@@ -1,10 +1,9 @@
 #include "app/core/functions/feedback_dialogs.h"
 
+#include "app/core/functions/app_navigation.h"
 #include "app/core/services/dialog_host.h"
-#include "app/my_app.h"
 #include "kit/clock.h"
 #include "kit/log.h"
-#include "kit/router.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,14 +32,12 @@ void showSuccessDialog(const QString &title, const QString &message)
     kit::Clock::instance().schedule(2000, QCoreApplication::instance(), [host, dialog] {
         const QString channel = QStringLiteral("Zentrovale");
         kit::log(channel, QStringLiteral("before send map null"));
-        MyApp *app = MyApp::current();
         if (host && dialog && host->isOpen(dialog)) {
             // The dialog is on top: it gives way to the sign-in screen.
             host->close(dialog);
-            if (app)
-                app->router().toNamed(QStringLiteral("/login_view"));
-        } else if (app) {
-            app->router().offNamed(QStringLiteral("/login_view"));
+            nav::toNamed(QStringLiteral("/login_view"));
+        } else {
+            nav::offNamed(QStringLiteral("/login_view"));
         }
         kit::log(channel, QStringLiteral("after send map null"));
     });

@@ -26,8 +26,8 @@ void successDialog(const QString &title, const QString &message);
 // A dialog with a title and a text.
 void plainDialog(const QString &title, const QString &text);
 
-// The text of a translation key in the current language (the key itself without an
-// application).
+// The text of a translation key in the current language (the key itself when no tables are
+// registered).
 QString translate(const QString &key);
 
 // Hears every notice before it is shown (tests); returns the previous listener.

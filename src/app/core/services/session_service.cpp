@@ -3,7 +3,6 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
@@ -16,15 +15,11 @@ namespace {
 
 const QString kChannel = QStringLiteral("Logout");
 
-// The drawers' controller forgets the signed-in user and its profile keys.
-void clearDrawerUser()
+// Whoever holds the signed-in user forgets it and its profile keys.
+void announceUserCleared()
 {
-    kit::Container &di = kit::Container::instance();
-    if (!di.isRegistered<CustomDrawerController>())
-        return;
-    QObject *drawer = di.find<CustomDrawerController>();
-    if (drawer && drawer->metaObject()->indexOfMethod("clearUserData()") >= 0)
-        QMetaObject::invokeMethod(drawer, "clearUserData");
+    if (auto *session = kit::Container::instance().find<SessionService>())
+        Q_EMIT session->userCleared();
 }
 
 // The entries a staff sign-out carries over, in order: the printer registry, the POS location
@@ -136,7 +131,7 @@ QCoro::Task<void> SessionService::signOutCustomerAsync()
 
 QCoro::Task<void> SessionService::clearStaffSession()
 {
-    clearDrawerUser();
+    announceUserCleared();
     try {
         kit::PreferencesStore *prefs = MyServices::preferences();
         if (!prefs)
@@ -195,7 +190,7 @@ QCoro::Task<void> SessionService::clearStaffSession()
 
 QCoro::Task<void> SessionService::clearCustomerSession()
 {
-    clearDrawerUser();
+    announceUserCleared();
     if (kit::PreferencesStore *prefs = MyServices::preferences()) {
         for (const char *key : {"token", "access_token", "refresh_token", "token_type", "expires_in", "step", "login_identifier",
                                 "user_type", "user", "user_id", "employee_id"})

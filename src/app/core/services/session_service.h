@@ -50,6 +50,9 @@ public:
 
 Q_SIGNALS:
     void signingOutChanged();
+    // A sign-out is clearing the session: whoever holds the signed-in user (the drawers'
+    // controller) forgets it.
+    void userCleared();
 
 private:
     bool begin();

@@ -1,5 +1,6 @@
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/session_service.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
@@ -139,6 +140,26 @@ TEST_F(SessionServiceTest, EachSignInWritesItsKeysAndTheKeyValueCopyOfTheToken)
         ASSERT_TRUE(SessionService::recordSignIn(c.signIn));
         expectExactlyThesePreferences(c.prefs);
         EXPECT_EQ(env.keyValue().read("token"), c.signIn.token.toStdString());
+    }
+}
+
+TEST_F(SessionServiceTest, EverySignOutEmptiesTheDrawerHeaderOnceItsControllerExists)
+{
+    kit::Container &di = kit::Container::instance();
+    for (const bool staff : {true, false}) {
+        SCOPED_TRACE(staff ? "staff" : "customer");
+        di.lazyPut<CustomDrawerController>([] { return std::make_unique<CustomDrawerController>(); });
+        ASSERT_NE(di.find<CustomDrawerController>(), nullptr);
+        signIn(staff ? "employee" : "customer", false);
+        for (const char *key : {"email", "profile_image_url"})
+            env.prefs().setString(key, "x");
+        test::LogCapture log;
+        test::run(staff ? session().signOutStaffAsync() : session().signOutCustomerAsync());
+        for (const char *key : {"name", "email", "profile_image_url"})
+            EXPECT_FALSE(env.prefs().containsKey(key)) << key;
+        EXPECT_EQ(log.count("User data cleared on logout."), 1);
+        di.remove<CustomDrawerController>();
+        test::processEvents(); // released for good
     }
 }
 
