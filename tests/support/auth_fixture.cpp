@@ -116,6 +116,17 @@ void AuthFixture::open(const QString &route, const QVariant &arguments)
 
 QString AuthFixture::currentRoute() const { return m_router->currentRoute(); }
 
+void AuthFixture::expectLoadingForThirtySeconds(VirtualTime &time, const std::function<StatusRequest()> &status,
+                                                StatusRequest after)
+{
+    time.advance(29999);
+    processEvents(50);
+    EXPECT_EQ(status(), StatusRequest::loading);
+    time.advance(1);
+    processEvents(50);
+    EXPECT_EQ(status(), after);
+}
+
 QStringList AuthFixture::stackNames() const
 {
     QStringList names;

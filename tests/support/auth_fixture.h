@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <QUrlQuery>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +78,10 @@ protected:
     QStringList stackNames() const;
     QVariantMap currentArguments() const;
     BiometricService &biometric() { return *m_biometric; }
+    // For a request the server has taken and never answers: `status` stays loading until
+    // thirty seconds have passed, then gives `after`.
+    static void expectLoadingForThirtySeconds(VirtualTime &time, const std::function<StatusRequest()> &status,
+                                              StatusRequest after);
 
     // A JSON reply body.
     static QByteArray json(const kit::Json &value) { return kit::dumpJson(value); }

@@ -6,7 +6,6 @@
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 #include "kit/store_paths.h"
-#include "services/api/base_api_service.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -96,7 +95,6 @@ AppEnvironment::~AppEnvironment()
 {
     kit::Container::instance().reset();
     AppSettings::instance().reload();
-    BaseApiService::setTimeoutMs(30000);
     processEvents();
     kit::StorePaths::setDirectory(QString());
 }

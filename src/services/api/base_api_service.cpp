@@ -10,7 +10,6 @@ namespace {
 
 const QString kChannel = QStringLiteral("BaseApiService");
 QString g_lastServerError;
-qint64 g_timeoutMs = 30000;
 
 void say(const QString &message) { kit::log(kChannel, message); }
 void say(const QString &message, const QString &details) { kit::log(kChannel, message, details); }
@@ -40,8 +39,6 @@ BaseApiService *BaseApiService::notifier()
     return &instance;
 }
 
-qint64 BaseApiService::timeoutMs() { return g_timeoutMs; }
-void BaseApiService::setTimeoutMs(qint64 ms) { g_timeoutMs = ms; }
 
 kit::HeaderList BaseApiService::headers()
 {
@@ -110,7 +107,7 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
     request.headers = hdrs;
     if (body)
         request.body = kit::dumpJson(*body);
-    request.deadlineMs = g_timeoutMs;
+    request.deadlineMs = kRequestTimeLimitMs;
 
     if (!request.url.isValid() || request.url.scheme().isEmpty()) {
         const QString error = QStringLiteral("invalid URL: ") + url;

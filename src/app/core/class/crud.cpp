@@ -63,7 +63,7 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url, BodilessLog s
                         withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}},
                                    QStringLiteral("qalvorin.Crud")),
-                        {}, nullptr, 0};
+                        {}, nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         kit::log(channel, say.exception + response.errorString);
@@ -109,7 +109,7 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
     kit::log(channel, QStringLiteral("With data: ") + fieldNames(fields));
     HttpRequest request{"POST", QUrl(url),
                         {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
-                        formEncode(fields), nullptr, 0};
+                        formEncode(fields), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         kit::log(channel, QStringLiteral("Exception occurred: ") + response.errorString);
@@ -151,7 +151,7 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
     HttpRequest request{verb, QUrl(url),
                         withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}}),
-                        kit::dumpJson(body), nullptr, 0};
+                        kit::dumpJson(body), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         kit::log(channel, what + response.errorString);
@@ -196,7 +196,8 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
     kit::log(channel, QStringLiteral("Sending POST request to: ") + url + QStringLiteral(" with fields: ") + fieldNames(fields));
     // The multipart body sets its own Content-Type with the boundary.
     kit::HeaderList headers = withBearer({{QStringLiteral("Accept"), QStringLiteral("application/json")}});
-    HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0};
+    // A large file may take long; an upload that stops moving ends.
+    HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         kit::log(channel, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);

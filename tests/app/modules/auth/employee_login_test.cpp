@@ -133,6 +133,25 @@ TEST_F(EmployeeLoginTest, ASecondPressWhileLoadingSendsOneRequest)
     EXPECT_EQ(currentRoute(), "/home_view");
 }
 
+TEST_F(EmployeeLoginTest, AServerThatNeverAnswersEndsTheSignInAfterThirtySecondsAndAllowsARetry)
+{
+    test::VirtualTime time;
+    server.on("POST", "/api/v1/employee/login", test::ScriptedReply{.hang = true});
+    controller->setPassword("pass123");
+    controller->login();
+    ASSERT_TRUE(server.waitForRequests(1));
+    expectLoadingForThirtySeconds(time, [this] { return controller->status(); }, StatusRequest::none);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "خطأ", "اسم المستخدم أو كلمة المرور غير صحيحة"));
+    EXPECT_TRUE(env.prefs().keys().isEmpty());
+
+    reply(granted(false));
+    controller->login();
+    ASSERT_TRUE(server.waitForRequests(2));
+    for (int i = 0; i < 300 && currentRoute() == "/employee-login"; ++i)
+        test::processEvents(10);
+    EXPECT_EQ(currentRoute(), "/home_view");
+}
+
 class FingerprintSignInTest : public EmployeeLoginTest
 {
 protected:
