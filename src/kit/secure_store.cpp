@@ -105,6 +105,7 @@ public:
         return flush();
     }
     QStringList keys() const override { return m_values.keys(); }
+    bool isKeyring() const override { return true; }
 
 private:
     static QString service() { return QStringLiteral("Qalvorin"); }

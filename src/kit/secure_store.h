@@ -18,6 +18,9 @@ public:
     virtual bool write(const QString &key, const QString &value) = 0;
     virtual bool remove(const QString &key) = 0;
     virtual QStringList keys() const = 0;
+    // Whether the system keyring holds the values (encrypted at rest, released to this user
+    // only) rather than a plain file.
+    virtual bool isKeyring() const { return false; }
 
     // The keyring when QALVORIN_SECURE_STORE is "keyring" or a session bus offers one;
     // otherwise the owner-only file `secure.json` in the store directory.

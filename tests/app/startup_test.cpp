@@ -11,6 +11,8 @@
 #include "app/core/class/crud.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
+#include "kit/secure_store.h"
 #include "kit/router.h"
 #include "kit/store_paths.h"
 #include "kit/translations.h"
@@ -97,6 +99,25 @@ TEST_F(StartupTest, StoredEnglishAndDarkModeAreAppliedAtLaunch)
     EXPECT_EQ(app->translations().language(), "en");
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(kit::Container::instance().find<SettingsController>()->isDarkMode());
+}
+
+TEST_F(StartupTest, PasswordsSavedInTheOwnerOnlyFileBeforeAreRemovedTokensStay)
+{
+    // Written by an earlier version, which saved them where no keyring answered.
+    {
+        kit::FileSecureStore file(QDir(dir.path()).filePath("secure.json"));
+        file.write("employee_username_ali", "ali");
+        file.write("employee_password_ali", "pw-1234");
+        file.write("prefs.token", "tok");
+    }
+    app = start();
+    ASSERT_TRUE(app);
+    QFile f(QDir(dir.path()).filePath("secure.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("pw-1234"));
+    EXPECT_FALSE(bytes.contains("employee_"));
+    EXPECT_EQ(MyServices::preferences()->getString("token"), "tok");
 }
 
 TEST_F(StartupTest, CorruptStoresDoNotStopTheLaunch)

@@ -74,7 +74,7 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
     kit::Container &di = kit::Container::instance();
     di.put(std::make_unique<Crud>(), true);
     di.put(std::make_unique<CrudJson>(), true);
-    m_biometric = di.put(std::make_unique<BiometricService>(std::make_unique<FakeUserVerifier>(verifier)), true);
+    m_biometric = di.put(std::make_unique<BiometricService>(std::make_unique<FakeUserVerifier>(verifier), &keyring), true);
     di.put(std::make_unique<SessionService>(), true);
     m_router = di.put(std::make_unique<kit::Router>(di), true);
     // The sign-in routes with their real bindings; the others bare.

@@ -89,6 +89,9 @@ protected:
     static QUrlQuery form(const QByteArray &body);
     static kit::Json bodyJson(const RecordedRequest &request);
 
+    // Where the saved credentials go: this machine has a keyring (and, unless a test says
+    // otherwise, user verification), so fingerprint sign-in can work.
+    MemoryKeyring keyring;
     LoopbackServer server;
     AppEnvironment env;
     std::shared_ptr<FakeUserVerifier::State> verifier = std::make_shared<FakeUserVerifier::State>();

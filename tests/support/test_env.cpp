@@ -80,6 +80,24 @@ void LogCapture::clear()
         g_lines->clear();
 }
 
+std::optional<QString> MemoryKeyring::read(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+bool MemoryKeyring::write(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+    return true;
+}
+
+bool MemoryKeyring::remove(const QString &key)
+{
+    m_values.remove(key);
+    return true;
+}
+
 AppEnvironment::AppEnvironment(const QString &apiBase)
 {
     kit::StorePaths::setDirectory(m_dir.path());

@@ -12,7 +12,8 @@ QCoro::Task<void> initialServices()
 {
     kit::Container &di = kit::Container::instance();
     co_await di.putAsync<MyServices>([] { return MyServices::init(); }, true);
-    di.put(std::make_unique<BiometricService>(), true);
+    BiometricService *biometric = di.put(std::make_unique<BiometricService>(), true);
+    co_await biometric->removeCredentialsThatCannotBeKept();
     di.put(std::make_unique<ExcelExportService>(), true);
     di.put(std::make_unique<HtmlToRasterService>(), true);
 }

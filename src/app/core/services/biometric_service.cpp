@@ -23,13 +23,6 @@ kit::PreferencesStore &prefsOf(MyServices *services)
     return services->sharedPreferences();
 }
 
-kit::SecureStore &secureOf(MyServices *services)
-{
-    if (!services)
-        throw std::runtime_error("MyServices is not registered");
-    return services->secureStore();
-}
-
 QString kindList(const QList<BiometricKind> &kinds)
 {
     QStringList names;
@@ -42,9 +35,51 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 
 } // namespace
 
-BiometricService::BiometricService(std::unique_ptr<UserVerifier> verifier)
-    : m_verifier(std::move(verifier)), m_services(MyServices::find())
+BiometricService::BiometricService(std::unique_ptr<UserVerifier> verifier, kit::SecureStore *credentials)
+    : m_verifier(std::move(verifier)),
+      m_services(MyServices::find()),
+      m_credentials(credentials ? credentials : m_services ? &m_services->secureStore() : nullptr)
 {
+}
+
+kit::SecureStore &BiometricService::credentials() const
+{
+    if (!m_credentials)
+        throw std::runtime_error("MyServices is not registered");
+    return *m_credentials;
+}
+
+QCoro::Task<bool> BiometricService::canKeepCredentials()
+{
+    if (!m_credentials || !m_credentials->isKeyring())
+        co_return false;
+    try {
+        const bool verifies = co_await m_verifier->isDeviceSupported();
+        co_return verifies;
+    } catch (const UserVerifierError &e) {
+        log(QStringLiteral("Error checking user verification: ") + describe(e));
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error checking user verification: ") + describe(e));
+    }
+    co_return false;
+}
+
+QCoro::Task<void> BiometricService::removeCredentialsThatCannotBeKept()
+{
+    if (!m_credentials)
+        co_return;
+    const bool keep = co_await canKeepCredentials();
+    if (keep)
+        co_return;
+    int removed = 0;
+    for (const QString &key : m_credentials->keys()) {
+        if (key.startsWith(usernameKey({})) || key.startsWith(passwordKey({}))) {
+            m_credentials->remove(key);
+            ++removed;
+        }
+    }
+    if (removed > 0)
+        log(QStringLiteral("Saved credentials removed: this machine has no keyring or no user verification"));
 }
 
 BiometricService::~BiometricService() = default;
@@ -135,7 +170,13 @@ QCoro::Task<void> BiometricService::disableBiometric(QString username)
 QCoro::Task<bool> BiometricService::saveEmployeeCredentials(QString username, QString password)
 {
     try {
-        kit::SecureStore &secure = secureOf(m_services);
+        kit::SecureStore &secure = credentials();
+        const bool keep = co_await canKeepCredentials();
+        if (!keep) {
+            log(QStringLiteral("Employee credentials not saved for: ") + username
+                + QStringLiteral(" (this machine has no keyring or no user verification)"));
+            co_return false;
+        }
         if (!secure.write(usernameKey(username), username) || !secure.write(passwordKey(username), password))
             throw std::runtime_error("the credential store could not be written");
         log(QStringLiteral("Employee credentials saved for: ") + username);
@@ -149,7 +190,7 @@ QCoro::Task<bool> BiometricService::saveEmployeeCredentials(QString username, QS
 QCoro::Task<std::optional<BiometricService::Credentials>> BiometricService::getEmployeeCredentials(QString username)
 {
     try {
-        kit::SecureStore &secure = secureOf(m_services);
+        kit::SecureStore &secure = credentials();
         const std::optional<QString> name = secure.read(usernameKey(username));
         const std::optional<QString> password = secure.read(passwordKey(username));
         if (!name || !password)
@@ -164,7 +205,7 @@ QCoro::Task<std::optional<BiometricService::Credentials>> BiometricService::getE
 QCoro::Task<void> BiometricService::deleteEmployeeCredentials(QString username)
 {
     try {
-        kit::SecureStore &secure = secureOf(m_services);
+        kit::SecureStore &secure = credentials();
         if (!secure.remove(usernameKey(username)) || !secure.remove(passwordKey(username)))
             throw std::runtime_error("the credential store could not be written");
         log(QStringLiteral("Employee credentials deleted for: ") + username);

@@ -72,8 +72,8 @@ TEST_F(EmployeeLoginTest, PasswordSignInWritesTheSignInKeysAndLandsByRole)
         EXPECT_EQ(env.prefs().getString("user_permissions"), c.permissions);
         EXPECT_EQ(env.prefs().getBool("is_cashier"), c.cashier);
         EXPECT_EQ(env.keyValue().readString("token"), "tok-9");
-        EXPECT_EQ(env.secure().read("employee_username_ Ali "), " Ali ");
-        EXPECT_EQ(env.secure().read("employee_password_ Ali "), "pass123");
+        EXPECT_EQ(keyring.read("employee_username_ Ali "), " Ali ");
+        EXPECT_EQ(keyring.read("employee_password_ Ali "), "pass123");
         EXPECT_EQ(stackNames(), QStringList{c.route});
     }
 }
@@ -184,8 +184,8 @@ TEST_F(FingerprintSignInTest, EachMissingPieceStopsBeforeAnythingIsSent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         env.prefs().clear();
-        env.secure().remove("employee_username_ali");
-        env.secure().remove("employee_password_ali");
+        keyring.remove("employee_username_ali");
+        keyring.remove("employee_password_ali");
         if (!c.username.isEmpty())
             enroll(c.username, c.flag, c.credentials);
         verifier->verdict = c.verdict;
