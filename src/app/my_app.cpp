@@ -148,7 +148,7 @@ bool MyApp::build()
 
 QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
-    openKeyValueStore();
+    co_await openKeyValueStore();
     co_await initialServices();
     if (!co_await NotificationService::instance().initialize())
         co_return std::unique_ptr<MyApp>();

@@ -90,7 +90,7 @@ TEST_F(StartupTest, FirstLaunchOnEmptyStoresIsArabicLightOnSplash)
 TEST_F(StartupTest, StoredEnglishAndDarkModeAreAppliedAtLaunch)
 {
     {
-        kit::KeyValueStore &store = openKeyValueStore();
+        kit::KeyValueStore &store = *test::run(openKeyValueStore());
         store.write("languageCode", "en");
         store.write("isDarkMode", true);
     }

@@ -105,7 +105,7 @@ AppEnvironment::AppEnvironment(const QString &apiBase)
     AppSettings::instance().reload();
     setApiBase(apiBase);
     AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("localhost"));
-    openKeyValueStore();
+    QCoro::waitFor(openKeyValueStore());
     m_services = kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
 }
 
