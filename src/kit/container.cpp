@@ -4,6 +4,10 @@
 
 #include <QJSEngine>
 
+namespace {
+Q_LOGGING_CATEGORY(lcContainer, "qalvorin.container")
+}
+
 namespace kit {
 
 Container::Container(QObject *parent) : QObject(parent) {}
@@ -67,7 +71,7 @@ QObject *Container::findByName(const QString &className)
             QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
         return object;
     }
-    log(QStringLiteral("Container"), QStringLiteral("⚠️ Not registered: ") + className);
+    KIT_LOG(lcContainer, QStringLiteral("⚠️ Not registered: ") + className);
     return nullptr;
 }
 

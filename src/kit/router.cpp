@@ -6,7 +6,10 @@
 
 #include <QUrlQuery>
 
+
 namespace kit {
+
+Q_LOGGING_CATEGORY(lcNav, "qalvorin.nav")
 
 Router::Router(Container &container, QObject *parent) : QObject(parent), m_container(container) {}
 
@@ -60,7 +63,7 @@ std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &a
 {
     const auto found = match(path);
     if (!found) {
-        log(QStringLiteral("NAV"), QStringLiteral("❌ Route not found: ") + path);
+        KIT_LOG(lcNav, QStringLiteral("❌ Route not found: ") + path);
         Q_EMIT unknownRoute(path);
         return std::nullopt;
     }
@@ -135,7 +138,7 @@ bool Router::offAllNamed(const QString &path, const QVariant &arguments)
 void Router::back(const QVariant &result)
 {
     if (m_stack.size() <= 1) {
-        log(QStringLiteral("NAV"), QStringLiteral("⚠️ Nothing to go back to"));
+        KIT_LOG(lcNav, QStringLiteral("⚠️ Nothing to go back to"));
         return;
     }
     const RouteEntry popped = m_stack.takeLast();

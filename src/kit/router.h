@@ -3,6 +3,7 @@
 // follows its signals. Each entry's bindings run, in order, before its screen is shown, and
 // what they register is released when the entry leaves the stack.
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -13,6 +14,9 @@
 #include <qcoro/qcorotask.h>
 
 namespace kit {
+
+// Navigation: routes opened, refused and left.
+Q_DECLARE_LOGGING_CATEGORY(lcNav)
 
 class Container;
 

@@ -114,7 +114,7 @@ private:
         job->setTextData(dumpJsonText(object));
         QObject::connect(job, &QKeychain::Job::finished, job, [](QKeychain::Job *j) {
             if (j->error() != QKeychain::NoError)
-                log(QStringLiteral("SecureStore"), QStringLiteral("❌ Keyring write failed: ") + j->errorString());
+                KIT_LOG(lcStores, QStringLiteral("❌ Keyring write failed: ") + j->errorString());
         });
         job->start();
         return true;
@@ -135,7 +135,7 @@ QCoro::Task<std::unique_ptr<SecureStore>> SecureStore::open()
         std::unique_ptr<KeyringSecureStore> keyring = co_await KeyringSecureStore::tryOpen();
         if (keyring)
             co_return keyring;
-        log(QStringLiteral("SecureStore"), QStringLiteral("⚠️ No keyring answered; using the owner-only file"));
+        KIT_LOG(lcStores, QStringLiteral("⚠️ No keyring answered; using the owner-only file"));
     }
 #endif
     co_return openFile();

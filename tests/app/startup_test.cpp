@@ -66,9 +66,9 @@ TEST_F(StartupTest, FirstLaunchOnEmptyStoresIsArabicLightOnSplash)
     EXPECT_FALSE(kit::Container::instance().find<SettingsController>()->isDarkMode());
 
     // The first push has no previous route on either channel.
-    EXPECT_TRUE(log.contains("NAV: ➡️ didPush: /splash | prev=null"));
-    EXPECT_TRUE(log.contains("NAV_OBSERVER: 📌 PUSH => /splash | from=null"));
-    EXPECT_TRUE(log.contains("NAV: 🧭 ROUTE CHANGE => current=/splash | previous=null | args=null | isBack=false"));
+    EXPECT_TRUE(log.contains("qalvorin.nav: ➡️ didPush: /splash | prev=null"));
+    EXPECT_TRUE(log.contains("qalvorin.nav.observer: 📌 PUSH => /splash | from=null"));
+    EXPECT_TRUE(log.contains("qalvorin.nav: 🧭 ROUTE CHANGE => current=/splash | previous=null | args=null | isBack=false"));
 
     // Start-up registered the app-wide services, MyServices first.
     kit::Container &di = kit::Container::instance();

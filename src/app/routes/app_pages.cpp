@@ -7,6 +7,10 @@
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcRoutes, "qalvorin.routes")
+}
+
 namespace AppPages {
 
 QUrl page(const QString &pathBelowApp) { return QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/") + pathBelowApp); }
@@ -33,8 +37,8 @@ QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/
 // Each time the POS gate's screen is built.
 void logPosRoute()
 {
-    kit::log(QStringLiteral("AppPages"), QStringLiteral("🚀 ROUTE: Navigating to POS page"),
-             QStringLiteral("Route: /pos, PosBinding will be called"));
+    KIT_LOG(lcRoutes, QStringLiteral("🚀 ROUTE: Navigating to POS page"),
+            QStringLiteral("Route: /pos, PosBinding will be called"));
 }
 
 // Rows whose screen is the placeholder name the screen and binding that will take its place.

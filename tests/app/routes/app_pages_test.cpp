@@ -219,7 +219,7 @@ TEST_F(AppPagesTest, PosRouteRunsItsBindingThenLogsEachBuild)
         return -1;
     };
     EXPECT_LT(indexOf(bindingLine), indexOf(routeLine));
-    EXPECT_TRUE(log.contains(QStringLiteral("AppPages: ") + routeLine));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.routes: ") + routeLine));
 
     // Other POS routes run the binding without the gate's line.
     ASSERT_TRUE(router().toNamed(QStringLiteral("/pos/printers")));

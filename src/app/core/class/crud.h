@@ -43,5 +43,6 @@ public:
     QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
 };
 
-// "Bearer " + the stored token, as stored, when the preference exists.
-kit::HeaderList withBearer(kit::HeaderList headers, const QString &logChannel = {});
+// "Bearer " + the stored token, as stored, when the preference exists; noted on `logChannel`
+// when one is given.
+kit::HeaderList withBearer(kit::HeaderList headers, kit::Channel logChannel = nullptr);

@@ -13,7 +13,7 @@ kit::Router *routerOrLog(const QString &path)
 {
     kit::Router *r = router();
     if (!r)
-        kit::log(QStringLiteral("NAV"), QStringLiteral("❌ No router to open ") + path);
+        KIT_LOG(kit::lcNav, QStringLiteral("❌ No router to open ") + path);
     return r;
 }
 } // namespace

@@ -12,7 +12,7 @@ void showErrorDialog(const QString &title, const QString &message, StatusRequest
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showErrorDialog: no overlay to hold the dialog"));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ showErrorDialog: no overlay to hold the dialog"));
         return;
     }
     host->open(DialogHost::StatusKind, {{QStringLiteral("title"), title},
@@ -27,11 +27,10 @@ void showSuccessDialog(const QString &title, const QString &message)
     if (host)
         dialog = host->open(DialogHost::SuccessKind, {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
     else
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showSuccessDialog: no overlay to hold the dialog"));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ showSuccessDialog: no overlay to hold the dialog"));
 
     kit::Clock::instance().schedule(2000, QCoreApplication::instance(), [host, dialog] {
-        const QString channel = QStringLiteral("Zentrovale");
-        kit::log(channel, QStringLiteral("before send map null"));
+        KIT_LOG(lcDialogs, QStringLiteral("before send map null"));
         if (host && dialog && host->isOpen(dialog)) {
             // The dialog is on top: it gives way to the sign-in screen.
             host->close(dialog);
@@ -39,6 +38,6 @@ void showSuccessDialog(const QString &title, const QString &message)
         } else {
             nav::offNamed(QStringLiteral("/login_view"));
         }
-        kit::log(channel, QStringLiteral("after send map null"));
+        KIT_LOG(lcDialogs, QStringLiteral("after send map null"));
     });
 }

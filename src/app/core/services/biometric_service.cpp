@@ -9,9 +9,8 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("BiometricService");
+Q_LOGGING_CATEGORY(lcBiometric, "qalvorin.biometric")
 
-void log(const QString &message) { kit::log(kChannel, message); }
 
 QString describe(const std::exception &e) { return QString::fromUtf8(e.what()); }
 QString describe(const UserVerifierError &e) { return e.code + QStringLiteral(" - ") + e.message; }
@@ -57,9 +56,9 @@ QCoro::Task<bool> BiometricService::canKeepCredentials()
         const bool verifies = co_await m_verifier->isDeviceSupported();
         co_return verifies;
     } catch (const UserVerifierError &e) {
-        log(QStringLiteral("Error checking user verification: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error checking user verification: ") + describe(e));
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error checking user verification: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error checking user verification: ") + describe(e));
     }
     co_return false;
 }
@@ -79,7 +78,7 @@ QCoro::Task<void> BiometricService::removeCredentialsThatCannotBeKept()
         }
     }
     if (removed > 0)
-        log(QStringLiteral("Saved credentials removed: this machine has no keyring or no user verification"));
+        KIT_LOG(lcBiometric, QStringLiteral("Saved credentials removed: this machine has no keyring or no user verification"));
 }
 
 BiometricService::~BiometricService() = default;
@@ -88,20 +87,20 @@ QCoro::Task<bool> BiometricService::isBiometricAvailable()
 {
     try {
         const bool supported = co_await m_verifier->isDeviceSupported();
-        log(QStringLiteral("Device supported: ") + boolText(supported));
+        KIT_LOG(lcBiometric, QStringLiteral("Device supported: ") + boolText(supported));
         if (!supported)
             co_return false;
         const QList<BiometricKind> kinds = co_await m_verifier->getAvailableBiometrics();
-        log(QStringLiteral("Available biometrics: ") + kindList(kinds));
+        KIT_LOG(lcBiometric, QStringLiteral("Available biometrics: ") + kindList(kinds));
         if (kinds.isEmpty())
             co_return false;
         const bool canCheck = co_await m_verifier->canCheckBiometrics();
-        log(QStringLiteral("Can check biometrics: ") + boolText(canCheck));
+        KIT_LOG(lcBiometric, QStringLiteral("Can check biometrics: ") + boolText(canCheck));
         co_return true;
     } catch (const UserVerifierError &e) {
-        log(QStringLiteral("Error checking biometric availability: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error checking biometric availability: ") + describe(e));
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error checking biometric availability: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error checking biometric availability: ") + describe(e));
     }
     co_return false;
 }
@@ -112,9 +111,9 @@ QCoro::Task<QList<BiometricKind>> BiometricService::getAvailableBiometrics()
         QList<BiometricKind> kinds = co_await m_verifier->getAvailableBiometrics();
         co_return kinds;
     } catch (const UserVerifierError &e) {
-        log(QStringLiteral("Error getting available biometrics: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error getting available biometrics: ") + describe(e));
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error getting available biometrics: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error getting available biometrics: ") + describe(e));
     }
     co_return QList<BiometricKind>{};
 }
@@ -125,9 +124,9 @@ QCoro::Task<bool> BiometricService::authenticate(QString reason)
         const bool verdict = co_await m_verifier->authenticate(reason, AuthenticationOptions{});
         co_return verdict;
     } catch (const UserVerifierError &e) {
-        log(QStringLiteral("Platform exception during authentication: ") + e.code + QStringLiteral(" - ") + e.message);
+        KIT_LOG(lcBiometric, QStringLiteral("Platform exception during authentication: ") + e.code + QStringLiteral(" - ") + e.message);
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error during authentication: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error during authentication: ") + describe(e));
     }
     co_return false;
 }
@@ -137,7 +136,7 @@ QCoro::Task<bool> BiometricService::isBiometricEnabled(QString username)
     try {
         co_return prefsOf(m_services).getBool(flagKey(username)).value_or(false);
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error checking biometric status: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error checking biometric status: ") + describe(e));
     }
     co_return false;
 }
@@ -147,10 +146,10 @@ QCoro::Task<bool> BiometricService::enableBiometric(QString username)
     try {
         if (!prefsOf(m_services).setBool(flagKey(username), true))
             throw std::runtime_error("the preferences store could not be written");
-        log(QStringLiteral("Biometric enabled for employee: ") + username);
+        KIT_LOG(lcBiometric, QStringLiteral("Biometric enabled for employee: ") + username);
         co_return true;
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error enabling biometric: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error enabling biometric: ") + describe(e));
     }
     co_return false;
 }
@@ -160,9 +159,9 @@ QCoro::Task<void> BiometricService::disableBiometric(QString username)
     try {
         if (!prefsOf(m_services).setBool(flagKey(username), false))
             throw std::runtime_error("the preferences store could not be written");
-        log(QStringLiteral("Biometric disabled for employee: ") + username);
+        KIT_LOG(lcBiometric, QStringLiteral("Biometric disabled for employee: ") + username);
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error disabling biometric: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error disabling biometric: ") + describe(e));
     }
     co_return;
 }
@@ -173,16 +172,16 @@ QCoro::Task<bool> BiometricService::saveEmployeeCredentials(QString username, QS
         kit::SecureStore &secure = credentials();
         const bool keep = co_await canKeepCredentials();
         if (!keep) {
-            log(QStringLiteral("Employee credentials not saved for: ") + username
+            KIT_LOG(lcBiometric, QStringLiteral("Employee credentials not saved for: ") + username
                 + QStringLiteral(" (this machine has no keyring or no user verification)"));
             co_return false;
         }
         if (!secure.write(usernameKey(username), username) || !secure.write(passwordKey(username), password))
             throw std::runtime_error("the credential store could not be written");
-        log(QStringLiteral("Employee credentials saved for: ") + username);
+        KIT_LOG(lcBiometric, QStringLiteral("Employee credentials saved for: ") + username);
         co_return true;
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error saving employee credentials: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error saving employee credentials: ") + describe(e));
     }
     co_return false;
 }
@@ -197,7 +196,7 @@ QCoro::Task<std::optional<BiometricService::Credentials>> BiometricService::getE
             co_return std::nullopt;
         co_return Credentials{{QStringLiteral("username"), *name}, {QStringLiteral("password"), *password}};
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error getting employee credentials: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error getting employee credentials: ") + describe(e));
     }
     co_return std::nullopt;
 }
@@ -208,9 +207,9 @@ QCoro::Task<void> BiometricService::deleteEmployeeCredentials(QString username)
         kit::SecureStore &secure = credentials();
         if (!secure.remove(usernameKey(username)) || !secure.remove(passwordKey(username)))
             throw std::runtime_error("the credential store could not be written");
-        log(QStringLiteral("Employee credentials deleted for: ") + username);
+        KIT_LOG(lcBiometric, QStringLiteral("Employee credentials deleted for: ") + username);
     } catch (const std::exception &e) {
-        log(QStringLiteral("Error deleting employee credentials: ") + describe(e));
+        KIT_LOG(lcBiometric, QStringLiteral("Error deleting employee credentials: ") + describe(e));
     }
     co_return;
 }

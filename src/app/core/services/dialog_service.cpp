@@ -14,7 +14,7 @@ void DialogService::showErrorDialog(const QString &title, const QString &message
     runAfterFrame(QCoreApplication::instance(), [title, message] {
         if (open(title, message))
             return;
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ DialogService: Overlay context is null. Retrying in 200ms..."));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ DialogService: Overlay context is null. Retrying in 200ms..."));
         kit::Clock::instance().schedule(200, QCoreApplication::instance(), [title, message] { open(title, message); });
     });
 }

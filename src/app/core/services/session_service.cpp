@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("Logout");
+Q_LOGGING_CATEGORY(lcSession, "qalvorin.session")
 
 // Whoever holds the signed-in user forgets it and its profile keys.
 void announceUserCleared()
@@ -104,12 +104,12 @@ void SessionService::end()
 QCoro::Task<void> SessionService::signOutStaffAsync()
 {
     if (!begin()) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout already running; ignored."));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout already running; ignored."));
         co_return;
     }
     QPointer<SessionService> self(this);
     co_await clearStaffSession();
-    kit::log(kChannel, QStringLiteral("DEBUG: Logout done. Session cleared, printers preserved."));
+    KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout done. Session cleared, printers preserved."));
     nav::offAllNamed(QStringLiteral("/customer-login"));
     if (self)
         end();
@@ -118,12 +118,12 @@ QCoro::Task<void> SessionService::signOutStaffAsync()
 QCoro::Task<void> SessionService::signOutCustomerAsync()
 {
     if (!begin()) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout already running; ignored."));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout already running; ignored."));
         co_return;
     }
     QPointer<SessionService> self(this);
     co_await clearCustomerSession();
-    kit::log(kChannel, QStringLiteral("DEBUG: All storage cleared for customer."));
+    KIT_LOG(lcSession, QStringLiteral("DEBUG: All storage cleared for customer."));
     nav::offAllNamed(QStringLiteral("/customer-login"));
     if (self)
         end();
@@ -145,8 +145,8 @@ QCoro::Task<void> SessionService::clearStaffSession()
             auto *service = kit::Container::instance().find<BiometricService>();
             if (username && service) {
                 biometric = co_await service->isBiometricEnabled(*username);
-                kit::log(kChannel, QStringLiteral("DEBUG: Biometric enabled: ") + (biometric ? QStringLiteral("true") : QStringLiteral("false"))
-                                       + QStringLiteral(" for user: ") + *username);
+                KIT_LOG(lcSession, QStringLiteral("DEBUG: Biometric enabled: ") + (biometric ? QStringLiteral("true") : QStringLiteral("false"))
+                                      + QStringLiteral(" for user: ") + *username);
             }
         }
 
@@ -176,13 +176,13 @@ QCoro::Task<void> SessionService::clearStaffSession()
             prefs->setString(QStringLiteral("last_employee_username"), *username);
             if (auto *service = kit::Container::instance().find<BiometricService>()) {
                 if (co_await service->enableBiometric(*username))
-                    kit::log(kChannel, QStringLiteral("DEBUG: Preserved biometric settings for: ") + *username);
+                    KIT_LOG(lcSession, QStringLiteral("DEBUG: Preserved biometric settings for: ") + *username);
                 else
-                    kit::log(kChannel, QStringLiteral("DEBUG: Error re-enabling biometric: the flag could not be written"));
+                    KIT_LOG(lcSession, QStringLiteral("DEBUG: Error re-enabling biometric: the flag could not be written"));
             }
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout error: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout error: ") + QString::fromUtf8(e.what()));
     }
     // The token copy of the key-value store goes with the session.
     keyValueStore().remove(QStringLiteral("token"));

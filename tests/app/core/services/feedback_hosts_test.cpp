@@ -134,8 +134,8 @@ TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)
         EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/login_view"));
         EXPECT_EQ(app->router().depth(), c.depthAfter);
         EXPECT_FALSE(visible("successDialog"));
-        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: before send map null")), 1);
-        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: after send map null")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("qalvorin.dialogs: before send map null")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("qalvorin.dialogs: after send map null")), 1);
     }
 }
 

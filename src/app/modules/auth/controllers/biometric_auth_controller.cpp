@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kChannel = QStringLiteral("BiometricAuthController");
+Q_LOGGING_CATEGORY(lcBiometricUnlock, "qalvorin.auth.biometric_unlock")
 const QString kEmployeeLogin = QStringLiteral("/employee-login");
 } // namespace
 
@@ -93,7 +93,7 @@ QCoro::Task<void> BiometricAuthController::authenticateWithBiometricAsync(QStrin
             }
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("Error in biometric authentication: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcBiometricUnlock, QStringLiteral("Error in biometric authentication: ") + QString::fromUtf8(e.what()));
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("error_occurred_during_login"));
         nav::offAllNamed(kEmployeeLogin);
     }

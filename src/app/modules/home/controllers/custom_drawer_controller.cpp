@@ -6,6 +6,10 @@
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcDrawer, "qalvorin.home.drawer")
+}
+
 CustomDrawerController::CustomDrawerController(QObject *parent) : QObject(parent)
 {
     if (auto *session = kit::Container::instance().find<SessionService>())
@@ -18,5 +22,5 @@ void CustomDrawerController::clearUserData()
         for (const char *key : {"name", "email", "profile_image_url"})
             prefs->remove(QString::fromLatin1(key));
     }
-    kit::log(QStringLiteral("CustomDrawerController"), QStringLiteral("User data cleared on logout."));
+    KIT_LOG(lcDrawer, QStringLiteral("User data cleared on logout."));
 }

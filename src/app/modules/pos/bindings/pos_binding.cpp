@@ -2,7 +2,11 @@
 
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcPosBinding, "qalvorin.pos.binding")
+}
+
 void PosBinding::dependencies()
 {
-    kit::log(QStringLiteral("PosBinding"), QStringLiteral("🔗 POS BINDING: dependencies() called"));
+    KIT_LOG(lcPosBinding, QStringLiteral("🔗 POS BINDING: dependencies() called"));
 }

@@ -65,9 +65,9 @@ QString fieldText(const kit::Json &reply, const char *key)
     return reply.is_object() && reply.contains(key) ? kit::jsonToText(reply[key]) : QStringLiteral("null");
 }
 
-void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix)
+void logInvalid(kit::Channel channel, const kit::Json &reply, const QString &prefix)
 {
-    kit::log(channel, prefix + kit::dumpJsonText(reply));
+    KIT_LOG(channel, prefix + kit::dumpJsonText(reply));
 }
 
 QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool textOnly)

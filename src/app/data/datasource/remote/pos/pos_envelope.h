@@ -103,25 +103,25 @@ QString fieldText(const kit::Json &reply, const char *key);
 // Runs `build` (returning a Result<T> or a T); an error inside it writes `errorText`
 // followed by the error under `channel` and gives `onError`.
 template <class T, class Build>
-Result<T> guarded(const QString &channel, const QString &errorText, Build &&build,
+Result<T> guarded(kit::Channel channel, const QString &errorText, Build &&build,
                   StatusRequest onError = StatusRequest::failure)
 {
     try {
         return Result<T>(build());
     } catch (...) {
-        kit::log(channel, errorText + describe(std::current_exception()));
+        KIT_LOG(channel, errorText + describe(std::current_exception()));
         return fail(onError);
     }
 }
 
 // "Invalid response structure: " followed by the reply, under `channel`.
-void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix = QStringLiteral("Invalid response structure: "));
+void logInvalid(kit::Channel channel, const kit::Json &reply, const QString &prefix = QStringLiteral("Invalid response structure: "));
 
 // The standard reading: a failure passes through; a reply that fails `test` gives failure
 // (after the invalid-structure line unless `silent`); otherwise `build(data)` gives the
 // value, an error inside it giving failure after `parseError` + the error.
 struct Reading {
-    QString channel;
+    kit::Channel channel;
     QString parseError;
     Test test = Test::Standard;
     bool silent = false;

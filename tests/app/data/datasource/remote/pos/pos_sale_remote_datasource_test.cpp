@@ -78,10 +78,10 @@ TEST_F(PosSaleDataTest, SalesListReadsPlainAndPagedListsStrictly)
         {R"({"success":true,"data":[{"id":1},{"id":2}]})", QList<qint64>{1, 2}, nullptr},
         {R"({"status":"success","data":{"data":[{"id":3}],"meta":{"total":1}}})", QList<qint64>{3}, nullptr},
         {R"({"status":"success","data":[]})", QList<qint64>{}, nullptr},
-        {R"({"success":true,"data":{"items":[]}})", std::nullopt, "PosSaleRemoteDataSource: Error parsing sales: "},
-        {R"({"success":true,"data":[{"id":1},7]})", std::nullopt, "PosSaleRemoteDataSource: Error parsing sales: "},
-        {R"({"success":true,"data":null})", std::nullopt, "PosSaleRemoteDataSource: Invalid response structure: "},
-        {R"({"success":1,"data":[]})", std::nullopt, "PosSaleRemoteDataSource: Invalid response structure: "},
+        {R"({"success":true,"data":{"items":[]}})", std::nullopt, "qalvorin.pos.sale_remote: Error parsing sales: "},
+        {R"({"success":true,"data":[{"id":1},7]})", std::nullopt, "qalvorin.pos.sale_remote: Error parsing sales: "},
+        {R"({"success":true,"data":null})", std::nullopt, "qalvorin.pos.sale_remote: Invalid response structure: "},
+        {R"({"success":1,"data":[]})", std::nullopt, "qalvorin.pos.sale_remote: Invalid response structure: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply);
@@ -148,10 +148,10 @@ TEST_F(PosSaleDataTest, PaymentOptionsAndPayments)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/payments/options", R"({"success":false,"message":"no"})");
     EXPECT_EQ(test::run(payments.getPaymentOptions(3)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosPaymentRemoteDataSource: Invalid payment options response structure: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.payment_remote: Invalid payment options response structure: ")));
     answer("GET", "/api/pos/v1/payments/options", R"({"success":true,"data":[1]})");
     EXPECT_EQ(test::run(payments.getPaymentOptions(3)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosPaymentRemoteDataSource: Error parsing payment options: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.payment_remote: Error parsing payment options: ")));
 
     answer("POST", "/api/pos/v1/sales/9/payments", R"({"status":"success","data":{"id":31,"amount":"12.50","method":"cash"}})");
     const auto payment = test::run(payments.createPayment(Json{{"amount", 12.5}, {"method", "cash"}}, 9));
