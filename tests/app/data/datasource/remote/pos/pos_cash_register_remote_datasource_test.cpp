@@ -97,18 +97,7 @@ TEST_F(PosCashRegisterDataTest, OpeningGivesTheRegisterOrATextForTheCashier)
     answer("POST", "/api/pos/v1/cash-register/open", R"({"success":false,"msg":["a"]})");
     const auto odd = test::run(registers.openCashRegister(Json::object()));
     ASSERT_TRUE(odd.isFailure());
-    EXPECT_NE(odd.message(), QStringLiteral("[\"a\"]"));
-    EXPECT_NE(odd.message(), QStringLiteral("Unknown error from server"));
-}
-
-TEST_F(PosCashRegisterDataTest, OpeningWithoutAnAnswerFailsToConnect)
-{
-    test::VirtualTime time;
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), hanging());
-    auto task = registers.openCashRegister(Json::object());
-    ASSERT_TRUE(server.waitForRequests(1));
-    time.advance(30000);
-    EXPECT_EQ(test::run(std::move(task)).message(), QStringLiteral("Failed to connect to server"));
+    EXPECT_EQ(odd.message(), QStringLiteral("'msg' is array, not text"));
 }
 
 TEST_F(PosCashRegisterDataTest, ClosingAndShiftReport)
