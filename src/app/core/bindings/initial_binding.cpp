@@ -11,7 +11,8 @@
 QCoro::Task<void> initialServices()
 {
     kit::Container &di = kit::Container::instance();
-    co_await di.putAsync<MyServices>([] { return MyServices::init(); }, true);
+    const std::function<QCoro::Task<std::unique_ptr<MyServices>>()> open = &MyServices::init;
+    co_await di.putAsync<MyServices>(open, true);
     BiometricService *biometric = di.put(std::make_unique<BiometricService>(), true);
     co_await biometric->removeCredentialsThatCannotBeKept();
     di.put(std::make_unique<ExcelExportService>(), true);

@@ -121,7 +121,8 @@ QCoro::Task<QList<BiometricKind>> BiometricService::getAvailableBiometrics()
 QCoro::Task<bool> BiometricService::authenticate(QString reason)
 {
     try {
-        const bool verdict = co_await m_verifier->authenticate(reason, AuthenticationOptions{});
+        const AuthenticationOptions options;
+        const bool verdict = co_await m_verifier->authenticate(reason, options);
         co_return verdict;
     } catch (const UserVerifierError &e) {
         KIT_LOG(lcBiometric, QStringLiteral("Platform exception during authentication: ") + e.code + QStringLiteral(" - ") + e.message);
