@@ -143,7 +143,8 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
 JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, const QString &url)
 {
     KIT_LOG(lcApi, QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", URL: ") + url);
-    const QString text = QString::fromUtf8(body);
+    // The body as text, made only where a line is written or a message kept.
+    const auto text = [&body] { return QString::fromUtf8(body); };
     const std::optional<kit::Json> decoded = kit::parseJson(body);
     const bool isObject = decoded && decoded->is_object();
 
@@ -153,7 +154,7 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
         if (!isObject) {
             KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: JSON decode failed"),
                 decoded ? QStringLiteral("reply is not a JSON object") : QStringLiteral("reply is not JSON"));
-            KIT_LOG(lcApi, QStringLiteral("❌ Response body: ") + text);
+            KIT_LOG(lcApi, QStringLiteral("❌ Response body: ") + text());
             return fail(StatusRequest::failure);
         }
         const kit::Json &json = *decoded;
@@ -176,7 +177,7 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
                 KIT_LOG(lcApi, QStringLiteral("📦 BACKEND: Response data type: ") + kit::jsonTypeName(data),
                     QStringLiteral("Data value: ") + kit::jsonToText(data));
         }
-        KIT_LOG(lcApi, QStringLiteral("📄 Response Body Preview"), kit::cut(text, 500));
+        KIT_LOG(lcApi, QStringLiteral("📄 Response Body Preview"), kit::cut(text(), 500));
         return json;
     }
     case 400:
@@ -192,32 +193,32 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
             return json;
         }
         KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Bad Request (%1) - Parse Failed").arg(status),
-            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(status == 422 ? StatusRequest::validationError : StatusRequest::failure);
     case 403:
-        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Forbidden (403)"), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Forbidden (403)"), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::forbidden);
     case 404:
         KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Not Found (404)"), QStringLiteral("URL: ") + url);
-        if (!text.isEmpty())
-            KIT_LOG(lcApi, QStringLiteral("❌ 404 Response Body"), kit::cut(text, 2000, QStringLiteral("... (truncated)")));
+        if (!body.isEmpty())
+            KIT_LOG(lcApi, QStringLiteral("❌ 404 Response Body"), kit::cut(text(), 2000, QStringLiteral("... (truncated)")));
         return fail(StatusRequest::failure);
     case 500:
     case 502:
     case 503: {
-        QString message = text;
+        QString message = text();
         if (isObject && decoded->contains("message"))
             message = kit::jsonToText((*decoded)["message"]);
         if (message != g_lastServerError) {
             g_lastServerError = message;
             Q_EMIT notifier()->lastServerErrorMessageChanged();
         }
-        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Server Error (%1)").arg(status), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Server Error (%1)").arg(status), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::serverfailure);
     }
     default:
         KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Unexpected status code (%1)").arg(status),
-            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::failure);
     }
 }

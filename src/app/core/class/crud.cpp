@@ -122,11 +122,13 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
 
 QCoro::Task<JsonResult> CrudJson::postData(QString url, kit::Json body)
 {
-    QStringList names = kit::jsonKeys(body);
-    KIT_LOG(lcCrudJson, QStringLiteral("--- CrudJson Request Body --- "));
-    for (const QString &name : names)
-        KIT_LOG(lcCrudJson, name);
-    KIT_LOG(lcCrudJson, QString(27, QLatin1Char('-')));
+    // The field names of the body, between two rules; never their values.
+    if (lcCrudJson().isDebugEnabled()) {
+        KIT_LOG(lcCrudJson, QStringLiteral("--- CrudJson Request Body --- "));
+        for (const QString &name : kit::jsonKeys(body))
+            KIT_LOG(lcCrudJson, name);
+        KIT_LOG(lcCrudJson, QString(27, QLatin1Char('-')));
+    }
     return send("POST", std::move(url), std::move(body));
 }
 
