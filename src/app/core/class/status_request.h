@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace StatusRequestNs {
 Q_NAMESPACE
@@ -35,6 +36,8 @@ QString statusName(StatusRequest status);
 class StatusRequestValues : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(StatusRequest)
+    QML_SINGLETON
 #define QALVORIN_STATUS_VALUE(name) \
     Q_PROPERTY(int name READ name CONSTANT) \
 public: \

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // Stands in for a screen that is not built yet: says so in both languages at once and names
 // the route it was opened for, with its parameters.

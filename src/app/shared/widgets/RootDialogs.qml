@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The root dialog host: opens the dialogs the host (C++) asks for in the window's overlay,
 // and reports back when one closes or when its action button is pressed.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // The root snackbar host: one floating snackbar at a time at the bottom of the window. The
 // host (C++) decides what is shown and for how long; this only draws it.

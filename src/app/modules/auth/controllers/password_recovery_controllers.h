@@ -12,10 +12,13 @@
 #include <QVariant>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ResetPasswordControllerImp : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString phone MEMBER m_phone NOTIFY phoneChanged)
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged)
@@ -48,6 +51,8 @@ private:
 class VerificationCodeControllerImp : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:
@@ -84,6 +89,8 @@ private:
 class NewPasswordControllerImp : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString confirmPassword MEMBER m_confirmPassword NOTIFY fieldsChanged)

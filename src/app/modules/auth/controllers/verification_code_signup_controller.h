@@ -9,10 +9,13 @@
 #include <QVariant>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VerificationCodeSignupControllerImp : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:

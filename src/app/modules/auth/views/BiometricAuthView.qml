@@ -2,14 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The fingerprint unlock screen the splash opens for a signed-in employee; the user name comes
 // with the route.
 AppBackground {
     id: page
     objectName: "BiometricAuthView"
-    readonly property var controller: Di.findByName("BiometricAuthController")
+    required property BiometricAuthController controller
     property string username: ""
     readonly property color primary: AppTheme.current.primaryColor
 

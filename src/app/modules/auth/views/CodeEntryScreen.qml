@@ -2,24 +2,23 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The five-digit code screens of account verification and password recovery: a back arrow,
 // the logo, the instruction, the code boxes (a progress ring while a check runs) and the
 // resend action once the countdown has run out.
 Page {
     id: screen
-    property var controller: null
-    property bool checking: controller && controller.status === StatusRequest.loading
+    // A check of the code is running.
+    property bool checking: false
+    required property ResendCountdown countdown
     signal codeEntered(string code)
     signal resend()
+    signal back()
+
+    // Empties the boxes (after a check).
+    function clearCode() { boxes.clear() }
 
     background: Rectangle { color: "#F7F9FC" }
-
-    Connections {
-        target: screen.controller
-        function onCodeChecked() { boxes.clear() }
-    }
 
     Flickable {
         id: scroller
@@ -38,7 +37,7 @@ Page {
             ToolButton {
                 objectName: "backButton"
                 text: Tr.rightToLeft ? "→" : "←"
-                onClicked: screen.controller.goBack()
+                onClicked: screen.back()
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
@@ -74,10 +73,10 @@ Page {
             CustomTextButton {
                 objectName: "resendButton"
                 Layout.alignment: Qt.AlignHCenter
-                text: screen.controller && screen.controller.countdown.canResend
+                text: screen.countdown.canResend
                       ? Tr.t("I didnt receive any confirmation code - resend")
-                      : "إعادة الإرسال بعد (" + (screen.controller ? screen.controller.countdown.value : 60) + ") seconds"
-                onClicked: if (screen.controller && screen.controller.countdown.canResend) screen.resend()
+                      : "إعادة الإرسال بعد (" + screen.countdown.value + ") seconds"
+                onClicked: if (screen.countdown.canResend) screen.resend()
             }
         }
     }

@@ -3,13 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Customer sign-in: the mobile number, to which a one-time code is sent.
 Page {
     id: page
     objectName: "CustomerLoginView"
-    readonly property var controller: Di.findByName("CustomerAuthController")
+    required property CustomerAuthController controller
     readonly property bool sending: controller && controller.sendStatus === StatusRequest.loading
 
     function send() {

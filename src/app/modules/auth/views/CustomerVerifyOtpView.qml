@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The six-character code sent to the customer's number.
 Page {
     id: page
     objectName: "CustomerVerifyOtpView"
-    readonly property var controller: Di.findByName("CustomerAuthController")
+    required property CustomerAuthController controller
     readonly property bool checking: controller && controller.verifyStatus === StatusRequest.loading
     readonly property bool canCheck: controller && controller.codeComplete && !checking
 

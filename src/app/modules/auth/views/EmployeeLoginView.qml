@@ -3,13 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Staff sign-in with a user name and password, or with the fingerprint.
 Page {
     id: page
     objectName: "EmployeeLoginView"
-    readonly property var controller: Di.findByName("EmployeeLoginController")
+    required property EmployeeLoginController controller
     readonly property bool loading: controller && controller.status === StatusRequest.loading
 
     HandlingDataView {

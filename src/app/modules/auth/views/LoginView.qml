@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Phone and password sign-in.
 AppBackground {
     id: page
     objectName: "LoginView"
-    readonly property var controller: Di.findByName("LoginControllerImp")
+    required property LoginControllerImp controller
     readonly property int status: controller ? controller.status : StatusRequest.none
 
     Item {

@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The last step of password recovery: the new password, twice.
 Page {
     id: page
     objectName: "NewPasswordView"
-    readonly property var controller: Di.findByName("NewPasswordControllerImp")
+    required property NewPasswordControllerImp controller
     readonly property int status: controller ? controller.status : StatusRequest.none
     readonly property bool panel: status === StatusRequest.loading || status === StatusRequest.failure
                                   || status === StatusRequest.serverfailure || status === StatusRequest.offlinefailure

@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The first step of password recovery: the telephone number of the account.
 Page {
     id: page
     objectName: "ResetPasswordView"
-    readonly property var controller: Di.findByName("ResetPasswordControllerImp")
+    required property ResetPasswordControllerImp controller
     background: Rectangle { color: "#F7F9FC" }
 
     BusyIndicator {

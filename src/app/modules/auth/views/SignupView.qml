@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Registration of a new account.
 AppBackground {
     id: page
     objectName: "SignupView"
-    readonly property var controller: Di.findByName("SignupControllerImp")
+    required property SignupControllerImp controller
     readonly property int status: controller ? controller.status : StatusRequest.none
     readonly property var errors: controller ? controller.errors : ({})
     // Every field but the phone is laid out in the reading direction of the language.

@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Qalvorin
-import Qalvorin.Core
 
 // The launch screen: the logo fades in; 3500 ms after the screen is first shown the stored
 // sign-in state decides where the user lands.
 Page {
     objectName: "SplashView"
+    required property SplashController controller
     background: Rectangle { color: "#F7F9FC" }
 
     Label {
@@ -22,9 +22,5 @@ Page {
         NumberAnimation on opacity { from: 0; to: 1; duration: 800 }
     }
 
-    Component.onCompleted: {
-        const splash = Di.findByName("SplashController")
-        if (splash)
-            splash.start()
-    }
+    Component.onCompleted: controller.start()
 }

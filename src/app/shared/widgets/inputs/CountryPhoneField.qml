@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // A telephone number with its country: a country button (flag and dialling code) and the
 // national number, left to right in every language. The number field takes at most the

@@ -2,11 +2,13 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The colours and typeface of one theme. Screens take their colours from the active one.
 class ThemeData : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isDark READ isDark CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QColor primaryColor READ primaryColor CONSTANT)
@@ -66,6 +68,7 @@ private:
 class ThemeGradient : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QColor startColor READ startColor CONSTANT)
     Q_PROPERTY(QColor endColor READ endColor CONSTANT)
 public:
@@ -81,7 +84,7 @@ private:
 // The application's two themes and the gradients of money cards, each made once on first
 // use, and which theme is in use. The mode is set by the application from the stored
 // dark-mode setting, never from the system's preference. QML reaches it as the singleton
-// AppTheme of Qalvorin.Core.
+// AppTheme of the Qalvorin module (app/qml_singletons.h).
 class AppTheme : public QObject
 {
     Q_OBJECT
