@@ -24,11 +24,12 @@ public:
     static kit::Router *create(QQmlEngine *, QJSEngine *);
 };
 
-// The translations of the running application: Tr.t("key"), Tr.language, Tr.rightToLeft.
+// The translations of the running application. Views read them through the QML singleton
+// Tr (app/core/localization/Tr.qml): Tr.t("key"), Tr.language, Tr.rightToLeft.
 struct TranslationsSingleton {
     Q_GADGET
     QML_FOREIGN(kit::Translations)
-    QML_NAMED_ELEMENT(Tr)
+    QML_NAMED_ELEMENT(Translations)
     QML_SINGLETON
 public:
     static kit::Translations *create(QQmlEngine *, QJSEngine *);

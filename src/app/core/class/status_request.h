@@ -5,6 +5,9 @@
 
 namespace StatusRequestNs {
 Q_NAMESPACE
+// Known to QML tools as the type of the controllers' status properties, which name it
+// StatusRequestNs::StatusRequest; views compare it with the StatusRequest singleton's values.
+QML_ANONYMOUS
 
 // The outcome of a server request and the state of a screen waiting for one.
 // The order is fixed; positions are never stored or sent.

@@ -20,8 +20,8 @@ class CustomerAuthController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
-    Q_PROPERTY(StatusRequest sendStatus READ sendStatus NOTIFY sendStatusChanged)
-    Q_PROPERTY(StatusRequest verifyStatus READ verifyStatus NOTIFY verifyStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest sendStatus READ sendStatus NOTIFY sendStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest verifyStatus READ verifyStatus NOTIFY verifyStatusChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged)
     Q_PROPERTY(QString fullPhoneNumber READ fullPhoneNumber NOTIFY fullPhoneNumberChanged)

@@ -20,7 +20,7 @@ class EmployeeLoginController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY passwordErrorChanged)
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
 public:
     EmployeeLoginController();

@@ -19,7 +19,7 @@ class ResetPasswordControllerImp : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString phone MEMBER m_phone NOTIFY phoneChanged)
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged)
 public:
@@ -53,7 +53,7 @@ class VerificationCodeControllerImp : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:
     // `arguments` are the route's: `email`.
@@ -91,7 +91,7 @@ class NewPasswordControllerImp : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString confirmPassword MEMBER m_confirmPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)

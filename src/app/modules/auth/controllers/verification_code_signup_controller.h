@@ -16,7 +16,7 @@ class VerificationCodeSignupControllerImp : public QObject, public kit::Lifecycl
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:
     // `arguments` are the route's: `identifier` (the user name) and `type`.
