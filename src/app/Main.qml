@@ -18,7 +18,6 @@ ApplicationWindow {
     Material.background: AppTheme.current.pageBackground
     Material.foreground: AppTheme.current.bodyTextColor
     font.family: AppTheme.current.fontFamily
-    locale: Qt.locale(Tr.language === "ar" ? "ar_SA" : "en_US")
 
     Item {
         id: root

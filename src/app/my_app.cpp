@@ -79,8 +79,12 @@ void MyApp::applyLanguage()
     // Date and number formats follow the supported locale of the language; Arabic lays the
     // window out right to left.
     const bool arabic = m_translations->language() == QLatin1String("ar");
-    QLocale::setDefault(QLocale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    const QLocale locale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US"));
+    QLocale::setDefault(locale);
     QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    // The controls of the root window read its locale.
+    if (QQuickWindow *root = window())
+        root->setProperty("locale", locale);
 }
 
 void MyApp::registerQmlTypes()
@@ -123,6 +127,7 @@ bool MyApp::build()
     if (m_engine->rootObjects().isEmpty())
         return false;
     ResponsiveWindow::instance().setWindow(window());
+    applyLanguage();
     return m_router->offAllNamed(m_initialRoute);
 }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Qalvorin
 
 // Stands in for a screen's body while a request is loading or has failed; shows the body

@@ -18,7 +18,7 @@ Page {
     // Empties the boxes (after a check).
     function clearCode() { boxes.clear() }
 
-    background: Rectangle { color: "#F7F9FC" }
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     Flickable {
         id: scroller
@@ -34,9 +34,8 @@ Page {
             y: 16
             spacing: 20
 
-            ToolButton {
+            BackButton {
                 objectName: "backButton"
-                text: Tr.rightToLeft ? "→" : "←"
                 onClicked: screen.back()
             }
             Label {
@@ -46,14 +45,14 @@ Page {
                 text: "Qalvorin"
                 font.pixelSize: 40
                 font.bold: true
-                color: "#1A237E"
+                color: AppTheme.current.primaryColor
             }
             CustomText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 size: 16
                 lines: 2
-                color: "black"
+                color: AppTheme.current.bodyTextColor
                 text: Tr.t("Enter the confirmation code sent to your email")
             }
             BusyIndicator {
@@ -70,8 +69,11 @@ Page {
                 boxWidth: 48
                 onCompleted: code => screen.codeEntered(code)
             }
-            CustomTextButton {
+            AppButton {
                 objectName: "resendButton"
+                kind: AppButton.Text
+                textColor: AppTheme.current.bodyTextColor
+                font.pixelSize: 14
                 Layout.alignment: Qt.AlignHCenter
                 text: screen.countdown.canResend
                       ? Tr.t("I didnt receive any confirmation code - resend")

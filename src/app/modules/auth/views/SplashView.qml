@@ -7,7 +7,7 @@ import Qalvorin
 Page {
     objectName: "SplashView"
     required property SplashController controller
-    background: Rectangle { color: "#F7F9FC" }
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     Label {
         id: logo
@@ -17,8 +17,7 @@ Page {
         text: "Qalvorin"
         font.pixelSize: 48
         font.bold: true
-        color: "#1A237E"
-        opacity: 0
+        color: AppTheme.current.primaryColor
         NumberAnimation on opacity { from: 0; to: 1; duration: 800 }
     }
 
