@@ -9,6 +9,7 @@ Item {
     readonly property color tint: kind === "loading" ? AppTheme.current.primaryColor
                                 : kind === "nointernet" || kind === "nodata" ? AppTheme.current.hintColor
                                 : AppTheme.current.error
+    readonly property string iconName: ({ nointernet: "wifi_off", nodata: "inbox" })[kind] || "priority_high"
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -30,7 +31,7 @@ Item {
             anchors.centerIn: parent
             size: 48
             color: root.tint
-            name: root.kind === "nointernet" ? "wifi_off" : root.kind === "nodata" ? "inbox" : "priority_high"
+            name: root.iconName
         }
 
         SequentialAnimation on scale {
