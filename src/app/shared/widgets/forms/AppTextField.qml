@@ -20,6 +20,7 @@ TextField {
     readonly property real leadingRoom: leadingIcon !== "" ? 44 : 12
     readonly property real trailingRoom: trailingIcon !== "" ? 48 : 12
 
+    verticalAlignment: TextInput.AlignVCenter
     leftPadding: rightToLeft ? trailingRoom : leadingRoom
     rightPadding: rightToLeft ? leadingRoom : trailingRoom
     placeholderTextColor: filled ? AppTheme.current.primaryColor : AppTheme.current.hintColor
