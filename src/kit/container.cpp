@@ -1,13 +1,5 @@
 #include "kit/container.h"
 
-#include "kit/log.h"
-
-#include <QJSEngine>
-
-namespace {
-Q_LOGGING_CATEGORY(lcContainer, "qalvorin.container")
-}
-
 namespace kit {
 
 Container::Container(QObject *parent) : QObject(parent) {}
@@ -58,21 +50,6 @@ void *Container::findRaw(std::type_index key)
             entry->initialise(entry->instance.get());
     }
     return entry->instance.get();
-}
-
-QObject *Container::findByName(const QString &className)
-{
-    for (auto &[key, entry] : m_entries) {
-        if (entry.className != className)
-            continue;
-        QObject *object = findRaw(key) ? findEntry(key)->qobject : nullptr;
-        // The container owns it: the views' JavaScript must never collect it.
-        if (object)
-            QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        return object;
-    }
-    KIT_LOG(lcContainer, QStringLiteral("⚠️ Not registered: ") + className);
-    return nullptr;
 }
 
 void Container::release(Entry &entry)

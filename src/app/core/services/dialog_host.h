@@ -10,6 +10,7 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The dialogs: missing overlays and what they lead to.
 Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
@@ -17,6 +18,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
 class DialogHost : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 public:
     // The kinds of dialog the view knows how to draw.
