@@ -10,7 +10,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtcharts
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
-  libxlsxwriter-dev libqrencode-dev
+  libxlsxwriter-dev libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core
 )
