@@ -12,7 +12,7 @@ PACKAGES=(
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
   libxlsxwriter-dev libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-core
+  xvfb xauth fonts-noto-core fonts-dejavu-core
 )
 
 missing=()

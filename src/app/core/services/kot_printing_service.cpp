@@ -2,6 +2,7 @@
 
 #include "app/core/class/http_transport.h"
 #include "app/core/printing/print_error.h"
+#include "app/core/printing/templates/shift_report_template.h"
 #include "app/core/printing/transport/raw_spooler.h"
 #include "kit/awaitable.h"
 #include "kit/clock.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -108,6 +110,51 @@ QCoro::Task<void> KotPrintingService::printLines(QList<PrintLine> lines, SavedPr
         say(tag + QStringLiteral(" send bytes len=") + QString::number(bytes.size()));
     co_await deliver(bytes, printer);
     say(tag + QStringLiteral(" ✅ printed"));
+}
+
+QCoro::Task<void> KotPrintingService::printCashierRasterReceipt(CashierReceiptParams params, SavedPrinter printer)
+{
+    QList<PrintLine> lines = CashierReceiptTemplate::build(params, printer.paperSize);
+    co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[CASHIER_RASTER]["), printer), 2, true);
+}
+
+QCoro::Task<void> KotPrintingService::printKotDirectRaster(KotTicketParams params, SavedPrinter printer)
+{
+    QList<PrintLine> lines = KotTicketTemplate::build(params, printer.paperSize);
+    const QString tag = logTag(QStringLiteral("[KOT_RASTER]["), printer) + QStringLiteral("[template=") + params.receiptTemplate + QLatin1Char(']');
+    const int feed = printer.address.startsWith(kSpoolerPrefix) ? 8 : 2;
+    co_await printLines(std::move(lines), printer, tag, feed, true);
+}
+
+QCoro::Task<void> KotPrintingService::printKotGroupsRaster(KotGroups groups, KotTicketParams common)
+{
+    if (groups.isEmpty()) {
+        say(QStringLiteral("⚠️ No KOT groups to print"));
+        co_return;
+    }
+    const QPointer<KotPrintingService> self(this);
+    for (const auto &[printer, items] : groups) {
+        if (items.isEmpty())
+            continue;
+        if (!self)
+            throw PrintError(QStringLiteral("The print service was closed before every kitchen ticket was printed"));
+        KotTicketParams params = common;
+        params.items = items;
+        co_await self->printKotDirectRaster(std::move(params), printer);
+    }
+}
+
+QCoro::Task<void> KotPrintingService::printShiftReport(SavedPrinter printer, PosShiftDetailsModel details)
+{
+    QList<PrintLine> lines = ShiftReportTemplate::build(printer.paperSize, details);
+    co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[SHIFT_RASTER]["), printer), 2);
+}
+
+QCoro::Task<void> KotPrintingService::printHighFidelityRasterReceipt(HighFidelityReceiptParams params, SavedPrinter printer)
+{
+    QList<PrintLine> lines = HighFidelityReceiptTemplate::build(params, printer.paperSize);
+    co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[HIGH_FIDELITY]["), printer), 2, false,
+                        QStringLiteral(" | template=") + params.templateMode);
 }
 
 QCoro::Task<bool> KotPrintingService::printImageDirect(QByteArray encoded, SavedPrinter printer)

@@ -10,7 +10,11 @@
 #include "app/core/printing/escpos/esc_pos_generator.h"
 #include "app/core/printing/models/print_line.h"
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
+#include "app/core/printing/templates/cashier_receipt_template.h"
+#include "app/core/printing/templates/high_fidelity_receipt_template.h"
+#include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/core/printing/transport/printer_connector.h"
+#include "app/data/models/pos/pos_shift_details_model.h"
 #include "app/data/models/pos/saved_printer.h"
 
 #include <QByteArray>
@@ -20,6 +24,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <qcoro/qcorotask.h>
 
 class KotPrintingService : public QObject
@@ -50,6 +55,17 @@ public:
     static QImage decodeUiImageFromBytes(const QByteArray &encoded);
     // PNG of the picture scaled to `width` with the height in proportion.
     static QByteArray resizeUiImage(const QImage &image, int width);
+
+    // The documents of the templates, each on the raster road.
+    QCoro::Task<void> printCashierRasterReceipt(CashierReceiptParams params, SavedPrinter printer);
+    // Fed 8 lines before the cut on a spooler printer ("WINDOWS:" address), else 2.
+    QCoro::Task<void> printKotDirectRaster(KotTicketParams params, SavedPrinter printer);
+    // One ticket per printer, in order; groups without items are skipped and the first
+    // failure ends the run. `common` gives everything but the items.
+    using KotGroups = QList<std::pair<SavedPrinter, QList<const PosCartItem *>>>;
+    QCoro::Task<void> printKotGroupsRaster(KotGroups groups, KotTicketParams common);
+    QCoro::Task<void> printShiftReport(SavedPrinter printer, PosShiftDetailsModel details);
+    QCoro::Task<void> printHighFidelityRasterReceipt(HighFidelityReceiptParams params, SavedPrinter printer);
 
     // Prints the lines on the raster road: `tag` is the log tag, `feed` the lines fed before
     // the cut; `logLength` adds the " send bytes len=" line.

@@ -34,3 +34,17 @@ struct PrintLine {
     std::optional<QString> qrData;
     Qt::LayoutDirection textDirection = Qt::RightToLeft;
 };
+
+// A text line as the templates write them.
+inline PrintLine printLine(const QString &text, const PrintTextStyle &style, PrintAlign align, double gapAfter,
+                           Qt::LayoutDirection direction = Qt::RightToLeft, std::optional<int> maxLines = std::nullopt)
+{
+    PrintLine line;
+    line.text = text;
+    line.style = style;
+    line.align = align;
+    line.gapAfter = gapAfter;
+    line.textDirection = direction;
+    line.maxLines = maxLines;
+    return line;
+}

@@ -110,7 +110,10 @@ RasterReceiptRenderer::Page RasterReceiptRenderer::Page::forPaper(int paperSize)
 
 QStringList RasterReceiptRenderer::fontFamilies()
 {
-    return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Arial"), QStringLiteral("sans-serif")};
+    // Neither Noto family has the box-drawing rule "═"; a condensed face keeps a full rule
+    // of them on one line instead of leaving it to whatever wider face the system picks.
+    return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("sans-serif")};
 }
 
 RasterReceiptRenderer::Layout RasterReceiptRenderer::layOut(const QList<PrintLine> &lines, int paperSize) const

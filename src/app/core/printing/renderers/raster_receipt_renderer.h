@@ -55,6 +55,6 @@ public:
     // encoded.
     static std::optional<QImage> renderQrFromText(const QString &text);
 
-    // Arabic-capable family first, then the fallbacks.
+    // Arabic-capable family first, then the fallbacks (Latin, the rule characters, any).
     static QStringList fontFamilies();
 };
