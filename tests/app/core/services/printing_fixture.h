@@ -10,6 +10,35 @@
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
+inline QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+// The one-bit picture a bit image encodes: width from its header, one row per dot row.
+inline QImage decodeBands(const QByteArray &bytes, int *bandCount = nullptr)
+{
+    const QByteArray start = hex("1b2a21");
+    QList<QByteArray> bands;
+    int width = 0;
+    for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at + 1)) {
+        width = uchar(bytes[at + 3]) + 256 * uchar(bytes[at + 4]);
+        bands << bytes.mid(at + 5, 3 * width);
+        EXPECT_EQ(bytes[at + 5 + 3 * width], '\n');
+        at += 5 + 3 * width;
+    }
+    if (bandCount)
+        *bandCount = int(bands.size());
+    QImage picture(width, int(bands.size()) * 24, QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (int b = 0; b < bands.size(); ++b) {
+        for (int x = 0; x < width; ++x) {
+            for (int r = 0; r < 24; ++r) {
+                if (uchar(bands[b][3 * x + r / 8]) & (0x80 >> (r % 8)))
+                    picture.scanLine(b * 24 + r)[x] = 0;
+            }
+        }
+    }
+    return picture;
+}
+
 // A spooler with a fixed list of installed printers that records what it is given.
 class FakeSpooler : public RawSpooler
 {
@@ -19,7 +48,8 @@ public:
         QByteArray bytes;
     };
     explicit FakeSpooler(QStringList installed, QList<Job> *jobs) : m_installed(std::move(installed)), m_jobs(jobs) {}
-    QCoro::Task<QStringList> installedPrinters() override { co_return m_installed; }
+    // A copy: co_return of an lvalue would move the list away.
+    QCoro::Task<QStringList> installedPrinters() override { co_return QStringList(m_installed); }
     QCoro::Task<bool> submitRaw(QString printerName, QByteArray bytes, QString) override
     {
         m_jobs->append({printerName, bytes});
