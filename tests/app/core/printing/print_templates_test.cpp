@@ -81,7 +81,7 @@ TEST(PrintFormatTest, NumbersAndOrderNumbers)
         const char *whole;
     } cases[] = {
         {0, "0.00", "0", "0"},          {2.675, "2.68", "2.68", "3"},   {1.005, "1.01", "1.01", "1"},
-        {0.125, "0.13", "0.13", "0"},   {-0.125, "-0.13", "-0.13", "-0"}, {1.5, "1.50", "1.50", "2"},
+        {0.125, "0.13", "0.13", "0"},   {-0.125, "-0.13", "-0.13", "0"}, {1.5, "1.50", "1.50", "2"},
         {2.0000000001, "2.00", "2", "2"}, {2.0001, "2.00", "2.00", "2"}, {1999.995, "2000.00", "2000.00", "2000"},
         {34.49999999999999, "34.50", "34.50", "34"}, {1234567.5, "1234567.50", "1234567.50", "1234568"},
         {-0.001, "0.00", "0.00", "0"},
@@ -90,8 +90,7 @@ TEST(PrintFormatTest, NumbersAndOrderNumbers)
         SCOPED_TRACE(c.value);
         EXPECT_EQ(PrintFormat::money(c.value), QString::fromLatin1(c.money));
         EXPECT_EQ(PrintFormat::quantity(c.value), QString::fromLatin1(c.quantity));
-        if (c.value != -0.125)
-            EXPECT_EQ(PrintFormat::whole(c.value), QString::fromLatin1(c.whole));
+        EXPECT_EQ(PrintFormat::whole(c.value), QString::fromLatin1(c.whole));
     }
     EXPECT_EQ(PrintFormat::whole(-0.5), "-1");
 
