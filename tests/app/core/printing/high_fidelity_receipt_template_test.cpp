@@ -3,26 +3,14 @@
 #include "app/core/localization/my_translation.h"
 #include "app/core/printing/templates/high_fidelity_receipt_template.h"
 
+#include "print_lines_support.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList texts(const QList<PrintLine> &lines)
-{
-    QStringList out;
-    for (const PrintLine &line : lines)
-        out << line.text;
-    return out;
-}
-
-const PrintLine *find(const QList<PrintLine> &lines, const QString &text)
-{
-    for (const PrintLine &line : lines) {
-        if (line.text == text)
-            return &line;
-    }
-    return nullptr;
-}
+using printtest::find;
+using printtest::texts;
 
 PosSaleModel sale(const char *overrides = "{}")
 {

@@ -10,27 +10,15 @@
 #include "app/data/models/pos/pos_shift_details_model.h"
 #include "support/test_env.h"
 
+#include "print_lines_support.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-QStringList texts(const QList<PrintLine> &lines)
-{
-    QStringList out;
-    for (const PrintLine &line : lines)
-        out << line.text;
-    return out;
-}
-
-const PrintLine *find(const QList<PrintLine> &lines, const QString &text)
-{
-    for (const PrintLine &line : lines) {
-        if (line.text == text)
-            return &line;
-    }
-    return nullptr;
-}
+using printtest::find;
+using printtest::texts;
 
 int countStarting(const QList<PrintLine> &lines, const QString &prefix)
 {

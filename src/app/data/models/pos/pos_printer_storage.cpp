@@ -20,12 +20,17 @@ QString PosPrinterStorage::text(const QString &key, const QString &fallback) con
 
 bool PosPrinterStorage::setText(const QString &key, const QString &value) { return m_store->setString(key, value); }
 
+std::optional<kit::Json> PosPrinterStorage::storedJson(const QString &key) const
+{
+    const QString raw = text(key);
+    if (raw.trimmed().isEmpty())
+        return std::nullopt;
+    return kit::parseJson(raw.toUtf8());
+}
+
 QList<SavedPrinter> PosPrinterStorage::loadPrinters() const
 {
-    const QString raw = text(savedPrintersKey);
-    if (raw.trimmed().isEmpty())
-        return {};
-    const std::optional<kit::Json> json = kit::parseJson(raw.toUtf8());
+    const std::optional<kit::Json> json = storedJson(savedPrintersKey);
     if (!json || !json->is_array())
         return {};
     QList<SavedPrinter> printers;
@@ -54,10 +59,7 @@ bool PosPrinterStorage::setKitchenDefaultPrinterId(const QString &id) { return s
 
 BrandPrinterMap PosPrinterStorage::loadBrandPrinterMap() const
 {
-    const QString raw = text(brandPrinterMapKey);
-    if (raw.trimmed().isEmpty())
-        return {};
-    const std::optional<kit::Json> json = kit::parseJson(raw.toUtf8());
+    const std::optional<kit::Json> json = storedJson(brandPrinterMapKey);
     if (!json || !json->is_object())
         return {};
     return BrandPrinterMap::fromJson(*json);

@@ -60,6 +60,8 @@ public:
 private:
     QString text(const QString &key, const QString &fallback = QString()) const;
     bool setText(const QString &key, const QString &value);
+    // The stored text decoded as JSON; none when it is missing, blank or not JSON.
+    std::optional<kit::Json> storedJson(const QString &key) const;
 
     kit::PreferencesStore *m_store;
 };
