@@ -31,6 +31,7 @@ Item {
         const component = kind === "error" ? errorDialog
                         : kind === "status" ? statusDialog
                         : kind === "success" ? successDialog
+                        : kind === "confirm" ? confirmDialog
                         : noConnectionDialog
         const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id }, properties))
         popup.closed.connect(() => {
@@ -137,6 +138,38 @@ Item {
             Label { Layout.fillWidth: true; text: popup.title; font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
             Label { Layout.fillWidth: true; text: popup.message; wrapMode: Text.Wrap }
             Pane { Layout.fillWidth: true; Layout.preferredHeight: 24; Material.elevation: 1 }
+        }
+    }
+
+    Component {
+        id: confirmDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "confirmDialog"
+            property string confirmLabel: ""
+            property string cancelLabel: ""
+            Label { Layout.fillWidth: true; text: Tr.t(popup.title); font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
+            Label { Layout.fillWidth: true; text: Tr.t(popup.message); wrapMode: Text.Wrap }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Button {
+                    objectName: "cancelButton"
+                    text: Tr.t(popup.cancelLabel)
+                    flat: true
+                    onClicked: popup.close()
+                }
+                Button {
+                    objectName: "confirmButton"
+                    text: Tr.t(popup.confirmLabel)
+                    Material.background: Material.color(Material.Red, Material.ShadeA200)
+                    Material.foreground: "white"
+                    onClicked: {
+                        host.reportAction(popup.dialogId, "confirm")
+                        popup.close()
+                    }
+                }
+            }
         }
     }
 

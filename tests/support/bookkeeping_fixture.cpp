@@ -1,0 +1,55 @@
+#include "support/bookkeeping_fixture.h"
+
+#include "app/core/services/dialog_host.h"
+#include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
+#include "kit/router.h"
+
+namespace test {
+
+BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost>())
+{
+    m_dialogs->mount();
+    QObject::connect(m_dialogs.get(), &DialogHost::openRequested, m_dialogs.get(), [this](int id, const QString &kind) {
+        if (kind != DialogHost::ConfirmKind)
+            return;
+        ++confirmationsAsked;
+        const bool answer = confirmAnswer;
+        // Answered once the caller is waiting, as a person would.
+        QMetaObject::invokeMethod(
+            m_dialogs.get(),
+            [host = m_dialogs.get(), id, answer] {
+                if (answer)
+                    host->reportAction(id, QStringLiteral("confirm"));
+                host->close(id);
+            },
+            Qt::QueuedConnection);
+    });
+
+    const QList<QPair<const char *, kit::BindingFn>> table{
+        {"/home_view", {}},
+        {"/whatsapp_verification_view", {}},
+        {"/chart-of-accounts", &ChartOfAccountsBinding::dependencies},
+        {"/account-form", &ChartOfAccountsBinding::dependencies},
+    };
+    QList<kit::RouteDefinition> routes;
+    for (const auto &[name, binding] : table) {
+        QList<kit::BindingFn> bindings;
+        if (binding)
+            bindings << binding;
+        routes.append({QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/test") + QString::fromLatin1(name)), bindings, {}});
+    }
+    router().setRoutes(routes);
+}
+
+BookkeepingFixture::~BookkeepingFixture() = default;
+
+QList<RecordedRequest> BookkeepingFixture::requestsTo(const QString &method, const QString &path) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &request : server.requests())
+        if (request.method == method && request.path == path)
+            out << request;
+    return out;
+}
+
+} // namespace test
