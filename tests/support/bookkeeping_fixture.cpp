@@ -2,6 +2,7 @@
 
 #include "app/core/services/dialog_host.h"
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
+#include "app/modules/journal_entries/bindings/journal_entries_binding.h"
 #include "kit/router.h"
 
 namespace test {
@@ -30,6 +31,9 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
         {"/whatsapp_verification_view", {}},
         {"/chart-of-accounts", &ChartOfAccountsBinding::dependencies},
         {"/account-form", &ChartOfAccountsBinding::dependencies},
+        {"/journal-entries", &JournalEntriesBinding::dependencies},
+        {"/journal-entry-form", &JournalEntriesBinding::dependencies},
+        {"/journal-entry-details", &JournalEntriesBinding::dependencies},
     };
     QList<kit::RouteDefinition> routes;
     for (const auto &[name, binding] : table) {
