@@ -3,6 +3,7 @@
 #include "app/core/services/dialog_host.h"
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
+#include "app/modules/transaction/bindings/transactions_binding.h"
 #include "kit/router.h"
 
 namespace test {
@@ -34,6 +35,8 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
         {"/journal-entries", &JournalEntriesBinding::dependencies},
         {"/journal-entry-form", &JournalEntriesBinding::dependencies},
         {"/journal-entry-details", &JournalEntriesBinding::dependencies},
+        {"/show_transactions_view", &TransactionsBinding::dependencies},
+        {"/add_transaction_view", &TransactionsBinding::dependencies},
     };
     QList<kit::RouteDefinition> routes;
     for (const auto &[name, binding] : table) {
