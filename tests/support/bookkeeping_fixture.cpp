@@ -4,6 +4,7 @@
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
 #include "app/modules/transaction/bindings/transactions_binding.h"
+#include "app/modules/transfers/bindings/transfers_binding.h"
 #include "kit/router.h"
 
 namespace test {
@@ -37,6 +38,8 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
         {"/journal-entry-details", &JournalEntriesBinding::dependencies},
         {"/show_transactions_view", &TransactionsBinding::dependencies},
         {"/add_transaction_view", &TransactionsBinding::dependencies},
+        {"/transfers", &TransfersBinding::dependencies},
+        {"/transfer-form", &TransfersBinding::dependencies},
     };
     QList<kit::RouteDefinition> routes;
     for (const auto &[name, binding] : table) {
