@@ -147,4 +147,11 @@ double Decimal::toDouble() const { return toString().toDouble(); }
 
 Json Decimal::toJson() const { return Json(toDouble()); }
 
+QString formatFixed(double value, int decimals)
+{
+    if (const auto exact = Decimal::fromJson(Json(value)))
+        return exact->toFixed(decimals);
+    return QString::number(value, 'f', decimals); // beyond the decimal range, or not finite
+}
+
 } // namespace kit

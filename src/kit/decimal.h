@@ -62,4 +62,8 @@ private:
     std::int64_t m_units = 0;
 };
 
+// A double shown with `decimals` places the way a person reads it: through its shortest
+// text, rounded half away from zero (2.675 gives "2.68", where printf gives "2.67").
+QString formatFixed(double value, int decimals = 2);
+
 } // namespace kit

@@ -93,3 +93,11 @@ TEST(Decimal, ShowsTwoDecimalsRoundingHalfAwayFromZero)
     EXPECT_EQ(kit::dumpJson(d("100").toJson()), QByteArray("100.0"));
     EXPECT_EQ(kit::dumpJson(d("10.01").toJson()), QByteArray("10.01"));
 }
+
+TEST(Decimal, FormatsDoublesThroughTheirShortestText)
+{
+    EXPECT_EQ(kit::formatFixed(2.675), QStringLiteral("2.68"));
+    EXPECT_EQ(kit::formatFixed(1500), QStringLiteral("1500.00"));
+    EXPECT_EQ(kit::formatFixed(-0.005), QStringLiteral("-0.01"));
+    EXPECT_EQ(kit::formatFixed(1e300), QString::number(1e300, 'f', 2));
+}

@@ -1,6 +1,7 @@
 #include "support/bookkeeping_fixture.h"
 
 #include "app/core/services/dialog_host.h"
+#include "app/modules/budget/bindings/budget_binding.h"
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
 #include "app/modules/transaction/bindings/transactions_binding.h"
@@ -40,6 +41,7 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
         {"/add_transaction_view", &TransactionsBinding::dependencies},
         {"/transfers", &TransfersBinding::dependencies},
         {"/transfer-form", &TransfersBinding::dependencies},
+        {"/budget", &BudgetBinding::dependencies},
     };
     QList<kit::RouteDefinition> routes;
     for (const auto &[name, binding] : table) {

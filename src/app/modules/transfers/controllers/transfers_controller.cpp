@@ -28,7 +28,7 @@ QVariantMap transferRow(const TransferListModel &row)
 {
     return {{QStringLiteral("id"), row.id},
             {QStringLiteral("refNo"), row.refNo},
-            {QStringLiteral("amount"), QString::number(row.amount, 'f', 2)},
+            {QStringLiteral("amount"), kit::formatFixed(row.amount)},
             {QStringLiteral("fromAccount"), row.fromAccount},
             {QStringLiteral("toAccount"), row.toAccount},
             {QStringLiteral("date"), row.formattedDate()},
