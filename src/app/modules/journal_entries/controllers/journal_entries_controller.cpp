@@ -138,14 +138,19 @@ QCoro::Task<void> JournalEntriesControllerImpl::fetchListAsync()
         co_return;
     }
     m_entriesPage = std::move(result).value();
+    m_entriesModel.setRows(entryRows(*m_entriesPage));
+    setListStatus(StatusRequest::success);
+}
+
+QList<QVariantMap> JournalEntriesControllerImpl::entryRows(const JournalEntriesList &page)
+{
     QList<QVariantMap> rows;
-    rows.reserve(m_entriesPage->data.size());
-    for (const JournalEntryModel &entry : m_entriesPage->data)
+    rows.reserve(page.data.size());
+    for (const JournalEntryModel &entry : page.data)
         rows << QVariantMap{{QStringLiteral("id"), entry.id ? QVariant(*entry.id) : QVariant()},
                             {QStringLiteral("title"), entry.title()},
                             {QStringLiteral("date"), entry.date}};
-    m_entriesModel.setRows(std::move(rows));
-    setListStatus(StatusRequest::success);
+    return rows;
 }
 
 void JournalEntriesControllerImpl::goToDetails(qint64 id)

@@ -95,6 +95,9 @@ public:
     const QList<AccountListModel> &accounts() const { return m_accounts; }
     QVariantList accountsView() const;
 
+    // The list screen's rows of a page: id, title and date of each entry.
+    static QList<QVariantMap> entryRows(const JournalEntriesList &page);
+
     // The line values in order, and their totals under the balance rule.
     QList<JournalLineModel> lines() const;
     JournalTotals currentTotals() const { return JournalTotals::of(lines()); }
