@@ -55,6 +55,16 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
 
 BookkeepingFixture::~BookkeepingFixture() = default;
 
+bool BookkeepingFixture::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    for (int waited = 0; !done(); waited += 5) {
+        if (waited >= timeoutMs)
+            return false;
+        processEvents(5);
+    }
+    return true;
+}
+
 QList<RecordedRequest> BookkeepingFixture::requestsTo(const QString &method, const QString &path) const
 {
     QList<RecordedRequest> out;

@@ -4,6 +4,7 @@
 // confirmation as told.
 #include "support/auth_fixture.h"
 
+#include <functional>
 #include <memory>
 
 class DialogHost;
@@ -19,6 +20,9 @@ protected:
     // How the next confirmation dialogs are answered.
     bool confirmAnswer = true;
     int confirmationsAsked = 0;
+
+    // Processes events until `done` holds; false when `timeoutMs` passed first.
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
     // Requests of one method and path, in order.
     QList<RecordedRequest> requestsTo(const QString &method, const QString &path) const;

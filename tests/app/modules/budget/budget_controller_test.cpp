@@ -28,8 +28,7 @@ protected:
         server.on("GET", kBudget, 200, json(kYear));
         open("/budget");
         controller = kit::Container::instance().find<BudgetControllerImp>();
-        EXPECT_TRUE(server.waitForRequests(1));
-        test::processEvents(50);
+        EXPECT_TRUE(waitUntil([this] { return controller->status() != StatusRequest::loading; }));
     }
 
     QString cell(int row, int column) const
@@ -58,8 +57,7 @@ TEST_F(BudgetControllerTest, OffersElevenYearsAndLoadsTheCurrentOne)
 
     server.on("GET", kBudget, 200, R"({"success": true, "data": {"rows": [{"account_id": "x"}]}})");
     controller->onYearChanged(QStringLiteral("2025"));
-    ASSERT_TRUE(server.waitForRequests(1));
-    test::processEvents(50);
+    ASSERT_TRUE(waitUntil([this] { return controller->status() != StatusRequest::loading; }));
     EXPECT_EQ(controller->status(), StatusRequest::serverfailure);
     EXPECT_FALSE(controller->budgetData());
     EXPECT_EQ(controller->grid()->rowCount(), 0);

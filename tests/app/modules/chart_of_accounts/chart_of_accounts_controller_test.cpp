@@ -29,9 +29,7 @@ protected:
     {
         open("/chart-of-accounts");
         auto *controller = kit::Container::instance().find<ChartOfAccountsControllerImp>();
-        test::processEvents(50);
-        EXPECT_TRUE(server.waitForRequests(1));
-        test::processEvents(50);
+        EXPECT_TRUE(waitUntil([controller] { return controller->statusRequest() != StatusRequest::loading; }));
         return controller;
     }
 };
@@ -71,8 +69,7 @@ TEST_F(ChartOfAccountsControllerTest, CreateGoesBackReloadsThenShowsTheSnackbar)
     auto *controller = openList();
     controller->goToCreateAccount();
     EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
-    ASSERT_TRUE(server.waitForRequests(3));
-    test::processEvents(50);
+    ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
     EXPECT_EQ(controller->formStatus(), StatusRequest::success);
     EXPECT_EQ(controller->subTypes().size(), 1);
 

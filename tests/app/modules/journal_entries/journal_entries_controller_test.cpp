@@ -22,8 +22,7 @@ protected:
                   json({{"success", true}, {"data", {{{"id", 3}, {"name", "Cash"}}, {{"id", 4}, {"name", "Sales"}}}}}));
         open("/journal-entries");
         controller = kit::Container::instance().find<JournalEntriesControllerImpl>();
-        EXPECT_TRUE(server.waitForRequests(1));
-        test::processEvents(50);
+        EXPECT_TRUE(waitUntil([this] { return controller->listStatus() != StatusRequest::loading; }));
     }
 
     // Opens the empty form and waits for its accounts.
@@ -31,8 +30,7 @@ protected:
     {
         server.clearRequests();
         controller->goToCreateEntry();
-        EXPECT_TRUE(server.waitForRequests(1));
-        test::processEvents(50);
+        EXPECT_TRUE(waitUntil([this] { return !controller->accounts().isEmpty(); }));
     }
 
     JournalEntriesControllerImpl *controller = nullptr;
@@ -109,8 +107,7 @@ TEST_F(JournalEntriesControllerTest, FormChecksRunInOrderAndNothingIsSentUntilTh
     EXPECT_EQ(controller->formStatus(), StatusRequest::success);
     EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entries"));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "Operation completed successfully"));
-    ASSERT_TRUE(server.waitForRequests(2));
-    EXPECT_EQ(server.lastRequest().method, QStringLiteral("GET"));
+    EXPECT_TRUE(waitUntil([this] { return server.lastRequest().method == QLatin1String("GET"); }));
 }
 
 TEST_F(JournalEntriesControllerTest, LineEditingRules)
@@ -152,9 +149,7 @@ TEST_F(JournalEntriesControllerTest, DetailsApplyOnlyWhileTheDetailsScreenIsOnTo
 {
     server.on("GET", kEntries + "/1", test::ScriptedReply{200, R"({"success": true, "data": {"id": 1, "lines": [{"account_id": 9, "debit": 5}]}})"});
     controller->goToDetails(1);
-    ASSERT_TRUE(server.waitForRequests(2));
-    test::processEvents(50);
-    EXPECT_EQ(controller->detailsStatus(), StatusRequest::success);
+    ASSERT_TRUE(waitUntil([this] { return controller->detailsStatus() == StatusRequest::success; }));
     const QVariantMap shown = controller->selectedEntryView();
     EXPECT_EQ(shown.value("title").toString(), QStringLiteral("JE-1"));
     EXPECT_EQ(shown.value("addedBy").toString(), QStringLiteral("Unknown"));

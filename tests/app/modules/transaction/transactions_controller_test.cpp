@@ -45,8 +45,7 @@ protected:
                           {{"id", 4}, {"name", "Capital"}, {"type", "equity"}}}}}));
         open("/show_transactions_view");
         controller = kit::Container::instance().find<TransactionsController>();
-        EXPECT_TRUE(server.waitForRequests(1));
-        test::processEvents(50);
+        EXPECT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading; }));
     }
 
     TransactionsController *controller = nullptr;
@@ -81,7 +80,8 @@ TEST_F(TransactionsControllerTest, AStaleReplyIsDropped)
     controller->setSelectedFilter(QStringLiteral("purchase"));
     controller->setSelectedFilter(QStringLiteral("expense"));
     ASSERT_TRUE(server.waitForRequests(3));
-    test::processEvents(500);
+    ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading; }));
+    test::processEvents(500); // the late "purchase" reply arrives meanwhile
     EXPECT_EQ(controller->selectedFilter(), QStringLiteral("expense"));
     ASSERT_EQ(controller->transactions().size(), 2);
     EXPECT_EQ(controller->transactions()[0].type, QStringLiteral("expense"));
@@ -93,8 +93,7 @@ TEST_F(TransactionsControllerTest, SavingChecksSendsAndResets)
     ASSERT_EQ(kit::Container::instance().find<TransactionsController>(), controller);
     server.clearRequests();
     controller->fetchDataForAddScreen();
-    ASSERT_TRUE(server.waitForRequests(1));
-    test::processEvents(50);
+    ASSERT_TRUE(waitUntil([this] { return !controller->allAccounts().isEmpty(); }));
     controller->clearAddTransactionFields();
     EXPECT_EQ(controller->assetAccountsView().size(), 1);
     EXPECT_EQ(controller->allAccounts().size(), 4);
@@ -143,8 +142,7 @@ TEST_F(TransactionsControllerTest, SavingChecksSendsAndResets)
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم حفظ المعاملة بنجاح!"));
     EXPECT_EQ(controller->transactionType(), QStringLiteral("expense"));
     EXPECT_EQ(controller->amount(), QString());
-    test::processEvents(50);
-    EXPECT_EQ(server.lastRequest().method, QStringLiteral("GET"));
+    EXPECT_TRUE(waitUntil([this] { return server.lastRequest().method == QLatin1String("GET"); }));
 }
 
 TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
@@ -152,8 +150,7 @@ TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
     server.clearRequests();
     controller->openMapDialog(0);
     EXPECT_TRUE(controller->mapDialogOpen());
-    ASSERT_TRUE(server.waitForRequests(1));
-    test::processEvents(50);
+    ASSERT_TRUE(waitUntil([this] { return controller->allAccounts().size() == 4; }));
     EXPECT_EQ(server.lastRequest().path, kAccounts);
     EXPECT_EQ(controller->allAccounts().size(), 4);
 

@@ -34,8 +34,7 @@ protected:
     {
         open("/transfers");
         controller = kit::Container::instance().find<TransfersController>();
-        ASSERT_TRUE(server.waitForRequests(2));
-        test::processEvents(50);
+        ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading && !controller->accounts().isEmpty(); }));
     }
 
     TransfersController *controller = nullptr;
@@ -104,7 +103,7 @@ TEST_F(TransfersControllerTest, SaveClosesTheForm900MsAfterTheSnackbar)
     server.on("POST", kTransfers, 201, R"({"success": true})");
     controller->setAmount(QStringLiteral("12.5"));
     QCoro::Task<void> saving = controller->saveTransferAsync();
-    for (int i = 0; i < 200 && !notices.has(Kind::successSnackbar, "success_title", "transfer_added_successfully"); ++i)
+    for (int i = 0; i < 1000 && !notices.has(Kind::successSnackbar, "success_title", "transfer_added_successfully"); ++i)
         test::processEvents(5);
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_added_successfully"));
     time.advance(899);
@@ -112,6 +111,8 @@ TEST_F(TransfersControllerTest, SaveClosesTheForm900MsAfterTheSnackbar)
     time.advance(1);
     test::run(std::move(saving));
     EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+    for (int i = 0; i < 1000 && requestsTo("GET", kTransfers).size() < 2; ++i)
+        test::processEvents(5);
     EXPECT_EQ(requestsTo("GET", kTransfers).size(), 2);
 
     // The next opening starts from a clean save state.
