@@ -35,8 +35,9 @@ TEST(Decimal, ReadsTypedTextAndRefusesEverythingElse)
         SCOPED_TRACE(c.text);
         const auto value = Decimal::fromText(QString::fromUtf8(c.text));
         ASSERT_EQ(value.has_value(), c.units.has_value());
-        if (value)
+        if (value) {
             EXPECT_EQ(value->units(), *c.units);
+        }
     }
 }
 

@@ -29,7 +29,7 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
             Qt::QueuedConnection);
     });
 
-    const QList<QPair<const char *, kit::BindingFn>> table{
+    const QList<RouteRow> table{
         {"/home_view", {}},
         {"/whatsapp_verification_view", {}},
         {"/chart-of-accounts", &ChartOfAccountsBinding::dependencies},
@@ -43,14 +43,7 @@ BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost
         {"/transfer-form", &TransfersBinding::dependencies},
         {"/budget", &BudgetBinding::dependencies},
     };
-    QList<kit::RouteDefinition> routes;
-    for (const auto &[name, binding] : table) {
-        QList<kit::BindingFn> bindings;
-        if (binding)
-            bindings << binding;
-        routes.append({QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/test") + QString::fromLatin1(name)), bindings, {}});
-    }
-    router().setRoutes(routes);
+    router().setRoutes(testRoutes(table));
 }
 
 BookkeepingFixture::~BookkeepingFixture() = default;

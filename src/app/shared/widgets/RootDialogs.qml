@@ -151,19 +151,18 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
-                Button {
+                AppButton {
                     objectName: "cancelButton"
+                    kind: AppButton.Text
                     text: Tr.t(popup.cancelLabel)
-                    flat: true
                     onClicked: popup.close()
                 }
-                Button {
+                AppButton {
                     objectName: "confirmButton"
+                    kind: AppButton.Danger
                     text: Tr.t(popup.confirmLabel)
-                    Material.background: Material.color(Material.Red, Material.ShadeA200)
-                    Material.foreground: "white"
                     onClicked: {
-                        host.reportAction(popup.dialogId, "confirm")
+                        popup.host.reportAction(popup.dialogId, "confirm")
                         popup.close()
                     }
                 }

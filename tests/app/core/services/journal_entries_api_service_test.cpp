@@ -43,8 +43,9 @@ TEST_F(JournalEntriesApiServiceTest, MapsStatusesItsOwnWay)
         server.on("POST", kEntries, c.status, c.body);
         const JsonResult result = test::run(JournalEntriesApiService::create(kit::Json::object()));
         ASSERT_EQ(result.isFailure(), c.failure.has_value());
-        if (c.failure)
+        if (c.failure) {
             EXPECT_EQ(result.failure(), *c.failure);
+        }
     }
 }
 

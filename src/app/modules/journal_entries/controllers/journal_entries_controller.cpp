@@ -84,13 +84,7 @@ void JournalEntriesControllerImpl::setNote(const QString &value)
     Q_EMIT formChanged();
 }
 
-QVariantList JournalEntriesControllerImpl::accountsView() const
-{
-    QVariantList list;
-    for (const AccountListModel &account : m_accounts)
-        list << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
-    return list;
-}
+QVariantList JournalEntriesControllerImpl::accountsView() const { return accountChoices(m_accounts); }
 
 QVariantMap JournalEntriesControllerImpl::selectedEntryView() const
 {

@@ -15,24 +15,6 @@ namespace {
 const QString kAccountsChannel = QStringLiteral("AddTxnLog");
 const QString kRequired = QStringLiteral("مطلوب");
 
-QVariant optionalId(const std::optional<qint64> &id) { return id ? QVariant(*id) : QVariant(); }
-
-std::optional<qint64> idFrom(const QVariant &value)
-{
-    bool ok = false;
-    const qint64 id = value.toLongLong(&ok);
-    return value.isValid() && !value.isNull() && ok ? std::optional(id) : std::nullopt;
-}
-
-QVariantList accountsOfType(const QList<AccountListModel> &accounts, const QString &type)
-{
-    QVariantList list;
-    for (const AccountListModel &account : accounts)
-        if (type.isEmpty() || account.type == type)
-            list << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
-    return list;
-}
-
 QVariantMap transactionRow(const TransactionModel &row)
 {
     // The income look is for "sales" as written (the list's rows say "sell").
@@ -146,24 +128,24 @@ void TransactionsController::setSelectedDate(const QDate &value)
     Q_EMIT formChanged();
 }
 
-QVariant TransactionsController::selectedCategoryIdView() const { return optionalId(m_selectedCategoryId); }
-QVariant TransactionsController::selectedAccountIdView() const { return optionalId(m_selectedAccountId); }
-QVariant TransactionsController::depositToAccountIdView() const { return optionalId(m_depositToAccountId); }
-QVariant TransactionsController::paymentAccountIdView() const { return optionalId(m_paymentAccountId); }
-QVariantList TransactionsController::assetAccountsView() const { return accountsOfType(m_allAccounts, QStringLiteral("asset")); }
-QVariantList TransactionsController::expenseAccountsView() const { return accountsOfType(m_allAccounts, QStringLiteral("expense")); }
-QVariantList TransactionsController::incomeAccountsView() const { return accountsOfType(m_allAccounts, QStringLiteral("income")); }
-QVariantList TransactionsController::allAccountsView() const { return accountsOfType(m_allAccounts, QString()); }
+QVariant TransactionsController::selectedCategoryIdView() const { return accountIdValue(m_selectedCategoryId); }
+QVariant TransactionsController::selectedAccountIdView() const { return accountIdValue(m_selectedAccountId); }
+QVariant TransactionsController::depositToAccountIdView() const { return accountIdValue(m_depositToAccountId); }
+QVariant TransactionsController::paymentAccountIdView() const { return accountIdValue(m_paymentAccountId); }
+QVariantList TransactionsController::assetAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("asset")); }
+QVariantList TransactionsController::expenseAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("expense")); }
+QVariantList TransactionsController::incomeAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("income")); }
+QVariantList TransactionsController::allAccountsView() const { return accountChoices(m_allAccounts, QString()); }
 
 void TransactionsController::selectCategory(const QVariant &id)
 {
-    m_selectedCategoryId = idFrom(id);
+    m_selectedCategoryId = chosenAccountId(id);
     Q_EMIT formChanged();
 }
 
 void TransactionsController::selectAccount(const QVariant &id)
 {
-    m_selectedAccountId = idFrom(id);
+    m_selectedAccountId = chosenAccountId(id);
     Q_EMIT formChanged();
 }
 
@@ -283,13 +265,13 @@ QVariantMap TransactionsController::mapRow() const { return m_mapRow ? transacti
 
 void TransactionsController::selectDepositTo(const QVariant &id)
 {
-    m_depositToAccountId = idFrom(id);
+    m_depositToAccountId = chosenAccountId(id);
     Q_EMIT mapChanged();
 }
 
 void TransactionsController::selectPaymentAccount(const QVariant &id)
 {
-    m_paymentAccountId = idFrom(id);
+    m_paymentAccountId = chosenAccountId(id);
     Q_EMIT mapChanged();
 }
 

@@ -15,15 +15,6 @@ namespace {
 
 const QString kChannel = QStringLiteral("TransfersController");
 
-QVariant optionalId(const std::optional<qint64> &id) { return id ? QVariant(*id) : QVariant(); }
-
-std::optional<qint64> idFrom(const QVariant &value)
-{
-    bool ok = false;
-    const qint64 id = value.toLongLong(&ok);
-    return value.isValid() && !value.isNull() && ok ? std::optional(id) : std::nullopt;
-}
-
 QVariantMap transferRow(const TransferListModel &row)
 {
     return {{QStringLiteral("id"), row.id},
@@ -56,8 +47,8 @@ void TransfersController::onInit()
     loadAccountsForForm();
 }
 
-QVariant TransfersController::fromAccountIdView() const { return optionalId(m_fromAccountId); }
-QVariant TransfersController::toAccountIdView() const { return optionalId(m_toAccountId); }
+QVariant TransfersController::fromAccountIdView() const { return accountIdValue(m_fromAccountId); }
+QVariant TransfersController::toAccountIdView() const { return accountIdValue(m_toAccountId); }
 
 void TransfersController::setAmount(const QString &value)
 {
@@ -83,13 +74,7 @@ void TransfersController::setOperationDate(const QDate &value)
     Q_EMIT formChanged();
 }
 
-QVariantList TransfersController::accountsView() const
-{
-    QVariantList list;
-    for (const AccountListModel &account : m_accounts)
-        list << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
-    return list;
-}
+QVariantList TransfersController::accountsView() const { return accountChoices(m_accounts); }
 
 QString TransfersController::amountText(double amount) { return kit::fromStd(kit::Json(amount).dump()); }
 
@@ -214,13 +199,13 @@ void TransfersController::goToEditTransfer(int row)
 
 void TransfersController::selectFromAccount(const QVariant &id)
 {
-    m_fromAccountId = idFrom(id);
+    m_fromAccountId = chosenAccountId(id);
     Q_EMIT formChanged();
 }
 
 void TransfersController::selectToAccount(const QVariant &id)
 {
-    m_toAccountId = idFrom(id);
+    m_toAccountId = chosenAccountId(id);
     Q_EMIT formChanged();
 }
 

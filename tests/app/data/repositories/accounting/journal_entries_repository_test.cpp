@@ -67,8 +67,9 @@ TEST_F(JournalEntriesRepositoryTest, CreateReadsTheServersSuccess)
         server.on("POST", kEntries, c.status, c.body);
         const Result<bool> result = test::run(repository.create(entryOf({{"100.00", "0"}, {"0", "99.995"}})));
         ASSERT_EQ(result.isSuccess(), c.value.has_value()) << c.body.constData();
-        if (c.value)
+        if (c.value) {
             EXPECT_EQ(result.value(), *c.value);
+        }
     }
     EXPECT_EQ(server.lastRequest().body,
               QByteArray(R"({"date":"2025-02-01","lines":[{"account_id":1,"debit":100.0},{"account_id":2,"credit":99.995}]})"));

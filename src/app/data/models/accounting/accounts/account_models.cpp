@@ -50,6 +50,24 @@ std::optional<QList<AccountListModel>> AccountListModel::fromReply(const kit::Js
     return listFromJson(*data);
 }
 
+QVariantList accountChoices(const QList<AccountListModel> &accounts, const QString &type)
+{
+    QVariantList list;
+    for (const AccountListModel &account : accounts)
+        if (type.isEmpty() || account.type == type)
+            list << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
+    return list;
+}
+
+std::optional<qint64> chosenAccountId(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    return value.isValid() && !value.isNull() && ok ? std::optional(id) : std::nullopt;
+}
+
+QVariant accountIdValue(const std::optional<qint64> &id) { return id ? QVariant(*id) : QVariant(); }
+
 const QStringList &accountPrimaryTypes()
 {
     static const QStringList types{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity"),

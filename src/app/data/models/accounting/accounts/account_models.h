@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <optional>
 
 struct AccountListModel {
@@ -24,6 +26,12 @@ struct AccountListModel {
     // array or a row cannot be read.
     static std::optional<QList<AccountListModel>> fromReply(const kit::Json &reply);
 };
+
+// The {id, name} choices a form's account picker offers: every account, or those of `type`.
+QVariantList accountChoices(const QList<AccountListModel> &accounts, const QString &type = {});
+// A picker's value as a chosen account id (none for null or anything else) and back.
+std::optional<qint64> chosenAccountId(const QVariant &value);
+QVariant accountIdValue(const std::optional<qint64> &id);
 
 // The primary types the application knows, in the order the form offers them.
 const QStringList &accountPrimaryTypes();
