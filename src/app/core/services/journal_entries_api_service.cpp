@@ -11,6 +11,8 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcJournalApi, "qalvorin.api.journal")
+// What a GET sends.
+const QByteArray kNoBody;
 
 QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
@@ -85,16 +87,16 @@ QCoro::Task<JsonResult> JournalEntriesApiService::getList(std::optional<QString>
         query += QStringLiteral("&from=") + encoded(*from);
     if (to && !to->isEmpty())
         query += QStringLiteral("&to=") + encoded(*to);
-    const HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('?') + query, {});
+    const HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('?') + query, kNoBody);
     co_return outcome(response);
 }
 
 QCoro::Task<JsonResult> JournalEntriesApiService::getById(qint64 id)
 {
-    HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('/') + QString::number(id), {});
+    HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('/') + QString::number(id), kNoBody);
     if (response.answered() && response.status == 404) {
         KIT_LOG(lcJournalApi, QStringLiteral("Path form answered 404; trying the query form"));
-        response = co_await send("GET", entriesUrl() + QStringLiteral("?id=") + QString::number(id), {});
+        response = co_await send("GET", entriesUrl() + QStringLiteral("?id=") + QString::number(id), kNoBody);
     }
     JsonResult result = outcome(response);
     if (result.isFailure())
