@@ -11,6 +11,7 @@
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
+#include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "kit/log.h"
@@ -47,6 +48,7 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
 }
 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
+QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/") + view + QStringLiteral(".qml")); }
 
 // Each time the POS gate's screen is built.
 void logPosRoute()
@@ -75,7 +77,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}, kit::controller<EmployeeLoginController>()),
         route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
         route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
-        route("/home_view", placeholder, {&HomePageBindings::dependencies, &DrawerBinding::dependencies}), // EmployeeDashboard
+        route("/home_view", home(QStringLiteral("EmployeeDashboard")), {&HomePageBindings::dependencies, &DrawerBinding::dependencies},
+              kit::controller<HomePageControllerImp>()),
         route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
         route("/app_layout_view", placeholder),                             // AppLayoutView
         route("/settings", placeholder),                                    // SettingsView, SettingsBinding

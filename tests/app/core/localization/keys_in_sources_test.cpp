@@ -14,8 +14,10 @@ namespace {
 // Keys that the screens look up although neither table holds them (the lookup then shows
 // the key itself). Add a key here only when that is the intended text.
 // Keys the screens look up although neither table has them: they show as the key itself.
-// The error dialog's confirm button asks for "ok" (the tables hold "OK").
-const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok")};
+// The error dialog's confirm button asks for "ok" (the tables hold "OK"); the dashboard's empty
+// lists and the attachment's remove button name keys the tables do not hold.
+const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"), QStringLiteral("no_recent_invoices"),
+                                      QStringLiteral("no_recent_transactions"), QStringLiteral("remove_image")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)
