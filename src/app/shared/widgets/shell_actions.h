@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
@@ -21,6 +22,11 @@ public:
     // Asks the system to open `url` in an external application. When it cannot, the error
     // snackbar "خطأ في العملية" / "تعذر فتح الرابط المطلوب" and false.
     Q_INVOKABLE static bool openExternal(const QString &url);
+    // The support page's contacts: [{caption, value, icon, link}] (address, telephone,
+    // e-mail), their values and links from the settings.
+    Q_INVOKABLE static QVariantList supportContacts();
+    // The product's home page (a setting).
+    Q_INVOKABLE static QString homePage();
     // The preference `user_type` as stored now; the empty text when absent.
     Q_INVOKABLE static QString userType();
 
