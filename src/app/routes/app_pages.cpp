@@ -13,7 +13,9 @@
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/debug/bindings/test_binding.h"
 #include "app/modules/debug/controllers/test_controller.h"
+#include "app/modules/home/bindings/profile_binding.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/home/controllers/profile_controller.h"
 #include "app/modules/settings/bindings/settings_binding.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/modules/pos/bindings/pos_binding.h"
@@ -83,7 +85,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
         route("/home_view", home(QStringLiteral("EmployeeDashboard")), {&HomePageBindings::dependencies, &DrawerBinding::dependencies},
               kit::controller<HomePageControllerImp>()),
-        route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
+        route("/profile_view", home(QStringLiteral("ProfileView")), {&ProfileBinding::dependencies}, kit::controller<ProfileControllerImp>()),
         route("/app_layout_view", placeholder),                             // AppLayoutView
         route("/settings", page(QStringLiteral("modules/settings/views/SettingsView.qml")), {&SettingsBinding::dependencies},
               kit::controller<SettingsController>()),
