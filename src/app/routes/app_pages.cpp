@@ -10,7 +10,9 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
+#include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
+#include "app/modules/home/controllers/app_layout_controller.h"
 #include "app/modules/debug/bindings/test_binding.h"
 #include "app/modules/debug/controllers/test_controller.h"
 #include "app/modules/home/bindings/profile_binding.h"
@@ -86,7 +88,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/home_view", home(QStringLiteral("EmployeeDashboard")), {&HomePageBindings::dependencies, &DrawerBinding::dependencies},
               kit::controller<HomePageControllerImp>()),
         route("/profile_view", home(QStringLiteral("ProfileView")), {&ProfileBinding::dependencies}, kit::controller<ProfileControllerImp>()),
-        route("/app_layout_view", placeholder),                             // AppLayoutView
+        route("/app_layout_view", home(QStringLiteral("AppLayoutView")), {&AppLayoutBinding::dependencies}, kit::controller<AppLayoutController>()),
         route("/settings", page(QStringLiteral("modules/settings/views/SettingsView.qml")), {&SettingsBinding::dependencies},
               kit::controller<SettingsController>()),
         route("/reports", placeholder),                                     // ReportsView, ReportsBinding
