@@ -164,6 +164,17 @@ Page {
 
     CustomDrawer {
         id: drawer
+        property bool reopen: false
+    }
+    // A screen opened from the drawer covers it; coming back shows it open again.
+    StackView.onDeactivating: {
+        drawer.reopen = drawer.opened
+        drawer.close()
+    }
+    StackView.onActivated: {
+        if (drawer.reopen)
+            drawer.open()
+        drawer.reopen = false
     }
 
     ProfileNudgeDialog {
