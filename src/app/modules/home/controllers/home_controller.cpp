@@ -23,6 +23,16 @@ constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 // Local date and time without a zone designator.
 QString localIsoText(const QDateTime &time) { return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 
+// The records of a list as the views read them.
+template <class Record>
+QVariantList variants(const QList<Record> &records)
+{
+    QVariantList list;
+    for (const Record &record : records)
+        list.append(record.toVariant());
+    return list;
+}
+
 QString currentRoute()
 {
     kit::Router *router = nav::router();
@@ -72,29 +82,14 @@ QString HomePageControllerImp::dueZakatText() const { return formats::compact(m_
 
 QVariantList HomePageControllerImp::recentTransactions() const
 {
-    QVariantList list;
-    if (m_data)
-        for (const RecentTransaction &t : m_data->recentTransactions)
-            list.append(t.toVariant());
-    return list;
+    return m_data ? variants(m_data->recentTransactions) : QVariantList();
 }
 
-QVariantList HomePageControllerImp::recentInvoices() const
-{
-    QVariantList list;
-    if (m_data)
-        for (const RecentInvoice &i : m_data->recentInvoices)
-            list.append(i.toVariant());
-    return list;
-}
+QVariantList HomePageControllerImp::recentInvoices() const { return m_data ? variants(m_data->recentInvoices) : QVariantList(); }
 
 QVariantList HomePageControllerImp::performanceChart() const
 {
-    QVariantList list;
-    if (m_data)
-        for (const PerformanceChartData &p : m_data->performanceChart)
-            list.append(p.toVariant());
-    return list;
+    return m_data ? variants(m_data->performanceChart) : QVariantList();
 }
 
 QVariantMap HomePageControllerImp::performanceMetrics() const
