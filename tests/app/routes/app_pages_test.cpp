@@ -3,6 +3,7 @@
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "kit/translations.h"
 #include "support/test_env.h"
 
 #include <QJSValue>
@@ -56,27 +57,30 @@ protected:
 TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
 {
     const QUrl placeholder = AppPages::placeholderPage();
-    for (const kit::RouteDefinition &route : router().routes()) {
-        SCOPED_TRACE(route.name.toStdString());
-        ASSERT_TRUE(router().toNamed(samplePath(route)));
-        QQuickItem *item = screen();
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(router().currentRoute(), route.name);
-        if (route.page == placeholder) {
-            EXPECT_EQ(item->objectName(), QStringLiteral("PlaceholderView"));
-            EXPECT_EQ(item->property("routeName").toString(), route.name);
-        } else {
-            EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+    for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const kit::RouteDefinition &route : router().routes()) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + route.name).toStdString());
+            app.translations().setLocale(language);
+            ASSERT_TRUE(router().toNamed(samplePath(route)));
+            QQuickItem *item = screen();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(router().currentRoute(), route.name);
+            if (route.page == placeholder) {
+                EXPECT_EQ(item->objectName(), QStringLiteral("PlaceholderView"));
+                EXPECT_EQ(item->property("routeName").toString(), route.name);
+            } else {
+                EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+            }
+            if (route.controller) {
+                QObject *controller = router().current()->controller;
+                ASSERT_NE(controller, nullptr);
+                EXPECT_STREQ(controller->metaObject()->className(), route.controller.typeName);
+                EXPECT_EQ(item->property("controller").value<QObject *>(), controller);
+            } else {
+                EXPECT_FALSE(item->property("controller").isValid()) << "a screen without a controller in its route";
+            }
+            router().back();
         }
-        if (route.controller) {
-            QObject *controller = router().current()->controller;
-            ASSERT_NE(controller, nullptr);
-            EXPECT_STREQ(controller->metaObject()->className(), route.controller.typeName);
-            EXPECT_EQ(item->property("controller").value<QObject *>(), controller);
-        } else {
-            EXPECT_FALSE(item->property("controller").isValid()) << "a screen without a controller in its route";
-        }
-        router().back();
     }
     EXPECT_EQ(router().depth(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
