@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// A profile detail: an indigo icon, the label above the value. An empty value reads "غير محدد";
+// A profile detail: an icon in the primary colour, the label above the value. An empty value reads "غير محدد";
 // a phone number is laid out left to right in both languages.
 RowLayout {
     id: row
@@ -14,7 +14,7 @@ RowLayout {
 
     Layout.fillWidth: true
     spacing: 12
-    AppIcon { name: row.iconName; color: AppTheme.current.brandIndigo }
+    AppIcon { name: row.iconName; color: AppTheme.current.primaryColor }
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 2
@@ -22,12 +22,12 @@ RowLayout {
         Label {
             objectName: "infoValue"
             Layout.fillWidth: true
-            text: row.value !== "" ? row.value : "غير محدد"
             font.bold: true
             font.pixelSize: 16
             color: AppTheme.current.onSurface
-            horizontalAlignment: row.isPhone ? Text.AlignLeft : Text.AlignRight
-            LayoutMirroring.enabled: false
+            // Start-aligned like its label; a phone number reads left to right.
+            horizontalAlignment: Text.AlignLeft
+            text: row.value !== "" ? (row.isPhone ? "\u200E" + row.value : row.value) : "غير محدد"
             textFormat: Text.PlainText
         }
     }

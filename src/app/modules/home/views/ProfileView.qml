@@ -72,7 +72,7 @@ Page {
                                     visible: photo.status !== Image.Ready
                                     name: "person"
                                     size: 64
-                                    color: page.indigo
+                                    color: AppTheme.current.primaryColor
                                 }
                                 Image {
                                     id: photo
