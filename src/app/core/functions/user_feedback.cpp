@@ -43,6 +43,18 @@ void errorSnackbar(const QString &title, const QString &message)
     SnackbarService::error(title, message);
 }
 
+void warningSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::warningSnackbar, title, message});
+    SnackbarService::warning(title, message);
+}
+
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel)
+{
+    notify({Kind::confirmDialog, title, message});
+    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel);
+}
+
 void errorDialog(const QString &title, const QString &message, StatusRequest status)
 {
     notify({Kind::errorDialog, title, message, status});
