@@ -1,5 +1,5 @@
 #pragma once
-// The snackbars and dialogs the sign-in screens raise, in one place. Titles and messages are
+// The snackbars and dialogs the screens raise, in one place. Titles and messages are
 // texts or translation keys, translated when shown.
 #include "app/core/class/status_request.h"
 
@@ -8,7 +8,7 @@
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, errorDialog, successDialog, plainDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, errorDialog, successDialog, plainDialog };
 
 struct Notice {
     Kind kind;
@@ -19,6 +19,7 @@ struct Notice {
 
 void successSnackbar(const QString &title, const QString &message);
 void errorSnackbar(const QString &title, const QString &message);
+void warningSnackbar(const QString &title, const QString &message);
 // The status dialog: title, message and the animation of `status`.
 void errorDialog(const QString &title, const QString &message, StatusRequest status);
 // The success dialog; two seconds later "/login_view" replaces the route on top.
