@@ -9,9 +9,17 @@
 #include "support/test_env.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+
+class PosController;
+class PosCustomerController;
+class PosDiscountController;
+class PosProductController;
+class PosRestaurantController;
+class PosSaleController;
 
 namespace test {
 
@@ -39,6 +47,23 @@ protected:
     static kit::Json bodyOf(const RecordedRequest &request);
     // Processes events until `done` holds; false after `timeoutMs`.
     static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+    // A business server with an open register at location 1 ("Main Branch"), the customers
+    // "Walk-In Customer" (1, the default) and "Sara" (2: balance 900, credit limit 1000), the
+    // tables T4 and T5, the waiter Omar (9), no discount rules, no sales yet, cash and card
+    // payments into the accounts 11 ("Cash drawer") and 12 ("Bank card"), and a created sale
+    // 77 ("INV-77") for every POST /sales.
+    void serveOpenRegister();
+    // Registers the POS controllers the way the POS routes do and waits until the register
+    // check, the customers, the tables and waiters and the sale controller's first loads are in.
+    void startEngine();
+
+    QPointer<PosController> context;
+    QPointer<PosCustomerController> customers;
+    QPointer<PosRestaurantController> restaurant;
+    QPointer<PosDiscountController> discounts;
+    QPointer<PosProductController> catalogue;
+    QPointer<PosSaleController> sale;
 
     LoopbackServer server;
     AppEnvironment env;
