@@ -5,8 +5,8 @@
 #include "app/modules/pos/controllers/parts/pos_cart_logic.h"
 #include "kit/container.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
@@ -52,15 +52,4 @@ BENCHMARK(BM_CartQuantityEdit)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // The cart's debug lines stay off, as in a release run.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks(argc, argv); }

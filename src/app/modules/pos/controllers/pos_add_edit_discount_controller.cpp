@@ -20,18 +20,28 @@ void say(const QString &message) { kit::log(kChannel, message); }
 
 QString idText(const std::optional<qint64> &id) { return id ? QString::number(*id) : QStringLiteral("null"); }
 
-// The first of `candidates` that is a list, or nullptr.
-const kit::Json *firstList(std::initializer_list<const kit::Json *> candidates)
-{
-    for (const kit::Json *candidate : candidates)
-        if (candidate && candidate->is_array())
-            return candidate;
-    return nullptr;
-}
-
 const kit::Json *under(const kit::Json &parent, const char *key)
 {
     return parent.is_object() && parent.contains(key) ? &parent[key] : nullptr;
+}
+
+// The first list of a reply among: `data` itself, then `data`'s keys `inData`; or, when the
+// reply has no `data`, its keys `withoutData`. Nullptr when none of them is a list.
+const kit::Json *findList(const kit::Json &reply, const QList<const char *> &inData, const QList<const char *> &withoutData)
+{
+    QList<const kit::Json *> places;
+    if (const kit::Json *data = under(reply, "data")) {
+        places << data;
+        for (const char *key : inData)
+            places << under(*data, key);
+    } else {
+        for (const char *key : withoutData)
+            places << under(reply, key);
+    }
+    for (const kit::Json *place : places)
+        if (place && place->is_array())
+            return place;
+    return nullptr;
 }
 
 // The maps of a list; an item that is not a map is left out.
@@ -186,68 +196,42 @@ void PosAddEditDiscountController::initForEditing(const PosDiscountModel &rule)
 
 QCoro::Task<void> PosAddEditDiscountController::loadHelperData()
 {
+    struct Source {
+        QCoro::Task<JsonResult> (*request)();
+        PosChoiceListModel *into;
+        const char *noun; // for the log lines
+        bool logged;      // the raw reply and a failure are logged
+        QList<const char *> inData;
+        QList<const char *> withoutData;
+    };
+    const Source sources[] = {
+        {&PosApiService::getLocations, &m_locations, "locations", true, {"data"}, {"locations"}},
+        {&PosApiService::getBrands, &m_brands, "brands", true, {"data"}, {"brands"}},
+        {&PosApiService::getCategories, &m_categories, "categories", true, {"data", "categories"}, {"categories", "brands"}},
+        {&PosApiService::getSellingPriceGroups, &m_sellingPriceGroups, "SPGs", false, {"data"}, {}},
+    };
     QPointer<PosAddEditDiscountController> self(this);
     setStatusRequest(StatusRequest::loading);
-
-    const JsonResult locations = co_await PosApiService::getLocations();
-    if (!self)
-        co_return;
-    if (locations.isSuccess()) {
-        const kit::Json &reply = locations.value();
-        say(QStringLiteral("📦 Locations Raw Response: ") + kit::dumpJsonText(reply));
-        const kit::Json *data = under(reply, "data");
-        if (const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr, data ? nullptr : under(reply, "locations")})) {
-            m_locations.replace(mapsOf(*list));
-            say(QStringLiteral("✅ Loaded ") + QString::number(m_locations.size()) + QStringLiteral(" locations"));
+    for (const Source &source : sources) {
+        const QString noun = QString::fromLatin1(source.noun);
+        const JsonResult result = co_await source.request();
+        if (!self)
+            co_return;
+        if (result.isFailure()) {
+            if (source.logged)
+                say(QStringLiteral("❌ Failed to fetch ") + noun + QStringLiteral(": ") + statusText(result.failure()));
+            continue;
         }
-    } else {
-        say(QStringLiteral("❌ Failed to fetch locations: ") + statusText(locations.failure()));
-    }
-
-    const JsonResult brands = co_await PosApiService::getBrands();
-    if (!self)
-        co_return;
-    if (brands.isSuccess()) {
-        const kit::Json &reply = brands.value();
-        say(QStringLiteral("📦 Brands Raw Response: ") + kit::dumpJsonText(reply));
-        const kit::Json *data = under(reply, "data");
-        if (const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr, data ? nullptr : under(reply, "brands")})) {
-            m_brands.replace(mapsOf(*list));
-            say(QStringLiteral("✅ Loaded ") + QString::number(m_brands.size()) + QStringLiteral(" brands"));
-        }
-    } else {
-        say(QStringLiteral("❌ Failed to fetch brands: ") + statusText(brands.failure()));
-    }
-
-    const JsonResult categories = co_await PosApiService::getCategories();
-    if (!self)
-        co_return;
-    if (categories.isSuccess()) {
-        const kit::Json &reply = categories.value();
-        say(QStringLiteral("📦 Categories Raw Response: ") + kit::dumpJsonText(reply));
-        const kit::Json *data = under(reply, "data");
-        if (const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr, data ? under(*data, "categories") : nullptr,
-                                               data ? nullptr : under(reply, "categories"), data ? nullptr : under(reply, "brands")})) {
-            m_categories.replace(mapsOf(*list));
-            say(QStringLiteral("✅ Loaded ") + QString::number(m_categories.size()) + QStringLiteral(" categories"));
-        } else {
+        const kit::Json &reply = result.value();
+        if (source.logged)
+            say(QStringLiteral("📦 ") + noun.left(1).toUpper() + noun.mid(1) + QStringLiteral(" Raw Response: ") + kit::dumpJsonText(reply));
+        if (const kit::Json *list = findList(reply, source.inData, source.withoutData)) {
+            source.into->replace(mapsOf(*list));
+            say(QStringLiteral("✅ Loaded ") + QString::number(source.into->size()) + QStringLiteral(" ") + noun);
+        } else if (source.into == &m_categories) {
             say(QStringLiteral("⚠️ No categories list found in response. Response Structure: ") + keysAndMessage(reply));
         }
-    } else {
-        say(QStringLiteral("❌ Failed to fetch categories: ") + statusText(categories.failure()));
     }
-
-    const JsonResult groups = co_await PosApiService::getSellingPriceGroups();
-    if (!self)
-        co_return;
-    if (groups.isSuccess()) {
-        const kit::Json *data = under(groups.value(), "data");
-        if (const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr})) {
-            m_sellingPriceGroups.replace(mapsOf(*list));
-            say(QStringLiteral("✅ Loaded ") + QString::number(m_sellingPriceGroups.size()) + QStringLiteral(" SPGs"));
-        }
-    }
-
     say(QStringLiteral("📊 LOAD SUMMARY: Locations: ") + QString::number(m_locations.size()) + QStringLiteral(", Brands: ")
         + QString::number(m_brands.size()) + QStringLiteral(", Categories: ") + QString::number(m_categories.size())
         + QStringLiteral(", SPGs: ") + QString::number(m_sellingPriceGroups.size()));
@@ -277,8 +261,7 @@ QCoro::Task<void> PosAddEditDiscountController::autoFillProducts()
         co_return;
     }
     const kit::Json &reply = result.value();
-    const kit::Json *data = under(reply, "data");
-    const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr, data ? nullptr : under(reply, "products")});
+    const kit::Json *list = findList(reply, {"data"}, {"products"});
     if (!list) {
         say(QStringLiteral("⚠️ AUTO-FILL: Unexpected response structure: ") + kit::jsonKeys(reply).join(QStringLiteral(", ")));
         co_return;
@@ -308,9 +291,7 @@ QCoro::Task<QList<kit::Json>> PosAddEditDiscountController::searchProductsAsync(
     }
     const kit::Json &reply = result.value();
     say(QStringLiteral("📦 Product Suggestions Raw Response: ") + kit::dumpJsonText(reply));
-    const kit::Json *data = under(reply, "data");
-    const kit::Json *list = firstList({data, data ? under(*data, "data") : nullptr, data ? under(*data, "products") : nullptr,
-                                       data ? nullptr : under(reply, "products")});
+    const kit::Json *list = findList(reply, {"data", "products"}, {"products"});
     if (!list) {
         say(QStringLiteral("⚠️ No products list found in response. Structure keys: ") + keysAndMessage(reply));
         co_return QList<kit::Json>();

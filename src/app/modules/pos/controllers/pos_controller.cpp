@@ -181,38 +181,21 @@ QCoro::Task<void> PosController::checkCashRegisterStatus()
 
 QCoro::Task<void> PosController::loadAfterRegisterOpen()
 {
+    // Each load reports its own failures; a controller that is not registered is skipped.
     QPointer<PosController> self(this);
-    try {
-        co_await loadLocations();
-    } catch (...) {
-    }
+    co_await loadLocations();
     if (!self)
         co_return;
-    if (PosProductController *catalogue = m_container.find<PosProductController>()) {
-        try {
-            co_await catalogue->loadProducts();
-        } catch (...) {
-        }
-    }
+    if (PosProductController *catalogue = m_container.find<PosProductController>())
+        co_await catalogue->loadProducts();
     if (!self)
         co_return;
-    if (PosCustomerController *customers = m_container.find<PosCustomerController>()) {
-        try {
-            co_await customers->loadCustomers();
-        } catch (...) {
-        }
-    }
+    if (PosCustomerController *customers = m_container.find<PosCustomerController>())
+        co_await customers->loadCustomers();
     if (!self)
         co_return;
-    if (m_container.isRegistered<PosDiscountController>()) {
-        try {
-            if (PosDiscountController *discounts = m_container.find<PosDiscountController>())
-                co_await discounts->getDiscounts();
-        } catch (...) {
-            if (self)
-                say(QStringLiteral("❌ POS: Error loading discounts: ") + currentError());
-        }
-    }
+    if (PosDiscountController *discounts = m_container.find<PosDiscountController>())
+        co_await discounts->getDiscounts();
 }
 
 QCoro::Task<void> PosController::loadLocations()

@@ -151,24 +151,29 @@ void PosRestaurantController::keepSelectedTableOnlyIfListed()
     selectTable(std::nullopt);
 }
 
+namespace {
+
+// Replaces the selection and tells whether it changed (another record, or none instead of one).
+template <class T>
+bool replaceSelection(std::optional<T> &selection, std::optional<T> value)
+{
+    const bool same = value.has_value() == selection.has_value() && (!value || value->toJson() == selection->toJson());
+    selection = std::move(value);
+    return !same;
+}
+
+} // namespace
+
 void PosRestaurantController::selectTable(std::optional<PosTableModel> table)
 {
-    const bool same = table.has_value() == m_selectedTable.has_value()
-                      && (!table || (table->id == m_selectedTable->id && table->name == m_selectedTable->name));
-    if (same)
-        return;
-    m_selectedTable = std::move(table);
-    Q_EMIT selectedTableChanged();
+    if (replaceSelection(m_selectedTable, std::move(table)))
+        Q_EMIT selectedTableChanged();
 }
 
 void PosRestaurantController::selectWaiter(std::optional<PosWaiterModel> waiter)
 {
-    const bool same = waiter.has_value() == m_selectedWaiter.has_value()
-                      && (!waiter || (waiter->id == m_selectedWaiter->id && waiter->fullName == m_selectedWaiter->fullName));
-    if (same)
-        return;
-    m_selectedWaiter = std::move(waiter);
-    Q_EMIT selectedWaiterChanged();
+    if (replaceSelection(m_selectedWaiter, std::move(waiter)))
+        Q_EMIT selectedWaiterChanged();
 }
 
 void PosRestaurantController::clearSelection()
