@@ -29,7 +29,7 @@ class PosAddEditDiscountController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the discount form route")
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY amountChanged)

@@ -40,14 +40,14 @@ class PosController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool isLoadingLocations READ isLoadingLocations NOTIFY isLoadingLocationsChanged)
     Q_PROPERTY(qint64 locationId READ locationId NOTIFY locationIdChanged)
     Q_PROPERTY(bool isCashRegisterOpen READ isCashRegisterOpen NOTIFY isCashRegisterOpenChanged)
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(bool isRegisterStatusChecked READ isRegisterStatusChecked NOTIFY isRegisterStatusCheckedChanged)
     Q_PROPERTY(bool showProducts READ showProducts NOTIFY showProductsChanged)
     Q_PROPERTY(bool showTables READ showTables NOTIFY showTablesChanged)
     Q_PROPERTY(bool showServiceStaff READ showServiceStaff NOTIFY showServiceStaffChanged)
-    Q_PROPERTY(StatusRequest visibilityStatus READ visibilityStatus NOTIFY visibilityStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest visibilityStatus READ visibilityStatus NOTIFY visibilityStatusChanged)
     Q_PROPERTY(kit::ListModelBase *posShortcuts READ posShortcutsModel CONSTANT)
-    Q_PROPERTY(StatusRequest shortcutsStatus READ shortcutsStatus NOTIFY shortcutsStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest shortcutsStatus READ shortcutsStatus NOTIFY shortcutsStatusChanged)
 public:
     explicit PosController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
 

@@ -32,8 +32,8 @@ class PosCustomerController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
-    Q_PROPERTY(StatusRequest createStatus READ createStatus NOTIFY createStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest createStatus READ createStatus NOTIFY createStatusChanged)
     Q_PROPERTY(QVariant defaultCustomer READ defaultCustomerVariant NOTIFY defaultCustomerChanged)
 public:
     static constexpr int kPerPage = 20;

@@ -27,7 +27,7 @@ class PosDiscountController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the POS bindings")
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(kit::ListModelBase *discounts READ discountsModel CONSTANT)
 public:
     explicit PosDiscountController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);

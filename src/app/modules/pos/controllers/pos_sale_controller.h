@@ -59,7 +59,7 @@ class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
-    Q_PROPERTY(StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
     Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
     Q_PROPERTY(kit::ListModelBase *paymentOptions READ paymentOptionsModel CONSTANT)
     Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
