@@ -10,9 +10,6 @@
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace test {
 
@@ -83,18 +80,6 @@ QList<RecordedRequest> PosFixture::requestsTo(const char *method, const QString 
 }
 
 kit::Json PosFixture::bodyOf(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
-
-bool PosFixture::waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 void PosFixture::serveOpenRegister()
 {

@@ -45,8 +45,7 @@ protected:
     // The requests received for METHOD /api/pos/v1 + PATH, in order.
     QList<RecordedRequest> requestsTo(const char *method, const QString &path) const;
     static kit::Json bodyOf(const RecordedRequest &request);
-    // Processes events until `done` holds; false after `timeoutMs`.
-    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000) { return test::waitUntil(done, timeoutMs); }
 
     // A business server with an open register at location 1 ("Main Branch"), the customers
     // "Walk-In Customer" (1, the default) and "Sara" (2: balance 900, credit limit 1000), the

@@ -14,8 +14,9 @@ namespace {
 // Keys that the screens look up although neither table holds them (the lookup then shows
 // the key itself). Add a key here only when that is the intended text.
 // Keys the screens look up although neither table has them: they show as the key itself.
-// The error dialog's confirm button asks for "ok" (the tables hold "OK").
-const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok")};
+// The error dialog's confirm button asks for "ok" (the tables hold "OK"); the modifier
+// dialog's count of chosen options reads "selected" in both languages.
+const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"), QStringLiteral("selected")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

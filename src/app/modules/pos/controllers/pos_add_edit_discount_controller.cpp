@@ -146,20 +146,29 @@ std::optional<qint64> PosAddEditDiscountController::idFromVariant(const QVariant
     return pos::parseInteger(id.toString());
 }
 
-void PosAddEditDiscountController::pickStartDate(const QDate &day)
+void PosAddEditDiscountController::pickStartDate(int year, int month, int day)
 {
-    if (!day.isValid())
+    const QDate date(year, month, day);
+    if (!date.isValid())
         return;
-    m_startsAt = QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    m_startsAt = QDateTime(date, QTime(0, 0), Qt::LocalTime);
     Q_EMIT datesChanged();
 }
 
-void PosAddEditDiscountController::pickEndDate(const QDate &day)
+void PosAddEditDiscountController::pickEndDate(int year, int month, int day)
 {
-    if (!day.isValid())
+    const QDate date(year, month, day);
+    if (!date.isValid())
         return;
-    m_endsAt = QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    m_endsAt = QDateTime(date, QTime(0, 0), Qt::LocalTime);
     Q_EMIT datesChanged();
+}
+
+QList<int> PosAddEditDiscountController::pickerStartFor(bool endField) const
+{
+    const std::optional<QDateTime> &field = endField ? m_endsAt : m_startsAt;
+    const QDate day = field ? field->date() : pos::now().date();
+    return {day.year(), day.month(), day.day()};
 }
 
 QString PosAddEditDiscountController::startsAtText() const { return m_startsAt ? m_startsAt->toString(QStringLiteral("yyyy-MM-dd")) : QString(); }

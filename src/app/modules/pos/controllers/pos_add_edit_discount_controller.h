@@ -100,9 +100,11 @@ public:
 
     const std::optional<QDateTime> &startsAt() const { return m_startsAt; }
     const std::optional<QDateTime> &endsAt() const { return m_endsAt; }
-    // A picked day is midnight of that day, local time.
-    Q_INVOKABLE void pickStartDate(const QDate &day);
-    Q_INVOKABLE void pickEndDate(const QDate &day);
+    // A picked day is midnight of that day, local time; a day that does not exist is ignored.
+    Q_INVOKABLE void pickStartDate(int year, int month, int day);
+    Q_INVOKABLE void pickEndDate(int year, int month, int day);
+    // The day a date field's picker starts at: its date, or today, as [year, month, day].
+    Q_INVOKABLE QList<int> pickerStartFor(bool endField) const;
     QString startsAtText() const;
     QString endsAtText() const;
 

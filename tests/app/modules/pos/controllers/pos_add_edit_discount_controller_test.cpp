@@ -70,8 +70,9 @@ TEST_F(PosDiscountFormTest, ANewRuleSendsItsSevenKeysAndWhatWasChosen)
     EXPECT_EQ(requestsTo("GET", "/products/suggestion").last().query, "location_id=1&category_id=30&per_page=200");
     form->setSelectedBrandId(8);
     form->setSelectedSpgId(kit::Json("2"));
-    form->pickStartDate(QDate(2026, 3, 1));
-    form->pickEndDate(QDate(2026, 3, 1));
+    form->pickStartDate(2026, 3, 1);
+    form->pickEndDate(2026, 3, 1);
+    form->pickEndDate(2026, 2, 30); // no such day: kept as it was
     form->setPriorityText("4");
     ASSERT_TRUE(waitUntil([&form] { return form->selectedProducts().size() == 2; }));
     const kit::Json body = submitted(*form);
