@@ -31,7 +31,7 @@ void PosBinding::dependencies()
     registerLazily<PosRestaurantController>();
     registerLazily<PosDiscountController>();
     registerLazily<PosProductController>();
-    registerLazily<KotPrintingService>();
+    KotPrintingService::registerLazily();
     registerLazily<PosSaleController>();
 }
 

@@ -276,6 +276,7 @@ Page {
         objectName: "deleteDialog"
         property var ruleId: null
         anchors.centerIn: Overlay.overlay
+        width: Math.min(400, page.width - 32)
         modal: true
         title: Tr.t("delete_confirmation")
 
@@ -285,6 +286,7 @@ Page {
         }
 
         Label {
+            width: deleteDialog.availableWidth
             text: Tr.t("are_you_sure_delete_discount")
             wrapMode: Text.Wrap
         }
