@@ -10,7 +10,8 @@
 #include "app/data/models/pos/sale_request_model.h"
 #include "kit/json.h"
 
-#include <QLoggingCategory>
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -221,13 +222,4 @@ BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSalesPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSaleRequests)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("PosProductModel.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks(argc, argv); }

@@ -24,6 +24,18 @@ void processEvents(int ms)
     } while (!deadline.hasExpired());
 }
 
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 namespace {
 QMutex g_logMutex;
 QStringList *g_lines = nullptr;

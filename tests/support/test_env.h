@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 
 // Lets queued events run for a while (for fire-and-forget work).
 void processEvents(int ms = 0);
+// Processes events until `done` holds; false after `timeoutMs`.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Captures log lines ("channel: message") while alive.
 class LogCapture

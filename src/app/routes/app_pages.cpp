@@ -22,6 +22,8 @@
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+#include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "kit/log.h"
 
 namespace {
@@ -61,6 +63,7 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
 QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/") + view + QStringLiteral(".qml")); }
+QUrl posView(const QString &view) { return page(QStringLiteral("modules/pos/views/") + view + QStringLiteral(".qml")); }
 
 // Each time the POS gate's screen is built.
 void logPosRoute()
@@ -143,8 +146,10 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
         route("/user-attachments", placeholder),                            // UserAttachmentsView
         route("/financial-goals", placeholder),                             // FinancialGoalsView, FinancialGoalsBinding
-        route("/pos/discounts", placeholder, pos, kSlideFromRight),         // PosDiscountListView
-        route("/pos/discounts/form", placeholder, pos, kSlideFromRight),    // PosDiscountFormView
+        route("/pos/discounts", posView(QStringLiteral("PosDiscountListView")), pos, kit::controller<PosDiscountController>(),
+              kSlideFromRight),
+        route("/pos/discounts/form", posView(QStringLiteral("PosDiscountFormView")), pos,
+              kit::controller<PosAddEditDiscountController>(), kSlideFromRight, &PosDiscountFormBinding::dependencies),
         route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
         route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
         route("/pos-product-form", placeholder),                            // PosProductFormView, PosProductFormBinding

@@ -16,7 +16,8 @@ namespace {
 // Keys the screens look up although neither table has them: they show as the key itself.
 // The error dialog's confirm button asks for "ok" (the tables hold "OK"); the dashboard's empty
 // lists, the attachment's remove button and rows of the settings screen name keys the tables
-// do not hold (two of them Arabic texts used as keys).
+// do not hold (two of them Arabic texts used as keys); the modifier dialog's count of chosen
+// options reads "selected" in both languages.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -25,7 +26,8 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("receipt_templates"),
                                       QStringLiteral("manage_receipt_templates"),
                                       QStringLiteral("البصمة"),
-                                      QStringLiteral("تسجيل الدخول بالبصمة")};
+                                      QStringLiteral("تسجيل الدخول بالبصمة"),
+                                      QStringLiteral("selected")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

@@ -1,7 +1,14 @@
 #pragma once
 
 // Binding of the point-of-sale routes. It registers each POS type only when it is not yet
-// registered, and a released registration is built again the next time it is asked for.
+// registered, lazily; a registration leaves with the last route that asked for it, and the
+// next POS route registers it again.
 struct PosBinding {
+    static void dependencies();
+};
+
+// The discount rule form: its controller, made for the rule the route was opened with (none
+// for a new rule), unless one is still registered.
+struct PosDiscountFormBinding {
     static void dependencies();
 };

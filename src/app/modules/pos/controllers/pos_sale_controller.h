@@ -1,0 +1,238 @@
+#pragma once
+// The one controller of the cashier screen. It carries the printing part, the cart and the
+// sales-history part, and adds its own share: sale creation and express checkout, the
+// payment options and accounts, the cashier sessions (parked carts), the commands of the
+// keyboard shortcuts, the cart panel and the app bar, the position among recent invoices and
+// the debounce of inline cart edits.
+#include "app/core/class/status_request.h"
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+#include "app/data/models/pos/pos_customer_model.h"
+#include "app/data/models/pos/pos_payment_model.h"
+#include "app/data/models/pos/pos_payment_option_model.h"
+#include "app/modules/pos/controllers/parts/pos_history_logic.h"
+#include "kit/clock.h"
+#include "kit/container.h"
+#include "kit/list_model.h"
+
+#include <QHash>
+#include <QJSValue>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class KotPrintingService;
+class PosController;
+class PosCustomerController;
+class PosRestaurantController;
+
+// A parked cart: its lines are the same line objects the cart held when it was saved.
+struct PosCartSession {
+    QString id;
+    QString name;
+    QList<PosCartLine> lines;
+
+    PosCartSession copyWith(QList<PosCartLine> newLines) const { return {id, name, std::move(newLines)}; }
+};
+
+class PosCartSessionListModel : public kit::RecordListModel<PosCartSession>
+{
+public:
+    explicit PosCartSessionListModel(QObject *parent = nullptr);
+};
+
+class PosPaymentOptionListModel : public kit::RecordListModel<PosPaymentOptionModel>
+{
+public:
+    explicit PosPaymentOptionListModel(QObject *parent = nullptr);
+};
+
+class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the POS bindings")
+    Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
+    Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
+    Q_PROPERTY(kit::ListModelBase *paymentOptions READ paymentOptionsModel CONSTANT)
+    Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
+    Q_PROPERTY(QString currentSessionId READ currentSessionId NOTIFY currentSessionIdChanged)
+    // -1 for none.
+    Q_PROPERTY(int invoicePosition READ invoicePosition NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool hasNextInvoice READ hasNextInvoice NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool hasPreviousInvoice READ hasPreviousInvoice NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool openingLatestReceipt READ openingLatestReceipt NOTIFY openingLatestReceiptChanged)
+public:
+    static constexpr qint64 kEditDebounceMs = 250;
+
+    explicit PosSaleController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
+    ~PosSaleController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    // ---- customer, credit, note, submission ------------------------------------------------
+    const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
+    void setSelectedCustomer(std::optional<PosCustomerModel> customer);
+    QVariant selectedCustomerVariant() const;
+    QString selectedCustomerName() const { return m_selectedCustomer ? m_selectedCustomer->name : QString(); }
+    bool creditSale() const { return m_creditSale; }
+    void setCreditSale(bool value);
+    const std::optional<QString> &saleNote() const { return m_saleNote; }
+    // The trimmed note, none when blank.
+    Q_INVOKABLE void setSaleNote(const QString &note);
+    bool submitting() const { return m_submitting; }
+    StatusRequest submitStatus() const { return m_submitStatus; }
+    bool inlineEditing() const { return m_inlineEditing; }
+    void setInlineEditing(bool value);
+
+    // Checks the cart, the customer, the register, the credit limit and the lines' taxes,
+    // sends the sale and, on success, hands it to printing and makes ready for the next one.
+    // A call while a sale is on its way does nothing.
+    QCoro::Task<std::optional<PosSaleModel>> createSale();
+    // One payment of the whole total by `method`, then the sale.
+    QCoro::Task<void> processExpressSale(QString method);
+    Q_INVOKABLE void expressCheckout(const QString &method) { processExpressSale(method); }
+    // The default customer, else the first loaded customer, else none.
+    void resetCustomerToDefault();
+
+    // ---- payment options ---------------------------------------------------------------------
+    kit::ListModelBase *paymentOptionsModel() { return &m_paymentOptions; }
+    const QList<PosPaymentOptionModel> &paymentOptions() const { return m_paymentOptions.items(); }
+    QCoro::Task<void> loadPaymentOptions(int locationId);
+    QList<PosAccountOptionModel> getAccountsForPaymentType(const QString &method) const;
+    std::optional<PosPaymentMethodMetaModel> getPaymentMethodMeta(const QString &method) const;
+    std::optional<qint64> getDefaultAccountIdForMethod(const QString &method) const;
+    QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> createPaymentForSale(kit::Json body, int saleId);
+    // For views: [{id, name}] and the default account id (null when none).
+    Q_INVOKABLE QVariantList accountsForPaymentType(const QString &method) const;
+    Q_INVOKABLE QVariant defaultAccountIdForMethod(const QString &method) const;
+    // A payment row of `method` for `amount` paid now, with the given account and its name
+    // among the method's accounts (none when the account is not among them).
+    PosPaymentRow paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
+                                std::optional<QString> note = std::nullopt) const;
+
+    // ---- cashier sessions ----------------------------------------------------------------------
+    kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
+    const QList<PosCartSession> &cashierSessions() const { return m_sessions.items(); }
+    QString currentSessionId() const { return m_currentSessionId; }
+    Q_INVOKABLE void openFreshCashierSession();
+    Q_INVOKABLE void switchSession(const QString &id);
+    Q_INVOKABLE void closeSession(const QString &id);
+
+    // ---- commands ----------------------------------------------------------------------------
+    Q_INVOKABLE void selectCartItem(int index);
+    // Runs `action` 250 ms after the last call; one timer for the whole controller.
+    void debounceUpdate(std::function<void()> action);
+    Q_INVOKABLE void debounceUpdate(const QJSValue &action);
+    Q_INVOKABLE void increaseSelectedCartItemQty();
+    Q_INVOKABLE void decreaseSelectedCartItemQty();
+    Q_INVOKABLE void removeSelectedCartItem();
+    // Ask the view for the quantity or line-discount dialog of the selected line.
+    Q_INVOKABLE void showEditSelectedQuantityDialog();
+    Q_INVOKABLE void showLineDiscountDialog();
+    // The dialogs' save buttons: true when the dialog may close.
+    Q_INVOKABLE bool submitQuantityDialog(int index, const QString &text);
+    Q_INVOKABLE bool submitLineDiscountDialog(int index, const QString &text);
+    // "2" for 2, "1.50" for 1.5; the discount with 2 decimals.
+    static QString quantityDialogText(double quantity);
+    static QString lineDiscountDialogText(double amount);
+    Q_INVOKABLE void openInvoiceDiscountFromShortcut();
+    Q_INVOKABLE void openMultiPaymentFromShortcut();
+    Q_INVOKABLE void clearCartForShortcut();
+    QCoro::Task<void> reprintLastSaleShortcut();
+    Q_INVOKABLE void reprintLastSale() { reprintLastSaleShortcut(); }
+    Q_INVOKABLE void showInvoiceTotalShortcut();
+
+    // The payment bar registers itself as the owner of the two dialogs; clearing a slot only
+    // takes effect while it still holds that owner.
+    Q_INVOKABLE void setInvoiceDiscountDialogOwner(QObject *owner) { m_invoiceDiscountOwner = owner; }
+    Q_INVOKABLE void clearInvoiceDiscountDialogOwner(QObject *owner);
+    Q_INVOKABLE void setMultiPaymentDialogOwner(QObject *owner) { m_multiPaymentOwner = owner; }
+    Q_INVOKABLE void clearMultiPaymentDialogOwner(QObject *owner);
+
+    // ---- invoice position ----------------------------------------------------------------------
+    int invoicePosition() const { return m_invoicePosition; }
+    bool hasNextInvoice() const { return m_hasNextInvoice; }
+    bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
+    bool openingLatestReceipt() const { return m_openingLatestReceipt; }
+    void setCurrentCashierSaleById(qint64 saleId);
+    QCoro::Task<void> ensureSalesLoadedForNavigation();
+    QCoro::Task<void> openLatestSaleReceiptFromCashier();
+    Q_INVOKABLE void openLatestReceipt() { openLatestSaleReceiptFromCashier(); }
+    QCoro::Task<void> printCashierReceiptFromSalesList(PosSaleModel sale);
+
+Q_SIGNALS:
+    void selectedCustomerChanged();
+    void creditSaleChanged();
+    void submittingChanged();
+    void submitStatusChanged();
+    void inlineEditingChanged();
+    void currentSessionIdChanged();
+    void invoiceNavigationChanged();
+    void openingLatestReceiptChanged();
+    void paymentOptionsChanged();
+    void quantityDialogRequested(int index, const QString &text);
+    void lineDiscountDialogRequested(int index, const QString &text);
+    void invoiceDiscountDialogRequested();
+    void multiPaymentDialogRequested();
+
+private:
+    void afterFirstFrame();
+    QCoro::Task<void> runAfterFirstFrame();
+    void ensureInitialCartSession();
+    void saveCurrentSession();
+    void loadSession(const PosCartSession &session);
+    void updateCashierInvoiceNavigationState();
+    void setSubmitting(bool value);
+    void setSubmitStatus(StatusRequest status);
+    void setCurrentSessionId(const QString &id);
+    // The selected-line commands need a selection within the cart lines.
+    bool requireSelection();
+    void finishSale(const PosSaleModel &sale);
+    PrintSnapshot buildPrintSnapshot(const PosSaleModel &sale, QList<PosCartLine> lines) const;
+    SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
+
+    QPointer<PosController> m_posController;
+    QPointer<PosCustomerController> m_customerController;
+    QPointer<PosRestaurantController> m_restaurantController;
+    QPointer<KotPrintingService> m_kotService;
+    QList<QMetaObject::Connection> m_customerWorkers;
+
+    std::optional<PosCustomerModel> m_selectedCustomer;
+    bool m_creditSale = false;
+    std::optional<QString> m_saleNote;
+    bool m_submitting = false;
+    StatusRequest m_submitStatus = StatusRequest::none;
+    bool m_inlineEditing = false;
+
+    kit::Timer m_editDebounce;
+    std::function<void()> m_pendingEdit;
+    QPointer<QObject> m_invoiceDiscountOwner;
+    QPointer<QObject> m_multiPaymentOwner;
+
+    PosCartSessionListModel m_sessions;
+    QString m_currentSessionId;
+    int m_sessionCounter = 0;
+
+    int m_invoicePosition = -1;
+    bool m_hasNextInvoice = false;
+    bool m_hasPreviousInvoice = false;
+    bool m_openingLatestReceipt = false;
+
+    PosPaymentOptionListModel m_paymentOptions;
+    QHash<QString, PosPaymentMethodMetaModel> m_paymentMethodMeta;
+    QHash<QString, QList<PosAccountOptionModel>> m_accountsByMethod;
+    QStringList m_accountGroups;
+    std::optional<qint64> m_defaultCashAccount;
+    std::optional<qint64> m_defaultCardAccount;
+    std::optional<qint64> m_defaultBankTransferAccount;
+    std::optional<qint64> m_defaultOtherAccount;
+};

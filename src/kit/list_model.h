@@ -1,0 +1,151 @@
+#pragma once
+// List models for the lists views show. A model holds plain records and exposes each field
+// as a role; every change is reported with the finest signal that describes it (rows
+// inserted, removed, one row changed, or a reset when the whole list is replaced), so a view
+// redraws only what changed.
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace kit {
+
+// The value, or a null QVariant for none.
+template <class T>
+QVariant variantOf(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+// What every list model of the program offers to views: its size and a row as a map.
+class ListModelBase : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    explicit ListModelBase(QObject *parent = nullptr);
+
+    int count() const { return rowCount(); }
+    // Every role of the row, by role name; an empty map for a row outside the list.
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    void noteCount();
+    int m_lastCount = 0;
+};
+
+// A list of records of type T; `roles` name the fields views read.
+template <class T>
+class RecordListModel : public ListModelBase
+{
+public:
+    struct Role {
+        QByteArray name;
+        std::function<QVariant(const T &)> value;
+    };
+
+    explicit RecordListModel(QList<Role> roles, QObject *parent = nullptr) : ListModelBase(parent), m_roles(std::move(roles)) {}
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int r = role - Qt::UserRole;
+        if (!index.isValid() || index.row() >= m_items.size() || r < 0 || r >= m_roles.size())
+            return {};
+        return m_roles[r].value(m_items[index.row()]);
+    }
+
+    QHash<int, QByteArray> roleNames() const override
+    {
+        QHash<int, QByteArray> names;
+        for (int i = 0; i < m_roles.size(); ++i)
+            names.insert(Qt::UserRole + i, m_roles[i].name);
+        return names;
+    }
+
+    const QList<T> &items() const { return m_items; }
+    const T &at(int row) const { return m_items.at(row); }
+    int size() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    bool contains(int row) const { return row >= 0 && row < m_items.size(); }
+
+    // Replaces the whole list (one reset).
+    void replace(QList<T> items)
+    {
+        beginResetModel();
+        for (const T &item : m_items)
+            detach(item);
+        m_items = std::move(items);
+        for (const T &item : m_items)
+            attach(item);
+        endResetModel();
+    }
+    void clear()
+    {
+        if (!m_items.isEmpty())
+            replace({});
+    }
+    void insert(int row, T item)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        m_items.insert(row, std::move(item));
+        attach(m_items.at(row));
+        endInsertRows();
+    }
+    void append(T item) { insert(int(m_items.size()), std::move(item)); }
+    void removeAt(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        detach(m_items.at(row));
+        m_items.removeAt(row);
+        endRemoveRows();
+    }
+    // Removes every record for which `pred` is true, each as its own removal.
+    template <class Pred>
+    int removeIf(Pred pred)
+    {
+        int removed = 0;
+        for (int row = int(m_items.size()) - 1; row >= 0; --row) {
+            if (pred(m_items.at(row))) {
+                removeAt(row);
+                ++removed;
+            }
+        }
+        return removed;
+    }
+    // Puts `item` in place of the record at `row` and reports that row as changed.
+    void set(int row, T item)
+    {
+        detach(m_items.at(row));
+        m_items[row] = std::move(item);
+        attach(m_items.at(row));
+        rowChanged(row);
+    }
+    void rowChanged(int row)
+    {
+        const QModelIndex i = index(row);
+        Q_EMIT dataChanged(i, i);
+    }
+
+protected:
+    // Called for every record entering or leaving the list (models of live objects follow
+    // their records' own change signals here).
+    virtual void attach(const T &) {}
+    virtual void detach(const T &) {}
+
+private:
+    QList<Role> m_roles;
+    QList<T> m_items;
+};
+
+} // namespace kit
