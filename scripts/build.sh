@@ -11,8 +11,11 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Precompiled headers are cacheable only with this sloppiness.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  # Line tables only (-g1): enough for stack traces, and a build folder a third the size.
   # shellcheck disable=SC2086
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    ${CMAKE_ARGS:-}
 fi
 # JOBS limits parallel compilations (several checkouts building at once share the cores).
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
