@@ -5,6 +5,7 @@
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+#include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "kit/log.h"
 
 namespace AppPages {
@@ -110,7 +111,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/discounts/form", placeholder, pos, kSlideFromRight),    // PosDiscountFormView
         route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
         route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
-        route("/pos-product-form", placeholder),                            // PosProductFormView, PosProductFormBinding
+        route("/pos-product-form", placeholder, {&PosProductFormBinding::dependencies}), // PosProductFormView
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
         // The fingerprint unlock screen that the splash opens with the argument `username`.
         route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}),

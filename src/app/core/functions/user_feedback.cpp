@@ -43,6 +43,12 @@ void errorSnackbar(const QString &title, const QString &message)
     SnackbarService::error(title, message);
 }
 
+void warningSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::warningSnackbar, title, message});
+    SnackbarService::warning(title, message);
+}
+
 void errorDialog(const QString &title, const QString &message, StatusRequest status)
 {
     notify({Kind::errorDialog, title, message, status});

@@ -8,7 +8,7 @@
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, errorDialog, successDialog, plainDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, errorDialog, successDialog, plainDialog };
 
 struct Notice {
     Kind kind;
@@ -19,6 +19,7 @@ struct Notice {
 
 void successSnackbar(const QString &title, const QString &message);
 void errorSnackbar(const QString &title, const QString &message);
+void warningSnackbar(const QString &title, const QString &message);
 // The status dialog: title, message and the animation of `status`.
 void errorDialog(const QString &title, const QString &message, StatusRequest status);
 // The success dialog; two seconds later "/login_view" replaces the route on top.

@@ -1,0 +1,252 @@
+// The product form's variation groups and values. A value keeps its prices in the model,
+// unrounded; its six fields mirror them and are keyed by position, so after a removal the
+// values that move up take over the fields of their new places.
+#include "app/modules/pos/controllers/pos_product_form_controller.h"
+
+using PosProductPricing::formatDouble;
+using PosProductPricing::PriceField;
+
+namespace {
+
+enum Kind { kValue, kSubSku, kPurchaseInc, kProfit, kSell, kSellInc, kKinds };
+
+const QString &kindKey(int kind)
+{
+    static const QString keys[kKinds] = {QStringLiteral("value"),   QStringLiteral("subSku"), QStringLiteral("purchaseInc"),
+                                         QStringLiteral("profit"),  QStringLiteral("sell"),   QStringLiteral("sellInc")};
+    return keys[kind];
+}
+
+} // namespace
+
+QString PosProductFormController::variationFieldKey(int group, int value, const QString &field)
+{
+    return QString::number(group) + QLatin1Char('-') + QString::number(value) + QLatin1Char('-') + field;
+}
+
+bool PosProductFormController::hasValue(int group, int value) const
+{
+    return group >= 0 && group < m_groups.items().size() && value >= 0 && value < m_groups.at(group).variations.size();
+}
+
+PosProductFormController::FieldMap &PosProductFormController::variationMap(int kind) { return m_variationFields[kind]; }
+
+QString PosProductFormController::variationText(const PosProductVariationValueInput &value, int kind) const
+{
+    switch (kind) {
+    case kValue: return value.value;
+    case kSubSku: return value.subSku;
+    case kPurchaseInc: return formatDouble(value.dppIncTax);
+    case kProfit: return formatDouble(value.profitPercent);
+    case kSell: return formatDouble(value.defaultSellPrice);
+    default: return formatDouble(value.sellPriceIncTax);
+    }
+}
+
+kit::FormTextField *PosProductFormController::variationField(int group, int value, int kind)
+{
+    if (m_closed || !hasValue(group, value))
+        return nullptr;
+    FieldMap &map = variationMap(kind);
+    const QString key = variationFieldKey(group, value, kindKey(kind));
+    if (kit::FormTextField *existing = map.value(key))
+        return existing;
+    kit::FormTextField *field = newField(variationText(m_groups.at(group).variations.at(value), kind));
+    // A field stays at its place for its whole life.
+    connect(field, &kit::FormTextField::edited, this,
+            [this, group, value, kind](const QString &text) { onVariationFieldEdited(group, value, kind, text); });
+    map.insert(key, field);
+    return field;
+}
+
+kit::FormTextField *PosProductFormController::variationValueController(int g, int v) { return variationField(g, v, kValue); }
+kit::FormTextField *PosProductFormController::variationSubSkuController(int g, int v) { return variationField(g, v, kSubSku); }
+kit::FormTextField *PosProductFormController::variationPurchaseIncTaxController(int g, int v)
+{
+    return variationField(g, v, kPurchaseInc);
+}
+kit::FormTextField *PosProductFormController::variationProfitController(int g, int v) { return variationField(g, v, kProfit); }
+kit::FormTextField *PosProductFormController::variationSellController(int g, int v) { return variationField(g, v, kSell); }
+kit::FormTextField *PosProductFormController::variationSellIncTaxController(int g, int v) { return variationField(g, v, kSellInc); }
+
+void PosProductFormController::onVariationFieldEdited(int group, int value, int kind, const QString &text)
+{
+    if (m_isSyncingVariationControllers || !hasValue(group, value))
+        return;
+    const PosProductVariationValueInput &current = m_groups.at(group).variations.at(value);
+    const double number = PosProductPricing::toDouble(text);
+    switch (kind) {
+    case kValue: updateVariationValue(group, value, current.copyWith(text), kindKey(kind)); break;
+    case kSubSku: updateVariationValue(group, value, current.copyWith(std::nullopt, text), kindKey(kind)); break;
+    case kPurchaseInc: updateVariationPurchaseInclusive(group, value, number); break;
+    case kProfit: updateVariationProfitPercent(group, value, number); break;
+    case kSell: updateVariationSellExclusive(group, value, number); break;
+    default: updateVariationSellInclusive(group, value, number); break;
+    }
+}
+
+// ---- groups and values ------------------------------------------------------------------------
+
+void PosProductFormController::addVariableGroup()
+{
+    if (m_closed)
+        return;
+    PosProductVariationGroupInput group;
+    group.name = QStringLiteral("تباين جديد");
+    m_groups.append(group);
+    syncAllVariationControllersFromModel();
+}
+
+void PosProductFormController::removeVariableGroup(int group)
+{
+    if (m_closed || group < 0 || group >= m_groups.items().size())
+        return;
+    m_groups.removeAt(group);
+    syncAllVariationControllersFromModel();
+}
+
+void PosProductFormController::updateVariableGroupName(int group, const QString &name)
+{
+    if (m_closed || group < 0 || group >= m_groups.items().size() || m_groups.at(group).name == name)
+        return;
+    m_groups.valueAt(group).name = name;
+    m_groups.changed(group);
+}
+
+void PosProductFormController::storeGroupValues(int group, QList<PosProductVariationValueInput> values)
+{
+    m_groups.valueAt(group).variations = std::move(values);
+    m_groups.changed(group);
+}
+
+void PosProductFormController::addVariationValue(int group)
+{
+    if (m_closed || group < 0 || group >= m_groups.items().size())
+        return;
+    QList<PosProductVariationValueInput> values = m_groups.at(group).variations;
+    values.append(PosProductVariationValueInput{});
+    storeGroupValues(group, std::move(values));
+    syncAllVariationControllersFromModel();
+}
+
+void PosProductFormController::removeVariationValue(int group, int value)
+{
+    if (m_closed || !hasValue(group, value))
+        return;
+    QList<PosProductVariationValueInput> values = m_groups.at(group).variations;
+    values.removeAt(value);
+    storeGroupValues(group, std::move(values));
+    syncAllVariationControllersFromModel();
+}
+
+void PosProductFormController::updateVariationValue(int group, int value, const PosProductVariationValueInput &input,
+                                                    const QString &field)
+{
+    if (m_closed || !hasValue(group, value))
+        return;
+    // In place: an edit costs the same however many values the product has.
+    m_groups.valueAt(group).variations[value] = input;
+    syncVariationControllersForIndex(group, value, field);
+}
+
+namespace {
+PosProductVariationValueInput typed(const PosProductVariationValueInput &value, PriceField field, double number)
+{
+    PosProductVariationValueInput out = value;
+    switch (field) {
+    case PriceField::purchaseIncTax: out.dppIncTax = number; break;
+    case PriceField::profit: out.profitPercent = number; break;
+    case PriceField::sell: out.defaultSellPrice = number; break;
+    case PriceField::sellIncTax: out.sellPriceIncTax = number; break;
+    case PriceField::purchase: out.defaultPurchasePrice = number; break;
+    }
+    return out;
+}
+} // namespace
+
+void PosProductFormController::updateVariationPurchaseInclusive(int group, int value, double number)
+{
+    if (!hasValue(group, value))
+        return;
+    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::purchaseIncTax, number);
+    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::purchaseIncTax, input, selectedTaxRate()),
+                         kindKey(kPurchaseInc));
+}
+
+void PosProductFormController::updateVariationProfitPercent(int group, int value, double number)
+{
+    if (!hasValue(group, value))
+        return;
+    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::profit, number);
+    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::profit, input, selectedTaxRate()),
+                         kindKey(kProfit));
+}
+
+void PosProductFormController::updateVariationSellExclusive(int group, int value, double number)
+{
+    if (!hasValue(group, value))
+        return;
+    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::sell, number);
+    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::sell, input, selectedTaxRate()),
+                         kindKey(kSell));
+}
+
+void PosProductFormController::updateVariationSellInclusive(int group, int value, double number)
+{
+    if (!hasValue(group, value))
+        return;
+    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::sellIncTax, number);
+    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::sellIncTax, input, selectedTaxRate()),
+                         kindKey(kSellInc));
+}
+
+void PosProductFormController::recalculateAllVariationValues()
+{
+    const double rate = selectedTaxRate();
+    for (int g = 0; g < m_groups.items().size(); ++g)
+        for (PosProductVariationValueInput &value : m_groups.valueAt(g).variations)
+            value = PosProductPricing::variationRule(PriceField::profit, value, rate);
+}
+
+// ---- fields ---------------------------------------------------------------------------------------
+
+void PosProductFormController::syncVariationControllersForIndex(int group, int value, const QString &skipField)
+{
+    if (m_closed || !hasValue(group, value))
+        return;
+    m_isSyncingVariationControllers = true;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        if (kindKey(kind) == skipField)
+            continue;
+        if (kit::FormTextField *field = variationField(group, value, kind))
+            field->setText(variationText(m_groups.at(group).variations.at(value), kind));
+    }
+    m_isSyncingVariationControllers = false;
+}
+
+void PosProductFormController::disposeUnusedVariationControllers()
+{
+    for (FieldMap &map : m_variationFields) {
+        for (auto it = map.begin(); it != map.end();) {
+            const QString &key = it.key();
+            const int group = key.section(QLatin1Char('-'), 0, 0).toInt();
+            const int value = key.section(QLatin1Char('-'), 1, 1).toInt();
+            if (hasValue(group, value)) {
+                ++it;
+                continue;
+            }
+            disposeField(it.value());
+            it = map.erase(it);
+        }
+    }
+}
+
+void PosProductFormController::syncAllVariationControllersFromModel()
+{
+    if (m_closed)
+        return;
+    disposeUnusedVariationControllers();
+    for (int g = 0; g < m_groups.items().size(); ++g)
+        for (int v = 0; v < m_groups.at(g).variations.size(); ++v)
+            syncVariationControllersForIndex(g, v);
+}
