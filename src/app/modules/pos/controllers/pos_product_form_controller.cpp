@@ -591,8 +591,11 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     const PosProductManagementRepository repository = *m_repository;
     const bool editing = m_isEditMode;
     const int productId = m_productId.value_or(0);
-    const JsonResult result = editing ? co_await repository.updateProduct(productId, request)
-                                      : co_await repository.createProduct(request);
+    JsonResult result;
+    if (editing)
+        result = co_await repository.updateProduct(productId, request);
+    else
+        result = co_await repository.createProduct(request);
     if (!self || m_closed)
         co_return;
     if (result.isFailure()) {
