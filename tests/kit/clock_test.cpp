@@ -49,10 +49,12 @@ TEST(ClockTest, SleepResumesAfterVirtualTimePasses)
 {
     test::VirtualTime time;
     bool done = false;
-    auto task = [&]() -> QCoro::Task<void> {
+    // The lambda outlives its coroutine: the frame refers to its captures.
+    auto body = [&]() -> QCoro::Task<void> {
         co_await kit::sleep(3500);
         done = true;
-    }();
+    };
+    auto task = body();
     time.advance(3499);
     EXPECT_FALSE(done);
     time.advance(1);

@@ -128,10 +128,11 @@ TEST_F(BaseApiServiceTest, AServerThatNeverAnswersGivesServerExceptionAfterTheDe
     server.on("GET", "/slow", test::ScriptedReply{.hang = true});
     bool done = false;
     std::optional<JsonResult> result;
-    auto task = [&]() -> QCoro::Task<void> {
+    auto body = [&]() -> QCoro::Task<void> {
         result = co_await BaseApiService::getData("/slow");
         done = true;
-    }();
+    };
+    auto task = body();
     ASSERT_TRUE(server.waitForRequests(1));
     time.advance(29999);
     test::processEvents(50);

@@ -221,7 +221,8 @@ QCoro::Task<Result<PosProductModel>> PosProductRemoteDataSource::getProductDetai
 
 QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProductSuggestions(int locationId, QString term) const
 {
-    const JsonResult result = co_await PosApiService::getProductSuggestions(locationId, {.term = term, .perPage = 50});
+    const ProductSuggestionOptions options{.term = term, .perPage = 50};
+    const JsonResult result = co_await PosApiService::getProductSuggestions(locationId, options);
     const Reading how{kChannel, QStringLiteral("❌ Error parsing product suggestions: "), Test::FlagOnly, true};
     co_return read<QList<PosProductModel>>(result, how, [](const kit::Json &data) {
         const kit::Json &page = object(data);
