@@ -150,6 +150,8 @@ public:
     QCoro::Task<void> loadInitialData();
     // After a failed load: loads again what is missing.
     Q_INVOKABLE void retryLoad();
+    // The lookups the drop-downs, branches, units and tax rates read.
+    void applyFormData(PosProductFormData data);
 
     // ---- type and prices ----------------------------------------------------------------
     Q_INVOKABLE void setProductType(const QString &type);
@@ -275,7 +277,6 @@ private:
     void setStatusRequest(StatusRequest status);
     void setSaveStatus(StatusRequest status);
     void setSelectedLocationIds(QList<int> ids);
-    void applyFormData(PosProductFormData data);
     QCoro::Task<void> loadEditData(int productId);
     void fillFromEditData(const PosEditableProduct &product);
     QString locationNameById(int locationId) const;
@@ -289,6 +290,9 @@ private:
     void recalculateComboFromCurrentState();
     void setSingleFields(const PosProductPricing::PriceWrites &writes);
     void setComboFields(const PosProductPricing::PriceWrites &writes);
+    // Writes the given values into the five fields (purchase, with tax, profit, selling,
+    // selling with tax) while `guard` keeps their rules quiet.
+    static void writeFields(kit::FormTextField *const (&fields)[5], const PosProductPricing::PriceWrites &writes, bool &guard);
     void rerunAllPriceRules();
 
     // Variation fields.
@@ -302,6 +306,8 @@ private:
     void disposeUnusedVariationControllers();
     bool hasValue(int group, int value) const;
     void storeGroupValues(int group, QList<PosProductVariationValueInput> values);
+    // The typed number in its field of the value, then the field's rule.
+    void updateVariationPrice(int group, int value, PosProductPricing::PriceField field, double number);
 
     // Combo rows.
     static int productVariationId(const PosProductModel &product);

@@ -86,34 +86,27 @@ void PosProductFormController::recalculateSingleFromCurrentState() { runSingleRu
 
 void PosProductFormController::recalculateComboFromCurrentState() { runComboRule(PriceField::profit); }
 
-namespace {
-void write(kit::FormTextField *field, const std::optional<double> &value)
+void PosProductFormController::writeFields(kit::FormTextField *const (&fields)[5], const PriceWrites &writes, bool &guard)
 {
-    if (value)
-        field->setText(formatDouble(*value));
+    guard = true;
+    const std::optional<double> values[5] = {writes.purchase, writes.purchaseIncTax, writes.profit, writes.sell, writes.sellIncTax};
+    for (int i = 0; i < 5; ++i)
+        if (values[i])
+            fields[i]->setText(formatDouble(*values[i]));
+    guard = false;
 }
-} // namespace
 
 void PosProductFormController::setSingleFields(const PriceWrites &writes)
 {
-    m_isApplyingSingle = true;
-    write(m_singleDpp, writes.purchase);
-    write(m_singleDppIncTax, writes.purchaseIncTax);
-    write(m_singleProfit, writes.profit);
-    write(m_singleDsp, writes.sell);
-    write(m_singleDspIncTax, writes.sellIncTax);
-    m_isApplyingSingle = false;
+    kit::FormTextField *const fields[5] = {m_singleDpp, m_singleDppIncTax, m_singleProfit, m_singleDsp, m_singleDspIncTax};
+    writeFields(fields, writes, m_isApplyingSingle);
 }
 
 void PosProductFormController::setComboFields(const PriceWrites &writes)
 {
-    m_isApplyingCombo = true;
-    write(m_comboPurchaseTotal, writes.purchase);
-    write(m_comboPurchaseIncTax, writes.purchaseIncTax);
-    write(m_comboProfit, writes.profit);
-    write(m_comboSell, writes.sell);
-    write(m_comboSellIncTax, writes.sellIncTax);
-    m_isApplyingCombo = false;
+    kit::FormTextField *const fields[5] = {m_comboPurchaseTotal, m_comboPurchaseIncTax, m_comboProfit, m_comboSell,
+                                           m_comboSellIncTax};
+    writeFields(fields, writes, m_isApplyingCombo);
 }
 
 void PosProductFormController::rerunAllPriceRules()

@@ -78,10 +78,10 @@ void PosProductFormController::onVariationFieldEdited(int group, int value, int 
     switch (kind) {
     case kValue: updateVariationValue(group, value, current.copyWith(text), kindKey(kind)); break;
     case kSubSku: updateVariationValue(group, value, current.copyWith(std::nullopt, text), kindKey(kind)); break;
-    case kPurchaseInc: updateVariationPurchaseInclusive(group, value, number); break;
-    case kProfit: updateVariationProfitPercent(group, value, number); break;
-    case kSell: updateVariationSellExclusive(group, value, number); break;
-    default: updateVariationSellInclusive(group, value, number); break;
+    case kPurchaseInc: updateVariationPrice(group, value, PriceField::purchaseIncTax, number); break;
+    case kProfit: updateVariationPrice(group, value, PriceField::profit, number); break;
+    case kSell: updateVariationPrice(group, value, PriceField::sell, number); break;
+    default: updateVariationPrice(group, value, PriceField::sellIncTax, number); break;
     }
 }
 
@@ -149,55 +149,40 @@ void PosProductFormController::updateVariationValue(int group, int value, const 
     syncVariationControllersForIndex(group, value, field);
 }
 
-namespace {
-PosProductVariationValueInput typed(const PosProductVariationValueInput &value, PriceField field, double number)
-{
-    PosProductVariationValueInput out = value;
-    switch (field) {
-    case PriceField::purchaseIncTax: out.dppIncTax = number; break;
-    case PriceField::profit: out.profitPercent = number; break;
-    case PriceField::sell: out.defaultSellPrice = number; break;
-    case PriceField::sellIncTax: out.sellPriceIncTax = number; break;
-    case PriceField::purchase: out.defaultPurchasePrice = number; break;
-    }
-    return out;
-}
-} // namespace
-
-void PosProductFormController::updateVariationPurchaseInclusive(int group, int value, double number)
+void PosProductFormController::updateVariationPrice(int group, int value, PriceField field, double number)
 {
     if (!hasValue(group, value))
         return;
-    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::purchaseIncTax, number);
-    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::purchaseIncTax, input, selectedTaxRate()),
-                         kindKey(kPurchaseInc));
+    PosProductVariationValueInput input = m_groups.at(group).variations.at(value);
+    int kind = kPurchaseInc;
+    switch (field) {
+    case PriceField::purchaseIncTax: input.dppIncTax = number; break;
+    case PriceField::profit: input.profitPercent = number; kind = kProfit; break;
+    case PriceField::sell: input.defaultSellPrice = number; kind = kSell; break;
+    case PriceField::sellIncTax: input.sellPriceIncTax = number; kind = kSellInc; break;
+    case PriceField::purchase: return;
+    }
+    updateVariationValue(group, value, PosProductPricing::variationRule(field, input, selectedTaxRate()), kindKey(kind));
+}
+
+void PosProductFormController::updateVariationPurchaseInclusive(int group, int value, double number)
+{
+    updateVariationPrice(group, value, PriceField::purchaseIncTax, number);
 }
 
 void PosProductFormController::updateVariationProfitPercent(int group, int value, double number)
 {
-    if (!hasValue(group, value))
-        return;
-    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::profit, number);
-    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::profit, input, selectedTaxRate()),
-                         kindKey(kProfit));
+    updateVariationPrice(group, value, PriceField::profit, number);
 }
 
 void PosProductFormController::updateVariationSellExclusive(int group, int value, double number)
 {
-    if (!hasValue(group, value))
-        return;
-    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::sell, number);
-    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::sell, input, selectedTaxRate()),
-                         kindKey(kSell));
+    updateVariationPrice(group, value, PriceField::sell, number);
 }
 
 void PosProductFormController::updateVariationSellInclusive(int group, int value, double number)
 {
-    if (!hasValue(group, value))
-        return;
-    const auto input = typed(m_groups.at(group).variations.at(value), PriceField::sellIncTax, number);
-    updateVariationValue(group, value, PosProductPricing::variationRule(PriceField::sellIncTax, input, selectedTaxRate()),
-                         kindKey(kSellInc));
+    updateVariationPrice(group, value, PriceField::sellIncTax, number);
 }
 
 void PosProductFormController::recalculateAllVariationValues()

@@ -117,56 +117,27 @@ PriceWrites singleRule(PriceField edited, const PriceInputs &in, double rate)
 
 PriceWrites comboRule(PriceField edited, double purchaseTotal, const PriceInputs &in, double rate)
 {
-    PriceWrites out;
+    // The single rule over the components' total, with both purchase fields always written.
+    PriceInputs withTotal = in;
+    withTotal.purchase = purchaseTotal;
+    PriceWrites out = singleRule(edited, withTotal, rate);
     out.purchase = purchaseTotal;
     out.purchaseIncTax = withTax(purchaseTotal, rate);
-    switch (edited) {
-    case PriceField::profit:
-        out.sell = sellFromProfit(purchaseTotal, in.profit);
-        out.sellIncTax = withTax(*out.sell, rate);
-        break;
-    case PriceField::sell:
-        out.profit = profitFrom(in.sell, purchaseTotal);
-        out.sellIncTax = withTax(in.sell, rate);
-        break;
-    case PriceField::sellIncTax:
-        out.sell = withoutTax(in.sellIncTax, rate);
-        out.profit = profitFrom(*out.sell, purchaseTotal);
-        break;
-    case PriceField::purchase:
-    case PriceField::purchaseIncTax:
-        break;
-    }
     return out;
 }
 
 PosProductVariationValueInput variationRule(PriceField edited, const PosProductVariationValueInput &value, double rate)
 {
+    // The single rule over the value's own numbers, kept unrounded.
+    const PriceWrites writes = singleRule(edited, {value.defaultPurchasePrice, value.dppIncTax, value.profitPercent,
+                                                   value.defaultSellPrice, value.sellPriceIncTax},
+                                          rate);
     PosProductVariationValueInput out = value;
-    switch (edited) {
-    case PriceField::purchaseIncTax:
-        out.defaultPurchasePrice = withoutTax(value.dppIncTax, rate);
-        out.defaultSellPrice = sellFromProfit(out.defaultPurchasePrice, value.profitPercent);
-        out.sellPriceIncTax = withTax(out.defaultSellPrice, rate);
-        break;
-    case PriceField::profit:
-        out.dppIncTax = withTax(value.defaultPurchasePrice, rate);
-        out.defaultSellPrice = sellFromProfit(value.defaultPurchasePrice, value.profitPercent);
-        out.sellPriceIncTax = withTax(out.defaultSellPrice, rate);
-        break;
-    case PriceField::sell:
-        out.profitPercent = profitFrom(value.defaultSellPrice, value.defaultPurchasePrice);
-        out.dppIncTax = withTax(value.defaultPurchasePrice, rate);
-        out.sellPriceIncTax = withTax(value.defaultSellPrice, rate);
-        break;
-    case PriceField::sellIncTax:
-        out.defaultSellPrice = withoutTax(value.sellPriceIncTax, rate);
-        out.profitPercent = profitFrom(out.defaultSellPrice, value.defaultPurchasePrice);
-        out.dppIncTax = withTax(value.defaultPurchasePrice, rate);
-        break;
-    case PriceField::purchase:
-        break;
-    }
+    out.defaultPurchasePrice = writes.purchase.value_or(value.defaultPurchasePrice);
+    out.dppIncTax = writes.purchaseIncTax.value_or(value.dppIncTax);
+    out.profitPercent = writes.profit.value_or(value.profitPercent);
+    out.defaultSellPrice = writes.sell.value_or(value.defaultSellPrice);
+    out.sellPriceIncTax = writes.sellIncTax.value_or(value.sellPriceIncTax);
     return out;
 }
 

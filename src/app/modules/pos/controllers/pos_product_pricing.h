@@ -60,12 +60,12 @@ struct PriceInputs {
 // The single product's rule for the field just edited; the edited field is never written.
 PriceWrites singleRule(PriceField edited, const PriceInputs &in, double rate);
 
-// The combo's rule for the edited field (profit, sell or sellIncTax) over the components'
-// purchase total; both purchase fields are always written.
+// The combo's rule for the edited field (profit, sell or sellIncTax): the single rule over
+// the components' purchase total, with both purchase fields always written.
 PriceWrites comboRule(PriceField edited, double purchaseTotal, const PriceInputs &in, double rate);
 
-// One variation value after `edited` changed (purchaseIncTax, profit, sell or sellIncTax);
-// the numbers stay unrounded. The purchase price without tax has no rule of its own.
+// One variation value after `edited` changed (purchaseIncTax, profit, sell or sellIncTax):
+// the single rule over the value's numbers, which stay unrounded.
 PosProductVariationValueInput variationRule(PriceField edited, const PosProductVariationValueInput &value, double rate);
 
 } // namespace PosProductPricing
