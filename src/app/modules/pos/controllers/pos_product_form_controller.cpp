@@ -156,11 +156,10 @@ void PosProductFormController::onClose()
     for (kit::FormTextField *field : m_subBarcodes.items())
         disposeField(field);
     m_subBarcodes.clear();
-    for (FieldMap &map : m_variationFields) {
-        for (kit::FormTextField *field : std::as_const(map))
+    for (const VariationFields &place : std::as_const(m_variationFields))
+        for (kit::FormTextField *field : place)
             disposeField(field);
-        map.clear();
-    }
+    m_variationFields.clear();
     for (const PosOpeningStockEditorRow &row : m_openingStock.items())
         disposeRow(row);
     m_openingStock.clear();

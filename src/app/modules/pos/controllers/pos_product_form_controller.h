@@ -14,6 +14,7 @@
 #include "kit/list_model.h"
 
 #include <QHash>
+#include <array>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -296,8 +297,9 @@ private:
     void rerunAllPriceRules();
 
     // Variation fields.
-    using FieldMap = QHash<QString, kit::FormTextField *>;
-    FieldMap &variationMap(int kind);
+    // The six fields of one place, in the order of the field keys; made one by one.
+    using VariationFields = std::array<kit::FormTextField *, 6>;
+    static quint64 placeKey(int group, int value) { return quint64(quint32(group)) << 32 | quint32(value); }
     kit::FormTextField *variationField(int group, int value, int kind);
     QString variationText(const PosProductVariationValueInput &value, int kind) const;
     void onVariationFieldEdited(int group, int value, int kind, const QString &text);
@@ -366,8 +368,8 @@ private:
     bool m_isApplyingSingle = false;
     bool m_isApplyingCombo = false;
     bool m_isSyncingVariationControllers = false;
-    // One map per field of a value, in the order of kVariationFields.
-    FieldMap m_variationFields[6];
+    // The fields of each place ("group-value"), found with one look-up per edit.
+    QHash<quint64, VariationFields> m_variationFields;
     // Components whose details are being fetched, with the adds that arrived meanwhile.
     QHash<int, int> m_comboAddsInFlight;
 

@@ -29,8 +29,6 @@ bool PosProductFormController::hasValue(int group, int value) const
     return group >= 0 && group < m_groups.items().size() && value >= 0 && value < m_groups.at(group).variations.size();
 }
 
-PosProductFormController::FieldMap &PosProductFormController::variationMap(int kind) { return m_variationFields[kind]; }
-
 QString PosProductFormController::variationText(const PosProductVariationValueInput &value, int kind) const
 {
     switch (kind) {
@@ -47,15 +45,14 @@ kit::FormTextField *PosProductFormController::variationField(int group, int valu
 {
     if (m_closed || !hasValue(group, value))
         return nullptr;
-    FieldMap &map = variationMap(kind);
-    const QString key = variationFieldKey(group, value, kindKey(kind));
-    if (kit::FormTextField *existing = map.value(key))
-        return existing;
-    kit::FormTextField *field = newField(variationText(m_groups.at(group).variations.at(value), kind));
+    kit::FormTextField *&field = m_variationFields[placeKey(group, value)][kind];
+    if (field)
+        return field;
+    field = newField(variationText(m_groups.at(group).variations.at(value), kind));
+    field->setObjectName(variationFieldKey(group, value, kindKey(kind)));
     // A field stays at its place for its whole life.
     connect(field, &kit::FormTextField::edited, this,
             [this, group, value, kind](const QString &text) { onVariationFieldEdited(group, value, kind, text); });
-    map.insert(key, field);
     return field;
 }
 
@@ -200,29 +197,24 @@ void PosProductFormController::syncVariationControllersForIndex(int group, int v
     if (m_closed || !hasValue(group, value))
         return;
     m_isSyncingVariationControllers = true;
+    const PosProductVariationValueInput &model = m_groups.at(group).variations.at(value);
     for (int kind = 0; kind < kKinds; ++kind) {
-        if (kindKey(kind) == skipField)
-            continue;
-        if (kit::FormTextField *field = variationField(group, value, kind))
-            field->setText(variationText(m_groups.at(group).variations.at(value), kind));
+        if (kindKey(kind) != skipField)
+            variationField(group, value, kind)->setText(variationText(model, kind));
     }
     m_isSyncingVariationControllers = false;
 }
 
 void PosProductFormController::disposeUnusedVariationControllers()
 {
-    for (FieldMap &map : m_variationFields) {
-        for (auto it = map.begin(); it != map.end();) {
-            const QString &key = it.key();
-            const int group = key.section(QLatin1Char('-'), 0, 0).toInt();
-            const int value = key.section(QLatin1Char('-'), 1, 1).toInt();
-            if (hasValue(group, value)) {
-                ++it;
-                continue;
-            }
-            disposeField(it.value());
-            it = map.erase(it);
+    for (auto it = m_variationFields.begin(); it != m_variationFields.end();) {
+        if (hasValue(int(it.key() >> 32), int(it.key() & 0xffffffffu))) {
+            ++it;
+            continue;
         }
+        for (kit::FormTextField *field : it.value())
+            disposeField(field);
+        it = m_variationFields.erase(it);
     }
 }
 
