@@ -218,6 +218,35 @@ TEST_F(ProductFormLoadSaveTest, SubBarcodeFieldsNeverRunOut)
     EXPECT_EQ(form->subBarcodeControllers().size(), 1);
 }
 
+TEST_F(ProductFormLoadSaveTest, DropDownsShowAndSetTheChosenOption)
+{
+    open();
+    EXPECT_EQ(form->productTypeIndex(), 0);
+    EXPECT_EQ(form->barcodeTypeIndex(), 0);
+    EXPECT_EQ(form->unitIndex(), 0);
+    EXPECT_EQ(form->brandOptions(), (QStringList{"بدون", "Acme"}));
+    EXPECT_EQ(form->brandIndex(), 0);
+    EXPECT_EQ(form->taxIndex(), -1);
+
+    form->selectProductType(2);
+    EXPECT_EQ(form->productType(), "combo");
+    form->selectUnit(1); // its id arrives as the text "2"
+    EXPECT_EQ(form->unitId(), 2);
+    form->selectBrand(1);
+    EXPECT_EQ(form->brandId(), 2);
+    form->selectBrand(0);
+    EXPECT_EQ(form->brandId(), std::nullopt);
+    form->selectTax(1);
+    EXPECT_EQ(form->taxId(), 4);
+    EXPECT_EQ(form->taxIndex(), 1);
+
+    // Branch chips carry parsed ids; one that does not parse is 0.
+    QList<int> ids;
+    for (const QVariant &location : form->locationOptions())
+        ids << location.toMap().value("id").toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 7, 0}));
+}
+
 // ---- saving --------------------------------------------------------------------------------
 
 TEST_F(ProductFormLoadSaveTest, ASingleProductIsCheckedAndCreated)
