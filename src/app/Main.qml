@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Qalvorin
-import Qalvorin.Core
 
 // The root window. Its StackView follows the router: the router decides, the view shows.
 ApplicationWindow {
@@ -19,7 +18,6 @@ ApplicationWindow {
     Material.background: AppTheme.current.pageBackground
     Material.foreground: AppTheme.current.bodyTextColor
     font.family: AppTheme.current.fontFamily
-    locale: Qt.locale(Tr.language === "ar" ? "ar_SA" : "en_US")
 
     Item {
         id: root
@@ -48,9 +46,13 @@ ApplicationWindow {
 
     Connections {
         target: Router
-        function onPushRequested(page) { stack.push(page, {}, StackView.Immediate) }
-        function onReplaceRequested(page) { stack.replace(stack.currentItem, page, {}, StackView.Immediate) }
-        function onResetRequested(page) { stack.clear(StackView.Immediate); stack.push(page, {}, StackView.Immediate) }
+        // `properties` hold the screen's required controller when its route names one.
+        function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+        function onReplaceRequested(page, properties) { stack.replace(stack.currentItem, page, properties, StackView.Immediate) }
+        function onResetRequested(page, properties) {
+            stack.clear(StackView.Immediate)
+            stack.push(page, properties, StackView.Immediate)
+        }
         function onPopRequested() { stack.pop(StackView.Immediate) }
     }
 }

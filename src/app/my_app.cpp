@@ -1,12 +1,10 @@
 #include "app/my_app.h"
+#include "app/qml_singletons.h"
 
 #include "app/core/bindings/initial_binding.h"
-#include "app/core/class/status_request.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
-#include "app/core/services/dialog_host.h"
 #include "app/core/services/notification_service.h"
-#include "app/core/services/snackbar_host.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
@@ -16,9 +14,9 @@
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 #include "kit/translations.h"
-#include "services/api/base_api_service.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -28,16 +26,27 @@ namespace {
 MyApp *g_current = nullptr;
 
 template <class T>
-void registerSingleton(const char *name, T *(*get)())
+T *ownedByCpp(T *object)
 {
-    qmlRegisterSingletonType<T>("Qalvorin.Core", 1, 0, name, [get](QQmlEngine *, QJSEngine *) -> QObject * {
-        T *object = get();
+    if (object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        return object;
-    });
+    return object;
 }
 
 } // namespace
+
+// The registrations qt_add_qml_module generates for the Qalvorin module.
+void qml_register_types_Qalvorin();
+
+kit::Router *RouterSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&g_current->router()); }
+kit::Translations *TranslationsSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&g_current->translations()); }
+AppTheme *AppThemeSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&AppTheme::instance()); }
+ResponsiveWindow *ResponsiveHelperSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&ResponsiveWindow::instance()); }
+SettingsController *SettingsSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return ownedByCpp(kit::Container::instance().find<SettingsController>());
+}
+BaseApiService *ApiSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(BaseApiService::notifier()); }
 
 MyApp::MyApp(QString initialRoute, QObject *parent)
     : QObject(parent),
@@ -70,31 +79,19 @@ void MyApp::applyLanguage()
     // Date and number formats follow the supported locale of the language; Arabic lays the
     // window out right to left.
     const bool arabic = m_translations->language() == QLatin1String("ar");
-    QLocale::setDefault(QLocale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US")));
+    const QLocale locale(arabic ? QStringLiteral("ar_SA") : QStringLiteral("en_US"));
+    QLocale::setDefault(locale);
     QGuiApplication::setLayoutDirection(m_translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    // The controls of the root window read its locale.
+    if (QQuickWindow *root = window())
+        root->setProperty("locale", locale);
 }
 
 void MyApp::registerQmlTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    qmlRegisterSingletonType<StatusRequestValues>("Qalvorin.Core", 1, 0, "StatusRequest",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new StatusRequestValues; });
-    // Singletons resolve to the objects of the application being built.
-    registerSingleton<kit::Router>("Router", [] { return &g_current->router(); });
-    registerSingleton<kit::Translations>("Tr", [] { return &g_current->translations(); });
-    registerSingleton<kit::Container>("Di", [] { return &kit::Container::instance(); });
-    registerSingleton<SettingsController>("SettingsController", [] { return kit::Container::instance().find<SettingsController>(); });
-    registerSingleton<BaseApiService>("Api", [] { return BaseApiService::notifier(); });
-    qmlRegisterAnonymousType<ThemeData>("Qalvorin.Core", 1);
-    qmlRegisterAnonymousType<ThemeGradient>("Qalvorin.Core", 1);
-    registerSingleton<AppTheme>("AppTheme", [] { return &AppTheme::instance(); });
-    registerSingleton<ResponsiveWindow>("ResponsiveHelper", [] { return &ResponsiveWindow::instance(); });
-    // The root window's snackbar and dialog hosts (RootSnackbar.qml, RootDialogs.qml).
-    qmlRegisterType<SnackbarHost>("Qalvorin.Core", 1, 0, "SnackbarHost");
-    qmlRegisterType<DialogHost>("Qalvorin.Core", 1, 0, "DialogHost");
+    // The module's types are registered declaratively when QML first imports it; the
+    // registrations live in this static library, and naming them here keeps them linked.
+    [[maybe_unused]] static void (*volatile const keepLinked)() = &qml_register_types_Qalvorin;
 }
 
 bool MyApp::build()
@@ -130,6 +127,7 @@ bool MyApp::build()
     if (m_engine->rootObjects().isEmpty())
         return false;
     ResponsiveWindow::instance().setWindow(window());
+    applyLanguage();
     return m_router->offAllNamed(m_initialRoute);
 }
 

@@ -34,7 +34,8 @@ public:
     static MyApp *current();
     const QString &initialRoute() const { return m_initialRoute; }
 
-    // Registers the C++ types and singletons of module "Qalvorin.Core" (once per process).
+    // Keeps the declarative registrations of the Qalvorin module's C++ types (QML_ELEMENT,
+    // QML_SINGLETON in their headers) linked into programs that load its QML.
     static void registerQmlTypes();
 
 private:

@@ -1,9 +1,5 @@
 #include "kit/container.h"
 
-#include "kit/log.h"
-
-#include <QJSEngine>
-
 namespace kit {
 
 Container::Container(QObject *parent) : QObject(parent) {}
@@ -50,21 +46,6 @@ void *Container::findRaw(std::type_index key)
             entry->initialise(entry->instance.get());
     }
     return entry->instance.get();
-}
-
-QObject *Container::findByName(const QString &className)
-{
-    for (auto &[key, entry] : m_entries) {
-        if (entry.className != className)
-            continue;
-        QObject *object = findRaw(key) ? findEntry(key)->qobject : nullptr;
-        // The container owns it: the views' JavaScript must never collect it.
-        if (object)
-            QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        return object;
-    }
-    log(QStringLiteral("Container"), QStringLiteral("⚠️ Not registered: ") + className);
-    return nullptr;
 }
 
 void Container::release(Entry &entry)

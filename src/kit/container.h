@@ -114,9 +114,6 @@ public:
         return removeKey(std::type_index(typeid(T)));
     }
 
-    // A QObject registration by its class name, for views: built on demand like find().
-    Q_INVOKABLE QObject *findByName(const QString &className);
-
     // Route scopes: registrations made between begin and end carry `tag`.
     void beginScope(const QString &tag);
     void endScope();
@@ -142,7 +139,6 @@ private:
         bool fenix = false;
         QSet<QString> tags;   // the routes that registered or asked for it
         bool scoped = false;  // registered by a route's bindings
-        QString className;
     };
 
     template <class T>
@@ -155,8 +151,6 @@ private:
             entry.tags.insert(m_scope);
             entry.scoped = true;
         }
-        if constexpr (std::is_base_of_v<QObject, T>)
-            entry.className = QString::fromLatin1(T::staticMetaObject.className()).section(QLatin1String("::"), -1);
         if constexpr (std::is_base_of_v<Lifecycle, T>)
             entry.close = [](void *p) { static_cast<T *>(p)->onClose(); };
         return entry;

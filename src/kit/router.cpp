@@ -4,9 +4,17 @@
 #include "kit/container.h"
 #include "kit/log.h"
 
+#include <QJSEngine>
 #include <QUrlQuery>
 
 namespace kit {
+
+QVariantMap RouteEntry::screenProperties() const
+{
+    if (!controller)
+        return {};
+    return {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(controller.data())}};
+}
 
 Router::Router(Container &container, QObject *parent) : QObject(parent), m_container(container) {}
 
@@ -71,13 +79,30 @@ std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &a
     entry.arguments = arguments;
     entry.parameters = found->second;
     entry.page = found->first->page;
-    // Bindings run before the screen exists; what they register belongs to this entry.
+    const RouteDefinition &route = *found->first;
+    // Bindings run before the screen exists; what they register, and what building the
+    // controller registers, belongs to this entry. Meanwhile the current arguments are this
+    // entry's, for the factories that read them.
+    m_opening = &entry;
     m_container.beginScope(entry.scopeTag());
-    for (const BindingFn &binding : found->first->bindings)
+    for (const BindingFn &binding : route.bindings)
         binding();
-    if (found->first->onBuild)
-        found->first->onBuild();
+    if (route.onBuild)
+        route.onBuild();
+    if (route.controller) {
+        entry.controller = route.controller.find(m_container);
+        // The container owns it: the screen's JavaScript must never collect it.
+        if (entry.controller)
+            QJSEngine::setObjectOwnership(entry.controller, QJSEngine::CppOwnership);
+    }
     m_container.endScope();
+    m_opening = nullptr;
+    if (route.controller && !entry.controller) {
+        log(QStringLiteral("NAV"), QStringLiteral("❌ Route %1: its bindings registered no %2")
+                                       .arg(route.name, QString::fromLatin1(route.controller.typeName)));
+        m_container.releaseScope(entry.scopeTag());
+        return std::nullopt;
+    }
     return entry;
 }
 
@@ -90,7 +115,7 @@ bool Router::toNamed(const QString &path, const QVariant &arguments)
     m_stack.append(*entry);
     for (NavigationObserver *observer : m_observers)
         observer->didPush(&m_stack.last(), previous ? &*previous : nullptr);
-    Q_EMIT pushRequested(entry->page);
+    Q_EMIT pushRequested(entry->page, entry->screenProperties());
     changed(&m_stack.last(), previous ? &*previous : nullptr, false);
     return true;
 }
@@ -106,7 +131,7 @@ bool Router::offNamed(const QString &path, const QVariant &arguments)
     m_stack.append(*entry);
     for (NavigationObserver *observer : m_observers)
         observer->didReplace(&m_stack.last(), &old);
-    Q_EMIT replaceRequested(entry->page);
+    Q_EMIT replaceRequested(entry->page, entry->screenProperties());
     changed(&m_stack.last(), &old, false);
     close(old, {});
     return true;
@@ -125,7 +150,7 @@ bool Router::offAllNamed(const QString &path, const QVariant &arguments)
     for (qsizetype i = removed.size() - 1; i >= 0; --i)
         for (NavigationObserver *observer : m_observers)
             observer->didRemove(&removed[i], i > 0 ? &removed[i - 1] : nullptr);
-    Q_EMIT resetRequested(entry->page);
+    Q_EMIT resetRequested(entry->page, entry->screenProperties());
     changed(&m_stack.last(), previous, false);
     for (qsizetype i = removed.size() - 1; i >= 0; --i)
         close(removed[i], {});
@@ -173,8 +198,18 @@ QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
 
 QString Router::currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().name; }
 
-QVariant Router::currentArguments() const { return m_stack.isEmpty() ? QVariant() : m_stack.last().arguments; }
+QVariant Router::currentArguments() const
+{
+    if (m_opening)
+        return m_opening->arguments;
+    return m_stack.isEmpty() ? QVariant() : m_stack.last().arguments;
+}
 
-QVariantMap Router::currentParameters() const { return m_stack.isEmpty() ? QVariantMap() : m_stack.last().parameters; }
+QVariantMap Router::currentParameters() const
+{
+    if (m_opening)
+        return m_opening->parameters;
+    return m_stack.isEmpty() ? QVariantMap() : m_stack.last().parameters;
+}
 
 } // namespace kit

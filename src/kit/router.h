@@ -4,25 +4,45 @@
 // what they register is released when the entry leaves the stack.
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <qcoro/qcorotask.h>
+
+#include "kit/container.h"
 
 namespace kit {
 
-class Container;
-
 using BindingFn = std::function<void()>;
+
+// Finds a screen's controller in the container once the route's bindings have run.
+struct ControllerLookup {
+    QObject *(*find)(Container &) = nullptr;
+    const char *typeName = nullptr; // the C++ class, for messages
+    explicit operator bool() const { return find != nullptr; }
+    bool operator==(const ControllerLookup &other) const { return find == other.find; }
+};
+
+// The controller of type T, as the container gives it; the screen declares
+// `required property T controller`.
+template <class T>
+ControllerLookup controller()
+{
+    static_assert(std::is_base_of_v<QObject, T>, "a screen's controller is a QObject");
+    return {[](Container &container) -> QObject * { return container.find<T>(); }, T::staticMetaObject.className()};
+}
 
 struct RouteDefinition {
     RouteDefinition() = default;
-    RouteDefinition(QString name, QUrl page, QList<BindingFn> bindings = {}, QString transition = {}, BindingFn onBuild = {})
+    RouteDefinition(QString name, QUrl page, QList<BindingFn> bindings = {}, QString transition = {}, BindingFn onBuild = {},
+                    ControllerLookup controller = {})
         : name(std::move(name)), page(std::move(page)), bindings(std::move(bindings)), transition(std::move(transition)),
-          onBuild(std::move(onBuild))
+          onBuild(std::move(onBuild)), controller(controller)
     {
     }
 
@@ -33,6 +53,10 @@ struct RouteDefinition {
     // Runs each time the screen is built: after the bindings, inside the route's scope, so
     // whatever it registers is released with the route like the bindings' registrations.
     BindingFn onBuild;
+    // The screen's controller, looked up after the bindings (and onBuild) ran and handed to
+    // the screen as its required property `controller`. A route whose lookup finds nothing
+    // does not open. Empty for a screen without a controller.
+    ControllerLookup controller;
 };
 
 struct RouteEntry {
@@ -42,7 +66,10 @@ struct RouteEntry {
     QVariant arguments;
     QVariantMap parameters;  // ":name" segments and query items
     QUrl page;
+    QPointer<QObject> controller; // the screen's controller, when its route names one
     QString scopeTag() const { return QStringLiteral("route#%1:%2").arg(id).arg(name); }
+    // The initial properties of the screen: {controller} when the route names one.
+    QVariantMap screenProperties() const;
 };
 
 // Hears every navigation event; `other` is the neighbour route (nullptr when there is none).
@@ -86,7 +113,8 @@ public:
     const RouteEntry *current() const { return m_stack.isEmpty() ? nullptr : &m_stack.last(); }
     const QList<RouteEntry> &stack() const { return m_stack; }
 
-    // What the screen on top was opened with; views read these when they are created.
+    // What the screen on top was opened with; views read these when they are created. While a
+    // route's bindings run and its controller is built, the route being opened.
     Q_INVOKABLE QVariant currentArguments() const;
     Q_INVOKABLE QVariantMap currentParameters() const;
 
@@ -94,9 +122,10 @@ public:
     std::optional<std::pair<const RouteDefinition *, QVariantMap>> match(const QString &path) const;
 
 Q_SIGNALS:
-    void pushRequested(const QUrl &page);
-    void replaceRequested(const QUrl &page);
-    void resetRequested(const QUrl &page);
+    // `properties` are the screen's initial properties (RouteEntry::screenProperties).
+    void pushRequested(const QUrl &page, const QVariantMap &properties);
+    void replaceRequested(const QUrl &page, const QVariantMap &properties);
+    void resetRequested(const QUrl &page, const QVariantMap &properties);
     void popRequested();
     void currentChanged();
     void entryClosed(int entryId, const QVariant &result);
@@ -113,6 +142,7 @@ private:
     QList<NavigationObserver *> m_observers;
     std::function<void(const RouteEntry *, const RouteEntry *, bool)> m_callback;
     int m_nextId = 1;
+    const RouteEntry *m_opening = nullptr; // the entry whose bindings are running
 };
 
 } // namespace kit

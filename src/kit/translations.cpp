@@ -1,6 +1,5 @@
 #include "kit/translations.h"
 
-#include <QJSEngine>
 #include <QJSValueIterator>
 #include <QRegularExpression>
 
@@ -71,23 +70,6 @@ QString Translations::text(const QString &key, const QJSValue &params) const
         list << qMakePair(it.name(), it.value().toString());
     }
     return tr(key, list);
-}
-
-QJSValue Translations::jsTranslate()
-{
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return QJSValue();
-    if (engine != m_jsEngine) {
-        // Reading `language` inside the function makes it a dependency of the calling binding.
-        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-        const QJSValue make = engine->evaluate(QStringLiteral(
-            "(function (tr) { return function (key, params) { var language = tr.language; "
-            "return tr.text(key, params); }; })"));
-        m_jsTranslate = make.call({engine->newQObject(this)});
-        m_jsEngine = engine;
-    }
-    return m_jsTranslate;
 }
 
 } // namespace kit

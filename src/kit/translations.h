@@ -5,18 +5,15 @@
 // "-", so "ar_SA" reads the "ar" table), then the fallback language's table, then the key
 // itself. With no current language the key itself is the text.
 //
-// QML reads texts with Tr.t("key") or Tr.t("key", {name: value}). `t` is a JavaScript
-// function that reads `language` before looking the key up, so every binding that calls it
+// QML reads texts with Tr.t("key") or Tr.t("key", {name: value}) (app/core/localization/
+// Tr.qml): `t` reads `language` before it calls text(), so every binding that calls it
 // depends on the language and is evaluated again when the language changes.
 #include <QHash>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
-
-class QJSEngine;
 
 namespace kit {
 
@@ -26,7 +23,6 @@ class Translations : public QObject
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
     Q_PROPERTY(QString locale READ locale NOTIFY languageChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY languageChanged)
-    Q_PROPERTY(QJSValue t READ jsTranslate CONSTANT)
 public:
     using Table = QHash<QString, QString>;
     using Params = QList<QPair<QString, QString>>;
@@ -64,13 +60,9 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
-    QJSValue jsTranslate();
-
     QHash<QString, Table> m_tables;
     QString m_locale = QStringLiteral("ar");
     QString m_fallback = QStringLiteral("en");
-    QPointer<QJSEngine> m_jsEngine;
-    QJSValue m_jsTranslate;
 };
 
 } // namespace kit

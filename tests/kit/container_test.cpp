@@ -105,15 +105,6 @@ TEST_F(ContainerTest, RemoveForgetsEvenPermanentRegistrations)
     EXPECT_FALSE(di.remove<Counter>());
 }
 
-TEST_F(ContainerTest, FindByNameReachesQObjectRegistrations)
-{
-    di.lazyPut<Observed>([] { return std::make_unique<Observed>(); });
-    QObject *found = di.findByName(QStringLiteral("Observed"));
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found, di.find<Observed>());
-    EXPECT_EQ(di.findByName(QStringLiteral("Missing")), nullptr);
-}
-
 TEST_F(ContainerTest, PutAsyncRegistersWhatTheFactoryBuilds)
 {
     auto task = di.putAsync<Other>([]() -> QCoro::Task<std::unique_ptr<Other>> {

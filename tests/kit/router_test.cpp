@@ -184,4 +184,65 @@ TEST_F(RouterTest, ARouteAboveThatAsksForTheSameTypeDoesNotTakeItAwayWhenItGoes)
     EXPECT_FALSE(di.isRegistered<ScreenController>());
 }
 
+// A screen's controller, as a binding registers it.
+class FormController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FormController(QVariant opening) : opening(std::move(opening)) {}
+    QVariant opening; // the arguments current while it was built
+};
+
+TEST(RouterControllerTest, TheRouteHandsItsScreenTheControllerItsBindingsRegistered)
+{
+    kit::Container di;
+    kit::Router router{di};
+    QVariant argumentsInBinding;
+    router.setRoutes({
+        {"/start", QUrl("qrc:/start.qml")},
+        {"/form", QUrl("qrc:/form.qml"),
+         {[&] {
+             argumentsInBinding = router.currentArguments();
+             di.lazyPut<FormController>([&] { return std::make_unique<FormController>(router.currentArguments()); });
+         }},
+         {}, {}, kit::controller<FormController>()},
+        {"/broken", QUrl("qrc:/form.qml"), {[&] { di.put(std::make_unique<AppWide>()); }}, {}, {},
+         kit::controller<FormController>()},
+    });
+    QList<QVariantMap> screenProperties;
+    QObject::connect(&router, &kit::Router::pushRequested,
+                     [&](const QUrl &, const QVariantMap &properties) { screenProperties << properties; });
+
+    ASSERT_TRUE(router.toNamed("/start"));
+    ASSERT_TRUE(router.toNamed("/form", QStringLiteral("A")));
+    // Built after the bindings, with the arguments of the route being opened.
+    QPointer<FormController> controller = di.find<FormController>();
+    ASSERT_FALSE(controller.isNull());
+    EXPECT_EQ(argumentsInBinding, QVariant(QStringLiteral("A")));
+    EXPECT_EQ(controller->opening, QVariant(QStringLiteral("A")));
+    EXPECT_EQ(router.current()->controller, controller.data());
+    ASSERT_EQ(screenProperties.size(), 2);
+    EXPECT_TRUE(screenProperties[0].isEmpty()); // a screen without a controller gets none
+    EXPECT_EQ(screenProperties[1].value("controller").value<QObject *>(), controller.data());
+    EXPECT_EQ(kit::controller<FormController>(), kit::controller<FormController>());
+    EXPECT_STREQ(kit::controller<FormController>().typeName, "FormController");
+
+    // It leaves with the route.
+    router.back();
+    test::processEvents();
+    EXPECT_TRUE(controller.isNull());
+    EXPECT_FALSE(di.isRegistered<FormController>());
+
+    // Bindings that register no controller: the route does not open, and what they did
+    // register is released.
+    test::LogCapture log;
+    EXPECT_FALSE(router.toNamed("/broken"));
+    EXPECT_EQ(router.currentRoute(), "/start");
+    EXPECT_EQ(router.depth(), 1);
+    EXPECT_FALSE(di.isRegistered<AppWide>());
+    EXPECT_TRUE(log.contains("Route /broken: its bindings registered no FormController"));
+}
+
 } // namespace
+
+#include "router_test.moc"

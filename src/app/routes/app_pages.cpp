@@ -2,6 +2,14 @@
 
 #include "app/core/bindings/initial_binding.h"
 #include "app/modules/auth/bindings/auth_bindings.h"
+#include "app/modules/auth/controllers/biometric_auth_controller.h"
+#include "app/modules/auth/controllers/customer_auth_controller.h"
+#include "app/modules/auth/controllers/employee_login_controller.h"
+#include "app/modules/auth/controllers/login_controller.h"
+#include "app/modules/auth/controllers/password_recovery_controllers.h"
+#include "app/modules/auth/controllers/signup_controller.h"
+#include "app/modules/auth/controllers/splash_controller.h"
+#include "app/modules/auth/controllers/verification_code_signup_controller.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
@@ -23,10 +31,20 @@ const QString kSlideFromRight = QStringLiteral("slide in from the right");
 const QString kSlideFromRightFading = QStringLiteral("slide in from the right, fading");
 const QString kSlideUp = QStringLiteral("slide up from below");
 
+// A row whose screen has no controller (the placeholder).
 kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> bindings = {},
                            const QString &transition = kNone, kit::BindingFn onBuild = {})
 {
     return kit::RouteDefinition{QString::fromUtf8(name), std::move(screen), std::move(bindings), transition, std::move(onBuild)};
+}
+
+// A row whose screen declares `required property T controller`: the bindings register T,
+// the row names it with kit::controller<T>().
+kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> bindings, kit::ControllerLookup controller,
+                           const QString &transition = kNone, kit::BindingFn onBuild = {})
+{
+    return kit::RouteDefinition{QString::fromUtf8(name), std::move(screen), std::move(bindings), transition,
+                                std::move(onBuild), controller};
 }
 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
@@ -39,23 +57,25 @@ void logPosRoute()
 }
 
 // Rows whose screen is the placeholder name the screen and binding that will take its place.
+// A screen with a controller: its bindings register the controller, its row names the type
+// (kit::controller<T>()), and the QML screen declares `required property T controller`.
 QList<kit::RouteDefinition> buildRoutes()
 {
     const QUrl placeholder = placeholderPage();
     const QList<kit::BindingFn> pos{&PosBinding::dependencies};
     return {
-        route("/splash", auth(QStringLiteral("SplashView")), {&SplashBinding::dependencies}),
-        route("/login_view", auth(QStringLiteral("LoginView")), {&LoginViewBindings::dependencies}),
-        route("/signup_view", auth(QStringLiteral("SignupView")), {&SignupBindings::dependencies}),
-        route("/reset_password_view", auth(QStringLiteral("ResetPasswordView")), {&ResetPasswordBindings::dependencies}),
-        route("/verification_code_view", auth(QStringLiteral("VerificationCodeView")), {&VerificationCodeBinding::dependencies}),
+        route("/splash", auth(QStringLiteral("SplashView")), {&SplashBinding::dependencies}, kit::controller<SplashController>()),
+        route("/login_view", auth(QStringLiteral("LoginView")), {&LoginViewBindings::dependencies}, kit::controller<LoginControllerImp>()),
+        route("/signup_view", auth(QStringLiteral("SignupView")), {&SignupBindings::dependencies}, kit::controller<SignupControllerImp>()),
+        route("/reset_password_view", auth(QStringLiteral("ResetPasswordView")), {&ResetPasswordBindings::dependencies}, kit::controller<ResetPasswordControllerImp>()),
+        route("/verification_code_view", auth(QStringLiteral("VerificationCodeView")), {&VerificationCodeBinding::dependencies}, kit::controller<VerificationCodeControllerImp>()),
         route("/verification_code_signup_view", auth(QStringLiteral("VerificationCodeSignupView")),
-              {&VerificationCodeSignupBinding::dependencies}),
-        route("/new_password_view", auth(QStringLiteral("NewPasswordView")), {&NewPasswordBindings::dependencies}),
+              {&VerificationCodeSignupBinding::dependencies}, kit::controller<VerificationCodeSignupControllerImp>()),
+        route("/new_password_view", auth(QStringLiteral("NewPasswordView")), {&NewPasswordBindings::dependencies}, kit::controller<NewPasswordControllerImp>()),
         route("/webview", placeholder, {}, kSlidePlatform),                 // WebViewPage
-        route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}),
-        route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}),
-        route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}),
+        route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}, kit::controller<EmployeeLoginController>()),
+        route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
+        route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
         route("/home_view", placeholder, {&HomePageBindings::dependencies, &DrawerBinding::dependencies}), // EmployeeDashboard
         route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
         route("/app_layout_view", placeholder),                             // AppLayoutView
@@ -114,7 +134,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos-product-form", placeholder, {&PosProductFormBinding::dependencies}), // PosProductFormView
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
         // The fingerprint unlock screen that the splash opens with the argument `username`.
-        route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}),
+        route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}, kit::controller<BiometricAuthController>()),
     };
 }
 

@@ -1,8 +1,4 @@
-#include "app/core/bindings/initial_binding.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"
-#include "app/modules/home/bindings/home_page_bindings.h"
-#include "app/modules/pos/bindings/pos_binding.h"
-#include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/my_app.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
@@ -18,83 +14,11 @@
 
 namespace {
 
-using Binding = void (*)();
-
-QList<Binding> bindingsOf(const kit::RouteDefinition &route)
-{
-    QList<Binding> out;
-    for (const kit::BindingFn &fn : route.bindings) {
-        const Binding *target = fn.target<Binding>();
-        out << (target ? *target : nullptr);
-    }
-    return out;
-}
-
-const kit::RouteDefinition &definition(const QList<kit::RouteDefinition> &routes, const QString &name)
-{
-    for (const kit::RouteDefinition &route : routes)
-        if (route.name == name)
-            return route;
-    ADD_FAILURE() << "no route " << name.toStdString();
-    static const kit::RouteDefinition none;
-    return none;
-}
-
 QVariantMap toMap(const QVariant &value)
 {
     if (value.canConvert<QJSValue>())
         return value.value<QJSValue>().toVariant().toMap();
     return value.toMap();
-}
-
-TEST(AppPagesTable, AllRoutesInOrderWithTheirBindings)
-{
-    const char *const names[] = {
-        "/splash", "/login_view", "/signup_view", "/reset_password_view", "/verification_code_view",
-        "/verification_code_signup_view", "/new_password_view", "/webview", "/employee-login", "/customer-login",
-        "/customer-verify-otp", "/home_view", "/profile_view", "/app_layout_view", "/settings", "/reports",
-        "/show_transactions_view", "/add_transaction_view", "/AddInvoiceView", "/client-account", "/clients-list",
-        "/personal-ledger", "/add-personal-transaction", "/personal-contact-details", "/debt-comparison",
-        "/age-time-calc", "/activity-log", "/customer-home", "/currency-converter", "/chart-of-accounts",
-        "/account-form", "/budget", "/chatbot", "/journal-entries", "/journal-entry-form", "/journal-entry-details",
-        "/transfers", "/transfer-form", "/pos", "/pos/cashier", "/pos-settings", "/pos/sales", "/pos/sales/:id",
-        "/pos/sales/:id/receipt-html", "/pos/receipt-templates", "/pos/sales/:id/receipt", "/pos/reports",
-        "/pos/products/:id", "/pos/customers", "/pos/return", "/pos/direct-return", "/pos/printers",
-        "/pos/returns-list", "/pos/returns/:id", "/pos/shift-details", "/auto-calculator", "/reminder-list",
-        "/diagnostic", "/attachments", "/user-attachments", "/financial-goals", "/pos/discounts",
-        "/pos/discounts/form", "/pos/expenses", "/pos/expenses/:id", "/pos-product-form", "/settings/print-test",
-        "/biometric_auth_view", // the unlock screen the splash opens
-    };
-    const QList<kit::RouteDefinition> routes = AppPages::routes();
-    ASSERT_EQ(routes.size(), 68);
-    for (int i = 0; i < 68; ++i)
-        EXPECT_EQ(routes[i].name.toStdString(), names[i]) << "route #" << i + 1;
-
-    // Every POS route but the two HTML-receipt routes and the product form carries PosBinding;
-    // the printer screen runs the printer-settings binding after it.
-    const QList<Binding> pos{&PosBinding::dependencies};
-    const QStringList withoutPosBinding{QStringLiteral("/pos/sales/:id/receipt-html"),
-                                        QStringLiteral("/pos/receipt-templates"), QStringLiteral("/pos-product-form")};
-    for (const kit::RouteDefinition &route : routes) {
-        if (route.name == QLatin1String("/pos/printers"))
-            continue;
-        const bool posRoute = route.name.startsWith(QLatin1String("/pos")) && !withoutPosBinding.contains(route.name);
-        if (posRoute) {
-            EXPECT_EQ(bindingsOf(route), pos) << route.name.toStdString();
-        } else {
-            EXPECT_FALSE(bindingsOf(route).contains(&PosBinding::dependencies)) << route.name.toStdString();
-        }
-    }
-    EXPECT_EQ(bindingsOf(definition(routes, QStringLiteral("/pos/printers"))),
-              (QList<Binding>{&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies}));
-    EXPECT_EQ(bindingsOf(definition(routes, QStringLiteral("/home_view"))),
-              (QList<Binding>{&HomePageBindings::dependencies, &DrawerBinding::dependencies}));
-
-    // The customer home is the personal ledger under another name.
-    const kit::RouteDefinition &ledger = definition(routes, QStringLiteral("/personal-ledger"));
-    const kit::RouteDefinition &customerHome = definition(routes, QStringLiteral("/customer-home"));
-    EXPECT_EQ(customerHome.page, ledger.page);
-    EXPECT_EQ(bindingsOf(customerHome), bindingsOf(ledger));
 }
 
 // A running root window on fresh stores, with the QML warnings of its engine collected.
@@ -113,6 +37,11 @@ protected:
     }
 
     QQuickItem *screen() const { return stack->property("currentItem").value<QQuickItem *>(); }
+    static QString samplePath(const kit::RouteDefinition &route)
+    {
+        QString path = route.name;
+        return path.replace(QLatin1String(":id"), QLatin1String("7"));
+    }
     kit::Router &router() { return app.router(); }
 
     test::AppEnvironment env;
@@ -122,14 +51,14 @@ protected:
     QStringList warnings;
 };
 
+// Every screen loads, with its controller when its route names one (a screen whose required
+// controller is missing does not load and warns), and without any QML warning.
 TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
 {
     const QUrl placeholder = AppPages::placeholderPage();
     for (const kit::RouteDefinition &route : router().routes()) {
         SCOPED_TRACE(route.name.toStdString());
-        QString path = route.name;
-        path.replace(QLatin1String(":id"), QLatin1String("7"));
-        ASSERT_TRUE(router().toNamed(path));
+        ASSERT_TRUE(router().toNamed(samplePath(route)));
         QQuickItem *item = screen();
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(router().currentRoute(), route.name);
@@ -138,6 +67,14 @@ TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
             EXPECT_EQ(item->property("routeName").toString(), route.name);
         } else {
             EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+        }
+        if (route.controller) {
+            QObject *controller = router().current()->controller;
+            ASSERT_NE(controller, nullptr);
+            EXPECT_STREQ(controller->metaObject()->className(), route.controller.typeName);
+            EXPECT_EQ(item->property("controller").value<QObject *>(), controller);
+        } else {
+            EXPECT_FALSE(item->property("controller").isValid()) << "a screen without a controller in its route";
         }
         router().back();
     }
@@ -249,6 +186,64 @@ TEST_F(AppPagesTest, StaffHomeDrawerControllerLivesWithTheRoute)
 
     ASSERT_TRUE(router().toNamed(QStringLiteral("/home_view")));
     EXPECT_NE(di.find<CustomDrawerController>(), nullptr);
+}
+
+// The binding rules, over the whole table: a route that names a controller finds it in the
+// container once its bindings ran, and what the bindings registered leaves with the route.
+TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRoute)
+{
+    kit::Container &di = kit::Container::instance();
+    int withController = 0;
+    for (const kit::RouteDefinition &route : router().routes()) {
+        if (!route.controller)
+            continue;
+        SCOPED_TRACE(route.name.toStdString());
+        ++withController;
+        // Not there before the route's bindings run.
+        ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
+        test::processEvents();
+        EXPECT_EQ(route.controller.find(di), nullptr);
+
+        ASSERT_TRUE(router().offAllNamed(samplePath(route)));
+        QPointer<QObject> controller = router().current()->controller;
+        ASSERT_FALSE(controller.isNull());
+        EXPECT_EQ(route.controller.find(di), controller.data());
+
+        ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
+        test::processEvents();
+        EXPECT_TRUE(controller.isNull());
+        EXPECT_EQ(route.controller.find(di), nullptr);
+    }
+    EXPECT_GE(withController, 11);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The route test catches a screen left without its controller both ways.
+TEST_F(AppPagesTest, AScreenWithoutItsControllerIsCaught)
+{
+    QList<kit::RouteDefinition> routes = AppPages::routes();
+    kit::RouteDefinition *employee = nullptr;
+    for (kit::RouteDefinition &route : routes)
+        if (route.name == QLatin1String("/employee-login"))
+            employee = &route;
+    ASSERT_NE(employee, nullptr);
+
+    // Bindings that register no controller: the route does not open.
+    test::LogCapture log;
+    const QList<kit::BindingFn> bindings = std::exchange(employee->bindings, {});
+    router().setRoutes(routes);
+    EXPECT_FALSE(router().toNamed(QStringLiteral("/employee-login")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Route /employee-login: its bindings registered no EmployeeLoginController")));
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/splash"));
+
+    // A row that names no controller for a screen that requires one: the screen warns.
+    employee->bindings = bindings;
+    employee->controller = {};
+    router().setRoutes(routes);
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/employee-login")));
+    test::processEvents();
+    EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QLatin1String("controller")))
+        << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

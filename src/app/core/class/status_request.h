@@ -1,9 +1,13 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace StatusRequestNs {
 Q_NAMESPACE
+// Known to QML tools as the type of the controllers' status properties, which name it
+// StatusRequestNs::StatusRequest; views compare it with the StatusRequest singleton's values.
+QML_ANONYMOUS
 
 // The outcome of a server request and the state of a screen waiting for one.
 // The order is fixed; positions are never stored or sent.
@@ -35,6 +39,8 @@ QString statusName(StatusRequest status);
 class StatusRequestValues : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(StatusRequest)
+    QML_SINGLETON
 #define QALVORIN_STATUS_VALUE(name) \
     Q_PROPERTY(int name READ name CONSTANT) \
 public: \

@@ -9,10 +9,12 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class DialogHost : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 public:
     // The kinds of dialog the view knows how to draw.

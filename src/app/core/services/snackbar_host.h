@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 enum class SnackbarType { success, error, warning, info };
 
@@ -37,6 +38,7 @@ struct SnackbarContent {
 class SnackbarHost : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     // What is on screen: empty when nothing is. Keys: style ("card"/"plain"), type, title,
     // message, color, durationMs.

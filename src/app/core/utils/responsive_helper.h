@@ -25,7 +25,8 @@ bool shouldUseRowLayout(QSizeF window);
 } // namespace ResponsiveHelper
 
 // The same rules for views, following the size of one window (the application's root
-// window). QML reaches it as the singleton ResponsiveHelper of Qalvorin.Core.
+// window). QML reaches it as the singleton ResponsiveHelper of the Qalvorin module
+// (app/qml_singletons.h).
 class ResponsiveWindow : public QObject
 {
     Q_OBJECT

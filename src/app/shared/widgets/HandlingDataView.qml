@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import Qalvorin.Core
+import Qalvorin
 
 // Stands in for a screen's body while a request is loading or has failed; shows the body
 // itself for every other status.

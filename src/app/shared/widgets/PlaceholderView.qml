@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // Stands in for a screen that is not built yet: says so in both languages at once and names
 // the route it was opened for, with its parameters.
@@ -23,11 +23,9 @@ Page {
     header: ToolBar {
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            BackButton {
                 objectName: "placeholderBack"
                 visible: Router.depth > 1
-                // The arrow follows the reading direction.
-                text: Tr.rightToLeft ? "→" : "←"
                 onClicked: Router.back()
             }
             Label {
@@ -68,14 +66,14 @@ Page {
             text: page.routeName
         }
         Repeater {
-            model: Object.keys(page.routeParameters)
+            model: Object.keys(page.routeParameters).map(name => name + " = " + page.routeParameters[name])
             Label {
                 required property string modelData
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
                 font.family: "monospace"
-                text: modelData + " = " + page.routeParameters[modelData]
+                text: modelData
             }
         }
     }

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The root dialog host: opens the dialogs the host (C++) asks for in the window's overlay,
 // and reports back when one closes or when its action button is pressed.
@@ -13,8 +12,6 @@ Item {
     anchors.fill: parent
 
     readonly property alias host: host
-    readonly property bool dark: Material.theme === Material.Dark
-    readonly property color surface: dark ? "#2C2C2C" : "white"
     property var popups: ({})
 
     DialogHost {
@@ -32,7 +29,7 @@ Item {
                         : kind === "status" ? statusDialog
                         : kind === "success" ? successDialog
                         : noConnectionDialog
-        const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id }, properties))
+        const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id, host: host }, properties))
         popup.closed.connect(() => {
             // When the window closes with dialogs open, the host and this item go first and
             // the overlay takes the popups with it.
@@ -48,6 +45,7 @@ Item {
 
     component FeedbackDialog: Popup {
         property int dialogId: 0
+        property DialogHost host: null
         property string title: ""
         property string message: ""
         default property alias body: column.data
@@ -55,9 +53,10 @@ Item {
         width: Math.min(400, (parent ? parent.width : 400) - 48)
         modal: true
         padding: 24
-        background: Rectangle { radius: 16; color: dialogs.surface }
-        contentItem: ColumnLayout {
+        background: Rectangle { radius: 16; color: AppTheme.current.overlaySurface }
+        ColumnLayout {
             id: column
+            width: parent.width
             spacing: 12
             LayoutMirroring.enabled: Tr.rightToLeft
             LayoutMirroring.childrenInherit: true
@@ -76,11 +75,11 @@ Item {
                 font.bold: true
                 wrapMode: Text.Wrap
             }
-            FeedbackIcon {
+            AppIcon {
                 Layout.alignment: Qt.AlignHCenter
-                kind: "error"
+                name: "error_outline"
                 size: 48
-                color: Material.color(Material.Red, Material.ShadeA200)
+                color: AppTheme.current.error
             }
             Label {
                 Layout.fillWidth: true
@@ -91,15 +90,14 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
-                Button {
+                AppButton {
+                    kind: AppButton.Text
                     text: Tr.t("cancel")
-                    flat: true
                     onClicked: popup.close()
                 }
-                Button {
+                AppButton {
+                    kind: AppButton.Danger
                     text: Tr.t("ok")
-                    Material.background: Material.color(Material.Red, Material.ShadeA200)
-                    Material.foreground: "white"
                     onClicked: popup.close()
                 }
             }
@@ -120,10 +118,10 @@ Item {
                 status: popup.status
                 Pane { anchors.fill: parent; Material.elevation: 1 }
             }
-            Button {
+            AppButton {
                 Layout.alignment: Qt.AlignRight
+                kind: AppButton.Text
                 text: "Back"
-                flat: true
                 onClicked: popup.close()
             }
         }
@@ -146,11 +144,11 @@ Item {
             id: popup
             objectName: "noConnectionDialog"
             closePolicy: Popup.NoAutoClose
-            FeedbackIcon {
+            AppIcon {
                 Layout.alignment: Qt.AlignHCenter
-                kind: "wifiOff"
+                name: "wifi_off"
                 size: 50
-                color: "#B71C1C"
+                color: AppTheme.current.deepError
             }
             Label {
                 Layout.fillWidth: true
@@ -166,11 +164,11 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
-            Button {
+            AppButton {
                 objectName: "retryButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: Tr.t("retry")
-                onClicked: host.reportAction(popup.dialogId, "retry")
+                onClicked: popup.host.reportAction(popup.dialogId, "retry")
             }
         }
     }

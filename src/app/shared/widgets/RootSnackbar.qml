@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // The root snackbar host: one floating snackbar at a time at the bottom of the window. The
 // host (C++) decides what is shown and for how long; this only draws it.
@@ -15,9 +14,8 @@ Item {
     readonly property alias host: host
     readonly property var current: host.current
     readonly property bool showing: current.style !== undefined
-    readonly property bool dark: Material.theme === Material.Dark
-
-    readonly property var iconOfType: ({ success: "check", error: "cancel", warning: "warning", info: "info" })
+    // The rounded outline icon of each type (Material icon names).
+    readonly property var iconOfType: ({ success: "check_circle", error: "highlight_off", warning: "warning_amber", info: "info" })
 
     SnackbarHost { id: host }
 
@@ -39,13 +37,14 @@ Item {
             model: area.current.style === "card" ? 3 : 0
             Rectangle {
                 required property int index
-                anchors.fill: card
+                readonly property color shade: AppTheme.current.onBackground
+                anchors.fill: parent // the bar, as large as the card
                 anchors.margins: -(index + 1) * 1.5
                 anchors.topMargin: -(index + 1) * 1.5 + 2
                 radius: 16 + (index + 1) * 1.5
                 color: "transparent"
                 border.width: 1.5
-                border.color: Qt.rgba(0, 0, 0, 0.06 - index * 0.015)
+                border.color: Qt.rgba(shade.r, shade.g, shade.b, 0.06 - index * 0.015)
             }
         }
 
@@ -55,7 +54,7 @@ Item {
             width: parent.width
             implicitHeight: cardRow.implicitHeight + 24
             radius: 16
-            color: area.dark ? "#2C2C2C" : "white"
+            color: AppTheme.current.overlaySurface
 
             RowLayout {
                 id: cardRow
@@ -69,10 +68,10 @@ Item {
                     radius: 3
                     color: area.current.color || "transparent"
                 }
-                FeedbackIcon {
+                AppIcon {
                     size: 24
-                    kind: area.iconOfType[area.current.type] || "info"
-                    color: area.current.color || "black"
+                    name: area.iconOfType[area.current.type] || "info"
+                    color: area.current.color || AppTheme.current.bodyTextColor
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -84,7 +83,7 @@ Item {
                         font.pixelSize: 14
                         font.bold: true
                         wrapMode: Text.Wrap
-                        color: area.dark ? "white" : "#212121"
+                        color: AppTheme.current.bodyTextColor
                     }
                     Label {
                         objectName: "snackbarMessage"
@@ -92,7 +91,7 @@ Item {
                         text: area.showing ? Tr.t(area.current.message) : ""
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
-                        color: area.dark ? "#BDBDBD" : "#757575"
+                        color: AppTheme.current.hintColor
                     }
                 }
             }
@@ -104,7 +103,7 @@ Item {
             width: parent.width
             implicitHeight: plainText.implicitHeight + 28
             radius: 4
-            color: area.current.color || "#323232"
+            color: area.current.color || AppTheme.current.inverseSurface
             Label {
                 id: plainText
                 objectName: "snackbarText"
@@ -112,7 +111,7 @@ Item {
                 anchors.margins: 14
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
-                color: "white"
+                color: AppTheme.current.onInverseSurface
                 text: {
                     if (!area.showing)
                         return ""

@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import Qalvorin
 
 // A small looping animation per request state: loading, nodata, failuer, nointernet, error.
 Item {
     id: root
     property string kind: ""
-    readonly property color tint: kind === "loading" ? "#1E88E5"
-                                : kind === "nointernet" ? "#757575"
-                                : kind === "nodata" ? "#9E9E9E" : "#E53935"
+    readonly property color tint: kind === "loading" ? AppTheme.current.primaryColor
+                                : kind === "nointernet" || kind === "nodata" ? AppTheme.current.hintColor
+                                : AppTheme.current.error
+    readonly property string iconName: ({ nointernet: "wifi_off", nodata: "inbox" })[kind] || "priority_high"
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -25,11 +27,11 @@ Item {
         border.color: root.tint
         border.width: 4
 
-        Label {
+        AppIcon {
             anchors.centerIn: parent
-            font.pixelSize: 44
+            size: 48
             color: root.tint
-            text: root.kind === "nointernet" ? "⌁" : root.kind === "nodata" ? "∅" : "!"
+            name: root.iconName
         }
 
         SequentialAnimation on scale {

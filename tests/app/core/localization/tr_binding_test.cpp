@@ -34,7 +34,7 @@ TEST(TrBinding, StoredLanguageStartsTheAppAndSwitchingReevaluatesBindings)
 
     auto probe = create(app.engine(), R"(
         import QtQml
-        import Qalvorin.Core
+        import Qalvorin
         QtObject {
             property string save: Tr.t("save")
             property string page: Tr.t("page_info", {currentPage: 2, totalPages: 5})

@@ -108,7 +108,7 @@ TEST_F(FeedbackHostsTest, TheRootWindowMountsBothHostsAndDrawsWhatTheyHold)
 
 TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)
 {
-    const QUrl screen = AppPages::page(QStringLiteral("modules/auth/views/SplashView.qml"));
+    const QUrl screen = AppPages::placeholderPage(); // a screen without a controller
     app->router().setRoutes({{QStringLiteral("/splash"), screen, {}, {}}, {QStringLiteral("/login_view"), screen, {}, {}}});
 
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class BiometricService;
 class MyServices;
@@ -11,6 +12,8 @@ class MyServices;
 class BiometricAuthController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(bool isAuthenticating READ isAuthenticating NOTIFY isAuthenticatingChanged)
     Q_PROPERTY(bool availabilityKnown READ availabilityKnown NOTIFY availabilityChanged)
     Q_PROPERTY(bool biometricReady READ biometricReady NOTIFY availabilityChanged)

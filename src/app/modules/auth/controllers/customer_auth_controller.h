@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <memory>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class CustomerAuthRepository;
 class MyServices;
@@ -17,8 +18,10 @@ class MyServices;
 class CustomerAuthController : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest sendStatus READ sendStatus NOTIFY sendStatusChanged)
-    Q_PROPERTY(StatusRequest verifyStatus READ verifyStatus NOTIFY verifyStatusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest sendStatus READ sendStatus NOTIFY sendStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest verifyStatus READ verifyStatus NOTIFY verifyStatusChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged)
     Q_PROPERTY(QString fullPhoneNumber READ fullPhoneNumber NOTIFY fullPhoneNumberChanged)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class EmployeeAuthRepository;
 class MyServices;
@@ -14,10 +15,12 @@ class BiometricService;
 class EmployeeLoginController : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY passwordErrorChanged)
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
 public:
     EmployeeLoginController();

@@ -7,13 +7,16 @@
 #include <QObject>
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class MyServices;
 
 class LoginControllerImp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString fullNumber READ fullNumber NOTIFY fullNumberChanged)

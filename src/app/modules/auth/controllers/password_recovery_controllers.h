@@ -12,11 +12,14 @@
 #include <QVariant>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ResetPasswordControllerImp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString phone MEMBER m_phone NOTIFY phoneChanged)
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged)
 public:
@@ -48,7 +51,9 @@ private:
 class VerificationCodeControllerImp : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:
     // `arguments` are the route's: `email`.
@@ -84,7 +89,9 @@ private:
 class NewPasswordControllerImp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString confirmPassword MEMBER m_confirmPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)

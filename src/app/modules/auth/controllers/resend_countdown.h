@@ -4,10 +4,13 @@
 #include "kit/clock.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ResendCountdown : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a controller gives it")
     Q_PROPERTY(int value READ value NOTIFY valueChanged)
     Q_PROPERTY(bool canResend READ canResend NOTIFY canResendChanged)
 public:

@@ -7,11 +7,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SignupControllerImp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString firstName MEMBER m_firstName NOTIFY fieldsChanged)
     Q_PROPERTY(QString lastName MEMBER m_lastName NOTIFY fieldsChanged)
     Q_PROPERTY(QString username MEMBER m_username NOTIFY fieldsChanged)

@@ -3,10 +3,13 @@
 // sign-in state alone where the user lands, in place of every route.
 #include <QObject>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SplashController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
 public:
     // Starts the one-shot timer; later calls do nothing.
     Q_INVOKABLE void start();

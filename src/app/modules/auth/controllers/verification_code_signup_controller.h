@@ -9,11 +9,14 @@
 #include <QVariant>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class VerificationCodeSignupControllerImp : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the router hands it to its screen")
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(ResendCountdown *countdown READ countdown CONSTANT)
 public:
     // `arguments` are the route's: `identifier` (the user name) and `type`.

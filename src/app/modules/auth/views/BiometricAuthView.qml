@@ -2,22 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The fingerprint unlock screen the splash opens for a signed-in employee; the user name comes
 // with the route.
 AppBackground {
     id: page
     objectName: "BiometricAuthView"
-    readonly property var controller: Di.findByName("BiometricAuthController")
+    required property BiometricAuthController controller
     property string username: ""
     readonly property color primary: AppTheme.current.primaryColor
+    readonly property color onBrand: AppTheme.current.onBrand
 
     Component.onCompleted: {
         const args = Router.currentArguments()
         username = args && args.username !== undefined ? args.username : ""
-        if (controller)
-            controller.checkAvailability()
+        controller.checkAvailability()
     }
 
     ColumnLayout {
@@ -31,7 +30,7 @@ AppBackground {
             color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.1)
             border.width: 3
             border.color: page.primary
-            Label { anchors.centerIn: parent; text: "\u{1F446}"; font.pixelSize: 64; color: page.primary }
+            AppIcon { anchors.centerIn: parent; name: "fingerprint"; size: 64; color: page.primary }
         }
         Label {
             Layout.fillWidth: true
@@ -39,24 +38,25 @@ AppBackground {
             text: Tr.t("biometric_login")
             font.pixelSize: 28
             font.bold: true
-            color: "white"
+            color: page.onBrand
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: Tr.t("place_finger_on_sensor")
-            color: "#E0E0E0"
+            color: page.onBrand
+            opacity: 0.88
         }
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
-            visible: !(page.controller && page.controller.availabilityKnown)
+            visible: !page.controller.availabilityKnown
             running: visible
         }
         Rectangle {
             objectName: "fingerprintButton"
             Layout.alignment: Qt.AlignHCenter
-            visible: page.controller && page.controller.availabilityKnown && page.controller.biometricReady
+            visible: page.controller.availabilityKnown && page.controller.biometricReady
             width: 200; height: 200; radius: 100
             border.width: 5
             border.color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.3)
@@ -64,7 +64,7 @@ AppBackground {
                 GradientStop { position: 0; color: page.primary }
                 GradientStop { position: 1; color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.7) }
             }
-            Label { anchors.centerIn: parent; text: "\u{1F446}"; font.pixelSize: 100; color: "white" }
+            AppIcon { anchors.centerIn: parent; name: "fingerprint"; size: 100; color: AppTheme.current.onPrimary }
             MouseArea {
                 anchors.fill: parent
                 onClicked: page.controller.authenticateWithBiometric(page.username)
@@ -73,14 +73,14 @@ AppBackground {
         ColumnLayout {
             objectName: "notAvailablePanel"
             Layout.alignment: Qt.AlignHCenter
-            visible: page.controller && page.controller.availabilityKnown && !page.controller.biometricReady
-            Label { Layout.alignment: Qt.AlignHCenter; text: "\u{2139}"; font.pixelSize: 64; color: "#9E9E9E" }
+            visible: page.controller.availabilityKnown && !page.controller.biometricReady
+            AppIcon { Layout.alignment: Qt.AlignHCenter; name: "info"; size: 64; color: page.onBrand; opacity: 0.7 }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: Tr.t("biometric_not_available")
-                color: "white"
+                color: page.onBrand
             }
-            Button {
+            AppButton {
                 objectName: "normalLoginButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: Tr.t("normal_login")
@@ -89,13 +89,14 @@ AppBackground {
         }
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
-            visible: page.controller && page.controller.isAuthenticating
+            visible: page.controller.isAuthenticating
             running: visible
         }
-        Button {
+        AppButton {
             objectName: "employeeLoginButton"
             Layout.alignment: Qt.AlignHCenter
-            flat: true
+            kind: AppButton.Text
+            textColor: page.onBrand
             text: Tr.t("normal_login")
             onClicked: page.controller.goToEmployeeLogin()
         }

@@ -2,24 +2,23 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The five-digit code screens of account verification and password recovery: a back arrow,
 // the logo, the instruction, the code boxes (a progress ring while a check runs) and the
 // resend action once the countdown has run out.
 Page {
     id: screen
-    property var controller: null
-    property bool checking: controller && controller.status === StatusRequest.loading
+    // A check of the code is running.
+    property bool checking: false
+    required property ResendCountdown countdown
     signal codeEntered(string code)
     signal resend()
+    signal back()
 
-    background: Rectangle { color: "#F7F9FC" }
+    // Empties the boxes (after a check).
+    function clearCode() { boxes.clear() }
 
-    Connections {
-        target: screen.controller
-        function onCodeChecked() { boxes.clear() }
-    }
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     Flickable {
         id: scroller
@@ -35,10 +34,9 @@ Page {
             y: 16
             spacing: 20
 
-            ToolButton {
+            BackButton {
                 objectName: "backButton"
-                text: Tr.rightToLeft ? "→" : "←"
-                onClicked: screen.controller.goBack()
+                onClicked: screen.back()
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
@@ -47,14 +45,14 @@ Page {
                 text: "Qalvorin"
                 font.pixelSize: 40
                 font.bold: true
-                color: "#1A237E"
+                color: AppTheme.current.primaryColor
             }
             CustomText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 size: 16
                 lines: 2
-                color: "black"
+                color: AppTheme.current.bodyTextColor
                 text: Tr.t("Enter the confirmation code sent to your email")
             }
             BusyIndicator {
@@ -71,13 +69,16 @@ Page {
                 boxWidth: 48
                 onCompleted: code => screen.codeEntered(code)
             }
-            CustomTextButton {
+            AppButton {
                 objectName: "resendButton"
+                kind: AppButton.Text
+                textColor: AppTheme.current.bodyTextColor
+                font.pixelSize: 14
                 Layout.alignment: Qt.AlignHCenter
-                text: screen.controller && screen.controller.countdown.canResend
+                text: screen.countdown.canResend
                       ? Tr.t("I didnt receive any confirmation code - resend")
-                      : "إعادة الإرسال بعد (" + (screen.controller ? screen.controller.countdown.value : 60) + ") seconds"
-                onClicked: if (screen.controller && screen.controller.countdown.canResend) screen.resend()
+                      : "إعادة الإرسال بعد (" + screen.countdown.value + ") seconds"
+                onClicked: if (screen.countdown.canResend) screen.resend()
             }
         }
     }

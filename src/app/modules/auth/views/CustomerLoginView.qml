@@ -1,16 +1,14 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Customer sign-in: the mobile number, to which a one-time code is sent.
 Page {
     id: page
     objectName: "CustomerLoginView"
-    readonly property var controller: Di.findByName("CustomerAuthController")
-    readonly property bool sending: controller && controller.sendStatus === StatusRequest.loading
+    required property CustomerAuthController controller
+    readonly property bool sending: controller.sendStatus === StatusRequest.loading
 
     function send() {
         if (!page.sending)
@@ -31,10 +29,10 @@ Page {
             y: Math.max(24, (scroller.height - implicitHeight) / 2)
             spacing: 16
 
-            Label {
+            AppIcon {
                 Layout.alignment: Qt.AlignHCenter
-                text: "\u{1F5A9}"
-                font.pixelSize: 60
+                name: "smartphone"
+                size: 60
                 color: AppTheme.current.primaryColor
             }
             Label {
@@ -53,28 +51,25 @@ Page {
             CountryPhoneField {
                 objectName: "customerPhone"
                 Layout.fillWidth: true
-                countries: page.controller ? page.controller.countries : []
-                countryCode: page.controller ? page.controller.selectedCountryCode : "SA"
-                text: page.controller ? page.controller.phone : ""
+                countries: page.controller.countries
+                countryCode: page.controller.selectedCountryCode
+                text: page.controller.phone
                 label: Tr.t("phone")
-                hint: page.controller ? page.controller.phoneHint : ""
-                errorText: page.controller && page.controller.phoneError !== "" ? Tr.t(page.controller.phoneError) : ""
+                hint: page.controller.phoneHint
+                errorText: page.controller.phoneError !== "" ? Tr.t(page.controller.phoneError) : ""
                 fill: AppTheme.current.cardColor
                 onCountryChosen: code => page.controller.selectedCountryCode = code
                 onEdited: text => { page.controller.phone = text; page.controller.validatePhone() }
                 onSubmitted: page.send()
             }
-            Button {
+            AppButton {
                 objectName: "sendCodeButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 55
-                highlighted: true
                 enabled: !page.sending
-                text: page.sending ? "" : Tr.t("Login")
-                font.pixelSize: 18
-                font.bold: true
+                busy: page.sending
+                text: Tr.t("Login")
                 onClicked: page.send()
-                BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; running: page.sending; visible: running }
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -82,14 +77,12 @@ Page {
                 Label { text: Tr.t("or") }
                 Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.current.dividerColor }
             }
-            Button {
+            AppButton {
                 objectName: "employeeLoginButton"
                 Layout.alignment: Qt.AlignHCenter
-                flat: true
+                kind: AppButton.Text
                 text: Tr.t("login_as_employee")
-                font.pixelSize: 16
                 font.weight: Font.DemiBold
-                Material.foreground: AppTheme.current.primaryColor
                 onClicked: page.controller.loginAsEmployee()
             }
         }

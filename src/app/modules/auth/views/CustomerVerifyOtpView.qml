@@ -2,22 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The six-character code sent to the customer's number.
 Page {
     id: page
     objectName: "CustomerVerifyOtpView"
-    readonly property var controller: Di.findByName("CustomerAuthController")
-    readonly property bool checking: controller && controller.verifyStatus === StatusRequest.loading
-    readonly property bool canCheck: controller && controller.codeComplete && !checking
+    required property CustomerAuthController controller
+    readonly property bool checking: controller.verifyStatus === StatusRequest.loading
+    readonly property bool canCheck: controller.codeComplete && !checking
 
     header: ToolBar {
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            BackButton {
                 objectName: "backButton"
-                text: Tr.rightToLeft ? "→" : "←"
                 onClicked: Router.back()
             }
             Label {
@@ -44,7 +42,7 @@ Page {
 
     HandlingDataView {
         anchors.fill: parent
-        status: page.controller ? page.controller.verifyStatus : StatusRequest.none
+        status: page.controller.verifyStatus
 
         Flickable {
             id: scroller
@@ -60,10 +58,10 @@ Page {
                 y: 24
                 spacing: 20
 
-                Label {
+                AppIcon {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "\u{1F4F2}"
-                    font.pixelSize: Math.max(32, body.width * 0.15)
+                    name: "sms"
+                    size: Math.max(32, body.width * 0.15)
                     color: AppTheme.current.primaryColor
                 }
                 Label {
@@ -75,7 +73,7 @@ Page {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: page.controller ? page.controller.fullPhoneNumber : ""
+                    text: page.controller.fullPhoneNumber
                     font.pixelSize: 22
                     font.bold: true
                     font.letterSpacing: 1.5
@@ -99,30 +97,27 @@ Page {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    visible: page.controller && !page.controller.countdown.canResend
-                    text: Tr.t("resend_in") + " " + (page.controller ? page.controller.countdown.value : "") + " " + Tr.t("seconds")
+                    visible: !page.controller.countdown.canResend
+                    text: Tr.t("resend_in") + " " + page.controller.countdown.value + " " + Tr.t("seconds")
                     color: AppTheme.current.hintColor
                     font.pixelSize: 16
                 }
-                Button {
+                AppButton {
                     objectName: "resendButton"
                     Layout.alignment: Qt.AlignHCenter
-                    visible: page.controller && page.controller.countdown.canResend
-                    flat: true
+                    visible: page.controller.countdown.canResend
+                    kind: AppButton.Text
                     text: Tr.t("resend_code")
-                    font.pixelSize: 16
                     font.weight: Font.DemiBold
                     onClicked: page.controller.resendOtp()
                 }
-                Button {
+                AppButton {
                     objectName: "verifyButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 55
-                    highlighted: true
                     enabled: page.canCheck
-                    text: page.checking ? "" : Tr.t("verify")
-                    font.pixelSize: 18
-                    font.bold: true
+                    busy: page.checking
+                    text: Tr.t("verify")
                     onClicked: page.controller.verifyOtp()
                 }
             }

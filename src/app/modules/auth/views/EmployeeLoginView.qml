@@ -1,20 +1,18 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Staff sign-in with a user name and password, or with the fingerprint.
 Page {
     id: page
     objectName: "EmployeeLoginView"
-    readonly property var controller: Di.findByName("EmployeeLoginController")
-    readonly property bool loading: controller && controller.status === StatusRequest.loading
+    required property EmployeeLoginController controller
+    readonly property bool loading: controller.status === StatusRequest.loading
 
     HandlingDataView {
         anchors.fill: parent
-        status: page.controller ? page.controller.status : StatusRequest.none
+        status: page.controller.status
 
         Flickable {
             id: scroller
@@ -30,10 +28,10 @@ Page {
                 y: Math.max(24, (scroller.height - implicitHeight) / 2)
                 spacing: 16
 
-                Label {
+                AppIcon {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "\u{1F4DB}"
-                    font.pixelSize: 60
+                    name: "badge"
+                    size: 60
                     color: AppTheme.current.primaryColor
                 }
                 Label {
@@ -51,50 +49,40 @@ Page {
                                                : "Enter your user name and password to sign in"
                     color: AppTheme.current.hintColor
                 }
-                TextField {
+                AppTextField {
                     id: username
                     objectName: "usernameField"
                     Layout.fillWidth: true
+                    filled: true
+                    radius: 16
+                    leadingIcon: "person"
                     placeholderText: Tr.t("username_label")
-                    leftPadding: 40
-                    text: page.controller ? page.controller.username : ""
+                    text: page.controller.username
                     onTextEdited: page.controller.username = text
                     onAccepted: password.forceActiveFocus()
                     Component.onCompleted: forceActiveFocus()
-                    Label { anchors.verticalCenter: parent.verticalCenter; x: 10; text: "\u{1F464}" }
                 }
-                TextField {
+                PasswordField {
                     id: password
                     objectName: "passwordField"
                     Layout.fillWidth: true
+                    filled: true
+                    radius: 16
                     placeholderText: Tr.t("password_label")
-                    leftPadding: 40
-                    rightPadding: 48
-                    echoMode: page.controller && page.controller.passwordHidden ? TextInput.Password : TextInput.Normal
-                    text: page.controller ? page.controller.password : ""
+                    hidden: page.controller.passwordHidden
+                    text: page.controller.password
                     onTextEdited: page.controller.password = text
                     onAccepted: if (!page.loading) page.controller.login()
-                    Label { anchors.verticalCenter: parent.verticalCenter; x: 10; text: "\u{1F512}" }
-                    ToolButton {
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.passwordHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.togglePasswordHidden()
-                    }
+                    onToggleRequested: page.controller.togglePasswordHidden()
                 }
-                Label {
+                FieldError {
                     Layout.fillWidth: true
-                    visible: page.controller && page.controller.passwordError !== ""
-                    text: page.controller ? page.controller.passwordError : ""
-                    color: AppTheme.current.error
-                    wrapMode: Text.Wrap
+                    text: page.controller.passwordError
                 }
-                Button {
+                AppButton {
                     objectName: "loginButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 55
-                    highlighted: true
                     enabled: !page.loading
                     text: Tr.t("login_button")
                     onClicked: page.controller.login()
@@ -105,13 +93,14 @@ Page {
                     Label { text: Tr.t("or_label") }
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.current.dividerColor }
                 }
-                Button {
+                AppButton {
                     objectName: "fingerprintButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 55
-                    flat: true
+                    kind: AppButton.Text
+                    iconName: "fingerprint"
                     enabled: !page.loading
-                    text: "\u{1F446} تسجيل الدخول بالبصمة"
+                    text: "تسجيل الدخول بالبصمة"
                     onClicked: page.controller.loginWithBiometric()
                 }
                 RowLayout {
@@ -120,25 +109,20 @@ Page {
                     Label { text: Tr.t("or_label") }
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.current.dividerColor }
                 }
-                Button {
+                AppButton {
                     objectName: "customerLoginButton"
                     Layout.alignment: Qt.AlignHCenter
-                    flat: true
+                    kind: AppButton.Text
                     text: Tr.t("login_as_customer")
-                    font.pixelSize: 16
                     font.weight: Font.DemiBold
-                    Material.foreground: AppTheme.current.primaryColor
                     onClicked: page.controller.loginAsCustomer()
                 }
-                Button {
+                AppButton {
                     objectName: "startFreeButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 55
-                    Material.background: "#2E7D32"
-                    Material.foreground: "white"
+                    kind: AppButton.Success
                     text: "ابدأ مجانًا"
-                    font.pixelSize: 18
-                    font.bold: true
                     onClicked: page.controller.startFree()
                 }
             }

@@ -1,15 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Phone and password sign-in.
 AppBackground {
     id: page
     objectName: "LoginView"
-    readonly property var controller: Di.findByName("LoginControllerImp")
-    readonly property int status: controller ? controller.status : StatusRequest.none
+    required property LoginControllerImp controller
+    readonly property int status: controller.status
 
     Item {
         width: parent.width
@@ -30,34 +28,40 @@ AppBackground {
                     text: Tr.t("welcome")
                     font.pixelSize: 26
                     font.bold: true
-                    color: "white"
+                    color: AppTheme.current.onBrand
                 }
                 CountryPhoneField {
                     objectName: "loginPhone"
                     width: parent.width
-                    countries: page.controller ? page.controller.countries : []
-                    countryCode: page.controller ? page.controller.countryCode : "SA"
-                    text: page.controller ? page.controller.phone : ""
+                    countries: page.controller.countries
+                    countryCode: page.controller.countryCode
+                    text: page.controller.phone
                     label: Tr.t("phone")
-                    errorText: page.controller ? page.controller.phoneError : ""
+                    errorText: page.controller.phoneError
+                    overGradient: true
                     onCountryChosen: code => page.controller.countryCode = code
                     onEdited: text => page.controller.phone = text
                 }
-                AuthTextField {
+                PasswordField {
                     objectName: "loginPassword"
-                    label: Tr.t("password")
-                    text: page.controller ? page.controller.password : ""
-                    echoMode: page.controller && page.controller.passwordHidden ? TextInput.Password : TextInput.Normal
-                    errorText: page.controller ? page.controller.passwordError : ""
-                    onEdited: text => page.controller.password = text
-                    trailing: ToolButton {
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.passwordHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.togglePasswordHidden()
-                    }
+                    width: parent.width
+                    filled: true
+                    showLock: false
+                    placeholderText: Tr.t("password")
+                    text: page.controller.password
+                    hidden: page.controller.passwordHidden
+                    onTextEdited: page.controller.password = text
+                    onToggleRequested: page.controller.togglePasswordHidden()
                 }
-                CustomButton {
+                FieldError {
+                    width: parent.width
+                    overGradient: true
+                    text: page.controller.passwordError
+                }
+                AppButton {
                     objectName: "smartLoginButton"
+                    width: parent.width
+                    kind: AppButton.Brand
                     text: Tr.t("Login")
                     onClicked: page.controller.smartLogin()
                 }
@@ -65,7 +69,7 @@ AppBackground {
         }
 
         // A failure panel leaves the way back to the form.
-        Button {
+        AppButton {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom

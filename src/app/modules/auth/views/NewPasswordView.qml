@@ -2,18 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The last step of password recovery: the new password, twice.
 Page {
     id: page
     objectName: "NewPasswordView"
-    readonly property var controller: Di.findByName("NewPasswordControllerImp")
-    readonly property int status: controller ? controller.status : StatusRequest.none
+    required property NewPasswordControllerImp controller
+    readonly property int status: controller.status
     readonly property bool panel: status === StatusRequest.loading || status === StatusRequest.failure
                                   || status === StatusRequest.serverfailure || status === StatusRequest.offlinefailure
                                   || status === StatusRequest.error
-    background: Rectangle { color: "#F7F9FC" }
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     HandlingDataView {
         anchors.fill: parent
@@ -33,10 +32,9 @@ Page {
                 y: 16
                 spacing: 16
 
-                ToolButton {
+                BackButton {
                     objectName: "backButton"
-                    text: Tr.rightToLeft ? "→" : "←"
-                    font.pixelSize: 24
+                    iconColor: AppTheme.current.hintColor
                     onClicked: page.controller.goBack()
                 }
                 Label {
@@ -46,62 +44,51 @@ Page {
                     text: "Qalvorin"
                     font.pixelSize: 32
                     font.bold: true
-                    color: "#1A237E"
+                    color: AppTheme.current.primaryColor
                 }
-                CustomText { Layout.fillWidth: true; size: 26; color: "black"; text: Tr.t("New Password") }
-                CustomText { Layout.fillWidth: true; size: 13; color: "#9E9E9E"; text: Tr.t("Enter the new password.") }
-                TextField {
+                CustomText { Layout.fillWidth: true; size: 26; color: AppTheme.current.bodyTextColor; text: Tr.t("New Password") }
+                CustomText { Layout.fillWidth: true; size: 13; color: AppTheme.current.hintColor; text: Tr.t("Enter the new password.") }
+                // Both fields are white (the input fill), text aligned right.
+                PasswordField {
                     objectName: "newPassword"
                     Layout.fillWidth: true
+                    filled: true
+                    radius: 15
+                    showLock: false
+                    placeholderTextColor: AppTheme.current.hintColor
                     placeholderText: Tr.t("New Password")
                     horizontalAlignment: TextInput.AlignRight
-                    echoMode: page.controller && page.controller.passwordHidden ? TextInput.Password : TextInput.Normal
-                    text: page.controller ? page.controller.password : ""
+                    hidden: page.controller.passwordHidden
+                    text: page.controller.password
                     onTextEdited: page.controller.password = text
-                    background: Rectangle { radius: 15; color: "white" }
-                    leftPadding: 48
-                    ToolButton {
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.passwordHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.passwordHidden = !page.controller.passwordHidden
-                    }
+                    onToggleRequested: page.controller.passwordHidden = !page.controller.passwordHidden
                 }
-                Label {
+                FieldError {
                     Layout.fillWidth: true
-                    visible: page.controller && page.controller.passwordError !== ""
-                    text: page.controller ? page.controller.passwordError : ""
-                    color: "#D32F2F"
-                    wrapMode: Text.Wrap
+                    text: page.controller.passwordError
                 }
-                TextField {
+                PasswordField {
                     objectName: "confirmPassword"
                     Layout.fillWidth: true
+                    filled: true
+                    radius: 15
+                    showLock: false
+                    placeholderTextColor: AppTheme.current.hintColor
                     placeholderText: Tr.t("confirm_password")
                     horizontalAlignment: TextInput.AlignRight
-                    echoMode: page.controller && page.controller.confirmationHidden ? TextInput.Password : TextInput.Normal
-                    text: page.controller ? page.controller.confirmPassword : ""
+                    hidden: page.controller.confirmationHidden
+                    text: page.controller.confirmPassword
                     onTextEdited: page.controller.confirmPassword = text
-                    background: Rectangle { radius: 15; color: "white" }
-                    leftPadding: 48
-                    ToolButton {
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.confirmationHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.confirmationHidden = !page.controller.confirmationHidden
-                    }
+                    onToggleRequested: page.controller.confirmationHidden = !page.controller.confirmationHidden
                 }
-                Label {
+                FieldError {
                     Layout.fillWidth: true
-                    visible: page.controller && page.controller.confirmationError !== ""
-                    text: page.controller ? Tr.t(page.controller.confirmationError) : ""
-                    color: "#D32F2F"
+                    text: page.controller.confirmationError !== "" ? Tr.t(page.controller.confirmationError) : ""
                 }
-                AuthElevatedButton {
+                AppButton {
                     objectName: "saveButton"
                     Layout.fillWidth: true
+                    kind: AppButton.Mint
                     text: Tr.t("Save and Confirm.")
                     onClicked: page.controller.saveNewPassword()
                 }
@@ -115,7 +102,7 @@ Page {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 32
         visible: page.panel && page.status !== StatusRequest.loading
-        Button { text: Tr.t("back"); onClicked: page.controller.goBack() }
-        Button { objectName: "retryButton"; text: Tr.t("retry"); onClicked: page.controller.backToForm() }
+        AppButton { text: Tr.t("back"); onClicked: page.controller.goBack() }
+        AppButton { objectName: "retryButton"; text: Tr.t("retry"); onClicked: page.controller.backToForm() }
     }
 }

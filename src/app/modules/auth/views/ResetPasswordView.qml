@@ -2,25 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // The first step of password recovery: the telephone number of the account.
 Page {
     id: page
     objectName: "ResetPasswordView"
-    readonly property var controller: Di.findByName("ResetPasswordControllerImp")
-    background: Rectangle { color: "#F7F9FC" }
+    required property ResetPasswordControllerImp controller
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: page.controller && page.controller.status === StatusRequest.loading
+        visible: page.controller.status === StatusRequest.loading
         running: visible
     }
 
     Flickable {
         id: scroller
         anchors.fill: parent
-        visible: !(page.controller && page.controller.status === StatusRequest.loading)
+        visible: page.controller.status !== StatusRequest.loading
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight + 32)
         boundsBehavior: Flickable.StopAtBounds
@@ -32,9 +31,8 @@ Page {
             y: 16
             spacing: 16
 
-            ToolButton {
+            BackButton {
                 objectName: "backButton"
-                text: Tr.rightToLeft ? "→" : "←"
                 onClicked: page.controller.goBack()
             }
             Label {
@@ -44,13 +42,13 @@ Page {
                 text: "Qalvorin"
                 font.pixelSize: 32
                 font.bold: true
-                color: "#1A237E"
+                color: AppTheme.current.primaryColor
             }
             CustomText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 size: 26
-                color: "black"
+                color: AppTheme.current.bodyTextColor
                 // No table holds this title; it shows as written.
                 text: "Reset Password"
             }
@@ -58,28 +56,28 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 size: 13
-                color: "#9E9E9E"
+                color: AppTheme.current.hintColor
                 text: Tr.t("Enter your phone number and email address")
             }
-            TextField {
+            AppTextField {
                 objectName: "resetPhone"
                 Layout.fillWidth: true
+                filled: true
+                radius: 15
+                placeholderTextColor: AppTheme.current.hintColor
                 placeholderText: Tr.t("phone")
                 horizontalAlignment: TextInput.AlignRight
-                text: page.controller ? page.controller.phone : ""
+                text: page.controller.phone
                 onTextEdited: page.controller.phone = text
-                background: Rectangle { radius: 15; color: "white" }
             }
-            Label {
+            FieldError {
                 Layout.fillWidth: true
-                visible: page.controller && page.controller.phoneError !== ""
-                text: page.controller ? page.controller.phoneError : ""
-                color: "#D32F2F"
-                wrapMode: Text.Wrap
+                text: page.controller.phoneError
             }
-            AuthElevatedButton {
+            AppButton {
                 objectName: "nextButton"
                 Layout.fillWidth: true
+                kind: AppButton.Mint
                 text: Tr.t("next")
                 onClicked: page.controller.resetPassword()
             }

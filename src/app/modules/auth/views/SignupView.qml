@@ -1,16 +1,14 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Qalvorin
-import Qalvorin.Core
 
 // Registration of a new account.
 AppBackground {
     id: page
     objectName: "SignupView"
-    readonly property var controller: Di.findByName("SignupControllerImp")
-    readonly property int status: controller ? controller.status : StatusRequest.none
-    readonly property var errors: controller ? controller.errors : ({})
+    required property SignupControllerImp controller
+    readonly property int status: controller.status
+    readonly property var errors: controller.errors
     // Every field but the phone is laid out in the reading direction of the language.
     readonly property bool arabic: Tr.language === "ar"
 
@@ -35,41 +33,58 @@ AppBackground {
                     text: Tr.t("Create New Account")
                     font.pixelSize: 26
                     font.bold: true
-                    color: "white"
+                    color: AppTheme.current.onBrand
                 }
                 Label {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: Tr.t("fill_info")
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: AppTheme.current.onBrand
+                    opacity: 0.7
                 }
-                Repeater {
-                    model: [
-                        { name: "firstName", label: "first_name" },
-                        { name: "lastName", label: "last_name" },
-                        { name: "username", label: "username" },
-                        { name: "email", label: "email" }
-                    ]
-                    AuthTextField {
-                        required property var modelData
-                        objectName: "signup_" + modelData.name
-                        LayoutMirroring.enabled: page.arabic
-                        label: Tr.t(modelData.label)
-                        text: page.controller ? page.controller[modelData.name] : ""
-                        errorText: page.error(modelData.name)
-                        inputMethodHints: modelData.name === "email" ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-                        onEdited: text => page.controller[modelData.name] = text
-                    }
+                AuthTextField {
+                    objectName: "signup_firstName"
+                    LayoutMirroring.enabled: page.arabic
+                    label: Tr.t("first_name")
+                    text: page.controller.firstName
+                    errorText: page.error("firstName")
+                    onEdited: text => page.controller.firstName = text
+                }
+                AuthTextField {
+                    objectName: "signup_lastName"
+                    LayoutMirroring.enabled: page.arabic
+                    label: Tr.t("last_name")
+                    text: page.controller.lastName
+                    errorText: page.error("lastName")
+                    onEdited: text => page.controller.lastName = text
+                }
+                AuthTextField {
+                    objectName: "signup_username"
+                    LayoutMirroring.enabled: page.arabic
+                    label: Tr.t("username")
+                    text: page.controller.username
+                    errorText: page.error("username")
+                    onEdited: text => page.controller.username = text
+                }
+                AuthTextField {
+                    objectName: "signup_email"
+                    LayoutMirroring.enabled: page.arabic
+                    label: Tr.t("email")
+                    text: page.controller.email
+                    errorText: page.error("email")
+                    inputMethodHints: Qt.ImhEmailCharactersOnly
+                    onEdited: text => page.controller.email = text
                 }
                 CountryPhoneField {
                     objectName: "signupPhone"
                     width: parent.width
-                    countries: page.controller ? page.controller.countries : []
-                    countryCode: page.controller ? page.controller.countryCode : "SA"
-                    text: page.controller ? page.controller.contactNumber : ""
+                    countries: page.controller.countries
+                    countryCode: page.controller.countryCode
+                    text: page.controller.contactNumber
                     label: Tr.t("phone_number")
                     errorText: page.error("contactNumber")
+                    overGradient: true
                     onCountryChosen: code => page.controller.countryCode = code
                     onEdited: text => page.controller.contactNumber = text
                 }
@@ -83,47 +98,55 @@ AppBackground {
                         { value: "user", text: Tr.t("regular_user") },
                         { value: "user_customer", text: Tr.t("customer_user") }
                     ]
-                    Component.onCompleted: currentIndex = indexOfValue(page.controller ? page.controller.userType : "user")
+                    Component.onCompleted: currentIndex = indexOfValue(page.controller.userType)
                     onActivated: page.controller.userType = currentValue
-                    background: Rectangle { radius: 12; color: Qt.rgba(1, 1, 1, 0.9) }
+                    background: Rectangle { radius: 12; color: AppTheme.current.inputFill }
                 }
-                AuthTextField {
+                PasswordField {
                     objectName: "signupPassword"
+                    width: parent.width
                     LayoutMirroring.enabled: page.arabic
-                    label: Tr.t("password")
-                    echoMode: page.controller && page.controller.passwordHidden ? TextInput.Password : TextInput.Normal
-                    text: page.controller ? page.controller.password : ""
-                    errorText: page.error("password")
-                    onEdited: text => page.controller.password = text
-                    trailing: ToolButton {
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.passwordHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.passwordHidden = !page.controller.passwordHidden
-                    }
+                    filled: true
+                    showLock: false
+                    placeholderText: Tr.t("password")
+                    hidden: page.controller.passwordHidden
+                    text: page.controller.password
+                    onTextEdited: page.controller.password = text
+                    onToggleRequested: page.controller.passwordHidden = !page.controller.passwordHidden
                 }
-                AuthTextField {
+                FieldError {
+                    width: parent.width
+                    overGradient: true
+                    text: page.error("password")
+                }
+                PasswordField {
                     objectName: "signupConfirmation"
+                    width: parent.width
                     LayoutMirroring.enabled: page.arabic
-                    label: Tr.t("confirm_password")
-                    echoMode: page.controller && page.controller.confirmationHidden ? TextInput.Password : TextInput.Normal
-                    text: page.controller ? page.controller.confirmpassword : ""
-                    errorText: page.error("confirmpassword")
-                    onEdited: text => page.controller.confirmpassword = text
-                    trailing: ToolButton {
-                        focusPolicy: Qt.NoFocus
-                        text: page.controller && page.controller.confirmationHidden ? "\u{1F648}" : "\u{1F441}"
-                        onClicked: page.controller.confirmationHidden = !page.controller.confirmationHidden
-                    }
+                    filled: true
+                    showLock: false
+                    placeholderText: Tr.t("confirm_password")
+                    hidden: page.controller.confirmationHidden
+                    text: page.controller.confirmpassword
+                    onTextEdited: page.controller.confirmpassword = text
+                    onToggleRequested: page.controller.confirmationHidden = !page.controller.confirmationHidden
                 }
-                CustomButton {
+                FieldError {
+                    width: parent.width
+                    overGradient: true
+                    text: page.error("confirmpassword")
+                }
+                AppButton {
                     objectName: "createAccountButton"
+                    width: parent.width
+                    kind: AppButton.Brand
                     text: Tr.t("create_account_button")
                     onClicked: page.controller.signup()
                 }
             }
         }
 
-        Button {
+        AppButton {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom

@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import Qalvorin
-import Qalvorin.Core
 
 // The launch screen: the logo fades in; 3500 ms after the screen is first shown the stored
 // sign-in state decides where the user lands.
 Page {
     objectName: "SplashView"
-    background: Rectangle { color: "#F7F9FC" }
+    required property SplashController controller
+    background: Rectangle { color: AppTheme.current.pageBackground }
 
     Label {
         id: logo
@@ -17,14 +17,9 @@ Page {
         text: "Qalvorin"
         font.pixelSize: 48
         font.bold: true
-        color: "#1A237E"
-        opacity: 0
+        color: AppTheme.current.primaryColor
         NumberAnimation on opacity { from: 0; to: 1; duration: 800 }
     }
 
-    Component.onCompleted: {
-        const splash = Di.findByName("SplashController")
-        if (splash)
-            splash.start()
-    }
+    Component.onCompleted: controller.start()
 }

@@ -1,11 +1,19 @@
 import QtQuick
 import Qalvorin
-import Qalvorin.Core
 
 // The code that activates a newly registered account.
 CodeEntryScreen {
+    id: view
     objectName: "VerificationCodeSignupView"
-    controller: Di.findByName("VerificationCodeSignupControllerImp")
+    required property VerificationCodeSignupControllerImp controller
+    checking: controller.status === StatusRequest.loading
+    countdown: controller.countdown
     onCodeEntered: code => controller.checkVerificationCode(code)
     onResend: controller.resendCode()
+    onBack: controller.goBack()
+
+    Connections {
+        target: view.controller
+        function onCodeChecked() { view.clearCode() }
+    }
 }

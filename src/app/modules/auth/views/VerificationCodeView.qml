@@ -1,11 +1,19 @@
 import QtQuick
 import Qalvorin
-import Qalvorin.Core
 
 // The password-reset code sent for the account's e-mail address.
 CodeEntryScreen {
+    id: view
     objectName: "VerificationCodeView"
-    controller: Di.findByName("VerificationCodeControllerImp")
+    required property VerificationCodeControllerImp controller
+    checking: controller.status === StatusRequest.loading
+    countdown: controller.countdown
     onCodeEntered: code => controller.verificationCodePassword(code)
     onResend: controller.resendCode()
+    onBack: controller.goBack()
+
+    Connections {
+        target: view.controller
+        function onCodeChecked() { view.clearCode() }
+    }
 }

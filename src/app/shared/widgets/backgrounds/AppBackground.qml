@@ -1,15 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import Qalvorin
 
-// The sign-in screens' backdrop: a teal-to-indigo gradient with two soft circles, and the
-// screen's content centred and scrollable above it. The circles never scroll.
+// The sign-in screens' backdrop: the brand gradient (teal to indigo) with two soft circles,
+// and the screen's content centred and scrollable above it. The circles never scroll.
 Page {
     id: background
     default property alias content: column.data
     property alias contentColumn: column
 
-    readonly property color teal: "#00BFA5"
-    readonly property color indigo: "#1A237E"
+    readonly property color start: AppTheme.current.brandStart
+    readonly property color end: AppTheme.current.brandEnd
+    readonly property color glow: AppTheme.current.onBrand
 
     background: Item {
         clip: true
@@ -20,21 +22,21 @@ Page {
             height: width
             rotation: -45
             gradient: Gradient {
-                GradientStop { position: 0; color: background.teal }
-                GradientStop { position: 1; color: background.indigo }
+                GradientStop { position: 0; color: background.start }
+                GradientStop { position: 1; color: background.end }
             }
         }
         // White at 15 %, 100 outside the top-left corner.
         Rectangle {
             x: -100; y: -100
             width: 300; height: 300; radius: 150
-            color: Qt.rgba(1, 1, 1, 0.15)
+            color: Qt.rgba(background.glow.r, background.glow.g, background.glow.b, 0.15)
         }
         // Teal at 20 %, 150 outside the bottom-right corner.
         Rectangle {
             x: parent.width - width + 150; y: parent.height - height + 150
             width: 400; height: 400; radius: 200
-            color: Qt.rgba(0, 0.749, 0.647, 0.2)
+            color: Qt.rgba(background.start.r, background.start.g, background.start.b, 0.2)
         }
     }
 

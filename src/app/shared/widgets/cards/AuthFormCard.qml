@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Qalvorin
 
 // The frosted card of the sign-in and sign-up forms: as wide as the screen and 70 % of its
 // height, whatever the form holds (a long form scrolls inside). It fades in while sliding up
@@ -8,6 +8,7 @@ Item {
     id: card
     default property alias form: inner.data
     property real screenHeight: Window.window ? Window.window.height : 700
+    readonly property color glass: AppTheme.current.onBrand
 
     width: parent ? parent.width : 400
     height: screenHeight * 0.7
@@ -18,10 +19,10 @@ Item {
         anchors.fill: parent
         radius: 20
         border.width: 2
-        border.color: Qt.rgba(1, 1, 1, 0.5)
+        border.color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.5)
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.2) }
-            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.1) }
+            GradientStop { position: 0; color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.2) }
+            GradientStop { position: 1; color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.1) }
         }
     }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Qalvorin
 
 // A code typed into `length` one-character boxes, left to right in every language. Every
 // change reports the code; filling the last box reports it complete.
@@ -8,8 +8,8 @@ Item {
     id: boxes
     property int length: 6
     property real boxWidth: 48
-    property color borderColor: "#BDBDBD"
-    property color focusColor: "#1A237E"
+    property color borderColor: AppTheme.current.hintColor
+    property color focusColor: AppTheme.current.primaryColor
     readonly property string code: input.text
     signal changed(string code)
     signal completed(string code)
@@ -46,20 +46,32 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         Repeater {
-            model: boxes.length
+            // One entry a box: what it shows and how it is drawn (delegates see no outer ids).
+            model: {
+                const boxesOf = []
+                const next = Math.min(boxes.code.length, boxes.length - 1)
+                for (let i = 0; i < boxes.length; ++i)
+                    boxesOf.push({
+                        digit: boxes.code.length > i ? boxes.code.charAt(i) : "",
+                        edge: input.activeFocus && i === next ? boxes.focusColor : boxes.borderColor,
+                        side: boxes.boxWidth
+                    })
+                return boxesOf
+            }
             Rectangle {
-                required property int index
-                width: boxes.boxWidth
-                height: boxes.boxWidth * 1.2
+                id: box
+                required property var modelData
+                width: modelData.side
+                height: modelData.side * 1.2
                 radius: 12
-                color: "white"
+                color: AppTheme.current.inputFill
                 border.width: 2
-                border.color: input.activeFocus && index === Math.min(input.text.length, boxes.length - 1)
-                              ? boxes.focusColor : boxes.borderColor
+                border.color: modelData.edge
                 Text {
                     anchors.centerIn: parent
-                    text: input.text.length > index ? input.text.charAt(index) : ""
-                    font.pixelSize: boxes.boxWidth * 0.3 + 6
+                    text: box.modelData.digit
+                    color: AppTheme.current.bodyTextColor
+                    font.pixelSize: box.width * 0.3 + 6
                     font.bold: true
                 }
             }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qalvorin.Core
+import Qalvorin
 
 // A telephone number with its country: a country button (flag and dialling code) and the
 // national number, left to right in every language. The number field takes at most the
@@ -14,7 +14,9 @@ ColumnLayout {
     property string label: ""
     property string hint: ""
     property string errorText: ""
-    property color fill: Qt.rgba(1, 1, 1, 0.9)
+    // On the sign-in screens' gradient.
+    property bool overGradient: false
+    property color fill: AppTheme.current.inputFill
     readonly property var country: {
         for (let i = 0; i < countries.length; ++i)
             if (countries[i].code === countryCode)
@@ -48,7 +50,7 @@ ColumnLayout {
             }
             delegate: ItemDelegate {
                 required property var modelData
-                width: picker.width * 2
+                width: 260 // twice the picker
                 text: modelData.flag + "  " + (Tr.language === "ar" ? modelData.arabicName : modelData.name)
                       + "  +" + modelData.dialCode
             }
@@ -70,7 +72,7 @@ ColumnLayout {
                 radius: 12
                 color: field.fill
                 border.width: number.activeFocus ? 2 : 0
-                border.color: "#1A237E"
+                border.color: AppTheme.current.primaryColor
             }
             onTextEdited: field.edited(text)
             onAccepted: field.submitted()
@@ -83,12 +85,9 @@ ColumnLayout {
         opacity: 0.6
         font.pixelSize: 12
     }
-    Label {
+    FieldError {
         Layout.fillWidth: true
-        visible: field.errorText !== ""
         text: field.errorText
-        color: "#D32F2F"
-        font.pixelSize: 12
-        wrapMode: Text.Wrap
+        overGradient: field.overGradient
     }
 }

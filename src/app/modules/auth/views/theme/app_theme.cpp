@@ -14,6 +14,9 @@ const QColor kGrey600(0xFF757575);
 const QColor kRedAccent(0xFFFF5252);
 const QColor kGreen(0xFF4CAF50);
 const QColor kTeal600(0xFF00897B);
+const QColor kMint(0xFF96E6B3);
+const QColor kGreen800(0xFF2E7D32);
+const QColor kRed100(0xFFFFCDD2);
 
 QColor withAlpha(QColor color, int alpha)
 {
@@ -51,6 +54,19 @@ ThemeData *AppTheme::lightTheme()
         .onBackground = Qt::black,
         .bodyText = QColor(0xFF333333),
         .displayText = QColor(0xFF333333),
+        .brandStart = kTeal,
+        .brandEnd = kIndigo,
+        .onBrand = Qt::white,
+        .onBrandError = kRed100,
+        .inputFill = withAlpha(Qt::white, 230),
+        .mint = kMint,
+        .onMint = Qt::white,
+        .success = kGreen800,
+        .onSuccess = Qt::white,
+        .inverseSurface = QColor(0xFF323232),
+        .onInverseSurface = Qt::white,
+        .overlaySurface = Qt::white,
+        .deepError = QColor(0xFFB71C1C),
     });
     return &theme;
 }
@@ -79,6 +95,19 @@ ThemeData *AppTheme::darkTheme()
         .onBackground = Qt::white,
         .bodyText = onSurface,
         .displayText = onSurface,
+        .brandStart = kTeal600,
+        .brandEnd = kIndigo,
+        .onBrand = Qt::white,
+        .onBrandError = kRed100,
+        .inputFill = withAlpha(QColor(0xFF1B243D), 230),
+        .mint = kTeal600,
+        .onMint = Qt::white,
+        .success = kGreen,
+        .onSuccess = Qt::black,
+        .inverseSurface = kGrey300,
+        .onInverseSurface = QColor(0xFF10182B),
+        .overlaySurface = QColor(0xFF2C2C2C),
+        .deepError = QColor(0xFFB71C1C),
     });
     return &theme;
 }

@@ -2,11 +2,13 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The colours and typeface of one theme. Screens take their colours from the active one.
 class ThemeData : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isDark READ isDark CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QColor primaryColor READ primaryColor CONSTANT)
@@ -27,6 +29,26 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor onBackground READ onBackground CONSTANT)
     Q_PROPERTY(QColor bodyTextColor READ bodyTextColor CONSTANT)
     Q_PROPERTY(QColor displayTextColor READ displayTextColor CONSTANT)
+    // The sign-in screens' backdrop and gradient button run from brandStart to brandEnd; text
+    // and icons on them are onBrand, field messages on them onBrandError.
+    Q_PROPERTY(QColor brandStart READ brandStart CONSTANT)
+    Q_PROPERTY(QColor brandEnd READ brandEnd CONSTANT)
+    Q_PROPERTY(QColor onBrand READ onBrand CONSTANT)
+    Q_PROPERTY(QColor onBrandError READ onBrandError CONSTANT)
+    // The fill of text fields and code boxes.
+    Q_PROPERTY(QColor inputFill READ inputFill CONSTANT)
+    // The recovery screens' mint button.
+    Q_PROPERTY(QColor mint READ mint CONSTANT)
+    Q_PROPERTY(QColor onMint READ onMint CONSTANT)
+    // A positive action ("start free").
+    Q_PROPERTY(QColor success READ success CONSTANT)
+    Q_PROPERTY(QColor onSuccess READ onSuccess CONSTANT)
+    // Dialogs and card snackbars; their strongest warning (no connection).
+    Q_PROPERTY(QColor overlaySurface READ overlaySurface CONSTANT)
+    Q_PROPERTY(QColor deepError READ deepError CONSTANT)
+    // Plain snackbars: a surface that stands out from the page.
+    Q_PROPERTY(QColor inverseSurface READ inverseSurface CONSTANT)
+    Q_PROPERTY(QColor onInverseSurface READ onInverseSurface CONSTANT)
 public:
     struct Colors {
         bool dark = false;
@@ -34,6 +56,9 @@ public:
         QColor primary, onPrimary, secondary, onSecondary, error, onError;
         QColor surface, onSurface, background, onBackground;
         QColor bodyText, displayText;
+        QColor brandStart, brandEnd, onBrand, onBrandError, inputFill;
+        QColor mint, onMint, success, onSuccess, inverseSurface, onInverseSurface;
+        QColor overlaySurface, deepError;
     };
     explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
 
@@ -57,6 +82,19 @@ public:
     QColor onBackground() const { return m_c.onBackground; }
     QColor bodyTextColor() const { return m_c.bodyText; }
     QColor displayTextColor() const { return m_c.displayText; }
+    QColor brandStart() const { return m_c.brandStart; }
+    QColor brandEnd() const { return m_c.brandEnd; }
+    QColor onBrand() const { return m_c.onBrand; }
+    QColor onBrandError() const { return m_c.onBrandError; }
+    QColor inputFill() const { return m_c.inputFill; }
+    QColor mint() const { return m_c.mint; }
+    QColor onMint() const { return m_c.onMint; }
+    QColor success() const { return m_c.success; }
+    QColor onSuccess() const { return m_c.onSuccess; }
+    QColor overlaySurface() const { return m_c.overlaySurface; }
+    QColor deepError() const { return m_c.deepError; }
+    QColor inverseSurface() const { return m_c.inverseSurface; }
+    QColor onInverseSurface() const { return m_c.onInverseSurface; }
 
 private:
     Colors m_c;
@@ -66,6 +104,7 @@ private:
 class ThemeGradient : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QColor startColor READ startColor CONSTANT)
     Q_PROPERTY(QColor endColor READ endColor CONSTANT)
 public:
@@ -81,7 +120,7 @@ private:
 // The application's two themes and the gradients of money cards, each made once on first
 // use, and which theme is in use. The mode is set by the application from the stored
 // dark-mode setting, never from the system's preference. QML reaches it as the singleton
-// AppTheme of Qalvorin.Core.
+// AppTheme of the Qalvorin module (app/qml_singletons.h).
 class AppTheme : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Qalvorin
+
+// A text field with an optional icon in front (`leadingIcon`, a Material icon name) and an
+// optional icon button behind it (`trailingIcon`, which emits trailingClicked). Both sit on
+// the reading direction's sides: right to left, the leading icon is on the right and the
+// room kept for each icon follows it. `filled` gives the sign-in forms' look: the theme's
+// input fill, corners of `radius`, no line, the label in the primary colour.
+TextField {
+    id: field
+    property string leadingIcon: ""
+    property string trailingIcon: ""
+    property bool filled: false
+    property real radius: 12
+    signal trailingClicked()
+
+    // Mirrored by LayoutMirroring (inherited from the root window in Arabic).
+    readonly property bool rightToLeft: LayoutMirroring.enabled
+    readonly property real leadingRoom: leadingIcon !== "" ? 44 : 12
+    readonly property real trailingRoom: trailingIcon !== "" ? 48 : 12
+
+    verticalAlignment: TextInput.AlignVCenter
+    leftPadding: rightToLeft ? trailingRoom : leadingRoom
+    rightPadding: rightToLeft ? leadingRoom : trailingRoom
+    placeholderTextColor: filled ? AppTheme.current.primaryColor : AppTheme.current.hintColor
+    color: AppTheme.current.bodyTextColor
+
+    background: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 52
+        visible: field.filled
+        radius: field.radius
+        color: AppTheme.current.inputFill
+        border.width: field.activeFocus ? 2 : 0
+        border.color: AppTheme.current.primaryColor
+    }
+
+    AppIcon {
+        objectName: "leadingIcon"
+        visible: field.leadingIcon !== ""
+        name: field.leadingIcon
+        size: 22
+        color: AppTheme.current.hintColor
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
+    IconButton {
+        objectName: "trailingButton"
+        visible: field.trailingIcon !== ""
+        iconName: field.trailingIcon
+        iconColor: AppTheme.current.hintColor
+        anchors.right: parent.right
+        anchors.rightMargin: 2
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: field.trailingClicked()
+    }
+}
