@@ -14,6 +14,7 @@
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
+#include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
 
 namespace AppPages {
@@ -131,7 +132,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/discounts/form", placeholder, pos, kSlideFromRight),    // PosDiscountFormView
         route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
         route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
-        route("/pos-product-form", placeholder, {&PosProductFormBinding::dependencies}), // PosProductFormView
+        route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
+              {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
         // The fingerprint unlock screen that the splash opens with the argument `username`.
         route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}, kit::controller<BiometricAuthController>()),

@@ -106,6 +106,11 @@ PosProductFormController::PosProductFormController(const QVariant &arguments)
     m_comboProfit = newField(QStringLiteral("0"));
     m_comboSell = newField(QStringLiteral("0"));
     m_comboSellIncTax = newField(QStringLiteral("0"));
+    for (auto changed : {&PosProductFormController::formDataChanged, &PosProductFormController::productTypeChanged,
+                         &PosProductFormController::barcodeTypeChanged, &PosProductFormController::unitIdChanged,
+                         &PosProductFormController::brandIdChanged, &PosProductFormController::categoryIdChanged,
+                         &PosProductFormController::taxIdChanged})
+        connect(this, changed, this, &PosProductFormController::choicesChanged);
     // The search runs on every change of its text.
     connect(m_comboSearch, &kit::FormTextField::textChanged, this, [this] { searchComboProducts(m_comboSearch->text()); });
 }

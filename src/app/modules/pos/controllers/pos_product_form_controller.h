@@ -29,8 +29,8 @@ class PosProductFormController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the product form's binding")
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
-    Q_PROPERTY(StatusRequest saveStatus READ saveStatus NOTIFY saveStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest saveStatus READ saveStatus NOTIFY saveStatusChanged)
     Q_PROPERTY(bool hasFormData READ hasFormData NOTIFY formDataChanged)
     Q_PROPERTY(bool isEditMode READ isEditMode CONSTANT)
     Q_PROPERTY(QVariant productId READ productIdValue CONSTANT)
@@ -42,17 +42,17 @@ class PosProductFormController : public QObject, public kit::Lifecycle
 
     // The lookups of the drop-downs: labels in the server's order and the chosen entry.
     Q_PROPERTY(QStringList productTypeOptions READ productTypeOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int productTypeIndex READ productTypeIndex NOTIFY productTypeChanged)
+    Q_PROPERTY(int productTypeIndex READ productTypeIndex NOTIFY choicesChanged)
     Q_PROPERTY(QStringList barcodeTypeOptions READ barcodeTypeOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int barcodeTypeIndex READ barcodeTypeIndex NOTIFY barcodeTypeChanged)
+    Q_PROPERTY(int barcodeTypeIndex READ barcodeTypeIndex NOTIFY choicesChanged)
     Q_PROPERTY(QStringList unitOptions READ unitOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int unitIndex READ unitIndex NOTIFY unitIdChanged)
+    Q_PROPERTY(int unitIndex READ unitIndex NOTIFY choicesChanged)
     Q_PROPERTY(QStringList brandOptions READ brandOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int brandIndex READ brandIndex NOTIFY brandIdChanged)
+    Q_PROPERTY(int brandIndex READ brandIndex NOTIFY choicesChanged)
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int categoryIndex READ categoryIndex NOTIFY categoryIdChanged)
+    Q_PROPERTY(int categoryIndex READ categoryIndex NOTIFY choicesChanged)
     Q_PROPERTY(QStringList taxOptions READ taxOptions NOTIFY formDataChanged)
-    Q_PROPERTY(int taxIndex READ taxIndex NOTIFY taxIdChanged)
+    Q_PROPERTY(int taxIndex READ taxIndex NOTIFY choicesChanged)
     // Branches: [{id, name}] in the server's order.
     Q_PROPERTY(QVariantList locationOptions READ locationOptions NOTIFY formDataChanged)
 
@@ -261,6 +261,8 @@ Q_SIGNALS:
     void notForSellingChanged();
     void selectedLocationIdsChanged();
     void comboTotalChanged();
+    // The lookups or any chosen option changed: the drop-downs' entries to show.
+    void choicesChanged();
 
 private:
     // A drop-down's entries: what each shows and the value it stands for.

@@ -425,8 +425,9 @@ TEST_F(ProductFormLoadSaveTest, RemoteChecksStopTheSaveInOrder)
         server.on("POST", c.path, c.status, c.reply);
         notices.clear();
         EXPECT_EQ(save(), c.sent);
-        if (!c.warning.isEmpty())
+        if (!c.warning.isEmpty()) {
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.warning));
+        }
         EXPECT_NE(form->saveStatus(), StatusRequest::loading);
     }
 
