@@ -37,10 +37,8 @@ protected:
     // The details the catalogue fetches for a variation.
     void details(int variationId, kit::Json data, int delayMs = 0)
     {
-        test::ScriptedReply reply;
-        reply.body = kit::dumpJson({{"success", true}, {"data", data}});
-        reply.delayMs = delayMs;
-        server.on("GET", QStringLiteral("/api/pos/v1/products/row/%1/1").arg(variationId), reply);
+        server.on("GET", QStringLiteral("/api/pos/v1/products/row/%1/1").arg(variationId),
+                  delayed(kit::dumpJson({{"success", true}, {"data", data}}), delayMs));
     }
 
     const PosProductModel &hit(const QString &name)

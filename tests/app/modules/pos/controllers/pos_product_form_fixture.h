@@ -88,6 +88,15 @@ protected:
         kit::Container::instance().put<PosProductCatalogue>(std::make_unique<TestCatalogue>(std::move(products)));
     }
 
+    // A reply that comes `delayMs` late.
+    static ScriptedReply delayed(const QByteArray &body, int delayMs)
+    {
+        ScriptedReply reply;
+        reply.body = body;
+        reply.delayMs = delayMs;
+        return reply;
+    }
+
     // Leaves the form by the back control.
     void closeForm() { m_router->back(); }
 

@@ -498,10 +498,7 @@ TEST_F(ProductFormLoadSaveTest, LocalChecksComeFirstAndSendNothing)
 
 TEST_F(ProductFormLoadSaveTest, ASecondPressWhileSavingStartsNothing)
 {
-    test::ScriptedReply slow;
-    slow.body = kFree;
-    slow.delayMs = 200;
-    server.on("POST", kCheckSku, slow);
+    server.on("POST", kCheckSku, delayed(kFree, 200));
     open();
     type(form->nameController(), QStringLiteral("Cola"));
     type(form->skuController(), QStringLiteral("C-1"));
@@ -582,10 +579,7 @@ TEST_F(ProductFormLoadSaveTest, ClosingReleasesEveryFieldOnce)
 
 TEST_F(ProductFormLoadSaveTest, WorkFinishingAfterTheFormClosedTouchesNothing)
 {
-    test::ScriptedReply slow;
-    slow.body = kFree;
-    slow.delayMs = 150;
-    server.on("POST", kCheckName, slow);
+    server.on("POST", kCheckName, delayed(kFree, 150));
     open();
     type(form->nameController(), QStringLiteral("Cola"));
     server.clearRequests();
@@ -596,8 +590,7 @@ TEST_F(ProductFormLoadSaveTest, WorkFinishingAfterTheFormClosedTouchesNothing)
     EXPECT_TRUE(notices.notices().isEmpty());
 
     // A load that answers after the form closed.
-    slow.body = kit::dumpJson({{"data", formData()}});
-    server.on("GET", "/api/pos/v1/product-management/form-data", slow);
+    server.on("GET", "/api/pos/v1/product-management/form-data", delayed(kit::dumpJson({{"data", formData()}}), 150));
     router().toNamed(QStringLiteral("/pos-product-form"));
     QPointer<PosProductFormController> loading(kit::Container::instance().find<PosProductFormController>());
     closeForm();
