@@ -11,9 +11,9 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtcharts
   qml6-module-qtqml
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
-  libxlsxwriter-dev libqrencode-dev
+  libxlsxwriter-dev libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-core
+  xvfb xauth fonts-noto-core fonts-dejavu-core
   fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )
 

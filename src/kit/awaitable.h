@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace kit {
 
@@ -36,6 +37,41 @@ private:
     void (Obj::*m_signal)(Args...);
     QMetaObject::Connection m_connection;
     std::optional<Result> m_result;
+};
+
+// A one-shot latch: a coroutine waits on it until someone opens it. open() resumes the
+// waiting coroutine directly; waiting on an open latch does not suspend.
+class Latch
+{
+public:
+    Latch() = default;
+    Latch(const Latch &) = delete;
+    Latch &operator=(const Latch &) = delete;
+
+    bool isOpen() const { return m_open; }
+    void open()
+    {
+        if (m_open)
+            return;
+        m_open = true;
+        if (auto waiter = std::exchange(m_waiter, {}))
+            waiter.resume();
+    }
+
+    auto wait()
+    {
+        struct Awaiter {
+            Latch &latch;
+            bool await_ready() const noexcept { return latch.m_open; }
+            void await_suspend(std::coroutine_handle<> handle) { latch.m_waiter = handle; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this};
+    }
+
+private:
+    bool m_open = false;
+    std::coroutine_handle<> m_waiter;
 };
 
 template <class Obj, class... Args>

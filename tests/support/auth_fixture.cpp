@@ -78,7 +78,7 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
     di.put(std::make_unique<SessionService>(), true);
     m_router = di.put(std::make_unique<kit::Router>(di), true);
     // The sign-in routes with their real bindings; the others bare.
-    const QList<QPair<const char *, kit::BindingFn>> table{
+    const QList<RouteRow> table{
         {"/splash", &SplashBinding::dependencies},
         {"/employee-login", &EmployeeLoginBinding::dependencies},
         {"/customer-login", &CustomerAuthBinding::dependencies},
@@ -95,6 +95,11 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
         {"/customer-home", {}},
         {"/whatsapp_verification_view", {}},
     };
+    m_router->setRoutes(testRoutes(table));
+}
+
+QList<kit::RouteDefinition> AuthFixture::testRoutes(const QList<RouteRow> &table)
+{
     QList<kit::RouteDefinition> routes;
     for (const auto &[name, binding] : table) {
         QList<kit::BindingFn> bindings;
@@ -102,7 +107,7 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
             bindings << binding;
         routes.append({QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/test") + QString::fromLatin1(name)), bindings, {}});
     }
-    m_router->setRoutes(routes);
+    return routes;
 }
 
 AuthFixture::~AuthFixture() = default;

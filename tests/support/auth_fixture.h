@@ -5,6 +5,7 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/user_verifier.h"
 #include "kit/json.h"
+#include "kit/router.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -13,9 +14,6 @@
 #include <memory>
 #include <optional>
 
-namespace kit {
-class Router;
-}
 class BiometricService;
 
 namespace test {
@@ -83,6 +81,9 @@ protected:
     // The fields of a form-encoded body.
     static QUrlQuery form(const QByteArray &body);
     static kit::Json bodyJson(const RecordedRequest &request);
+    // Routes named in `table`, each with its binding (or none) and a screen that is never loaded.
+    using RouteRow = QPair<const char *, kit::BindingFn>;
+    static QList<kit::RouteDefinition> testRoutes(const QList<RouteRow> &table);
 
     LoopbackServer server;
     AppEnvironment env;

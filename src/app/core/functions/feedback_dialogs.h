@@ -3,6 +3,7 @@
 #include "app/core/class/status_request.h"
 
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 // The title, the message and the animation of `status` (as HandlingDataView shows it), with
 // one "Back" button.
@@ -11,3 +12,8 @@ void showErrorDialog(const QString &title, const QString &message, StatusRequest
 // The title and the message; two seconds later "/login_view" takes the place of whatever is
 // on top (the dialog, or the screen when the user has closed the dialog).
 void showSuccessDialog(const QString &title, const QString &message);
+
+// The confirmation dialog: the title, the question and two buttons (translation keys). True
+// when the confirm button was pressed; false when the dialog closed any other way, or when
+// there is no overlay to hold it.
+QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel);

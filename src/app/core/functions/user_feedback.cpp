@@ -49,6 +49,12 @@ void warningSnackbar(const QString &title, const QString &message)
     SnackbarService::warning(title, message);
 }
 
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel)
+{
+    notify({Kind::confirmDialog, title, message});
+    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel);
+}
+
 void errorDialog(const QString &title, const QString &message, StatusRequest status)
 {
     notify({Kind::errorDialog, title, message, status});

@@ -5,10 +5,11 @@
 
 #include <QString>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, errorDialog, successDialog, plainDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
 
 struct Notice {
     Kind kind;
@@ -26,6 +27,10 @@ void errorDialog(const QString &title, const QString &message, StatusRequest sta
 void successDialog(const QString &title, const QString &message);
 // A dialog with a title and a text.
 void plainDialog(const QString &title, const QString &text);
+
+// A modal question with a confirm and a cancel button (translation keys); true only when the
+// confirm button was pressed. The notice's message is the question.
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel);
 
 // The text of a translation key in the current language (the key itself without an
 // application).

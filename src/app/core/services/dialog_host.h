@@ -21,6 +21,7 @@ public:
     static inline const QString ErrorKind = QStringLiteral("error");            // title, message
     static inline const QString StatusKind = QStringLiteral("status");          // title, message, status
     static inline const QString SuccessKind = QStringLiteral("success");        // title, message
+    static inline const QString ConfirmKind = QStringLiteral("confirm");        // title, message, confirmLabel, cancelLabel
     static inline const QString NoConnectionKind = QStringLiteral("noConnection");
 
     explicit DialogHost(QObject *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
+#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
@@ -32,10 +33,10 @@ void clearDrawerUser()
 const QStringList &keptKeys()
 {
     static const QStringList keys{
-        QStringLiteral("pos_saved_printers_v1"),
-        QStringLiteral("pos_cashier_printer_id_v1"),
-        QStringLiteral("pos_kitchen_default_printer_id_v1"),
-        QStringLiteral("pos_brand_printer_map_v1"),
+        PosPrinterStorage::savedPrintersKey,
+        PosPrinterStorage::cashierPrinterIdKey,
+        PosPrinterStorage::kitchenDefaultPrinterIdKey,
+        PosPrinterStorage::brandPrinterMapKey,
         QStringLiteral("location_id"),
         QStringLiteral("is_pos_register_open"),
     };

@@ -28,6 +28,7 @@ Item {
         const component = kind === "error" ? errorDialog
                         : kind === "status" ? statusDialog
                         : kind === "success" ? successDialog
+                        : kind === "confirm" ? confirmDialog
                         : noConnectionDialog
         const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id, host: host }, properties))
         popup.closed.connect(() => {
@@ -135,6 +136,37 @@ Item {
             Label { Layout.fillWidth: true; text: popup.title; font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
             Label { Layout.fillWidth: true; text: popup.message; wrapMode: Text.Wrap }
             Pane { Layout.fillWidth: true; Layout.preferredHeight: 24; Material.elevation: 1 }
+        }
+    }
+
+    Component {
+        id: confirmDialog
+        FeedbackDialog {
+            id: popup
+            objectName: "confirmDialog"
+            property string confirmLabel: ""
+            property string cancelLabel: ""
+            Label { Layout.fillWidth: true; text: Tr.t(popup.title); font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
+            Label { Layout.fillWidth: true; text: Tr.t(popup.message); wrapMode: Text.Wrap }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                AppButton {
+                    objectName: "cancelButton"
+                    kind: AppButton.Text
+                    text: Tr.t(popup.cancelLabel)
+                    onClicked: popup.close()
+                }
+                AppButton {
+                    objectName: "confirmButton"
+                    kind: AppButton.Danger
+                    text: Tr.t(popup.confirmLabel)
+                    onClicked: {
+                        popup.host.reportAction(popup.dialogId, "confirm")
+                        popup.close()
+                    }
+                }
+            }
         }
     }
 

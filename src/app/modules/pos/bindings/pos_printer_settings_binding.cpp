@@ -1,3 +1,8 @@
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 
-void PosPrinterSettingsBinding::dependencies() {}
+#include "app/core/services/kot_printing_service.h"
+
+void PosPrinterSettingsBinding::dependencies()
+{
+    KotPrintingService::registerLazily();
+}

@@ -1,0 +1,104 @@
+#include "app/core/printing/transport/network_printer_port.h"
+
+#include "kit/awaitable.h"
+#include "kit/clock.h"
+
+#include <QTcpSocket>
+#include <memory>
+#include <sys/socket.h>
+
+NetworkPrinterPort::NetworkPrinterPort(QObject *parent) : QObject(parent) {}
+
+NetworkPrinterPort::~NetworkPrinterPort() { drop(); }
+
+void NetworkPrinterPort::drop()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+QCoro::Task<bool> NetworkPrinterPort::waitUntil(QTcpSocket *socket, std::function<bool()> done, qint64 timeoutMs)
+{
+    if (done())
+        co_return true;
+    auto latch = std::make_shared<kit::Latch>();
+    // Connections and the deadline end with this object, when the wait ends.
+    auto guard = std::make_unique<QObject>();
+    const auto check = [latch, done] {
+        if (done())
+            latch->open();
+    };
+    const auto stop = [latch] { latch->open(); };
+    connect(socket, &QTcpSocket::connected, guard.get(), check);
+    connect(socket, &QTcpSocket::bytesWritten, guard.get(), check);
+    connect(socket, &QTcpSocket::disconnected, guard.get(), stop);
+    connect(socket, &QTcpSocket::errorOccurred, guard.get(), stop);
+    connect(socket, &QObject::destroyed, guard.get(), stop);
+    connect(this, &NetworkPrinterPort::aborted, guard.get(), stop);
+    kit::Clock::TimerId deadline = 0;
+    if (timeoutMs > 0)
+        deadline = kit::Clock::instance().schedule(timeoutMs, guard.get(), stop);
+    co_await latch->wait();
+    if (deadline)
+        kit::Clock::instance().cancel(deadline);
+    co_return done();
+}
+
+QCoro::Task<bool> NetworkPrinterPort::connectTo(QString host, int port, qint64 timeoutMs)
+{
+    drop();
+    auto *socket = new QTcpSocket(this);
+    m_socket = socket;
+    socket->connectToHost(host, quint16(port));
+    // The port forgets the socket when it is aborted; a forgotten socket counts as failed.
+    const bool connected = co_await waitUntil(socket, [this, socket] {
+        return m_socket == socket && socket->state() == QAbstractSocket::ConnectedState;
+    }, timeoutMs);
+    if (!connected && m_socket == socket)
+        drop();
+    co_return connected;
+}
+
+QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
+{
+    QTcpSocket *socket = m_socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        co_return false;
+    if (socket->write(bytes) != bytes.size())
+        co_return false;
+    const bool written = co_await waitUntil(socket, [this, socket] {
+        return m_socket == socket && socket->bytesToWrite() == 0;
+    }, 0);
+    if (!written)
+        co_return false;
+    socket->disconnectFromHost();
+    co_await waitUntil(socket, [this, socket] {
+        return m_socket != socket || socket->state() == QAbstractSocket::UnconnectedState;
+    }, 0);
+    if (m_socket == socket)
+        drop();
+    co_return true;
+}
+
+bool NetworkPrinterPort::close()
+{
+    drop();
+    return true;
+}
+
+void NetworkPrinterPort::abort()
+{
+    // Reset the connection rather than close it: a plain close would leave the unsent bytes
+    // queued in the system, to reach the printer ahead of the next job.
+    if (m_socket && m_socket->socketDescriptor() >= 0) {
+        const linger reset{1, 0};
+        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    drop();
+    Q_EMIT aborted();
+}

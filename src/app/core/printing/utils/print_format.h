@@ -1,0 +1,21 @@
+#pragma once
+// Numbers and dates as printed documents write them: Western digits, a point for decimals,
+// no grouping, whatever the interface language.
+#include <QDateTime>
+#include <QString>
+
+namespace PrintFormat {
+
+// `decimals` places, rounded half away from zero on the number's shortest decimal form, so
+// 2.675 gives 2.68 and 1.005 gives 1.01 (the amounts as the server and the cashier wrote
+// them, not their nearest binary values); negative values keep their minus.
+QString fixed(double value, int decimals);
+inline QString money(double value) { return fixed(value, 2); }
+// Rounded half away from zero to a whole number.
+QString whole(double value);
+// A quantity: without decimals within 1e-7 of a whole number, else with two.
+QString quantity(double value);
+// The date and time with a Qt pattern, in the C locale.
+QString dateTime(const QDateTime &value, const QString &pattern);
+
+} // namespace PrintFormat

@@ -1,0 +1,64 @@
+#include "app/data/repositories/accounting/transactions/transactions_repository.h"
+
+#include "app/data/models/accounting/accounting_json.h"
+#include "kit/log.h"
+#include "services/api/transactions_api_service.h"
+
+namespace {
+
+// "success" true and data.<flag> true, each the JSON value true.
+bool confirmed(const JsonResult &result, const char *flag)
+{
+    if (result.isFailure() || !accounting::read::isTrue(result.value(), "success"))
+        return false;
+    const kit::Json *data = accounting::read::present(result.value(), "data");
+    return data && data->is_object() && accounting::read::isTrue(*data, flag);
+}
+
+} // namespace
+
+QCoro::Task<Result<TransactionListModel>> TransactionsRepository::fetchTransactions(int page, QString type)
+{
+    const JsonResult result = co_await m_api->fetchTransactions(page, std::move(type));
+    if (result.isFailure())
+        co_return fail(result.failure());
+    auto list = TransactionListModel::fromJson(result.value());
+    if (!list) {
+        kit::log(QStringLiteral("TransactionsRepository"), QStringLiteral("❌ The transaction page could not be read"));
+        co_return fail(StatusRequest::failure);
+    }
+    co_return std::move(*list);
+}
+
+QCoro::Task<Result<bool>> TransactionsRepository::createTransaction(qint64 accountId, qint64 categoryId, QString date, QString description,
+                                                                    QString type, double amount)
+{
+    kit::Json body = kit::Json::object();
+    body["type"] = kit::toStd(type);
+    body["final_total"] = amount;
+    body["transaction_date"] = kit::toStd(date);
+    body["account_id"] = accountId;
+    body["category_id"] = categoryId;
+    body["description"] = kit::toStd(description);
+    const JsonResult result = co_await m_api->createTransaction(std::move(body));
+    if (result.isFailure())
+        co_return fail(result.failure());
+    if (!confirmed(result, "created"))
+        co_return fail(StatusRequest::failure);
+    co_return true;
+}
+
+QCoro::Task<bool> TransactionsRepository::mapTransaction(qint64 depositTo, QString description, qint64 transactionId, qint64 paymentAccount,
+                                                         QString type)
+{
+    kit::Json body = kit::Json::object();
+    body["type"] = kit::toStd(type);
+    body["id"] = transactionId;
+    body["deposit_to"] = depositTo;
+    body["payment_account"] = paymentAccount;
+    if (!description.isEmpty())
+        body["description"] = kit::toStd(description);
+    kit::log(QStringLiteral("MapLog"), kit::dumpJsonText(body));
+    const JsonResult result = co_await m_api->mapTransaction(std::move(body));
+    co_return confirmed(result, "mapped");
+}

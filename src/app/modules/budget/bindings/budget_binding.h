@@ -1,0 +1,5 @@
+#pragma once
+// The binding of "/budget".
+struct BudgetBinding {
+    static void dependencies();
+};

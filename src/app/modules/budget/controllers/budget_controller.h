@@ -1,0 +1,56 @@
+#pragma once
+// The budget of one year: the years offered, the loaded rows and the grid of monthly inputs.
+#include "app/core/class/status_request.h"
+#include "app/data/models/accounting/budget/budget_models.h"
+#include "app/modules/budget/controllers/budget_grid_model.h"
+#include "kit/container.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class BudgetRepository;
+
+class BudgetControllerImp : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Registered by the budget route")
+    Q_PROPERTY(StatusRequest status READ status NOTIFY updated)
+    Q_PROPERTY(QString selectedYear READ selectedYear NOTIFY updated)
+    Q_PROPERTY(QStringList years READ years NOTIFY updated)
+    Q_PROPERTY(bool hasRows READ hasRows NOTIFY updated)
+    Q_PROPERTY(BudgetGridModel *grid READ grid CONSTANT)
+public:
+    explicit BudgetControllerImp(BudgetRepository *repository, QObject *parent = nullptr);
+
+    void onInit() override;
+
+    StatusRequest status() const { return m_status; }
+    QString selectedYear() const { return m_selectedYear; }
+    QStringList years() const { return m_years; }
+    const std::optional<BudgetResponseModel> &budgetData() const { return m_budgetData; }
+    bool hasRows() const { return m_budgetData && !m_budgetData->rows.isEmpty(); }
+    BudgetGridModel *grid() { return &m_grid; }
+
+    Q_INVOKABLE void onYearChanged(const QString &year);
+    Q_INVOKABLE void saveBudget() { saveBudgetAsync(); }
+
+    QCoro::Task<void> getBudgetData();
+    QCoro::Task<void> saveBudgetAsync();
+
+Q_SIGNALS:
+    void updated();
+
+private:
+    void initializeYears();
+    void setStatus(StatusRequest status);
+
+    BudgetRepository *m_repository;
+    StatusRequest m_status = StatusRequest::none;
+    QString m_selectedYear;
+    QStringList m_years;
+    std::optional<BudgetResponseModel> m_budgetData;
+    BudgetGridModel m_grid;
+};

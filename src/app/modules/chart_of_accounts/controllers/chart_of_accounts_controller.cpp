@@ -1,0 +1,258 @@
+#include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/handling_data.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/data/models/accounting/accounting_json.h"
+#include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
+#include "kit/log.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kChannel = QStringLiteral("ChartOfAccountsController");
+
+QVariantMap accountRow(const AccountListModel &account)
+{
+    return {{QStringLiteral("id"), account.id},
+            {QStringLiteral("name"), account.name},
+            {QStringLiteral("code"), account.code.value_or(QStringLiteral("N/A"))},
+            {QStringLiteral("type"), account.type},
+            {QStringLiteral("status"), account.status},
+            {QStringLiteral("isActive"), account.isActive()}};
+}
+
+QVariantList dropdownVariant(const QList<DropdownModel> &entries)
+{
+    QVariantList list;
+    for (const DropdownModel &entry : entries)
+        list << QVariantMap{{QStringLiteral("id"), QString::number(entry.id)}, {QStringLiteral("name"), entry.name}};
+    return list;
+}
+
+// A chosen id in decimal, 0 for none or a text that is not a whole number.
+qint64 chosenId(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+ChartOfAccountsControllerImp::ChartOfAccountsControllerImp(ChartOfAccountsRepository *repository, QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_accountsModel({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("type"),
+                       QStringLiteral("status"), QStringLiteral("isActive")})
+{
+}
+
+void ChartOfAccountsControllerImp::onInit() { getAccountsAsync(); }
+
+#define QALVORIN_FORM_SETTER(setter, member)                        \
+    void ChartOfAccountsControllerImp::setter(const QString &value) \
+    {                                                               \
+        if (member == value)                                        \
+            return;                                                 \
+        member = value;                                             \
+        Q_EMIT formChanged();                                       \
+    }
+QALVORIN_FORM_SETTER(setAccountName, m_accountName)
+QALVORIN_FORM_SETTER(setAccountNumber, m_accountNumber)
+QALVORIN_FORM_SETTER(setDescription, m_description)
+QALVORIN_FORM_SETTER(setAccountPrimaryType, m_accountPrimaryType)
+QALVORIN_FORM_SETTER(setAccountSubTypeId, m_accountSubTypeId)
+QALVORIN_FORM_SETTER(setDetailTypeId, m_detailTypeId)
+#undef QALVORIN_FORM_SETTER
+
+QVariantList ChartOfAccountsControllerImp::primaryTypes()
+{
+    static const QStringList labels{QStringLiteral("الأصول"), QStringLiteral("الخصوم"), QStringLiteral("حقوق الملكية"),
+                                    QStringLiteral("الإيرادات"), QStringLiteral("المصروفات")};
+    QVariantList list;
+    for (int i = 0; i < labels.size(); ++i)
+        list << QVariantMap{{QStringLiteral("key"), accountPrimaryTypes().at(i)}, {QStringLiteral("label"), labels.at(i)}};
+    return list;
+}
+
+QVariantList ChartOfAccountsControllerImp::subTypesVariant() const { return dropdownVariant(m_subTypes); }
+QVariantList ChartOfAccountsControllerImp::detailTypesVariant() const { return dropdownVariant(m_detailTypes); }
+
+void ChartOfAccountsControllerImp::setStatusRequest(StatusRequest status)
+{
+    if (m_statusRequest == status)
+        return;
+    m_statusRequest = status;
+    Q_EMIT statusRequestChanged();
+}
+
+void ChartOfAccountsControllerImp::setFormStatus(StatusRequest status)
+{
+    m_formStatus = status;
+    Q_EMIT formChanged();
+}
+
+void ChartOfAccountsControllerImp::setAccounts(QList<AccountListModel> accounts)
+{
+    m_accounts = std::move(accounts);
+    QList<QVariantMap> rows;
+    rows.reserve(m_accounts.size());
+    for (const AccountListModel &account : m_accounts)
+        rows << accountRow(account);
+    m_accountsModel.setRows(std::move(rows));
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::getAccountsAsync()
+{
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    setStatusRequest(StatusRequest::loading);
+    const JsonResult result = co_await m_repository->listAccounts();
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setStatusRequest(handlingData(result));
+        co_return;
+    }
+    // A reply whose rows cannot be read is a failure, not a partial list.
+    auto accounts = AccountListModel::fromReply(result.value());
+    if (!accounts) {
+        kit::log(kChannel, QStringLiteral("❌ The account list reply could not be read"));
+        setStatusRequest(StatusRequest::failure);
+        co_return;
+    }
+    setAccounts(std::move(*accounts));
+    setStatusRequest(m_accounts.isEmpty() ? StatusRequest::none : StatusRequest::success);
+}
+
+void ChartOfAccountsControllerImp::clearForm()
+{
+    m_accountName.clear();
+    m_accountNumber.clear();
+    m_description.clear();
+    m_nameError.clear();
+    m_accountPrimaryType.clear();
+    m_accountSubTypeId.clear();
+    m_detailTypeId.clear();
+    m_editingAccountId.reset();
+    m_isEditMode = false;
+    Q_EMIT formChanged();
+}
+
+void ChartOfAccountsControllerImp::goToCreateAccount()
+{
+    clearForm();
+    getDropdownData();
+    nav::toNamed(QStringLiteral("/account-form"));
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
+{
+    if (row < 0 || row >= m_accounts.size())
+        co_return;
+    const AccountListModel account = m_accounts.at(row);
+    clearForm();
+    m_isEditMode = true;
+    m_editingAccountId = account.id;
+    m_accountName = account.name;
+    m_accountNumber = account.code.value_or(QString());
+    m_accountPrimaryType = account.type;
+    nav::toNamed(QStringLiteral("/account-form"));
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    setFormStatus(StatusRequest::loading);
+    co_await getDropdownData();
+    if (!self)
+        co_return;
+    setFormStatus(StatusRequest::success);
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::getDropdownData()
+{
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    setFormStatus(StatusRequest::loading);
+    // Both requests are on the wire before either is awaited.
+    QCoro::Task<JsonResult> subTypesRequest = m_repository->listSubTypes();
+    QCoro::Task<JsonResult> detailTypesRequest = m_repository->listDetailTypes();
+    const JsonResult subTypes = co_await std::move(subTypesRequest);
+    const JsonResult detailTypes = co_await std::move(detailTypesRequest);
+    if (!self)
+        co_return;
+    const auto apply = [](const JsonResult &result, QList<DropdownModel> &into) {
+        if (result.isFailure() || !accounting::read::isTrue(result.value(), "success"))
+            return false;
+        auto entries = DropdownModel::listFromReply(result.value());
+        if (!entries)
+            return false;
+        into = std::move(*entries);
+        return true;
+    };
+    const bool subTypesApplied = apply(subTypes, m_subTypes);
+    const bool detailTypesApplied = apply(detailTypes, m_detailTypes);
+    setFormStatus(subTypesApplied && detailTypesApplied ? StatusRequest::success : StatusRequest::serverfailure);
+}
+
+bool ChartOfAccountsControllerImp::validate()
+{
+    m_nameError = m_accountName.isEmpty() ? QStringLiteral("required_field") : QString();
+    Q_EMIT formChanged();
+    return m_nameError.isEmpty();
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
+{
+    if (m_formStatus == StatusRequest::loading || !validate())
+        co_return;
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    setFormStatus(StatusRequest::loading);
+    AccountBody body;
+    body.name = m_accountName;
+    body.glCode = m_accountNumber;
+    body.description = m_description;
+    if (!m_accountPrimaryType.isEmpty())
+        body.primaryType = m_accountPrimaryType;
+    body.subTypeId = chosenId(m_accountSubTypeId);
+    body.detailTypeId = chosenId(m_detailTypeId);
+    const bool editing = m_isEditMode && m_editingAccountId;
+    JsonResult result;
+    if (editing)
+        result = co_await m_repository->updateAccount(*m_editingAccountId, body.toEditJson());
+    else
+        result = co_await m_repository->createAccount(body.toJson());
+    if (!self)
+        co_return;
+    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+        nav::back();
+        co_await getAccountsAsync();
+        if (!self)
+            co_return;
+        feedback::successSnackbar(QStringLiteral("Success"),
+                                  editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"));
+        Q_EMIT formChanged();
+        co_return;
+    }
+    setFormStatus(StatusRequest::failure);
+    feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_operation_failed"));
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
+{
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("delete_confirmation"), QStringLiteral("delete_question"),
+                                                            QStringLiteral("yes"), QStringLiteral("cancel"));
+    if (!self || !confirmed)
+        co_return;
+    const JsonResult result = co_await m_repository->deleteAccount(id);
+    if (!self)
+        co_return;
+    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+        QList<AccountListModel> kept;
+        for (const AccountListModel &account : m_accounts)
+            if (account.id != id)
+                kept << account;
+        setAccounts(std::move(kept));
+        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("account_deleted_success"));
+        co_return;
+    }
+    feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_delete_failed"));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The account list and the account form: one controller for both screens, living as long
+// as the list route.
+#include "app/core/class/status_request.h"
+#include "app/data/models/accounting/accounts/account_models.h"
+#include "app/data/models/accounting/accounts/dropdown_model.h"
+#include "kit/container.h"
+#include "kit/map_list_model.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class ChartOfAccountsRepository;
+
+class ChartOfAccountsControllerImp : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Registered by the chart of accounts routes")
+    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(kit::MapListModel *accounts READ accountsModel CONSTANT)
+    Q_PROPERTY(StatusRequest formStatus READ formStatus NOTIFY formChanged)
+    Q_PROPERTY(QString accountName READ accountName WRITE setAccountName NOTIFY formChanged)
+    Q_PROPERTY(QString accountNumber READ accountNumber WRITE setAccountNumber NOTIFY formChanged)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY formChanged)
+    Q_PROPERTY(QString accountPrimaryType READ accountPrimaryType WRITE setAccountPrimaryType NOTIFY formChanged)
+    Q_PROPERTY(QString accountSubTypeId READ accountSubTypeId WRITE setAccountSubTypeId NOTIFY formChanged)
+    Q_PROPERTY(QString detailTypeId READ detailTypeId WRITE setDetailTypeId NOTIFY formChanged)
+    Q_PROPERTY(bool isEditMode READ isEditMode NOTIFY formChanged)
+    Q_PROPERTY(QVariantList primaryTypes READ primaryTypes CONSTANT)
+    Q_PROPERTY(QVariantList subTypes READ subTypesVariant NOTIFY formChanged)
+    Q_PROPERTY(QVariantList detailTypes READ detailTypesVariant NOTIFY formChanged)
+public:
+    explicit ChartOfAccountsControllerImp(ChartOfAccountsRepository *repository, QObject *parent = nullptr);
+
+    void onInit() override;
+
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    kit::MapListModel *accountsModel() { return &m_accountsModel; }
+    const QList<AccountListModel> &accounts() const { return m_accounts; }
+    StatusRequest formStatus() const { return m_formStatus; }
+    QString accountName() const { return m_accountName; }
+    void setAccountName(const QString &value);
+    QString accountNumber() const { return m_accountNumber; }
+    void setAccountNumber(const QString &value);
+    QString description() const { return m_description; }
+    void setDescription(const QString &value);
+    QString nameError() const { return m_nameError; }
+    // "" stands for none in the three choices.
+    QString accountPrimaryType() const { return m_accountPrimaryType; }
+    void setAccountPrimaryType(const QString &value);
+    QString accountSubTypeId() const { return m_accountSubTypeId; }
+    void setAccountSubTypeId(const QString &value);
+    QString detailTypeId() const { return m_detailTypeId; }
+    void setDetailTypeId(const QString &value);
+    bool isEditMode() const { return m_isEditMode; }
+    std::optional<qint64> editingAccountId() const { return m_editingAccountId; }
+    // {key, label}: the five primary types with their Arabic labels, shown in both languages.
+    static QVariantList primaryTypes();
+    const QList<DropdownModel> &subTypes() const { return m_subTypes; }
+    const QList<DropdownModel> &detailTypes() const { return m_detailTypes; }
+    QVariantList subTypesVariant() const;
+    QVariantList detailTypesVariant() const;
+
+    // The screens' gestures; each starts the operation and returns.
+    Q_INVOKABLE void getAccounts() { getAccountsAsync(); }
+    Q_INVOKABLE void goToCreateAccount();
+    Q_INVOKABLE void goToEditAccount(int row) { goToEditAccountAsync(row); }
+    Q_INVOKABLE void submit() { submitAsync(); }
+    Q_INVOKABLE void deleteAccount(qint64 id) { deleteAccountAsync(id); }
+
+    QCoro::Task<void> getAccountsAsync();
+    QCoro::Task<void> goToEditAccountAsync(int row);
+    QCoro::Task<void> getDropdownData();
+    QCoro::Task<void> submitAsync();
+    QCoro::Task<void> deleteAccountAsync(qint64 id);
+
+Q_SIGNALS:
+    void statusRequestChanged();
+    void formChanged();
+
+private:
+    void setStatusRequest(StatusRequest status);
+    void setFormStatus(StatusRequest status);
+    void setAccounts(QList<AccountListModel> accounts);
+    void clearForm();
+    bool validate();
+
+    ChartOfAccountsRepository *m_repository;
+    StatusRequest m_statusRequest = StatusRequest::loading;
+    QList<AccountListModel> m_accounts;
+    kit::MapListModel m_accountsModel;
+    StatusRequest m_formStatus = StatusRequest::none;
+    QString m_accountName;
+    QString m_accountNumber;
+    QString m_description;
+    QString m_nameError;
+    QString m_accountPrimaryType;
+    QString m_accountSubTypeId;
+    QString m_detailTypeId;
+    bool m_isEditMode = false;
+    std::optional<qint64> m_editingAccountId;
+    QList<DropdownModel> m_subTypes;
+    QList<DropdownModel> m_detailTypes;
+};

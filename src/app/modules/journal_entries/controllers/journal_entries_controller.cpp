@@ -1,0 +1,315 @@
+#include "app/modules/journal_entries/controllers/journal_entries_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
+#include "app/data/repositories/accounting/journal_entries/journal_entries_repository.h"
+#include "kit/log.h"
+#include "kit/router.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kChannel = QStringLiteral("JournalEntriesController");
+const QString kDetailsRoute = QStringLiteral("/journal-entry-details");
+
+// An amount field's value: 0 when the text does not read.
+kit::Decimal amountOf(const QString &text) { return kit::Decimal::fromText(text).value_or(kit::Decimal()); }
+
+QString amountCell(const kit::Decimal &amount) { return amount.isPositive() ? amount.toFixed(2) : QStringLiteral("-"); }
+
+} // namespace
+
+JournalLineController::JournalLineController(QObject *parent) : QObject(parent) {}
+
+QString JournalLineController::filterAmount(const QString &text)
+{
+    static const QRegularExpression amount(QStringLiteral("^\\d+\\.?\\d{0,2}"));
+    return amount.match(text).captured(0);
+}
+
+JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesRepository *repository, ChartOfAccountsRepository *accounts,
+                                                           QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_chart(accounts),
+      m_entriesModel({QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("date")})
+{
+}
+
+JournalEntriesControllerImpl::~JournalEntriesControllerImpl() { disposeLineControllers(); }
+
+void JournalEntriesControllerImpl::onInit() { fetchListAsync(); }
+
+void JournalEntriesControllerImpl::onClose() { disposeLineControllers(); }
+
+void JournalEntriesControllerImpl::disposeLineControllers()
+{
+    m_lineModel.clear();
+    qDeleteAll(m_lineControllers);
+    m_lineControllers.clear();
+}
+
+void JournalEntriesControllerImpl::setListStatus(StatusRequest status)
+{
+    if (m_listStatus == status)
+        return;
+    m_listStatus = status;
+    Q_EMIT listStatusChanged();
+}
+
+void JournalEntriesControllerImpl::setFormStatus(StatusRequest status)
+{
+    if (m_formStatus == status)
+        return;
+    m_formStatus = status;
+    Q_EMIT formStatusChanged();
+}
+
+void JournalEntriesControllerImpl::setDate(const QString &value)
+{
+    if (m_date == value)
+        return;
+    m_date = value;
+    Q_EMIT formChanged();
+}
+
+void JournalEntriesControllerImpl::setNote(const QString &value)
+{
+    if (m_note == value)
+        return;
+    m_note = value;
+    Q_EMIT formChanged();
+}
+
+QVariantList JournalEntriesControllerImpl::accountsView() const { return accountChoices(m_accounts); }
+
+QVariantMap JournalEntriesControllerImpl::selectedEntryView() const
+{
+    if (!m_selectedEntry)
+        return {};
+    const JournalEntryModel &entry = *m_selectedEntry;
+    QVariantList lines;
+    for (const JournalLineModel &line : entry.lines)
+        lines << QVariantMap{
+            {QStringLiteral("account"), line.accountName.value_or(QStringLiteral("Account #") + QString::number(line.accountId))},
+            {QStringLiteral("debit"), amountCell(line.debit)},
+            {QStringLiteral("credit"), amountCell(line.credit)},
+            {QStringLiteral("memo"), line.memo && !line.memo->isEmpty() ? *line.memo : QStringLiteral("-")}};
+    return {{QStringLiteral("title"), entry.title()},
+            {QStringLiteral("date"), entry.date},
+            {QStringLiteral("addedBy"), entry.addedBy.value_or(QStringLiteral("Unknown"))},
+            {QStringLiteral("note"), entry.note.value_or(QString())},
+            {QStringLiteral("lines"), lines},
+            {QStringLiteral("totalDebit"), entry.totalDebit.toFixed(2)},
+            {QStringLiteral("totalCredit"), entry.totalCredit.toFixed(2)},
+            {QStringLiteral("isBalanced"), entry.isBalanced()}};
+}
+
+QList<JournalLineModel> JournalEntriesControllerImpl::lines() const
+{
+    QList<JournalLineModel> out;
+    out.reserve(m_lineControllers.size());
+    for (const JournalLineController *line : m_lineControllers)
+        out << line->lineModel();
+    return out;
+}
+
+QCoro::Task<void> JournalEntriesControllerImpl::fetchListAsync()
+{
+    QPointer<JournalEntriesControllerImpl> self(this);
+    setListStatus(StatusRequest::loading);
+    JournalListFilter filter{m_fromDate, m_toDate, m_currentPage, m_perPage};
+    Result<JournalEntriesList> result = co_await m_repository->list(std::move(filter));
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        m_entriesPage.reset();
+        m_entriesModel.clear();
+        setListStatus(result.failure());
+        co_return;
+    }
+    m_entriesPage = std::move(result).value();
+    m_entriesModel.setRows(entryRows(*m_entriesPage));
+    setListStatus(StatusRequest::success);
+}
+
+QList<QVariantMap> JournalEntriesControllerImpl::entryRows(const JournalEntriesList &page)
+{
+    QList<QVariantMap> rows;
+    rows.reserve(page.data.size());
+    for (const JournalEntryModel &entry : page.data)
+        rows << QVariantMap{{QStringLiteral("id"), entry.id ? QVariant(*entry.id) : QVariant()},
+                            {QStringLiteral("title"), entry.title()},
+                            {QStringLiteral("date"), entry.date}};
+    return rows;
+}
+
+void JournalEntriesControllerImpl::goToDetails(qint64 id)
+{
+    fetchById(id);
+    nav::toNamed(kDetailsRoute, id);
+}
+
+QCoro::Task<std::optional<JournalEntryModel>> JournalEntriesControllerImpl::fetchById(qint64 id)
+{
+    QPointer<JournalEntriesControllerImpl> self(this);
+    Result<JournalEntryModel> result = co_await m_repository->getById(id);
+    if (!self)
+        co_return std::nullopt;
+    std::optional<JournalEntryModel> entry;
+    if (result.isSuccess())
+        entry = result.value();
+    // Applied only while the details screen is the one on top.
+    kit::Router *router = nav::router();
+    if (router && router->currentRoute() == kDetailsRoute) {
+        m_detailsStatus = result.status();
+        m_selectedEntry = entry;
+        Q_EMIT detailsChanged();
+    }
+    co_return entry;
+}
+
+void JournalEntriesControllerImpl::goToCreateEntry()
+{
+    m_date.clear();
+    m_note.clear();
+    m_dateError.clear();
+    disposeLineControllers();
+    setFormStatus(StatusRequest::none);
+    Q_EMIT formChanged();
+    Q_EMIT linesChanged();
+    loadAccounts();
+    nav::toNamed(QStringLiteral("/journal-entry-form"));
+}
+
+QCoro::Task<void> JournalEntriesControllerImpl::loadAccounts()
+{
+    QPointer<JournalEntriesControllerImpl> self(this);
+    const JsonResult result = co_await m_chart->listAccounts();
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        kit::log(kChannel, QStringLiteral("❌ Accounts not loaded: ") + statusText(result.failure()));
+        co_return;
+    }
+    auto accounts = AccountListModel::fromReply(result.value());
+    if (!accounts) {
+        kit::log(kChannel, QStringLiteral("❌ The account list reply could not be read"));
+        co_return;
+    }
+    m_accounts = std::move(*accounts);
+    Q_EMIT accountsChanged();
+}
+
+void JournalEntriesControllerImpl::addLine()
+{
+    auto *line = new JournalLineController(this);
+    m_lineControllers.append(line);
+    m_lineModel.append(line);
+    Q_EMIT linesChanged();
+}
+
+void JournalEntriesControllerImpl::removeLine(int index)
+{
+    if (m_lineControllers.size() < 3) {
+        feedback::warningSnackbar(QStringLiteral("Warning"), QStringLiteral("The entry must contain at least two lines."));
+        return;
+    }
+    if (index < 0 || index >= m_lineControllers.size())
+        return;
+    JournalLineController *line = m_lineControllers.takeAt(index);
+    m_lineModel.removeAt(index);
+    delete line;
+    Q_EMIT linesChanged();
+}
+
+void JournalEntriesControllerImpl::updateLine(int index, std::optional<qint64> accountId, std::optional<kit::Decimal> debit,
+                                              std::optional<kit::Decimal> credit)
+{
+    if (index < 0 || index >= m_lineControllers.size())
+        return;
+    JournalLineController *line = m_lineControllers.at(index);
+    line->m_line = line->m_line.copyWith(accountId, debit, credit);
+    if (debit && debit->isPositive())
+        line->m_creditText.clear();
+    if (credit && credit->isPositive())
+        line->m_debitText.clear();
+    if (accountId && *accountId != 0)
+        line->m_accountError.clear();
+    Q_EMIT line->changed();
+    Q_EMIT linesChanged();
+}
+
+void JournalEntriesControllerImpl::setLineDebit(int index, const QString &text)
+{
+    if (index < 0 || index >= m_lineControllers.size())
+        return;
+    m_lineControllers.at(index)->m_debitText = JournalLineController::filterAmount(text);
+    updateLine(index, std::nullopt, amountOf(m_lineControllers.at(index)->m_debitText), kit::Decimal());
+}
+
+void JournalEntriesControllerImpl::setLineCredit(int index, const QString &text)
+{
+    if (index < 0 || index >= m_lineControllers.size())
+        return;
+    m_lineControllers.at(index)->m_creditText = JournalLineController::filterAmount(text);
+    updateLine(index, std::nullopt, kit::Decimal(), amountOf(m_lineControllers.at(index)->m_creditText));
+}
+
+void JournalEntriesControllerImpl::setLineAccount(int index, qint64 accountId) { updateLine(index, accountId, std::nullopt, std::nullopt); }
+
+bool JournalEntriesControllerImpl::validateForm()
+{
+    bool valid = true;
+    m_dateError = m_date.isEmpty() ? QStringLiteral("Date is required") : QString();
+    valid = m_dateError.isEmpty();
+    for (JournalLineController *line : std::as_const(m_lineControllers)) {
+        line->m_accountError = line->m_line.accountId == 0 ? QStringLiteral("مطلوب") : QString();
+        valid = valid && line->m_accountError.isEmpty();
+        Q_EMIT line->changed();
+    }
+    Q_EMIT formChanged();
+    return valid;
+}
+
+QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
+{
+    if (m_formStatus == StatusRequest::loading || !validateForm())
+        co_return;
+    const QList<JournalLineModel> formLines = lines();
+    if (formLines.size() < 2) {
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("At least two lines must be added."));
+        co_return;
+    }
+    const JournalTotals totals = JournalTotals::of(formLines);
+    if (!totals.isBalanced()) {
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("القيد غير متوازن"));
+        co_return;
+    }
+    QPointer<JournalEntriesControllerImpl> self(this);
+    setFormStatus(StatusRequest::loading);
+    JournalEntryModel entry;
+    entry.date = m_date;
+    entry.note = m_note;
+    entry.lines = formLines;
+    entry.totalDebit = totals.debit;
+    entry.totalCredit = totals.credit;
+    const Result<bool> result = co_await m_repository->create(std::move(entry));
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setFormStatus(result.failure());
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("The operation failed"));
+    } else if (result.value()) {
+        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
+        nav::back();
+        fetchListAsync();
+        setFormStatus(StatusRequest::success);
+    } else {
+        setFormStatus(StatusRequest::failure);
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("The operation failed"));
+    }
+}

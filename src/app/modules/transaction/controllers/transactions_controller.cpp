@@ -1,0 +1,304 @@
+#include "app/modules/transaction/controllers/transactions_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
+#include "app/data/repositories/accounting/transactions/transactions_repository.h"
+#include "kit/clock.h"
+#include "kit/decimal.h"
+#include "kit/log.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kAccountsChannel = QStringLiteral("AddTxnLog");
+const QString kRequired = QStringLiteral("مطلوب");
+
+QVariantMap transactionRow(const TransactionModel &row)
+{
+    // The income look is for "sales" as written (the list's rows say "sell").
+    return {{QStringLiteral("id"), row.id},
+            {QStringLiteral("type"), row.type},
+            {QStringLiteral("invoiceNo"), row.invoiceNo},
+            {QStringLiteral("finalTotal"), row.finalTotal},
+            {QStringLiteral("transactionDate"), row.transactionDate},
+            {QStringLiteral("isIncome"), row.type == QLatin1String("sales")}};
+}
+
+} // namespace
+
+TransactionsController::TransactionsController(TransactionsRepository *repository, ChartOfAccountsRepository *chart, QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_chart(chart),
+      m_transactionsModel({QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("invoiceNo"), QStringLiteral("finalTotal"),
+                           QStringLiteral("transactionDate"), QStringLiteral("isIncome")}),
+      m_selectedDate(kit::Clock::instance().now().date())
+{
+}
+
+void TransactionsController::onInit() { setSelectedFilter(filters().constFirst()); }
+
+QStringList TransactionsController::filters() { return {QStringLiteral("sell"), QStringLiteral("purchase"), QStringLiteral("expense")}; }
+
+void TransactionsController::setSelectedFilter(const QString &value)
+{
+    if (m_selectedFilter == value)
+        return;
+    m_selectedFilter = value;
+    Q_EMIT listChanged();
+    fetchTransactions(value, true);
+}
+
+QCoro::Task<void> TransactionsController::fetchTransactions(QString type, bool isRefresh, int page)
+{
+    QPointer<TransactionsController> self(this);
+    const quint64 serial = ++m_loadSerial;
+    if (page == 1 || isRefresh) {
+        m_transactions.clear();
+        m_transactionsModel.clear();
+        m_currentPage = 1;
+        m_statusRequest = StatusRequest::loading;
+        Q_EMIT listChanged();
+    }
+    Result<TransactionListModel> result = co_await m_repository->fetchTransactions(page, std::move(type));
+    // A later load (another filter or page) has taken over: this reply is stale.
+    if (!self || serial != m_loadSerial)
+        co_return;
+    if (result.isFailure()) {
+        m_statusRequest = result.failure();
+        Q_EMIT listChanged();
+        co_return;
+    }
+    TransactionListModel list = std::move(result).value();
+    m_transactions = std::move(list.data);
+    QList<QVariantMap> rows;
+    for (const TransactionModel &row : std::as_const(m_transactions))
+        rows << transactionRow(row);
+    m_transactionsModel.setRows(std::move(rows));
+    m_lastPage = list.lastPage;
+    m_currentPage = list.page;
+    m_statusRequest = m_transactions.isEmpty() ? StatusRequest::none : StatusRequest::success;
+    Q_EMIT listChanged();
+}
+
+void TransactionsController::goToNextPage()
+{
+    if (m_currentPage < m_lastPage)
+        fetchTransactions(m_selectedFilter, false, m_currentPage + 1);
+}
+
+void TransactionsController::goToPreviousPage()
+{
+    if (m_currentPage > 1)
+        fetchTransactions(m_selectedFilter, false, m_currentPage - 1);
+}
+
+void TransactionsController::onSearchPressed()
+{
+    feedback::warningSnackbar(QStringLiteral("Under construction"), QStringLiteral("The search feature will be available soon"));
+}
+
+#define QALVORIN_TEXT_SETTER(setter, member, signal) \
+    void TransactionsController::setter(const QString &value) \
+    {                                                         \
+        if (member == value)                                  \
+            return;                                           \
+        member = value;                                       \
+        Q_EMIT signal();                                      \
+    }
+QALVORIN_TEXT_SETTER(setAmount, m_amount, formChanged)
+QALVORIN_TEXT_SETTER(setNotes, m_notes, formChanged)
+QALVORIN_TEXT_SETTER(setMapDescription, m_mapDescription, mapChanged)
+#undef QALVORIN_TEXT_SETTER
+
+void TransactionsController::setTransactionType(const QString &value)
+{
+    m_transactionType = value;
+    m_selectedCategoryId.reset();
+    Q_EMIT formChanged();
+}
+
+void TransactionsController::setSelectedDate(const QDate &value)
+{
+    if (!value.isValid() || m_selectedDate == value)
+        return;
+    m_selectedDate = value;
+    Q_EMIT formChanged();
+}
+
+QVariant TransactionsController::selectedCategoryIdView() const { return accountIdValue(m_selectedCategoryId); }
+QVariant TransactionsController::selectedAccountIdView() const { return accountIdValue(m_selectedAccountId); }
+QVariant TransactionsController::depositToAccountIdView() const { return accountIdValue(m_depositToAccountId); }
+QVariant TransactionsController::paymentAccountIdView() const { return accountIdValue(m_paymentAccountId); }
+QVariantList TransactionsController::assetAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("asset")); }
+QVariantList TransactionsController::expenseAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("expense")); }
+QVariantList TransactionsController::incomeAccountsView() const { return accountChoices(m_allAccounts, QStringLiteral("income")); }
+QVariantList TransactionsController::allAccountsView() const { return accountChoices(m_allAccounts, QString()); }
+
+void TransactionsController::selectCategory(const QVariant &id)
+{
+    m_selectedCategoryId = chosenAccountId(id);
+    Q_EMIT formChanged();
+}
+
+void TransactionsController::selectAccount(const QVariant &id)
+{
+    m_selectedAccountId = chosenAccountId(id);
+    Q_EMIT formChanged();
+}
+
+void TransactionsController::fetchDataForAddScreen()
+{
+    const bool noneLoaded = assetAccountsView().isEmpty() && expenseAccountsView().isEmpty() && incomeAccountsView().isEmpty();
+    if (noneLoaded)
+        fetchAvailableAccounts();
+}
+
+QCoro::Task<void> TransactionsController::fetchAvailableAccounts()
+{
+    if (m_accountsLoading)
+        co_return;
+    QPointer<TransactionsController> self(this);
+    m_accountsLoading = true;
+    const JsonResult result = co_await m_chart->listAccounts();
+    if (!self)
+        co_return;
+    m_accountsLoading = false;
+    if (result.isFailure()) {
+        kit::log(kAccountsChannel, QStringLiteral("Accounts not loaded: ") + statusText(result.failure()));
+        co_return;
+    }
+    auto accounts = AccountListModel::fromReply(result.value());
+    if (!accounts) {
+        kit::log(kAccountsChannel, QStringLiteral("Accounts reply could not be read"));
+        co_return;
+    }
+    m_allAccounts = std::move(*accounts);
+    kit::log(kAccountsChannel, QStringLiteral("Accounts loaded: %1").arg(m_allAccounts.size()));
+    Q_EMIT accountsChanged();
+}
+
+void TransactionsController::clearAddTransactionFields()
+{
+    m_amount.clear();
+    m_amountError.clear();
+    m_notes.clear();
+    m_selectedCategoryId.reset();
+    m_selectedAccountId.reset();
+    m_selectedDate = kit::Clock::instance().now().date();
+    m_transactionType = QStringLiteral("expense");
+    Q_EMIT formChanged();
+}
+
+QString TransactionsController::amountRule(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("المبلغ مطلوب");
+    const auto value = kit::Decimal::fromText(text);
+    if (!value)
+        return QStringLiteral("رقم غير صالح");
+    if (!value->isPositive())
+        return QStringLiteral("يجب أن يكون أكبر من صفر");
+    return {};
+}
+
+QCoro::Task<void> TransactionsController::saveTransactionAsync()
+{
+    if (m_saveStatus == StatusRequest::loading)
+        co_return;
+    m_amountError = amountRule(m_amount);
+    Q_EMIT formChanged();
+    if (!m_amountError.isEmpty() || !m_selectedCategoryId || !m_selectedAccountId) {
+        feedback::errorSnackbar(QStringLiteral("خطأ في الإدخال"), QStringLiteral("يرجى ملء جميع الحقول المطلوبة."));
+        co_return;
+    }
+    QPointer<TransactionsController> self(this);
+    m_saveStatus = StatusRequest::loading;
+    Q_EMIT formChanged();
+    const double amount = kit::Decimal::fromText(m_amount).value_or(kit::Decimal()).toDouble();
+    const Result<bool> result = co_await m_repository->createTransaction(*m_selectedAccountId, *m_selectedCategoryId,
+                                                                         m_selectedDate.toString(Qt::ISODate), m_notes,
+                                                                         m_transactionType, amount);
+    if (!self)
+        co_return;
+    if (result.isSuccess()) {
+        m_saveStatus = StatusRequest::success;
+        Q_EMIT formChanged();
+        nav::back();
+        feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم حفظ المعاملة بنجاح!"));
+        fetchTransactions(m_selectedFilter, true);
+        clearAddTransactionFields();
+        co_return;
+    }
+    m_saveStatus = StatusRequest::failure;
+    Q_EMIT formChanged();
+    feedback::errorSnackbar(QStringLiteral("فشل الحفظ"), QStringLiteral("حدث خطأ أثناء الاتصال بالخادم."));
+}
+
+void TransactionsController::openMapDialog(int row)
+{
+    if (row < 0 || row >= m_transactions.size())
+        return;
+    m_depositToAccountId.reset();
+    m_paymentAccountId.reset();
+    m_depositError.clear();
+    m_paymentError.clear();
+    m_mapDescription.clear();
+    m_mapRow = m_transactions.at(row);
+    Q_EMIT mapChanged();
+    // The dialog lists the whole chart: load it here when no screen has yet.
+    if (m_allAccounts.isEmpty())
+        fetchAvailableAccounts();
+}
+
+void TransactionsController::closeMapDialog()
+{
+    if (m_mapStatus == StatusRequest::loading)
+        return;
+    m_mapRow.reset();
+    Q_EMIT mapChanged();
+}
+
+QVariantMap TransactionsController::mapRow() const { return m_mapRow ? transactionRow(*m_mapRow) : QVariantMap(); }
+
+void TransactionsController::selectDepositTo(const QVariant &id)
+{
+    m_depositToAccountId = chosenAccountId(id);
+    Q_EMIT mapChanged();
+}
+
+void TransactionsController::selectPaymentAccount(const QVariant &id)
+{
+    m_paymentAccountId = chosenAccountId(id);
+    Q_EMIT mapChanged();
+}
+
+QCoro::Task<void> TransactionsController::performMapAsync()
+{
+    if (!m_mapRow || m_mapStatus == StatusRequest::loading)
+        co_return;
+    m_depositError = m_depositToAccountId ? QString() : kRequired;
+    m_paymentError = m_paymentAccountId ? QString() : kRequired;
+    Q_EMIT mapChanged();
+    if (!m_depositToAccountId || !m_paymentAccountId)
+        co_return;
+    QPointer<TransactionsController> self(this);
+    const TransactionModel row = *m_mapRow;
+    m_mapStatus = StatusRequest::loading;
+    Q_EMIT mapChanged();
+    const bool mapped = co_await m_repository->mapTransaction(*m_depositToAccountId, m_mapDescription, row.id, *m_paymentAccountId, row.type);
+    if (!self)
+        co_return;
+    m_mapStatus = StatusRequest::none;
+    if (mapped) {
+        m_mapRow.reset();
+        Q_EMIT mapChanged();
+        feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم ربط المعاملة بنجاح."));
+        fetchTransactions(m_selectedFilter, true);
+        co_return;
+    }
+    Q_EMIT mapChanged();
+    feedback::errorSnackbar(QStringLiteral("فشل"), QStringLiteral("حدث خطأ أثناء ربط المعاملة."));
+}

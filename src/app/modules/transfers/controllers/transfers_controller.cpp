@@ -1,0 +1,279 @@
+#include "app/modules/transfers/controllers/transfers_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/data/datasource/remote/accounting/chart_of_accounts_remote_data_source.h"
+#include "app/data/models/accounting/accounting_json.h"
+#include "app/data/repositories/accounting/transfers/transfers_repository.h"
+#include "kit/clock.h"
+#include "kit/decimal.h"
+#include "kit/log.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kChannel = QStringLiteral("TransfersController");
+
+QVariantMap transferRow(const TransferListModel &row)
+{
+    return {{QStringLiteral("id"), row.id},
+            {QStringLiteral("refNo"), row.refNo},
+            {QStringLiteral("amount"), kit::formatFixed(row.amount)},
+            {QStringLiteral("fromAccount"), row.fromAccount},
+            {QStringLiteral("toAccount"), row.toAccount},
+            {QStringLiteral("date"), row.formattedDate()},
+            {QStringLiteral("addedBy"), row.addedBy}};
+}
+
+// A write counts only when the server says it was carried out.
+bool succeeded(const JsonResult &result) { return result.isSuccess() && accounting::read::isTrue(result.value(), "success"); }
+
+} // namespace
+
+TransfersController::TransfersController(TransfersRepository *repository, ChartOfAccountsData *chart, QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_chart(chart),
+      m_transfersModel({QStringLiteral("id"), QStringLiteral("refNo"), QStringLiteral("amount"), QStringLiteral("fromAccount"),
+                        QStringLiteral("toAccount"), QStringLiteral("date"), QStringLiteral("addedBy")}),
+      m_operationDate(kit::Clock::instance().now().date())
+{
+}
+
+void TransfersController::onInit()
+{
+    fetchTransfersAsync();
+    loadAccountsForForm();
+}
+
+QVariant TransfersController::fromAccountIdView() const { return accountIdValue(m_fromAccountId); }
+QVariant TransfersController::toAccountIdView() const { return accountIdValue(m_toAccountId); }
+
+void TransfersController::setAmount(const QString &value)
+{
+    if (m_amount == value)
+        return;
+    m_amount = value;
+    Q_EMIT formChanged();
+}
+
+void TransfersController::setNote(const QString &value)
+{
+    if (m_note == value)
+        return;
+    m_note = value;
+    Q_EMIT formChanged();
+}
+
+void TransfersController::setOperationDate(const QDate &value)
+{
+    if (!value.isValid() || m_operationDate == value)
+        return;
+    m_operationDate = value;
+    Q_EMIT formChanged();
+}
+
+QVariantList TransfersController::accountsView() const { return accountChoices(m_accounts); }
+
+QString TransfersController::amountText(double amount) { return kit::fromStd(kit::Json(amount).dump()); }
+
+void TransfersController::setStatusRequest(StatusRequest status)
+{
+    if (m_statusRequest == status)
+        return;
+    m_statusRequest = status;
+    Q_EMIT statusRequestChanged();
+}
+
+void TransfersController::setSaveStatus(StatusRequest status)
+{
+    m_saveStatus = status;
+    Q_EMIT formChanged();
+}
+
+void TransfersController::setTransfers(QList<TransferListModel> rows)
+{
+    m_transfers = std::move(rows);
+    QList<QVariantMap> shown;
+    for (const TransferListModel &row : std::as_const(m_transfers))
+        shown << transferRow(row);
+    m_transfersModel.setRows(std::move(shown));
+}
+
+QCoro::Task<void> TransfersController::fetchTransfersAsync()
+{
+    QPointer<TransfersController> self(this);
+    setStatusRequest(StatusRequest::loading);
+    Result<QList<TransferListModel>> result = co_await m_repository->getTransfers();
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setStatusRequest(result.failure());
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("load_failed"));
+        co_return;
+    }
+    if (result.value().isEmpty()) {
+        setStatusRequest(StatusRequest::failure);
+        co_return;
+    }
+    setTransfers(std::move(result).value());
+    setStatusRequest(StatusRequest::success);
+}
+
+QCoro::Task<void> TransfersController::loadAccountsForForm()
+{
+    QPointer<TransfersController> self(this);
+    const JsonResult result = co_await m_chart->getAccountsList();
+    if (!self)
+        co_return;
+    std::optional<QList<AccountListModel>> accounts;
+    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+        const kit::Json *data = accounting::read::present(result.value(), "data");
+        if (data && data->is_array())
+            accounts = AccountListModel::listFromJson(*data);
+    }
+    if (!accounts) {
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("accounts_load_failed"));
+        co_return;
+    }
+    m_accounts = std::move(*accounts);
+    Q_EMIT accountsChanged();
+}
+
+void TransfersController::clearForm()
+{
+    m_fromAccountId.reset();
+    m_toAccountId.reset();
+    m_amount.clear();
+    m_note.clear();
+    m_operationDate = kit::Clock::instance().now().date();
+}
+
+void TransfersController::goToAddTransfer()
+{
+    m_isEditing = false;
+    m_editingTransferId.reset();
+    clearForm();
+    // A failure of an earlier save does not stand in place of a new form.
+    setSaveStatus(StatusRequest::none);
+    nav::toNamed(QStringLiteral("/transfer-form"));
+}
+
+std::optional<qint64> TransfersController::accountNamed(const QString &name, bool *ambiguous) const
+{
+    std::optional<qint64> found;
+    for (const AccountListModel &account : m_accounts) {
+        if (account.name != name)
+            continue;
+        if (found) {
+            *ambiguous = true;
+            return std::nullopt;
+        }
+        found = account.id;
+    }
+    return found;
+}
+
+void TransfersController::goToEditTransfer(int row)
+{
+    if (row < 0 || row >= m_transfers.size())
+        return;
+    const TransferListModel transfer = m_transfers.at(row);
+    m_isEditing = true;
+    m_editingTransferId = transfer.id;
+    bool ambiguous = false;
+    m_fromAccountId = accountNamed(transfer.fromAccount, &ambiguous);
+    m_toAccountId = accountNamed(transfer.toAccount, &ambiguous);
+    m_amount = amountText(transfer.amount);
+    m_note = transfer.note.value_or(QString());
+    // Without a date the form asks for one rather than re-dating the transfer to today.
+    m_operationDate = transfer.date ? transfer.date->date() : QDate();
+    setSaveStatus(StatusRequest::none);
+    if (ambiguous) {
+        kit::log(kChannel, QStringLiteral("⚠️ Several accounts share a name of transfer %1").arg(transfer.id));
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("Please select an account."));
+    }
+    nav::toNamed(QStringLiteral("/transfer-form"));
+}
+
+void TransfersController::selectFromAccount(const QVariant &id)
+{
+    m_fromAccountId = chosenAccountId(id);
+    Q_EMIT formChanged();
+}
+
+void TransfersController::selectToAccount(const QVariant &id)
+{
+    m_toAccountId = chosenAccountId(id);
+    Q_EMIT formChanged();
+}
+
+QCoro::Task<void> TransfersController::saveTransferAsync()
+{
+    if (m_saveStatus == StatusRequest::loading)
+        co_return;
+    if (!m_fromAccountId || !m_toAccountId || m_amount.isEmpty() || !m_operationDate.isValid()) {
+        feedback::errorSnackbar(QStringLiteral("missing_data_title"), QStringLiteral("fill_all_fields_message"));
+        co_return;
+    }
+    if (*m_fromAccountId == *m_toAccountId) {
+        feedback::errorSnackbar(QStringLiteral("logical_error_title"), QStringLiteral("same_account_message"));
+        co_return;
+    }
+    QPointer<TransfersController> self(this);
+    setSaveStatus(StatusRequest::loading);
+    TransferFormModel model;
+    model.fromAccount = *m_fromAccountId;
+    model.toAccount = *m_toAccountId;
+    model.amount = kit::Decimal::fromText(m_amount).value_or(kit::Decimal()).toDouble();
+    model.operationDate = m_operationDate;
+    model.note = m_note;
+    const bool editing = m_isEditing && m_editingTransferId;
+    JsonResult result;
+    if (editing)
+        result = co_await m_repository->updateTransfer(*m_editingTransferId, model);
+    else
+        result = co_await m_repository->createTransfer(model);
+    if (!self)
+        co_return;
+    if (!succeeded(result)) {
+        setSaveStatus(result.isFailure() ? result.failure() : StatusRequest::failure);
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("save_failed"));
+        co_return;
+    }
+    setSaveStatus(StatusRequest::success);
+    feedback::successSnackbar(QStringLiteral("success_title"),
+                              editing ? QStringLiteral("transfer_updated_successfully") : QStringLiteral("transfer_added_successfully"));
+    fetchTransfersAsync();
+    co_await kit::sleep(900);
+    if (!self)
+        co_return;
+    nav::back();
+}
+
+QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
+{
+    if (row < 0 || row >= m_transfers.size())
+        co_return;
+    const qint64 id = m_transfers.at(row).id;
+    QPointer<TransfersController> self(this);
+    const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("delete_confirmation_title"),
+                                                            QStringLiteral("delete_confirmation_message"),
+                                                            QStringLiteral("delete_button"), QStringLiteral("cancel_button"));
+    if (!self || !confirmed)
+        co_return;
+    const JsonResult result = co_await m_repository->deleteTransfer(id);
+    if (!self)
+        co_return;
+    if (!succeeded(result)) {
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("delete_failed"));
+        co_return;
+    }
+    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("transfer_deleted_successfully"));
+    QList<TransferListModel> kept;
+    for (const TransferListModel &transfer : std::as_const(m_transfers))
+        if (transfer.id != id)
+            kept << transfer;
+    setTransfers(std::move(kept));
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The transfer list and the add and edit form: one controller for both screens, living as
+// long as the list route.
+#include "app/core/class/status_request.h"
+#include "app/data/models/accounting/accounts/account_models.h"
+#include "app/data/models/accounting/transfers/transfer_models.h"
+#include "kit/container.h"
+#include "kit/map_list_model.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class ChartOfAccountsData;
+class TransfersRepository;
+
+class TransfersController : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Registered by the transfer routes")
+    Q_PROPERTY(kit::MapListModel *transfers READ transfersModel CONSTANT)
+    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequest saveStatus READ saveStatus NOTIFY formChanged)
+    Q_PROPERTY(QVariant fromAccountId READ fromAccountIdView NOTIFY formChanged)
+    Q_PROPERTY(QVariant toAccountId READ toAccountIdView NOTIFY formChanged)
+    Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY formChanged)
+    Q_PROPERTY(QDate operationDate READ operationDate WRITE setOperationDate NOTIFY formChanged)
+    Q_PROPERTY(QString operationDateText READ operationDateText NOTIFY formChanged)
+    Q_PROPERTY(QVariantList accounts READ accountsView NOTIFY accountsChanged)
+    Q_PROPERTY(bool isEditing READ isEditing NOTIFY formChanged)
+public:
+    TransfersController(TransfersRepository *repository, ChartOfAccountsData *chart, QObject *parent = nullptr);
+
+    void onInit() override;
+
+    kit::MapListModel *transfersModel() { return &m_transfersModel; }
+    const QList<TransferListModel> &transfers() const { return m_transfers; }
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    StatusRequest saveStatus() const { return m_saveStatus; }
+    std::optional<qint64> fromAccountId() const { return m_fromAccountId; }
+    std::optional<qint64> toAccountId() const { return m_toAccountId; }
+    QVariant fromAccountIdView() const;
+    QVariant toAccountIdView() const;
+    QString amount() const { return m_amount; }
+    void setAmount(const QString &value);
+    QString note() const { return m_note; }
+    void setNote(const QString &value);
+    // Invalid while the form has no date (an edited transfer the server sent without one).
+    QDate operationDate() const { return m_operationDate; }
+    void setOperationDate(const QDate &value);
+    QString operationDateText() const { return m_operationDate.isValid() ? m_operationDate.toString(Qt::ISODate) : QString(); }
+    const QList<AccountListModel> &accounts() const { return m_accounts; }
+    QVariantList accountsView() const;
+    bool isEditing() const { return m_isEditing; }
+    std::optional<qint64> editingTransferId() const { return m_editingTransferId; }
+
+    // The amount as the edit form shows it: the shortest text of the double (150 -> "150.0").
+    static QString amountText(double amount);
+
+    Q_INVOKABLE void fetchTransfers() { fetchTransfersAsync(); }
+    Q_INVOKABLE void goToAddTransfer();
+    Q_INVOKABLE void goToEditTransfer(int row);
+    Q_INVOKABLE void selectFromAccount(const QVariant &id);
+    Q_INVOKABLE void selectToAccount(const QVariant &id);
+    Q_INVOKABLE void saveTransfer() { saveTransferAsync(); }
+    Q_INVOKABLE void deleteTransfer(int row) { deleteTransferAsync(row); }
+
+    QCoro::Task<void> fetchTransfersAsync();
+    QCoro::Task<void> loadAccountsForForm();
+    QCoro::Task<void> saveTransferAsync();
+    QCoro::Task<void> deleteTransferAsync(int row);
+
+Q_SIGNALS:
+    void statusRequestChanged();
+    void formChanged();
+    void accountsChanged();
+
+private:
+    void setStatusRequest(StatusRequest status);
+    void setSaveStatus(StatusRequest status);
+    void setTransfers(QList<TransferListModel> rows);
+    void clearForm();
+    // The account of that name; none when no account has it, or when several do (warned).
+    std::optional<qint64> accountNamed(const QString &name, bool *ambiguous) const;
+
+    TransfersRepository *m_repository;
+    ChartOfAccountsData *m_chart;
+    QList<TransferListModel> m_transfers;
+    kit::MapListModel m_transfersModel;
+    StatusRequest m_statusRequest = StatusRequest::loading;
+    StatusRequest m_saveStatus = StatusRequest::none;
+    std::optional<qint64> m_fromAccountId;
+    std::optional<qint64> m_toAccountId;
+    QString m_amount;
+    QString m_note;
+    QDate m_operationDate;
+    QList<AccountListModel> m_accounts;
+    bool m_isEditing = false;
+    std::optional<qint64> m_editingTransferId;
+};

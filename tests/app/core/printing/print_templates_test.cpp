@@ -1,0 +1,297 @@
+// The documents' templates as tables of behaviour: which lines appear, in what words, style,
+// alignment and order. They are pure functions of their inputs (and of the clock for the
+// print time).
+#include "app/core/printing/templates/cashier_receipt_template.h"
+#include "app/core/printing/templates/kot_ticket_template.h"
+#include "app/core/printing/templates/shift_report_template.h"
+#include "app/core/printing/utils/order_no_util.h"
+#include "app/core/printing/utils/print_format.h"
+#include "app/data/models/pos/pos_cart_item.h"
+#include "app/data/models/pos/pos_shift_details_model.h"
+#include "support/test_env.h"
+
+#include "print_lines_support.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using printtest::find;
+using printtest::texts;
+
+int countStarting(const QList<PrintLine> &lines, const QString &prefix)
+{
+    int n = 0;
+    for (const PrintLine &line : lines)
+        n += line.text.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+// Cart lines built the way the cart builds them.
+class Cart
+{
+public:
+    const PosCartItem *add(const QString &name, double price, double quantity, std::optional<double> taxRate = std::nullopt,
+                           const QString &unit = QString(), const QStringList &modifiers = {}, const QString &nameEn = QString())
+    {
+        PosProductModel product;
+        product.name = name;
+        product.taxRate = taxRate;
+        if (!nameEn.isNull())
+            product.nameEn = nameEn;
+        if (!unit.isEmpty())
+            product.unit = PosProductUnit{1, unit};
+        QList<PosModifierVariation> options;
+        for (const QString &modifier : modifiers)
+            options << PosModifierVariation{qint64(options.size() + 1), modifier, 0, std::nullopt, QString()};
+        m_items.push_back(std::make_unique<PosCartItem>(product, price, quantity, 0, options));
+        return m_items.back().get();
+    }
+    QList<const PosCartItem *> items() const
+    {
+        QList<const PosCartItem *> out;
+        for (const auto &item : m_items)
+            out << item.get();
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<PosCartItem>> m_items;
+};
+
+TEST(PrintFormatTest, NumbersAndOrderNumbers)
+{
+    struct Case {
+        double value;
+        const char *money;
+        const char *quantity;
+        const char *whole;
+    } cases[] = {
+        {0, "0.00", "0", "0"},          {2.675, "2.68", "2.68", "3"},   {1.005, "1.01", "1.01", "1"},
+        {0.125, "0.13", "0.13", "0"},   {-0.125, "-0.13", "-0.13", "0"}, {1.5, "1.50", "1.50", "2"},
+        {2.0000000001, "2.00", "2", "2"}, {2.0001, "2.00", "2.00", "2"}, {1999.995, "2000.00", "2000.00", "2000"},
+        {34.49999999999999, "34.50", "34.50", "34"}, {1234567.5, "1234567.50", "1234567.50", "1234568"},
+        {-0.001, "0.00", "0.00", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(PrintFormat::money(c.value), QString::fromLatin1(c.money));
+        EXPECT_EQ(PrintFormat::quantity(c.value), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(PrintFormat::whole(c.value), QString::fromLatin1(c.whole));
+    }
+    EXPECT_EQ(PrintFormat::whole(-0.5), "-1");
+
+    struct Order {
+        const char *invoice;
+        const char *number;
+    } orders[] = {{"TEST-2024-001", "1"}, {"INV-123", "23"}, {"INV100", "1"}, {"200", "1"}, {"INV-ABC", "1"},
+                  {"", ""}, {"   ", ""}, {" INV-7 ", "7"}, {"X99999999999999999999999", "1"}, {"A-9223372036854775807", "7"}};
+    for (const Order &o : orders)
+        EXPECT_EQ(OrderNoUtil::fromInvoiceNo(QString::fromLatin1(o.invoice)), QString::fromLatin1(o.number)) << o.invoice;
+}
+
+TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
+{
+    Cart cart;
+    cart.add(QStringLiteral("  عصير برتقال  "), 30, 2, 15, QStringLiteral("حبة"));
+    cart.add(QStringLiteral("خبز"), 4, 1.5);
+    CashierReceiptParams full;
+    full.cashierName = QStringLiteral(" أحمد ");
+    full.commercialRegistrationNumber = QStringLiteral("1010");
+    full.dateTime = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+    full.invoiceNo = QStringLiteral("INV-2024-0123");
+    full.items = cart.items();
+    full.orderType = QStringLiteral("سفري");
+    full.discount = 5;
+    full.subtotal = 100;
+    full.tax = 15;
+    full.netTotal = 110;
+    full.paymentMethod = QStringLiteral("نقدي");
+    full.storeName = QStringLiteral("متجر");
+    full.tableName = QStringLiteral("T4");
+    full.taxNumber = QStringLiteral("3001");
+
+    const QList<PrintLine> lines = CashierReceiptTemplate::build(full, 80);
+    EXPECT_EQ(texts(lines).mid(0, 12), (QStringList{
+        QStringLiteral("متجر"), QStringLiteral("فاتورة ضريبية مبسطة"), QString(48, QChar(0x2550)),
+        QStringLiteral("الرقم الضريبي: 3001"), QStringLiteral("التاريخ: 2024-03-05 09:07:03"), QStringLiteral("الكاشير: أحمد"),
+        QStringLiteral("نوع الطلب: سفري"), QStringLiteral("الطاولة: T4"), QStringLiteral("رقم الفاتورة: INV-2024-0123"),
+        QStringLiteral("رقم الطلب: 23"), QStringLiteral("السجل التجاري: 1010"), QString(46, QLatin1Char('-'))}));
+    EXPECT_EQ(lines[0].style.fontSize, 37);
+    EXPECT_EQ(lines[10].gapAfter, 12);
+    const PrintLine *heads = find(lines, QStringLiteral("Qty   Unit Price    Line Total"));
+    ASSERT_NE(heads, nullptr);
+    EXPECT_EQ(heads->textDirection, Qt::LeftToRight);
+    EXPECT_EQ(heads->align, PrintAlign::left);
+
+    const PrintLine *name = find(lines, QStringLiteral("عصير برتقال"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->maxLines, 4);
+    // Quantity, unit price with tax and line total, padded to 3, 11 and 12 characters.
+    const auto row = [](const QString &qty, const QString &price, const QString &total) {
+        return qty.rightJustified(3) + QStringLiteral("  ") + price.rightJustified(11) + QStringLiteral("  ") + total.rightJustified(12);
+    };
+    EXPECT_EQ((name + 1)->text, row(QStringLiteral("2 حبة"), QStringLiteral("34.50"), QStringLiteral("69.00")));
+    EXPECT_NE(find(lines, row(QStringLiteral("1.50"), QStringLiteral("4.00"), QStringLiteral("6.00"))), nullptr);
+    const PrintLine *discount = find(lines, QStringLiteral("الخصم: 5.00"));
+    ASSERT_NE(discount, nullptr);
+    EXPECT_EQ(discount->textDirection, Qt::LeftToRight);
+    EXPECT_NE(find(lines, QStringLiteral("ضريبة القيمة المضافة 15%: 15.00")), nullptr);
+    EXPECT_EQ(find(lines, QStringLiteral("صافي الفاتورة: 110.00"))->style.fontSize, 37);
+    EXPECT_NE(find(lines, QStringLiteral("طريقة الدفع: نقدي")), nullptr);
+    EXPECT_EQ(texts(lines).last(), QString(48, QChar(0x2550)));
+
+    // The bare minimum: blank optional texts, a tiny discount, 58 mm paper.
+    CashierReceiptParams bare = full;
+    bare.cashierName = QStringLiteral("  ");
+    bare.commercialRegistrationNumber.clear();
+    bare.orderType = QStringLiteral(" ");
+    bare.tableName.clear();
+    bare.taxNumber.clear();
+    bare.paymentMethod.clear();
+    bare.invoiceNo = QStringLiteral("  ");
+    bare.discount = 0.00005;
+    const QList<PrintLine> short58 = CashierReceiptTemplate::build(bare, 58);
+    for (const QString &prefix : {QStringLiteral("الرقم الضريبي"), QStringLiteral("الكاشير"), QStringLiteral("نوع الطلب"),
+                                  QStringLiteral("الطاولة"), QStringLiteral("رقم الطلب"), QStringLiteral("السجل التجاري"),
+                                  QStringLiteral("الخصم"), QStringLiteral("طريقة الدفع")})
+        EXPECT_EQ(countStarting(short58, prefix), 0) << prefix.toStdString();
+    EXPECT_NE(find(short58, QStringLiteral("رقم الفاتورة:   ")), nullptr);  // the invoice number untrimmed
+    EXPECT_NE(find(short58, QStringLiteral("Qty Unit Price Line Total")), nullptr);
+    EXPECT_EQ(short58[0].style.fontSize, 31);
+    EXPECT_EQ(short58[2].text, QString(30, QChar(0x2550)));
+}
+
+class KotTicketTemplateTest : public ::testing::Test
+{
+protected:
+    test::VirtualTime time;  // 2026-01-01 09:00
+};
+
+TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
+{
+    Cart cart;
+    cart.add(QStringLiteral("برجر"), 20, 1.5, std::nullopt, QString(), {QStringLiteral(" جبن "), QString()});
+    cart.add(QStringLiteral("شاي"), 3, 3, std::nullopt, QString(), {QStringLiteral("  ")});
+    KotTicketParams params;
+    params.items = cart.items();
+    params.title = QStringLiteral(" طلب مطبخ ");
+    params.invoiceNo = QStringLiteral(" INV-42 ");
+    params.tableName = QStringLiteral("T1");
+    params.waiterName = QStringLiteral("سالم");
+    for (const QString &mode : {QStringLiteral("arabic"), QString(), QStringLiteral("english")}) {
+        params.receiptTemplate = mode;
+        const QList<PrintLine> lines = KotTicketTemplate::build(params, 80);
+        EXPECT_EQ(texts(lines), (QStringList{
+            QStringLiteral(" طلب مطبخ "), QString(48, QChar(0x2550)), QStringLiteral("الوقت: 2026-01-01 09:00:00"),
+            QStringLiteral("رقم الفاتورة: INV-42"), QStringLiteral("رقم الطلب: 42"), QStringLiteral("الطاولة: T1"),
+            QStringLiteral("الجرسون: سالم"), QString(46, QLatin1Char('-')), QStringLiteral("الأصناف"), QStringLiteral("  الكمية"),
+            QString(46, QLatin1Char('-')), QStringLiteral("برجر - جبن"), QStringLiteral("       2"), QString(46, QLatin1Char('-')),
+            QStringLiteral("شاي"), QStringLiteral("       3"), QString(46, QLatin1Char('-')), QStringLiteral("انتهى الطلب"),
+            QString(48, QChar(0x2550))})) << mode.toStdString();
+        EXPECT_EQ(lines[0].style.fontSize, 38);
+        EXPECT_EQ(lines[11].maxLines, 4);
+        EXPECT_EQ(lines[12].textDirection, Qt::LeftToRight);
+    }
+
+    // Without invoice, table and waiter only the time is left; 58 mm pads to 6.
+    KotTicketParams bare;
+    bare.items = cart.items();
+    bare.title = QStringLiteral("اختبار المطبخ");
+    const QList<PrintLine> lines = KotTicketTemplate::build(bare, 58);
+    EXPECT_EQ(texts(lines).mid(2, 2), (QStringList{QStringLiteral("الوقت: 2026-01-01 09:00:00"), QString(30, QLatin1Char('-'))}));
+    EXPECT_EQ(lines[4].text, QStringLiteral("الأصناف"));
+    EXPECT_EQ(lines[5].text, QStringLiteral("الكمية"));
+    EXPECT_NE(find(lines, QStringLiteral("     2")), nullptr);
+    EXPECT_EQ(lines[0].style.fontSize, 32);
+}
+
+TEST_F(KotTicketTemplateTest, BilingualForm)
+{
+    Cart cart;
+    cart.add(QStringLiteral("Tea"), 3, 1, std::nullopt, QString(), {}, QStringLiteral(" tea "));
+    cart.add(QStringLiteral("قهوة"), 5, 2.5, std::nullopt, QString(), {QStringLiteral("حليب")}, QStringLiteral(" Coffee "));
+    cart.add(QStringLiteral("ماء"), 1, 1, std::nullopt, QString(), {}, QStringLiteral("  "));
+    KotTicketParams params;
+    params.items = cart.items();
+    params.receiptTemplate = QStringLiteral("arabic_english");
+    params.title = QStringLiteral("طلب مطبخ");
+    params.tableName = QStringLiteral("T1");
+    const QList<PrintLine> lines = KotTicketTemplate::build(params, 80);
+    EXPECT_EQ(texts(lines), (QStringList{
+        QStringLiteral("طلب مطبخ / Kitchen Order"), QString(48, QChar(0x2550)),
+        QStringLiteral("الوقت"), QStringLiteral("2026-01-01 09:00:00"), QStringLiteral("Time"),
+        QStringLiteral("الطاولة"), QStringLiteral("T1"), QStringLiteral("Table"),
+        QString(46, QLatin1Char('-')), QStringLiteral("الصنف"), QString(), QStringLiteral("Item"),
+        QStringLiteral("الكمية") + QString(6, QLatin1Char(' ')) + QString(9, QLatin1Char(' ')) + QStringLiteral("Qty"),
+        QString(46, QLatin1Char('-')),
+        QStringLiteral("Tea"), QString(23, QLatin1Char(' ')) + QLatin1Char('1'), QString(46, QLatin1Char('-')),
+        QStringLiteral("قهوة - حليب"), QStringLiteral("Coffee"), QString(23, QLatin1Char(' ')) + QLatin1Char('3'), QString(46, QLatin1Char('-')),
+        QStringLiteral("ماء"), QString(23, QLatin1Char(' ')) + QLatin1Char('1'), QString(46, QLatin1Char('-')),
+        QStringLiteral("انتهى الطلب / End of Order"), QString(48, QChar(0x2550))}));
+    // The tri-info rows: Arabic right, the value centred, English left-to-right on the left.
+    EXPECT_EQ(lines[2].align, PrintAlign::right);
+    EXPECT_EQ(lines[3].align, PrintAlign::center);
+    EXPECT_EQ(lines[4].textDirection, Qt::LeftToRight);
+    EXPECT_EQ(lines[4].style.fontSize, 16);
+    EXPECT_EQ(lines[4].gapAfter, 5);
+    EXPECT_EQ(lines[18].maxLines, 3);
+    EXPECT_EQ(KotTicketTemplate::headerArabicEnglish(58), QStringLiteral("الكمية  ") + QStringLiteral("     Qty"));
+    EXPECT_EQ(KotTicketTemplate::build(params, 58)[0].style.fontSize, 29);
+
+    struct Title {
+        const char *given;
+        const char *printed;
+    } titles[] = {
+        {"", "طلب مطبخ / Kitchen Order"},
+        {"  ", "طلب مطبخ / Kitchen Order"},
+        {"Kitchen Order 2", "Kitchen Order 2"},
+        {" A / B ", "A / B"},
+        {"طلب مطبخ", "طلب مطبخ / Kitchen Order"},
+        {"اختبار ربط الماركات", "اختبار ربط الماركات / Brand Routing Test"},
+        {"اختبار المطبخ", "اختبار المطبخ / Kitchen Order"},
+    };
+    for (const Title &t : titles)
+        EXPECT_EQ(KotTicketTemplate::resolveBilingualTitle(QString::fromUtf8(t.given)), QString::fromUtf8(t.printed)) << t.given;
+}
+
+TEST(ShiftReportTemplateTest, OpenShiftAndPaymentMethods)
+{
+    test::VirtualTime time;
+    QString error;
+    const auto open = PosShiftDetailsModel::fromJson(kit::Json::parse(R"({"status": "open", "open_time": "2024-03-05 08:00",
+        "user_name": "سارة", "cash_in_hand": 100, "total_sale": 250.5, "total_expense": 10, "total_refund": 0,
+        "total_cash": 150, "transaction_details": {"total_tax": 32.67, "total_discount": 5},
+        "payment_methods_breakdown": {"cash": {"sale": 150, "expense": 10, "refund": 0}, "card": {"sale": 100.5}}})"), &error);
+    ASSERT_TRUE(open) << error.toStdString();
+    const QList<PrintLine> lines = ShiftReportTemplate::build(80, *open);
+    EXPECT_EQ(texts(lines), (QStringList{
+        QStringLiteral("تقرير الوردية"), QStringLiteral("Printed: 2026-01-01 09:00"), QString(48, QChar(0x2550)),
+        QStringLiteral("الحالة: open"), QStringLiteral("الموظف: سارة"), QStringLiteral("فتح: 2024-03-05 08:00"),
+        QString(46, QLatin1Char('-')), QStringLiteral("ملخص الكاش"), QStringLiteral("Cash In Hand: 100.00"),
+        QStringLiteral("Total Cash Sales: 150.00"), QStringLiteral("Total Refund: 0.00"), QStringLiteral("Total Expenses: 10.00"),
+        QString(46, QLatin1Char('-')), QStringLiteral("ملخص المبيعات"), QStringLiteral("Total Sales: 250.50"),
+        QStringLiteral("Total Tax: 32.67"), QStringLiteral("Total Discount: 5.00"), QString(48, QChar(0x2550)),
+        QStringLiteral("تفصيل طرق الدفع"), QStringLiteral("CASH"), QStringLiteral("Sale: 150.00"), QStringLiteral("Expense: 10.00"),
+        QString(46, QLatin1Char('-')), QStringLiteral("CARD"), QStringLiteral("Sale: 100.50"), QString(46, QLatin1Char('-')),
+        QString(48, QChar(0x2550)), QStringLiteral("Powered by Qalvorin")}));
+    EXPECT_EQ(lines[8].textDirection, Qt::LeftToRight);
+    EXPECT_EQ(lines[8].align, PrintAlign::right);
+    EXPECT_EQ(lines[8].style.lineHeight, 0);  // the font's own line height
+    EXPECT_EQ(lines[0].style.fontSize, 24);
+
+    const auto closed = PosShiftDetailsModel::fromJson(kit::Json::parse(R"({"status": "close", "close_time": "18:00",
+        "location_name": "", "closing_amount": 0, "closing_note": "", "payment_methods_breakdown": {}})"), &error);
+    ASSERT_TRUE(closed) << error.toStdString();
+    const QList<PrintLine> report = ShiftReportTemplate::build(58, *closed);
+    EXPECT_NE(find(report, QStringLiteral("الموقع: ")), nullptr);  // present, though empty
+    EXPECT_NE(find(report, QStringLiteral("إغلاق: 18:00")), nullptr);
+    EXPECT_NE(find(report, QStringLiteral("Closing Amount: 0.00")), nullptr);
+    EXPECT_EQ(countStarting(report, QStringLiteral("Note: ")), 0);
+    EXPECT_EQ(countStarting(report, QStringLiteral("تفصيل طرق الدفع")), 0);
+    EXPECT_EQ(texts(report).mid(report.size() - 3), (QStringList{QStringLiteral("Total Discount: 0.00"), QString(30, QChar(0x2550)),
+                                                                 QStringLiteral("Powered by Qalvorin")}));
+}
+
+} // namespace

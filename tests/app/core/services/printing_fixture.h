@@ -1,0 +1,138 @@
+#pragma once
+// A print service aimed at a loopback printer, in virtual time.
+#include "app/core/printing/transport/printer_connector.h"
+#include "app/core/printing/transport/raw_spooler.h"
+#include "app/core/printing/transport/usb_printer_port.h"
+#include "app/core/services/kot_printing_service.h"
+#include "support/loopback_printer.h"
+#include "support/test_env.h"
+
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+inline QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+// The one-bit picture a bit image encodes: width from its header, one row per dot row.
+inline QImage decodeBands(const QByteArray &bytes, int *bandCount = nullptr)
+{
+    const QByteArray start = hex("1b2a21");
+    QList<QByteArray> bands;
+    int width = 0;
+    for (qsizetype at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at + 1)) {
+        width = uchar(bytes[at + 3]) + 256 * uchar(bytes[at + 4]);
+        bands << bytes.mid(at + 5, 3 * width);
+        EXPECT_EQ(bytes[at + 5 + 3 * width], '\n');
+        at += 5 + 3 * width;
+    }
+    if (bandCount)
+        *bandCount = int(bands.size());
+    QImage picture(width, int(bands.size()) * 24, QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (int b = 0; b < bands.size(); ++b) {
+        for (int x = 0; x < width; ++x) {
+            for (int r = 0; r < 24; ++r) {
+                if (uchar(bands[b][3 * x + r / 8]) & (0x80 >> (r % 8)))
+                    picture.scanLine(b * 24 + r)[x] = 0;
+            }
+        }
+    }
+    return picture;
+}
+
+// A spooler with a fixed list of installed printers that records what it is given.
+class FakeSpooler : public RawSpooler
+{
+public:
+    struct Job {
+        QString printer;
+        QByteArray bytes;
+    };
+    explicit FakeSpooler(QStringList installed, QList<Job> *jobs) : m_installed(std::move(installed)), m_jobs(jobs) {}
+    // A copy: co_return of an lvalue would move the list away.
+    QCoro::Task<QStringList> installedPrinters() override { co_return QStringList(m_installed); }
+    QCoro::Task<bool> submitRaw(QString printerName, QByteArray bytes, QString) override
+    {
+        m_jobs->append({printerName, bytes});
+        co_return true;
+    }
+
+private:
+    QStringList m_installed;
+    QList<Job> *m_jobs;
+};
+
+class PrintingTest : public ::testing::Test
+{
+protected:
+    ~PrintingTest() override
+    {
+        PrinterConnector::instance().setSpooler(std::make_unique<CupsRawSpooler>());
+        PrinterConnector::instance().setUsb(std::make_unique<UsbPrinterPort>());
+    }
+
+    SavedPrinter networkPrinter(int paperSize = 80, const QString &name = QStringLiteral("Front")) const
+    {
+        return SavedPrinter(QStringLiteral("1"), name, PrinterConnectionType::network, QStringLiteral("127.0.0.1"),
+                            printer.port(), paperSize);
+    }
+
+    // The spooler printer "WINDOWS:<name>" on a fake spooler that has `installed`.
+    SavedPrinter spoolerPrinter(const QString &address, const QStringList &installed, int paperSize = 80)
+    {
+        PrinterConnector::instance().setSpooler(std::make_unique<FakeSpooler>(installed, &spooled));
+        return SavedPrinter(QStringLiteral("2"), QStringLiteral("Kitchen"), PrinterConnectionType::network, address, 9100, paperSize);
+    }
+
+    // Moves virtual time on in small steps, while real sockets work, until the task ends.
+    template <class T>
+    void drive(QCoro::Task<T> &task, qint64 stepMs = 20, int maxSeconds = 20)
+    {
+        QDeadlineTimer deadline(maxSeconds * 1000);
+        while (!task.isReady() && !deadline.hasExpired()) {
+            test::processEvents(1);
+            time.advance(stepMs);
+        }
+        EXPECT_TRUE(task.isReady()) << "the print job did not end";
+    }
+
+    // The result of a task that does not fail.
+    template <class T>
+    T finish(QCoro::Task<T> &&task)
+    {
+        drive(task);
+        return test::run(std::move(task));
+    }
+
+    // Runs a job that must succeed.
+    void finish(QCoro::Task<void> &&task)
+    {
+        drive(task);
+        const std::optional<QString> error = test::run(errorOf(std::move(task)));
+        EXPECT_FALSE(error.has_value()) << error.value_or(QString()).toStdString();
+    }
+
+    // The failure text of a job that must fail.
+    QString failureOf(QCoro::Task<void> &&task)
+    {
+        drive(task);
+        const std::optional<QString> error = test::run(errorOf(std::move(task)));
+        EXPECT_TRUE(error.has_value()) << "the job did not fail";
+        return error.value_or(QString());
+    }
+
+    // A failed task's text; waiting on a failed task directly would never return.
+    static QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<void> task)
+    {
+        try {
+            co_await task;
+        } catch (const std::exception &e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return std::nullopt;
+    }
+
+    test::VirtualTime time;
+    test::LoopbackPrinter printer;
+    QList<FakeSpooler::Job> spooled;
+    KotPrintingService service;
+};

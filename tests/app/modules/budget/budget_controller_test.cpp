@@ -1,0 +1,121 @@
+#include "app/modules/budget/controllers/budget_controller.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kBudget = QStringLiteral("/api/v1/accounting/budget");
+
+const kit::Json kYear = {
+    {"success", true},
+    {"data",
+     {{"year", "2026"},
+      {"rows",
+       {{{"account_id", 12}, {"name", "Rent"}, {"monthly", {1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}}, {"yearly", 15000}},
+        {{"account_id", 13}, {"name", "Power"}, {"monthly", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, {"yearly", 78}},
+        {{"account_id", 12}, {"name", "Rent again"}, {"monthly", {2.675}}, {"yearly", 2.675}}}}}}};
+
+class BudgetControllerTest : public test::BookkeepingFixture
+{
+protected:
+    BudgetControllerTest()
+    {
+        server.on("GET", kBudget, 200, json(kYear));
+        open("/budget");
+        controller = kit::Container::instance().find<BudgetControllerImp>();
+        EXPECT_TRUE(waitUntil([this] { return controller->status() != StatusRequest::loading; }));
+    }
+
+    QString cell(int row, int column) const
+    {
+        return controller->grid()->data(controller->grid()->index(row, column), BudgetGridModel::TextRole).toString();
+    }
+
+    test::VirtualTime time; // 1 January 2026
+    BudgetControllerImp *controller = nullptr;
+};
+
+TEST_F(BudgetControllerTest, OffersElevenYearsAndLoadsTheCurrentOne)
+{
+    EXPECT_EQ(controller->years().constFirst(), QStringLiteral("2021"));
+    EXPECT_EQ(controller->years().constLast(), QStringLiteral("2031"));
+    EXPECT_EQ(controller->years().size(), 11);
+    EXPECT_EQ(controller->selectedYear(), QStringLiteral("2026"));
+    EXPECT_EQ(QUrlQuery(server.lastRequest().query).queryItemValue("year"), QStringLiteral("2026"));
+    EXPECT_EQ(controller->status(), StatusRequest::success);
+
+    server.clearRequests();
+    controller->onYearChanged(QStringLiteral("2026"));
+    controller->onYearChanged(QString());
+    test::processEvents(50);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    server.on("GET", kBudget, 200, R"({"success": true, "data": {"rows": [{"account_id": "x"}]}})");
+    controller->onYearChanged(QStringLiteral("2025"));
+    ASSERT_TRUE(waitUntil([this] { return controller->status() != StatusRequest::loading; }));
+    EXPECT_EQ(controller->status(), StatusRequest::serverfailure);
+    EXPECT_FALSE(controller->budgetData());
+    EXPECT_EQ(controller->grid()->rowCount(), 0);
+}
+
+TEST_F(BudgetControllerTest, GridCellsFromRowsOfAnyLengthAndRepeatedAccounts)
+{
+    ASSERT_EQ(controller->grid()->rowCount(), 3);
+    // Row 1 of account 13: fourteen months, only twelve shown.
+    EXPECT_EQ(cell(1, 12), QStringLiteral("12.00"));
+    EXPECT_EQ(cell(1, BudgetGridModel::kTotalColumn), QStringLiteral("78.00"));
+    // Account 12 twice: both rows show the later row's amounts, each its own total.
+    EXPECT_EQ(cell(0, 1), QStringLiteral("2.68"));
+    EXPECT_EQ(cell(0, 11), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("2.68"));
+    EXPECT_EQ(cell(0, BudgetGridModel::kTotalColumn), QStringLiteral("15000.00"));
+    controller->grid()->setCell(2, 2, QStringLiteral("40"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("40"));
+    // Editing does not touch the total.
+    EXPECT_EQ(cell(2, BudgetGridModel::kTotalColumn), QStringLiteral("2.68"));
+}
+
+TEST_F(BudgetControllerTest, SaveRefusesUnreadableCellsAndNeedsTheServersYes)
+{
+    BudgetGridModel *grid = controller->grid();
+    grid->setCell(1, 1, QStringLiteral("1,5"));
+    grid->setCell(1, 2, QStringLiteral("abc"));
+    EXPECT_TRUE(grid->data(grid->index(1, 1), BudgetGridModel::InvalidRole).toBool());
+    server.clearRequests();
+    test::run(controller->saveBudgetAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "please_enter_valid_amount"));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    grid->setCell(1, 1, QString());     // cleared on purpose: saved as null
+    grid->setCell(1, 2, QStringLiteral(" 12 "));
+    grid->setCell(0, 3, QStringLiteral("99.99"));
+    server.on("POST", kBudget, 422, R"({"success": false, "message": "closed year"})");
+    test::run(controller->saveBudgetAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "budget_save_failed"));
+    EXPECT_EQ(controller->status(), StatusRequest::validationError);
+    EXPECT_EQ(cell(1, 2), QStringLiteral(" 12 "));
+    const kit::Json body = bodyJson(server.lastRequest());
+    EXPECT_EQ(body["financial_year"], 2026);
+    EXPECT_EQ(kit::jsonKeys(body["budget"]), (QStringList{"12", "13"}));
+    EXPECT_EQ(body["budget"]["13"]["month_1"], nullptr);
+    EXPECT_EQ(body["budget"]["13"]["month_2"], 12.0);
+    EXPECT_EQ(body["budget"]["12"]["month_1"], 2.68);
+    EXPECT_EQ(body["budget"]["12"]["month_3"], 99.99);
+    EXPECT_EQ(body["budget"]["12"]["month_12"], 0.0);
+
+    server.on("POST", kBudget, 200, R"({"success": true})");
+    server.on("GET", kBudget, 200, R"({"success": true, "data": {"rows": [{"account_id": 13, "name": "Power", "yearly": 99}]}})");
+    server.clearRequests();
+    test::run(controller->saveBudgetAsync());
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "budget_saved_successfully"));
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(controller->status(), StatusRequest::success);
+    EXPECT_EQ(cell(0, BudgetGridModel::kTotalColumn), QStringLiteral("99.00"));
+}
+
+} // namespace

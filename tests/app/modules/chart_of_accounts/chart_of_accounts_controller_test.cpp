@@ -1,0 +1,145 @@
+#include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kAccounts = QStringLiteral("/api/v1/accounting/chart-of-accounts");
+const kit::Json kTwoAccounts = {{"success", true},
+                                {"data", {{{"id", 3}, {"name", "Cash"}, {"code", "1001"}, {"type", "asset"}, {"status", "active"}},
+                                          {{"id", 15}, {"name", "Rent"}, {"type", "expense"}, {"status", "Active"}}}}};
+
+class ChartOfAccountsControllerTest : public test::BookkeepingFixture
+{
+protected:
+    ChartOfAccountsControllerTest()
+    {
+        server.on("GET", kAccounts, 200, json(kTwoAccounts));
+        server.on("GET", "/api/v1/accounting/settings/account-subtypes", 200,
+                  json({{"success", true}, {"data", {{{"id", 4}, {"name", "Cash and equivalents"}}}}}));
+        server.on("GET", "/api/v1/accounting/settings/detail-types", 200,
+                  json({{"success", true}, {"data", {{{"id", 9}, {"name", "Petty cash"}}}}}));
+    }
+
+    ChartOfAccountsControllerImp *openList()
+    {
+        open("/chart-of-accounts");
+        auto *controller = kit::Container::instance().find<ChartOfAccountsControllerImp>();
+        EXPECT_TRUE(waitUntil([controller] { return controller->statusRequest() != StatusRequest::loading; }));
+        return controller;
+    }
+};
+
+TEST_F(ChartOfAccountsControllerTest, ListShowsRowsEmptyChartAndUnreadableReplies)
+{
+    auto *controller = openList();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+    ASSERT_EQ(controller->accountsModel()->count(), 2);
+    EXPECT_EQ(controller->accountsModel()->get(1).value("code").toString(), QStringLiteral("N/A"));
+    EXPECT_FALSE(controller->accountsModel()->get(1).value("isActive").toBool());
+
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        StatusRequest expected;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"empty chart", 200, R"({"success": true, "data": []})", StatusRequest::none, 0},
+        {"server failure keeps rows", 500, "{}", StatusRequest::serverfailure, 0},
+        {"unreadable row", 200, R"({"data": [{"id": 1}, {"id": "2"}]})", StatusRequest::failure, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", kAccounts, c.status, c.body);
+        test::run(controller->getAccountsAsync());
+        EXPECT_EQ(controller->statusRequest(), c.expected);
+        EXPECT_EQ(controller->accountsModel()->count(), c.rowsAfter);
+    }
+}
+
+TEST_F(ChartOfAccountsControllerTest, CreateGoesBackReloadsThenShowsTheSnackbar)
+{
+    auto *controller = openList();
+    controller->goToCreateAccount();
+    EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+    ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+    EXPECT_EQ(controller->formStatus(), StatusRequest::success);
+    EXPECT_EQ(controller->subTypes().size(), 1);
+
+    // Validation refuses an empty name without sending.
+    server.clearRequests();
+    test::run(controller->submitAsync());
+    EXPECT_EQ(controller->nameError(), QStringLiteral("required_field"));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    server.on("POST", kAccounts, 201, json({{"success", true}}));
+    int requestsWhenShown = -1;
+    const auto previous = feedback::setListener([&](const feedback::Notice &) { requestsWhenShown = server.requestCount(); });
+    controller->setAccountName("Bank");
+    controller->setAccountSubTypeId("4");
+    test::run(controller->submitAsync());
+    feedback::setListener(previous);
+
+    const auto posts = requestsTo("POST", kAccounts);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].body, QByteArray(R"({"name":"Bank","gl_code":"","description":"","account_primary_type":null,)"
+                                        R"("account_sub_type_id":4,"detail_type_id":0})"));
+    EXPECT_EQ(stackNames(), QStringList{"/chart-of-accounts"});
+    // The reload went out after the save and before the snackbar.
+    EXPECT_EQ(requestsWhenShown, 2);
+    EXPECT_EQ(server.lastRequest().method, QStringLiteral("GET"));
+}
+
+TEST_F(ChartOfAccountsControllerTest, EditSendsOnlyWhatTheFormHoldsAndARefusalKeepsTheForm)
+{
+    auto *controller = openList();
+    test::run(controller->goToEditAccountAsync(1));
+    EXPECT_TRUE(controller->isEditMode());
+    EXPECT_EQ(controller->accountNumber(), QString());
+    EXPECT_EQ(controller->accountPrimaryType(), QStringLiteral("expense"));
+    EXPECT_EQ(controller->formStatus(), StatusRequest::success);
+
+    // A 422 reply is a reply object, but not a success.
+    server.on("PUT", kAccounts + "/15", 422, json({{"success", false}, {"message", "taken"}}));
+    test::run(controller->submitAsync());
+    EXPECT_EQ(server.lastRequest().body, QByteArray(R"({"name":"Rent","gl_code":"","account_primary_type":"expense"})"));
+    EXPECT_EQ(controller->formStatus(), StatusRequest::failure);
+    EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "account_operation_failed"));
+
+    server.on("PUT", kAccounts + "/15", 200, json({{"success", true}}));
+    test::run(controller->submitAsync());
+    EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "account_updated_success"));
+}
+
+TEST_F(ChartOfAccountsControllerTest, DeleteAsksFirstAndRemovesTheRowWithoutReloading)
+{
+    auto *controller = openList();
+    confirmAnswer = false;
+    test::run(controller->deleteAccountAsync(15));
+    EXPECT_EQ(confirmationsAsked, 1);
+    EXPECT_TRUE(requestsTo("DELETE", kAccounts + "/15").isEmpty());
+
+    confirmAnswer = true;
+    server.on("DELETE", kAccounts + "/15", 200, json({{"success", false}}));
+    test::run(controller->deleteAccountAsync(15));
+    EXPECT_EQ(controller->accountsModel()->count(), 2);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "account_delete_failed"));
+
+    server.on("DELETE", kAccounts + "/15", 200, json({{"success", true}}));
+    server.clearRequests();
+    test::run(controller->deleteAccountAsync(15));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(controller->accountsModel()->count(), 1);
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "app/modules/transaction/controllers/transactions_controller.h"
+#include "app/core/functions/app_navigation.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kTransactions = QStringLiteral("/api/v1/accounting/transactions");
+const QString kAccounts = QStringLiteral("/api/v1/accounting/chart-of-accounts");
+
+QByteArray pageOf(const char *type, int page, int last, int rows)
+{
+    kit::Json data = kit::Json::array();
+    for (int i = 0; i < rows; ++i)
+        data.push_back({{"id", page * 100 + i}, {"type", type}, {"invoice_no", "INV"}, {"final_total", 10}, {"transaction_date", "2025-01-02"}});
+    return kit::dumpJson({{"data", data}, {"meta", {{"pagination", {{"page", page}, {"last_page", last}}}}}});
+}
+
+class TransactionsControllerTest : public test::BookkeepingFixture
+{
+protected:
+    TransactionsControllerTest()
+    {
+        // Replies by type and page; "purchase" answers late.
+        server.on("GET", kTransactions, [](const test::RecordedRequest &request) {
+            const QUrlQuery query(request.query);
+            const QString type = query.queryItemValue("type");
+            const int page = query.queryItemValue("page").toInt();
+            test::ScriptedReply reply{200, pageOf(type.toUtf8().constData(), page, 3, page == 3 ? 0 : 2)};
+            if (type == QLatin1String("purchase"))
+                reply.delayMs = 300;
+            return reply;
+        });
+        server.on("GET", kAccounts, 200,
+                  json({{"success", true},
+                        {"data",
+                         {{{"id", 1}, {"name", "Cash"}, {"type", "asset"}},
+                          {{"id", 2}, {"name", "Rent"}, {"type", "expense"}},
+                          {{"id", 3}, {"name", "Sales"}, {"type", "income"}},
+                          {{"id", 4}, {"name", "Capital"}, {"type", "equity"}}}}}));
+        open("/show_transactions_view");
+        controller = kit::Container::instance().find<TransactionsController>();
+        EXPECT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading; }));
+    }
+
+    TransactionsController *controller = nullptr;
+};
+
+TEST_F(TransactionsControllerTest, FirstLoadOnceAndPagingByTheServersNumbers)
+{
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastRequest().query, QStringLiteral("type=sell&page=1"));
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+    controller->setSelectedFilter(QStringLiteral("sell"));
+    test::processEvents(50);
+    EXPECT_EQ(server.requestCount(), 1);
+
+    test::run(controller->fetchTransactions(QStringLiteral("sell"), false, 2));
+    EXPECT_EQ(controller->currentPage(), 2);
+    EXPECT_EQ(controller->lastPage(), 3);
+    test::run(controller->fetchTransactions(QStringLiteral("sell"), false, 3));
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::none);
+
+    server.on("GET", kTransactions, 200, pageOf("sell", 1, 1, 1));
+    test::run(controller->fetchTransactions(QStringLiteral("sell"), true));
+    server.clearRequests();
+    controller->goToNextPage();
+    controller->goToPreviousPage();
+    test::processEvents(50);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(TransactionsControllerTest, AStaleReplyIsDropped)
+{
+    controller->setSelectedFilter(QStringLiteral("purchase"));
+    controller->setSelectedFilter(QStringLiteral("expense"));
+    ASSERT_TRUE(server.waitForRequests(3));
+    ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading; }));
+    test::processEvents(500); // the late "purchase" reply arrives meanwhile
+    EXPECT_EQ(controller->selectedFilter(), QStringLiteral("expense"));
+    ASSERT_EQ(controller->transactions().size(), 2);
+    EXPECT_EQ(controller->transactions()[0].type, QStringLiteral("expense"));
+}
+
+TEST_F(TransactionsControllerTest, SavingChecksSendsAndResets)
+{
+    nav::toNamed(QStringLiteral("/add_transaction_view"));
+    ASSERT_EQ(kit::Container::instance().find<TransactionsController>(), controller);
+    server.clearRequests();
+    controller->fetchDataForAddScreen();
+    ASSERT_TRUE(waitUntil([this] { return !controller->allAccounts().isEmpty(); }));
+    controller->clearAddTransactionFields();
+    EXPECT_EQ(controller->assetAccountsView().size(), 1);
+    EXPECT_EQ(controller->allAccounts().size(), 4);
+
+    struct Rule {
+        const char *text;
+        const char *message;
+    };
+    for (const Rule &r : {Rule{"", "المبلغ مطلوب"}, Rule{"abc", "رقم غير صالح"}, Rule{"1,5", "رقم غير صالح"}, Rule{"0", "يجب أن يكون أكبر من صفر"},
+                          Rule{"-5", "يجب أن يكون أكبر من صفر"}, Rule{"12.5", ""}})
+        EXPECT_EQ(TransactionsController::amountRule(QString::fromUtf8(r.text)), QString::fromUtf8(r.message)) << r.text;
+
+    server.clearRequests();
+    controller->setAmount(QStringLiteral("12.5"));
+    controller->selectAccount(1);
+    test::run(controller->saveTransactionAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "خطأ في الإدخال", "يرجى ملء جميع الحقول المطلوبة."));
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    controller->selectCategory(2);
+    controller->setTransactionType(QStringLiteral("income"));
+    EXPECT_FALSE(controller->selectedCategoryId());
+    EXPECT_EQ(controller->selectedAccountId(), 1);
+    controller->selectCategory(3);
+    controller->setSelectedDate(QDate(2025, 3, 4));
+
+    for (const QByteArray &refused : {QByteArray(R"({"success": true})"), QByteArray(R"({"success": true, "data": {"created": false}})"),
+                                      QByteArray(R"({"success": "true", "data": {"created": true}})")}) {
+        server.on("POST", kTransactions, 200, refused);
+        test::run(controller->saveTransactionAsync());
+        EXPECT_EQ(controller->saveStatus(), StatusRequest::failure) << refused.constData();
+    }
+    server.on("POST", kTransactions, 422, R"({"success": false, "message": "invalid"})");
+    test::run(controller->saveTransactionAsync());
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::failure);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "فشل الحفظ", "حدث خطأ أثناء الاتصال بالخادم."));
+    EXPECT_EQ(server.lastRequest().body,
+              QByteArray(R"({"type":"income","final_total":12.5,"transaction_date":"2025-03-04","account_id":1,"category_id":3,)"
+                         R"("description":""})"));
+
+    server.on("POST", kTransactions, 201, R"({"success": true, "data": {"created": true}})");
+    test::run(controller->saveTransactionAsync());
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::success);
+    EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم حفظ المعاملة بنجاح!"));
+    EXPECT_EQ(controller->transactionType(), QStringLiteral("expense"));
+    EXPECT_EQ(controller->amount(), QString());
+    EXPECT_TRUE(waitUntil([this] { return server.lastRequest().method == QLatin1String("GET"); }));
+}
+
+TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
+{
+    server.clearRequests();
+    controller->openMapDialog(0);
+    EXPECT_TRUE(controller->mapDialogOpen());
+    ASSERT_TRUE(waitUntil([this] { return controller->allAccounts().size() == 4; }));
+    EXPECT_EQ(server.lastRequest().path, kAccounts);
+    EXPECT_EQ(controller->allAccounts().size(), 4);
+
+    test::run(controller->performMapAsync());
+    EXPECT_EQ(controller->depositError(), QStringLiteral("مطلوب"));
+    EXPECT_EQ(requestsTo("POST", kTransactions + "/map").size(), 0);
+
+    controller->selectDepositTo(1);
+    controller->selectPaymentAccount(4);
+    server.on("POST", kTransactions + "/map", 200, R"({"success": true, "data": null})");
+    test::run(controller->performMapAsync());
+    EXPECT_EQ(server.lastRequest().body, QByteArray(R"({"type":"sell","id":100,"deposit_to":1,"payment_account":4})"));
+    EXPECT_TRUE(controller->mapDialogOpen());
+    EXPECT_EQ(controller->depositToAccountIdView(), QVariant(qint64(1)));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "فشل", "حدث خطأ أثناء ربط المعاملة."));
+
+    controller->setMapDescription(QStringLiteral("till"));
+    server.on("POST", kTransactions + "/map", 200, R"({"success": true, "data": {"mapped": true}})");
+    test::run(controller->performMapAsync());
+    EXPECT_EQ(server.lastRequest().body,
+              QByteArray(R"({"type":"sell","id":100,"deposit_to":1,"payment_account":4,"description":"till"})"));
+    EXPECT_FALSE(controller->mapDialogOpen());
+    EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم ربط المعاملة بنجاح."));
+}
+
+} // namespace

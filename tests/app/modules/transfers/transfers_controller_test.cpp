@@ -1,0 +1,183 @@
+#include "app/modules/transfers/controllers/transfers_controller.h"
+#include "app/core/functions/app_navigation.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kTransfers = QStringLiteral("/api/v1/accounting/transfers");
+const QString kAccounts = QStringLiteral("/api/v1/accounting/chart-of-accounts");
+
+class TransfersControllerTest : public test::BookkeepingFixture
+{
+protected:
+    TransfersControllerTest()
+    {
+        server.on("GET", kTransfers, 200,
+                  json({{"success", true},
+                        {"data",
+                         {{{"id", 7}, {"ref_no", "TR-7"}, {"date", "2025-01-09"}, {"amount", 250}, {"from_account", "Cash"},
+                           {"to_account", "Bank"}, {"note", "move"}},
+                          {{"id", 8}, {"amount", 10}, {"from_account", "Cash"}, {"to_account", "Twin"}}}}}));
+        server.on("GET", kAccounts, 200,
+                  json({{"success", true},
+                        {"data",
+                         {{{"id", 1}, {"name", "Cash"}}, {{"id", 2}, {"name", "Bank"}}, {{"id", 3}, {"name", "Twin"}},
+                          {{"id", 4}, {"name", "Twin"}}}}}));
+    }
+
+    void openList()
+    {
+        open("/transfers");
+        controller = kit::Container::instance().find<TransfersController>();
+        ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading && !controller->accounts().isEmpty(); }));
+    }
+
+    TransfersController *controller = nullptr;
+};
+
+TEST_F(TransfersControllerTest, ListStatesAndCards)
+{
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        StatusRequest expected;
+        bool snackbar;
+    };
+    const Case cases[] = {
+        {"empty list", 200, R"({"success": true, "data": []})", StatusRequest::failure, false},
+        {"refused", 200, R"({"success": false, "data": []})", StatusRequest::failure, true},
+        {"unreadable row", 200, R"({"success": true, "data": [{"id": 1, "amount": "5"}]})", StatusRequest::failure, true},
+        {"server error", 500, "{}", StatusRequest::serverfailure, true},
+    };
+    openList();
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+    const QVariantMap second = controller->transfersModel()->get(1);
+    EXPECT_EQ(second.value("date").toString(), QStringLiteral("-"));
+    EXPECT_EQ(second.value("refNo").toString(), QStringLiteral("N/A"));
+    EXPECT_EQ(controller->transfersModel()->get(0).value("amount").toString(), QStringLiteral("250.00"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        server.on("GET", kTransfers, c.status, c.body);
+        test::run(controller->fetchTransfersAsync());
+        EXPECT_EQ(controller->statusRequest(), c.expected);
+        EXPECT_EQ(notices.has(Kind::errorSnackbar, "error_title", "load_failed"), c.snackbar);
+        EXPECT_EQ(controller->transfers().size(), 2);
+    }
+}
+
+TEST_F(TransfersControllerTest, SaveClosesTheForm900MsAfterTheSnackbar)
+{
+    test::VirtualTime time;
+    openList();
+    controller->goToAddTransfer();
+    EXPECT_EQ(controller->operationDate(), QDate(2026, 1, 1));
+
+    controller->selectFromAccount(1);
+    controller->selectToAccount(1);
+    controller->setAmount(QStringLiteral("12.5"));
+    test::run(controller->saveTransferAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "logical_error_title", "same_account_message"));
+    controller->setAmount(QString());
+    controller->selectToAccount(2);
+    test::run(controller->saveTransferAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "missing_data_title", "fill_all_fields_message"));
+    EXPECT_TRUE(requestsTo("POST", kTransfers).isEmpty());
+
+    // A refusal, 422 included, is not a success: the form stays.
+    controller->setAmount(QStringLiteral("abc"));
+    server.on("POST", kTransfers, 422, R"({"success": false, "errors": {"amount": ["invalid"]}})");
+    test::run(controller->saveTransferAsync());
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::failure);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "save_failed"));
+    EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+    EXPECT_EQ(server.lastRequest().body,
+              QByteArray(R"({"from_account":1,"to_account":2,"amount":0.0,"operation_date":"2026-01-01","note":""})"));
+
+    server.on("POST", kTransfers, 201, R"({"success": true})");
+    controller->setAmount(QStringLiteral("12.5"));
+    QCoro::Task<void> saving = controller->saveTransferAsync();
+    for (int i = 0; i < 1000 && !notices.has(Kind::successSnackbar, "success_title", "transfer_added_successfully"); ++i)
+        test::processEvents(5);
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_added_successfully"));
+    time.advance(899);
+    EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+    time.advance(1);
+    test::run(std::move(saving));
+    EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+    for (int i = 0; i < 1000 && requestsTo("GET", kTransfers).size() < 2; ++i)
+        test::processEvents(5);
+    EXPECT_EQ(requestsTo("GET", kTransfers).size(), 2);
+
+    // The next opening starts from a clean save state.
+    controller->goToAddTransfer();
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+}
+
+TEST_F(TransfersControllerTest, EditFillsTheFormWithoutGuessing)
+{
+    openList();
+    controller->goToEditTransfer(0);
+    EXPECT_TRUE(controller->isEditing());
+    EXPECT_EQ(controller->fromAccountId(), 1);
+    EXPECT_EQ(controller->toAccountId(), 2);
+    EXPECT_EQ(controller->amount(), QStringLiteral("250.0"));
+    EXPECT_EQ(controller->note(), QStringLiteral("move"));
+    EXPECT_EQ(controller->operationDate(), QDate(2025, 1, 9));
+
+    server.on("PUT", kTransfers + "/7", 200, R"({"success": true})");
+    test::VirtualTime time;
+    QCoro::Task<void> saving = controller->saveTransferAsync();
+    ASSERT_TRUE(server.waitForRequests(3));
+    const auto puts = requestsTo("PUT", kTransfers + "/7");
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(puts[0].body, QByteArray(R"({"from_account":1,"to_account":2,"amount":250.0,"operation_date":"2025-01-09","note":"move"})"));
+    test::processEvents(50);
+    time.advance(900);
+    test::run(std::move(saving));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_updated_successfully"));
+
+    // Two accounts named "Twin" and no date: the side stays unset and the form asks.
+    notices.clear();
+    nav::back();
+    controller->goToEditTransfer(1);
+    EXPECT_EQ(controller->fromAccountId(), 1);
+    EXPECT_FALSE(controller->toAccountId());
+    EXPECT_FALSE(controller->operationDate().isValid());
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "Please select an account."));
+    controller->selectToAccount(4);
+    server.clearRequests();
+    test::run(controller->saveTransferAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "missing_data_title", "fill_all_fields_message"));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(TransfersControllerTest, DeleteNeedsConfirmationAndTheServersYes)
+{
+    openList();
+    confirmAnswer = false;
+    test::run(controller->deleteTransferAsync(0));
+    EXPECT_TRUE(requestsTo("DELETE", kTransfers + "/7").isEmpty());
+
+    confirmAnswer = true;
+    server.on("DELETE", kTransfers + "/7", 422, R"({"success": false})");
+    test::run(controller->deleteTransferAsync(0));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "delete_failed"));
+    EXPECT_EQ(controller->transfers().size(), 2);
+
+    server.on("DELETE", kTransfers + "/7", 200, R"({"success": true})");
+    server.clearRequests();
+    test::run(controller->deleteTransferAsync(0));
+    EXPECT_EQ(server.requestCount(), 1);
+    ASSERT_EQ(controller->transfers().size(), 1);
+    EXPECT_EQ(controller->transfers()[0].id, 8);
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_deleted_successfully"));
+}
+
+} // namespace

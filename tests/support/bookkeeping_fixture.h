@@ -1,0 +1,34 @@
+#pragma once
+// What the bookkeeping tests share: the sign-in fixture's server, stores and router, with
+// the bookkeeping routes and their real bindings, and a dialog host that answers every
+// confirmation as told.
+#include "support/auth_fixture.h"
+
+#include <functional>
+#include <memory>
+
+class DialogHost;
+
+namespace test {
+
+class BookkeepingFixture : public AuthFixture
+{
+protected:
+    BookkeepingFixture();
+    ~BookkeepingFixture() override;
+
+    // How the next confirmation dialogs are answered.
+    bool confirmAnswer = true;
+    int confirmationsAsked = 0;
+
+    // Processes events until `done` holds; false when `timeoutMs` passed first.
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+    // Requests of one method and path, in order.
+    QList<RecordedRequest> requestsTo(const QString &method, const QString &path) const;
+
+private:
+    std::unique_ptr<DialogHost> m_dialogs;
+};
+
+} // namespace test

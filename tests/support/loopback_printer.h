@@ -1,0 +1,43 @@
+#pragma once
+// A thermal printer on 127.0.0.1 for tests: it accepts TCP connections on its own thread
+// and records the bytes of each connection, in the order they were accepted. It can be
+// told to stop reading a connection part-way (a jammed printer).
+#include <QByteArray>
+#include <QList>
+#include <memory>
+
+namespace test {
+
+class LoopbackPrinter
+{
+public:
+    LoopbackPrinter();
+    ~LoopbackPrinter();
+
+    int port() const { return m_port; }
+    // The next connection stops being read once it has delivered `bytes` bytes; the printer
+    // keeps it open, unread, until the other side drops it or the printer stops.
+    void jamNextConnectionAfter(qint64 bytes);
+
+    struct Connection {
+        QByteArray bytes;
+        bool closed = false;  // the other side closed it, or dropped it
+    };
+    QList<Connection> connections() const;
+    // The bytes of every closed connection, in the order they were accepted.
+    QList<QByteArray> jobs() const;
+    // Waits (processing Qt events) until `count` connections have closed; false on time-out.
+    bool waitForJobs(int count, int timeoutMs = 5000) const;
+    // Waits (processing Qt events) until `count` bytes have arrived in total.
+    bool waitForBytes(qint64 count, int timeoutMs = 5000) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int closedPort();
+
+} // namespace test
