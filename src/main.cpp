@@ -1,6 +1,6 @@
 #include "app/my_app.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickStyle>
 #include <qcoro/qcorotask.h>
 
@@ -8,7 +8,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
         qputenv("QT_MESSAGE_PATTERN", "%{category}: %{message}");
-    QGuiApplication app(argc, argv);
+    // QApplication: the charts of the dashboard draw through the graphics view.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Qalvorin"));
     QGuiApplication::setOrganizationName(QStringLiteral("Qalvorin"));
     QQuickStyle::setStyle(QStringLiteral("Material"));

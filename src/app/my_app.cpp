@@ -42,10 +42,6 @@ kit::Router *RouterSingleton::create(QQmlEngine *, QJSEngine *) { return ownedBy
 kit::Translations *TranslationsSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&g_current->translations()); }
 AppTheme *AppThemeSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&AppTheme::instance()); }
 ResponsiveWindow *ResponsiveHelperSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&ResponsiveWindow::instance()); }
-SettingsController *SettingsSingleton::create(QQmlEngine *, QJSEngine *)
-{
-    return ownedByCpp(kit::Container::instance().find<SettingsController>());
-}
 BaseApiService *ApiSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(BaseApiService::notifier()); }
 
 MyApp::MyApp(QString initialRoute, QObject *parent)

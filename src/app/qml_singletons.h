@@ -4,7 +4,6 @@
 // build a new instance of a class it can construct).
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
-#include "app/modules/settings/controllers/settings_controller.h"
 #include "kit/router.h"
 #include "kit/translations.h"
 #include "services/api/base_api_service.h"
@@ -53,16 +52,6 @@ struct ResponsiveHelperSingleton {
     QML_SINGLETON
 public:
     static ResponsiveWindow *create(QQmlEngine *, QJSEngine *);
-};
-
-// The window's settings (language, dark mode, currency), as start-up registered them.
-struct SettingsSingleton {
-    Q_GADGET
-    QML_FOREIGN(SettingsController)
-    QML_NAMED_ELEMENT(SettingsController)
-    QML_SINGLETON
-public:
-    static SettingsController *create(QQmlEngine *, QJSEngine *);
 };
 
 // The request layer's notifier: Api.lastServerErrorMessage.

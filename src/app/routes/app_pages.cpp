@@ -10,7 +10,16 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
+#include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
+#include "app/modules/home/controllers/app_layout_controller.h"
+#include "app/modules/debug/bindings/test_binding.h"
+#include "app/modules/debug/controllers/test_controller.h"
+#include "app/modules/home/bindings/profile_binding.h"
+#include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/home/controllers/profile_controller.h"
+#include "app/modules/settings/bindings/settings_binding.h"
+#include "app/modules/settings/controllers/settings_controller.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
@@ -49,6 +58,7 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
 }
 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
+QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/") + view + QStringLiteral(".qml")); }
 
 // Each time the POS gate's screen is built.
 void logPosRoute()
@@ -73,14 +83,16 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/verification_code_signup_view", auth(QStringLiteral("VerificationCodeSignupView")),
               {&VerificationCodeSignupBinding::dependencies}, kit::controller<VerificationCodeSignupControllerImp>()),
         route("/new_password_view", auth(QStringLiteral("NewPasswordView")), {&NewPasswordBindings::dependencies}, kit::controller<NewPasswordControllerImp>()),
-        route("/webview", placeholder, {}, kSlidePlatform),                 // WebViewPage
+        route("/webview", page(QStringLiteral("modules/webview/views/WebViewPage.qml")), {}, kSlidePlatform),
         route("/employee-login", auth(QStringLiteral("EmployeeLoginView")), {&EmployeeLoginBinding::dependencies}, kit::controller<EmployeeLoginController>()),
         route("/customer-login", auth(QStringLiteral("CustomerLoginView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
         route("/customer-verify-otp", auth(QStringLiteral("CustomerVerifyOtpView")), {&CustomerAuthBinding::dependencies}, kit::controller<CustomerAuthController>()),
-        route("/home_view", placeholder, {&HomePageBindings::dependencies, &DrawerBinding::dependencies}), // EmployeeDashboard
-        route("/profile_view", placeholder),                                // ProfileView, ProfileBinding
-        route("/app_layout_view", placeholder),                             // AppLayoutView
-        route("/settings", placeholder),                                    // SettingsView, SettingsBinding
+        route("/home_view", home(QStringLiteral("EmployeeDashboard")), {&HomePageBindings::dependencies, &DrawerBinding::dependencies},
+              kit::controller<HomePageControllerImp>()),
+        route("/profile_view", home(QStringLiteral("ProfileView")), {&ProfileBinding::dependencies}, kit::controller<ProfileControllerImp>()),
+        route("/app_layout_view", home(QStringLiteral("AppLayoutView")), {&AppLayoutBinding::dependencies}, kit::controller<AppLayoutController>()),
+        route("/settings", page(QStringLiteral("modules/settings/views/SettingsView.qml")), {&SettingsBinding::dependencies},
+              kit::controller<SettingsController>()),
         route("/reports", placeholder),                                     // ReportsView, ReportsBinding
         route("/show_transactions_view", placeholder),                      // TransactionsView, TransactionsBinding
         route("/add_transaction_view", placeholder),                        // AddTransactionView, TransactionsBinding
@@ -124,7 +136,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/shift-details", placeholder, pos, kSlideFromRight),     // PosShiftDetailsView
         route("/auto-calculator", placeholder),                             // AutoCalculatorView, AutoCalculatorBinding
         route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
-        route("/diagnostic", placeholder),                                  // TestView, TestBinding
+        route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
+              kit::controller<TestController>()),
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
         route("/user-attachments", placeholder),                            // UserAttachmentsView
         route("/financial-goals", placeholder),                             // FinancialGoalsView, FinancialGoalsBinding

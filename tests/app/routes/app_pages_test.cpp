@@ -3,6 +3,7 @@
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "kit/translations.h"
 #include "support/test_env.h"
 
 #include <QJSValue>
@@ -56,27 +57,30 @@ protected:
 TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
 {
     const QUrl placeholder = AppPages::placeholderPage();
-    for (const kit::RouteDefinition &route : router().routes()) {
-        SCOPED_TRACE(route.name.toStdString());
-        ASSERT_TRUE(router().toNamed(samplePath(route)));
-        QQuickItem *item = screen();
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(router().currentRoute(), route.name);
-        if (route.page == placeholder) {
-            EXPECT_EQ(item->objectName(), QStringLiteral("PlaceholderView"));
-            EXPECT_EQ(item->property("routeName").toString(), route.name);
-        } else {
-            EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+    for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const kit::RouteDefinition &route : router().routes()) {
+            SCOPED_TRACE((language + QLatin1Char(' ') + route.name).toStdString());
+            app.translations().setLocale(language);
+            ASSERT_TRUE(router().toNamed(samplePath(route)));
+            QQuickItem *item = screen();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(router().currentRoute(), route.name);
+            if (route.page == placeholder) {
+                EXPECT_EQ(item->objectName(), QStringLiteral("PlaceholderView"));
+                EXPECT_EQ(item->property("routeName").toString(), route.name);
+            } else {
+                EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+            }
+            if (route.controller) {
+                QObject *controller = router().current()->controller;
+                ASSERT_NE(controller, nullptr);
+                EXPECT_STREQ(controller->metaObject()->className(), route.controller.typeName);
+                EXPECT_EQ(item->property("controller").value<QObject *>(), controller);
+            } else {
+                EXPECT_FALSE(item->property("controller").isValid()) << "a screen without a controller in its route";
+            }
+            router().back();
         }
-        if (route.controller) {
-            QObject *controller = router().current()->controller;
-            ASSERT_NE(controller, nullptr);
-            EXPECT_STREQ(controller->metaObject()->className(), route.controller.typeName);
-            EXPECT_EQ(item->property("controller").value<QObject *>(), controller);
-        } else {
-            EXPECT_FALSE(item->property("controller").isValid()) << "a screen without a controller in its route";
-        }
-        router().back();
     }
     EXPECT_EQ(router().depth(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
@@ -106,11 +110,11 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
 
     // A screen keeps what it was opened with when another route goes on top of it.
     QQuickItem *details = nullptr;
-    ASSERT_TRUE(router().toNamed(QStringLiteral("/webview"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/reports"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
     details = screen();
     EXPECT_EQ(toMap(details->property("routeArguments")).value(QStringLiteral("title")), QStringLiteral("T"));
     ASSERT_TRUE(router().toNamed(QStringLiteral("/pos/expenses/3")));
-    EXPECT_EQ(details->property("routeName").toString(), QStringLiteral("/webview"));
+    EXPECT_EQ(details->property("routeName").toString(), QStringLiteral("/reports"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -199,20 +203,28 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
             continue;
         SCOPED_TRACE(route.name.toStdString());
         ++withController;
-        // Not there before the route's bindings run.
+        // Not there before the route's bindings run, unless start-up registered it for the
+        // whole run (the settings): then the route uses that one and leaves it in place.
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
         test::processEvents();
-        EXPECT_EQ(route.controller.find(di), nullptr);
+        QPointer<QObject> appWide = route.controller.find(di);
 
         ASSERT_TRUE(router().offAllNamed(samplePath(route)));
         QPointer<QObject> controller = router().current()->controller;
         ASSERT_FALSE(controller.isNull());
         EXPECT_EQ(route.controller.find(di), controller.data());
+        if (appWide)
+            EXPECT_EQ(controller.data(), appWide.data());
 
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
         test::processEvents();
-        EXPECT_TRUE(controller.isNull());
-        EXPECT_EQ(route.controller.find(di), nullptr);
+        if (appWide) {
+            EXPECT_FALSE(controller.isNull());
+            EXPECT_EQ(route.controller.find(di), appWide.data());
+        } else {
+            EXPECT_TRUE(controller.isNull());
+            EXPECT_EQ(route.controller.find(di), nullptr);
+        }
     }
     EXPECT_GE(withController, 11);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();

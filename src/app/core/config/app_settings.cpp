@@ -20,6 +20,13 @@ const QHash<QString, QString> &defaults()
         {AppSettings::ExchangeRateKey, QString()},
         {AppSettings::WebsiteUrl, QString()},
         {AppSettings::AppStoreLinks, QString()},
+        {AppSettings::SupportWhatsappNumber, QString()},
+        {AppSettings::PrivacyPolicyUrl, QString()},
+        {AppSettings::SupportAddress, QString()},
+        {AppSettings::SupportMapUrl, QString()},
+        {AppSettings::SupportPhoneLocal, QString()},
+        {AppSettings::SupportPhoneInternational, QString()},
+        {AppSettings::SupportEmail, QString()},
     };
     return values;
 }

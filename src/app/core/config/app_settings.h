@@ -22,6 +22,16 @@ public:
     static inline const QString WebsiteUrl = QStringLiteral("website_url");
     // The block of store links that ends the debt reminder sent to a contact.
     static inline const QString AppStoreLinks = QStringLiteral("app_store_links");
+    // Support: the messaging number of the WhatsApp chat (international digits), the
+    // privacy-policy page, and the support page's address, map link, telephone number (local
+    // and international forms) and e-mail address.
+    static inline const QString SupportWhatsappNumber = QStringLiteral("support_whatsapp_number");
+    static inline const QString PrivacyPolicyUrl = QStringLiteral("privacy_policy_url");
+    static inline const QString SupportAddress = QStringLiteral("support_address");
+    static inline const QString SupportMapUrl = QStringLiteral("support_map_url");
+    static inline const QString SupportPhoneLocal = QStringLiteral("support_phone_local");
+    static inline const QString SupportPhoneInternational = QStringLiteral("support_phone_international");
+    static inline const QString SupportEmail = QStringLiteral("support_email");
 
     static AppSettings &instance();
 

@@ -14,8 +14,18 @@ namespace {
 // Keys that the screens look up although neither table holds them (the lookup then shows
 // the key itself). Add a key here only when that is the intended text.
 // Keys the screens look up although neither table has them: they show as the key itself.
-// The error dialog's confirm button asks for "ok" (the tables hold "OK").
-const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok")};
+// The error dialog's confirm button asks for "ok" (the tables hold "OK"); the dashboard's empty
+// lists, the attachment's remove button and rows of the settings screen name keys the tables
+// do not hold (two of them Arabic texts used as keys).
+const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
+                                      QStringLiteral("no_recent_invoices"),
+                                      QStringLiteral("no_recent_transactions"),
+                                      QStringLiteral("remove_image"),
+                                      QStringLiteral("security"),
+                                      QStringLiteral("receipt_templates"),
+                                      QStringLiteral("manage_receipt_templates"),
+                                      QStringLiteral("البصمة"),
+                                      QStringLiteral("تسجيل الدخول بالبصمة")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

@@ -8,18 +8,25 @@ import Qalvorin
 // - AppButton.Mint: the password-recovery screens' mint button, corners of 10;
 // - AppButton.Success: a positive action;
 // - AppButton.Danger: the error colour (confirming an error dialog);
-// - AppButton.Text: no fill, the label in `textColor` (the primary colour by default).
+// - AppButton.Text: no fill, the label in `textColor` (the primary colour by default);
+// - AppButton.Custom: `customFill` with the label in `customForeground` (a theme role the
+//   caller picks), and an optional `customBorder`.
+// `radius` sets the corners.
 // An optional leading icon (a Material icon name); while `busy` a progress ring stands in
 // for the label (the caller disables the button meanwhile).
 Button {
     id: button
 
-    enum Kind { Filled, Brand, Mint, Success, Danger, Text }
+    enum Kind { Filled, Brand, Mint, Success, Danger, Text, Custom }
 
     property int kind: AppButton.Filled
     property string iconName: ""
     property bool busy: false
     property color textColor: AppTheme.current.primaryColor
+    property color customFill: AppTheme.current.primaryColor
+    property color customForeground: AppTheme.current.onPrimary
+    property color customBorder: "transparent"
+    property real radius: kind === AppButton.Mint ? 10 : 12
 
     readonly property color foreground: {
         switch (kind) {
@@ -28,6 +35,7 @@ Button {
         case AppButton.Success: return AppTheme.current.onSuccess
         case AppButton.Danger: return AppTheme.current.onError
         case AppButton.Text: return textColor
+        case AppButton.Custom: return customForeground
         default: return AppTheme.current.onPrimary
         }
     }
@@ -38,6 +46,7 @@ Button {
         case AppButton.Success: return AppTheme.current.success
         case AppButton.Danger: return AppTheme.current.error
         case AppButton.Text: return "transparent"
+        case AppButton.Custom: return customFill
         default: return AppTheme.current.primaryColor
         }
     }
@@ -75,8 +84,10 @@ Button {
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: button.implicitHeight
-        radius: button.kind === AppButton.Mint ? 10 : 12
+        radius: button.radius
         color: button.fill
+        border.width: button.kind === AppButton.Custom && button.customBorder.a > 0 ? 1 : 0
+        border.color: button.customBorder
         opacity: button.enabled ? 1 : 0.6
         gradient: button.kind === AppButton.Brand ? brandGradient : null
         // Pressed: a veil in the label's colour.

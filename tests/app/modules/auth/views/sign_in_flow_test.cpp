@@ -90,8 +90,13 @@ TEST_F(SignInFlowTest, TheSignInButtonRunsTheControllerOnceAndTheSplashRemembers
         QMetaObject::invokeMethod(button, "clicked"); // a second press while the first runs
         ASSERT_TRUE(waitForRoute(*app, "/home_view"));
         test::processEvents(50);
-        EXPECT_EQ(server.requestCount(), 1);
-        EXPECT_EQ(kit::parseJson(server.lastRequest().body).value(), kit::Json({{"username", "manager"}, {"password", "pass123"}}));
+        // The staff home loads its own data; one sign-in request was sent.
+        QList<test::RecordedRequest> logins;
+        for (const test::RecordedRequest &request : server.requests())
+            if (request.path == QLatin1String("/api/v1/employee/login"))
+                logins << request;
+        ASSERT_EQ(logins.size(), 1);
+        EXPECT_EQ(kit::parseJson(logins.first().body).value(), kit::Json({{"username", "manager"}, {"password", "pass123"}}));
         EXPECT_EQ(env.prefs().getString("token"), "tok-1");
         EXPECT_EQ(app->router().depth(), 1);
     }

@@ -67,6 +67,10 @@ ThemeData *AppTheme::lightTheme()
         .onInverseSurface = Qt::white,
         .overlaySurface = Qt::white,
         .deepError = QColor(0xFFB71C1C),
+        .decorLine = QColor(0xFFE8EBF0),
+        .decorOutline = withAlpha(QColor(0xFFE8EBF0), 204),
+        .decorBar = withAlpha(Qt::white, 128),
+        .decorSquare = withAlpha(kIndigo, 13),
     });
     return &theme;
 }
@@ -108,6 +112,10 @@ ThemeData *AppTheme::darkTheme()
         .onInverseSurface = QColor(0xFF10182B),
         .overlaySurface = QColor(0xFF2C2C2C),
         .deepError = QColor(0xFFB71C1C),
+        .decorLine = withAlpha(Qt::white, 13),
+        .decorOutline = withAlpha(Qt::white, 26),
+        .decorBar = withAlpha(Qt::black, 26),
+        .decorSquare = withAlpha(kTeal, 20),
     });
     return &theme;
 }

@@ -49,6 +49,30 @@ class ThemeData : public QObject
     // Plain snackbars: a surface that stands out from the page.
     Q_PROPERTY(QColor inverseSurface READ inverseSurface CONSTANT)
     Q_PROPERTY(QColor onInverseSurface READ onInverseSurface CONSTANT)
+    // The two brand colours in their own right (the gradients of the dashboard, the drawers
+    // and the chat button run between them), whatever role the theme gives them.
+    Q_PROPERTY(QColor brandTeal READ brandTeal CONSTANT)
+    Q_PROPERTY(QColor brandIndigo READ brandIndigo CONSTANT)
+    // Money on the balance card: income, expenses.
+    Q_PROPERTY(QColor incomeOnCard READ incomeOnCard CONSTANT)
+    Q_PROPERTY(QColor expenseOnCard READ expenseOnCard CONSTANT)
+    // Money in lists: a gain (sales, amounts with a plus), a positive action button, the
+    // income and expense rows of transactions.
+    Q_PROPERTY(QColor gain READ gain CONSTANT)
+    Q_PROPERTY(QColor positiveAction READ positiveAction CONSTANT)
+    Q_PROPERTY(QColor incomeRow READ incomeRow CONSTANT)
+    Q_PROPERTY(QColor expenseRow READ expenseRow CONSTANT)
+    // The contact accents of the support page.
+    Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
+    Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
+    Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
+    // A dark veil under light icons laid over pictures.
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // The decorative page background: guide lines, the outlined square, the bar, the small square.
+    Q_PROPERTY(QColor decorLine READ decorLine CONSTANT)
+    Q_PROPERTY(QColor decorOutline READ decorOutline CONSTANT)
+    Q_PROPERTY(QColor decorBar READ decorBar CONSTANT)
+    Q_PROPERTY(QColor decorSquare READ decorSquare CONSTANT)
 public:
     struct Colors {
         bool dark = false;
@@ -59,6 +83,7 @@ public:
         QColor brandStart, brandEnd, onBrand, onBrandError, inputFill;
         QColor mint, onMint, success, onSuccess, inverseSurface, onInverseSurface;
         QColor overlaySurface, deepError;
+        QColor decorLine, decorOutline, decorBar, decorSquare;
     };
     explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
 
@@ -95,6 +120,22 @@ public:
     QColor deepError() const { return m_c.deepError; }
     QColor inverseSurface() const { return m_c.inverseSurface; }
     QColor onInverseSurface() const { return m_c.onInverseSurface; }
+    static QColor brandTeal() { return QColor(0xFF00BFA5); }
+    static QColor brandIndigo() { return QColor(0xFF1A237E); }
+    static QColor incomeOnCard() { return QColor(0xFF06FFA5); }
+    static QColor expenseOnCard() { return QColor(0xFFFF6B6B); }
+    static QColor gain() { return QColor(0xFF4CAF50); }
+    static QColor positiveAction() { return QColor(0xFF43A047); }
+    static QColor incomeRow() { return QColor(0xFF00BFA5); }
+    static QColor expenseRow() { return QColor(0xFFFF5252); }
+    static QColor accentBlue() { return QColor(0xFF42A5F5); }
+    static QColor accentRed() { return QColor(0xFFEF5350); }
+    static QColor accentGreen() { return QColor(0xFF66BB6A); }
+    static QColor scrim() { return QColor::fromRgba(0x80000000); }
+    QColor decorLine() const { return m_c.decorLine; }
+    QColor decorOutline() const { return m_c.decorOutline; }
+    QColor decorBar() const { return m_c.decorBar; }
+    QColor decorSquare() const { return m_c.decorSquare; }
 
 private:
     Colors m_c;

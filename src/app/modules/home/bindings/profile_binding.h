@@ -1,0 +1,6 @@
+#pragma once
+
+// Binding of the profile screen "/profile_view".
+struct ProfileBinding {
+    static void dependencies();
+};

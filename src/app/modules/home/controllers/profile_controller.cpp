@@ -1,0 +1,181 @@
+#include "app/modules/home/controllers/profile_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/biometric_service.h"
+#include "app/core/services/my_services.h"
+#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "kit/key_value_store.h"
+#include "kit/log.h"
+#include "kit/preferences_store.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+ProfileControllerImp::ProfileControllerImp() : m_services(MyServices::find()) {}
+
+ProfileControllerImp::ProfileControllerImp(ProfileRepository repository)
+    : m_repository(std::move(repository)), m_services(MyServices::find())
+{
+}
+
+void ProfileControllerImp::onInit() { fetchProfile(); }
+
+void ProfileControllerImp::setStatus(StatusRequest status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged();
+}
+
+void ProfileControllerImp::setUser(UserModel user)
+{
+    // Replaced and announced even when equal: the name may have changed.
+    m_user = std::move(user);
+    Q_EMIT userChanged();
+}
+
+void ProfileControllerImp::setSelectedImage(const QString &path)
+{
+    if (m_selectedImage == path)
+        return;
+    m_selectedImage = path;
+    Q_EMIT selectedImageChanged();
+}
+
+void ProfileControllerImp::setNameText(const QString &text)
+{
+    if (m_nameText == text)
+        return;
+    m_nameText = text;
+    Q_EMIT formChanged();
+}
+
+void ProfileControllerImp::setEmailText(const QString &text)
+{
+    if (m_emailText == text)
+        return;
+    m_emailText = text;
+    Q_EMIT formChanged();
+}
+
+bool ProfileControllerImp::isValidEmail(const QString &email)
+{
+    static const QRegularExpression rule(QStringLiteral(
+        R"re(^(([^<>()\[\]\\.,;:\s@"]+(\.[^<>()\[\]\\.,;:\s@"]+)*)|(".+"))@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\])|(([a-zA-Z\-0-9]+\.)+[a-zA-Z]{2,}))$)re"));
+    return rule.match(email).hasMatch();
+}
+
+bool ProfileControllerImp::validateForm()
+{
+    m_nameError = m_nameText.isEmpty() ? QStringLiteral("name_is_required") : QString();
+    m_emailError = isValidEmail(m_emailText) ? QString() : QStringLiteral("enter_a_valid_email");
+    Q_EMIT formChanged();
+    return m_nameError.isEmpty() && m_emailError.isEmpty();
+}
+
+void ProfileControllerImp::toggleEditMode()
+{
+    m_editMode = !m_editMode;
+    if (!m_editMode)
+        setSelectedImage(QString());
+    Q_EMIT editModeChanged();
+}
+
+void ProfileControllerImp::rememberUser(const UserModel &user)
+{
+    if (!m_services)
+        return;
+    kit::PreferencesStore &prefs = m_services->sharedPreferences();
+    prefs.setString(QStringLiteral("name"), user.name);
+    prefs.setString(QStringLiteral("email"), user.email);
+    prefs.setString(QStringLiteral("profile_image_url"), user.profileImage.value_or(QString()));
+}
+
+QCoro::Task<void> ProfileControllerImp::fetchProfile()
+{
+    setStatus(StatusRequest::loading);
+    QPointer<ProfileControllerImp> self(this);
+    const Result<UserModel> result = co_await m_repository.getProfile();
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setStatus(result.failure());
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("Failed to load profile"));
+        co_return;
+    }
+    setUser(result.value());
+    m_nameText = m_user->name;
+    m_emailText = m_user->email;
+    Q_EMIT formChanged();
+    setStatus(StatusRequest::success);
+}
+
+QCoro::Task<void> ProfileControllerImp::updateProfile()
+{
+    // A save needs the edit form on screen: not during a request or a failure face.
+    if (!m_editMode || m_status == StatusRequest::loading || !validateForm() || !m_user)
+        co_return;
+    setStatus(StatusRequest::loading);
+    QPointer<ProfileControllerImp> self(this);
+    const UserModel toSend = m_user->copyWith(m_nameText, m_emailText);
+    const Result<UserModel> result = co_await m_repository.updateProfile(toSend);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        const StatusRequest status = result.failure();
+        setStatus(status);
+        if (status == StatusRequest::validationError)
+            feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("الايميل موجود بالفعل"));
+        else if (status == StatusRequest::offlinefailure)
+            feedback::errorSnackbar(QStringLiteral("no_internet_connection"), QStringLiteral("check_internet_connection"));
+        else
+            feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("error_occurred_during_edit"));
+        co_return;
+    }
+    setUser(result.value());
+    m_editMode = false;
+    Q_EMIT editModeChanged();
+    setSelectedImage(QString());
+    setStatus(StatusRequest::success);
+    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("profile_updated_successfully"));
+    rememberUser(*m_user);
+    kit::Container &di = kit::Container::instance();
+    if (di.isRegistered<CustomDrawerController>()) {
+        QObject *drawer = di.find<CustomDrawerController>();
+        if (drawer && drawer->metaObject()->indexOfMethod("fetchUserData()") >= 0)
+            QMetaObject::invokeMethod(drawer, "fetchUserData");
+    }
+}
+
+QCoro::Task<void> ProfileControllerImp::deleteAccount()
+{
+    if (m_status == StatusRequest::loading)
+        co_return;
+    setStatus(StatusRequest::loading);
+    QPointer<ProfileControllerImp> self(this);
+    const Result<bool> result = co_await m_repository.deleteAccount();
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setStatus(StatusRequest::failure);
+        feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("حدث خطأ أثناء حذف الحساب"));
+        co_return;
+    }
+    setStatus(StatusRequest::success);
+    // The account is gone: so is everything kept for it, the token copy of the key-value store
+    // and the saved fingerprint credentials included.
+    if (m_services) {
+        kit::PreferencesStore &prefs = m_services->sharedPreferences();
+        const std::optional<QString> employee = prefs.getString(QStringLiteral("last_employee_username"));
+        prefs.clear();
+        if (employee) {
+            if (auto *biometric = kit::Container::instance().find<BiometricService>())
+                co_await biometric->deleteEmployeeCredentials(*employee);
+        }
+    }
+    keyValueStore().remove(QStringLiteral("token"));
+    nav::offAllNamed(QStringLiteral("/customer-login"));
+    feedback::successSnackbar(QStringLiteral("تم الحذف"), QStringLiteral("تم حذف حسابك بنجاح"));
+}

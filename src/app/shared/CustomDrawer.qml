@@ -1,0 +1,6 @@
+import Qalvorin
+
+// The staff drawer.
+DrawerPanel {
+    customer: false
+}

@@ -1,0 +1,6 @@
+import Qalvorin
+
+// The customer drawer.
+DrawerPanel {
+    customer: true
+}

@@ -1,0 +1,109 @@
+#include "app/shared/drawer_menu.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/services/session_service.h"
+#include "kit/clock.h"
+#include "kit/container.h"
+#include "kit/log.h"
+
+namespace {
+
+using Action = DrawerEntry::Action;
+
+DrawerEntry open(const char *key, const char *icon, const char *route, bool closesFirst)
+{
+    return {QString::fromUtf8(key), QString::fromUtf8(icon), Action::open, QString::fromUtf8(route), closesFirst, false};
+}
+
+DrawerEntry stay(const char *key, const char *icon) { return {QString::fromUtf8(key), QString::fromUtf8(icon), Action::none, {}, true, false}; }
+
+DrawerEntry settings()
+{
+    DrawerEntry entry = open("settings", "settings", "/settings", false);
+    entry.dividerBefore = true;
+    return entry;
+}
+
+DrawerEntry logout() { return {QStringLiteral("logout"), QStringLiteral("logout"), Action::signOut, {}, true, false}; }
+
+} // namespace
+
+const QList<DrawerEntry> &DrawerMenu::staffEntries()
+{
+    static const QList<DrawerEntry> entries{
+        stay("home", "home"),
+        open("profile", "person", "/profile_view", true),
+        open("transactions", "history", "/show_transactions_view", false),
+        open("drawer_transfers", "transfer_within_a_station", "/transfers", false),
+        open("reports", "bar_chart", "/reports", false),
+        {QStringLiteral("point_of_sale"), QStringLiteral("point_of_sale"), Action::replaceWithPos, QStringLiteral("/pos"), true, false},
+        open("currency_converter", "currency_exchange", "/currency-converter", true),
+        open("chart_of_accounts", "account_tree", "/chart-of-accounts", true),
+        open("annual_budget", "assessment", "/budget", true),
+        open("journal_entries", "book", "/journal-entries", true),
+        settings(),
+        logout(),
+    };
+    return entries;
+}
+
+const QList<DrawerEntry> &DrawerMenu::customerEntries()
+{
+    static const QList<DrawerEntry> entries{
+        open("profile", "person", "/profile_view", true),
+        stay("MyAccounts", "account_balance_wallet"),
+        open("activity_log", "history", "/activity-log", true),
+        open("age_time_calc", "timer", "/age-time-calc", false),
+        open("currency_converter", "currency_exchange", "/currency-converter", true),
+        open("auto_calculator", "calculate", "/auto-calculator", true),
+        open("reminders", "alarm", "/reminder-list", true),
+        open("my_attachments", "file_copy", "/user-attachments", true),
+        open("financial_goals", "savings", "/financial-goals", true),
+        settings(),
+        logout(),
+    };
+    return entries;
+}
+
+QVariantList DrawerMenu::entries(bool customer)
+{
+    QVariantList list;
+    for (const DrawerEntry &entry : customer ? customerEntries() : staffEntries())
+        list.append(QVariantMap{{QStringLiteral("titleKey"), entry.titleKey},
+                                {QStringLiteral("icon"), entry.icon},
+                                {QStringLiteral("closesFirst"), entry.closesFirst && entry.action != Action::signOut},
+                                {QStringLiteral("dividerBefore"), entry.dividerBefore}});
+    return list;
+}
+
+void DrawerMenu::activate(bool customer, int index)
+{
+    const QList<DrawerEntry> &entries = customer ? customerEntries() : staffEntries();
+    if (index < 0 || index >= entries.size())
+        return;
+    const DrawerEntry &entry = entries.at(index);
+    switch (entry.action) {
+    case Action::none:
+        break;
+    case Action::open:
+        nav::toNamed(entry.route);
+        break;
+    case Action::replaceWithPos: {
+        // The drawer has begun to close; the staff home gives way to the point of sale once it
+        // has, so that going back from the point of sale does not return here.
+        const QString route = entry.route;
+        kit::Clock::instance().schedule(250, nullptr, [route] { nav::offNamed(route); });
+        break;
+    }
+    case Action::signOut:
+        if (auto *session = kit::Container::instance().find<SessionService>()) {
+            if (customer)
+                session->signOutCustomer();
+            else
+                session->signOutStaff();
+        } else {
+            kit::log(QStringLiteral("DrawerMenu"), QStringLiteral("SessionService is not registered"));
+        }
+        break;
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// A metric: label and value on one row, a progress bar in the colour under it.
+ColumnLayout {
+    id: metric
+    property string label: ""
+    property string value: ""
+    property real progress: 0
+    property color color: AppTheme.current.primaryColor
+
+    spacing: 6
+    RowLayout {
+        Layout.fillWidth: true
+        Label { Layout.fillWidth: true; text: metric.label; opacity: 0.7; elide: Text.ElideRight }
+        Label { text: metric.value; font.bold: true; color: metric.color }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 5
+        radius: 4
+        color: Qt.rgba(metric.color.r, metric.color.g, metric.color.b, 0.2)
+        Rectangle {
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: parent.width * Math.max(0, Math.min(1, metric.progress))
+            radius: 4
+            color: metric.color
+        }
+    }
+}
