@@ -44,21 +44,34 @@ AppTheme *AppThemeSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByC
 ResponsiveWindow *ResponsiveHelperSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&ResponsiveWindow::instance()); }
 BaseApiService *ApiSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(BaseApiService::notifier()); }
 
-MyApp::MyApp(QString initialRoute, QObject *parent)
-    : QObject(parent),
-      m_initialRoute(std::move(initialRoute)),
-      m_translations(std::make_unique<kit::Translations>()),
-      m_router(std::make_unique<kit::Router>(kit::Container::instance()))
+MyApp::MyApp(QString initialRoute, QObject *parent) : QObject(parent), m_initialRoute(std::move(initialRoute))
 {
+    // This application's own tables and router, in place of any left from before.
+    kit::Container &di = kit::Container::instance();
+    di.remove<kit::Translations>();
+    di.remove<kit::Router>();
+    m_translations = di.put(std::make_unique<kit::Translations>(), true);
+    m_router = di.put(std::make_unique<kit::Router>(di), true);
 }
 
 MyApp::~MyApp()
 {
     m_engine.reset();
-    MyTranslation::uninstall(*m_translations);
+    kit::Container &di = kit::Container::instance();
+    if (m_translations) {
+        MyTranslation::uninstall(*m_translations);
+        if (di.find<kit::Translations>() == m_translations)
+            di.remove<kit::Translations>();
+    }
+    if (m_router && di.find<kit::Router>() == m_router)
+        di.remove<kit::Router>();
     if (g_current == this)
         g_current = nullptr;
 }
+
+kit::Router &MyApp::router() { return *m_router; }
+
+kit::Translations &MyApp::translations() { return *m_translations; }
 
 QQuickWindow *MyApp::window() const
 {
@@ -106,7 +119,7 @@ bool MyApp::build()
     MyTranslation::install(*m_translations);
     m_translations->setLocale(language);
     applyLanguage();
-    connect(m_translations.get(), &kit::Translations::languageChanged, this, &MyApp::applyLanguage);
+    connect(m_translations, &kit::Translations::languageChanged, this, &MyApp::applyLanguage);
 
     m_router->setRoutes(AppPages::routes());
     m_router->addObserver(&m_navLog);
@@ -129,7 +142,7 @@ bool MyApp::build()
 
 QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
-    openKeyValueStore();
+    co_await openKeyValueStore();
     co_await initialServices();
     if (!co_await NotificationService::instance().initialize())
         co_return std::unique_ptr<MyApp>();

@@ -2,6 +2,7 @@
 #include "app/core/utils/nav_observers.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -27,8 +28,10 @@ public:
     bool build();
 
     QQmlApplicationEngine &engine() { return *m_engine; }
-    kit::Router &router() { return *m_router; }
-    kit::Translations &translations() { return *m_translations; }
+    // Both live in the container for the life of the application; controllers and services
+    // reach them there.
+    kit::Router &router();
+    kit::Translations &translations();
     QQuickWindow *window() const;
     // The application being built or running.
     static MyApp *current();
@@ -42,8 +45,8 @@ private:
     void applyLanguage();
 
     QString m_initialRoute;
-    std::unique_ptr<kit::Translations> m_translations;
-    std::unique_ptr<kit::Router> m_router;
+    QPointer<kit::Translations> m_translations;
+    QPointer<kit::Router> m_router;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     NavLogObserver m_navLog;
     AppNavObserver m_appNav;

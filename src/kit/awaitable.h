@@ -1,6 +1,8 @@
 #pragma once
 // Awaiting the next emission of a signal, resumed directly inside the emission (unlike a
 // queued resumption, the awaiting coroutine has moved on by the time emit returns).
+#include "kit/clock.h"
+
 #include <QObject>
 #include <coroutine>
 #include <optional>
@@ -79,5 +81,66 @@ SignalAwaiter<Obj, Args...> nextSignal(Obj *object, void (Obj::*signal)(Args...)
 {
     return SignalAwaiter<Obj, Args...>(object, signal);
 }
+
+// Waits for a signal or for `ms` milliseconds of process-clock time, whichever comes first;
+// awaiting it gives true when the signal came. It listens from its construction, so an
+// emission between construction and co_await counts:
+//
+//     SignalOrTimeout answered(job, &Job::finished, 3000);
+//     job->start();
+//     if (co_await answered) ...
+//
+// The object must outlive the wait.
+template <class Obj, class... Args>
+class SignalOrTimeout
+{
+public:
+    SignalOrTimeout(Obj *object, void (Obj::*signal)(Args...), qint64 ms) : m_clock(&Clock::instance())
+    {
+        m_connection = QObject::connect(
+            object, signal, object, [this](Args...) { finish(true); }, Qt::DirectConnection);
+        m_timer = m_clock->schedule(ms, nullptr, [this] {
+            m_timer = 0;
+            finish(false);
+        });
+    }
+    SignalOrTimeout(const SignalOrTimeout &) = delete;
+    SignalOrTimeout &operator=(const SignalOrTimeout &) = delete;
+    ~SignalOrTimeout() { stop(); }
+
+    struct Awaiter {
+        SignalOrTimeout *wait;
+        bool await_ready() const noexcept { return wait->m_done; }
+        void await_suspend(std::coroutine_handle<> handle) { wait->m_handle = handle; }
+        bool await_resume() const noexcept { return wait->m_signalled; }
+    };
+    Awaiter operator co_await() & { return Awaiter{this}; }
+
+private:
+    void stop()
+    {
+        QObject::disconnect(m_connection);
+        if (m_timer && &Clock::instance() == m_clock)
+            m_clock->cancel(m_timer);
+        m_timer = 0;
+    }
+    void finish(bool signalled)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_signalled = signalled;
+        stop();
+        if (m_handle)
+            std::exchange(m_handle, {}).resume();
+    }
+
+    Clock *m_clock;
+    QMetaObject::Connection m_connection;
+    Clock::TimerId m_timer = 0;
+    std::coroutine_handle<> m_handle;
+    bool m_done = false;
+    bool m_signalled = false;
+};
 
 } // namespace kit

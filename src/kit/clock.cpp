@@ -145,7 +145,8 @@ struct SleepAwaiter {
 
 QCoro::Task<void> sleep(qint64 ms)
 {
-    co_await SleepAwaiter{ms};
+    SleepAwaiter wait{ms};
+    co_await wait;
 }
 
 } // namespace kit

@@ -18,10 +18,14 @@ Container::Entry *Container::findEntry(std::type_index key)
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
-void Container::claim(Entry &entry, bool permanent)
+bool Container::claimRegistered(std::type_index key, bool permanent)
 {
-    if (!permanent && !entry.permanent && !m_scope.isEmpty() && entry.scoped)
-        entry.tags.insert(m_scope);
+    Entry *entry = findEntry(key);
+    if (!entry || (!entry->instance && !entry->factory))
+        return false;
+    if (!permanent && !entry->permanent && !m_scope.isEmpty() && entry->scoped)
+        entry->tags.insert(m_scope);
+    return true;
 }
 
 void Container::insert(std::type_index key, Entry entry)

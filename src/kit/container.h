@@ -3,6 +3,8 @@
 //
 // - put():     registers a built instance. A type that is registered and live keeps its
 //              instance; the new one is dropped.
+// - findOrPut(): the registered instance, or a default-built one registered now; builds
+//              nothing when the type is registered.
 // - lazyPut(): registers a factory, built at the first find(). A lazy registration counts as
 //              registered, so a later put() or lazyPut() of the type is dropped. With
 //              `fenix`, the factory stays after the instance is released and builds a new one
@@ -45,10 +47,8 @@ public:
     T *put(std::unique_ptr<T> object, bool permanent = false)
     {
         const auto key = std::type_index(typeid(T));
-        if (auto *existing = findEntry(key); existing && (existing->instance || existing->factory)) {
-            claim(*existing, permanent);
+        if (claimRegistered(key, permanent))
             return find<T>();
-        }
         Entry entry = makeEntry<T>(permanent, false);
         T *raw = object.get();
         entry.instance = adopt(std::move(object));
@@ -59,13 +59,19 @@ public:
     }
 
     template <class T>
+    T *findOrPut(bool permanent = false)
+    {
+        if (claimRegistered(std::type_index(typeid(T)), permanent))
+            return find<T>();
+        return put<T>(std::make_unique<T>(), permanent);
+    }
+
+    template <class T>
     void lazyPut(std::function<std::unique_ptr<T>()> factory, bool fenix = false, bool permanent = false)
     {
         const auto key = std::type_index(typeid(T));
-        if (auto *existing = findEntry(key); existing && (existing->instance || existing->factory)) {
-            claim(*existing, permanent);
+        if (claimRegistered(key, permanent))
             return;
-        }
         Entry entry = makeEntry<T>(permanent, fenix);
         entry.factory = [factory = std::move(factory)]() -> Built {
             std::unique_ptr<T> object = factory();
@@ -191,7 +197,8 @@ private:
 
     Entry *findEntry(std::type_index key);
     // A registration asked for again while a route's bindings run belongs to that route too.
-    void claim(Entry &entry, bool permanent);
+    // True when `key` is registered (an instance or a factory).
+    bool claimRegistered(std::type_index key, bool permanent);
     void insert(std::type_index key, Entry entry);
     void *findRaw(std::type_index key);
     bool removeKey(std::type_index key);

@@ -5,8 +5,39 @@
 
 namespace kit {
 
+namespace {
+
+// Whether arrays and objects nest deeper than `limit` anywhere in the text (brackets inside
+// strings do not count). Malformed text is left to the parser.
+bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &text)
 {
+    if (nestsDeeperThan(text, kMaxJsonDepth))
+        return std::nullopt;
     Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     if (value.is_discarded())
         return std::nullopt;

@@ -12,7 +12,12 @@ namespace kit {
 
 using Json = nlohmann::ordered_json;
 
-// Parses UTF-8 JSON text; nullopt when the text is not JSON.
+// How deep arrays and objects may nest in parsed text: far above any real reply, and low
+// enough that copying, comparing or writing out a value never exhausts the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses UTF-8 JSON text; nullopt when the text is not JSON or nests deeper than
+// kMaxJsonDepth.
 std::optional<Json> parseJson(const QByteArray &text);
 // Compact UTF-8 text of a value.
 QByteArray dumpJson(const Json &value);

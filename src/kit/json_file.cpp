@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+
 namespace kit {
+
+Q_LOGGING_CATEGORY(lcStores, "qalvorin.stores")
 
 JsonFile::JsonFile(QString path, QFileDevice::Permissions permissions)
     : m_path(std::move(path)), m_permissions(permissions)
@@ -21,7 +24,7 @@ Json JsonFile::load()
     if (!file.exists())
         return Json::object();
     if (!file.open(QIODevice::ReadOnly)) {
-        log(QStringLiteral("Storage"), QStringLiteral("⚠️ Cannot read ") + m_path + QStringLiteral(": ") + file.errorString());
+        KIT_LOG(lcStores, QStringLiteral("⚠️ Cannot read ") + m_path + QStringLiteral(": ") + file.errorString());
         return Json::object();
     }
     const QByteArray text = file.readAll();
@@ -33,7 +36,7 @@ Json JsonFile::load()
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::remove(aside);
     QFile::rename(m_path, aside);
-    log(QStringLiteral("Storage"), QStringLiteral("⚠️ Store file did not parse; moved aside to ") + aside
+    KIT_LOG(lcStores, QStringLiteral("⚠️ Store file did not parse; moved aside to ") + aside
         + QStringLiteral(", starting empty"));
     return Json::object();
 }
@@ -43,14 +46,14 @@ bool JsonFile::save(const Json &object)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
-        log(QStringLiteral("Storage"), QStringLiteral("❌ Cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
+        KIT_LOG(lcStores, QStringLiteral("❌ Cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
         return false;
     }
     if (m_permissions)
         file.setPermissions(m_permissions);
     file.write(dumpJson(object));
     if (!file.commit()) {
-        log(QStringLiteral("Storage"), QStringLiteral("❌ Cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
+        KIT_LOG(lcStores, QStringLiteral("❌ Cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
         return false;
     }
     return true;

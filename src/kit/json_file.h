@@ -2,9 +2,13 @@
 #include "kit/json.h"
 
 #include <QFileDevice>
+#include <QLoggingCategory>
 #include <QString>
 
 namespace kit {
+
+// The stores: files that cannot be read or written, and the keyring.
+Q_DECLARE_LOGGING_CATEGORY(lcStores)
 
 // A JSON object kept in one file. Writes go to a temporary file that replaces the old one,
 // so a crash never leaves half a file. A file that does not parse is moved aside (its name

@@ -1,50 +1,18 @@
 #include "kit/log.h"
 
-#include <QHash>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <memory>
 
 namespace kit {
 
-namespace {
-
-// Categories must outlive every use, and their names must stay alive with them.
-struct CategoryEntry {
-    QByteArray name;
-    std::unique_ptr<QLoggingCategory> category;
-};
-
-const QLoggingCategory &categoryFor(const QString &channel)
+void writeLine(const QLoggingCategory &category, const QString &message)
 {
-    static QMutex mutex;
-    static QHash<QString, CategoryEntry *> categories;
-    QMutexLocker lock(&mutex);
-    auto it = categories.constFind(channel);
-    if (it != categories.constEnd())
-        return *(*it)->category;
-    auto *entry = new CategoryEntry;
-    entry->name = channel.toUtf8();
-    entry->category = std::make_unique<QLoggingCategory>(entry->name.constData(), QtDebugMsg);
-    categories.insert(channel, entry);
-    return *entry->category;
+    QMessageLogger(nullptr, 0, nullptr, category.categoryName()).debug().noquote() << message;
 }
 
-} // namespace
-
-void log(const QString &channel, const QString &message)
+void writeLine(const QLoggingCategory &category, const QString &message, const QString &details)
 {
-    const QLoggingCategory &category = categoryFor(channel);
-    if (category.isDebugEnabled())
-        QMessageLogger(nullptr, 0, nullptr, category.categoryName()).debug().noquote() << message;
+    writeLine(category, message + QStringLiteral(" | ") + details);
 }
-
-void log(const QString &channel, const QString &message, const QString &details)
-{
-    log(channel, message + QStringLiteral(" | ") + details);
-}
-
-bool logEnabled(const QString &channel) { return categoryFor(channel).isDebugEnabled(); }
 
 QString redactedHeaders(const HeaderList &headers)
 {

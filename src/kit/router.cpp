@@ -9,6 +9,8 @@
 
 namespace kit {
 
+Q_LOGGING_CATEGORY(lcNav, "qalvorin.nav")
+
 QVariantMap RouteEntry::screenProperties() const
 {
     if (!controller)
@@ -68,7 +70,7 @@ std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &a
 {
     const auto found = match(path);
     if (!found) {
-        log(QStringLiteral("NAV"), QStringLiteral("❌ Route not found: ") + path);
+        KIT_LOG(lcNav, QStringLiteral("❌ Route not found: ") + path);
         Q_EMIT unknownRoute(path);
         return std::nullopt;
     }
@@ -98,8 +100,8 @@ std::optional<RouteEntry> Router::prepare(const QString &path, const QVariant &a
     m_container.endScope();
     m_opening = nullptr;
     if (route.controller && !entry.controller) {
-        log(QStringLiteral("NAV"), QStringLiteral("❌ Route %1: its bindings registered no %2")
-                                       .arg(route.name, QString::fromLatin1(route.controller.typeName)));
+        KIT_LOG(lcNav, QStringLiteral("❌ Route %1: its bindings registered no %2")
+                           .arg(route.name, QString::fromLatin1(route.controller.typeName)));
         m_container.releaseScope(entry.scopeTag());
         return std::nullopt;
     }
@@ -160,7 +162,7 @@ bool Router::offAllNamed(const QString &path, const QVariant &arguments)
 void Router::back(const QVariant &result)
 {
     if (m_stack.size() <= 1) {
-        log(QStringLiteral("NAV"), QStringLiteral("⚠️ Nothing to go back to"));
+        KIT_LOG(lcNav, QStringLiteral("⚠️ Nothing to go back to"));
         return;
     }
     const RouteEntry popped = m_stack.takeLast();

@@ -3,6 +3,7 @@
 // follows its signals. Each entry's bindings run, in order, before its screen is shown, and
 // what they register is released when the entry leaves the stack.
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,9 @@
 #include "kit/container.h"
 
 namespace kit {
+
+// Navigation: routes opened, refused and left.
+Q_DECLARE_LOGGING_CATEGORY(lcNav)
 
 using BindingFn = std::function<void()>;
 

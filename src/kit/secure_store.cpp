@@ -5,8 +5,8 @@
 #include "kit/store_paths.h"
 
 #ifdef QALVORIN_HAVE_KEYCHAIN
-#include <QEventLoop>
-#include <QTimer>
+#include "kit/awaitable.h"
+
 #include <qt6keychain/keychain.h>
 #endif
 
@@ -62,31 +62,25 @@ namespace {
 class KeyringSecureStore : public SecureStore
 {
 public:
-    static std::unique_ptr<KeyringSecureStore> tryOpen()
+    // The keyring's entry, or nullptr when no keyring answers within three seconds.
+    static QCoro::Task<std::unique_ptr<KeyringSecureStore>> tryOpen()
     {
-        QKeychain::ReadPasswordJob job(service());
-        job.setAutoDelete(false);
-        job.setKey(entry());
-        QEventLoop loop;
-        bool finished = false;
-        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-            finished = true;
-            loop.quit();
-        });
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        job.start();
-        if (!finished)
-            loop.exec();
-        if (!finished)
-            return nullptr;
-        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-            return nullptr;
+        // Released later: a keyring that answers after the wait still finishes the job.
+        auto *job = new QKeychain::ReadPasswordJob(service());
+        job->setAutoDelete(false);
+        job->setKey(entry());
+        SignalOrTimeout answered(static_cast<QKeychain::Job *>(job), &QKeychain::Job::finished, 3000);
+        job->start();
+        const bool finished = co_await answered;
+        job->deleteLater();
+        if (!finished || (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound))
+            co_return std::unique_ptr<KeyringSecureStore>();
         auto store = std::unique_ptr<KeyringSecureStore>(new KeyringSecureStore);
-        if (auto parsed = parseJson(job.textData().toUtf8()); parsed && parsed->is_object())
+        if (auto parsed = parseJson(job->textData().toUtf8()); parsed && parsed->is_object())
             for (auto it = parsed->begin(); it != parsed->end(); ++it)
                 if (it.value().is_string())
                     store->m_values.insert(fromStd(it.key()), fromStd(it.value().get<std::string>()));
-        return store;
+        co_return store;
     }
 
     std::optional<QString> read(const QString &key) const override
@@ -105,6 +99,7 @@ public:
         return flush();
     }
     QStringList keys() const override { return m_values.keys(); }
+    bool isKeyring() const override { return true; }
 
 private:
     static QString service() { return QStringLiteral("Qalvorin"); }
@@ -119,7 +114,7 @@ private:
         job->setTextData(dumpJsonText(object));
         QObject::connect(job, &QKeychain::Job::finished, job, [](QKeychain::Job *j) {
             if (j->error() != QKeychain::NoError)
-                log(QStringLiteral("SecureStore"), QStringLiteral("❌ Keyring write failed: ") + j->errorString());
+                KIT_LOG(lcStores, QStringLiteral("❌ Keyring write failed: ") + j->errorString());
         });
         job->start();
         return true;
@@ -130,18 +125,24 @@ private:
 } // namespace
 #endif
 
-std::unique_ptr<SecureStore> SecureStore::open()
+QCoro::Task<std::unique_ptr<SecureStore>> SecureStore::open()
 {
 #ifdef QALVORIN_HAVE_KEYCHAIN
     const QString choice = qEnvironmentVariable("QALVORIN_SECURE_STORE");
     const bool wantKeyring = choice == QLatin1String("keyring")
         || (choice.isEmpty() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
     if (wantKeyring) {
-        if (auto keyring = KeyringSecureStore::tryOpen())
-            return keyring;
-        log(QStringLiteral("SecureStore"), QStringLiteral("⚠️ No keyring answered; using the owner-only file"));
+        std::unique_ptr<KeyringSecureStore> keyring = co_await KeyringSecureStore::tryOpen();
+        if (keyring)
+            co_return keyring;
+        KIT_LOG(lcStores, QStringLiteral("⚠️ No keyring answered; using the owner-only file"));
     }
 #endif
+    co_return openFile();
+}
+
+std::unique_ptr<SecureStore> SecureStore::openFile()
+{
     return std::make_unique<FileSecureStore>(StorePaths::file(QStringLiteral("secure.json")));
 }
 

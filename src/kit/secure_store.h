@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace kit {
 
@@ -18,10 +19,15 @@ public:
     virtual bool write(const QString &key, const QString &value) = 0;
     virtual bool remove(const QString &key) = 0;
     virtual QStringList keys() const = 0;
+    // Whether the system keyring holds the values (encrypted at rest, released to this user
+    // only) rather than a plain file.
+    virtual bool isKeyring() const { return false; }
 
-    // The keyring when QALVORIN_SECURE_STORE is "keyring" or a session bus offers one;
-    // otherwise the owner-only file `secure.json` in the store directory.
-    static std::unique_ptr<SecureStore> open();
+    // The keyring when QALVORIN_SECURE_STORE is "keyring" or a session bus offers one and
+    // it answers within three seconds of process-clock time; otherwise openFile().
+    static QCoro::Task<std::unique_ptr<SecureStore>> open();
+    // The owner-only file `secure.json` in the store directory.
+    static std::unique_ptr<SecureStore> openFile();
 };
 
 class FileSecureStore : public SecureStore

@@ -4,12 +4,15 @@
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
 #include "app/my_app.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "app/modules/home/bindings/home_page_bindings.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/class/crud.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
+#include "kit/secure_store.h"
 #include "kit/router.h"
 #include "kit/store_paths.h"
 #include "kit/translations.h"
@@ -63,9 +66,9 @@ TEST_F(StartupTest, FirstLaunchOnEmptyStoresIsArabicLightOnSplash)
     EXPECT_FALSE(kit::Container::instance().find<SettingsController>()->isDarkMode());
 
     // The first push has no previous route on either channel.
-    EXPECT_TRUE(log.contains("NAV: ➡️ didPush: /splash | prev=null"));
-    EXPECT_TRUE(log.contains("NAV_OBSERVER: 📌 PUSH => /splash | from=null"));
-    EXPECT_TRUE(log.contains("NAV: 🧭 ROUTE CHANGE => current=/splash | previous=null | args=null | isBack=false"));
+    EXPECT_TRUE(log.contains("qalvorin.nav: ➡️ didPush: /splash | prev=null"));
+    EXPECT_TRUE(log.contains("qalvorin.nav.observer: 📌 PUSH => /splash | from=null"));
+    EXPECT_TRUE(log.contains("qalvorin.nav: 🧭 ROUTE CHANGE => current=/splash | previous=null | args=null | isBack=false"));
 
     // Start-up registered the app-wide services, MyServices first.
     kit::Container &di = kit::Container::instance();
@@ -87,7 +90,7 @@ TEST_F(StartupTest, FirstLaunchOnEmptyStoresIsArabicLightOnSplash)
 TEST_F(StartupTest, StoredEnglishAndDarkModeAreAppliedAtLaunch)
 {
     {
-        kit::KeyValueStore &store = openKeyValueStore();
+        kit::KeyValueStore &store = *test::run(openKeyValueStore());
         store.write("languageCode", "en");
         store.write("isDarkMode", true);
     }
@@ -96,6 +99,25 @@ TEST_F(StartupTest, StoredEnglishAndDarkModeAreAppliedAtLaunch)
     EXPECT_EQ(app->translations().language(), "en");
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(kit::Container::instance().find<SettingsController>()->isDarkMode());
+}
+
+TEST_F(StartupTest, PasswordsSavedInTheOwnerOnlyFileBeforeAreRemovedTokensStay)
+{
+    // Written by an earlier version, which saved them where no keyring answered.
+    {
+        kit::FileSecureStore file(QDir(dir.path()).filePath("secure.json"));
+        file.write("employee_username_ali", "ali");
+        file.write("employee_password_ali", "pw-1234");
+        file.write("prefs.token", "tok");
+    }
+    app = start();
+    ASSERT_TRUE(app);
+    QFile f(QDir(dir.path()).filePath("secure.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("pw-1234"));
+    EXPECT_FALSE(bytes.contains("employee_"));
+    EXPECT_EQ(MyServices::preferences()->getString("token"), "tok");
 }
 
 TEST_F(StartupTest, CorruptStoresDoNotStopTheLaunch)

@@ -1,3 +1,4 @@
+#include "kit/awaitable.h"
 #include "kit/clock.h"
 #include "support/test_env.h"
 
@@ -61,4 +62,60 @@ TEST(ClockTest, SleepResumesAfterVirtualTimePasses)
     EXPECT_TRUE(done);
 }
 
+class Answering : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void answered();
+};
+
+using Outcome = std::shared_ptr<std::optional<bool>>;
+
+// Waits for the answer or three seconds; `early` answers before the wait begins.
+QCoro::Task<void> waitForAnswer(Answering *source, bool early, Outcome outcome)
+{
+    kit::SignalOrTimeout answer(source, &Answering::answered, 3000);
+    if (early)
+        Q_EMIT source->answered();
+    *outcome = co_await answer;
+}
+
+TEST(ClockTest, ASignalOrTimeoutWaitEndsOnWhicheverComesFirstInVirtualTime)
+{
+    struct Case {
+        const char *name;
+        bool early;
+        std::optional<qint64> answerAt; // ms into the wait
+        qint64 endsAt;
+        bool signalled;
+    };
+    const Case cases[] = {
+        {"answered during the wait", false, 1200, 1200, true},
+        {"answered before the wait began", true, std::nullopt, 0, true},
+        {"never answered", false, std::nullopt, 3000, false},
+        {"answered too late", false, 3001, 3000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::VirtualTime time;
+        Answering source;
+        const Outcome outcome = std::make_shared<std::optional<bool>>();
+        waitForAnswer(&source, c.early, outcome);
+        if (c.answerAt)
+            kit::Clock::instance().schedule(*c.answerAt, &source, [&source] { Q_EMIT source.answered(); });
+        if (c.endsAt > 0) {
+            time.advance(c.endsAt - 1);
+            EXPECT_FALSE(outcome->has_value());
+            time.advance(1);
+        }
+        // Resumed by the clock itself: no event loop ran.
+        ASSERT_TRUE(outcome->has_value());
+        EXPECT_EQ(**outcome, c.signalled);
+        time.advance(5000);
+        EXPECT_EQ(time.clock.pendingCount(), 0);
+    }
+}
+
 } // namespace
+
+#include "clock_test.moc"

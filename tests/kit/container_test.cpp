@@ -59,6 +59,42 @@ TEST_F(ContainerTest, LazyRegistrationIsBuiltOnceAtFirstFindAndCountsAsRegistere
     EXPECT_EQ(Counter::built, 1);
 }
 
+TEST_F(ContainerTest, FindOrPutBuildsOnlyWhatIsNotRegistered)
+{
+    // Nothing registered: one is built and kept for the life of the process.
+    Counter *made = di.findOrPut<Counter>(true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Counter::built, 1);
+    di.beginScope(QStringLiteral("route#1:/a"));
+    EXPECT_EQ(di.findOrPut<Counter>(true), made);
+    di.endScope();
+    di.releaseScope(QStringLiteral("route#1:/a"));
+    EXPECT_EQ(di.find<Counter>(), made);
+    EXPECT_EQ(Counter::built, 1);
+
+    // A lazy registration is built by its own factory, not replaced.
+    di.lazyPut<Other>([] {
+        auto other = std::make_unique<Other>();
+        other->value = 42;
+        return other;
+    });
+    EXPECT_EQ(di.findOrPut<Other>()->value, 42);
+
+    // Asked for by a second route, a route's registration lives until both are gone.
+    di.beginScope(QStringLiteral("route#2:/b"));
+    Observed *scoped = di.findOrPut<Observed>();
+    di.endScope();
+    di.beginScope(QStringLiteral("route#3:/c"));
+    EXPECT_EQ(di.findOrPut<Observed>(), scoped);
+    di.endScope();
+    di.releaseScope(QStringLiteral("route#2:/b"));
+    EXPECT_TRUE(di.isLive<Observed>());
+    di.releaseScope(QStringLiteral("route#3:/c"));
+    EXPECT_FALSE(di.isRegistered<Observed>());
+    EXPECT_EQ(Observed::inits, 1);
+    EXPECT_EQ(Observed::closes, 1);
+}
+
 TEST_F(ContainerTest, LaterRegistrationAfterALazyOneIsDropped)
 {
     // A lazy registration made by a route's bindings stands; a permanent put that follows

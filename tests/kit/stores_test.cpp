@@ -2,6 +2,7 @@
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 #include "kit/secure_store.h"
+#include "kit/store_paths.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -124,3 +125,21 @@ TEST_F(StoresTest, WriteReplacesTheFileWhole)
 }
 
 } // namespace
+
+TEST_F(StoresTest, WithoutAKeyringThatAnswersTheSecureStoreIsTheOwnerOnlyFile)
+{
+    // A session bus that is not there: the keyring never answers.
+    const QByteArray choice = qgetenv("QALVORIN_SECURE_STORE");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("QALVORIN_SECURE_STORE", "keyring");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir(dir.path()).filePath("no-bus").toUtf8());
+    kit::StorePaths::setDirectory(dir.path());
+    std::unique_ptr<kit::SecureStore> store = test::run(kit::SecureStore::open());
+    qputenv("QALVORIN_SECURE_STORE", choice);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->isKeyring());
+    EXPECT_TRUE(store->write("prefs.token", "t"));
+    EXPECT_TRUE(QFile::exists(path("secure.json")));
+    kit::StorePaths::setDirectory({});
+}

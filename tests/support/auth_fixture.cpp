@@ -74,7 +74,7 @@ AuthFixture::AuthFixture() : env(server.baseUrl())
     kit::Container &di = kit::Container::instance();
     di.put(std::make_unique<Crud>(), true);
     di.put(std::make_unique<CrudJson>(), true);
-    m_biometric = di.put(std::make_unique<BiometricService>(std::make_unique<FakeUserVerifier>(verifier)), true);
+    m_biometric = di.put(std::make_unique<BiometricService>(std::make_unique<FakeUserVerifier>(verifier), &keyring), true);
     di.put(std::make_unique<SessionService>(), true);
     m_router = di.put(std::make_unique<kit::Router>(di), true);
     // The sign-in routes with their real bindings; the others bare.
@@ -120,6 +120,17 @@ void AuthFixture::open(const QString &route, const QVariant &arguments)
 }
 
 QString AuthFixture::currentRoute() const { return m_router->currentRoute(); }
+
+void AuthFixture::expectLoadingForThirtySeconds(VirtualTime &time, const std::function<StatusRequest()> &status,
+                                                StatusRequest after)
+{
+    time.advance(29999);
+    processEvents(50);
+    EXPECT_EQ(status(), StatusRequest::loading);
+    time.advance(1);
+    processEvents(50);
+    EXPECT_EQ(status(), after);
+}
 
 QStringList AuthFixture::stackNames() const
 {

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <QUrlQuery>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,10 @@ protected:
     QStringList stackNames() const;
     QVariantMap currentArguments() const;
     BiometricService &biometric() { return *m_biometric; }
+    // For a request the server has taken and never answers: `status` stays loading until
+    // thirty seconds have passed, then gives `after`.
+    static void expectLoadingForThirtySeconds(VirtualTime &time, const std::function<StatusRequest()> &status,
+                                              StatusRequest after);
 
     // A JSON reply body.
     static QByteArray json(const kit::Json &value) { return kit::dumpJson(value); }
@@ -85,6 +90,9 @@ protected:
     using RouteRow = QPair<const char *, kit::BindingFn>;
     static QList<kit::RouteDefinition> testRoutes(const QList<RouteRow> &table);
 
+    // Where the saved credentials go: this machine has a keyring (and, unless a test says
+    // otherwise, user verification), so fingerprint sign-in can work.
+    MemoryKeyring keyring;
     LoopbackServer server;
     AppEnvironment env;
     std::shared_ptr<FakeUserVerifier::State> verifier = std::make_shared<FakeUserVerifier::State>();

@@ -13,6 +13,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    int released = 0; // pieces let go by releasePiece()
     std::map<std::pair<QString, QString>, std::function<ScriptedReply(const RecordedRequest &)>> routes;
     QList<RecordedRequest> requests;
 };
@@ -57,6 +58,30 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
             return;
         }
         res.status = reply.status;
+        if (!reply.pieces.isEmpty()) {
+            size_t length = 0;
+            for (const QByteArray &piece : std::as_const(reply.pieces))
+                length += size_t(piece.size());
+            // Piece i (from 0) goes out once i pieces have been released since this reply began.
+            const int releasedBefore = [this] {
+                std::lock_guard lock(d->mutex);
+                return d->released;
+            }();
+            res.set_content_provider(length, reply.contentType.toStdString(),
+                                     [this, pieces = reply.pieces, releasedBefore, next = 0](size_t, size_t, httplib::DataSink &sink) mutable {
+                                         if (next >= pieces.size())
+                                             return true;
+                                         {
+                                             std::unique_lock lock(d->mutex);
+                                             d->stopping.wait(lock, [&] { return d->stopped || d->released - releasedBefore >= next; });
+                                             if (d->stopped)
+                                                 return false;
+                                         }
+                                         const QByteArray &piece = pieces.at(next++);
+                                         return sink.write(piece.constData(), size_t(piece.size()));
+                                     });
+            return;
+        }
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     };
     for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {
@@ -136,6 +161,15 @@ void LoopbackServer::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->requests.clear();
+}
+
+void LoopbackServer::releasePiece()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->released;
+    }
+    d->stopping.notify_all();
 }
 
 bool LoopbackServer::waitForRequests(int count, int timeoutMs) const

@@ -48,6 +48,9 @@ struct ScriptedReply {
     int delayMs = 0;      // wait before answering
     bool hang = false;    // never answer (until the server stops)
     bool drop = false;    // close the connection without an answer
+    // The body in pieces, sent under the Content-Length of the whole: the first at once, each
+    // further one when the test calls releasePiece() (replaces `body`).
+    QList<QByteArray> pieces{};
 };
 
 class LoopbackServer
@@ -70,6 +73,8 @@ public:
     void clearRequests();
     // Waits (processing Qt events) until `count` requests have arrived; false on time-out.
     bool waitForRequests(int count, int timeoutMs = 5000) const;
+    // Lets the next held piece of a reply in pieces go out.
+    void releasePiece();
 
 private:
     struct Impl;

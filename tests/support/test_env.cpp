@@ -6,7 +6,6 @@
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 #include "kit/store_paths.h"
-#include "services/api/base_api_service.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -81,6 +80,24 @@ void LogCapture::clear()
         g_lines->clear();
 }
 
+std::optional<QString> MemoryKeyring::read(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+bool MemoryKeyring::write(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+    return true;
+}
+
+bool MemoryKeyring::remove(const QString &key)
+{
+    m_values.remove(key);
+    return true;
+}
+
 AppEnvironment::AppEnvironment(const QString &apiBase)
 {
     kit::StorePaths::setDirectory(m_dir.path());
@@ -88,7 +105,7 @@ AppEnvironment::AppEnvironment(const QString &apiBase)
     AppSettings::instance().reload();
     setApiBase(apiBase);
     AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("localhost"));
-    openKeyValueStore();
+    QCoro::waitFor(openKeyValueStore());
     m_services = kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
 }
 
@@ -96,7 +113,6 @@ AppEnvironment::~AppEnvironment()
 {
     kit::Container::instance().reset();
     AppSettings::instance().reload();
-    BaseApiService::setTimeoutMs(30000);
     processEvents();
     kit::StorePaths::setDirectory(QString());
 }

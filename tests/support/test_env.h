@@ -1,7 +1,9 @@
 #pragma once
 // Fixtures and helpers shared by the tests.
 #include "kit/clock.h"
+#include "kit/secure_store.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -15,7 +17,6 @@
 namespace kit {
 class PreferencesStore;
 class KeyValueStore;
-class SecureStore;
 }
 class MyServices;
 
@@ -43,6 +44,21 @@ public:
     bool contains(const QString &fragment) const;
     int count(const QString &fragment) const;
     void clear();
+};
+
+// A stand-in for the system keyring: values in memory, and a keyring as far as its users
+// can tell.
+class MemoryKeyring : public kit::SecureStore
+{
+public:
+    std::optional<QString> read(const QString &key) const override;
+    bool write(const QString &key, const QString &value) override;
+    bool remove(const QString &key) override;
+    QStringList keys() const override { return m_values.keys(); }
+    bool isKeyring() const override { return true; }
+
+private:
+    QHash<QString, QString> m_values;
 };
 
 // A process-clock override for the lifetime of the object.

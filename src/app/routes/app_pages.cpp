@@ -26,6 +26,10 @@
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcRoutes, "qalvorin.routes")
+}
+
 namespace AppPages {
 
 QUrl page(const QString &pathBelowApp) { return QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/") + pathBelowApp); }
@@ -63,8 +67,8 @@ QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/
 // Each time the POS gate's screen is built.
 void logPosRoute()
 {
-    kit::log(QStringLiteral("AppPages"), QStringLiteral("🚀 ROUTE: Navigating to POS page"),
-             QStringLiteral("Route: /pos, PosBinding will be called"));
+    KIT_LOG(lcRoutes, QStringLiteral("🚀 ROUTE: Navigating to POS page"),
+            QStringLiteral("Route: /pos, PosBinding will be called"));
 }
 
 // Rows whose screen is the placeholder name the screen and binding that will take its place.

@@ -8,6 +8,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcDrawerMenu, "qalvorin.home.drawer_menu")
+
 using Action = DrawerEntry::Action;
 
 DrawerEntry open(const char *key, const char *icon, const char *route, bool closesFirst)
@@ -102,7 +104,7 @@ void DrawerMenu::activate(bool customer, int index)
             else
                 session->signOutStaff();
         } else {
-            kit::log(QStringLiteral("DrawerMenu"), QStringLiteral("SessionService is not registered"));
+            KIT_LOG(lcDrawerMenu, QStringLiteral("SessionService is not registered"));
         }
         break;
     }

@@ -8,12 +8,9 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("BaseApiService");
+Q_LOGGING_CATEGORY(lcApi, "qalvorin.api")
 QString g_lastServerError;
-qint64 g_timeoutMs = 30000;
 
-void say(const QString &message) { kit::log(kChannel, message); }
-void say(const QString &message, const QString &details) { kit::log(kChannel, message, details); }
 
 QString headerNames(const kit::HeaderList &headers)
 {
@@ -28,7 +25,7 @@ QString headerNames(const kit::HeaderList &headers)
 QString BaseApiService::baseUrl()
 {
     const QString url = AppSettings::instance().value(AppSettings::ApiBaseUrl);
-    say(QStringLiteral("🌐 API Base URL: ") + url);
+    KIT_LOG(lcApi, QStringLiteral("🌐 API Base URL: ") + url);
     return url;
 }
 
@@ -40,8 +37,6 @@ BaseApiService *BaseApiService::notifier()
     return &instance;
 }
 
-qint64 BaseApiService::timeoutMs() { return g_timeoutMs; }
-void BaseApiService::setTimeoutMs(qint64 ms) { g_timeoutMs = ms; }
 
 kit::HeaderList BaseApiService::headers()
 {
@@ -52,7 +47,7 @@ kit::HeaderList BaseApiService::headers()
     };
     kit::PreferencesStore *prefs = MyServices::preferences();
     if (!prefs) {
-        say(QStringLiteral("⚠️ Could not get token: ") + QStringLiteral("preferences store is not open"));
+        KIT_LOG(lcApi, QStringLiteral("⚠️ Could not get token: ") + QStringLiteral("preferences store is not open"));
         return headers;
     }
     const QString userType = prefs->string(QStringLiteral("user_type"));
@@ -62,20 +57,20 @@ kit::HeaderList BaseApiService::headers()
         key = QStringLiteral("access_token");
         token = prefs->string(key);
         if (!token.isEmpty())
-            say(QStringLiteral("✅ Found access_token (fallback)"));
+            KIT_LOG(lcApi, QStringLiteral("✅ Found access_token (fallback)"));
     }
     if (token.isEmpty()) {
-        say(QStringLiteral("⚠️ No token found under 'token' or 'access_token'"), QStringLiteral("UserType: ") + userType);
+        KIT_LOG(lcApi, QStringLiteral("⚠️ No token found under 'token' or 'access_token'"), QStringLiteral("UserType: ") + userType);
         return headers;
     }
     const QString trimmed = token.trimmed();
     if (trimmed.isEmpty()) {
-        say(QStringLiteral("⚠️ Token is empty or whitespace only"),
+        KIT_LOG(lcApi, QStringLiteral("⚠️ Token is empty or whitespace only"),
             QStringLiteral("UserType: ") + userType + QStringLiteral(", TokenKey: ") + key);
         return headers;
     }
     headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + trimmed});
-    say(QStringLiteral("✅ Token added to request headers"),
+    KIT_LOG(lcApi, QStringLiteral("✅ Token added to request headers"),
         QStringLiteral("Length: ") + QString::number(trimmed.size()) + QStringLiteral(", UserType: ") + userType);
     return headers;
 }
@@ -90,18 +85,18 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
     const bool isGet = verb == "GET";
     const QString url = baseUrl() + endpoint;
     if (isGet)
-        say(QStringLiteral("🔧 BASE API SERVICE: Configuration"),
+        KIT_LOG(lcApi, QStringLiteral("🔧 BASE API SERVICE: Configuration"),
             QStringLiteral("Base URL: ") + baseUrl() + QStringLiteral(", Endpoint: ") + endpoint);
 
     const kit::HeaderList hdrs = headers();
-    say(QStringLiteral("🌐 HTTP %1 REQUEST").arg(QString::fromLatin1(verb)),
+    KIT_LOG(lcApi, QStringLiteral("🌐 HTTP %1 REQUEST").arg(QString::fromLatin1(verb)),
         QStringLiteral("Full URL: ") + url + QStringLiteral(", Endpoint: ") + endpoint + QStringLiteral(", Headers: ")
             + kit::redactedHeaders(hdrs));
     const bool hasAuth = std::any_of(hdrs.begin(), hdrs.end(), [](const auto &h) { return h.first == QLatin1String("Authorization"); });
     if (!hasAuth) {
         const QString what = isGet ? QStringLiteral("❌ Authorization header MISSING in request")
                                    : QStringLiteral("❌ Authorization header MISSING in %1 request").arg(QString::fromLatin1(verb));
-        say(what, QStringLiteral("URL: ") + url + QStringLiteral(", Headers: ") + headerNames(hdrs));
+        KIT_LOG(lcApi, what, QStringLiteral("URL: ") + url + QStringLiteral(", Headers: ") + headerNames(hdrs));
     }
 
     HttpRequest request;
@@ -110,15 +105,15 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
     request.headers = hdrs;
     if (body)
         request.body = kit::dumpJson(*body);
-    request.deadlineMs = g_timeoutMs;
+    request.deadlineMs = kRequestTimeLimitMs;
 
     if (!request.url.isValid() || request.url.scheme().isEmpty()) {
         const QString error = QStringLiteral("invalid URL: ") + url;
         if (isGet) {
-            say(QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), error);
-            say(QStringLiteral("❌ Request URL: ") + url);
+            KIT_LOG(lcApi, QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), error);
+            KIT_LOG(lcApi, QStringLiteral("❌ Request URL: ") + url);
         } else {
-            kit::log(QStringLiteral("Zentrovale.API"), QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + error);
+            KIT_LOG(lcApi, QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + error);
         }
         co_return fail(StatusRequest::serverException);
     }
@@ -126,29 +121,30 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         if (isGet) {
-            say(QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), response.errorString);
-            say(QStringLiteral("❌ Request URL: ") + url);
+            KIT_LOG(lcApi, QStringLiteral("❌ HTTP EXCEPTION: GET request failed"), response.errorString);
+            KIT_LOG(lcApi, QStringLiteral("❌ Request URL: ") + url);
         } else {
-            kit::log(QStringLiteral("Zentrovale.API"),
-                     QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + response.errorString);
+            KIT_LOG(lcApi,
+                    QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + response.errorString);
         }
         co_return fail(StatusRequest::serverException);
     }
     if (isGet) {
-        say(QStringLiteral("📥 HTTP RESPONSE RECEIVED"),
+        KIT_LOG(lcApi, QStringLiteral("📥 HTTP RESPONSE RECEIVED"),
             QStringLiteral("Status: ") + QString::number(response.status) + QStringLiteral(", URL: ") + url
                 + QStringLiteral(", Body length: ") + QString::number(response.body.size()) + QStringLiteral(", Time: ")
                 + QString::number(response.elapsedMs) + QStringLiteral("ms"));
         if (!response.body.isEmpty())
-            say(QStringLiteral("📄 HTTP RESPONSE BODY PREVIEW"), kit::cut(QString::fromUtf8(response.body), 500));
+            KIT_LOG(lcApi, QStringLiteral("📄 HTTP RESPONSE BODY PREVIEW"), kit::cut(QString::fromUtf8(response.body), 500));
     }
     co_return handleResponse(response.status, response.body, url);
 }
 
 JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, const QString &url)
 {
-    say(QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", URL: ") + url);
-    const QString text = QString::fromUtf8(body);
+    KIT_LOG(lcApi, QStringLiteral("📊 Processing HTTP Response"), QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", URL: ") + url);
+    // The body as text, made only where a line is written or a message kept.
+    const auto text = [&body] { return QString::fromUtf8(body); };
     const std::optional<kit::Json> decoded = kit::parseJson(body);
     const bool isObject = decoded && decoded->is_object();
 
@@ -156,32 +152,32 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
     case 200:
     case 201: {
         if (!isObject) {
-            say(QStringLiteral("❌ BACKEND ERROR: JSON decode failed"),
+            KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: JSON decode failed"),
                 decoded ? QStringLiteral("reply is not a JSON object") : QStringLiteral("reply is not JSON"));
-            say(QStringLiteral("❌ Response body: ") + text);
+            KIT_LOG(lcApi, QStringLiteral("❌ Response body: ") + text());
             return fail(StatusRequest::failure);
         }
         const kit::Json &json = *decoded;
-        say(QStringLiteral("✅ BACKEND SUCCESS: Response parsed successfully"),
+        KIT_LOG(lcApi, QStringLiteral("✅ BACKEND SUCCESS: Response parsed successfully"),
             QStringLiteral("Status: ") + QString::number(status) + QStringLiteral(", Keys: ") + kit::jsonKeys(json).join(QStringLiteral(", ")));
         const auto field = [&](const char *key) { return json.contains(key) ? kit::jsonToText(json[key]) : QStringLiteral("null"); };
-        say(QStringLiteral("📊 BACKEND: Response structure details"),
+        KIT_LOG(lcApi, QStringLiteral("📊 BACKEND: Response structure details"),
             QStringLiteral("Has status: %1, Status value: %2, Has success: %3, Success value: %4, Has data: %5, Data type: %6")
                 .arg(json.contains("status") ? "true" : "false", field("status"),
-                     json.contains("success") ? "true" : "false", field("success"),
-                     json.contains("data") ? "true" : "false",
-                     json.contains("data") ? kit::jsonTypeName(json["data"]) : QStringLiteral("null")));
+                    json.contains("success") ? "true" : "false", field("success"),
+                    json.contains("data") ? "true" : "false",
+                    json.contains("data") ? kit::jsonTypeName(json["data"]) : QStringLiteral("null")));
         if (json.contains("data")) {
             const kit::Json &data = json["data"];
             if (data.is_array())
-                say(QStringLiteral("📦 BACKEND: Response data is a List with %1 items").arg(data.size()));
+                KIT_LOG(lcApi, QStringLiteral("📦 BACKEND: Response data is a List with %1 items").arg(data.size()));
             else if (data.is_object())
-                say(QStringLiteral("📦 BACKEND: Response data is a Map with keys: ") + kit::jsonKeys(data).join(QStringLiteral(", ")));
+                KIT_LOG(lcApi, QStringLiteral("📦 BACKEND: Response data is a Map with keys: ") + kit::jsonKeys(data).join(QStringLiteral(", ")));
             else
-                say(QStringLiteral("📦 BACKEND: Response data type: ") + kit::jsonTypeName(data),
+                KIT_LOG(lcApi, QStringLiteral("📦 BACKEND: Response data type: ") + kit::jsonTypeName(data),
                     QStringLiteral("Data value: ") + kit::jsonToText(data));
         }
-        say(QStringLiteral("📄 Response Body Preview"), kit::cut(text, 500));
+        KIT_LOG(lcApi, QStringLiteral("📄 Response Body Preview"), kit::cut(text(), 500));
         return json;
     }
     case 400:
@@ -193,36 +189,36 @@ JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, co
                 message = kit::jsonToText(json["message"]);
             else if (json.contains("msg") && !json["msg"].is_null())
                 message = kit::jsonToText(json["msg"]);
-            say(QStringLiteral("⚠️ BACKEND WARNING: Request failed with %1").arg(status), QStringLiteral("Message: ") + message);
+            KIT_LOG(lcApi, QStringLiteral("⚠️ BACKEND WARNING: Request failed with %1").arg(status), QStringLiteral("Message: ") + message);
             return json;
         }
-        say(QStringLiteral("❌ BACKEND ERROR: Bad Request (%1) - Parse Failed").arg(status),
-            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Bad Request (%1) - Parse Failed").arg(status),
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(status == 422 ? StatusRequest::validationError : StatusRequest::failure);
     case 403:
-        say(QStringLiteral("❌ BACKEND ERROR: Forbidden (403)"), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Forbidden (403)"), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::forbidden);
     case 404:
-        say(QStringLiteral("❌ BACKEND ERROR: Not Found (404)"), QStringLiteral("URL: ") + url);
-        if (!text.isEmpty())
-            say(QStringLiteral("❌ 404 Response Body"), kit::cut(text, 2000, QStringLiteral("... (truncated)")));
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Not Found (404)"), QStringLiteral("URL: ") + url);
+        if (!body.isEmpty())
+            KIT_LOG(lcApi, QStringLiteral("❌ 404 Response Body"), kit::cut(text(), 2000, QStringLiteral("... (truncated)")));
         return fail(StatusRequest::failure);
     case 500:
     case 502:
     case 503: {
-        QString message = text;
+        QString message = text();
         if (isObject && decoded->contains("message"))
             message = kit::jsonToText((*decoded)["message"]);
         if (message != g_lastServerError) {
             g_lastServerError = message;
             Q_EMIT notifier()->lastServerErrorMessageChanged();
         }
-        say(QStringLiteral("❌ BACKEND ERROR: Server Error (%1)").arg(status), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Server Error (%1)").arg(status), QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::serverfailure);
     }
     default:
-        say(QStringLiteral("❌ BACKEND ERROR: Unexpected status code (%1)").arg(status),
-            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text);
+        KIT_LOG(lcApi, QStringLiteral("❌ BACKEND ERROR: Unexpected status code (%1)").arg(status),
+            QStringLiteral("URL: ") + url + QStringLiteral(", Body: ") + text());
         return fail(StatusRequest::failure);
     }
 }

@@ -26,10 +26,6 @@ public:
     // The process-wide notifier for views that show the message.
     static BaseApiService *notifier();
 
-    // Total time a request may take (30 s; tests shorten it).
-    static qint64 timeoutMs();
-    static void setTimeoutMs(qint64 ms);
-
     static kit::HeaderList headers();
     static JsonResult handleResponse(int status, const QByteArray &body, const QString &url);
 

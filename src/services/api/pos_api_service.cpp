@@ -15,10 +15,8 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosApiService");
+Q_LOGGING_CATEGORY(lcPosApi, "qalvorin.api.pos")
 
-void say(const QString &message) { kit::log(kChannel, message); }
-void say(const QString &message, const QString &details) { kit::log(kChannel, message, details); }
 
 QString pos(const QString &path) { return PosApiService::kPosPrefix + path; }
 QString connector(const QString &path) { return PosApiService::kConnectorPrefix + path; }
@@ -93,7 +91,7 @@ QCoro::Task<JsonResult> PosApiService::send(QString errorLine, std::function<Req
         request = form();
     } catch (...) {
         if (!errorLine.isEmpty())
-            say(errorLine + kit::describeException(std::current_exception()));
+            KIT_LOG(lcPosApi, errorLine + kit::describeException(std::current_exception()));
         co_return fail(StatusRequest::serverException);
     }
     JsonResult result = fail(StatusRequest::serverException);
@@ -118,14 +116,14 @@ QCoro::Task<JsonResult> PosApiService::createSale(kit::Json body)
         QStringLiteral("❌ Error creating sale: "),
         [body] {
             const QString endpoint = pos(QStringLiteral("/sales"));
-            say(QStringLiteral("🌐 POS API createSale REQUEST => endpoint=") + endpoint, QStringLiteral("data=") + text(body));
+            KIT_LOG(lcPosApi, QStringLiteral("🌐 POS API createSale REQUEST => endpoint=") + endpoint, QStringLiteral("data=") + text(body));
             return Request{"POST", endpoint, body};
         },
         [](const Request &request, const JsonResult &result) {
             if (result.isSuccess())
-                say(QStringLiteral("✅ POS API createSale RESPONSE => ") + text(result.value()));
+                KIT_LOG(lcPosApi, QStringLiteral("✅ POS API createSale RESPONSE => ") + text(result.value()));
             else
-                say(QStringLiteral("❌ POS API createSale FAILED => status=") + statusName(result.failure()),
+                KIT_LOG(lcPosApi, QStringLiteral("❌ POS API createSale FAILED => status=") + statusName(result.failure()),
                     QStringLiteral("data=") + text(*request.body));
         });
 }
@@ -171,7 +169,7 @@ QCoro::Task<JsonResult> PosApiService::getReceipt(int saleId)
 QCoro::Task<JsonResult> PosApiService::getReceiptHtml(int locationId, int saleId, std::optional<QString> design)
 {
     return send(QStringLiteral("Error fetching receipt HTML: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Getting receipt HTML"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Getting receipt HTML"),
             QStringLiteral("SaleId: ") + num(saleId) + QStringLiteral(", LocationId: ") + num(locationId) + QStringLiteral(", Design: ")
                 + design.value_or(QStringLiteral("null")));
         QueryPairs query{{QStringLiteral("location_id"), num(locationId)}};
@@ -186,7 +184,7 @@ QCoro::Task<JsonResult> PosApiService::getPaymentOptions(int locationId)
 {
     return send(QStringLiteral("Error fetching payment options: "), [=] {
         const QString endpoint = pos(QStringLiteral("/payments/options?location_id=") + num(locationId));
-        say(QStringLiteral("🌐 API SERVICE: Fetching payment options"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching payment options"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -221,7 +219,7 @@ QCoro::Task<JsonResult> PosApiService::closeCashRegister(kit::Json body)
 QCoro::Task<JsonResult> PosApiService::getShiftDetails()
 {
     return send(QStringLiteral("Error fetching shift details: "), [] {
-        say(QStringLiteral("🌐 API SERVICE: Fetching shift details"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching shift details"));
         return Request{"GET", pos(QStringLiteral("/cash-register/details")), std::nullopt};
     });
 }
@@ -236,7 +234,7 @@ QCoro::Task<JsonResult> PosApiService::getCustomers(int page, QString search)
             query.append({QStringLiteral("search"), search});
         query.append({QStringLiteral("per_page"), num(kCustomersPerPage)});
         const QString endpoint = withQuery(pos(QStringLiteral("/customers")), query);
-        say(QStringLiteral("🌐 API SERVICE: Getting customers"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Getting customers"),
             QStringLiteral("URL: ") + endpoint + QStringLiteral(", Search: ") + search + QStringLiteral(", Page: ") + num(page)
                 + QStringLiteral(", PerPage: ") + num(kCustomersPerPage));
         return Request{"GET", endpoint, std::nullopt};
@@ -247,7 +245,7 @@ QCoro::Task<JsonResult> PosApiService::getDefaultCustomer()
 {
     return send(QStringLiteral("Error fetching default customer: "), [] {
         const QString endpoint = pos(QStringLiteral("/customers/default"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching default customer"), QStringLiteral("Path: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching default customer"), QStringLiteral("Path: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -256,7 +254,7 @@ QCoro::Task<JsonResult> PosApiService::createCustomer(kit::Json body)
 {
     return send(QStringLiteral("Error creating customer: "), [=] {
         const QString endpoint = pos(QStringLiteral("/customers"));
-        say(QStringLiteral("🌐 API SERVICE: Creating customer"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Creating customer"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Data: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -265,7 +263,7 @@ QCoro::Task<JsonResult> PosApiService::getLocations()
 {
     return send(QStringLiteral("Error fetching locations: "), [] {
         const QString endpoint = pos(QStringLiteral("/locations"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching business locations"), QStringLiteral("Path: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching business locations"), QStringLiteral("Path: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -274,7 +272,7 @@ QCoro::Task<JsonResult> PosApiService::getSettings()
 {
     return send(QStringLiteral("Error fetching POS settings: "), [] {
         const QString endpoint = pos(QStringLiteral("/settings"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching POS settings"), QStringLiteral("Path: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching POS settings"), QStringLiteral("Path: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -283,7 +281,7 @@ QCoro::Task<JsonResult> PosApiService::updateSettings(kit::Json body)
 {
     return send(QStringLiteral("Error updating POS settings: "), [=] {
         const QString endpoint = pos(QStringLiteral("/settings"));
-        say(QStringLiteral("🌐 API SERVICE: Updating POS settings"), QStringLiteral("Path: ") + endpoint + QStringLiteral(", Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Updating POS settings"), QStringLiteral("Path: ") + endpoint + QStringLiteral(", Data: ") + text(body));
         return Request{"PUT", endpoint, body};
     });
 }
@@ -294,7 +292,7 @@ QCoro::Task<JsonResult> PosApiService::getDiscounts()
 {
     return send(QStringLiteral("Error fetching discounts: "), [] {
         const QString endpoint = pos(QStringLiteral("/discounts?page=1"));
-        say(QStringLiteral("🌐 getDiscounts: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getDiscounts: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -302,7 +300,7 @@ QCoro::Task<JsonResult> PosApiService::getDiscounts()
 QCoro::Task<JsonResult> PosApiService::createDiscount(kit::Json body)
 {
     return send(QStringLiteral("Error creating discount: "), [=] {
-        say(QStringLiteral("🌐 createDiscount"), QStringLiteral("Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 createDiscount"), QStringLiteral("Data: ") + text(body));
         return Request{"POST", pos(QStringLiteral("/discounts")), body};
     });
 }
@@ -311,7 +309,7 @@ QCoro::Task<JsonResult> PosApiService::updateDiscount(kit::Json body, int ruleId
 {
     return send(QStringLiteral("Error updating discount: "), [=]() mutable {
         body["_method"] = "PUT";
-        say(QStringLiteral("🌐 updateDiscount(%1)").arg(ruleId), QStringLiteral("Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 updateDiscount(%1)").arg(ruleId), QStringLiteral("Data: ") + text(body));
         return Request{"PUT", pos(QStringLiteral("/discounts/") + num(ruleId)), body};
     });
 }
@@ -319,7 +317,7 @@ QCoro::Task<JsonResult> PosApiService::updateDiscount(kit::Json body, int ruleId
 QCoro::Task<JsonResult> PosApiService::deleteDiscount(int ruleId)
 {
     return send(QStringLiteral("Error deleting discount: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Deleting discount"), QStringLiteral("ID: ") + num(ruleId));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Deleting discount"), QStringLiteral("ID: ") + num(ruleId));
         return Request{"DELETE", pos(QStringLiteral("/discounts/") + num(ruleId)), std::nullopt};
     });
 }
@@ -327,7 +325,7 @@ QCoro::Task<JsonResult> PosApiService::deleteDiscount(int ruleId)
 QCoro::Task<JsonResult> PosApiService::toggleDiscountActive(int ruleId)
 {
     return send(QStringLiteral("Error toggling discount status: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Toggling discount status"), QStringLiteral("ID: ") + num(ruleId));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Toggling discount status"), QStringLiteral("ID: ") + num(ruleId));
         return Request{"POST", pos(QStringLiteral("/discounts/") + num(ruleId) + QStringLiteral("/toggle-active")), kit::Json::object()};
     });
 }
@@ -351,7 +349,7 @@ QCoro::Task<JsonResult> PosApiService::getPrinters()
 {
     return send(QStringLiteral("Error getPrinters: "), [] {
         const QString endpoint = pos(QStringLiteral("/printers"));
-        say(QStringLiteral("🌐 API SERVICE: Getting printers list"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Getting printers list"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -360,7 +358,7 @@ QCoro::Task<JsonResult> PosApiService::createPrinter(kit::Json body)
 {
     return send(QStringLiteral("Error createPrinter: "), [=] {
         const QString endpoint = pos(QStringLiteral("/printers"));
-        say(QStringLiteral("🌐 API SERVICE: Creating printer"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Creating printer"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -369,7 +367,7 @@ QCoro::Task<JsonResult> PosApiService::getPrinterSettings(int locationId)
 {
     return send(QStringLiteral("Error getPrinterSettings: "), [=] {
         const QString endpoint = pos(QStringLiteral("/printers/settings?location_id=") + num(locationId));
-        say(QStringLiteral("🌐 API SERVICE: Getting printer settings"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Getting printer settings"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -385,7 +383,7 @@ QCoro::Task<JsonResult> PosApiService::savePrinterSettings(int locationId, std::
         if (kitchenPrinterId)
             body["kitchen_printer_id"] = *kitchenPrinterId;
         const QString endpoint = pos(QStringLiteral("/printers/settings"));
-        say(QStringLiteral("🌐 API SERVICE: Saving printer settings"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Saving printer settings"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -398,7 +396,7 @@ QCoro::Task<JsonResult> PosApiService::setBrandPrinterMap(int brandId, int locat
         body["brand_id"] = brandId;
         body["printer_id"] = printerId;
         const QString endpoint = pos(QStringLiteral("/printers/brand-map"));
-        say(QStringLiteral("🌐 API SERVICE: Setting brand printer map"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Setting brand printer map"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -407,7 +405,7 @@ QCoro::Task<JsonResult> PosApiService::deleteBrandPrinterMap(int brandId, int lo
 {
     return send(QStringLiteral("Error deleteBrandPrinterMap: "), [=] {
         const QString endpoint = pos(QStringLiteral("/printers/brand-map?location_id=") + num(locationId) + QStringLiteral("&brand_id=") + num(brandId));
-        say(QStringLiteral("🌐 API SERVICE: Deleting brand printer map"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Deleting brand printer map"), QStringLiteral("URL: ") + endpoint);
         return Request{"DELETE", endpoint, std::nullopt};
     });
 }
@@ -416,7 +414,7 @@ QCoro::Task<JsonResult> PosApiService::getInvoiceLayout(int locationId)
 {
     return send(QStringLiteral("Error fetching invoice layout: "), [=] {
         const QString endpoint = pos(QStringLiteral("/invoice-layout?location_id=") + num(locationId));
-        say(QStringLiteral("🌐 API SERVICE: Fetching invoice layout"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching invoice layout"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -432,7 +430,7 @@ QCoro::Task<JsonResult> PosApiService::updateInvoiceLayout(int locationId, std::
         if (removeLogo)
             body["remove_logo"] = *removeLogo;
         const QString endpoint = pos(QStringLiteral("/invoice-layout"));
-        say(QStringLiteral("🌐 API SERVICE: Updating invoice layout"), QStringLiteral("URL: ") + endpoint + QStringLiteral(" | BODY: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Updating invoice layout"), QStringLiteral("URL: ") + endpoint + QStringLiteral(" | BODY: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -440,7 +438,7 @@ QCoro::Task<JsonResult> PosApiService::updateInvoiceLayout(int locationId, std::
 QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int locationId)
 {
     const auto failed = [](const QString &error) {
-        say(QStringLiteral("Error uploading invoice logo: ") + error);
+        KIT_LOG(lcPosApi, QStringLiteral("Error uploading invoice logo: ") + error);
         return JsonResult(fail(StatusRequest::serverException));
     };
 
@@ -505,7 +503,7 @@ QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int l
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered())
         co_return failed(response.errorString);
-    say(QStringLiteral("🌐 API SERVICE: Upload invoice logo status=") + num(response.status));
+    KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Upload invoice logo status=") + num(response.status));
     const std::optional<kit::Json> decoded = kit::parseJson(response.body);
     if (!decoded || !decoded->is_object())
         co_return failed(QStringLiteral("reply is not a JSON object (HTTP %1)").arg(response.status));
@@ -538,12 +536,12 @@ QCoro::Task<JsonResult> PosApiService::getProducts(int locationId, int page, std
         QStringList shown;
         for (const auto &[name, value] : query)
             shown << name + QStringLiteral(": ") + value;
-        say(QStringLiteral("🌐 API SERVICE: Building products request"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Building products request"),
             QStringLiteral("Path: ") + endpoint + QStringLiteral(", QueryParams: {") + shown.join(QStringLiteral(", ")) + QLatin1Char('}'));
         fullUrl = BaseApiService::baseUrl() + endpoint;
         request = Request{"GET", endpoint, std::nullopt};
     } catch (...) {
-        say(QStringLiteral("❌ EXCEPTION in PosApiService.getProducts"), kit::describeException(std::current_exception()));
+        KIT_LOG(lcPosApi, QStringLiteral("❌ EXCEPTION in PosApiService.getProducts"), kit::describeException(std::current_exception()));
         co_return fail(StatusRequest::serverException);
     }
 
@@ -551,18 +549,18 @@ QCoro::Task<JsonResult> PosApiService::getProducts(int locationId, int page, std
     if (result.isSuccess()) {
         const kit::Json &reply = result.value();
         const bool hasData = reply.contains("data");
-        say(QStringLiteral("✅ API SERVICE SUCCESS: Products response received"),
+        KIT_LOG(lcPosApi, QStringLiteral("✅ API SERVICE SUCCESS: Products response received"),
             QStringLiteral("Response keys: [") + kit::jsonKeys(reply).join(QStringLiteral(", ")) + QStringLiteral("], Has data: ")
                 + (hasData ? QStringLiteral("true") : QStringLiteral("false")));
         if (hasData && reply["data"].is_array())
-            say(QStringLiteral("📊 API SERVICE: Response contains %1 products").arg(reply["data"].size()));
+            KIT_LOG(lcPosApi, QStringLiteral("📊 API SERVICE: Response contains %1 products").arg(reply["data"].size()));
         else if (hasData)
-            say(QStringLiteral("⚠️ API SERVICE: Response data is not a List, type: ") + kit::jsonTypeName(reply["data"]));
+            KIT_LOG(lcPosApi, QStringLiteral("⚠️ API SERVICE: Response data is not a List, type: ") + kit::jsonTypeName(reply["data"]));
         else
-            say(QStringLiteral("⚠️ API SERVICE: Response does not contain \"data\" key"),
+            KIT_LOG(lcPosApi, QStringLiteral("⚠️ API SERVICE: Response does not contain \"data\" key"),
                 QStringLiteral("Available keys: [") + kit::jsonKeys(reply).join(QStringLiteral(", ")) + QLatin1Char(']'));
     } else {
-        say(QStringLiteral("❌ API SERVICE ERROR: Failed to get products"),
+        KIT_LOG(lcPosApi, QStringLiteral("❌ API SERVICE ERROR: Failed to get products"),
             QStringLiteral("Status: ") + statusText(result.failure()) + QStringLiteral(", URL: ") + fullUrl);
     }
     co_return result;
@@ -590,7 +588,7 @@ QCoro::Task<JsonResult> PosApiService::getProductSuggestions(std::optional<int> 
         if (options.perPage)
             query.append({QStringLiteral("per_page"), num(*options.perPage)});
         const QString endpoint = withQuery(pos(QStringLiteral("/products/suggestion")), query);
-        say(QStringLiteral("🌐 API SERVICE: Fetching product suggestions"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching product suggestions"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -615,7 +613,7 @@ QCoro::Task<JsonResult> PosApiService::getCategories()
 QCoro::Task<JsonResult> PosApiService::getSellingPriceGroups()
 {
     return send(QStringLiteral("Error fetching selling price groups: "), [] {
-        say(QStringLiteral("🌐 API SERVICE: Fetching selling price groups"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching selling price groups"));
         return Request{"GET", pos(QStringLiteral("/selling-price-groups")), std::nullopt};
     });
 }
@@ -626,7 +624,7 @@ QCoro::Task<JsonResult> PosApiService::getProductManagementFormData()
 {
     return send(QStringLiteral("Error fetching product management form data: "), [] {
         const QString endpoint = pos(QStringLiteral("/product-management/form-data"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching product management form data"), QStringLiteral("Path: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching product management form data"), QStringLiteral("Path: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -635,7 +633,7 @@ QCoro::Task<JsonResult> PosApiService::getProductManagementEditData(int productI
 {
     return send(QStringLiteral("Error fetching product edit data: "), [=] {
         const QString endpoint = pos(QStringLiteral("/product-management/") + num(productId) + QStringLiteral("/edit-data"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching product edit data"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching product edit data"),
             QStringLiteral("Path: ") + endpoint + QStringLiteral(", ProductId: ") + num(productId));
         return Request{"GET", endpoint, std::nullopt};
     });
@@ -645,7 +643,7 @@ QCoro::Task<JsonResult> PosApiService::createPosProduct(kit::Json body)
 {
     return send(QStringLiteral("Error creating pos product: "), [=] {
         const QString endpoint = pos(QStringLiteral("/product-management"));
-        say(QStringLiteral("🌐 API SERVICE: Creating POS product"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Creating POS product"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Data: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -654,7 +652,7 @@ QCoro::Task<JsonResult> PosApiService::updatePosProduct(kit::Json body, int prod
 {
     return send(QStringLiteral("Error updating pos product: "), [=] {
         const QString endpoint = pos(QStringLiteral("/product-management/") + num(productId));
-        say(QStringLiteral("🌐 API SERVICE: Updating POS product"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Updating POS product"),
             QStringLiteral("URL: ") + endpoint + QStringLiteral(", ProductId: ") + num(productId) + QStringLiteral(", Data: ") + text(body));
         return Request{"PUT", endpoint, body};
     });
@@ -666,7 +664,7 @@ QCoro::Task<JsonResult> PosApiService::validateProductVariationSkus(kit::Json sk
         kit::Json body = kit::Json::object();
         body["skus"] = skus;
         const QString endpoint = pos(QStringLiteral("/product-management/validate-variation-skus"));
-        say(QStringLiteral("🌐 API SERVICE: Validating variation SKUs"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Validating variation SKUs"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -679,7 +677,7 @@ QCoro::Task<JsonResult> PosApiService::checkProductName(QString name, std::optio
         if (productId)
             body["product_id"] = *productId;
         const QString endpoint = pos(QStringLiteral("/product-management/check-name"));
-        say(QStringLiteral("🌐 API SERVICE: Checking product name"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Checking product name"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -692,7 +690,7 @@ QCoro::Task<JsonResult> PosApiService::checkProductSku(std::optional<int> produc
         if (productId)
             body["product_id"] = *productId;
         const QString endpoint = pos(QStringLiteral("/product-management/check-sku"));
-        say(QStringLiteral("🌐 API SERVICE: Checking product SKU"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Checking product SKU"), QStringLiteral("URL: ") + endpoint + QStringLiteral(", Body: ") + text(body));
         return Request{"POST", endpoint, body};
     });
 }
@@ -702,7 +700,7 @@ QCoro::Task<JsonResult> PosApiService::checkProductSku(std::optional<int> produc
 QCoro::Task<JsonResult> PosApiService::validateReturn(QString invoiceNo, int locationId)
 {
     return send(QStringLiteral("Error validating return: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Validating invoice for return"),
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Validating invoice for return"),
             QStringLiteral("Invoice: ") + invoiceNo + QStringLiteral(", Location: ") + num(locationId));
         // The invoice number is one path segment whatever it holds.
         const QString endpoint = pos(QStringLiteral("/sales/validate-return/") + encodeComponent(invoiceNo)
@@ -714,7 +712,7 @@ QCoro::Task<JsonResult> PosApiService::validateReturn(QString invoiceNo, int loc
 QCoro::Task<JsonResult> PosApiService::processReturn(kit::Json body)
 {
     return send(QStringLiteral("Error processing return: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Processing sales return"), QStringLiteral("Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Processing sales return"), QStringLiteral("Data: ") + text(body));
         return Request{"POST", pos(QStringLiteral("/sell-returns")), body};
     });
 }
@@ -730,7 +728,7 @@ QCoro::Task<JsonResult> PosApiService::getReturnsList(int page)
 QCoro::Task<JsonResult> PosApiService::getReturnDetails(int returnId)
 {
     return send(QStringLiteral("Error fetching return details: "), [=] {
-        say(QStringLiteral("🌐 API SERVICE: Fetching return details for ID: ") + num(returnId));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching return details for ID: ") + num(returnId));
         return Request{"GET", pos(QStringLiteral("/sell-returns/") + num(returnId)), std::nullopt};
     });
 }
@@ -739,7 +737,7 @@ QCoro::Task<JsonResult> PosApiService::getDirectReturnCreateData()
 {
     return send(QStringLiteral("Error fetching direct return create data: "), [] {
         const QString endpoint = pos(QStringLiteral("/sell-returns/create-data"));
-        say(QStringLiteral("🌐 API SERVICE: Fetching direct return create data"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching direct return create data"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -748,7 +746,7 @@ QCoro::Task<JsonResult> PosApiService::getDirectReturnProductRow(int locationId,
 {
     return send(QStringLiteral("Error fetching direct return product row: "), [=] {
         const QString endpoint = pos(QStringLiteral("/sell-returns/product-row/") + num(variationId) + QLatin1Char('/') + num(locationId));
-        say(QStringLiteral("🌐 API SERVICE: Fetching direct return product row"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Fetching direct return product row"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -758,7 +756,7 @@ QCoro::Task<JsonResult> PosApiService::searchReturnInvoices(int locationId, QStr
     return send(QStringLiteral("Error searching return invoices: "), [=] {
         const QString endpoint = withQuery(pos(QStringLiteral("/sell-returns/search-invoices")),
                                            {{QStringLiteral("location_id"), num(locationId)}, {QStringLiteral("term"), term}});
-        say(QStringLiteral("🌐 API SERVICE: Searching return invoices"), QStringLiteral("URL: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Searching return invoices"), QStringLiteral("URL: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -772,7 +770,7 @@ QCoro::Task<JsonResult> PosApiService::getExpenses(std::optional<int> locationId
         if (locationId)
             query.append({QStringLiteral("location_id"), num(*locationId)});
         const QString endpoint = withQuery(connector(QStringLiteral("/expense")), query);
-        say(QStringLiteral("🌐 getExpenses: ") + endpoint);
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getExpenses: ") + endpoint);
         return Request{"GET", endpoint, std::nullopt};
     });
 }
@@ -780,7 +778,7 @@ QCoro::Task<JsonResult> PosApiService::getExpenses(std::optional<int> locationId
 QCoro::Task<JsonResult> PosApiService::getExpense(int expenseId)
 {
     return send(QStringLiteral("Error fetching expense: "), [=] {
-        say(QStringLiteral("🌐 getExpense(%1)").arg(expenseId));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getExpense(%1)").arg(expenseId));
         return Request{"GET", connector(QStringLiteral("/expense/") + num(expenseId)), std::nullopt};
     });
 }
@@ -788,7 +786,7 @@ QCoro::Task<JsonResult> PosApiService::getExpense(int expenseId)
 QCoro::Task<JsonResult> PosApiService::createExpense(kit::Json body)
 {
     return send(QStringLiteral("Error creating expense: "), [=] {
-        say(QStringLiteral("🌐 createExpense"), QStringLiteral("Data: ") + text(body));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 createExpense"), QStringLiteral("Data: ") + text(body));
         return Request{"POST", connector(QStringLiteral("/expense")), body};
     });
 }
@@ -796,7 +794,7 @@ QCoro::Task<JsonResult> PosApiService::createExpense(kit::Json body)
 QCoro::Task<JsonResult> PosApiService::getTaxRates()
 {
     return send(QStringLiteral("Error fetching tax rates: "), [] {
-        say(QStringLiteral("🌐 getTaxRates"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getTaxRates"));
         return Request{"GET", connector(QStringLiteral("/tax")), std::nullopt};
     });
 }
@@ -804,7 +802,7 @@ QCoro::Task<JsonResult> PosApiService::getTaxRates()
 QCoro::Task<JsonResult> PosApiService::getCostCenters()
 {
     return send(QStringLiteral("Error fetching cost centers: "), [] {
-        say(QStringLiteral("🌐 getCostCenters"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getCostCenters"));
         return Request{"GET", connector(QStringLiteral("/cost-center")), std::nullopt};
     });
 }
@@ -812,7 +810,7 @@ QCoro::Task<JsonResult> PosApiService::getCostCenters()
 QCoro::Task<JsonResult> PosApiService::getUsers()
 {
     return send(QStringLiteral("Error fetching users: "), [] {
-        say(QStringLiteral("🌐 getUsers"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getUsers"));
         return Request{"GET", connector(QStringLiteral("/user")), std::nullopt};
     });
 }
@@ -820,7 +818,7 @@ QCoro::Task<JsonResult> PosApiService::getUsers()
 QCoro::Task<JsonResult> PosApiService::getPaymentMethodsAccounts()
 {
     return send(QStringLiteral("Error fetching payment methods accounts: "), [] {
-        say(QStringLiteral("🌐 getPaymentMethodsAccounts"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getPaymentMethodsAccounts"));
         return Request{"GET", connector(QStringLiteral("/payment-methods-accounts")), std::nullopt};
     });
 }
@@ -828,7 +826,7 @@ QCoro::Task<JsonResult> PosApiService::getPaymentMethodsAccounts()
 QCoro::Task<JsonResult> PosApiService::getExpenseCategories()
 {
     return send(QStringLiteral("Error fetching categories: "), [] {
-        say(QStringLiteral("🌐 getExpenseCategories"));
+        KIT_LOG(lcPosApi, QStringLiteral("🌐 getExpenseCategories"));
         return Request{"GET", connector(QStringLiteral("/expense-categories")), std::nullopt};
     });
 }

@@ -6,6 +6,10 @@
 
 #include <QUrl>
 
+namespace {
+Q_LOGGING_CATEGORY(lcTransactionsApi, "qalvorin.api.transactions")
+}
+
 QString TransactionsApiService::transactionsUrl() { return AppConfig::url(QStringLiteral("/api/v1/accounting/transactions")); }
 
 QCoro::Task<JsonResult> TransactionsApiService::fetchTransactions(int page, QString type)
@@ -17,12 +21,12 @@ QCoro::Task<JsonResult> TransactionsApiService::fetchTransactions(int page, QStr
 
 QCoro::Task<JsonResult> TransactionsApiService::createTransaction(kit::Json body)
 {
-    kit::log(QStringLiteral("TransactionsApiService"), QStringLiteral("Create body: ") + kit::dumpJsonText(body));
+    KIT_LOG(lcTransactionsApi, QStringLiteral("Create body: ") + kit::dumpJsonText(body));
     return m_crudJson->postData(transactionsUrl(), std::move(body));
 }
 
 QCoro::Task<JsonResult> TransactionsApiService::mapTransaction(kit::Json body)
 {
-    kit::log(QStringLiteral("TransactionsApiService"), QStringLiteral("Map body: ") + kit::dumpJsonText(body));
+    KIT_LOG(lcTransactionsApi, QStringLiteral("Map body: ") + kit::dumpJsonText(body));
     return m_crudJson->postData(transactionsUrl() + QStringLiteral("/map"), std::move(body));
 }

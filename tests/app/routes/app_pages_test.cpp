@@ -1,4 +1,4 @@
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/my_app.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
@@ -160,7 +160,7 @@ TEST_F(AppPagesTest, PosRouteRunsItsBindingThenLogsEachBuild)
         return -1;
     };
     EXPECT_LT(indexOf(bindingLine), indexOf(routeLine));
-    EXPECT_TRUE(log.contains(QStringLiteral("AppPages: ") + routeLine));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.routes: ") + routeLine));
 
     // Other POS routes run the binding without the gate's line.
     ASSERT_TRUE(router().toNamed(QStringLiteral("/pos/printers")));

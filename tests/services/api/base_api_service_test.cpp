@@ -38,6 +38,11 @@ TEST_F(BaseApiServiceTest, RepliesMapToResultsByStatus)
         {"404", 404, "missing", "text/plain", StatusRequest::failure},
         {"500", 500, "boom", "text/plain", StatusRequest::serverfailure},
         {"418", 418, "{}", "application/json", StatusRequest::failure},
+        // Refused when parsed, so neither copied nor written out.
+        {"200 nested 100,000 deep", 200, "{\"data\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", "application/json",
+         StatusRequest::failure},
+        {"422 nested 100,000 deep", 422, "{\"message\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", "application/json",
+         StatusRequest::validationError},
     };
     for (const StatusCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -279,7 +279,7 @@ TEST_F(PosApiServiceTest, AValueThatCannotBeEncodedFailsWithoutARequest)
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.failure(), StatusRequest::serverException);
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosApiService: Error searching return invoices: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.api.pos: Error searching return invoices: ")));
 }
 
 TEST_F(PosApiServiceTest, CreateSaleWritesItsOutcome)
@@ -287,11 +287,11 @@ TEST_F(PosApiServiceTest, CreateSaleWritesItsOutcome)
     test::LogCapture log;
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), 200, R"({"success":true,"data":{"id":5}})");
     test::run(PosApiService::createSale(kBody));
-    EXPECT_TRUE(log.contains(QStringLiteral("PosApiService: ✅ POS API createSale RESPONSE => {\"success\":true,\"data\":{\"id\":5}}")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.api.pos: ✅ POS API createSale RESPONSE => {\"success\":true,\"data\":{\"id\":5}}")));
 
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), 404, "{}");
     test::run(PosApiService::createSale(kBody));
-    EXPECT_TRUE(log.contains(QStringLiteral("PosApiService: ❌ POS API createSale FAILED => status=failure | data={\"b\":1,\"a\":\"x\"}")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.api.pos: ❌ POS API createSale FAILED => status=failure | data={\"b\":1,\"a\":\"x\"}")));
 }
 
 TEST_F(PosApiServiceTest, ARequestWithoutAnAnswerEndsAfterThirtySeconds)
@@ -377,7 +377,7 @@ TEST_F(InvoiceLogoUploadTest, RepliesFoldByStatusAndBody)
         reply.contentType = c.contentType;
         server.on(QStringLiteral("POST"), endpoint, reply);
         const JsonResult result = test::run(PosApiService::uploadInvoiceLogo(logoPath, 7));
-        EXPECT_TRUE(log.contains(QStringLiteral("PosApiService: 🌐 API SERVICE: Upload invoice logo status=%1").arg(c.status)));
+        EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.api.pos: 🌐 API SERVICE: Upload invoice logo status=%1").arg(c.status)));
         if (c.failure) {
             ASSERT_TRUE(result.isFailure());
             EXPECT_EQ(result.failure(), *c.failure);

@@ -6,14 +6,15 @@
 #include "app/core/services/connection_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/services/session_service.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 
 QCoro::Task<void> initialServices()
 {
     kit::Container &di = kit::Container::instance();
-    co_await di.putAsync<MyServices>([] { return MyServices::init(); }, true);
-    di.put(std::make_unique<BiometricService>(), true);
+    const std::function<QCoro::Task<std::unique_ptr<MyServices>>()> open = &MyServices::init;
+    co_await di.putAsync<MyServices>(open, true);
+    BiometricService *biometric = di.put(std::make_unique<BiometricService>(), true);
+    co_await biometric->removeCredentialsThatCannotBeKept();
     di.put(std::make_unique<ExcelExportService>(), true);
     di.put(std::make_unique<HtmlToRasterService>(), true);
 }
@@ -27,9 +28,4 @@ void InitialBinding::dependencies()
     di.put(std::make_unique<BiometricService>(), true);
     di.put(std::make_unique<ConnectionService>(), true);
     di.put(std::make_unique<SessionService>(), true);
-}
-
-void DrawerBinding::dependencies()
-{
-    kit::Container::instance().put(std::make_unique<CustomDrawerController>(), true);
 }

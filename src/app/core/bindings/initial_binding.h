@@ -1,16 +1,12 @@
 #pragma once
 #include <qcoro/qcorotask.h>
 
-// Registers MyServices (opening the preferences store), then BiometricService,
-// ExcelExportService and HtmlToRasterService for the life of the process.
+// Registers MyServices (opening the preferences store), then BiometricService (which drops
+// saved credentials this machine may not keep), ExcelExportService and HtmlToRasterService
+// for the life of the process.
 QCoro::Task<void> initialServices();
 
 // Runs once before the first route is built: the request classes and the app-wide services.
 struct InitialBinding {
-    static void dependencies();
-};
-
-// Registers a CustomDrawerController for the life of the process, unless one is registered.
-struct DrawerBinding {
     static void dependencies();
 };

@@ -11,7 +11,8 @@ QCoro::Task<bool> checkInternet()
     const QString host = AppSettings::instance().value(AppSettings::ReachabilityHost);
     if (host.isEmpty())
         co_return false;
-    const QHostInfo info = co_await QtConcurrent::run([host] { return QHostInfo::fromName(host); });
+    const auto lookUp = [host] { return QHostInfo::fromName(host); };
+    const QHostInfo info = co_await QtConcurrent::run(lookUp);
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
         co_return false;
     co_return !info.addresses().first().isNull();

@@ -11,6 +11,10 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcCrud, "qalvorin.crud")
+Q_LOGGING_CATEGORY(lcCrudJson, "qalvorin.crud.json")
+Q_LOGGING_CATEGORY(lcCrudFile, "qalvorin.crud.file")
+
 // Decodes a reply body that must be a JSON object; an empty body gives an empty object
 // where `emptyIsObject`.
 std::optional<kit::Json> decodeObject(const QByteArray &body, bool emptyIsObject)
@@ -33,48 +37,47 @@ QString fieldNames(const FormFields &fields)
 
 } // namespace
 
-kit::HeaderList withBearer(kit::HeaderList headers, const QString &logChannel)
+kit::HeaderList withBearer(kit::HeaderList headers, kit::Channel logChannel)
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
     if (prefs && prefs->containsKey(QStringLiteral("token"))) {
         headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + prefs->string(QStringLiteral("token"))});
-        if (!logChannel.isEmpty())
-            kit::log(logChannel, QStringLiteral("Token added to headers for Crud request."));
+        if (logChannel)
+            KIT_LOG(logChannel, QStringLiteral("Token added to headers for Crud request."));
     }
     return headers;
 }
 
 namespace {
 
-// What GET and DELETE write to the log; everything else they share.
-struct BodilessLog {
-    QString sending;      // + URL
-    QString exception;    // + error
-    std::function<QString(int)> status;
-};
-
-QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url, BodilessLog say)
+// GET and DELETE differ only in what they write to the log.
+QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
 {
-    const QString channel = QStringLiteral("Zentrovale.Crud");
+    const bool get = verb == "GET";
+    const auto exception = [&](const QString &error) {
+        return get ? QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: ") + error
+                   : QStringLiteral("Exception in deleteData: ") + error;
+    };
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
-    kit::log(channel, say.sending + url);
+    KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + url);
     HttpRequest request{verb, QUrl(url),
                         withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}},
-                                   QStringLiteral("qalvorin.Crud")),
-                        {}, nullptr, 0};
+                                   lcCrud),
+                        {}, nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
-        kit::log(channel, say.exception + response.errorString);
+        KIT_LOG(lcCrud, exception(response.errorString));
         co_return fail(StatusRequest::serverException);
     }
-    kit::log(channel, say.status(response.status));
+    KIT_LOG(lcCrud, get ? QStringLiteral("GET Response for [") + url + QStringLiteral("] | Status: ") + QString::number(response.status)
+                        : QStringLiteral("DELETE Response Status: ") + QString::number(response.status));
     if (response.status < 200 || response.status > 299)
         co_return fail(StatusRequest::serverfailure);
     auto decoded = decodeObject(response.body, true);
     if (!decoded) {
-        kit::log(channel, say.exception + QStringLiteral("reply is not a JSON object"));
+        KIT_LOG(lcCrud, exception(QStringLiteral("reply is not a JSON object")));
         co_return fail(StatusRequest::serverException);
     }
     co_return std::move(*decoded);
@@ -82,49 +85,36 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url, BodilessLog s
 
 } // namespace
 
-QCoro::Task<JsonResult> Crud::getData(QString url)
-{
-    const QString exception = QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: ");
-    return sendBodiless("GET", url,
-                        {QStringLiteral("Sending GET request to: "), exception, [url](int status) {
-                             return QStringLiteral("GET Response for [") + url + QStringLiteral("] | Status: ") + QString::number(status);
-                         }});
-}
+QCoro::Task<JsonResult> Crud::getData(QString url) { return sendBodiless("GET", std::move(url)); }
 
-QCoro::Task<JsonResult> Crud::deleteData(QString url)
-{
-    return sendBodiless("DELETE", url,
-                        {QStringLiteral("Sending DELETE request to: "), QStringLiteral("Exception in deleteData: "),
-                         [](int status) { return QStringLiteral("DELETE Response Status: ") + QString::number(status); }});
-}
+QCoro::Task<JsonResult> Crud::deleteData(QString url) { return sendBodiless("DELETE", std::move(url)); }
 
 QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
 {
-    const QString channel = QStringLiteral("Zentrovale");
     if (!co_await checkInternet()) {
-        kit::log(channel, QStringLiteral("No internet connection"));
+        KIT_LOG(lcCrud, QStringLiteral("No internet connection"));
         co_return fail(StatusRequest::offlinefailure);
     }
-    kit::log(channel, QStringLiteral("Sending POST request to: ") + url);
-    kit::log(channel, QStringLiteral("With data: ") + fieldNames(fields));
+    KIT_LOG(lcCrud, QStringLiteral("Sending POST request to: ") + url);
+    KIT_LOG(lcCrud, QStringLiteral("With data: ") + fieldNames(fields));
     HttpRequest request{"POST", QUrl(url),
                         {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
-                        formEncode(fields), nullptr, 0};
+                        formEncode(fields), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
-        kit::log(channel, QStringLiteral("Exception occurred: ") + response.errorString);
+        KIT_LOG(lcCrud, QStringLiteral("Exception occurred: ") + response.errorString);
         co_return fail(StatusRequest::serverException);
     }
-    kit::log(channel, QStringLiteral("Response status: ") + QString::number(response.status));
+    KIT_LOG(lcCrud, QStringLiteral("Response status: ") + QString::number(response.status));
     const int s = response.status;
     const bool accepted = s == 200 || s == 201 || s == 400 || s == 404 || s == 422;
     if (!accepted) {
-        kit::log(channel, QStringLiteral("Server error: ") + QString::number(s));
+        KIT_LOG(lcCrud, QStringLiteral("Server error: ") + QString::number(s));
         co_return fail(StatusRequest::serverfailure);
     }
     auto decoded = decodeObject(response.body, false);
     if (!decoded) {
-        kit::log(channel, QStringLiteral("Exception occurred: reply is not a JSON object"));
+        KIT_LOG(lcCrud, QStringLiteral("Exception occurred: reply is not a JSON object"));
         co_return fail(StatusRequest::serverException);
     }
     co_return std::move(*decoded);
@@ -132,11 +122,13 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
 
 QCoro::Task<JsonResult> CrudJson::postData(QString url, kit::Json body)
 {
-    QStringList names = kit::jsonKeys(body);
-    kit::log(QStringLiteral("RequestDebug"), QStringLiteral("--- CrudJson Request Body --- "));
-    for (const QString &name : names)
-        kit::log(QStringLiteral("RequestDebug"), name);
-    kit::log(QStringLiteral("RequestDebug"), QString(27, QLatin1Char('-')));
+    // The field names of the body, between two rules; never their values.
+    if (lcCrudJson().isDebugEnabled()) {
+        KIT_LOG(lcCrudJson, QStringLiteral("--- CrudJson Request Body --- "));
+        for (const QString &name : kit::jsonKeys(body))
+            KIT_LOG(lcCrudJson, name);
+        KIT_LOG(lcCrudJson, QString(27, QLatin1Char('-')));
+    }
     return send("POST", std::move(url), std::move(body));
 }
 
@@ -144,25 +136,24 @@ QCoro::Task<JsonResult> CrudJson::putData(QString url, kit::Json body) { return 
 
 QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json body)
 {
-    const QString channel = QStringLiteral("Zentrovale.CrudJson");
     const QString what = verb == "POST" ? QStringLiteral("Exception in postData (JSON): ") : QStringLiteral("Exception in putData (JSON): ");
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
     HttpRequest request{verb, QUrl(url),
                         withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}}),
-                        kit::dumpJson(body), nullptr, 0};
+                        kit::dumpJson(body), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
-        kit::log(channel, what + response.errorString);
+        KIT_LOG(lcCrudJson, what + response.errorString);
         co_return fail(StatusRequest::serverException);
     }
-    kit::log(QStringLiteral("qalvorin.CrudJson"), QStringLiteral("Response Status: ") + QString::number(response.status));
+    KIT_LOG(lcCrudJson, QStringLiteral("Response Status: ") + QString::number(response.status));
     // The body is decoded before the status is judged: a failing status with a body that is
     // not JSON is an exception, not a server failure.
     auto decoded = decodeObject(response.body, true);
     if (!decoded) {
-        kit::log(channel, what + QStringLiteral("reply is not a JSON object"));
+        KIT_LOG(lcCrudJson, what + QStringLiteral("reply is not a JSON object"));
         co_return fail(StatusRequest::serverException);
     }
     if ((response.status >= 200 && response.status <= 299) || response.status == 422)
@@ -172,7 +163,6 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
 
 QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields fields, QString filePath)
 {
-    const QString channel = QStringLiteral("CrudWithFile");
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &[name, value] : fields) {
         QHttpPart part;
@@ -190,25 +180,26 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
             part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
             part.setBodyDevice(file);
             multipart->append(part);
-            kit::log(channel, QStringLiteral("File attached: ") + baseName);
+            KIT_LOG(lcCrudFile, QStringLiteral("File attached: ") + baseName);
         }
     }
-    kit::log(channel, QStringLiteral("Sending POST request to: ") + url + QStringLiteral(" with fields: ") + fieldNames(fields));
+    KIT_LOG(lcCrudFile, QStringLiteral("Sending POST request to: ") + url + QStringLiteral(" with fields: ") + fieldNames(fields));
     // The multipart body sets its own Content-Type with the boundary.
     kit::HeaderList headers = withBearer({{QStringLiteral("Accept"), QStringLiteral("application/json")}});
-    HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0};
+    // A large file may take long; an upload that stops moving ends.
+    HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
-        kit::log(channel, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);
+        KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);
         co_return fail(StatusRequest::serverException);
     }
-    kit::log(channel, QStringLiteral("Response Status: ") + QString::number(response.status));
-    kit::log(channel, QStringLiteral("Response Body: ") + QString::fromUtf8(response.body));
+    KIT_LOG(lcCrudFile, QStringLiteral("Response Status: ") + QString::number(response.status));
+    KIT_LOG(lcCrudFile, QStringLiteral("Response Body: ") + QString::fromUtf8(response.body));
     if (response.status < 200 || response.status > 299)
         co_return fail(StatusRequest::serverfailure);
     auto decoded = decodeObject(response.body, false);
     if (!decoded) {
-        kit::log(channel, QStringLiteral("Exception in postDataWithFile: reply is not a JSON object"));
+        KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: reply is not a JSON object"));
         co_return fail(StatusRequest::serverException);
     }
     co_return std::move(*decoded);

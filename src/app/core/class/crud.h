@@ -1,7 +1,8 @@
 #pragma once
 // Full-URL request classes of sign-in, the home dashboard, the profile, bookkeeping, reports
-// and the personal ledger. Crud and CrudJson first check that the network is reachable;
-// none of the three has a time-out.
+// and the personal ledger. Crud and CrudJson first check that the network is reachable and
+// give a request 30 seconds in all; an upload of CrudWithFile ends after 30 seconds without
+// progress. A request that ends so gives serverException.
 #include "app/core/class/request_result.h"
 #include "kit/log.h"
 
@@ -42,5 +43,6 @@ public:
     QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
 };
 
-// "Bearer " + the stored token, as stored, when the preference exists.
-kit::HeaderList withBearer(kit::HeaderList headers, const QString &logChannel = {});
+// "Bearer " + the stored token, as stored, when the preference exists; noted on `logChannel`
+// when one is given.
+kit::HeaderList withBearer(kit::HeaderList headers, kit::Channel logChannel = nullptr);

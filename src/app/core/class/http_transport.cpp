@@ -31,23 +31,47 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
     if (request.multipart)
         request.multipart->setParent(reply);
 
-    bool timedOut = false;
-    kit::Clock::TimerId deadline = 0;
-    if (request.deadlineMs > 0)
-        deadline = clock.schedule(request.deadlineMs, reply, [reply, &timedOut] {
-            timedOut = true;
+    // Both limits abort the reply; `why` says which one did.
+    QString why;
+    const auto limit = [&clock, reply, &why](qint64 ms, QString reason) {
+        return clock.schedule(ms, reply, [reply, &why, reason = std::move(reason)] {
+            why = reason;
             reply->abort();
         });
+    };
+    kit::Clock::TimerId deadline = 0;
+    if (request.deadlineMs > 0)
+        deadline = limit(request.deadlineMs, QStringLiteral("request timed out after %1 ms").arg(request.deadlineMs));
+    kit::Clock::TimerId idle = 0;
+    QList<QMetaObject::Connection> progress;
+    if (request.idleLimitMs > 0) {
+        const QString reason = QStringLiteral("no progress for %1 ms").arg(request.idleLimitMs);
+        const auto rearm = [&clock, &idle, &limit, &request, reason] {
+            if (&kit::Clock::instance() != &clock)
+                return; // the clock was swapped (tests): its timers are gone
+            clock.cancel(idle);
+            idle = limit(request.idleLimitMs, reason);
+        };
+        idle = limit(request.idleLimitMs, reason);
+        progress << QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [rearm](qint64, qint64) { rearm(); });
+        progress << QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [rearm](qint64, qint64) { rearm(); });
+    }
 
     co_await reply;
-    if (deadline)
-        kit::Clock::instance().cancel(deadline);
+    for (const QMetaObject::Connection &connection : std::as_const(progress))
+        QObject::disconnect(connection);
+    if (&kit::Clock::instance() == &clock) {
+        if (deadline)
+            clock.cancel(deadline);
+        if (idle)
+            clock.cancel(idle);
+    }
 
+    const bool timedOut = !why.isEmpty();
     HttpResponse response;
     response.timedOut = timedOut;
     response.error = reply->error();
-    response.errorString = timedOut ? QStringLiteral("request timed out after %1 ms").arg(request.deadlineMs)
-                                    : reply->errorString();
+    response.errorString = timedOut ? why : reply->errorString();
     response.elapsedMs = kit::Clock::instance().elapsedMs() - started;
     // HTTP error statuses come back as "content" (2xx codes) or "server" (4xx codes) errors
     // with the status attached; connection, proxy and protocol errors mean no usable reply.

@@ -10,6 +10,9 @@
 class QHttpMultiPart;
 class QNetworkAccessManager;
 
+// How long a request may take in all, and how long an upload may go without moving a byte.
+inline constexpr qint64 kRequestTimeLimitMs = 30000;
+
 struct HttpRequest {
     QByteArray verb;
     QUrl url;
@@ -17,6 +20,7 @@ struct HttpRequest {
     QByteArray body;
     QHttpMultiPart *multipart = nullptr; // taken over by the request when set
     qint64 deadlineMs = 0;               // total time allowed, 0 for none
+    qint64 idleLimitMs = 0;              // time allowed without a byte sent or received, 0 for none
 };
 
 struct HttpResponse {
@@ -32,7 +36,8 @@ struct HttpResponse {
 
 QNetworkAccessManager &networkAccess();
 
-// Never throws: a transport failure or a passed deadline comes back with status 0.
+// Never throws: a transport failure, a passed deadline or an idle limit reached comes back
+// with status 0. Both limits run on the process clock.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
 // application/x-www-form-urlencoded text of the fields, in order; "+" and every other

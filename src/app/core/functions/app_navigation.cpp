@@ -1,27 +1,19 @@
 #include "app/core/functions/app_navigation.h"
 
-#include "app/my_app.h"
 #include "kit/container.h"
 #include "kit/log.h"
 #include "kit/router.h"
 
 namespace nav {
 
-kit::Router *router()
-{
-    if (auto *registered = kit::Container::instance().find<kit::Router>())
-        return registered;
-    if (MyApp *app = MyApp::current())
-        return &app->router();
-    return nullptr;
-}
+kit::Router *router() { return kit::Container::instance().find<kit::Router>(); }
 
 namespace {
 kit::Router *routerOrLog(const QString &path)
 {
     kit::Router *r = router();
     if (!r)
-        kit::log(QStringLiteral("NAV"), QStringLiteral("❌ No router to open ") + path);
+        KIT_LOG(kit::lcNav, QStringLiteral("❌ No router to open ") + path);
     return r;
 }
 } // namespace

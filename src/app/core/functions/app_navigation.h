@@ -1,6 +1,6 @@
 #pragma once
-// Navigation for controllers and services: the router of the running application (or, in
-// tests, one registered in the container).
+// Navigation for controllers and services: the router registered in the container (the
+// running application's, which start-up registers).
 #include <QString>
 #include <QVariant>
 
@@ -10,7 +10,7 @@ class Router;
 
 namespace nav {
 
-// nullptr when there is no application and none is registered.
+// nullptr when none is registered.
 kit::Router *router();
 
 // Each logs and returns false when there is no router or the name is unknown.

@@ -1,10 +1,9 @@
 #include "app/core/functions/feedback_dialogs.h"
 
+#include "app/core/functions/app_navigation.h"
 #include "app/core/services/dialog_host.h"
-#include "app/my_app.h"
 #include "kit/clock.h"
 #include "kit/log.h"
-#include "kit/router.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -14,7 +13,7 @@ void showErrorDialog(const QString &title, const QString &message, StatusRequest
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showErrorDialog: no overlay to hold the dialog"));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ showErrorDialog: no overlay to hold the dialog"));
         return;
     }
     host->open(DialogHost::StatusKind, {{QStringLiteral("title"), title},
@@ -29,21 +28,18 @@ void showSuccessDialog(const QString &title, const QString &message)
     if (host)
         dialog = host->open(DialogHost::SuccessKind, {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
     else
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ showSuccessDialog: no overlay to hold the dialog"));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ showSuccessDialog: no overlay to hold the dialog"));
 
     kit::Clock::instance().schedule(2000, QCoreApplication::instance(), [host, dialog] {
-        const QString channel = QStringLiteral("Zentrovale");
-        kit::log(channel, QStringLiteral("before send map null"));
-        MyApp *app = MyApp::current();
+        KIT_LOG(lcDialogs, QStringLiteral("before send map null"));
         if (host && dialog && host->isOpen(dialog)) {
             // The dialog is on top: it gives way to the sign-in screen.
             host->close(dialog);
-            if (app)
-                app->router().toNamed(QStringLiteral("/login_view"));
-        } else if (app) {
-            app->router().offNamed(QStringLiteral("/login_view"));
+            nav::toNamed(QStringLiteral("/login_view"));
+        } else {
+            nav::offNamed(QStringLiteral("/login_view"));
         }
-        kit::log(channel, QStringLiteral("after send map null"));
+        KIT_LOG(lcDialogs, QStringLiteral("after send map null"));
     });
 }
 
@@ -81,7 +77,7 @@ QCoro::Task<bool> askConfirmation(QString title, QString message, QString confir
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ askConfirmation: no overlay to hold the dialog"));
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ askConfirmation: no overlay to hold the dialog"));
         co_return false;
     }
     const QVariantMap properties{{QStringLiteral("title"), title},

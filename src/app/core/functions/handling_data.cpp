@@ -2,8 +2,12 @@
 
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcRequest, "qalvorin.request")
+}
+
 StatusRequest handlingData(StatusRequest status)
 {
-    kit::log(QStringLiteral("Zentrovale"), QStringLiteral("this is response from handlingData: ") + statusText(status));
+    KIT_LOG(lcRequest, QStringLiteral("this is response from handlingData: ") + statusText(status));
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include "app/core/functions/feedback_dialogs.h"
 #include "app/core/services/snackbar_service.h"
-#include "app/my_app.h"
+#include "kit/container.h"
 #include "kit/translations.h"
 
 namespace feedback {
@@ -25,8 +25,8 @@ void notify(const Notice &notice)
 
 QString translate(const QString &key)
 {
-    MyApp *app = MyApp::current();
-    return app ? app->translations().tr(key) : key;
+    kit::Translations *translations = kit::Container::instance().find<kit::Translations>();
+    return translations ? translations->tr(key) : key;
 }
 
 Listener setListener(Listener l) { return std::exchange(listener(), std::move(l)); }

@@ -32,8 +32,8 @@ void plainDialog(const QString &title, const QString &text);
 // confirm button was pressed. The notice's message is the question.
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel);
 
-// The text of a translation key in the current language (the key itself without an
-// application).
+// The text of a translation key in the current language (the key itself when no tables are
+// registered).
 QString translate(const QString &key);
 
 // Hears every notice before it is shown (tests); returns the previous listener.

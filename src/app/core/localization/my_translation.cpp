@@ -8,6 +8,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcTranslations, "qalvorin.translations")
+
 kit::Translations *g_installed = nullptr;
 
 const QString kResourceDir = QStringLiteral(":/qt/qml/Qalvorin/app/core/localization/");
@@ -23,13 +25,13 @@ MyTranslation::Pairs MyTranslation::pairs(const QString &language)
         return {};
     QFile file(kResourceDir + QStringLiteral("translations_%1.json").arg(language));
     if (!file.open(QIODevice::ReadOnly)) {
-        kit::log(QStringLiteral("MyTranslation"), QStringLiteral("❌ translation list missing: ") + file.fileName());
+        KIT_LOG(lcTranslations, QStringLiteral("❌ translation list missing: ") + file.fileName());
         return {};
     }
     const std::optional<kit::Json> list = kit::parseJson(file.readAll());
     Pairs result;
     if (!list || !list->is_array()) {
-        kit::log(QStringLiteral("MyTranslation"), QStringLiteral("❌ translation list unreadable: ") + file.fileName());
+        KIT_LOG(lcTranslations, QStringLiteral("❌ translation list unreadable: ") + file.fileName());
         return result;
     }
     result.reserve(int(list->size()));

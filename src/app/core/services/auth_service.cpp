@@ -8,14 +8,6 @@
 
 namespace {
 
-Crud *longLivedCrud()
-{
-    kit::Container &di = kit::Container::instance();
-    if (Crud *crud = di.find<Crud>())
-        return crud;
-    return di.put(std::make_unique<Crud>(), true);
-}
-
 // The result rule shared by every operation: a readable reply becomes the envelope; a failed
 // request or an unreadable reply becomes an unsuccessful envelope with `prefix` and a reason.
 template <class T>
@@ -41,7 +33,12 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 } // namespace
 
-AuthService::AuthService() : m_signup(longLivedCrud()), m_loginOtp(longLivedCrud()), m_oauth(longLivedCrud()) {}
+AuthService::AuthService()
+    : m_signup(kit::Container::instance().findOrPut<Crud>(true)),
+      m_loginOtp(kit::Container::instance().findOrPut<Crud>(true)),
+      m_oauth(kit::Container::instance().findOrPut<Crud>(true))
+{
+}
 
 QCoro::Task<ApiResponse<kit::Json>> AuthService::loginWithPassword(QString password, QString username)
 {

@@ -1,5 +1,7 @@
 #include "app/core/services/dialog_host.h"
 
+Q_LOGGING_CATEGORY(lcDialogs, "qalvorin.dialogs")
+
 namespace {
 QPointer<DialogHost> g_root;
 }

@@ -3,6 +3,7 @@
 // mounts one (RootDialogs.qml); the feedback and connectivity services open their dialogs
 // through it. The host keeps the stack of open dialogs; the QML side draws each one and
 // reports back when it closes or when one of its buttons is pressed.
+#include <QLoggingCategory>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,9 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+// The dialogs: missing overlays and what they lead to.
+Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
 
 class DialogHost : public QObject, public QQmlParserStatus
 {

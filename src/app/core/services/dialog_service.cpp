@@ -8,18 +8,18 @@
 
 #include <QCoreApplication>
 
-void DialogService::showErrorDialog(const QString &message, const QString &title)
+void DialogService::showErrorDialog(const QString &title, const QString &message)
 {
     SoundService::playError();
-    runAfterFrame(QCoreApplication::instance(), [message, title] {
-        if (open(message, title))
+    runAfterFrame(QCoreApplication::instance(), [title, message] {
+        if (open(title, message))
             return;
-        kit::log(QStringLiteral("DialogService"), QStringLiteral("⚠️ DialogService: Overlay context is null. Retrying in 200ms..."));
-        kit::Clock::instance().schedule(200, QCoreApplication::instance(), [message, title] { open(message, title); });
+        KIT_LOG(lcDialogs, QStringLiteral("⚠️ DialogService: Overlay context is null. Retrying in 200ms..."));
+        kit::Clock::instance().schedule(200, QCoreApplication::instance(), [title, message] { open(title, message); });
     });
 }
 
-bool DialogService::open(const QString &message, const QString &title)
+bool DialogService::open(const QString &title, const QString &message)
 {
     DialogHost *host = rootDialogHost();
     if (!host)

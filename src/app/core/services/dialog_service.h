@@ -8,8 +8,8 @@ class DialogService
 public:
     // Plays the error sound and, after the current frame, opens the error dialog. Without an
     // overlay to hold it, tries once more 200 ms later, then gives up.
-    static void showErrorDialog(const QString &message, const QString &title);
+    static void showErrorDialog(const QString &title, const QString &message);
 
 private:
-    static bool open(const QString &message, const QString &title);
+    static bool open(const QString &title, const QString &message);
 };

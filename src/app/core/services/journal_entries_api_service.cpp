@@ -10,7 +10,9 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("JournalAPI");
+Q_LOGGING_CATEGORY(lcJournalApi, "qalvorin.api.journal")
+// What a GET sends.
+const QByteArray kNoBody;
 
 QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
@@ -22,14 +24,14 @@ QCoro::Task<HttpResponse> send(QByteArray verb, QString url, QByteArray body)
     request.headers = JournalEntriesApiService::headers();
     request.body = std::move(body);
     request.deadlineMs = JournalEntriesApiService::kTimeoutMs;
-    kit::log(kChannel, QString::fromLatin1(request.verb) + QLatin1Char(' ') + url, kit::redactedHeaders(request.headers));
+    KIT_LOG(lcJournalApi, QString::fromLatin1(request.verb) + QLatin1Char(' ') + url, kit::redactedHeaders(request.headers));
     co_return co_await sendHttp(std::move(request));
 }
 
 JsonResult outcome(const HttpResponse &response)
 {
     if (!response.answered()) {
-        kit::log(kChannel, QStringLiteral("❌ Request failed: ") + response.errorString);
+        KIT_LOG(lcJournalApi, QStringLiteral("❌ Request failed: ") + response.errorString);
         return fail(StatusRequest::serverException);
     }
     return JournalEntriesApiService::handleResponse(response.status, response.body);
@@ -53,14 +55,14 @@ kit::HeaderList JournalEntriesApiService::headers()
 
 JsonResult JournalEntriesApiService::handleResponse(int status, const QByteArray &body)
 {
-    kit::log(kChannel, QStringLiteral("Response status: ") + QString::number(status));
+    KIT_LOG(lcJournalApi, QStringLiteral("Response status: ") + QString::number(status));
     switch (status) {
     case 200:
     case 201: {
         auto decoded = kit::parseJson(body);
         if (decoded && decoded->is_object())
             return std::move(*decoded);
-        kit::log(kChannel, QStringLiteral("❌ Reply is not a JSON object"));
+        KIT_LOG(lcJournalApi, QStringLiteral("❌ Reply is not a JSON object"));
         return fail(StatusRequest::failure);
     }
     case 401:
@@ -85,16 +87,16 @@ QCoro::Task<JsonResult> JournalEntriesApiService::getList(std::optional<QString>
         query += QStringLiteral("&from=") + encoded(*from);
     if (to && !to->isEmpty())
         query += QStringLiteral("&to=") + encoded(*to);
-    const HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('?') + query, {});
+    const HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('?') + query, kNoBody);
     co_return outcome(response);
 }
 
 QCoro::Task<JsonResult> JournalEntriesApiService::getById(qint64 id)
 {
-    HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('/') + QString::number(id), {});
+    HttpResponse response = co_await send("GET", entriesUrl() + QLatin1Char('/') + QString::number(id), kNoBody);
     if (response.answered() && response.status == 404) {
-        kit::log(kChannel, QStringLiteral("Path form answered 404; trying the query form"));
-        response = co_await send("GET", entriesUrl() + QStringLiteral("?id=") + QString::number(id), {});
+        KIT_LOG(lcJournalApi, QStringLiteral("Path form answered 404; trying the query form"));
+        response = co_await send("GET", entriesUrl() + QStringLiteral("?id=") + QString::number(id), kNoBody);
     }
     JsonResult result = outcome(response);
     if (result.isFailure())
@@ -103,7 +105,7 @@ QCoro::Task<JsonResult> JournalEntriesApiService::getById(qint64 id)
     const auto data = reply.find("data");
     if (data != reply.end() && data->is_array()) {
         if (data->empty()) {
-            kit::log(kChannel, QStringLiteral("❌ Entry reply holds an empty list"));
+            KIT_LOG(lcJournalApi, QStringLiteral("❌ Entry reply holds an empty list"));
             co_return fail(StatusRequest::failure);
         }
         kit::Json single = kit::Json::object();

@@ -16,11 +16,10 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("KotPrintingService");
-const QString kTransportChannel = QStringLiteral("USB_DEBUG");
-const QString kSpoolerPrefix = QStringLiteral("WINDOWS:");
+Q_LOGGING_CATEGORY(lcKot, "qalvorin.printing.kot")
+Q_LOGGING_CATEGORY(lcPrinterTransport, "qalvorin.printing.transport")
 
-void say(const QString &message) { kit::log(kChannel, message); }
+const QString kSpoolerPrefix = QStringLiteral("WINDOWS:");
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -102,14 +101,14 @@ QByteArray KotPrintingService::rasterBytes(const QImage &prepared, int paperSize
 QCoro::Task<void> KotPrintingService::printLines(QList<PrintLine> lines, SavedPrinter printer, QString tag, int feed,
                                                  bool logLength, QString renderNote)
 {
-    say(tag + QStringLiteral(" render start") + renderNote);
+    KIT_LOG(lcKot, tag + QStringLiteral(" render start") + renderNote);
     const QImage prepared = prepareForThermal(m_renderer.render(lines, printer.paperSize));
-    say(tag + QStringLiteral(" render done"));
+    KIT_LOG(lcKot, tag + QStringLiteral(" render done"));
     const QByteArray bytes = rasterBytes(prepared, printer.paperSize, feed);
     if (logLength)
-        say(tag + QStringLiteral(" send bytes len=") + QString::number(bytes.size()));
+        KIT_LOG(lcKot, tag + QStringLiteral(" send bytes len=") + QString::number(bytes.size()));
     co_await deliver(bytes, printer);
-    say(tag + QStringLiteral(" ✅ printed"));
+    KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed"));
 }
 
 QCoro::Task<void> KotPrintingService::printCashierRasterReceipt(CashierReceiptParams params, SavedPrinter printer)
@@ -129,7 +128,7 @@ QCoro::Task<void> KotPrintingService::printKotDirectRaster(KotTicketParams param
 QCoro::Task<void> KotPrintingService::printKotGroupsRaster(KotGroups groups, KotTicketParams common)
 {
     if (groups.isEmpty()) {
-        say(QStringLiteral("⚠️ No KOT groups to print"));
+        KIT_LOG(lcKot, QStringLiteral("⚠️ No KOT groups to print"));
         co_return;
     }
     const QPointer<KotPrintingService> self(this);
@@ -166,10 +165,10 @@ QCoro::Task<bool> KotPrintingService::printImageDirect(QByteArray encoded, Saved
     try {
         const QByteArray bytes = rasterBytes(prepareForThermal(onWhite(decoded)), printer.paperSize, 2);
         co_await deliver(bytes, printer);
-        say(tag + QStringLiteral(" ✅ printed"));
+        KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed"));
         co_return true;
     } catch (...) {
-        say(tag + QStringLiteral(" ❌ error: ") + kit::describeException(std::current_exception()));
+        KIT_LOG(lcKot, tag + QStringLiteral(" ❌ error: ") + kit::describeException(std::current_exception()));
     }
     co_return false;
 }
@@ -200,7 +199,7 @@ std::optional<QImage> KotPrintingService::loadAssetImage() const
 {
     const QImage image(QStringLiteral(":/qt/qml/Qalvorin/") + logoAsset);
     if (image.isNull()) {
-        say(QStringLiteral("Error loading asset image (") + logoAsset + QStringLiteral("): the asset is missing or not a picture"));
+        KIT_LOG(lcKot, QStringLiteral("Error loading asset image (") + logoAsset + QStringLiteral("): the asset is missing or not a picture"));
         return std::nullopt;
     }
     return image;
@@ -209,7 +208,7 @@ std::optional<QImage> KotPrintingService::loadAssetImage() const
 QCoro::Task<std::optional<QImage>> KotPrintingService::loadNetworkImage(QString url) const
 {
     const auto failed = [url](const QString &error) -> std::optional<QImage> {
-        say(QStringLiteral("Error loading network image (") + url + QStringLiteral("): ") + error);
+        KIT_LOG(lcKot, QStringLiteral("Error loading network image (") + url + QStringLiteral("): ") + error);
         return std::nullopt;
     };
     const QUrl address(url);
@@ -319,7 +318,7 @@ PrinterConnectionInput KotPrintingService::buildDevice(const SavedPrinter &print
         return NetworkConnectionInput{printer.address, printer.port, 5000};
     if (!printer.vendorId || !printer.productId)
         throw PrintError(QStringLiteral("USB printer requires vendorId and productId"));
-    kit::log(kTransportChannel, QStringLiteral("USB CONNECT => name=%1, vendorId(dec)=%2, productId(dec)=%3, vendorId(hex)=%4, productId(hex)=%5")
+    KIT_LOG(lcPrinterTransport, QStringLiteral("USB CONNECT => name=%1, vendorId(dec)=%2, productId(dec)=%3, vendorId(hex)=%4, productId(hex)=%5")
                                     .arg(printer.name)
                                     .arg(*printer.vendorId)
                                     .arg(*printer.productId)
@@ -335,17 +334,17 @@ QCoro::Task<void> KotPrintingService::sendBytesToPrinter(PrinterConnector &conne
     }
     if (printer.address.startsWith(kSpoolerPrefix)) {
         const QString name = printer.address.mid(kSpoolerPrefix.size()).trimmed();
-        kit::log(kTransportChannel, QStringLiteral("WINDOWS PRINTER DETECTED => ") + name);
+        KIT_LOG(lcPrinterTransport, QStringLiteral("WINDOWS PRINTER DETECTED => ") + name);
         co_await printViaWindowsPrinter(connector, bytes, name);
         co_return;
     }
 
     const PrinterConnectionInput input = buildDevice(printer);
-    kit::log(kTransportChannel, QStringLiteral("USB TRY CONNECT => type=%1, name=%2, address=%3, bytes=%4")
+    KIT_LOG(lcPrinterTransport, QStringLiteral("USB TRY CONNECT => type=%1, name=%2, address=%3, bytes=%4")
                                     .arg(connectionTypeName(printer.type), printer.name, printer.address)
                                     .arg(bytes.size()));
     const bool connected = co_await connector.connect(input, printer.type);
-    kit::log(kTransportChannel, QStringLiteral("USB CONNECT RESULT => ") + yesNo(connected));
+    KIT_LOG(lcPrinterTransport, QStringLiteral("USB CONNECT RESULT => ") + yesNo(connected));
     if (!connected)
         throw PrintError(QStringLiteral("Could not connect to printer: ") + printer.address);
 
@@ -371,7 +370,7 @@ QCoro::Task<void> KotPrintingService::sendBytesToPrinter(PrinterConnector &conne
 QCoro::Task<void> KotPrintingService::printViaWindowsPrinter(PrinterConnector &connector, QByteArray bytes, QString name)
 {
     const QStringList installed = co_await connector.spooler().installedPrinters();
-    kit::log(kTransportChannel, QStringLiteral("WINDOWS INSTALLED PRINTERS => [") + installed.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    KIT_LOG(lcPrinterTransport, QStringLiteral("WINDOWS INSTALLED PRINTERS => [") + installed.join(QStringLiteral(", ")) + QLatin1Char(']'));
     const QString wanted = name.trimmed();
     for (const QString &printer : installed) {
         if (printer.trimmed().toLower() == wanted.toLower()) {
@@ -385,25 +384,25 @@ QCoro::Task<void> KotPrintingService::printViaWindowsPrinter(PrinterConnector &c
 QCoro::Task<void> KotPrintingService::sendBluetoothAuto(PrinterConnector &connector, QByteArray bytes, SavedPrinter printer)
 {
     const QString tag = QStringLiteral("[BT_AUTO][") + printer.address + QLatin1Char(']');
-    say(tag + QStringLiteral(" try SPP..."));
+    KIT_LOG(lcKot, tag + QStringLiteral(" try SPP..."));
     std::exception_ptr sppFailure;
     try {
         if (co_await connectBluetooth(connector, printer)) {
             co_await connector.send(bytes, PrinterConnectionType::bluetooth);
             co_await kit::sleep(250);
             co_await disconnectBluetoothSafe(connector);
-            say(tag + QStringLiteral(" ✅ printed via SPP"));
+            KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed via SPP"));
             co_return;
         }
     } catch (...) {
         sppFailure = std::current_exception();
     }
     if (sppFailure) {
-        say(tag + QStringLiteral(" SPP failed: ") + kit::describeException(sppFailure));
+        KIT_LOG(lcKot, tag + QStringLiteral(" SPP failed: ") + kit::describeException(sppFailure));
         co_await disconnectBluetoothSafe(connector);
     }
 
-    say(tag + QStringLiteral(" try BLE..."));
+    KIT_LOG(lcKot, tag + QStringLiteral(" try BLE..."));
     std::exception_ptr bleFailure;
     try {
         if (!co_await connectBluetooth(connector, printer))
@@ -412,12 +411,12 @@ QCoro::Task<void> KotPrintingService::sendBluetoothAuto(PrinterConnector &connec
         co_await sendBleChunked(connector, bytes);
         co_await kit::sleep(900);
         co_await disconnectBluetoothSafe(connector);
-        say(tag + QStringLiteral(" ✅ printed via BLE"));
+        KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed via BLE"));
     } catch (...) {
         bleFailure = std::current_exception();
     }
     if (bleFailure) {
-        say(tag + QStringLiteral(" BLE failed: ") + kit::describeException(bleFailure));
+        KIT_LOG(lcKot, tag + QStringLiteral(" BLE failed: ") + kit::describeException(bleFailure));
         co_await disconnectBluetoothSafe(connector);
         std::rethrow_exception(bleFailure);
     }

@@ -29,26 +29,33 @@ kit::PreferencesStore *MyServices::preferences()
 namespace {
 std::unique_ptr<kit::SecureStore> g_secure;
 std::unique_ptr<kit::KeyValueStore> g_kv;
+
+void openStoresOver(std::unique_ptr<kit::SecureStore> secure)
+{
+    g_kv.reset();
+    g_secure = std::move(secure);
+    g_kv = std::make_unique<kit::KeyValueStore>(kit::StorePaths::file(QStringLiteral("storage.json")), g_secure.get());
+}
+
 } // namespace
 
 kit::SecureStore &secureStore()
 {
     if (!g_secure)
-        g_secure = kit::SecureStore::open();
+        openStoresOver(kit::SecureStore::openFile());
     return *g_secure;
 }
 
-kit::KeyValueStore &openKeyValueStore()
+QCoro::Task<kit::KeyValueStore *> openKeyValueStore()
 {
-    g_kv.reset();
-    g_secure = kit::SecureStore::open();
-    g_kv = std::make_unique<kit::KeyValueStore>(kit::StorePaths::file(QStringLiteral("storage.json")), g_secure.get());
-    return *g_kv;
+    std::unique_ptr<kit::SecureStore> secure = co_await kit::SecureStore::open();
+    openStoresOver(std::move(secure));
+    co_return g_kv.get();
 }
 
 kit::KeyValueStore &keyValueStore()
 {
     if (!g_kv)
-        return openKeyValueStore();
+        openStoresOver(kit::SecureStore::openFile());
     return *g_kv;
 }

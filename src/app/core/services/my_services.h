@@ -37,8 +37,10 @@ private:
 // The JSON-file key-value store, opened once at start-up (language, dark mode, currency,
 // reminders, token).
 kit::KeyValueStore &keyValueStore();
-// Opens the key-value store and the secure store; a second call reopens both (tests point
-// them at a new directory).
-kit::KeyValueStore &openKeyValueStore();
+// Opens the secure store (waiting for the keyring when there is one) and the key-value
+// store over it; a second call reopens both (tests point them at a new directory).
+QCoro::Task<kit::KeyValueStore *> openKeyValueStore();
 // The one secure store of the process, shared by both stores and the biometric service.
+// Before start-up has opened the stores (a piece tried on its own), both accessors open
+// them over the owner-only file.
 kit::SecureStore &secureStore();

@@ -60,7 +60,7 @@ public:
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, payload](QDBusPendingCallWatcher *w) {
             const QDBusPendingReply<uint> reply = *w;
             if (reply.isError())
-                kit::log(QStringLiteral("NotificationService"), QStringLiteral("The desktop refused a notification: ") + reply.error().message());
+                KIT_LOG(lcNotifications, QStringLiteral("The desktop refused a notification: ") + reply.error().message());
             else
                 m_payloads.insert(reply.value(), payload);
             w->deleteLater();
@@ -108,4 +108,6 @@ std::unique_ptr<NotificationPresenter> makeDesktopNotificationPresenter()
 
 #ifdef QALVORIN_HAVE_DBUS
 #include "notification_presenter.moc"
+
+Q_LOGGING_CATEGORY(lcNotifications, "qalvorin.notifications")
 #endif

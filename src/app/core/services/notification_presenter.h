@@ -1,9 +1,13 @@
 #pragma once
 // How a local notification reaches the desktop. The schedule lives in NotificationService;
 // a presenter only puts a notification on screen now and reports when one is clicked.
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+// Local notifications: scheduling, showing, failures.
+Q_DECLARE_LOGGING_CATEGORY(lcNotifications)
 
 struct LocalNotification {
     int id = 0;

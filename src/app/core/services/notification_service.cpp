@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("NotificationService");
 // The longest single wait: the schedule is looked at again at least this often, so that a
 // suspended machine or a changed clock delays a reminder by a minute at most.
 constexpr qint64 kMaxWaitMs = 60 * 1000;
@@ -80,7 +79,7 @@ QCoro::Task<bool> NotificationService::initialize()
 void NotificationService::onTapped(const QString &payload)
 {
     if (!payload.isEmpty())
-        kit::log(kChannel, QStringLiteral("NOTIFICATION PAYLOAD: ") + payload);
+        KIT_LOG(lcNotifications, QStringLiteral("NOTIFICATION PAYLOAD: ") + payload);
 }
 
 QCoro::Task<NotificationResult> NotificationService::scheduleNotification(int id, QString title, QString body, QDateTime time,
@@ -101,7 +100,7 @@ QCoro::Task<NotificationResult> NotificationService::scheduleNotification(int id
     if (!save(schedule))
         co_return NotificationResult{false, QStringLiteral("the reminder could not be saved")};
     m_schedule = schedule;
-    kit::log(kChannel, QStringLiteral("Notification %1 scheduled for %2").arg(id).arg(entry.time.toString(Qt::ISODate)));
+    KIT_LOG(lcNotifications, QStringLiteral("Notification %1 scheduled for %2").arg(id).arg(entry.time.toString(Qt::ISODate)));
     arm();
     co_return NotificationResult{true, {}};
 }
@@ -112,7 +111,7 @@ bool NotificationService::cancelNotification(int id)
     if (schedule.removeIf([id](const ScheduledNotification &e) { return e.notification.id == id; }) == 0)
         return false;
     if (!save(schedule))
-        kit::log(kChannel, QStringLiteral("The schedule could not be saved after cancelling notification %1").arg(id));
+        KIT_LOG(lcNotifications, QStringLiteral("The schedule could not be saved after cancelling notification %1").arg(id));
     m_schedule = schedule;
     arm();
     return true;
@@ -147,7 +146,7 @@ void NotificationService::load()
             if (std::optional<ScheduledNotification> entry = fromJson(item))
                 m_schedule.append(*entry);
             else
-                kit::log(kChannel, QStringLiteral("A saved reminder could not be read and is skipped"));
+                KIT_LOG(lcNotifications, QStringLiteral("A saved reminder could not be read and is skipped"));
         }
     }
     sortByTime(m_schedule);
@@ -172,12 +171,12 @@ void NotificationService::fireDue()
     if (!due.isEmpty()) {
         m_schedule = rest;
         if (!save(m_schedule))
-            kit::log(kChannel, QStringLiteral("The schedule could not be saved after showing due reminders"));
+            KIT_LOG(lcNotifications, QStringLiteral("The schedule could not be saved after showing due reminders"));
         for (const ScheduledNotification &entry : std::as_const(due)) {
             const NotificationResult shown = showNotification(entry.notification.id, entry.notification.title,
                                                               entry.notification.body, entry.notification.payload);
             if (!shown)
-                kit::log(kChannel, QStringLiteral("Notification %1 could not be shown: %2").arg(entry.notification.id).arg(shown.error));
+                KIT_LOG(lcNotifications, QStringLiteral("Notification %1 could not be shown: %2").arg(entry.notification.id).arg(shown.error));
         }
     }
     arm();

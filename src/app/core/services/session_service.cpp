@@ -4,7 +4,6 @@
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
 #include "app/data/models/pos/pos_printer_storage.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
@@ -15,17 +14,13 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("Logout");
+Q_LOGGING_CATEGORY(lcSession, "qalvorin.session")
 
-// The drawers' controller forgets the signed-in user and its profile keys.
-void clearDrawerUser()
+// Whoever holds the signed-in user forgets it and its profile keys.
+void announceUserCleared()
 {
-    kit::Container &di = kit::Container::instance();
-    if (!di.isRegistered<CustomDrawerController>())
-        return;
-    QObject *drawer = di.find<CustomDrawerController>();
-    if (drawer && drawer->metaObject()->indexOfMethod("clearUserData()") >= 0)
-        QMetaObject::invokeMethod(drawer, "clearUserData");
+    if (auto *session = kit::Container::instance().find<SessionService>())
+        Q_EMIT session->userCleared();
 }
 
 // The entries a staff sign-out carries over, in order: the printer registry, the POS location
@@ -44,6 +39,49 @@ const QStringList &keptKeys()
 }
 
 } // namespace
+
+SignIn SignIn::employee(QString token, QString username)
+{
+    SignIn signIn;
+    signIn.token = std::move(token);
+    signIn.userType = QStringLiteral("employee");
+    signIn.employeeName = std::move(username);
+    return signIn;
+}
+
+SignIn SignIn::customer(QString token, qint64 userId)
+{
+    SignIn signIn;
+    signIn.token = std::move(token);
+    signIn.userType = QStringLiteral("customer");
+    signIn.customerId = userId;
+    return signIn;
+}
+
+SignIn SignIn::passwordGrant(QString accessToken)
+{
+    SignIn signIn;
+    signIn.token = std::move(accessToken);
+    signIn.tokenKey = QStringLiteral("access_token");
+    return signIn;
+}
+
+bool SessionService::recordSignIn(const SignIn &signIn)
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    if (!prefs)
+        return false;
+    prefs->setString(signIn.tokenKey, signIn.token);
+    if (!signIn.userType.isEmpty())
+        prefs->setString(QStringLiteral("user_type"), signIn.userType);
+    if (signIn.employeeName)
+        prefs->setString(QStringLiteral("last_employee_username"), *signIn.employeeName);
+    if (signIn.customerId)
+        prefs->setInt(QStringLiteral("user_id"), *signIn.customerId);
+    // The key-value store's copy, which savings goals and attachments read first.
+    keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
+    return true;
+}
 
 void SessionService::signOutStaff() { signOutStaffAsync(); }
 
@@ -67,12 +105,12 @@ void SessionService::end()
 QCoro::Task<void> SessionService::signOutStaffAsync()
 {
     if (!begin()) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout already running; ignored."));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout already running; ignored."));
         co_return;
     }
     QPointer<SessionService> self(this);
     co_await clearStaffSession();
-    kit::log(kChannel, QStringLiteral("DEBUG: Logout done. Session cleared, printers preserved."));
+    KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout done. Session cleared, printers preserved."));
     nav::offAllNamed(QStringLiteral("/customer-login"));
     if (self)
         end();
@@ -81,12 +119,12 @@ QCoro::Task<void> SessionService::signOutStaffAsync()
 QCoro::Task<void> SessionService::signOutCustomerAsync()
 {
     if (!begin()) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout already running; ignored."));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout already running; ignored."));
         co_return;
     }
     QPointer<SessionService> self(this);
     co_await clearCustomerSession();
-    kit::log(kChannel, QStringLiteral("DEBUG: All storage cleared for customer."));
+    KIT_LOG(lcSession, QStringLiteral("DEBUG: All storage cleared for customer."));
     nav::offAllNamed(QStringLiteral("/customer-login"));
     if (self)
         end();
@@ -94,7 +132,7 @@ QCoro::Task<void> SessionService::signOutCustomerAsync()
 
 QCoro::Task<void> SessionService::clearStaffSession()
 {
-    clearDrawerUser();
+    announceUserCleared();
     try {
         kit::PreferencesStore *prefs = MyServices::preferences();
         if (!prefs)
@@ -108,8 +146,8 @@ QCoro::Task<void> SessionService::clearStaffSession()
             auto *service = kit::Container::instance().find<BiometricService>();
             if (username && service) {
                 biometric = co_await service->isBiometricEnabled(*username);
-                kit::log(kChannel, QStringLiteral("DEBUG: Biometric enabled: ") + (biometric ? QStringLiteral("true") : QStringLiteral("false"))
-                                       + QStringLiteral(" for user: ") + *username);
+                KIT_LOG(lcSession, QStringLiteral("DEBUG: Biometric enabled: ") + (biometric ? QStringLiteral("true") : QStringLiteral("false"))
+                                      + QStringLiteral(" for user: ") + *username);
             }
         }
 
@@ -139,13 +177,13 @@ QCoro::Task<void> SessionService::clearStaffSession()
             prefs->setString(QStringLiteral("last_employee_username"), *username);
             if (auto *service = kit::Container::instance().find<BiometricService>()) {
                 if (co_await service->enableBiometric(*username))
-                    kit::log(kChannel, QStringLiteral("DEBUG: Preserved biometric settings for: ") + *username);
+                    KIT_LOG(lcSession, QStringLiteral("DEBUG: Preserved biometric settings for: ") + *username);
                 else
-                    kit::log(kChannel, QStringLiteral("DEBUG: Error re-enabling biometric: the flag could not be written"));
+                    KIT_LOG(lcSession, QStringLiteral("DEBUG: Error re-enabling biometric: the flag could not be written"));
             }
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("DEBUG: Logout error: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcSession, QStringLiteral("DEBUG: Logout error: ") + QString::fromUtf8(e.what()));
     }
     // The token copy of the key-value store goes with the session.
     keyValueStore().remove(QStringLiteral("token"));
@@ -153,7 +191,7 @@ QCoro::Task<void> SessionService::clearStaffSession()
 
 QCoro::Task<void> SessionService::clearCustomerSession()
 {
-    clearDrawerUser();
+    announceUserCleared();
     if (kit::PreferencesStore *prefs = MyServices::preferences()) {
         for (const char *key : {"token", "access_token", "refresh_token", "token_type", "expires_in", "step", "login_identifier",
                                 "user_type", "user", "user_id", "employee_id"})

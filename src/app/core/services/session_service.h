@@ -1,9 +1,26 @@
 #pragma once
-// Signing out. The staff drawer and the point-of-sale menu call signOutStaff, the customer
-// drawer signOutCustomer; both end on "/customer-login". A sign-out asked for while one runs
-// is ignored.
+// The signed-in state: recording a sign-in, and signing out. The staff drawer and the
+// point-of-sale menu call signOutStaff, the customer drawer signOutCustomer; both end on
+// "/customer-login". A sign-out asked for while one runs is ignored.
 #include <QObject>
+#include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
+
+// What a successful sign-in leaves in the stores.
+struct SignIn {
+    QString token;
+    QString tokenKey = QStringLiteral("token"); // the preferences key that holds the token
+    QString userType;                           // `user_type`; nothing written when empty
+    std::optional<QString> employeeName;        // `last_employee_username`
+    std::optional<qint64> customerId;           // `user_id`
+
+    // A staff member, by password or fingerprint: the user name as typed or as saved.
+    static SignIn employee(QString token, QString username);
+    static SignIn customer(QString token, qint64 userId);
+    // The phone and password sign-in: its token is the `access_token`, with no user type.
+    static SignIn passwordGrant(QString accessToken);
+};
 
 class SessionService : public QObject
 {
@@ -15,6 +32,11 @@ public:
     // Fire-and-forget forms for the views.
     Q_INVOKABLE void signOutStaff();
     Q_INVOKABLE void signOutCustomer();
+
+    // Writes the sign-in keys to the preferences store and the token copy of the key-value
+    // store, which every later request and screen read. False when the preferences store is
+    // not open (nothing is written then).
+    static bool recordSignIn(const SignIn &signIn);
 
     QCoro::Task<void> signOutStaffAsync();
     QCoro::Task<void> signOutCustomerAsync();
@@ -28,6 +50,9 @@ public:
 
 Q_SIGNALS:
     void signingOutChanged();
+    // A sign-out is clearing the session: whoever holds the signed-in user (the drawers'
+    // controller) forgets it.
+    void userCleared();
 
 private:
     bool begin();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("SnackbarService");
+Q_LOGGING_CATEGORY(lcSnackbar, "qalvorin.snackbar")
 
 // The duplicate guard: the last message shown and when.
 QString g_lastMessage;
@@ -58,7 +58,7 @@ void SnackbarService::showSnackbar(const QString &message, const QString &title,
     }
     g_lastMessage = message;
     g_lastShown = now;
-    kit::log(kChannel, QStringLiteral("🔔 SnackbarService: ") + snackbarTypeText(type), QStringLiteral("Message: ") + message);
+    KIT_LOG(lcSnackbar, QStringLiteral("🔔 SnackbarService: ") + snackbarTypeText(type), QStringLiteral("Message: ") + message);
     runAfterFrame(QCoreApplication::instance(), [message, title, type] { display(message, title, type); });
 }
 
@@ -66,7 +66,7 @@ void SnackbarService::display(const QString &message, const QString &title, Snac
 {
     SnackbarHost *host = rootMessengerKey;
     if (!host) {
-        kit::log(kChannel, QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback."));
+        KIT_LOG(lcSnackbar, QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback."));
         fallback(message, title, type);
         return;
     }
@@ -79,7 +79,7 @@ void SnackbarService::display(const QString &message, const QString &title, Snac
     content.color = snackbarTypeColor(type);
     QString error;
     if (!host->showSnackBar(content, &error)) {
-        kit::log(kChannel, QStringLiteral("❌ SnackbarService: the snackbar host failed internally: ") + error);
+        KIT_LOG(lcSnackbar, QStringLiteral("❌ SnackbarService: the snackbar host failed internally: ") + error);
         fallback(message, title, type);
     }
 }
@@ -87,7 +87,7 @@ void SnackbarService::display(const QString &message, const QString &title, Snac
 void SnackbarService::fallback(const QString &message, const QString &title, SnackbarType type)
 {
     if (type == SnackbarType::error || type == SnackbarType::warning) {
-        DialogService::showErrorDialog(message, title);
+        DialogService::showErrorDialog(title, message);
         return;
     }
     SnackbarHost *host = rootMessengerKey;
@@ -102,5 +102,5 @@ void SnackbarService::fallback(const QString &message, const QString &title, Sna
     content.color = snackbarTypeColor(type);
     QString error;
     if (!host->showSnackBar(content, &error))
-        kit::log(kChannel, QStringLiteral("[SnackbarService] fallback failed: ") + error);
+        KIT_LOG(lcSnackbar, QStringLiteral("[SnackbarService] fallback failed: ") + error);
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcSound, "qalvorin.sound")
+
 // QSoundEffect per sound, both loaded at creation so that a sound starts without delay.
 class EffectSoundPlayer : public SoundPlayer
 {
@@ -54,10 +56,10 @@ QPointer<SoundPlayer> g_builtIn;
 
 void report(SoundService::Sound sound, const QString &error)
 {
-    kit::log(QStringLiteral("SoundService"),
-             (sound == SoundService::Sound::error ? QStringLiteral("Error playing error sound: ")
-                                                  : QStringLiteral("Error playing success sound: "))
-                 + error);
+    KIT_LOG(lcSound,
+            (sound == SoundService::Sound::error ? QStringLiteral("Error playing error sound: ")
+                                                 : QStringLiteral("Error playing success sound: "))
+                + error);
 }
 
 SoundPlayer *player()

@@ -2,10 +2,10 @@
 
 #include "kit/json.h"
 #include "kit/log.h"
+#include "kit/router.h"
 
 namespace {
-const QString kNav = QStringLiteral("NAV");
-const QString kObserver = QStringLiteral("NAV_OBSERVER");
+Q_LOGGING_CATEGORY(lcNavObserver, "qalvorin.nav.observer")
 
 QString argumentsText(const QVariant &arguments)
 {
@@ -22,47 +22,47 @@ QString routeName(const kit::RouteEntry *route)
 
 void NavLogObserver::didPush(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kNav, QStringLiteral("➡️ didPush: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
+    KIT_LOG(kit::lcNav, QStringLiteral("➡️ didPush: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
 }
 
 void NavLogObserver::didPop(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kNav, QStringLiteral("⬅️ didPop: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
+    KIT_LOG(kit::lcNav, QStringLiteral("⬅️ didPop: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
 }
 
 void NavLogObserver::didReplace(const kit::RouteEntry *newRoute, const kit::RouteEntry *oldRoute)
 {
-    kit::log(kNav, QStringLiteral("🔁 didReplace: old=") + routeName(oldRoute) + QStringLiteral(" -> new=") + routeName(newRoute));
+    KIT_LOG(kit::lcNav, QStringLiteral("🔁 didReplace: old=") + routeName(oldRoute) + QStringLiteral(" -> new=") + routeName(newRoute));
 }
 
 void NavLogObserver::didRemove(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kNav, QStringLiteral("🗑️ didRemove: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
+    KIT_LOG(kit::lcNav, QStringLiteral("🗑️ didRemove: ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
 }
 
 void AppNavObserver::didPush(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kObserver, QStringLiteral("📌 PUSH => ") + routeName(route) + QStringLiteral(" | from=") + routeName(previous));
+    KIT_LOG(lcNavObserver, QStringLiteral("📌 PUSH => ") + routeName(route) + QStringLiteral(" | from=") + routeName(previous));
 }
 
 void AppNavObserver::didPop(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kObserver, QStringLiteral("⬅️ POP => ") + routeName(route) + QStringLiteral(" | backTo=") + routeName(previous));
+    KIT_LOG(lcNavObserver, QStringLiteral("⬅️ POP => ") + routeName(route) + QStringLiteral(" | backTo=") + routeName(previous));
 }
 
 void AppNavObserver::didReplace(const kit::RouteEntry *newRoute, const kit::RouteEntry *oldRoute)
 {
-    kit::log(kObserver, QStringLiteral("🔁 REPLACE => new=") + routeName(newRoute) + QStringLiteral(" | old=") + routeName(oldRoute));
+    KIT_LOG(lcNavObserver, QStringLiteral("🔁 REPLACE => new=") + routeName(newRoute) + QStringLiteral(" | old=") + routeName(oldRoute));
 }
 
 void AppNavObserver::didRemove(const kit::RouteEntry *route, const kit::RouteEntry *previous)
 {
-    kit::log(kObserver, QStringLiteral("🗑️ REMOVE => ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
+    KIT_LOG(lcNavObserver, QStringLiteral("🗑️ REMOVE => ") + routeName(route) + QStringLiteral(" | prev=") + routeName(previous));
 }
 
 void logRouteChange(const kit::RouteEntry *current, const kit::RouteEntry *previous, bool isBack)
 {
-    kit::log(kNav, QStringLiteral("🧭 ROUTE CHANGE => current=") + routeName(current) + QStringLiteral(" | previous=")
-                       + routeName(previous) + QStringLiteral(" | args=") + argumentsText(current ? current->arguments : QVariant())
-                       + QStringLiteral(" | isBack=") + (isBack ? QStringLiteral("true") : QStringLiteral("false")));
+    KIT_LOG(kit::lcNav, QStringLiteral("🧭 ROUTE CHANGE => current=") + routeName(current) + QStringLiteral(" | previous=")
+                      + routeName(previous) + QStringLiteral(" | args=") + argumentsText(current ? current->arguments : QVariant())
+                      + QStringLiteral(" | isBack=") + (isBack ? QStringLiteral("true") : QStringLiteral("false")));
 }

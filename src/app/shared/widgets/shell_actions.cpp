@@ -11,6 +11,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcShellActions, "qalvorin.home.shell")
+
 ShellActions::Opener &opener()
 {
     static ShellActions::Opener current;
@@ -31,7 +33,7 @@ bool ShellActions::openExternal(const QString &url)
     const bool opened = address.isValid() && !address.scheme().isEmpty()
         && (opener() ? opener()(address) : QDesktopServices::openUrl(address));
     if (!opened) {
-        kit::log(QStringLiteral("ShellActions"), QStringLiteral("Could not launch a link"));
+        KIT_LOG(lcShellActions, QStringLiteral("Could not launch a link"));
         feedback::errorSnackbar(QStringLiteral("خطأ في العملية"), QStringLiteral("تعذر فتح الرابط المطلوب"));
     }
     return opened;

@@ -58,7 +58,7 @@ TEST(HandlingDataTest, DataIsSuccessAndAStatusIsLoggedAndReturned)
     EXPECT_EQ(handlingData(QList<int>{1}), StatusRequest::success);
     EXPECT_EQ(log.lines().size(), 0);
     EXPECT_EQ(handlingData(StatusRequest::offlinefailure), StatusRequest::offlinefailure);
-    EXPECT_TRUE(log.contains("Zentrovale: this is response from handlingData: StatusRequest.offlinefailure"));
+    EXPECT_TRUE(log.contains("qalvorin.request: this is response from handlingData: StatusRequest.offlinefailure"));
     EXPECT_EQ(handlingData(JsonResult(fail(StatusRequest::serverfailure))), StatusRequest::serverfailure);
     EXPECT_EQ(statusText(StatusRequest::serverException), "StatusRequest.serverException");
 }

@@ -50,6 +50,8 @@ TEST_F(CrudTest, OutcomesFollowEachOperationsRules)
         {"json 201 empty", [](CrudTest &t) { return t.crudJson.putData(t.url("/r"), kit::Json::object()); }, "PUT", 201, "", std::nullopt},
         {"file 200 empty", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 200, "", StatusRequest::serverException},
         {"file 500", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 500, "{}", StatusRequest::serverfailure},
+        {"get nested 100,000 deep", [](CrudTest &t) { return t.crud.getData(t.url("/r")); }, "GET", 200,
+         "{\"data\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", StatusRequest::serverException},
     };
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +66,87 @@ TEST_F(CrudTest, OutcomesFollowEachOperationsRules)
         }
         EXPECT_EQ(server.lastRequest().method, QString(c.method));
     }
+}
+
+// Where a request that runs while the test moves time leaves its outcome. Shared with the
+// request, so a test that fails while it still runs leaves nothing dangling.
+using Outcome = std::shared_ptr<std::optional<JsonResult>>;
+
+QCoro::Task<void> keep(QCoro::Task<JsonResult> request, Outcome outcome)
+{
+    *outcome = co_await std::move(request);
+}
+
+Outcome start(QCoro::Task<JsonResult> request)
+{
+    auto outcome = std::make_shared<std::optional<JsonResult>>();
+    keep(std::move(request), outcome);
+    return outcome;
+}
+
+TEST_F(CrudTest, AServerThatNeverAnswersEndsTheRequestAfterThirtySeconds)
+{
+    using Call = std::function<QCoro::Task<JsonResult>(CrudTest &)>;
+    const QList<std::tuple<const char *, const char *, Call>> cases{
+        {"get", "GET", [](CrudTest &t) { return t.crud.getData(t.url("/slow")); }},
+        {"post", "POST", [](CrudTest &t) { return t.crud.postData(t.url("/slow"), {{"a", "b"}}); }},
+        {"delete", "DELETE", [](CrudTest &t) { return t.crud.deleteData(t.url("/slow")); }},
+        {"json post", "POST", [](CrudTest &t) { return t.crudJson.postData(t.url("/slow"), kit::Json::object()); }},
+        {"json put", "PUT", [](CrudTest &t) { return t.crudJson.putData(t.url("/slow"), kit::Json::object()); }},
+        // The upload is sent at once; then nothing moves.
+        {"upload", "POST", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/slow"), {{"a", "b"}}); }},
+    };
+    for (const auto &[name, method, call] : cases) {
+        SCOPED_TRACE(name);
+        test::VirtualTime time;
+        server.clearRequests();
+        server.on(method, "/slow", test::ScriptedReply{.hang = true});
+        const Outcome outcome = start(call(*this));
+        ASSERT_TRUE(server.waitForRequests(1));
+        test::processEvents(50);
+        time.advance(29999);
+        test::processEvents(50);
+        EXPECT_FALSE(outcome->has_value());
+        time.advance(1);
+        test::processEvents(50);
+        ASSERT_TRUE(outcome->has_value());
+        EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
+    }
+}
+
+TEST_F(CrudTest, AnUploadRunsAsLongAsBytesKeepComing)
+{
+    test::VirtualTime time;
+    const QList<QByteArray> pieces{"{\"a\"", ":", "1}"};
+    server.on("POST", "/slow", test::ScriptedReply{.pieces = pieces});
+    Outcome outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
+    ASSERT_TRUE(server.waitForRequests(1));
+    test::processEvents(200); // the headers and the first piece
+    time.advance(29000);
+    server.releasePiece();
+    test::processEvents(200); // the second piece, 29 s in
+    time.advance(29000);
+    test::processEvents(50);
+    EXPECT_FALSE(outcome->has_value()); // 58 s in all, 29 s since the last byte
+    time.advance(1000);
+    test::processEvents(50);
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
+
+    // Pieces that keep coming bring the whole reply, however long it takes.
+    server.releasePiece(); // the aborted reply's last piece, not waited for any more
+    outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
+    ASSERT_TRUE(server.waitForRequests(2));
+    for (int piece = 1; piece < pieces.size(); ++piece) {
+        test::processEvents(200);
+        time.advance(25000);
+        server.releasePiece();
+    }
+    for (int i = 0; i < 100 && !outcome->has_value(); ++i)
+        test::processEvents(10);
+    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE((*outcome)->isSuccess());
+    EXPECT_EQ((*outcome)->value(), kit::Json({{"a", 1}}));
 }
 
 TEST_F(CrudTest, FormFieldsAreEncodedWithPlusAndWithoutToken)

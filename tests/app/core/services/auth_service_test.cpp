@@ -30,7 +30,7 @@ TEST_F(AuthServiceTest, PasswordGrantIsFormPostedWithTheClientFromTheSettings)
     EXPECT_EQ(request.body,
               "grant_type=password&client_id=8&client_secret=Zq9secretsecretsecretsecretsecretsecret1&username=512345678"
               "&password=p%2Bss+word&scope=%2A");
-    EXPECT_TRUE(log.contains("OAuthLoginData: OAuth2 Password Grant login attempt for user: 512345678"));
+    EXPECT_TRUE(log.contains("qalvorin.auth.oauth_remote: OAuth2 Password Grant login attempt for user: 512345678"));
     EXPECT_FALSE(log.text().contains("Zq9secret"));
     EXPECT_FALSE(log.text().contains("p+ss"));
 }

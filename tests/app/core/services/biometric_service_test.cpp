@@ -5,6 +5,7 @@
 #include "kit/secure_store.h"
 #include "support/auth_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,9 +15,10 @@ using test::FakeUserVerifier;
 class BiometricServiceTest : public ::testing::Test
 {
 protected:
+    test::MemoryKeyring keyring;
     test::AppEnvironment env;
     std::shared_ptr<FakeUserVerifier::State> state = std::make_shared<FakeUserVerifier::State>();
-    BiometricService service{std::make_unique<FakeUserVerifier>(state)};
+    BiometricService service{std::make_unique<FakeUserVerifier>(state), &keyring};
 };
 
 TEST_F(BiometricServiceTest, AvailabilityNeedsSupportAndAnEnrolledKind)
@@ -89,8 +91,8 @@ TEST_F(BiometricServiceTest, FlagsAndCredentialsBelongToTheUserNameAsTyped)
     test::LogCapture log;
     EXPECT_TRUE(test::run(service.saveEmployeeCredentials("Ali", "s3cret!")));
     EXPECT_TRUE(test::run(service.saveEmployeeCredentials("ali", "other")));
-    EXPECT_EQ(env.secure().read("employee_username_Ali"), "Ali");
-    EXPECT_EQ(env.secure().read("employee_password_Ali"), "s3cret!");
+    EXPECT_EQ(keyring.read("employee_username_Ali"), "Ali");
+    EXPECT_EQ(keyring.read("employee_password_Ali"), "s3cret!");
     const auto saved = test::run(service.getEmployeeCredentials("Ali"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->value("username"), "Ali");
@@ -99,12 +101,62 @@ TEST_F(BiometricServiceTest, FlagsAndCredentialsBelongToTheUserNameAsTyped)
     EXPECT_FALSE(log.text().contains("s3cret!"));
 
     // The password key alone lost: no credentials.
-    env.secure().remove("employee_password_Ali");
+    keyring.remove("employee_password_Ali");
     EXPECT_FALSE(test::run(service.getEmployeeCredentials("Ali")));
 
     test::run(service.deleteEmployeeCredentials("ali"));
-    EXPECT_FALSE(env.secure().read("employee_username_ali"));
-    EXPECT_FALSE(env.secure().read("employee_password_ali"));
+    EXPECT_FALSE(keyring.read("employee_username_ali"));
+    EXPECT_FALSE(keyring.read("employee_password_ali"));
+}
+
+TEST_F(BiometricServiceTest, CredentialsAreKeptOnlyInAKeyringOnAMachineThatVerifiesItsUser)
+{
+    struct Case {
+        const char *name;
+        bool keyring;
+        bool verifier;
+        bool kept; // saved at sign-in, and those from before survive start-up
+    };
+    const Case cases[] = {
+        {"keyring and verifier", true, true, true},
+        {"keyring without verifier", true, false, false},
+        {"owner-only file with verifier", false, true, false},
+        {"owner-only file without verifier", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MemoryKeyring memory;
+        kit::FileSecureStore file(env.dir() + "/secure.json");
+        kit::SecureStore &store = c.keyring ? static_cast<kit::SecureStore &>(memory) : file;
+        for (const QString &key : store.keys())
+            store.remove(key);
+        state->supported = c.verifier;
+        BiometricService machine(std::make_unique<FakeUserVerifier>(state), &store);
+
+        // Left from before, beside a token.
+        store.write("employee_username_old", "old");
+        store.write("employee_password_old", "old-pw");
+        store.write("prefs.token", "tok");
+        test::run(machine.removeCredentialsThatCannotBeKept());
+        EXPECT_EQ(test::run(machine.saveEmployeeCredentials("ali", "pw-1234")), c.kept);
+
+        QStringList expected{"prefs.token"};
+        if (c.kept)
+            expected << "employee_password_ali" << "employee_password_old" << "employee_username_ali" << "employee_username_old";
+        QStringList keys = store.keys();
+        keys.sort();
+        expected.sort();
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(test::run(machine.getEmployeeCredentials("ali")).has_value(), c.kept);
+        if (!c.keyring) {
+            QFile written(env.dir() + "/secure.json");
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray bytes = written.readAll();
+            EXPECT_FALSE(bytes.contains("pw-1234"));
+            EXPECT_FALSE(bytes.contains("old-pw"));
+            EXPECT_TRUE(bytes.contains("tok"));
+        }
+    }
 }
 
 TEST(BiometricServiceWithoutStores, AnswersItsFallbacksAndLogs)

@@ -1,6 +1,7 @@
 #include "app/core/services/connection_service.h"
 #include "app/core/services/dialog_host.h"
 #include "feedback_doubles.h"
+#include "support/fake_connectivity_source.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +12,6 @@ namespace {
 const QStringList kOffline{QStringLiteral("none")};
 const QStringList kWifi{QStringLiteral("wifi")};
 const QStringList kEthernet{QStringLiteral("ethernet")};
-
-// A connectivity source the test drives.
-class DrivenSource : public ConnectivitySource
-{
-public:
-    std::optional<QStringList> state = kWifi;
-    bool checkFails = false;
-    int checks = 0;
-    std::optional<QStringList> checkConnectivity() override
-    {
-        ++checks;
-        if (checkFails)
-            return std::nullopt;
-        return state;
-    }
-    void change(const QStringList &next)
-    {
-        state = next;
-        Q_EMIT connectivityChanged(next);
-    }
-};
 
 class ConnectionServiceTest : public ::testing::Test
 {
@@ -49,7 +29,7 @@ protected:
     // Registers the service the way start-up does and lets the first frame pass.
     ConnectionService *start(const QStringList &initial)
     {
-        auto source = std::make_unique<DrivenSource>();
+        auto source = std::make_unique<test::FakeConnectivitySource>();
         source->state = initial;
         this->source = source.get();
         service = kit::Container::instance().put(std::make_unique<ConnectionService>(std::move(source)), true);
@@ -75,7 +55,7 @@ protected:
     test::AppEnvironment env;
     test::RecordingSnackbarHost snackbars;
     DialogHost dialogs;
-    DrivenSource *source = nullptr;
+    test::FakeConnectivitySource *source = nullptr;
     ConnectionService *service = nullptr;
     int dialogsOpened = 0;
 };
@@ -90,7 +70,7 @@ TEST_F(ConnectionServiceTest, StartingOnlineShowsNothing)
 
 TEST_F(ConnectionServiceTest, StartingOfflineOpensTheDialogAfterTheFirstFrame)
 {
-    auto owned = std::make_unique<DrivenSource>();
+    auto owned = std::make_unique<test::FakeConnectivitySource>();
     owned->state = kOffline;
     source = owned.get();
     service = kit::Container::instance().put(std::make_unique<ConnectionService>(std::move(owned)), true);
@@ -185,7 +165,7 @@ TEST_F(ConnectionServiceTest, WithoutAnOverlayTheLossIsRememberedAndTheNextChang
 
 TEST_F(ConnectionServiceTest, AFailedFirstCheckIsIgnoredAndTheStreamStillCounts)
 {
-    auto owned = std::make_unique<DrivenSource>();
+    auto owned = std::make_unique<test::FakeConnectivitySource>();
     owned->checkFails = true;
     source = owned.get();
     service = kit::Container::instance().put(std::make_unique<ConnectionService>(std::move(owned)), true);

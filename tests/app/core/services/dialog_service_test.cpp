@@ -24,7 +24,7 @@ TEST_F(DialogServiceTest, OpensTheErrorDialogAfterTheFrameWithTheErrorSound)
 {
     DialogHost host;
     host.mount();
-    DialogService::showErrorDialog(QStringLiteral("message"), QStringLiteral("title"));
+    DialogService::showErrorDialog(QStringLiteral("title"), QStringLiteral("message"));
     EXPECT_EQ(sounds.calls, (QStringList{"stop", "error"}));
     EXPECT_TRUE(host.openDialogs().isEmpty());
     test::processEvents();
@@ -38,7 +38,7 @@ TEST_F(DialogServiceTest, OpensTheErrorDialogAfterTheFrameWithTheErrorSound)
 TEST_F(DialogServiceTest, WithoutAnOverlayItTriesOnceMoreAfter200Ms)
 {
     test::LogCapture log;
-    DialogService::showErrorDialog(QStringLiteral("late"), QStringLiteral("t"));
+    DialogService::showErrorDialog(QStringLiteral("t"), QStringLiteral("late"));
     test::processEvents();
     EXPECT_EQ(log.count(kRetryLine), 1);
 
@@ -54,7 +54,7 @@ TEST_F(DialogServiceTest, WithoutAnOverlayItTriesOnceMoreAfter200Ms)
 TEST_F(DialogServiceTest, WithoutAnOverlayAtTheRetryNothingIsShownAndNothingMoreIsTried)
 {
     test::LogCapture log;
-    DialogService::showErrorDialog(QStringLiteral("lost"), QStringLiteral("t"));
+    DialogService::showErrorDialog(QStringLiteral("t"), QStringLiteral("lost"));
     test::processEvents();
     time.advance(200);
     DialogHost host; // too late

@@ -10,6 +10,7 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "kit/translations.h"
+#include "support/fake_connectivity_source.h"
 #include "support/test_env.h"
 
 #include <QQuickItem>
@@ -18,18 +19,6 @@
 
 namespace {
 
-class SwitchableSource : public ConnectivitySource
-{
-public:
-    QStringList state{QStringLiteral("wifi")};
-    std::optional<QStringList> checkConnectivity() override { return state; }
-    void change(const QStringList &next)
-    {
-        state = next;
-        Q_EMIT connectivityChanged(next);
-    }
-};
-
 class FeedbackHostsTest : public ::testing::Test
 {
 protected:
@@ -37,7 +26,7 @@ protected:
     {
         SoundService::setPlayer(&sounds);
         SnackbarService::resetDuplicateGuard();
-        auto owned = std::make_unique<SwitchableSource>();
+        auto owned = std::make_unique<test::FakeConnectivitySource>();
         source = owned.get();
         // Registered before the root view, so start-up keeps this one.
         kit::Container::instance().put(std::make_unique<ConnectionService>(std::move(owned)), true);
@@ -72,7 +61,7 @@ protected:
     test::VirtualTime time;
     test::LogCapture log;
     test::RecordingSoundPlayer sounds;
-    SwitchableSource *source = nullptr;
+    test::FakeConnectivitySource *source = nullptr;
     std::unique_ptr<MyApp> app;
 };
 
@@ -89,7 +78,7 @@ TEST_F(FeedbackHostsTest, TheRootWindowMountsBothHostsAndDrawsWhatTheyHold)
     time.advance(2000);
     EXPECT_FALSE(visible("snackbar"));
 
-    DialogService::showErrorDialog(QStringLiteral("message"), QStringLiteral("error"));
+    DialogService::showErrorDialog(QStringLiteral("error"), QStringLiteral("message"));
     test::processEvents(50);
     ASSERT_TRUE(visible("errorDialog"));
 
@@ -134,8 +123,8 @@ TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)
         EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/login_view"));
         EXPECT_EQ(app->router().depth(), c.depthAfter);
         EXPECT_FALSE(visible("successDialog"));
-        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: before send map null")), 1);
-        EXPECT_EQ(log.count(QStringLiteral("Zentrovale: after send map null")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("qalvorin.dialogs: before send map null")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("qalvorin.dialogs: after send map null")), 1);
     }
 }
 

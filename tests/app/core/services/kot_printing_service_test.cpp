@@ -158,8 +158,8 @@ TEST_F(KotPrintingServiceTest, ClosedPortFailsAtOnce)
         test::processEvents(2);  // no virtual time passes
     ASSERT_TRUE(task.isReady());
     EXPECT_EQ(failureOf(std::move(task)), QStringLiteral("Could not connect to printer: 127.0.0.1"));
-    EXPECT_TRUE(log.contains(QStringLiteral("USB_DEBUG: USB TRY CONNECT => type=network, name=Front, address=127.0.0.1, bytes=1")));
-    EXPECT_TRUE(log.contains(QStringLiteral("USB_DEBUG: USB CONNECT RESULT => false")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.transport: USB TRY CONNECT => type=network, name=Front, address=127.0.0.1, bytes=1")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.transport: USB CONNECT RESULT => false")));
 }
 
 TEST_F(KotPrintingServiceTest, JammedPrinterTimesOutAndTheNextJobPrintsWhole)
@@ -261,7 +261,7 @@ TEST_F(KotPrintingServiceTest, UsbPrinters)
                         9100, 80, true, true, 1208, 3587);
     finish(service.sendRawBytes(QByteArray("receipt bytes"), listed));
     EXPECT_TRUE(log.contains(QStringLiteral(
-        "USB_DEBUG: USB CONNECT => name= epson tm-t20ii , vendorId(dec)=1208, productId(dec)=3587, vendorId(hex)=4B8, productId(hex)=E03")));
+        "qalvorin.printing.transport: USB CONNECT => name= epson tm-t20ii , vendorId(dec)=1208, productId(dec)=3587, vendorId(hex)=4B8, productId(hex)=E03")));
     QFile device(root.filePath(QStringLiteral("dev/lp0")));
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     EXPECT_EQ(device.readAll(), QByteArray("receipt bytes"));
@@ -282,8 +282,8 @@ TEST_F(KotPrintingServiceTest, SpoolerPrintersByInstalledName)
     ASSERT_EQ(spooled.size(), 1);
     EXPECT_EQ(spooled[0].printer, "Kitchen");
     EXPECT_EQ(spooled[0].bytes, "ticket");
-    EXPECT_TRUE(log.contains(QStringLiteral("USB_DEBUG: WINDOWS PRINTER DETECTED => Kitchen")));
-    EXPECT_TRUE(log.contains(QStringLiteral("USB_DEBUG: WINDOWS INSTALLED PRINTERS => [Bar,  kitchen ]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.transport: WINDOWS PRINTER DETECTED => Kitchen")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.transport: WINDOWS INSTALLED PRINTERS => [Bar,  kitchen ]")));
 
     const SavedPrinter missing = spoolerPrinter(QStringLiteral("WINDOWS:Office"), {QStringLiteral("Bar")});
     EXPECT_EQ(failureOf(service.sendRawBytes(QByteArray("x"), missing)), QStringLiteral("Windows printer not found: Office"));
@@ -303,9 +303,9 @@ TEST_F(KotPrintingServiceTest, BluetoothIsRefusedTwiceThenFails)
     time.advance(1);
     ASSERT_TRUE(task.isReady());
     EXPECT_EQ(failureOf(std::move(task)), QStringLiteral("BLE connect failed: AA:BB"));
-    EXPECT_TRUE(log.contains(QStringLiteral("KotPrintingService: [BT_AUTO][AA:BB] try SPP...")));
-    EXPECT_TRUE(log.contains(QStringLiteral("KotPrintingService: [BT_AUTO][AA:BB] try BLE...")));
-    EXPECT_TRUE(log.contains(QStringLiteral("KotPrintingService: [BT_AUTO][AA:BB] BLE failed: BLE connect failed: AA:BB")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.kot: [BT_AUTO][AA:BB] try SPP...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.kot: [BT_AUTO][AA:BB] try BLE...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.kot: [BT_AUTO][AA:BB] BLE failed: BLE connect failed: AA:BB")));
 }
 
 TEST_F(KotPrintingServiceTest, ImageUtilities)

@@ -77,13 +77,13 @@ TEST_F(PrintDocumentsTest, KitchenGroupsPrintInOrderAndSkipEmptyOnes)
     common.title = QStringLiteral("طلب مطبخ");
     common.receiptTemplate = QStringLiteral("arabic_english");
     finish(service.printKotGroupsRaster({}, common));
-    EXPECT_TRUE(log.contains(QStringLiteral("KotPrintingService: ⚠️ No KOT groups to print")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.printing.kot: ⚠️ No KOT groups to print")));
 
     const SavedPrinter bar = spoolerPrinter(QStringLiteral("WINDOWS:Bar"), {QStringLiteral("Bar")});
     finish(service.printKotGroupsRaster({{bar, {}}, {networkPrinter(), {item(QStringLiteral("شاي"), 2)}}}, common));
     ASSERT_TRUE(printer.waitForJobs(1));
     EXPECT_TRUE(spooled.isEmpty());
-    const QString tag = QStringLiteral("KotPrintingService: [KOT_RASTER][network][127.0.0.1][template=arabic_english]");
+    const QString tag = QStringLiteral("qalvorin.printing.kot: [KOT_RASTER][network][127.0.0.1][template=arabic_english]");
     EXPECT_EQ(log.count(tag + QStringLiteral(" render start")), 1);
     EXPECT_EQ(log.count(tag + QStringLiteral(" render done")), 1);
     EXPECT_TRUE(log.contains(tag + QStringLiteral(" send bytes len=") + QString::number(printer.jobs()[0].size())));

@@ -1,5 +1,6 @@
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/session_service.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
@@ -45,6 +46,20 @@ protected:
         env.secure().write("employee_username_ Ali ", " Ali ");
         env.secure().write("employee_password_ Ali ", "pw");
     }
+
+    // The preferences store holds these keys with these values, and no other key.
+    void expectExactlyThesePreferences(const QList<QPair<QString, kit::Json>> &expected)
+    {
+        QStringList expectedKeys;
+        for (const auto &[key, value] : expected) {
+            expectedKeys << key;
+            EXPECT_EQ(env.prefs().value(key), value) << key.toStdString();
+        }
+        QStringList keys = env.prefs().keys();
+        keys.sort();
+        expectedKeys.sort();
+        EXPECT_EQ(keys, expectedKeys);
+    }
 };
 
 TEST_F(SessionServiceTest, EachSignOutLeavesExactlyItsKeys)
@@ -87,15 +102,7 @@ TEST_F(SessionServiceTest, EachSignOutLeavesExactlyItsKeys)
         test::LogCapture log;
         test::run(c.staff ? session().signOutStaffAsync() : session().signOutCustomerAsync());
 
-        QStringList expectedKeys;
-        for (const auto &[key, value] : c.prefs) {
-            expectedKeys << key;
-            EXPECT_EQ(env.prefs().value(key), value) << key.toStdString();
-        }
-        QStringList keys = env.prefs().keys();
-        keys.sort();
-        expectedKeys.sort();
-        EXPECT_EQ(keys, expectedKeys);
+        expectExactlyThesePreferences(c.prefs);
 
         // No token anywhere; the saved credentials and the rest of the key-value store stay.
         EXPECT_FALSE(env.prefs().getString("token"));
@@ -109,6 +116,50 @@ TEST_F(SessionServiceTest, EachSignOutLeavesExactlyItsKeys)
         EXPECT_EQ(stackNames(), QStringList{"/customer-login"});
         EXPECT_FALSE(session().signingOut());
         EXPECT_TRUE(log.contains(c.staff ? "DEBUG: Logout done. Session cleared, printers preserved." : "DEBUG: All storage cleared for customer."));
+    }
+}
+
+TEST_F(SessionServiceTest, EachSignInWritesItsKeysAndTheKeyValueCopyOfTheToken)
+{
+    using J = kit::Json;
+    struct Case {
+        const char *name;
+        SignIn signIn;
+        QList<QPair<QString, J>> prefs; // every key written, with its value
+    };
+    const Case cases[] = {
+        {"staff", SignIn::employee("tok-e", " Ali "),
+         {{"token", "tok-e"}, {"user_type", "employee"}, {"last_employee_username", " Ali "}}},
+        {"customer", SignIn::customer("tok-c", 42), {{"token", "tok-c"}, {"user_type", "customer"}, {"user_id", 42}}},
+        {"phone and password", SignIn::passwordGrant("acc-p"), {{"access_token", "acc-p"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.prefs().clear();
+        env.keyValue().remove("token");
+        ASSERT_TRUE(SessionService::recordSignIn(c.signIn));
+        expectExactlyThesePreferences(c.prefs);
+        EXPECT_EQ(env.keyValue().read("token"), c.signIn.token.toStdString());
+    }
+}
+
+TEST_F(SessionServiceTest, EverySignOutEmptiesTheDrawerHeaderOnceItsControllerExists)
+{
+    kit::Container &di = kit::Container::instance();
+    for (const bool staff : {true, false}) {
+        SCOPED_TRACE(staff ? "staff" : "customer");
+        di.lazyPut<CustomDrawerController>([] { return std::make_unique<CustomDrawerController>(); });
+        ASSERT_NE(di.find<CustomDrawerController>(), nullptr);
+        signIn(staff ? "employee" : "customer", false);
+        for (const char *key : {"email", "profile_image_url"})
+            env.prefs().setString(key, "x");
+        test::LogCapture log;
+        test::run(staff ? session().signOutStaffAsync() : session().signOutCustomerAsync());
+        for (const char *key : {"name", "email", "profile_image_url"})
+            EXPECT_FALSE(env.prefs().containsKey(key)) << key;
+        EXPECT_EQ(log.count("User data cleared on logout."), 1);
+        di.remove<CustomDrawerController>();
+        test::processEvents(); // released for good
     }
 }
 

@@ -217,13 +217,36 @@ TEST(SoundServiceTest, ANewSoundStopsThePlayingOneAndTheAssetsAreBuiltIn)
     }
 }
 
-TEST(SoundServiceTest, TheBuiltInPlayerNeverFailsTowardsTheCaller)
+// A player whose sounds cannot be played, as on a machine without the sound files.
+class BrokenSoundPlayer : public SoundPlayer
 {
-    // Whether or not this machine has an audio device, playing returns and at most logs.
+public:
+    void stop() override {}
+    void play(SoundService::Sound sound) override { Q_EMIT failed(sound, QStringLiteral("no such sound")); }
+};
+
+TEST(SoundServiceTest, TheBuiltInPlayerLoadsBothSoundsAndAFailureOnlyReachesTheLog)
+{
+    // The built-in sounds load from the resources and play (an audio device or not): nothing
+    // is reported.
+    test::LogCapture log;
+    // One at a time: a sound that fails to load is reported while it is the one asked for.
+    SoundService::playError();
+    test::processEvents(300);
+    SoundService::playSuccess();
+    test::processEvents(300);
+    EXPECT_EQ(log.count(QStringLiteral("qalvorin.sound: ")), 0) << log.text().toStdString();
+
+    // A sound that cannot be played is written to the log; the call still returns quietly.
+    log.clear();
+    BrokenSoundPlayer broken;
+    SoundService::setPlayer(&broken);
     SoundService::playError();
     SoundService::playSuccess();
-    test::processEvents(100);
-    SUCCEED();
+    SoundService::setPlayer(nullptr);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("qalvorin.sound: ")),
+              (QStringList{"qalvorin.sound: Error playing error sound: no such sound",
+                           "qalvorin.sound: Error playing success sound: no such sound"}));
 }
 
 } // namespace

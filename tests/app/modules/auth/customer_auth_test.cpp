@@ -124,6 +124,21 @@ TEST_F(CustomerAuthTest, SendFailuresKeepTheCustomerOnThePhoneScreen)
     }
 }
 
+TEST_F(CustomerAuthTest, AServerThatNeverAnswersEndsTheCodeRequestAfterThirtySecondsAndAllowsARetry)
+{
+    server.on("POST", "/api/v1/customer/send-otp", test::ScriptedReply{.hang = true});
+    controller->setPhone("512345678");
+    controller->sendOtp();
+    ASSERT_TRUE(server.waitForRequests(1));
+    expectLoadingForThirtySeconds(time, [this] { return controller->sendStatus(); }, StatusRequest::none);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "فشل", "حدث خطأ أثناء إرسال الرمز. حاول مرة أخرى."));
+
+    replySend(200, {{"success", true}});
+    test::run(controller->sendOtpAsync());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(currentRoute(), "/customer-verify-otp");
+}
+
 TEST_F(CustomerAuthTest, ACorrectCodeSignsTheCustomerInAfterEightHundredMilliseconds)
 {
     sendCode();

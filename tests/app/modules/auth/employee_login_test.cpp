@@ -72,8 +72,8 @@ TEST_F(EmployeeLoginTest, PasswordSignInWritesTheSignInKeysAndLandsByRole)
         EXPECT_EQ(env.prefs().getString("user_permissions"), c.permissions);
         EXPECT_EQ(env.prefs().getBool("is_cashier"), c.cashier);
         EXPECT_EQ(env.keyValue().readString("token"), "tok-9");
-        EXPECT_EQ(env.secure().read("employee_username_ Ali "), " Ali ");
-        EXPECT_EQ(env.secure().read("employee_password_ Ali "), "pass123");
+        EXPECT_EQ(keyring.read("employee_username_ Ali "), " Ali ");
+        EXPECT_EQ(keyring.read("employee_password_ Ali "), "pass123");
         EXPECT_EQ(stackNames(), QStringList{c.route});
     }
 }
@@ -133,6 +133,25 @@ TEST_F(EmployeeLoginTest, ASecondPressWhileLoadingSendsOneRequest)
     EXPECT_EQ(currentRoute(), "/home_view");
 }
 
+TEST_F(EmployeeLoginTest, AServerThatNeverAnswersEndsTheSignInAfterThirtySecondsAndAllowsARetry)
+{
+    test::VirtualTime time;
+    server.on("POST", "/api/v1/employee/login", test::ScriptedReply{.hang = true});
+    controller->setPassword("pass123");
+    controller->login();
+    ASSERT_TRUE(server.waitForRequests(1));
+    expectLoadingForThirtySeconds(time, [this] { return controller->status(); }, StatusRequest::none);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "خطأ", "اسم المستخدم أو كلمة المرور غير صحيحة"));
+    EXPECT_TRUE(env.prefs().keys().isEmpty());
+
+    reply(granted(false));
+    controller->login();
+    ASSERT_TRUE(server.waitForRequests(2));
+    for (int i = 0; i < 300 && currentRoute() == "/employee-login"; ++i)
+        test::processEvents(10);
+    EXPECT_EQ(currentRoute(), "/home_view");
+}
+
 class FingerprintSignInTest : public EmployeeLoginTest
 {
 protected:
@@ -165,8 +184,8 @@ TEST_F(FingerprintSignInTest, EachMissingPieceStopsBeforeAnythingIsSent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         env.prefs().clear();
-        env.secure().remove("employee_username_ali");
-        env.secure().remove("employee_password_ali");
+        keyring.remove("employee_username_ali");
+        keyring.remove("employee_password_ali");
         if (!c.username.isEmpty())
             enroll(c.username, c.flag, c.credentials);
         verifier->verdict = c.verdict;

@@ -88,7 +88,7 @@ TEST_F(HomeControllerTest, AReplyThatCannotBeReadIsShownAsAFailureNotAsZeros)
     EXPECT_EQ(home->status(), StatusRequest::serverException);
     EXPECT_EQ(home->shownStatus(), StatusRequest::serverException);
     EXPECT_EQ(home->invoiceCountText(), QStringLiteral("42"));
-    EXPECT_TRUE(log.contains(QStringLiteral("DashboardError: Error parsing dashboard data: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.home: Error parsing dashboard data: ")));
 }
 
 // The nudge: waits for the profile (or the end of the dashboard request), then 1200 ms, and only

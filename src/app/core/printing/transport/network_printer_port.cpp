@@ -56,9 +56,10 @@ QCoro::Task<bool> NetworkPrinterPort::connectTo(QString host, int port, qint64 t
     m_socket = socket;
     socket->connectToHost(host, quint16(port));
     // The port forgets the socket when it is aborted; a forgotten socket counts as failed.
-    const bool connected = co_await waitUntil(socket, [this, socket] {
+    const std::function<bool()> isConnected = [this, socket] {
         return m_socket == socket && socket->state() == QAbstractSocket::ConnectedState;
-    }, timeoutMs);
+    };
+    const bool connected = co_await waitUntil(socket, isConnected, timeoutMs);
     if (!connected && m_socket == socket)
         drop();
     co_return connected;
@@ -71,15 +72,15 @@ QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
         co_return false;
     if (socket->write(bytes) != bytes.size())
         co_return false;
-    const bool written = co_await waitUntil(socket, [this, socket] {
-        return m_socket == socket && socket->bytesToWrite() == 0;
-    }, 0);
+    const std::function<bool()> isWritten = [this, socket] { return m_socket == socket && socket->bytesToWrite() == 0; };
+    const bool written = co_await waitUntil(socket, isWritten, 0);
     if (!written)
         co_return false;
     socket->disconnectFromHost();
-    co_await waitUntil(socket, [this, socket] {
+    const std::function<bool()> isClosed = [this, socket] {
         return m_socket != socket || socket->state() == QAbstractSocket::UnconnectedState;
-    }, 0);
+    };
+    co_await waitUntil(socket, isClosed, 0);
     if (m_socket == socket)
         drop();
     co_return true;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("PosProductModel");
+Q_LOGGING_CATEGORY(lcProductModel, "qalvorin.pos.product_model")
 
 template <class T>
 std::optional<T> readReference(const kit::Json &json, QString *error)
@@ -228,9 +228,7 @@ std::optional<PosProductModel> PosProductModel::fromJson(const kit::Json &json, 
 {
     return pos::guardRead<PosProductModel>(json, error, [&] {
         using namespace pos;
-        const bool logging = kit::logEnabled(kLogName);
-        if (logging)
-            kit::log(kLogName, QStringLiteral("🧾 PRODUCT JSON FULL: ") + kit::dumpJsonText(json));
+        KIT_LOG(lcProductModel, QStringLiteral("🧾 PRODUCT JSON FULL: ") + kit::dumpJsonText(json));
 
         PosProductModel p;
         p.id = integer(at(json, "id"));
@@ -244,18 +242,16 @@ std::optional<PosProductModel> PosProductModel::fromJson(const kit::Json &json, 
         p.taxId = readTaxId(json);
         p.taxRate = readTaxRate(json, p.sellingPrice, p.sellingPriceIncTax);
 
-        if (logging) {
-            kit::log(kLogName, QStringLiteral("🧾 PRODUCT TAX PARSE => name=") + raw(at(json, "name"))
-                                   + QStringLiteral(" | product_id=") + raw(at(json, "product_id"))
-                                   + QStringLiteral(" | variation_id=") + raw(at(json, "variation_id"))
-                                   + QStringLiteral(" | raw_tax_id=") + raw(at(json, "tax_id"))
-                                   + QStringLiteral(" | raw_tax=") + raw(at(json, "tax"))
-                                   + QStringLiteral(" | raw_applicable_tax=") + raw(at(json, "applicable_tax"))
-                                   + QStringLiteral(" | parsedTaxId=") + rawOptional(p.taxId)
-                                   + QStringLiteral(" | parsedTaxRate=") + rawOptional(p.taxRate)
-                                   + QStringLiteral(" | sellPrice=") + QString::number(p.sellingPrice)
-                                   + QStringLiteral(" | sellPriceIncTax=") + QString::number(p.sellingPriceIncTax));
-        }
+        KIT_LOG(lcProductModel, QStringLiteral("🧾 PRODUCT TAX PARSE => name=") + raw(at(json, "name"))
+                              + QStringLiteral(" | product_id=") + raw(at(json, "product_id"))
+                              + QStringLiteral(" | variation_id=") + raw(at(json, "variation_id"))
+                              + QStringLiteral(" | raw_tax_id=") + raw(at(json, "tax_id"))
+                              + QStringLiteral(" | raw_tax=") + raw(at(json, "tax"))
+                              + QStringLiteral(" | raw_applicable_tax=") + raw(at(json, "applicable_tax"))
+                              + QStringLiteral(" | parsedTaxId=") + rawOptional(p.taxId)
+                              + QStringLiteral(" | parsedTaxRate=") + rawOptional(p.taxRate)
+                              + QStringLiteral(" | sellPrice=") + QString::number(p.sellingPrice)
+                              + QStringLiteral(" | sellPriceIncTax=") + QString::number(p.sellingPriceIncTax));
 
         p.productId = integer(at(json, "product_id"));
         p.variationId = integerOrNone(at(json, "variation_id")).value_or(p.id);

@@ -3,6 +3,10 @@
 #include "app/data/datasource/remote/auth/employee_auth_remote.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcEmployeeRepository, "qalvorin.auth.employee_repository")
+}
+
 QCoro::Task<Result<EmployeeLoginResponse>> EmployeeAuthRepository::login(QString username, QString password)
 {
     const JsonResult result = co_await m_remote->login(username, password);
@@ -10,7 +14,7 @@ QCoro::Task<Result<EmployeeLoginResponse>> EmployeeAuthRepository::login(QString
         co_return fail(result.failure());
     std::optional<EmployeeLoginResponse> response = EmployeeLoginResponse::fromJson(result.value());
     if (!response) {
-        kit::log(QStringLiteral("EmployeeAuthRepository"), QStringLiteral("Unreadable sign-in reply"));
+        KIT_LOG(lcEmployeeRepository, QStringLiteral("Unreadable sign-in reply"));
         co_return fail(StatusRequest::failure);
     }
     if (!response->success)

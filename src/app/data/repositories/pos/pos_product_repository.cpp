@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosProductRepository");
+Q_LOGGING_CATEGORY(lcProductRepository, "qalvorin.pos.product_repository")
 
 template <class T>
 QString shown(const std::optional<T> &value)
@@ -26,16 +26,16 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRepository::getProducts(in
                                                                               std::optional<int> categoryId, std::optional<int> brandId,
                                                                               std::optional<bool> lowStock) const
 {
-    kit::log(kChannel, QStringLiteral("📚 REPOSITORY: getProducts called"),
-             QStringLiteral("LocationId: ") + QString::number(locationId) + QStringLiteral(", Page: ") + QString::number(page)
-                 + QStringLiteral(", Search: ") + shown(search) + QStringLiteral(", CategoryId: ") + shown(categoryId)
-                 + QStringLiteral(", BrandId: ") + shown(brandId) + QStringLiteral(", LowStock: ") + shown(lowStock)
-                 + QStringLiteral(", PerPage: ") + QString::number(PosApiService::kProductsPerPage));
+    KIT_LOG(lcProductRepository, QStringLiteral("📚 REPOSITORY: getProducts called"),
+            QStringLiteral("LocationId: ") + QString::number(locationId) + QStringLiteral(", Page: ") + QString::number(page)
+                + QStringLiteral(", Search: ") + shown(search) + QStringLiteral(", CategoryId: ") + shown(categoryId)
+                + QStringLiteral(", BrandId: ") + shown(brandId) + QStringLiteral(", LowStock: ") + shown(lowStock)
+                + QStringLiteral(", PerPage: ") + QString::number(PosApiService::kProductsPerPage));
     Result<QList<PosProductModel>> result =
         co_await m_dataSource.getProducts(locationId, page, search, categoryId, brandId, lowStock);
     if (result.isSuccess())
-        kit::log(kChannel, QStringLiteral("✅ REPOSITORY SUCCESS: Received %1 products from data source").arg(result.value().size()));
+        KIT_LOG(lcProductRepository, QStringLiteral("✅ REPOSITORY SUCCESS: Received %1 products from data source").arg(result.value().size()));
     else
-        kit::log(kChannel, QStringLiteral("❌ REPOSITORY ERROR: Data source returned failure"), QStringLiteral("Status: ") + statusText(result.failure()));
+        KIT_LOG(lcProductRepository, QStringLiteral("❌ REPOSITORY ERROR: Data source returned failure"), QStringLiteral("Status: ") + statusText(result.failure()));
     co_return result;
 }

@@ -6,25 +6,24 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosRestaurantRepository");
+Q_LOGGING_CATEGORY(lcRestaurantRepository, "qalvorin.pos.restaurant_repository")
 
-void say(const QString &message) { kit::log(kChannel, message); }
 
 // `operation` names the call ("getWaiters"), `what` the records ("waiters").
 template <class T>
 Result<QList<T>> readRestaurantList(const JsonResult &result, const QString &operation, const QString &what)
 {
     if (result.isFailure()) {
-        say(QStringLiteral("❌ RESTAURANT REPO: ") + operation + QStringLiteral(" failed with status: ") + statusName(result.failure()));
+        KIT_LOG(lcRestaurantRepository, QStringLiteral("❌ RESTAURANT REPO: ") + operation + QStringLiteral(" failed with status: ") + statusName(result.failure()));
         return fail(result.failure());
     }
     const kit::Json &reply = result.value();
-    say(QStringLiteral("📦 RESTAURANT REPO: ") + operation + QStringLiteral(" raw data: ") + kit::dumpJsonText(reply));
+    KIT_LOG(lcRestaurantRepository, QStringLiteral("📦 RESTAURANT REPO: ") + operation + QStringLiteral(" raw data: ") + kit::dumpJsonText(reply));
     if (!passes(reply)) {
         if (what == QLatin1String("tables"))
-            kit::log(kChannel, QStringLiteral("⚠️ RESTAURANT REPO: getTables response status is not success or data is null"),
-                     QStringLiteral("Status: ") + fieldText(reply, "status") + QStringLiteral(", Success: ") + fieldText(reply, "success")
-                         + QStringLiteral(", HasData: ") + flagText(hasData(reply)));
+            KIT_LOG(lcRestaurantRepository, QStringLiteral("⚠️ RESTAURANT REPO: getTables response status is not success or data is null"),
+                    QStringLiteral("Status: ") + fieldText(reply, "status") + QStringLiteral(", Success: ") + fieldText(reply, "success")
+                        + QStringLiteral(", HasData: ") + flagText(hasData(reply)));
         return fail(StatusRequest::failure);
     }
     const kit::Json &data = reply["data"];
@@ -34,12 +33,12 @@ Result<QList<T>> readRestaurantList(const JsonResult &result, const QString &ope
     else if (data.is_object() && data.contains("data") && data["data"].is_array())
         list = &data["data"];
     if (!list) {
-        kit::log(kChannel, QStringLiteral("⚠️ RESTAURANT REPO: Unexpected data structure for ") + what,
-                 QStringLiteral("Data type: ") + kit::jsonTypeName(data));
+        KIT_LOG(lcRestaurantRepository, QStringLiteral("⚠️ RESTAURANT REPO: Unexpected data structure for ") + what,
+                QStringLiteral("Data type: ") + kit::jsonTypeName(data));
         return fail(StatusRequest::failure);
     }
-    say(QStringLiteral("✅ RESTAURANT REPO: Successfully parsed %1 ").arg(list->size()) + what);
-    return guarded<QList<T>>(kChannel, QStringLiteral("💥 RESTAURANT REPO: Error parsing ") + what + QStringLiteral(": "),
+    KIT_LOG(lcRestaurantRepository, QStringLiteral("✅ RESTAURANT REPO: Successfully parsed %1 ").arg(list->size()) + what);
+    return guarded<QList<T>>(lcRestaurantRepository, QStringLiteral("💥 RESTAURANT REPO: Error parsing ") + what + QStringLiteral(": "),
                              [&] { return records<T>(*list); }, StatusRequest::serverException);
 }
 

@@ -21,13 +21,6 @@ namespace {
 
 kit::Container &di() { return kit::Container::instance(); }
 
-// The JSON request class: the long-lived one of start-up, or a new one kept for the process.
-void ensureCrudJson()
-{
-    if (!di().isRegistered<CrudJson>())
-        di().put(std::make_unique<CrudJson>(), true);
-}
-
 void registerEmployeeAuth()
 {
     di().lazyPut<EmployeeAuthRemoteDataSource>([] { return std::make_unique<EmployeeAuthRemoteDataSource>(di().find<CrudJson>()); });
@@ -43,14 +36,15 @@ void SplashBinding::dependencies()
 
 void EmployeeLoginBinding::dependencies()
 {
-    ensureCrudJson();
+    // The JSON request class: the long-lived one of start-up, or one kept for the process.
+    di().findOrPut<CrudJson>(true);
     registerEmployeeAuth();
     di().lazyPut<EmployeeLoginController>([] { return std::make_unique<EmployeeLoginController>(); });
 }
 
 void CustomerAuthBinding::dependencies()
 {
-    ensureCrudJson();
+    di().findOrPut<CrudJson>(true);
     di().lazyPut<CustomerAuthController>([] {
         auto remote = std::make_unique<CustomerAuthRemoteDataSource>(di().find<CrudJson>());
         return std::make_unique<CustomerAuthController>(std::make_unique<CustomerAuthRepository>(std::move(remote)));
@@ -90,7 +84,7 @@ void NewPasswordBindings::dependencies()
 
 void BiometricAuthBinding::dependencies()
 {
-    ensureCrudJson();
+    di().findOrPut<CrudJson>(true);
     if (!di().isRegistered<EmployeeAuthRepository>())
         registerEmployeeAuth();
     if (!di().isRegistered<BiometricService>())

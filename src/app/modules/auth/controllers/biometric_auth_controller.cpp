@@ -4,16 +4,15 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/data/repositories/auth/employee_auth_repository.h"
-#include "kit/key_value_store.h"
 #include "kit/log.h"
-#include "kit/preferences_store.h"
 
 #include <QPointer>
 #include <stdexcept>
 
 namespace {
-const QString kChannel = QStringLiteral("BiometricAuthController");
+Q_LOGGING_CATEGORY(lcBiometricUnlock, "qalvorin.auth.biometric_unlock")
 const QString kEmployeeLogin = QStringLiteral("/employee-login");
 } // namespace
 
@@ -88,19 +87,13 @@ QCoro::Task<void> BiometricAuthController::authenticateWithBiometricAsync(QStrin
                 nav::offAllNamed(kEmployeeLogin);
             } else {
                 const QString token = result.value().token.value_or(QString());
-                kit::PreferencesStore *prefs = MyServices::preferences();
-                if (!prefs)
+                if (!SessionService::recordSignIn(SignIn::employee(token, savedName)))
                     throw std::runtime_error("MyServices is not registered");
-                prefs->setString(QStringLiteral("token"), token);
-                prefs->setString(QStringLiteral("user_type"), QStringLiteral("employee"));
-                prefs->setString(QStringLiteral("last_employee_username"), savedName);
-                // The token copy of the key-value store follows every sign-in.
-                keyValueStore().write(QStringLiteral("token"), kit::toStd(token));
                 nav::offAllNamed(QStringLiteral("/home_view"));
             }
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("Error in biometric authentication: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcBiometricUnlock, QStringLiteral("Error in biometric authentication: ") + QString::fromUtf8(e.what()));
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("error_occurred_during_login"));
         nav::offAllNamed(kEmployeeLogin);
     }

@@ -1,14 +1,14 @@
 #include "app/modules/auth/controllers/customer_auth_controller.h"
 
+#include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/data/models/auth/json_read.h"
 #include "app/data/repositories/auth/customer_auth_repository.h"
 #include "app/modules/auth/controllers/phone_countries.h"
 #include "kit/clock.h"
-#include "kit/key_value_store.h"
-#include "kit/preferences_store.h"
 
 #include <QPointer>
 
@@ -21,15 +21,6 @@ bool succeeded(const kit::Json &reply)
 {
     const auto it = reply.find("success");
     return it != reply.end() && it->is_boolean() && it->get<bool>();
-}
-
-// The reply's `message` when it is a text, else `fallback`.
-QString messageOr(const kit::Json &reply, const QString &fallback)
-{
-    std::optional<QString> message;
-    if (!auth::read::text(reply, "message", message) || !message)
-        return fallback;
-    return *message;
 }
 
 } // namespace
@@ -212,12 +203,7 @@ QCoro::Task<void> CustomerAuthController::verifyOtpAsync()
     if (token && userId) {
         setVerifyStatus(StatusRequest::success);
         feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم تسجيل الدخول بنجاح."));
-        kit::PreferencesStore &prefs = m_services->sharedPreferences();
-        prefs.setString(QStringLiteral("token"), *token);
-        prefs.setString(QStringLiteral("user_type"), QStringLiteral("customer"));
-        prefs.setInt(QStringLiteral("user_id"), *userId);
-        // The token copy of the key-value store follows every sign-in.
-        keyValueStore().write(QStringLiteral("token"), kit::toStd(*token));
+        SessionService::recordSignIn(SignIn::customer(*token, *userId));
         co_await kit::sleep(800);
         nav::offAllNamed(QStringLiteral("/customer-home"));
         co_return;

@@ -6,8 +6,8 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/data/repositories/auth/employee_auth_repository.h"
-#include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 
@@ -16,7 +16,7 @@
 #include <QUrl>
 
 namespace {
-const QString kChannel = QStringLiteral("EmployeeLoginController");
+Q_LOGGING_CATEGORY(lcEmployeeLogin, "qalvorin.auth.employee_login")
 const QString kErrorTitle = QStringLiteral("خطأ");
 } // namespace
 
@@ -78,7 +78,7 @@ void EmployeeLoginController::startFree()
 {
     const QUrl address(AppSettings::instance().value(AppSettings::WebsiteUrl) + QStringLiteral("/business/register"));
     if (!QDesktopServices::openUrl(address))
-        kit::log(kChannel, QStringLiteral("Could not launch ") + address.toString());
+        KIT_LOG(lcEmployeeLogin, QStringLiteral("Could not launch ") + address.toString());
 }
 
 QCoro::Task<void> EmployeeLoginController::loginAsync()
@@ -107,15 +107,12 @@ QCoro::Task<void> EmployeeLoginController::loginAsync()
     const EmployeeLoginResponse &reply = result.value();
     const QString token = reply.token.value_or(QString());
     setStatus(StatusRequest::success);
+    SessionService::recordSignIn(SignIn::employee(token, username));
     kit::PreferencesStore &prefs = m_services->sharedPreferences();
-    prefs.setString(QStringLiteral("token"), token);
-    prefs.setString(QStringLiteral("user_type"), QStringLiteral("employee"));
-    prefs.setString(QStringLiteral("last_employee_username"), username);
-    keyValueStore().write(QStringLiteral("token"), kit::toStd(token));
 
     const QString roleName = reply.role ? reply.role->name : QString();
     prefs.setString(QStringLiteral("role_name"), roleName);
-    kit::log(kChannel, QStringLiteral("🔥 Role Name: ") + roleName);
+    KIT_LOG(lcEmployeeLogin, QStringLiteral("🔥 Role Name: ") + roleName);
 
     kit::Json permissions = kit::Json::array();
     if (reply.user && reply.user->allPermissions)
@@ -124,7 +121,7 @@ QCoro::Task<void> EmployeeLoginController::loginAsync()
     prefs.setString(QStringLiteral("user_permissions"), kit::dumpJsonText(permissions));
 
     prefs.setBool(QStringLiteral("is_cashier"), reply.isCashier);
-    kit::log(kChannel, QStringLiteral("🔥 Saving is_cashier to Storage: ") + (reply.isCashier ? QStringLiteral("true") : QStringLiteral("false")));
+    KIT_LOG(lcEmployeeLogin, QStringLiteral("🔥 Saving is_cashier to Storage: ") + (reply.isCashier ? QStringLiteral("true") : QStringLiteral("false")));
 
     // Saved after every successful password sign-in, for a later fingerprint sign-in.
     saveCredentialsAfterLogin(username, password);
@@ -135,7 +132,7 @@ QCoro::Task<void> EmployeeLoginController::saveCredentialsAfterLogin(QString use
 {
     BiometricService *biometric = m_biometric;
     if (!biometric) {
-        kit::log(kChannel, QStringLiteral("Error saving credentials: BiometricService is not registered"));
+        KIT_LOG(lcEmployeeLogin, QStringLiteral("Error saving credentials: BiometricService is not registered"));
         co_return;
     }
     co_await biometric->saveEmployeeCredentials(username, password);
@@ -151,9 +148,9 @@ QCoro::Task<void> EmployeeLoginController::loginWithBiometricAsync()
             throw std::runtime_error("BiometricService is not registered");
         BiometricService *biometric = m_biometric;
         const std::optional<QString> stored = m_services->sharedPreferences().getString(QStringLiteral("last_employee_username"));
-        kit::log(kChannel, QStringLiteral("loginWithBiometric: username = ") + stored.value_or(QStringLiteral("null")));
+        KIT_LOG(lcEmployeeLogin, QStringLiteral("loginWithBiometric: username = ") + stored.value_or(QStringLiteral("null")));
         if (!stored || stored->isEmpty()) {
-            kit::log(kChannel, QStringLiteral("loginWithBiometric: No username found"));
+            KIT_LOG(lcEmployeeLogin, QStringLiteral("loginWithBiometric: No username found"));
             feedback::errorSnackbar(kErrorTitle, QStringLiteral("يرجى تسجيل الدخول أولاً باستخدام اسم المستخدم وكلمة المرور"));
             co_return;
         }
@@ -186,17 +183,13 @@ QCoro::Task<void> EmployeeLoginController::loginWithBiometricAsync()
         }
         const QString token = result.value().token.value_or(QString());
         setStatus(StatusRequest::success);
-        kit::PreferencesStore &prefs = m_services->sharedPreferences();
-        prefs.setString(QStringLiteral("token"), token);
-        prefs.setString(QStringLiteral("user_type"), QStringLiteral("employee"));
-        prefs.setString(QStringLiteral("last_employee_username"), savedName);
-        keyValueStore().write(QStringLiteral("token"), kit::toStd(token));
+        SessionService::recordSignIn(SignIn::employee(token, savedName));
         nav::offAllNamed(QStringLiteral("/home_view"));
     } catch (const std::exception &e) {
         if (!self)
             co_return;
         setStatus(StatusRequest::none);
-        kit::log(kChannel, QStringLiteral("Error during biometric login: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcEmployeeLogin, QStringLiteral("Error during biometric login: ") + QString::fromUtf8(e.what()));
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("حدث خطأ أثناء تسجيل الدخول"));
     }
 }

@@ -4,8 +4,8 @@
 #include "app/core/functions/function_input.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/modules/auth/controllers/phone_countries.h"
-#include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 
 #include <QPointer>
@@ -124,12 +124,9 @@ QCoro::Task<void> LoginControllerImp::loginWithPassword()
         if (!token->is_string())
             throw std::runtime_error("access_token is not a text");
         const QString accessToken = kit::fromStd(token->get<std::string>());
-        kit::PreferencesStore &prefs = m_services->sharedPreferences();
-        prefs.setString(QStringLiteral("access_token"), accessToken);
-        // The token copy of the key-value store follows every sign-in.
-        keyValueStore().write(QStringLiteral("token"), kit::toStd(accessToken));
+        SessionService::recordSignIn(SignIn::passwordGrant(accessToken));
         co_await m_service.saveLastLoginDate(number);
-        prefs.setString(QStringLiteral("step"), QStringLiteral("2"));
+        m_services->sharedPreferences().setString(QStringLiteral("step"), QStringLiteral("2"));
         nav::offAllNamed(QStringLiteral("/home_view"));
         if (self)
             setStatus(StatusRequest::success);

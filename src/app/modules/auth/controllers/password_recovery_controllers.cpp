@@ -1,6 +1,7 @@
 #include "app/modules/auth/controllers/password_recovery_controllers.h"
 
 #include "app/core/class/crud.h"
+#include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/function_input.h"
 #include "app/core/functions/handling_data.h"
@@ -11,29 +12,6 @@
 #include <QPointer>
 
 namespace {
-
-Crud *longLivedCrud()
-{
-    kit::Container &di = kit::Container::instance();
-    if (Crud *crud = di.find<Crud>())
-        return crud;
-    return di.put(std::make_unique<Crud>(), true);
-}
-
-bool statusIsSuccess(const kit::Json &reply)
-{
-    const auto it = reply.find("status");
-    return it != reply.end() && it->is_string() && it->get<std::string>() == "success";
-}
-
-// The reply's `message` when it is a text, else `fallback`.
-QString messageOr(const kit::Json &reply, const QString &fallback)
-{
-    std::optional<QString> message;
-    if (!auth::read::text(reply, "message", message) || !message)
-        return fallback;
-    return *message;
-}
 
 // A resend counts as done unless the reply says otherwise through `status` or `success`.
 bool resendAccepted(const kit::Json &reply)
@@ -51,7 +29,7 @@ bool resendAccepted(const kit::Json &reply)
 
 // ---- ResetPasswordControllerImp
 
-ResetPasswordControllerImp::ResetPasswordControllerImp() : m_checkEmail(longLivedCrud()) {}
+ResetPasswordControllerImp::ResetPasswordControllerImp() : m_checkEmail(kit::Container::instance().findOrPut<Crud>(true)) {}
 
 void ResetPasswordControllerImp::setStatus(StatusRequest status)
 {
@@ -101,7 +79,7 @@ QCoro::Task<void> ResetPasswordControllerImp::resetPasswordAsync()
 // ---- VerificationCodeControllerImp
 
 VerificationCodeControllerImp::VerificationCodeControllerImp(const QVariant &arguments)
-    : m_email(routeArgument(arguments, QStringLiteral("email"))), m_data(longLivedCrud())
+    : m_email(routeArgument(arguments, QStringLiteral("email"))), m_data(kit::Container::instance().findOrPut<Crud>(true))
 {
 }
 
@@ -173,7 +151,7 @@ QCoro::Task<void> VerificationCodeControllerImp::verificationCodePasswordAsync(Q
 // ---- NewPasswordControllerImp
 
 NewPasswordControllerImp::NewPasswordControllerImp(const QVariant &arguments)
-    : m_email(routeArgument(arguments, QStringLiteral("email"))), m_data(longLivedCrud())
+    : m_email(routeArgument(arguments, QStringLiteral("email"))), m_data(kit::Container::instance().findOrPut<Crud>(true))
 {
 }
 

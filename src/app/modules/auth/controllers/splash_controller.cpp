@@ -12,6 +12,10 @@
 #include <QVariantMap>
 #include <stdexcept>
 
+namespace {
+Q_LOGGING_CATEGORY(lcSplash, "qalvorin.auth.splash")
+}
+
 void SplashController::start()
 {
     if (m_started)
@@ -22,13 +26,12 @@ void SplashController::start()
 
 QCoro::Task<void> SplashController::navigateToNextScreen()
 {
-    const QString channel = QStringLiteral("SplashScreen");
     kit::PreferencesStore *prefs = MyServices::preferences();
     const std::optional<QString> token = prefs ? prefs->getString(QStringLiteral("token")) : std::nullopt;
     const std::optional<QString> userType = prefs ? prefs->getString(QStringLiteral("user_type")) : std::nullopt;
     const std::optional<QString> username = prefs ? prefs->getString(QStringLiteral("last_employee_username")) : std::nullopt;
     const bool isCashier = prefs ? prefs->getBool(QStringLiteral("is_cashier")).value_or(false) : false;
-    kit::log(channel, QStringLiteral("💎 SPLASH READING is_cashier: ") + (isCashier ? QStringLiteral("true") : QStringLiteral("false")));
+    KIT_LOG(lcSplash, QStringLiteral("💎 SPLASH READING is_cashier: ") + (isCashier ? QStringLiteral("true") : QStringLiteral("false")));
 
     const bool hasToken = token && !token->isEmpty();
     if (userType == QStringLiteral("employee") && hasToken && username) {
@@ -43,7 +46,7 @@ QCoro::Task<void> SplashController::navigateToNextScreen()
                 co_return;
             }
         } catch (const std::exception &e) {
-            kit::log(channel, QStringLiteral("Biometric check skipped: ") + QString::fromUtf8(e.what()));
+            KIT_LOG(lcSplash, QStringLiteral("Biometric check skipped: ") + QString::fromUtf8(e.what()));
         }
     }
 

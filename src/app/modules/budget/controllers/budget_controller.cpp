@@ -8,6 +8,10 @@
 
 #include <QPointer>
 
+namespace {
+Q_LOGGING_CATEGORY(lcBudget, "qalvorin.accounts.budget")
+}
+
 BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_selectedYear(QString::number(kit::Clock::instance().now().date().year()))
 {
@@ -50,7 +54,7 @@ QCoro::Task<void> BudgetControllerImp::getBudgetData()
         if (data && data->is_object())
             loaded = BudgetResponseModel::fromJson(*data);
         if (!loaded) {
-            kit::log(QStringLiteral("BudgetController"), QStringLiteral("❌ The budget reply could not be read"));
+            KIT_LOG(lcBudget, QStringLiteral("❌ The budget reply could not be read"));
             status = StatusRequest::serverfailure;
         }
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("ChartOfAccountsController");
+Q_LOGGING_CATEGORY(lcChartOfAccounts, "qalvorin.accounts.chart")
 
 QVariantMap accountRow(const AccountListModel &account)
 {
@@ -118,7 +118,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::getAccountsAsync()
     // A reply whose rows cannot be read is a failure, not a partial list.
     auto accounts = AccountListModel::fromReply(result.value());
     if (!accounts) {
-        kit::log(kChannel, QStringLiteral("❌ The account list reply could not be read"));
+        KIT_LOG(lcChartOfAccounts, QStringLiteral("❌ The account list reply could not be read"));
         setStatusRequest(StatusRequest::failure);
         co_return;
     }

@@ -5,7 +5,7 @@
 #include "app/data/datasource/remote/profile_remote.h"
 #include "app/data/repositories/accounting/dashboard/dashboard_repository.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "kit/container.h"
 
@@ -29,4 +29,9 @@ void HomePageBindings::dependencies()
     // Lazy, so the drawer controller is built at its first lookup and released with the
     // route; DrawerBinding, which the route runs next, then finds it registered and adds nothing.
     di.lazyPut<CustomDrawerController>([] { return std::make_unique<CustomDrawerController>(); });
+}
+
+void DrawerBinding::dependencies()
+{
+    kit::Container::instance().put(std::make_unique<CustomDrawerController>(), true);
 }

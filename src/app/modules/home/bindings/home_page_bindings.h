@@ -4,3 +4,8 @@
 struct HomePageBindings {
     static void dependencies();
 };
+
+// Registers a CustomDrawerController for the life of the process, unless one is registered.
+struct DrawerBinding {
+    static void dependencies();
+};

@@ -14,6 +14,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcHome, "qalvorin.home")
+
 const QString kProfileComplete = QStringLiteral("is_profile_complete");
 const QString kSnoozeDate = QStringLiteral("profile_dialog_snooze_date");
 const QString kHomeRoute = QStringLiteral("/home_view");
@@ -120,7 +122,7 @@ QCoro::Task<void> HomePageControllerImp::fetchDashboardData()
                 Q_EMIT dashboardChanged();
                 setStatus(StatusRequest::success);
             } catch (const std::exception &e) {
-                kit::log(QStringLiteral("DashboardError"), QStringLiteral("Error parsing dashboard data: ") + QString::fromUtf8(e.what()));
+                KIT_LOG(lcHome, QStringLiteral("Error parsing dashboard data: ") + QString::fromUtf8(e.what()));
                 setStatus(StatusRequest::serverException);
                 Q_EMIT statusChanged(); // the shown status depends on the data as well
             }
@@ -141,7 +143,7 @@ QCoro::Task<void> HomePageControllerImp::fetchInitialUserData()
         m_user = result.value();
         Q_EMIT userChanged();
     } else {
-        kit::log(QStringLiteral("UserFetchError"), QStringLiteral("Failed to fetch initial user data."));
+        KIT_LOG(lcHome, QStringLiteral("Failed to fetch initial user data."));
     }
 }
 
@@ -194,6 +196,6 @@ QCoro::Task<void> HomePageControllerImp::scanInvoice()
 {
     // The invoice-scanning page gives back the extracted invoice, or nothing when closed; this
     // build has no scanning page yet, so there is nothing to hand the invoice editor.
-    kit::log(QStringLiteral("HomePageController"), QStringLiteral("Invoice scanning is not available in this build"));
+    KIT_LOG(lcHome, QStringLiteral("Invoice scanning is not available in this build"));
     co_return;
 }

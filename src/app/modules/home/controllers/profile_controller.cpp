@@ -4,7 +4,7 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
-#include "app/modules/auth/controllers/custom_drawer_controller.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"

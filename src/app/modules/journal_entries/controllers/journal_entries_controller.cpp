@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("JournalEntriesController");
+Q_LOGGING_CATEGORY(lcJournal, "qalvorin.accounts.journal")
 const QString kDetailsRoute = QStringLiteral("/journal-entry-details");
 
 // An amount field's value: 0 when the text does not read.
@@ -192,12 +192,12 @@ QCoro::Task<void> JournalEntriesControllerImpl::loadAccounts()
     if (!self)
         co_return;
     if (result.isFailure()) {
-        kit::log(kChannel, QStringLiteral("❌ Accounts not loaded: ") + statusText(result.failure()));
+        KIT_LOG(lcJournal, QStringLiteral("❌ Accounts not loaded: ") + statusText(result.failure()));
         co_return;
     }
     auto accounts = AccountListModel::fromReply(result.value());
     if (!accounts) {
-        kit::log(kChannel, QStringLiteral("❌ The account list reply could not be read"));
+        KIT_LOG(lcJournal, QStringLiteral("❌ The account list reply could not be read"));
         co_return;
     }
     m_accounts = std::move(*accounts);

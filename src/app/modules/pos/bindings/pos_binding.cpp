@@ -3,8 +3,12 @@
 #include "app/core/services/kot_printing_service.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcPosBinding, "qalvorin.pos.binding")
+}
+
 void PosBinding::dependencies()
 {
-    kit::log(QStringLiteral("PosBinding"), QStringLiteral("🔗 POS BINDING: dependencies() called"));
+    KIT_LOG(lcPosBinding, QStringLiteral("🔗 POS BINDING: dependencies() called"));
     KotPrintingService::registerLazily();
 }

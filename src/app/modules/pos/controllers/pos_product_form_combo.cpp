@@ -8,6 +8,7 @@
 #include <QPointer>
 
 namespace {
+Q_LOGGING_CATEGORY(lcProductForm, "qalvorin.pos.product_form")
 constexpr int kMaxSearchResults = 20;
 }
 
@@ -140,8 +141,7 @@ QCoro::Task<void> PosProductFormController::addComboProduct(PosProductModel prod
         try {
             details = co_await catalogue->getProductDetails(variationId);
         } catch (...) {
-            kit::log(QStringLiteral("PosProductFormController"),
-                     QStringLiteral("⚠️ Details of variation ") + QString::number(variationId) + QStringLiteral(" failed: ")
+            KIT_LOG(lcProductForm, QStringLiteral("⚠️ Details of variation ") + QString::number(variationId) + QStringLiteral(" failed: ")
                          + kit::describeException(std::current_exception()));
         }
         if (!self || m_closed)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosProductFormController");
+Q_LOGGING_CATEGORY(lcProductForm, "qalvorin.pos.product_form")
 
 // An option's id as a branch or unit: an integer as it is, a text parsed, 0 otherwise.
 int idOrZero(const kit::Json &id) { return int(pos::integer(id, 0)); }
@@ -88,7 +88,7 @@ PosProductFormController::PosProductFormController(const QVariant &arguments)
             m_isEditMode = true;
             m_productId = int(id);
         } else {
-            kit::log(kChannel, QStringLiteral("⚠️ product_id is not a number: ") + productId.toString());
+            KIT_LOG(lcProductForm, QStringLiteral("⚠️ product_id is not a number: ") + productId.toString());
         }
     }
     m_name = newField();
@@ -372,7 +372,7 @@ QCoro::Task<void> PosProductFormController::loadInitialData()
     if (m_closed || m_loading)
         co_return;
     if (!m_repository) {
-        kit::log(kChannel, QStringLiteral("❌ PosProductManagementRepository is not registered"));
+        KIT_LOG(lcProductForm, QStringLiteral("❌ PosProductManagementRepository is not registered"));
         setStatusRequest(StatusRequest::failure);
         co_return;
     }
@@ -428,7 +428,7 @@ QCoro::Task<void> PosProductFormController::loadEditData(int productId)
     if (!self || m_closed)
         co_return;
     if (result.isFailure()) {
-        kit::log(kChannel, QStringLiteral("❌ Product ") + QString::number(productId) + QStringLiteral(" did not load: ")
+        KIT_LOG(lcProductForm, QStringLiteral("❌ Product ") + QString::number(productId) + QStringLiteral(" did not load: ")
                                + statusText(result.failure()));
         setStatusRequest(result.failure());
         co_return;
@@ -556,7 +556,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         co_return;
     if (m_isEditMode && !m_editData) {
         // The product has not loaded: saving would write the blank form over it.
-        kit::log(kChannel, QStringLiteral("⚠️ Save ignored: the product has not loaded"));
+        KIT_LOG(lcProductForm, QStringLiteral("⚠️ Save ignored: the product has not loaded"));
         co_return;
     }
     const StatusRequest before = m_saveStatus;

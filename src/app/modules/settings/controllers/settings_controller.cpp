@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("SettingsController");
+Q_LOGGING_CATEGORY(lcSettings, "qalvorin.settings")
 const QString kEnglish = QStringLiteral("English");
 const QString kArabic = QStringLiteral("العربية");
 
@@ -68,7 +68,7 @@ QCoro::Task<void> SettingsController::loadBiometricStatus()
                 setBiometric(enabled);
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("Error loading biometric status: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcSettings, QStringLiteral("Error loading biometric status: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -139,7 +139,7 @@ void SettingsController::changeCurrency(const QString &code)
             break;
         }
     if (!chosen) {
-        kit::log(kChannel, QStringLiteral("Unknown currency code: ") + code);
+        KIT_LOG(lcSettings, QStringLiteral("Unknown currency code: ") + code);
         return;
     }
     if (m_currency != code) {
@@ -205,7 +205,7 @@ QCoro::Task<void> SettingsController::toggleBiometricAsync(bool value)
             feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("biometric_disabled_successfully"));
         }
     } catch (const std::exception &e) {
-        kit::log(kChannel, QStringLiteral("Error toggling biometric: ") + QString::fromUtf8(e.what()));
+        KIT_LOG(lcSettings, QStringLiteral("Error toggling biometric: ") + QString::fromUtf8(e.what()));
         feedback::errorSnackbar(error, QStringLiteral("error_occurred_during_edit"));
         if (self)
             Q_EMIT biometricEnabledChanged();

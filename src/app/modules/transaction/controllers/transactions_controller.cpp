@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kAccountsChannel = QStringLiteral("AddTxnLog");
+Q_LOGGING_CATEGORY(lcTransactions, "qalvorin.accounts.transactions")
 const QString kRequired = QStringLiteral("مطلوب");
 
 QVariantMap transactionRow(const TransactionModel &row)
@@ -167,16 +167,16 @@ QCoro::Task<void> TransactionsController::fetchAvailableAccounts()
         co_return;
     m_accountsLoading = false;
     if (result.isFailure()) {
-        kit::log(kAccountsChannel, QStringLiteral("Accounts not loaded: ") + statusText(result.failure()));
+        KIT_LOG(lcTransactions, QStringLiteral("Accounts not loaded: ") + statusText(result.failure()));
         co_return;
     }
     auto accounts = AccountListModel::fromReply(result.value());
     if (!accounts) {
-        kit::log(kAccountsChannel, QStringLiteral("Accounts reply could not be read"));
+        KIT_LOG(lcTransactions, QStringLiteral("Accounts reply could not be read"));
         co_return;
     }
     m_allAccounts = std::move(*accounts);
-    kit::log(kAccountsChannel, QStringLiteral("Accounts loaded: %1").arg(m_allAccounts.size()));
+    KIT_LOG(lcTransactions, QStringLiteral("Accounts loaded: %1").arg(m_allAccounts.size()));
     Q_EMIT accountsChanged();
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kChannel = QStringLiteral("TransfersController");
+Q_LOGGING_CATEGORY(lcTransfers, "qalvorin.accounts.transfers")
 
 QVariantMap transferRow(const TransferListModel &row)
 {
@@ -191,7 +191,7 @@ void TransfersController::goToEditTransfer(int row)
     m_operationDate = transfer.date ? transfer.date->date() : QDate();
     setSaveStatus(StatusRequest::none);
     if (ambiguous) {
-        kit::log(kChannel, QStringLiteral("⚠️ Several accounts share a name of transfer %1").arg(transfer.id));
+        KIT_LOG(lcTransfers, QStringLiteral("⚠️ Several accounts share a name of transfer %1").arg(transfer.id));
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("Please select an account."));
     }
     nav::toNamed(QStringLiteral("/transfer-form"));

@@ -26,8 +26,8 @@ TEST_F(PosRestaurantRepositoryTest, WaitersAndTablesFromAListOrAPage)
     ASSERT_EQ(waiters.value().size(), 2);
     EXPECT_EQ(waiters.value()[1].id, 2);
     EXPECT_EQ(waiters.value()[1].fullName, QStringLiteral("Mona"));
-    EXPECT_TRUE(log.contains(QStringLiteral("PosRestaurantRepository: 📦 RESTAURANT REPO: getWaiters raw data: ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("PosRestaurantRepository: ✅ RESTAURANT REPO: Successfully parsed 2 waiters")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.restaurant_repository: 📦 RESTAURANT REPO: getWaiters raw data: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.restaurant_repository: ✅ RESTAURANT REPO: Successfully parsed 2 waiters")));
 
     server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/restaurant/tables"), 200,
               R"({"success":true,"data":{"data":[{"id":4,"name":"T4"}]}})");
@@ -65,7 +65,7 @@ TEST_F(PosRestaurantRepositoryTest, RefusalsAreFailuresAndReadingErrorsServerExc
         server.on(QStringLiteral("GET"), path, c.status, c.reply);
         const StatusRequest status = c.tables ? test::run(restaurant.getTables(1)).failure() : test::run(restaurant.getWaiters()).failure();
         EXPECT_EQ(status, c.expected);
-        const QStringList lines = log.lines().filter(QStringLiteral("PosRestaurantRepository:"));
+        const QStringList lines = log.lines().filter(QStringLiteral("qalvorin.pos.restaurant_repository:"));
         if (c.line) {
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.line))) << log.text().toStdString();
         } else {

@@ -3,21 +3,24 @@
 #include "app/core/config/app_config.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcDashboardRemote, "qalvorin.accounts.dashboard_remote")
+}
+
 QCoro::Task<JsonResult> DashboardRemoteDataSource::getDashboardData()
 {
-    const QString channel = QStringLiteral("DashboardDataSource");
     const QString url = AppConfig::url(QStringLiteral("/api/v1/accounting/dashboard"));
-    kit::log(channel, QStringLiteral("--- Starting Dashboard Data Fetch ---"));
-    kit::log(channel, QStringLiteral("Requesting URL: ") + url);
+    KIT_LOG(lcDashboardRemote, QStringLiteral("--- Starting Dashboard Data Fetch ---"));
+    KIT_LOG(lcDashboardRemote, QStringLiteral("Requesting URL: ") + url);
     JsonResult result = co_await m_crud->getData(url);
-    kit::log(channel, QStringLiteral("--- Received Response for Dashboard ---"));
+    KIT_LOG(lcDashboardRemote, QStringLiteral("--- Received Response for Dashboard ---"));
     if (result.isFailure()) {
-        kit::log(channel, QStringLiteral("Result: Failure"));
-        kit::log(channel, QStringLiteral("Status: ") + statusText(result.failure()));
+        KIT_LOG(lcDashboardRemote, QStringLiteral("Result: Failure"));
+        KIT_LOG(lcDashboardRemote, QStringLiteral("Status: ") + statusText(result.failure()));
     } else {
-        kit::log(channel, QStringLiteral("Result: Success"));
-        kit::log(channel, QStringLiteral("Data received successfully."));
+        KIT_LOG(lcDashboardRemote, QStringLiteral("Result: Success"));
+        KIT_LOG(lcDashboardRemote, QStringLiteral("Data received successfully."));
     }
-    kit::log(channel, QString(36, QLatin1Char('-')));
+    KIT_LOG(lcDashboardRemote, QString(36, QLatin1Char('-')));
     co_return result;
 }

@@ -5,6 +5,10 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "kit/log.h"
 
+namespace {
+Q_LOGGING_CATEGORY(lcTransfersRemote, "qalvorin.accounts.transfers_remote")
+}
+
 QString TransfersRemoteDataSource::transfersUrl() { return AppConfig::url(QStringLiteral("/api/v1/accounting/transfers")); }
 
 QCoro::Task<Result<QList<TransferListModel>>> TransfersRemoteDataSource::getTransfers()
@@ -20,7 +24,7 @@ QCoro::Task<Result<QList<TransferListModel>>> TransfersRemoteDataSource::getTran
     for (const kit::Json &element : *data) {
         auto row = TransferListModel::fromJson(element);
         if (!row) {
-            kit::log(QStringLiteral("TransfersRemoteDataSource"), QStringLiteral("❌ A transfer row could not be read"));
+            KIT_LOG(lcTransfersRemote, QStringLiteral("❌ A transfer row could not be read"));
             co_return fail(StatusRequest::failure);
         }
         rows << std::move(*row);

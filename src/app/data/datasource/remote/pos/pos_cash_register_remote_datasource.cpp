@@ -5,7 +5,7 @@
 using namespace PosEnvelope;
 
 namespace {
-const QString kChannel = QStringLiteral("PosCashRegisterRemoteDataSource");
+Q_LOGGING_CATEGORY(lcCashRegisterRemote, "qalvorin.pos.cash_register_remote")
 
 // The register of a nested status reply, with what the reply keeps beside it: the
 // register's own open flag and status win, the reply's rights and amounts replace its own.
@@ -33,7 +33,7 @@ QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCa
     const kit::Json &reply = result.value();
     const QString parseError = QStringLiteral("Error parsing cash register: ");
     if (successIsTrue(reply) && hasData(reply)) {
-        co_return guarded<PosCashRegisterModel>(kChannel, parseError, [&]() -> Result<PosCashRegisterModel> {
+        co_return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError, [&]() -> Result<PosCashRegisterModel> {
             const std::optional<kit::Json> reg = enrichedRegister(reply["data"]);
             if (!reg)
                 return fail(StatusRequest::failure);
@@ -41,9 +41,9 @@ QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCa
         });
     }
     if (statusIsSuccess(reply) && hasData(reply))
-        co_return guarded<PosCashRegisterModel>(kChannel, parseError,
+        co_return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError,
                                                 [&] { return record<PosCashRegisterModel>(object(reply["data"])); });
-    logInvalid(kChannel, reply);
+    logInvalid(lcCashRegisterRemote, reply);
     co_return fail(StatusRequest::failure);
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource
 QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::closeCashRegister(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::closeCashRegister(std::move(body));
-    co_return read<PosCashRegisterModel>(result, {kChannel, QStringLiteral("Error parsing closed cash register: ")},
+    co_return read<PosCashRegisterModel>(result, {lcCashRegisterRemote, QStringLiteral("Error parsing closed cash register: ")},
                                          [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
 }
 
@@ -65,6 +65,6 @@ QCoro::Task<Result<PosShiftDetailsModel>> PosCashRegisterRemoteDataSource::getSh
 {
     const JsonResult result = co_await PosApiService::getShiftDetails();
     co_return read<PosShiftDetailsModel>(
-        result, {QStringLiteral("PosCashRegisterDS"), QStringLiteral("Error parsing shift details: "), Test::FlagOnly, true},
+        result, {lcCashRegisterRemote, QStringLiteral("Error parsing shift details: "), Test::FlagOnly, true},
         [](const kit::Json &data) { return record<PosShiftDetailsModel>(object(data)); });
 }

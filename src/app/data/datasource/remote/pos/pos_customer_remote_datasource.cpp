@@ -6,7 +6,7 @@
 using namespace PosEnvelope;
 
 namespace {
-const QString kChannel = QStringLiteral("PosCustomerRemoteDataSource");
+Q_LOGGING_CATEGORY(lcCustomerRemote, "qalvorin.pos.customer_remote")
 }
 
 QCoro::Task<Result<QList<PosCustomerModel>>> PosCustomerRemoteDataSource::getCustomers(int page, QString search) const
@@ -16,20 +16,20 @@ QCoro::Task<Result<QList<PosCustomerModel>>> PosCustomerRemoteDataSource::getCus
         co_return fail(result.failure());
     const kit::Json &reply = result.value();
     if (!passes(reply)) {
-        logInvalid(kChannel, reply);
+        logInvalid(lcCustomerRemote, reply);
         co_return fail(StatusRequest::failure);
     }
     const kit::Json *list = pageList(reply["data"]);
     if (!list || !list->is_array())
         co_return fail(StatusRequest::failure);
-    co_return guarded<QList<PosCustomerModel>>(kChannel, QStringLiteral("Error parsing customers: "),
+    co_return guarded<QList<PosCustomerModel>>(lcCustomerRemote, QStringLiteral("Error parsing customers: "),
                                                [&] { return records<PosCustomerModel>(*list); });
 }
 
 QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::getDefaultCustomer() const
 {
     const JsonResult result = co_await PosApiService::getDefaultCustomer();
-    Reading how{kChannel, QStringLiteral("Error parsing default customer: ")};
+    Reading how{lcCustomerRemote, QStringLiteral("Error parsing default customer: ")};
     how.invalidPrefix = QStringLiteral("Invalid response structure for default customer: ");
     co_return read<PosCustomerModel>(result, how, [](const kit::Json &data) { return record<PosCustomerModel>(object(data)); });
 }
@@ -37,6 +37,6 @@ QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::getDefaultCus
 QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::createCustomer(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::createCustomer(std::move(body));
-    co_return read<PosCustomerModel>(result, {kChannel, QStringLiteral("Error parsing created customer: ")},
+    co_return read<PosCustomerModel>(result, {lcCustomerRemote, QStringLiteral("Error parsing created customer: ")},
                                      [](const kit::Json &data) { return record<PosCustomerModel>(object(data)); });
 }

@@ -7,7 +7,7 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosDiscountRemoteDatasource");
+Q_LOGGING_CATEGORY(lcDiscountRemote, "qalvorin.pos.discount_remote")
 
 // Runs the reading of one operation: a request failure passes through, an error inside
 // `build` is "Exception in <operation>: " and serverException.
@@ -16,7 +16,7 @@ Result<T> readDiscounts(const JsonResult &result, const QString &operation, Buil
 {
     if (result.isFailure())
         return fail(result.failure());
-    return guarded<T>(kChannel, QStringLiteral("Exception in ") + operation + QStringLiteral(": "),
+    return guarded<T>(lcDiscountRemote, QStringLiteral("Exception in ") + operation + QStringLiteral(": "),
                       [&]() -> Result<T> { return build(result.value()); }, StatusRequest::serverException);
 }
 
@@ -82,7 +82,7 @@ QCoro::Task<Result<PosDiscountModel>> PosDiscountRemoteDataSource::updateDiscoun
     try {
         body["_method"] = "PUT";
     } catch (...) {
-        kit::log(kChannel, QStringLiteral("Exception in updateDiscount: ") + describe(std::current_exception()));
+        KIT_LOG(lcDiscountRemote, QStringLiteral("Exception in updateDiscount: ") + describe(std::current_exception()));
         return []() -> QCoro::Task<Result<PosDiscountModel>> { co_return fail(StatusRequest::serverException); }();
     }
     return sendUpdate(ruleId, body);

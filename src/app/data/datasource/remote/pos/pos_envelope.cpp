@@ -9,14 +9,6 @@ bool hasData(const kit::Json &reply)
     return reply.is_object() && reply.contains("data") && !reply["data"].is_null();
 }
 
-bool statusIsSuccess(const kit::Json &reply)
-{
-    if (!reply.is_object() || !reply.contains("status"))
-        return false;
-    const kit::Json &status = reply["status"];
-    return status.is_string() && status.get<std::string>() == "success";
-}
-
 bool successIsTrue(const kit::Json &reply)
 {
     return reply.is_object() && reply.contains("success") && reply["success"].is_boolean() && reply["success"].get<bool>();
@@ -73,9 +65,9 @@ QString fieldText(const kit::Json &reply, const char *key)
     return reply.is_object() && reply.contains(key) ? kit::jsonToText(reply[key]) : QStringLiteral("null");
 }
 
-void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix)
+void logInvalid(kit::Channel channel, const kit::Json &reply, const QString &prefix)
 {
-    kit::log(channel, prefix + kit::dumpJsonText(reply));
+    KIT_LOG(channel, prefix + kit::dumpJsonText(reply));
 }
 
 QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool textOnly)

@@ -2,6 +2,7 @@
 // How the POS data sources read a server reply: the envelope tests, the list shapes, the
 // guarded reading that turns a reader's error into a failure, and the two operations whose
 // failure side is a message for the cashier. Every POS data source reads through these.
+#include "app/core/class/reply_fields.h"
 #include "app/core/class/request_result.h"
 #include "kit/json.h"
 #include "kit/log.h"
@@ -31,8 +32,6 @@ public:
 
 // `data` is present and not null.
 bool hasData(const kit::Json &reply);
-// `status` is the text "success".
-bool statusIsSuccess(const kit::Json &reply);
 // `success` is JSON true (not 1, not "true").
 bool successIsTrue(const kit::Json &reply);
 // `success` is JSON true or the number 1 (the discount endpoints).
@@ -104,25 +103,25 @@ QString fieldText(const kit::Json &reply, const char *key);
 // Runs `build` (returning a Result<T> or a T); an error inside it writes `errorText`
 // followed by the error under `channel` and gives `onError`.
 template <class T, class Build>
-Result<T> guarded(const QString &channel, const QString &errorText, Build &&build,
+Result<T> guarded(kit::Channel channel, const QString &errorText, Build &&build,
                   StatusRequest onError = StatusRequest::failure)
 {
     try {
         return Result<T>(build());
     } catch (...) {
-        kit::log(channel, errorText + describe(std::current_exception()));
+        KIT_LOG(channel, errorText + describe(std::current_exception()));
         return fail(onError);
     }
 }
 
 // "Invalid response structure: " followed by the reply, under `channel`.
-void logInvalid(const QString &channel, const kit::Json &reply, const QString &prefix = QStringLiteral("Invalid response structure: "));
+void logInvalid(kit::Channel channel, const kit::Json &reply, const QString &prefix = QStringLiteral("Invalid response structure: "));
 
 // The standard reading: a failure passes through; a reply that fails `test` gives failure
 // (after the invalid-structure line unless `silent`); otherwise `build(data)` gives the
 // value, an error inside it giving failure after `parseError` + the error.
 struct Reading {
-    QString channel;
+    kit::Channel channel;
     QString parseError;
     Test test = Test::Standard;
     bool silent = false;

@@ -7,7 +7,7 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosExpenseRemoteDatasource");
+Q_LOGGING_CATEGORY(lcExpenseRemote, "qalvorin.pos.expense_remote")
 
 // A request failure passes through; a reading error writes `parseError` + the error.
 template <class T, class Build>
@@ -15,7 +15,7 @@ Result<T> readExpenses(const JsonResult &result, const QString &parseError, Buil
 {
     if (result.isFailure())
         return fail(result.failure());
-    return guarded<T>(kChannel, parseError, [&]() -> Result<T> { return build(result.value()); });
+    return guarded<T>(lcExpenseRemote, parseError, [&]() -> Result<T> { return build(result.value()); });
 }
 
 const kit::Json *listAt(const kit::Json &map, const char *key)

@@ -6,28 +6,28 @@
 using namespace PosEnvelope;
 
 namespace {
-const QString kChannel = QStringLiteral("PosLocationRemoteDataSource");
+Q_LOGGING_CATEGORY(lcLocationRemote, "qalvorin.pos.location_remote")
 }
 
 QCoro::Task<Result<QList<BusinessLocation>>> PosLocationRemoteDataSource::getLocations() const
 {
-    kit::log(kChannel, QStringLiteral("🔌 DATA SOURCE: Calling PosApiService.getLocations"));
+    KIT_LOG(lcLocationRemote, QStringLiteral("🔌 DATA SOURCE: Calling PosApiService.getLocations"));
     const JsonResult result = co_await PosApiService::getLocations();
     if (result.isFailure())
         co_return fail(result.failure());
     const kit::Json &reply = result.value();
     if (!passes(reply)) {
-        kit::log(kChannel, QStringLiteral("❌ DATA SOURCE ERROR: Invalid response structure or failure status"),
-                 QStringLiteral("Response: ") + kit::dumpJsonText(reply));
+        KIT_LOG(lcLocationRemote, QStringLiteral("❌ DATA SOURCE ERROR: Invalid response structure or failure status"),
+                QStringLiteral("Response: ") + kit::dumpJsonText(reply));
         co_return fail(StatusRequest::failure);
     }
     try {
         const kit::Json *list = pageList(reply["data"]);
         QList<BusinessLocation> locations = list ? records<BusinessLocation>(*list) : QList<BusinessLocation>();
-        kit::log(kChannel, QStringLiteral("✅ DATA SOURCE SUCCESS: Found %1 locations").arg(locations.size()));
+        KIT_LOG(lcLocationRemote, QStringLiteral("✅ DATA SOURCE SUCCESS: Found %1 locations").arg(locations.size()));
         co_return locations;
     } catch (...) {
-        kit::log(kChannel, QStringLiteral("❌ DATA SOURCE ERROR: Exception while parsing locations"), describe(std::current_exception()));
+        KIT_LOG(lcLocationRemote, QStringLiteral("❌ DATA SOURCE ERROR: Exception while parsing locations"), describe(std::current_exception()));
         co_return fail(StatusRequest::failure);
     }
 }

@@ -6,13 +6,13 @@
 using namespace PosEnvelope;
 
 namespace {
-const QString kChannel = QStringLiteral("PosPaymentRemoteDataSource");
+Q_LOGGING_CATEGORY(lcPaymentRemote, "qalvorin.pos.payment_remote")
 }
 
 QCoro::Task<JsonResult> PosPaymentRemoteDataSource::getPaymentOptions(int locationId) const
 {
     const JsonResult result = co_await PosApiService::getPaymentOptions(locationId);
-    Reading how{kChannel, QStringLiteral("Error parsing payment options: ")};
+    Reading how{lcPaymentRemote, QStringLiteral("Error parsing payment options: ")};
     how.invalidPrefix = QStringLiteral("Invalid payment options response structure: ");
     co_return read<kit::Json>(result, how, [](const kit::Json &data) { return object(data); });
 }
@@ -20,6 +20,6 @@ QCoro::Task<JsonResult> PosPaymentRemoteDataSource::getPaymentOptions(int locati
 QCoro::Task<Result<PosPaymentModel>> PosPaymentRemoteDataSource::createPayment(kit::Json body, int saleId) const
 {
     const JsonResult result = co_await PosApiService::createPayment(std::move(body), saleId);
-    co_return read<PosPaymentModel>(result, {kChannel, QStringLiteral("Error parsing created payment: ")},
+    co_return read<PosPaymentModel>(result, {lcPaymentRemote, QStringLiteral("Error parsing created payment: ")},
                                     [](const kit::Json &data) { return record<PosPaymentModel>(object(data)); });
 }

@@ -7,7 +7,7 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosProductManagementRemoteDataSource");
+Q_LOGGING_CATEGORY(lcProductManagementRemote, "qalvorin.pos.product_management_remote")
 
 // The map a load reads: the reply's `data` when that is a map, else the reply itself.
 const kit::Json &extractData(const kit::Json &reply)
@@ -20,7 +20,7 @@ Result<T> readLoad(const JsonResult &result, const QString &parseError)
 {
     if (result.isFailure())
         return fail(result.failure());
-    return guarded<T>(kChannel, parseError, [&] { return record<T>(extractData(result.value())); });
+    return guarded<T>(lcProductManagementRemote, parseError, [&] { return record<T>(extractData(result.value())); });
 }
 
 } // namespace

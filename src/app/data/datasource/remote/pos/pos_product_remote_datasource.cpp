@@ -7,10 +7,8 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosProductRemoteDataSource");
+Q_LOGGING_CATEGORY(lcProductRemote, "qalvorin.pos.product_remote")
 
-void say(const QString &message) { kit::log(kChannel, message); }
-void say(const QString &message, const QString &details) { kit::log(kChannel, message, details); }
 
 QString keysOf(const kit::Json &reply) { return QLatin1Char('[') + kit::jsonKeys(reply).join(QStringLiteral(", ")) + QLatin1Char(']'); }
 
@@ -20,7 +18,7 @@ std::optional<kit::Json> extractProductsList(const kit::Json &data)
     if (data.is_array())
         return data;
     if (data.is_object() && data.contains("data") && data["data"].is_array()) {
-        say(QStringLiteral("📊 DATA SOURCE: Found paginated response structure"),
+        KIT_LOG(lcProductRemote, QStringLiteral("📊 DATA SOURCE: Found paginated response structure"),
             QStringLiteral("Meta: ") + fieldText(data, "meta"));
         return data["data"];
     }
@@ -34,12 +32,12 @@ Result<QList<PosProductModel>> readProductItems(const kit::Json &data, bool bySu
     const QString mark = bySuccess ? QStringLiteral(" (success=true)") : QString();
     const std::optional<kit::Json> items = extractProductsList(data);
     if (!items) {
-        say(QStringLiteral("❌ DATA SOURCE ERROR: Cannot extract products list from response") + mark,
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: Cannot extract products list from response") + mark,
             QStringLiteral("Data value type: ") + kit::jsonTypeName(data) + QStringLiteral(", Value: ") + kit::jsonToText(data));
         return fail(StatusRequest::failure);
     }
     const auto count = items->size();
-    say(QStringLiteral("✅ DATA SOURCE SUCCESS: Found %1 products in response ").arg(count)
+    KIT_LOG(lcProductRemote, QStringLiteral("✅ DATA SOURCE SUCCESS: Found %1 products in response ").arg(count)
         + (bySuccess ? QStringLiteral("(success=true)") : QStringLiteral("(status=success)")));
     QList<PosProductModel> products;
     std::size_t index = 0;
@@ -54,13 +52,13 @@ Result<QList<PosProductModel>> readProductItems(const kit::Json &data, bool bySu
         try {
             products.append(record<PosProductModel>(item));
             if (!bySuccess)
-                say(QStringLiteral("✅ Parsed product %1/%2: ").arg(position + 1).arg(count) + products.last().name);
+                KIT_LOG(lcProductRemote, QStringLiteral("✅ Parsed product %1/%2: ").arg(position + 1).arg(count) + products.last().name);
         } catch (...) {
-            say(QStringLiteral("❌ DATA SOURCE ERROR: Failed to parse product at index %1").arg(position) + mark,
+            KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: Failed to parse product at index %1").arg(position) + mark,
                 describe(std::current_exception()));
         }
     }
-    say(QStringLiteral("✅ DATA SOURCE: Successfully parsed %1/%2 products").arg(products.size()).arg(count) + mark);
+    KIT_LOG(lcProductRemote, QStringLiteral("✅ DATA SOURCE: Successfully parsed %1/%2 products").arg(products.size()).arg(count) + mark);
     return products;
 }
 
@@ -177,21 +175,21 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
                                                                                     std::optional<int> brandId,
                                                                                     std::optional<bool> lowStock) const
 {
-    say(QStringLiteral("🔌 DATA SOURCE: Calling PosApiService.getProducts"),
+    KIT_LOG(lcProductRemote, QStringLiteral("🔌 DATA SOURCE: Calling PosApiService.getProducts"),
         QStringLiteral("LocationId: ") + QString::number(locationId) + QStringLiteral(", Page: ") + QString::number(page)
             + QStringLiteral(", Search: ") + search.value_or(QStringLiteral("null")));
     const JsonResult result = co_await PosApiService::getProducts(locationId, page, search, categoryId, brandId, lowStock);
     if (result.isFailure()) {
-        say(QStringLiteral("❌ DATA SOURCE ERROR: API returned failure status"), QStringLiteral("Status: ") + statusText(result.failure()));
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: API returned failure status"), QStringLiteral("Status: ") + statusText(result.failure()));
         co_return fail(result.failure());
     }
     const kit::Json &reply = result.value();
     try {
-        say(QStringLiteral("📦 DATA SOURCE: Parsing products response"), QStringLiteral("Response keys: ") + keysOf(reply));
-        say(QStringLiteral("📄 DATA SOURCE: Full response preview"),
+        KIT_LOG(lcProductRemote, QStringLiteral("📦 DATA SOURCE: Parsing products response"), QStringLiteral("Response keys: ") + keysOf(reply));
+        KIT_LOG(lcProductRemote, QStringLiteral("📄 DATA SOURCE: Full response preview"),
             kit::cut(kit::dumpJsonText(reply), 1000, QStringLiteral("... (truncated)")));
         const bool hasDataKey = reply.contains("data");
-        say(QStringLiteral("🔍 DATA SOURCE: Analyzing response structure"),
+        KIT_LOG(lcProductRemote, QStringLiteral("🔍 DATA SOURCE: Analyzing response structure"),
             QStringLiteral("Has status: ") + flagText(reply.contains("status")) + QStringLiteral(", Status value: ") + fieldText(reply, "status")
                 + QStringLiteral(", Has success: ") + flagText(reply.contains("success")) + QStringLiteral(", Success value: ")
                 + fieldText(reply, "success") + QStringLiteral(", Has data: ") + flagText(hasDataKey) + QStringLiteral(", Data type: ")
@@ -200,14 +198,14 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
             co_return readProductItems(reply["data"], false);
         if (successIsTrue(reply) && hasData(reply))
             co_return readProductItems(reply["data"], true);
-        say(QStringLiteral("❌ DATA SOURCE ERROR: Invalid response structure"),
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: Invalid response structure"),
             QStringLiteral("Response keys: ") + keysOf(reply) + QStringLiteral(", Status: ") + fieldText(reply, "status")
                 + QStringLiteral(", Success: ") + fieldText(reply, "success") + QStringLiteral(", Has data: ") + flagText(hasDataKey));
-        say(QStringLiteral("❌ Full response: ") + kit::dumpJsonText(reply));
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ Full response: ") + kit::dumpJsonText(reply));
         co_return fail(StatusRequest::failure);
     } catch (...) {
-        say(QStringLiteral("❌ DATA SOURCE ERROR: Exception while parsing products"), describe(std::current_exception()));
-        say(QStringLiteral("❌ Response JSON: ") + kit::dumpJsonText(reply));
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: Exception while parsing products"), describe(std::current_exception()));
+        KIT_LOG(lcProductRemote, QStringLiteral("❌ Response JSON: ") + kit::dumpJsonText(reply));
         co_return fail(StatusRequest::failure);
     }
 }
@@ -215,7 +213,7 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
 QCoro::Task<Result<PosProductModel>> PosProductRemoteDataSource::getProductDetails(int locationId, int variationId) const
 {
     const JsonResult result = co_await PosApiService::getProductDetails(locationId, variationId);
-    co_return read<PosProductModel>(result, {kChannel, QStringLiteral("Error parsing product: ")},
+    co_return read<PosProductModel>(result, {lcProductRemote, QStringLiteral("Error parsing product: ")},
                                     [](const kit::Json &data) { return record<PosProductModel>(object(data)); });
 }
 
@@ -223,7 +221,7 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
 {
     const ProductSuggestionOptions options{.term = term, .perPage = 50};
     const JsonResult result = co_await PosApiService::getProductSuggestions(locationId, options);
-    const Reading how{kChannel, QStringLiteral("❌ Error parsing product suggestions: "), Test::FlagOnly, true};
+    const Reading how{lcProductRemote, QStringLiteral("❌ Error parsing product suggestions: "), Test::FlagOnly, true};
     co_return read<QList<PosProductModel>>(result, how, [](const kit::Json &data) {
         const kit::Json &page = object(data);
         const kit::Json shared = page.contains("settings") && page["settings"].is_object() ? page["settings"] : kit::Json::object();
@@ -241,20 +239,20 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
 QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getFeaturedProducts(int locationId) const
 {
     const JsonResult result = co_await PosApiService::getFeaturedProducts(locationId);
-    co_return read<QList<PosProductModel>>(result, {kChannel, QStringLiteral("Error parsing featured products: ")},
+    co_return read<QList<PosProductModel>>(result, {lcProductRemote, QStringLiteral("Error parsing featured products: ")},
                                            [](const kit::Json &data) { return readList<PosProductModel>(data, convertFeaturedProductToModel); });
 }
 
 QCoro::Task<Result<QList<PosProductBrand>>> PosProductRemoteDataSource::getBrands() const
 {
     const JsonResult result = co_await PosApiService::getBrands();
-    co_return read<QList<PosProductBrand>>(result, {kChannel, QStringLiteral("Error parsing brands: "), Test::Standard, true},
+    co_return read<QList<PosProductBrand>>(result, {lcProductRemote, QStringLiteral("Error parsing brands: "), Test::Standard, true},
                                            [](const kit::Json &data) { return records<PosProductBrand>(data); });
 }
 
 QCoro::Task<Result<QList<PosCategoryModel>>> PosProductRemoteDataSource::getCategories() const
 {
     const JsonResult result = co_await PosApiService::getCategories();
-    co_return read<QList<PosCategoryModel>>(result, {kChannel, QStringLiteral("Error parsing categories: "), Test::Standard, true},
+    co_return read<QList<PosCategoryModel>>(result, {lcProductRemote, QStringLiteral("Error parsing categories: "), Test::Standard, true},
                                             [](const kit::Json &data) { return records<PosCategoryModel>(data); });
 }

@@ -9,7 +9,7 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosReportRemoteDataSource");
+Q_LOGGING_CATEGORY(lcReportRemote, "qalvorin.pos.report_remote")
 
 // The `data` list of a report; a silent failure without one.
 template <class T, class Read>
@@ -20,7 +20,7 @@ Result<QList<T>> readDataList(const JsonResult &result, const QString &parseErro
     const kit::Json &reply = result.value();
     if (!reply.contains("data") || !reply["data"].is_array())
         return fail(StatusRequest::failure);
-    return guarded<QList<T>>(kChannel, parseError, [&] { return readList<T>(reply["data"], read); });
+    return guarded<QList<T>>(lcReportRemote, parseError, [&] { return readList<T>(reply["data"], read); });
 }
 
 // A list under `key` of a chart, empty when absent.
@@ -42,7 +42,7 @@ QCoro::Task<Result<PosDailySummaryModel>> PosReportRemoteDataSource::getPosDaily
         co_return fail(result.failure());
     if (!passesWithoutData(result.value()))
         co_return fail(StatusRequest::failure);
-    co_return guarded<PosDailySummaryModel>(kChannel, QStringLiteral("Error parsing daily summary: "),
+    co_return guarded<PosDailySummaryModel>(lcReportRemote, QStringLiteral("Error parsing daily summary: "),
                                             [&] { return record<PosDailySummaryModel>(result.value()); });
 }
 
@@ -56,7 +56,7 @@ QCoro::Task<Result<QList<PosSalesTrendModel>>> PosReportRemoteDataSource::getPos
     const kit::Json &data = reply.contains("data") ? reply["data"] : none;
     if (!data.is_array() && !data.is_object())
         co_return fail(StatusRequest::failure);
-    co_return guarded<QList<PosSalesTrendModel>>(kChannel, QStringLiteral("Error parsing sales trend: "), [&] {
+    co_return guarded<QList<PosSalesTrendModel>>(lcReportRemote, QStringLiteral("Error parsing sales trend: "), [&] {
         if (data.is_array())
             return records<PosSalesTrendModel>(data);
         const kit::Json empty = kit::Json::array();

@@ -7,7 +7,7 @@ using namespace PosEnvelope;
 
 namespace {
 
-const QString kChannel = QStringLiteral("PosReturnRemoteDataSource");
+Q_LOGGING_CATEGORY(lcReturnRemote, "qalvorin.pos.return_remote")
 
 // The whole reply when `status` is "success" or `success` true; a silent failure otherwise.
 JsonResult wholeReplyIfCarriedOut(const JsonResult &result)
@@ -24,7 +24,7 @@ JsonResult wholeReplyIfCarriedOut(const JsonResult &result)
 QCoro::Task<Result<PosReturnValidationModel>> PosReturnRemoteDataSource::validateReturn(QString invoiceNo, int locationId) const
 {
     const JsonResult result = co_await PosApiService::validateReturn(invoiceNo, locationId);
-    co_return read<PosReturnValidationModel>(result, {kChannel, QStringLiteral("Error parsing return validation: "), Test::Standard, true},
+    co_return read<PosReturnValidationModel>(result, {lcReturnRemote, QStringLiteral("Error parsing return validation: "), Test::Standard, true},
                                              [](const kit::Json &data) { return record<PosReturnValidationModel>(object(data)); });
 }
 
@@ -50,7 +50,7 @@ QCoro::Task<Result<QList<PosReturnValidationModel>>> PosReturnRemoteDataSource::
     }
     if (!list)
         co_return fail(StatusRequest::failure);
-    co_return guarded<QList<PosReturnValidationModel>>(kChannel, QStringLiteral("Error parsing returns list: "),
+    co_return guarded<QList<PosReturnValidationModel>>(lcReturnRemote, QStringLiteral("Error parsing returns list: "),
                                                        [&] { return records<PosReturnValidationModel>(*list); });
 }
 
@@ -69,7 +69,7 @@ QCoro::Task<JsonResult> PosReturnRemoteDataSource::getDirectReturnCreateData() c
 QCoro::Task<Result<PosReturnLineModel>> PosReturnRemoteDataSource::getDirectReturnProductRow(int locationId, int variationId) const
 {
     const JsonResult result = co_await PosApiService::getDirectReturnProductRow(locationId, variationId);
-    co_return read<PosReturnLineModel>(result, {kChannel, QStringLiteral("Error parsing direct return product row: "), Test::Standard, true},
+    co_return read<PosReturnLineModel>(result, {lcReturnRemote, QStringLiteral("Error parsing direct return product row: "), Test::Standard, true},
                                        [](const kit::Json &data) { return record<PosReturnLineModel>(object(data)); });
 }
 
@@ -78,7 +78,7 @@ QCoro::Task<Result<QList<kit::Json>>> PosReturnRemoteDataSource::searchReturnInv
     const JsonResult result = co_await PosApiService::searchReturnInvoices(locationId, term);
     if (result.isFailure())
         co_return fail(result.failure());
-    co_return guarded<QList<kit::Json>>(kChannel, QStringLiteral("Error parsing search return invoices: "), [&] {
+    co_return guarded<QList<kit::Json>>(lcReturnRemote, QStringLiteral("Error parsing search return invoices: "), [&] {
         const kit::Json &reply = result.value();
         if (!reply.contains("data") || reply["data"].is_null())
             return QList<kit::Json>();

@@ -5,7 +5,7 @@
 using namespace PosEnvelope;
 
 namespace {
-const QString kChannel = QStringLiteral("PosSaleRemoteDataSource");
+Q_LOGGING_CATEGORY(lcSaleRemote, "qalvorin.pos.sale_remote")
 }
 
 QCoro::Task<MessageResult<PosSaleModel>> PosSaleRemoteDataSource::createSale(kit::Json body) const
@@ -23,7 +23,7 @@ QCoro::Task<Result<QList<PosSaleModel>>> PosSaleRemoteDataSource::getSalesList(i
 {
     const JsonResult result =
         co_await PosApiService::getSalesList(locationId, page, perPage, status, paymentStatus, startDate, endDate);
-    co_return read<QList<PosSaleModel>>(result, {kChannel, QStringLiteral("Error parsing sales: ")}, [](const kit::Json &data) {
+    co_return read<QList<PosSaleModel>>(result, {lcSaleRemote, QStringLiteral("Error parsing sales: ")}, [](const kit::Json &data) {
         const bool paged = data.is_object() && data.contains("data");
         return records<PosSaleModel>(paged ? data["data"] : data);
     });
@@ -32,7 +32,7 @@ QCoro::Task<Result<QList<PosSaleModel>>> PosSaleRemoteDataSource::getSalesList(i
 QCoro::Task<Result<PosSaleModel>> PosSaleRemoteDataSource::getSaleDetails(int saleId) const
 {
     const JsonResult result = co_await PosApiService::getSaleDetails(saleId);
-    co_return read<PosSaleModel>(result, {kChannel, QStringLiteral("Error parsing sale: ")},
+    co_return read<PosSaleModel>(result, {lcSaleRemote, QStringLiteral("Error parsing sale: ")},
                                  [](const kit::Json &data) { return record<PosSaleModel>(object(data)); });
 }
 
@@ -46,7 +46,7 @@ QCoro::Task<JsonResult> PosSaleRemoteDataSource::getReceipt(int saleId) const
     const JsonResult result = co_await PosApiService::getReceipt(saleId);
     if (result.isFailure())
         co_return result;
-    co_return guarded<kit::Json>(kChannel, QStringLiteral("Error parsing receipt: "), [&] {
+    co_return guarded<kit::Json>(lcSaleRemote, QStringLiteral("Error parsing receipt: "), [&] {
         const kit::Json &reply = result.value();
         for (const char *key : {"data", "receipt"})
             if (reply.contains(key) && reply[key].is_object())

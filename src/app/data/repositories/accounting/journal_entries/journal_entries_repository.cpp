@@ -5,7 +5,7 @@
 #include "kit/log.h"
 
 namespace {
-const QString kChannel = QStringLiteral("JournalRepository");
+Q_LOGGING_CATEGORY(lcJournalRepository, "qalvorin.accounts.journal_repository")
 }
 
 QCoro::Task<Result<JournalEntriesList>> JournalEntriesRepositoryImpl::list(JournalListFilter filter)
@@ -15,7 +15,7 @@ QCoro::Task<Result<JournalEntriesList>> JournalEntriesRepositoryImpl::list(Journ
         co_return fail(result.failure());
     auto page = JournalEntriesList::fromJson(result.value());
     if (!page) {
-        kit::log(kChannel, QStringLiteral("❌ The entry list reply could not be read"));
+        KIT_LOG(lcJournalRepository, QStringLiteral("❌ The entry list reply could not be read"));
         co_return fail(StatusRequest::failure);
     }
     co_return std::move(*page);
@@ -32,7 +32,7 @@ QCoro::Task<Result<JournalEntryModel>> JournalEntriesRepositoryImpl::getById(qin
         co_return fail(StatusRequest::failure);
     auto entry = JournalEntryModel::fromJson(*data);
     if (!entry) {
-        kit::log(kChannel, QStringLiteral("❌ The entry reply could not be read"));
+        KIT_LOG(lcJournalRepository, QStringLiteral("❌ The entry reply could not be read"));
         co_return fail(StatusRequest::failure);
     }
     co_return std::move(*entry);

@@ -6,6 +6,8 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcTransactionsRepository, "qalvorin.accounts.transactions_repository")
+
 // "success" true and data.<flag> true, each the JSON value true.
 bool confirmed(const JsonResult &result, const char *flag)
 {
@@ -24,7 +26,7 @@ QCoro::Task<Result<TransactionListModel>> TransactionsRepository::fetchTransacti
         co_return fail(result.failure());
     auto list = TransactionListModel::fromJson(result.value());
     if (!list) {
-        kit::log(QStringLiteral("TransactionsRepository"), QStringLiteral("❌ The transaction page could not be read"));
+        KIT_LOG(lcTransactionsRepository, QStringLiteral("❌ The transaction page could not be read"));
         co_return fail(StatusRequest::failure);
     }
     co_return std::move(*list);
@@ -58,7 +60,7 @@ QCoro::Task<bool> TransactionsRepository::mapTransaction(qint64 depositTo, QStri
     body["payment_account"] = paymentAccount;
     if (!description.isEmpty())
         body["description"] = kit::toStd(description);
-    kit::log(QStringLiteral("MapLog"), kit::dumpJsonText(body));
+    KIT_LOG(lcTransactionsRepository, kit::dumpJsonText(body));
     const JsonResult result = co_await m_api->mapTransaction(std::move(body));
     co_return confirmed(result, "mapped");
 }

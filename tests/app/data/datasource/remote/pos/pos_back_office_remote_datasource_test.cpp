@@ -33,7 +33,7 @@ TEST_F(PosBackOfficeDataTest, ProductFormLoadsReadDataOrTheWholeReply)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/product-management/form-data", R"({"units":"Pcs"})");
     EXPECT_EQ(test::run(products.getFormData()).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductManagementRemoteDataSource: getFormData parse error: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_management_remote: getFormData parse error: ")));
 
     answer("GET", "/api/pos/v1/product-management/42/edit-data", R"({"data":{"product":{"id":42,"name":"Tea"}}})");
     const auto edit = test::run(products.getEditData(42));
@@ -41,7 +41,7 @@ TEST_F(PosBackOfficeDataTest, ProductFormLoadsReadDataOrTheWholeReply)
     EXPECT_EQ(edit.value().product.name, QStringLiteral("Tea"));
     answer("GET", "/api/pos/v1/product-management/42/edit-data", R"({"product":"Tea"})");
     EXPECT_EQ(test::run(products.getEditData(42)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductManagementRemoteDataSource: getEditData parse error: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_management_remote: getEditData parse error: ")));
 }
 
 TEST_F(PosBackOfficeDataTest, ProductWritesAndChecksHandTheReplyOn)
@@ -87,10 +87,10 @@ TEST_F(PosBackOfficeDataTest, ReturnValidationNeedsTheInvoice)
         answer("GET", "/api/pos/v1/sales/validate-return/INV-1001", reply);
         EXPECT_EQ(test::run(returns.validateReturn(QStringLiteral("INV-1001"), 3)).failure(), StatusRequest::failure) << reply;
     }
-    EXPECT_FALSE(log.contains(QStringLiteral("PosReturnRemoteDataSource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.return_remote:")));
     answer("GET", "/api/pos/v1/sales/validate-return/INV-1001", R"({"success":true,"data":{"sell_lines":"none"}})");
     EXPECT_EQ(test::run(returns.validateReturn(QStringLiteral("INV-1001"), 3)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosReturnRemoteDataSource: Error parsing return validation: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.return_remote: Error parsing return validation: ")));
 }
 
 TEST_F(PosBackOfficeDataTest, EnvelopeOnlyReturnRepliesComeWhole)
@@ -114,7 +114,7 @@ TEST_F(PosBackOfficeDataTest, EnvelopeOnlyReturnRepliesComeWhole)
     EXPECT_EQ(test::run(returns.processReturn(request)).failure(), StatusRequest::failure);
     answer("GET", "/api/pos/v1/sell-returns/create-data", R"({"status":"failed","data":{}})");
     EXPECT_EQ(test::run(returns.getDirectReturnCreateData()).failure(), StatusRequest::failure);
-    EXPECT_FALSE(log.contains(QStringLiteral("PosReturnRemoteDataSource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.return_remote:")));
 }
 
 TEST_F(PosBackOfficeDataTest, ReturnListsRowsAndInvoiceSearch)
@@ -147,7 +147,7 @@ TEST_F(PosBackOfficeDataTest, ReturnListsRowsAndInvoiceSearch)
         answer("GET", "/api/pos/v1/sell-returns/search-invoices", reply);
         EXPECT_EQ(test::run(returns.searchReturnInvoices(2, QStringLiteral("A"))).failure(), StatusRequest::failure) << reply;
     }
-    EXPECT_EQ(log.count(QStringLiteral("PosReturnRemoteDataSource: Error parsing search return invoices: ")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("qalvorin.pos.return_remote: Error parsing search return invoices: ")), 2);
 }
 
 // ---- Expenses -------------------------------------------------------------------------
@@ -182,10 +182,10 @@ TEST_F(PosBackOfficeDataTest, ExpenseListAndOneExpense)
             EXPECT_EQ(expense.failure(), StatusRequest::failure) << c.reply.constData();
         }
     }
-    EXPECT_FALSE(log.contains(QStringLiteral("PosExpenseRemoteDatasource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.expense_remote:")));
     answer("GET", "/connector/api/expense/5", R"({"data":{"id":5,"payment_lines":"cash"}})");
     EXPECT_EQ(test::run(expenses.getExpense(5)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosExpenseRemoteDatasource: Error parsing expense: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.expense_remote: Error parsing expense: ")));
 }
 
 TEST_F(PosBackOfficeDataTest, ExpenseCreateOutcome)
@@ -261,7 +261,7 @@ TEST_F(PosBackOfficeDataTest, ExpenseLookupsFallBackToEmptyLists)
     test::LogCapture log;
     answer("GET", "/connector/api/payment-methods-accounts", R"({"data":[{"key":"cash"},"card"]})");
     EXPECT_EQ(test::run(expenses.getPaymentMethodsAccounts()).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosExpenseRemoteDatasource: Error parsing payment methods accounts: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.expense_remote: Error parsing payment methods accounts: ")));
 }
 
 // ---- Reports --------------------------------------------------------------------------
@@ -291,7 +291,7 @@ TEST_F(PosBackOfficeDataTest, ReportsReadTheirOwnShapes)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/reports/pos-sales-trend", R"({"data":{"labels":["Mon"],"sales":["lots"]}})");
     EXPECT_EQ(test::run(reports.getPosSalesTrend(2)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosReportRemoteDataSource: Error parsing sales trend: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.report_remote: Error parsing sales trend: ")));
     answer("GET", "/api/pos/v1/reports/pos-sales-trend", R"({"data":"none"})");
     EXPECT_EQ(test::run(reports.getPosSalesTrend(2)).failure(), StatusRequest::failure);
 
@@ -306,10 +306,10 @@ TEST_F(PosBackOfficeDataTest, ReportsReadTheirOwnShapes)
     log.clear();
     answer("GET", "/api/pos/v1/reports/pos-recent-transactions", R"({"success":true})");
     EXPECT_EQ(test::run(reports.getPosRecentTransactions(2)).failure(), StatusRequest::failure);
-    EXPECT_FALSE(log.contains(QStringLiteral("PosReportRemoteDataSource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.report_remote:")));
     answer("GET", "/api/pos/v1/reports/pos-recent-transactions", R"({"data":[{"id":1},"x"]})");
     EXPECT_EQ(test::run(reports.getPosRecentTransactions(2)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosReportRemoteDataSource: Error parsing recent transactions: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.report_remote: Error parsing recent transactions: ")));
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TEST_F(PosCashRegisterDataTest, StatusFailures)
     } cases[] = {
         {R"({"success":true,"status":"success","data":{"is_open":false}})", nullptr},
         {R"({"success":true,"data":{"register":null}})", nullptr},
-        {R"({"success":false,"message":"none"})", "PosCashRegisterRemoteDataSource: Invalid response structure: "},
-        {R"({"success":true,"data":{"register":[1]}})", "PosCashRegisterRemoteDataSource: Error parsing cash register: "},
-        {R"({"success":true,"data":"open"})", "PosCashRegisterRemoteDataSource: Error parsing cash register: "},
+        {R"({"success":false,"message":"none"})", "qalvorin.pos.cash_register_remote: Invalid response structure: "},
+        {R"({"success":true,"data":{"register":[1]}})", "qalvorin.pos.cash_register_remote: Error parsing cash register: "},
+        {R"({"success":true,"data":"open"})", "qalvorin.pos.cash_register_remote: Error parsing cash register: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply.constData());
@@ -60,7 +60,7 @@ TEST_F(PosCashRegisterDataTest, StatusFailures)
         if (c.line)
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.line)));
         else
-            EXPECT_FALSE(log.contains(QStringLiteral("PosCashRegisterRemoteDataSource:")));
+            EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.cash_register_remote:")));
     }
     answer("GET", "/api/pos/v1/cash-register/status", 500, "oops");
     EXPECT_EQ(test::run(registers.getCashRegisterStatus()).failure(), StatusRequest::serverfailure);
@@ -97,18 +97,7 @@ TEST_F(PosCashRegisterDataTest, OpeningGivesTheRegisterOrATextForTheCashier)
     answer("POST", "/api/pos/v1/cash-register/open", R"({"success":false,"msg":["a"]})");
     const auto odd = test::run(registers.openCashRegister(Json::object()));
     ASSERT_TRUE(odd.isFailure());
-    EXPECT_NE(odd.message(), QStringLiteral("[\"a\"]"));
-    EXPECT_NE(odd.message(), QStringLiteral("Unknown error from server"));
-}
-
-TEST_F(PosCashRegisterDataTest, OpeningWithoutAnAnswerFailsToConnect)
-{
-    test::VirtualTime time;
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), hanging());
-    auto task = registers.openCashRegister(Json::object());
-    ASSERT_TRUE(server.waitForRequests(1));
-    time.advance(30000);
-    EXPECT_EQ(test::run(std::move(task)).message(), QStringLiteral("Failed to connect to server"));
+    EXPECT_EQ(odd.message(), QStringLiteral("'msg' is array, not text"));
 }
 
 TEST_F(PosCashRegisterDataTest, ClosingAndShiftReport)
@@ -131,7 +120,7 @@ TEST_F(PosCashRegisterDataTest, ClosingAndShiftReport)
     EXPECT_TRUE(log.lines().filter(QStringLiteral("PosCashRegisterDS")).isEmpty());
     answer("GET", "/api/pos/v1/cash-register/details", R"({"success":true,"data":[]})");
     EXPECT_EQ(test::run(registers.getShiftDetails()).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosCashRegisterDS: Error parsing shift details: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.cash_register_remote: Error parsing shift details: ")));
 }
 
 } // namespace

@@ -28,8 +28,8 @@ TEST_F(PosContextDataTest, CustomerPagesAcceptAListOrAPageOnly)
         {R"({"success":true,"data":{"meta":{}}})", std::nullopt, nullptr},
         {R"({"success":true,"data":{"data":"none"}})", std::nullopt, nullptr},
         {R"({"success":true,"data":"none"})", std::nullopt, nullptr},
-        {R"({"success":false,"data":[]})", std::nullopt, "PosCustomerRemoteDataSource: Invalid response structure: "},
-        {R"({"success":true,"data":[{"id":1},"x"]})", std::nullopt, "PosCustomerRemoteDataSource: Error parsing customers: "},
+        {R"({"success":false,"data":[]})", std::nullopt, "qalvorin.pos.customer_remote: Invalid response structure: "},
+        {R"({"success":true,"data":[{"id":1},"x"]})", std::nullopt, "qalvorin.pos.customer_remote: Error parsing customers: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply.constData());
@@ -47,7 +47,7 @@ TEST_F(PosContextDataTest, CustomerPagesAcceptAListOrAPageOnly)
             if (c.line)
                 EXPECT_TRUE(log.contains(QString::fromUtf8(c.line)));
             else
-                EXPECT_FALSE(log.contains(QStringLiteral("PosCustomerRemoteDataSource:")));
+                EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.customer_remote:")));
         }
     }
 }
@@ -62,7 +62,7 @@ TEST_F(PosContextDataTest, DefaultAndCreatedCustomer)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/customers/default", R"({"success":true,"data":null})");
     EXPECT_EQ(test::run(customers.getDefaultCustomer()).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosCustomerRemoteDataSource: Invalid response structure for default customer: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.customer_remote: Invalid response structure for default customer: ")));
 
     answer("POST", "/api/pos/v1/customers", 201, R"({"status":"success","data":{"id":40,"name":"New"}})");
     const auto created = test::run(customers.createCustomer(Json{{"name", "New"}}));
@@ -92,7 +92,7 @@ TEST_F(PosContextDataTest, LocationsFallBackToAnEmptyList)
         test::LogCapture log;
         answer("GET", "/api/pos/v1/locations", c.reply);
         const auto result = test::run(locations.getLocations());
-        EXPECT_TRUE(log.contains(QStringLiteral("PosLocationRemoteDataSource: 🔌 DATA SOURCE: Calling PosApiService.getLocations")));
+        EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.location_remote: 🔌 DATA SOURCE: Calling PosApiService.getLocations")));
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.line))) << log.text().toStdString();
         if (c.count) {
             ASSERT_TRUE(result.isSuccess());

@@ -25,7 +25,7 @@ TEST_F(PosDiscountDataTest, ListIsFoundUnderDataDiscountsOrTheReplyItself)
         {R"({"data":null,"discounts":[{"id":6}]})", QList<qint64>{6}, nullptr},
         {R"({"data":{"data":[{"id":7}],"meta":{}}})", std::nullopt, nullptr},
         {R"({"success":true})", std::nullopt, nullptr},
-        {R"({"data":[{"id":1},2]})", std::nullopt, "PosDiscountRemoteDatasource: Exception in getDiscounts: "},
+        {R"({"data":[{"id":1},2]})", std::nullopt, "qalvorin.pos.discount_remote: Exception in getDiscounts: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply.constData());
@@ -43,7 +43,7 @@ TEST_F(PosDiscountDataTest, ListIsFoundUnderDataDiscountsOrTheReplyItself)
             if (c.line)
                 EXPECT_TRUE(log.contains(QString::fromUtf8(c.line)));
             else
-                EXPECT_FALSE(log.contains(QStringLiteral("PosDiscountRemoteDatasource:")));
+                EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.discount_remote:")));
         }
     }
     EXPECT_EQ(server.lastRequest().query, QStringLiteral("page=1"));
@@ -113,9 +113,9 @@ TEST_F(PosDiscountDataTest, RefusedOrUnreadableWritesAreServerExceptions)
             status = test::run(discounts.deleteDiscount(3)).failure();
         EXPECT_EQ(status, StatusRequest::serverException);
         if (c.line)
-            EXPECT_TRUE(log.contains(QStringLiteral("PosDiscountRemoteDatasource: ") + QString::fromUtf8(c.line)));
+            EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.discount_remote: ") + QString::fromUtf8(c.line)));
         else
-            EXPECT_FALSE(log.contains(QStringLiteral("PosDiscountRemoteDatasource:")));
+            EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.discount_remote:")));
     }
 }
 

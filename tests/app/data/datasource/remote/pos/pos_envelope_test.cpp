@@ -11,6 +11,8 @@ namespace E = PosEnvelope;
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcThings, "qalvorin.test.things")
+
 TEST(PosEnvelope, TestsTellCarriedOutFromRefused)
 {
     struct Case {
@@ -64,7 +66,7 @@ QList<int> ids(const QList<Item> &items)
 
 TEST(PosEnvelope, StandardReadingFoldsTheReply)
 {
-    const E::Reading how{QStringLiteral("PosThingRemoteDataSource"), QStringLiteral("Error parsing things: ")};
+    const E::Reading how{lcThings, QStringLiteral("Error parsing things: ")};
     const auto readThings = [&](const JsonResult &result) {
         return E::read<QList<Item>>(result, how, [](const Json &data) {
             const Json *list = E::pageList(data);
@@ -82,9 +84,9 @@ TEST(PosEnvelope, StandardReadingFoldsTheReply)
         {R"({"status":"success","data":[]})", QList<int>{}, nullptr},
         {R"({"success":true,"data":[{"id":2},{"id":1}]})", QList<int>{2, 1}, nullptr},
         {R"({"success":true,"data":{"data":[{"id":3}],"meta":{"page":1}}})", QList<int>{3}, nullptr},
-        {R"({"success":true,"data":null})", std::nullopt, "PosThingRemoteDataSource: Invalid response structure: {\"success\":true,\"data\":null}"},
+        {R"({"success":true,"data":null})", std::nullopt, "qalvorin.test.things: Invalid response structure: {\"success\":true,\"data\":null}"},
         {R"({"success":1,"data":[]})", std::nullopt, "Invalid response structure: "},
-        {R"({"success":true,"data":[{"id":1},5]})", std::nullopt, "PosThingRemoteDataSource: Error parsing things: expected a map"},
+        {R"({"success":true,"data":[{"id":1},5]})", std::nullopt, "qalvorin.test.things: Error parsing things: expected a map"},
         {R"({"success":true,"data":[{"id":"x"}]})", std::nullopt, "Error parsing things: id is not an integer"},
         {R"({"success":true,"data":{"items":[]}})", std::nullopt, "Error parsing things: no list"},
     };
@@ -95,7 +97,7 @@ TEST(PosEnvelope, StandardReadingFoldsTheReply)
         if (c.ids) {
             ASSERT_TRUE(result.isSuccess());
             EXPECT_EQ(ids(result.value()), *c.ids);
-            EXPECT_FALSE(log.contains(QStringLiteral("PosThingRemoteDataSource")));
+            EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.test.things")));
         } else {
             ASSERT_TRUE(result.isFailure());
             EXPECT_EQ(result.failure(), StatusRequest::failure);
@@ -107,7 +109,7 @@ TEST(PosEnvelope, StandardReadingFoldsTheReply)
     EXPECT_EQ(readThings(fail(StatusRequest::forbidden)).failure(), StatusRequest::forbidden);
     test::LogCapture log;
     const auto silent = E::read<int>(Json::parse(R"({"success":false})"),
-                                     E::Reading{QStringLiteral("Quiet"), QString(), E::Test::Standard, true},
+                                     E::Reading{lcThings, QString(), E::Test::Standard, true},
                                      [](const Json &) { return 1; });
     EXPECT_EQ(silent.failure(), StatusRequest::failure);
     EXPECT_TRUE(log.lines().isEmpty());
@@ -116,12 +118,12 @@ TEST(PosEnvelope, StandardReadingFoldsTheReply)
 TEST(PosEnvelope, GuardedReadingTurnsErrorsIntoTheGivenStatus)
 {
     test::LogCapture log;
-    const Result<int> result = E::guarded<int>(QStringLiteral("PosDiscountRemoteDatasource"), QStringLiteral("Exception in getDiscounts: "),
+    const Result<int> result = E::guarded<int>(lcThings, QStringLiteral("Exception in getDiscounts: "),
                                                 [] () -> int { throw E::ReadError("bad rule"); },
                                                 StatusRequest::serverException);
     EXPECT_EQ(result.failure(), StatusRequest::serverException);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosDiscountRemoteDatasource: Exception in getDiscounts: bad rule")));
-    EXPECT_EQ(E::guarded<int>(QString(), QString(), [] { return 4; }).value(), 4);
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.test.things: Exception in getDiscounts: bad rule")));
+    EXPECT_EQ(E::guarded<int>(lcThings, QString(), [] { return 4; }).value(), 4);
 }
 
 TEST(PosEnvelope, MessageSideNamesTheRefusal)

@@ -47,14 +47,14 @@ TEST_F(PosProductDataTest, ProductPagesSkipWhatCannotBeRead)
         test::LogCapture log;
         answer("GET", "/api/pos/v1/products/suggestion", c.reply);
         const auto result = test::run(catalogue.getProducts(2, 1));
-        EXPECT_TRUE(log.contains(QStringLiteral("PosProductRemoteDataSource: ") + QString::fromUtf8(c.line))) << log.text().toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_remote: ") + QString::fromUtf8(c.line))) << log.text().toStdString();
         if (c.names) {
             ASSERT_TRUE(result.isSuccess());
             EXPECT_EQ(names(result.value()), *c.names);
-            EXPECT_TRUE(log.contains(QStringLiteral("PosProductRepository: ✅ REPOSITORY SUCCESS: Received %1 products").arg(c.names->size())));
+            EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_repository: ✅ REPOSITORY SUCCESS: Received %1 products").arg(c.names->size())));
         } else {
             EXPECT_EQ(result.failure(), StatusRequest::failure);
-            EXPECT_TRUE(log.contains(QStringLiteral("PosProductRepository: ❌ REPOSITORY ERROR: Data source returned failure")));
+            EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_repository: ❌ REPOSITORY ERROR: Data source returned failure")));
         }
     }
     EXPECT_TRUE(server.lastRequest().query.contains(QStringLiteral("term=&per_page=50")));
@@ -69,7 +69,7 @@ TEST_F(PosProductDataTest, ProductRowAndSuggestions)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/products/row/55/2", R"({"success":false})");
     EXPECT_EQ(test::run(catalogue.getProductDetails(2, 55)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductRemoteDataSource: Invalid response structure: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_remote: Invalid response structure: ")));
 
     // Every suggestion takes the shared stock settings.
     answer("GET", "/api/pos/v1/products/suggestion", R"({"success":true,"data":{
@@ -93,10 +93,10 @@ TEST_F(PosProductDataTest, ProductRowAndSuggestions)
     log.clear();
     answer("GET", "/api/pos/v1/products/suggestion", R"({"status":"success","data":{"data":[]}})");
     EXPECT_EQ(test::run(catalogue.getProductSuggestions(2, QString())).failure(), StatusRequest::failure);
-    EXPECT_FALSE(log.contains(QStringLiteral("PosProductRemoteDataSource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.product_remote:")));
     answer("GET", "/api/pos/v1/products/suggestion", R"({"success":true,"data":{"data":[{"id":1},"x"]}})");
     EXPECT_EQ(test::run(catalogue.getProductSuggestions(2, QString())).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductRemoteDataSource: ❌ Error parsing product suggestions: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_remote: ❌ Error parsing product suggestions: ")));
 }
 
 TEST(PosFeaturedProduct, ConvertsAnItemFieldByField)
@@ -155,7 +155,7 @@ TEST_F(PosProductDataTest, FeaturedBrandsAndCategoriesAreStrict)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/products/featured/2", R"({"status":"success","data":[{"id":1},{"name":"no id"}]})");
     EXPECT_EQ(test::run(catalogue.getFeaturedProducts(2)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductRemoteDataSource: Error parsing featured products: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_remote: Error parsing featured products: ")));
 
     answer("GET", "/api/pos/v1/brands", R"({"status":"success","data":[{"id":"4","name":"Acme"}]})");
     const auto brands = test::run(catalogue.getBrands());
@@ -171,10 +171,10 @@ TEST_F(PosProductDataTest, FeaturedBrandsAndCategoriesAreStrict)
     EXPECT_EQ(test::run(catalogue.getBrands()).failure(), StatusRequest::failure);
     answer("GET", "/api/pos/v1/categories", R"({"success":true})");
     EXPECT_EQ(test::run(catalogue.getCategories()).failure(), StatusRequest::failure);
-    EXPECT_FALSE(log.contains(QStringLiteral("PosProductRemoteDataSource:")));
+    EXPECT_FALSE(log.contains(QStringLiteral("qalvorin.pos.product_remote:")));
     answer("GET", "/api/pos/v1/categories", R"({"success":true,"data":[{"id":1},[]]})");
     EXPECT_EQ(test::run(catalogue.getCategories()).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosProductRemoteDataSource: Error parsing categories: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.product_remote: Error parsing categories: ")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Sales and payments: what each reply folds into.
+#include "app/data/repositories/pos/pos_cash_register_repository.h"
 #include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "pos_remote_fixture.h"
@@ -51,21 +52,50 @@ TEST_F(PosSaleDataTest, CreateSaleGivesTheSaleOrATextForTheCashier)
     answer("POST", "/api/pos/v1/sales", R"({"success":true,"data":"not a sale"})");
     const auto unreadable = test::run(sales.createSale(Json::object()));
     ASSERT_TRUE(unreadable.isFailure());
-    EXPECT_FALSE(unreadable.message().isEmpty());
-    EXPECT_NE(unreadable.message(), QStringLiteral("Unknown error from server"));
-    EXPECT_NE(unreadable.message(), QStringLiteral("Failed to connect to server"));
+    EXPECT_EQ(unreadable.message(), QStringLiteral("expected a map for data but got string"));
 }
 
-TEST_F(PosSaleDataTest, CreateSaleWithoutAnAnswerFailsToConnect)
+// The two operations whose failure is a text for the cashier.
+class PosCashierTextTest : public PosRemoteTest
 {
-    test::VirtualTime time;
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), hanging());
-    auto task = sales.createSale(Json::object());
-    ASSERT_TRUE(server.waitForRequests(1));
-    time.advance(30000);
-    const auto result = test::run(std::move(task));
-    ASSERT_TRUE(result.isFailure());
-    EXPECT_EQ(result.message(), QStringLiteral("Failed to connect to server"));
+public:
+    PosSaleRepository sales;
+    PosCashRegisterRepository registers;
+};
+
+// The failure text of a request, or "(succeeded)"; kept where the test can look while the
+// request still runs.
+template <class T>
+QCoro::Task<void> keepFailureText(QCoro::Task<PosEnvelope::MessageResult<T>> request, std::shared_ptr<QString> text)
+{
+    const PosEnvelope::MessageResult<T> result = co_await std::move(request);
+    *text = result.isFailure() ? result.message() : QStringLiteral("(succeeded)");
+}
+
+TEST_F(PosCashierTextTest, WithoutAnAnswerEachFailsToConnectAfterThirtySeconds)
+{
+    using Start = std::function<void(PosCashierTextTest &, std::shared_ptr<QString>)>;
+    const QList<std::tuple<const char *, const char *, Start>> cases{
+        {"create a sale", "/api/pos/v1/sales",
+         [](PosCashierTextTest &t, std::shared_ptr<QString> text) { keepFailureText(t.sales.createSale(Json::object()), text); }},
+        {"open the register", "/api/pos/v1/cash-register/open",
+         [](PosCashierTextTest &t, std::shared_ptr<QString> text) { keepFailureText(t.registers.openCashRegister(Json::object()), text); }},
+    };
+    for (const auto &[name, path, start] : cases) {
+        SCOPED_TRACE(name);
+        test::VirtualTime time;
+        server.clearRequests();
+        server.on(QStringLiteral("POST"), QString::fromLatin1(path), hanging());
+        const auto text = std::make_shared<QString>();
+        start(*this, text);
+        ASSERT_TRUE(server.waitForRequests(1));
+        time.advance(29999);
+        test::processEvents(50);
+        EXPECT_TRUE(text->isEmpty()) << text->toStdString();
+        time.advance(1);
+        test::processEvents(50);
+        EXPECT_EQ(*text, QStringLiteral("Failed to connect to server"));
+    }
 }
 
 TEST_F(PosSaleDataTest, SalesListReadsPlainAndPagedListsStrictly)
@@ -78,10 +108,10 @@ TEST_F(PosSaleDataTest, SalesListReadsPlainAndPagedListsStrictly)
         {R"({"success":true,"data":[{"id":1},{"id":2}]})", QList<qint64>{1, 2}, nullptr},
         {R"({"status":"success","data":{"data":[{"id":3}],"meta":{"total":1}}})", QList<qint64>{3}, nullptr},
         {R"({"status":"success","data":[]})", QList<qint64>{}, nullptr},
-        {R"({"success":true,"data":{"items":[]}})", std::nullopt, "PosSaleRemoteDataSource: Error parsing sales: "},
-        {R"({"success":true,"data":[{"id":1},7]})", std::nullopt, "PosSaleRemoteDataSource: Error parsing sales: "},
-        {R"({"success":true,"data":null})", std::nullopt, "PosSaleRemoteDataSource: Invalid response structure: "},
-        {R"({"success":1,"data":[]})", std::nullopt, "PosSaleRemoteDataSource: Invalid response structure: "},
+        {R"({"success":true,"data":{"items":[]}})", std::nullopt, "qalvorin.pos.sale_remote: Error parsing sales: "},
+        {R"({"success":true,"data":[{"id":1},7]})", std::nullopt, "qalvorin.pos.sale_remote: Error parsing sales: "},
+        {R"({"success":true,"data":null})", std::nullopt, "qalvorin.pos.sale_remote: Invalid response structure: "},
+        {R"({"success":1,"data":[]})", std::nullopt, "qalvorin.pos.sale_remote: Invalid response structure: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply);
@@ -148,10 +178,10 @@ TEST_F(PosSaleDataTest, PaymentOptionsAndPayments)
     test::LogCapture log;
     answer("GET", "/api/pos/v1/payments/options", R"({"success":false,"message":"no"})");
     EXPECT_EQ(test::run(payments.getPaymentOptions(3)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosPaymentRemoteDataSource: Invalid payment options response structure: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.payment_remote: Invalid payment options response structure: ")));
     answer("GET", "/api/pos/v1/payments/options", R"({"success":true,"data":[1]})");
     EXPECT_EQ(test::run(payments.getPaymentOptions(3)).failure(), StatusRequest::failure);
-    EXPECT_TRUE(log.contains(QStringLiteral("PosPaymentRemoteDataSource: Error parsing payment options: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("qalvorin.pos.payment_remote: Error parsing payment options: ")));
 
     answer("POST", "/api/pos/v1/sales/9/payments", R"({"status":"success","data":{"id":31,"amount":"12.50","method":"cash"}})");
     const auto payment = test::run(payments.createPayment(Json{{"amount", 12.5}, {"method", "cash"}}, 9));
