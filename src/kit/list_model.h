@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -123,6 +124,39 @@ public:
         }
         return removed;
     }
+    // The new content, announced row by row: rows that stay are reported as changed and the
+    // rest as inserted at or removed from the end, so delegates that still show a row keep
+    // their state (a text field keeps its focus and cursor).
+    void assign(QList<T> items)
+    {
+        const int before = int(m_items.size());
+        const int after = int(items.size());
+        if (after < before) {
+            beginRemoveRows(QModelIndex(), after, before - 1);
+            for (int row = after; row < before; ++row)
+                detach(m_items.at(row));
+            m_items.resize(after);
+            endRemoveRows();
+        }
+        const int kept = std::min(before, after);
+        for (int row = 0; row < kept; ++row) {
+            detach(m_items.at(row));
+            m_items[row] = std::move(items[row]);
+            attach(m_items.at(row));
+        }
+        if (kept > 0)
+            Q_EMIT dataChanged(index(0), index(kept - 1));
+        if (after > before) {
+            beginInsertRows(QModelIndex(), before, after - 1);
+            for (int row = before; row < after; ++row) {
+                m_items.append(std::move(items[row]));
+                attach(m_items.at(row));
+            }
+            endInsertRows();
+        }
+    }
+    // The record to change in place; the change is announced with rowChanged(row).
+    T &valueAt(int row) { return m_items[row]; }
     // Puts `item` in place of the record at `row` and reports that row as changed.
     void set(int row, T item)
     {

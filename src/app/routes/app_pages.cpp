@@ -24,6 +24,8 @@
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/bindings/pos_product_form_binding.h"
+#include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
 
 namespace {
@@ -152,7 +154,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<PosAddEditDiscountController>(), kSlideFromRight, &PosDiscountFormBinding::dependencies),
         route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
         route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
-        route("/pos-product-form", placeholder),                            // PosProductFormView, PosProductFormBinding
+        route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
+              {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
         // The fingerprint unlock screen that the splash opens with the argument `username`.
         route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}, kit::controller<BiometricAuthController>()),

@@ -36,10 +36,10 @@ bool offAllNamed(const QString &path, const QVariant &arguments)
     return r && r->offAllNamed(path, arguments);
 }
 
-void back()
+void back(const QVariant &result)
 {
     if (kit::Router *r = router())
-        r->back();
+        r->back(result);
 }
 
 QVariant currentArguments()

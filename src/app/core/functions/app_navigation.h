@@ -17,7 +17,8 @@ kit::Router *router();
 bool toNamed(const QString &path, const QVariant &arguments = {});
 bool offNamed(const QString &path, const QVariant &arguments = {});
 bool offAllNamed(const QString &path, const QVariant &arguments = {});
-void back();
+// Closes the route on top; an awaiting opener receives `result`.
+void back(const QVariant &result = {});
 // The arguments of the route on top.
 QVariant currentArguments();
 

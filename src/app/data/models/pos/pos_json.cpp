@@ -2,6 +2,7 @@
 
 #include "kit/clock.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
@@ -235,8 +236,8 @@ std::optional<double> parseDecimal(const QString &text)
     }
     if (i != n)
         return std::nullopt;
-    const QByteArray latin = t.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    // The C notation whatever the process locale; too large a number gives an infinity.
+    return QLocale::c().toDouble(t);
 }
 
 std::optional<double> numberOrNone(const Json &value)

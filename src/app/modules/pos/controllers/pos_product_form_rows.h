@@ -1,0 +1,47 @@
+#pragma once
+// The two row records of the product form: a branch's opening stock and a combo component.
+#include <QString>
+#include <optional>
+
+namespace kit {
+class FormTextField;
+}
+
+// The opening stock typed for one branch. Its fields belong to the form's controller,
+// which disposes them with the row.
+struct PosOpeningStockEditorRow {
+    int locationId = 0;
+    QString locationName;
+    kit::FormTextField *quantityController = nullptr;
+    kit::FormTextField *purchasePriceController = nullptr;
+    kit::FormTextField *lotNumberController = nullptr;
+    // Typed as YYYY-MM-DD; not checked.
+    kit::FormTextField *expDateController = nullptr;
+    kit::FormTextField *mfgDateController = nullptr;
+};
+
+// One component of a combo.
+struct PosComboEditorRow {
+    int variationId = 0;
+    QString name;
+    QString sku;
+    std::optional<int> unitId;
+    QString unitName;
+    // How many go into one combo.
+    double quantity = 1;
+    // Purchase price without tax of one component.
+    double purchasePriceExcTax = 0;
+
+    // A copy with the given values; a value not given, or none, keeps the current one.
+    PosComboEditorRow copyWith(std::optional<double> purchasePriceExcTax = std::nullopt,
+                               std::optional<double> quantity = std::nullopt, std::optional<int> unitId = std::nullopt,
+                               const std::optional<QString> &unitName = std::nullopt) const
+    {
+        PosComboEditorRow copy = *this;
+        copy.purchasePriceExcTax = purchasePriceExcTax.value_or(this->purchasePriceExcTax);
+        copy.quantity = quantity.value_or(this->quantity);
+        copy.unitId = unitId ? unitId : this->unitId;
+        copy.unitName = unitName.value_or(this->unitName);
+        return copy;
+    }
+};
