@@ -267,15 +267,7 @@ QCoro::Task<void> PosProductController::loadProducts()
                 feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_load_products"));
             co_return;
         }
-        m_products = result.value();
-        if (m_products.isEmpty())
-            say(QStringLiteral("⚠️ The server sent no products"));
-        for (const PosProductModel &product : std::as_const(m_products))
-            KIT_LOG(lcCatalogue, QStringLiteral("📦 Product"),
-                    product.name + QStringLiteral(" | SKU: ") + textOr(product.sku) + QStringLiteral(" | Stock: ")
-                        + QString::number(product.qtyAvailable));
-        Q_EMIT productsChanged();
-        applyFiltersToShown();
+        takeLoadedProducts(result.value());
         setProductsStatus(StatusRequest::success);
     } catch (...) {
         if (!self || request != m_productsRequest)
@@ -284,6 +276,19 @@ QCoro::Task<void> PosProductController::loadProducts()
         setProductsStatus(StatusRequest::serverException);
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("error_loading_products"));
     }
+}
+
+void PosProductController::takeLoadedProducts(QList<PosProductModel> products)
+{
+    m_products = std::move(products);
+    if (m_products.isEmpty())
+        say(QStringLiteral("⚠️ The server sent no products"));
+    for (const PosProductModel &product : std::as_const(m_products))
+        KIT_LOG(lcCatalogue, QStringLiteral("📦 Product"),
+                product.name + QStringLiteral(" | SKU: ") + textOr(product.sku) + QStringLiteral(" | Stock: ")
+                    + QString::number(product.qtyAvailable));
+    Q_EMIT productsChanged();
+    applyFiltersToShown();
 }
 
 QList<PosProductModel> PosProductController::applyFilters(const QList<PosProductModel> &products) const

@@ -123,6 +123,9 @@ public:
     // The shown product at `row` (none outside the list).
     std::optional<PosProductModel> shownProductAt(int row) const;
 
+    // What a successful load does with its page: it becomes `products`, and the client
+    // filter's result lands in the shown list.
+    void takeLoadedProducts(QList<PosProductModel> products);
     // The client filter over `products` with the current search and filters.
     QList<PosProductModel> applyFilters(const QList<PosProductModel> &products) const;
 

@@ -139,12 +139,16 @@ Page {
                 }
                 Label {
                     objectName: "skuLine"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     visible: page.controller.hasSku
                     text: "SKU: " + page.controller.sku
                     color: AppTheme.current.hintColor
                 }
                 Label {
                     objectName: "barcodeLine"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     visible: page.controller.hasBarcode
                     text: "Barcode: " + page.controller.barcode
                     color: AppTheme.current.hintColor
@@ -175,6 +179,7 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: Tr.t("stock_quantity")
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 16
                         color: AppTheme.current.bodyTextColor
                     }
@@ -202,6 +207,8 @@ Page {
                     anchors.margins: 12
                     spacing: 8
                     Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: Tr.t("product_info")
                         font.pixelSize: 17
                         font.bold: true
@@ -218,6 +225,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 text: Tr.t(infoRow.modelData.label)
+                                horizontalAlignment: Text.AlignLeft
                                 color: AppTheme.current.hintColor
                             }
                             Label {
