@@ -1,5 +1,6 @@
 #include "app/core/services/connection_service.h"
 #include "app/core/services/snackbar_service.h"
+#include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_product_card.h"
@@ -250,6 +251,38 @@ TEST_F(PosProductControllerTest, TheRowAndCodeLookups)
     EXPECT_EQ(QUrlQuery(server.lastRequest().query).queryItemValue(QStringLiteral("term")), QStringLiteral("C-7"));
     answer("GET", "/products/suggestion", {{"success", true}, {"data", {{"data", kit::Json::array()}}}});
     EXPECT_FALSE(test::run(c->findProductByBarcodeFromApi(QStringLiteral("C-7"))));
+}
+
+TEST_F(PosProductControllerTest, ThePosBindingServesTheProductFormsCatalogueAndRebuildsAnEmptyOneAfterItsRoute)
+{
+    serveOpenRegister();
+    serveProducts(kit::Json::array({productJson(1, "Cola"), productJson(2, "Tea")}));
+    answer("GET", "/products/row/2/1", envelope(productJson(2, "Tea", {{"cost_price", 4}})));
+    kit::Container &di = kit::Container::instance();
+    di.beginScope(QStringLiteral("route#1:/pos/cashier"));
+    PosBinding::dependencies();
+    di.endScope();
+    PosProductController *first = di.find<PosProductController>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(waitUntil([first] { return first->products().size() == 2; })) << "the register check loads the first page";
+    PosProductCatalogue *forForm = di.find<PosProductCatalogue>();
+    ASSERT_NE(forForm, nullptr);
+    EXPECT_EQ(namesOf(forForm->products()), (QStringList{"Cola", "Tea"}));
+    const std::optional<PosProductModel> row = test::run(forForm->getProductDetails(2));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->costPrice, 4);
+
+    QPointer<PosProductController> released(first);
+    di.releaseScope(QStringLiteral("route#1:/pos/cashier"));
+    test::processEvents(20);
+    EXPECT_TRUE(released.isNull());
+    EXPECT_TRUE(di.find<PosProductCatalogue>() == nullptr || di.find<PosProductCatalogue>()->products().isEmpty());
+    di.beginScope(QStringLiteral("route#2:/pos/cashier"));
+    PosBinding::dependencies();
+    di.endScope();
+    PosProductController *second = di.find<PosProductController>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->filteredProducts().isEmpty()) << "a fresh catalogue starts empty";
 }
 
 TEST_F(PosProductControllerTest, TheClientFilterNarrowsTheServersPageByItsOwnRules)
