@@ -198,6 +198,16 @@ TEST_P(PosProductListViewTest, KeysMoveBetweenCardsAndTheFocusStaysInTheFieldAft
     QTest::keyClick(app->window(), Qt::Key_Up);
     test::processEvents(30);
     EXPECT_TRUE(field->hasActiveFocus());
+
+    // A right click on a card opens its details.
+    QQuickItem *card = item(QStringLiteral("productCard4"));
+    ASSERT_NE(card, nullptr);
+    const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    QTest::mouseClick(app->window(), Qt::RightButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(waitUntil([this] { return app->router().currentRoute() == QStringLiteral("/pos/products/:id"); }));
+    test::processEvents(50);
+    ASSERT_NE(item(QStringLiteral("productName")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("productName"))->property("text").toString(), "Cheese croissant");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
