@@ -138,6 +138,11 @@ PosProductController::~PosProductController()
 void PosProductController::onInit()
 {
     m_context = m_container.find<PosController>();
+    // The cards show the discount rules: they follow the rules' controller from the start.
+    if (m_container.isRegistered<PosDiscountController>()) {
+        m_container.find<PosDiscountController>();
+        discountSource();
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -455,8 +460,19 @@ PosDiscountController *PosProductController::discountSource() const
 
 void PosProductController::refreshCards()
 {
-    if (!m_filteredProducts.isEmpty())
-        Q_EMIT m_filteredProducts.dataChanged(m_filteredProducts.index(0), m_filteredProducts.index(m_filteredProducts.size() - 1));
+    // Once the rules' change is complete (their maps are rebuilt after the list), and once for
+    // a burst of changes.
+    if (m_cardsRefreshPending)
+        return;
+    m_cardsRefreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_cardsRefreshPending = false;
+            if (!m_filteredProducts.isEmpty())
+                Q_EMIT m_filteredProducts.dataChanged(m_filteredProducts.index(0), m_filteredProducts.index(m_filteredProducts.size() - 1));
+        },
+        Qt::QueuedConnection);
 }
 
 QList<PosProductModel> PosRegisteredProductCatalogue::products() const

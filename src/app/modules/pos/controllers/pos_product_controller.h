@@ -187,6 +187,7 @@ private:
     quint64 m_categoriesRequest = 0;
     quint64 m_brandsRequest = 0;
     quint64 m_featuredRequest = 0;
+    bool m_cardsRefreshPending = false;
 };
 
 // The catalogue the product form reads, served by the registered catalogue controller while

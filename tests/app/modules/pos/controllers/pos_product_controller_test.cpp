@@ -343,6 +343,25 @@ TEST_F(PosProductControllerTest, ANewResultLandsAsRemovalsAndInsertionsNeverARes
     EXPECT_EQ(c->filteredProductsModel()->data(c->filteredProductsModel()->index(3), Qt::UserRole + 1).toString(), QStringLiteral("C 2"));
 }
 
+TEST_F(PosProductControllerTest, CardsFollowTheDiscountRulesAndTheirDates)
+{
+    answer("GET", "/discounts",
+           {{"data", kit::Json::array({test::ruleJson(1, "Drinks", 5, "fixed", 3, {{"category_id", 4}, {"ends_at", "2026-01-01 10:00:00"}})})}});
+    kit::Container::instance().lazyPut<PosDiscountController>([] { return std::make_unique<PosDiscountController>(); });
+    PosProductController *c = standalone();
+    serveProducts(kit::Json::array({productJson(1, "Cola", {{"category_id", 4}, {"selling_price_inc_tax", 12}}), productJson(2, "Tea")}));
+    test::run(c->loadProducts());
+    auto card = [c](int row) { return c->filteredProductsModel()->get(row); };
+    ASSERT_TRUE(waitUntil([&card] { return card(0).value("hasDiscount").toBool(); })) << "the rules arrive after the cards";
+    EXPECT_EQ(card(0).value("priceText").toString(), "9.00");
+    EXPECT_EQ(card(0).value("originalPriceText").toString(), "12.00");
+    EXPECT_EQ(card(0).value("badgeAmount").toString(), "3");
+    EXPECT_FALSE(card(1).value("hasDiscount").toBool());
+    time.advance(2 * 60 * 60 * 1000);
+    EXPECT_FALSE(card(0).value("hasDiscount").toBool()) << "the rule ended at 10:00 on the clock";
+    EXPECT_EQ(card(0).value("priceText").toString(), "12.00");
+}
+
 TEST(PosProductCard, StockMarksAndOutOfStock)
 {
     struct Case {
