@@ -287,11 +287,24 @@ FocusScope {
                     color: AppTheme.current.bodyTextColor
                 }
                 Button {
+                    id: retryButton
                     objectName: "retryButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: Tr.t("retry")
-                    icon.source: ""
                     onClicked: root.controller.reload()
+                    contentItem: Row {
+                        spacing: 6
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "refresh"
+                            size: 18
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: retryButton.text
+                            font: retryButton.font
+                        }
+                    }
                 }
             }
 
