@@ -1,7 +1,12 @@
 // The grid's search field against the loopback server in virtual time: a scanned code goes to
 // the cart 80 ms after its last character, a typed word becomes a search, and the server's
 // suggestion counts only when it carries exactly the typed code.
+#include "app/core/class/crud.h"
 #include "app/core/services/snackbar_service.h"
+#include "app/modules/pos/bindings/pos_product_form_binding.h"
+#include "app/modules/pos/controllers/pos_product_form_controller.h"
+#include "kit/form_text_field.h"
+#include "kit/router.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_product_list_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
@@ -141,6 +146,82 @@ TEST_F(PosProductListViewStateTest, ACardTapAddsTheProductsCurrentRow)
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 2; }));
     EXPECT_EQ(sale->cartLines()[1]->product().name, "Cola");
     EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("error_title"), QStringLiteral("failed_to_load_product")));
+}
+
+// A cashier's round: filter by category, scan a SKU into the cart, make a combo of two grid
+// products in the product form opened from the cashier screen, and find it in the grid after
+// the reload that follows the form's `true`.
+TEST_F(PosProductListViewStateTest, ACashierFiltersScansMakesAComboOfGridProductsAndFindsItAfterTheReload)
+{
+    auto drink = [](qint64 id, const char *name, const char *sku, qint64 category) {
+        kit::Json p = row(id, name, sku);
+        p["category"] = {{"id", category}, {"name", "Category"}};
+        p["cost_price"] = 2;
+        return p;
+    };
+    const kit::Json page = kit::Json::array({drink(1, "Cola", "ABC-1", 4), drink(2, "Tea", "T-2", 4), drink(3, "Chips", "S-3", 5)});
+    answer("GET", "/products/suggestion", envelope(page));
+    catalogue->filterByCategory(4);
+    ASSERT_TRUE(waitUntil([this] { return catalogue->productsStatus() == StatusRequest::success && catalogue->products().size() == 3; }));
+    ASSERT_EQ(catalogue->filteredProducts().size(), 2);
+
+    state.searchSubmitted(QStringLiteral("T-2"));
+    ASSERT_TRUE(waitUntil([this] { return cartLines() == 1 && !state.scanBusy(); }));
+    EXPECT_EQ(sale->cartLines()[0]->product().name, "Tea");
+
+    // The add-product action: the form on its own route over the cashier screen.
+    kit::Container &di = kit::Container::instance();
+    di.put(std::make_unique<Crud>(), true);
+    di.put(std::make_unique<CrudJson>(), true);
+    di.lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
+    kit::Router *router = di.put(std::make_unique<kit::Router>(di), true);
+    router->setRoutes({{QStringLiteral("/pos/cashier"), QUrl(QStringLiteral("qrc:/test/cashier"))},
+                       {QStringLiteral("/pos-product-form"), QUrl(QStringLiteral("qrc:/test/form")), {&PosProductFormBinding::dependencies}}});
+    router->offAllNamed(QStringLiteral("/pos/cashier"));
+    answer("GET", "/product-management/form-data",
+           {{"data",
+             {{"product_types", {{{"id", "single"}, {"name", "Single"}}, {{"id", "combo"}, {"name", "Combo"}}}},
+              {"units", kit::Json::array({{{"id", 1}, {"name", "Piece"}}})},
+              {"business_locations", kit::Json::array({{{"id", 1}, {"name", "Main"}}})},
+              {"settings", {{"default_unit", 1}}}}}});
+    answer("POST", "/product-management/check-name", {{"success", true}, {"data", {{"exists", false}}}});
+    answer("POST", "/product-management", {{"success", true}, {"message", "Saved"}, {"data", {{"id", 90}}}});
+    QCoro::Task<QVariant> formResult = router->toNamedForResult(QStringLiteral("/pos-product-form"));
+    PosProductFormController *form = di.find<PosProductFormController>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([form] { return form->statusRequest() != StatusRequest::loading; }));
+    auto type = [](kit::FormTextField *field, const QString &text) {
+        field->edit(text, int(text.size()), int(text.size()), int(text.size()));
+    };
+    type(form->nameController(), QStringLiteral("Tea and cola"));
+    form->setProductType(QStringLiteral("combo"));
+    for (const QString &term : {QStringLiteral("cola"), QStringLiteral("TEA")}) {
+        type(form->comboSearchController(), term);
+        ASSERT_EQ(form->comboSearchResults().size(), 1) << term.toStdString();
+        test::run(form->addComboProduct(form->comboSearchResults().first()));
+    }
+    type(form->comboProfitController(), QStringLiteral("25"));
+    server.clearRequests();
+    test::run(form->saveProduct());
+    ASSERT_EQ(requestsTo("POST", "/product-management").size(), 1);
+    const kit::Json body = bodyOf(requestsTo("POST", "/product-management").first());
+    EXPECT_EQ(body["name"], "Tea and cola");
+    EXPECT_EQ(body["type"], "combo");
+    EXPECT_EQ(body["composition"], kit::Json::parse(R"([{"variation_id":1,"quantity":1.0,"unit_id":null},
+                                                        {"variation_id":2,"quantity":1.0,"unit_id":null}])"));
+    EXPECT_EQ(body["item_level_purchase_price_total"], 4.0);
+    EXPECT_EQ(body["selling_price"], 5.0);
+    const QVariant closedWith = test::run(std::move(formResult));
+    ASSERT_EQ(closedWith, QVariant(true));
+
+    kit::Json after = page;
+    after.push_back(drink(90, "Tea and cola", "TC-90", 4));
+    answer("GET", "/products/suggestion", envelope(after));
+    test::run(catalogue->loadProducts());
+    QStringList shown;
+    for (const PosProductModel &p : catalogue->filteredProducts())
+        shown << p.name;
+    EXPECT_EQ(shown, (QStringList{"Cola", "Tea", "Tea and cola"}));
 }
 
 } // namespace
