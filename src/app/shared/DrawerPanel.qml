@@ -45,8 +45,8 @@ Drawer {
                 height: 220
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Qt.rgba(AppTheme.current.brandTeal.r, AppTheme.current.brandTeal.g, AppTheme.current.brandTeal.b, 0.85) }
-                    GradientStop { position: 1; color: Qt.rgba(AppTheme.current.brandIndigo.r, AppTheme.current.brandIndigo.g, AppTheme.current.brandIndigo.b, 0.85) }
+                    GradientStop { position: 0; color: AppTheme.current.drawerHeaderStart }
+                    GradientStop { position: 1; color: AppTheme.current.drawerHeaderEnd }
                 }
                 BusyIndicator {
                     anchors.centerIn: parent

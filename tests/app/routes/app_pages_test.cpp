@@ -11,6 +11,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,19 @@ protected:
     QStringList warnings;
 };
 
+// With QALVORIN_SCREENSHOTS set to a folder, each screen is saved there once its entry
+// animations have run, as "<route>_<language>.png" (run under a display to see it as a user does).
+void saveScreenshot(QQuickWindow *window, const QString &route, const QString &language)
+{
+    const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(1500);
+    QString name = route.mid(1);
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QString());
+    window->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('_') + language + QStringLiteral(".png"));
+}
+
 // Every screen loads, with its controller when its route names one (a screen whose required
 // controller is missing does not load and warns), and without any QML warning.
 TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
@@ -70,6 +84,7 @@ TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
                 EXPECT_EQ(item->property("routeName").toString(), route.name);
             } else {
                 EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+                saveScreenshot(app.window(), route.name, language);
             }
             if (route.controller) {
                 QObject *controller = router().current()->controller;
