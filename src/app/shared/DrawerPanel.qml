@@ -9,10 +9,11 @@ import Qalvorin
 // at the end edge and is laid out right to left in both languages.
 Drawer {
     id: drawer
+    required property CustomDrawerController userSource
     property bool customer: false
-    property bool userLoaded: false
-    property string userName: ""
-    property string userEmail: ""
+    readonly property bool userLoaded: userSource.userLoaded
+    readonly property string userName: userSource.userName
+    readonly property string userEmail: userSource.userEmail
     readonly property var entries: DrawerMenu.entries(customer)
 
     edge: Tr.rightToLeft ? Qt.LeftEdge : Qt.RightEdge

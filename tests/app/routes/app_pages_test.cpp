@@ -228,8 +228,9 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
         QPointer<QObject> controller = router().current()->controller;
         ASSERT_FALSE(controller.isNull());
         EXPECT_EQ(route.controller.find(di), controller.data());
-        if (appWide)
+        if (appWide) {
             EXPECT_EQ(controller.data(), appWide.data());
+        }
 
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
         test::processEvents();
