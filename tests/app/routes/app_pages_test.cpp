@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.build());
-        QObject::connect(&app.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app.engine(), warnings);
         stack = app.window()->findChild<QQuickItem *>(QStringLiteral("routeStack"));
         ASSERT_NE(stack, nullptr);
     }
@@ -53,17 +50,16 @@ protected:
     QStringList warnings;
 };
 
-// With QALVORIN_SCREENSHOTS set to a folder, each screen is saved there once its entry
-// animations have run, as "<route>_<language>.png" (run under a display to see it as a user does).
+// With QALVORIN_SCREENSHOTS set, each screen is saved once its entry animations have run, as
+// "<route>_<language>.png".
 void saveScreenshot(QQuickWindow *window, const QString &route, const QString &language)
 {
-    const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-    if (dir.isEmpty())
+    if (qEnvironmentVariableIsEmpty("QALVORIN_SCREENSHOTS"))
         return;
     QTest::qWait(1500);
     QString name = route.mid(1);
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QString());
-    window->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('_') + language + QStringLiteral(".png"));
+    test::saveScreenshot(window, name + QLatin1Char('_') + language);
 }
 
 // Every screen loads, with its controller when its route names one (a screen whose required
