@@ -65,6 +65,8 @@ Drawer {
                     Label {
                         objectName: "drawerUserName"
                         width: parent.width
+                        // Start-aligned: mirrored to the right like the whole drawer.
+                        horizontalAlignment: Text.AlignLeft
                         text: drawer.userName
                         color: AppTheme.current.onBrand
                         font.pixelSize: 18
@@ -73,6 +75,7 @@ Drawer {
                     }
                     Label {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: drawer.userEmail
                         color: AppTheme.current.onBrand
                         opacity: 0.7
@@ -108,6 +111,7 @@ Drawer {
                             }
                             Label {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: Tr.t(entryColumn.modelData.titleKey)
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
