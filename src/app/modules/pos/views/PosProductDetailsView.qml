@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -16,9 +15,7 @@ Page {
                                       : controller.stockMark === "check" ? AppTheme.current.success : AppTheme.current.caution
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: ToolBar {
-        Material.background: AppTheme.current.pageBackground
-        Material.foreground: AppTheme.current.bodyTextColor
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

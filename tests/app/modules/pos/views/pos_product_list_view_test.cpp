@@ -11,10 +11,8 @@
 #include "support/pos_fixture.h"
 #include "support/quick_items.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -76,10 +74,7 @@ protected:
         env.keyValue().write(QStringLiteral("languageCode"), kit::Json(GetParam()));
         app = std::make_unique<MyApp>(QStringLiteral("/pos/discounts"));
         ASSERT_TRUE(app->build());
-        QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app->engine(), warnings);
         app->window()->resize(1280, 800);
         app->window()->show();
         test::processEvents(50);
@@ -108,10 +103,7 @@ protected:
     void shoot(const QString &name)
     {
         test::processEvents(80);
-        const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            app->window()->grabWindow().save(dir + QLatin1Char('/') + QString::fromLatin1(GetParam()) + QLatin1Char('-') + name
-                                             + QStringLiteral(".png"));
+        test::saveScreenshot(app->window(), QString::fromLatin1(GetParam()) + QLatin1Char('-') + name);
     }
 
     bool rightToLeft() const { return QByteArray(GetParam()) == "ar"; }
