@@ -2,6 +2,7 @@
 // loopback server: their states in Arabic and English without a QML warning, the grid's keys
 // and the focus after a scan, and the details' add that closes the screen. With
 // QALVORIN_SCREENSHOTS set to a folder, each state is also saved there as a picture.
+#include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/my_app.h"
@@ -54,9 +55,11 @@ Rectangle {
 class PosProductListViewTest : public test::PosFixture, public ::testing::WithParamInterface<const char *>
 {
 protected:
-    void start()
+    void start(bool showProducts = true)
     {
         serveOpenRegister();
+        if (!showProducts)
+            answer("GET", "/settings", {{"success", true}, {"data", {{"visibility", {{"show_products", false}, {"show_tables", true}, {"show_service_staff", true}}}}}});
         products = {product(1, "قهوة عربية", "C-1", 12, {{"discount", {{"type", "fixed"}, {"amount", 3}}}}),
                     product(2, "Potato chips", "T-2", 4.5, {{"qty_available", 6}}),
                     product(3, "عصير برتقال طازج كبير الحجم", "J-3", 9, {{"settings", {{"manage_stock", 1}}}, {"qty_available", 0}}),
@@ -234,6 +237,29 @@ TEST_P(PosProductListViewTest, TheDetailsScreenShowsTheProductAndClosesAfterItsA
     test::processEvents(80);
     EXPECT_NE(item(QStringLiteral("productNotFound")), nullptr);
     shoot(QStringLiteral("details-not-found"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PosProductListViewTest, WithProductsHiddenTheAreaShowsOnlyWhatIsSearched)
+{
+    start(false);
+    showGrid();
+    ASSERT_TRUE(waitUntil([this] { return !context->showProducts(); }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("productGrid")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("productsEmpty")), nullptr);
+    shoot(QStringLiteral("grid-hidden"));
+
+    QMetaObject::invokeMethod(host->property("grid").value<QQuickItem *>(), "focusSearch", Q_ARG(bool, false));
+    for (const char key : {'c', 'h'})
+        QTest::keyClick(app->window(), key);
+    time.advance(80);
+    ASSERT_TRUE(waitUntil([this] { return catalogue->searchQuery() == QStringLiteral("ch"); }));
+    time.advance(500);
+    ASSERT_TRUE(waitUntil([this] { return catalogue->productsStatus() == StatusRequest::success; }));
+    test::processEvents(50);
+    ASSERT_NE(item(QStringLiteral("productGrid")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("productGrid"))->property("count").toInt(), 2) << "Potato chips and Cheese croissant";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
