@@ -24,6 +24,7 @@
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/controllers/pos_product_details_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
@@ -132,7 +133,9 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
         route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
         route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
-        route("/pos/products/:id", placeholder, pos, kSlideFromRight),      // PosProductDetailsView
+        // The product comes as the route's argument; the id in the path is not read.
+        route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
+              kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
         route("/pos/customers", placeholder, pos, kSlideFromRight),         // PosCustomerListPage
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
         route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView

@@ -31,7 +31,10 @@ void PosBinding::dependencies()
     registerLazily<PosCustomerController>();
     registerLazily<PosRestaurantController>();
     registerLazily<PosDiscountController>();
-    registerLazily<PosProductController>();
+    // The catalogue is rebuilt, empty, at the next lookup after its release; the product form
+    // reads it through its catalogue interface.
+    kit::Container::instance().lazyPut<PosProductController>([] { return std::make_unique<PosProductController>(); }, true);
+    kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
     registerLazily<PosSaleController>();
 }
