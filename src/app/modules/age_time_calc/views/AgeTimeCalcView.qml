@@ -117,7 +117,7 @@ Item {
                         Layout.fillWidth: true
                         controller: root.controller
                         which: "from"
-                        title: Tr.t("from_date") + ":"
+                        title: Tr.t("from_date")
                     }
 
                     DateSection {
@@ -125,7 +125,7 @@ Item {
                         Layout.fillWidth: true
                         controller: root.controller
                         which: "to"
-                        title: Tr.t("to_date") + ":"
+                        title: Tr.t("to_date")
                     }
 
                     AppButton {

@@ -19,10 +19,9 @@ StyledCard {
         font.pixelSize: 17
     }
     RowLayout {
-        Layout.fillWidth: true
-        spacing: 8
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 24
         NumberBox {
-            Layout.fillWidth: true
             controller: section.controller
             field: section.which + "Day" + section.calendar
             label: Tr.t("day")
@@ -30,7 +29,6 @@ StyledCard {
             maximum: section.gregorian ? 31 : 30
         }
         NumberBox {
-            Layout.fillWidth: true
             controller: section.controller
             field: section.which + "Month" + section.calendar
             label: Tr.t("month")
@@ -38,7 +36,6 @@ StyledCard {
             maximum: 12
         }
         NumberBox {
-            Layout.fillWidth: true
             controller: section.controller
             field: section.which + "Year" + section.calendar
             label: Tr.t("year")

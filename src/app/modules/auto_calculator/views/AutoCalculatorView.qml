@@ -23,6 +23,7 @@ Page {
         Label {
             Layout.fillWidth: true
             text: row.label
+            horizontalAlignment: Text.AlignLeft
             color: AppTheme.current.hintColor
             elide: Text.ElideRight
         }
