@@ -7,6 +7,7 @@
 #include "kit/container.h"
 #include "kit/json.h"
 #include "kit/key_value_store.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 #include <QQmlApplicationEngine>
@@ -31,14 +32,7 @@ protected:
     // The visible item of that name anywhere in the window, popups included.
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        QQuickItem *root = under ? under : app->window()->contentItem();
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem *found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
     }
     QString text(const char *name) const
     {

@@ -6,7 +6,6 @@
 #include "kit/clock.h"
 #include "kit/property.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -254,11 +253,9 @@ bool AgeTimeCalcController::submitField(const QString &field, const QString &tex
     fieldValue(field, &known);
     if (!known)
         return false;
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    bool ok = wholeNumber.match(text).hasMatch();
-    const qint64 value = ok ? text.trimmed().toLongLong(&ok) : 0;
-    if (ok && value >= minimum && value <= maximum) {
-        setProperty(field.toLatin1().constData(), value);
+    const std::optional<qint64> value = readDatePart(text);
+    if (value && *value >= minimum && *value <= maximum) {
+        setProperty(field.toLatin1().constData(), *value);
         return true;
     }
     if (rootMessengerKey) {

@@ -5,7 +5,6 @@
 #include "kit/clock.h"
 #include "kit/property.h"
 
-#include <QRegularExpression>
 #include <optional>
 #include <stdexcept>
 
@@ -33,23 +32,6 @@ void DateConverterController::setErrorText(const QString &text)
     kit::assign(this, m_errorText, text, &DateConverterController::errorTextChanged);
 }
 
-namespace {
-
-// A decimal integer with an optional sign; blanks around it are ignored.
-std::optional<qint64> readNumber(const QString &piece)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!number.match(piece).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = piece.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 void DateConverterController::convert()
 {
     setErrorText({});
@@ -62,9 +44,9 @@ void DateConverterController::convert()
                                           : QStringLiteral("صيغة غير صحيحة (مثال: 1445/9/1)"));
         return;
     }
-    const std::optional<qint64> year = readNumber(pieces[0]);
-    const std::optional<qint64> month = readNumber(pieces[1]);
-    const std::optional<qint64> day = readNumber(pieces[2]);
+    const std::optional<qint64> year = readDatePart(pieces[0]);
+    const std::optional<qint64> month = readDatePart(pieces[1]);
+    const std::optional<qint64> day = readDatePart(pieces[2]);
     try {
         if (!year || !month || !day)
             throw std::invalid_argument("not a number");

@@ -2,6 +2,8 @@
 
 #include "hijri/date_converter.h"
 
+#include <QRegularExpression>
+
 std::optional<QDate> normalizedGregorianDate(qint64 year, qint64 month, qint64 day)
 {
     const qint64 maxYear = DateConverter::kMaxYear;
@@ -22,4 +24,16 @@ std::optional<QDate> normalizedGregorianDate(qint64 year, qint64 month, qint64 d
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+std::optional<qint64> readDatePart(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
