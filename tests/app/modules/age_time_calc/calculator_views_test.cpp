@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace {
 
@@ -80,8 +81,27 @@ TEST_P(CalculatorViewsTest, AgeCalculatorKeepsChosenBoxesAndConverts)
     EXPECT_EQ(controller->fromDayGregorian(), 31);
     shoot("age-time-calc-hijri");
 
+    // The number dialog keeps a value outside the limits out and stays open with it.
+    QQuickItem *value = item(QStringLiteral("toDayHijriValue"));
+    ASSERT_NE(value, nullptr);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, value->mapToScene(QPointF(value->width() / 2, value->height() / 2)).toPoint());
+    test::processEvents(300);
+    QQuickItem *entry = item(QStringLiteral("toDayHijriEntry"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("text").toString(), "12");
+    entry->setProperty("text", QStringLiteral("31"));
+    tap("toDayHijriSave");
+    ASSERT_NE(item(QStringLiteral("toDayHijriEntry")), nullptr);
+    shoot("age-time-calc-number-dialog");
+    entry->setProperty("text", QStringLiteral("30"));
+    tap("toDayHijriSave");
+    test::processEvents(400);
+    EXPECT_EQ(item(QStringLiteral("toDayHijriEntry")), nullptr);
+    EXPECT_EQ(text("toDayHijriValue"), "30");
+    EXPECT_EQ(controller->toDayGregorian(), 19); // 30 Rajab 1447 is 19 January 2026
+
     tap("resultButton");
-    EXPECT_EQ(text("totalDays"), "7975");
+    EXPECT_EQ(text("totalDays"), "7993");
     EXPECT_TRUE(text("differenceLine").endsWith(controller->hijriDifference()));
     shoot("age-time-calc-result");
     tap("closeResult");
