@@ -38,15 +38,15 @@ void DateConverterController::convert()
     setOutputText({});
     if (m_inputText.isEmpty())
         return;
-    const QStringList pieces = m_inputText.split(QLatin1Char('/'));
-    if (pieces.size() != 3) {
+    const QStringList fields = m_inputText.split(QLatin1Char('/'));
+    if (fields.size() != 3) {
         setErrorText(m_isGregorianToHijri ? QStringLiteral("صيغة غير صحيحة (مثال: 2024/3/11)")
                                           : QStringLiteral("صيغة غير صحيحة (مثال: 1445/9/1)"));
         return;
     }
-    const std::optional<qint64> year = readDatePart(pieces[0]);
-    const std::optional<qint64> month = readDatePart(pieces[1]);
-    const std::optional<qint64> day = readDatePart(pieces[2]);
+    const std::optional<qint64> year = readDatePart(fields[0]);
+    const std::optional<qint64> month = readDatePart(fields[1]);
+    const std::optional<qint64> day = readDatePart(fields[2]);
     try {
         if (!year || !month || !day)
             throw std::invalid_argument("not a number");
