@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The date converter: the direction, the typed date "year/month/day", the convert button and
-// the converted date. Its texts are Arabic whatever the interface language.
+// the converted date. Its texts are Arabic whatever the interface language, so its body reads
+// right to left in both languages.
 Page {
     id: view
     objectName: "DateConverterView"
@@ -43,6 +44,8 @@ Page {
 
             ColumnLayout {
                 id: column
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
                 width: Math.min(scroller.width - 32, 560)
                 x: (scroller.width - width) / 2
                 y: 16
@@ -83,8 +86,8 @@ Page {
                         Layout.fillWidth: true
                         spacing: 8
                         AppIcon {
-                            name: view.controller.isGregorianToHijri ? "arrow_forward" : "arrow_back"
-                            followsReadingDirection: true
+                            // The body reads right to left: forward points left.
+                            name: view.controller.isGregorianToHijri ? "arrow_back" : "arrow_forward"
                             color: AppTheme.current.primaryColor
                         }
                         Label {
