@@ -3,11 +3,10 @@
 // invoice to PDF bytes with both passes (under 300 ms).
 #include "app/core/services/excel_export_service.h"
 #include "app/core/services/pdf_generator_service.h"
+#include "bench_main.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -59,12 +58,5 @@ int main(int argc, char **argv)
 {
     // Fonts need a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

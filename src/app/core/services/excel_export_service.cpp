@@ -1,6 +1,7 @@
 #include "app/core/services/excel_export_service.h"
 
 #include "app/core/functions/user_feedback.h"
+#include "app/core/services/export_values.h"
 #include "app/core/services/workbook/sheet_model.h"
 #include "kit/clock.h"
 #include "kit/container.h"
@@ -40,38 +41,10 @@ QString day(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 QString stamp() { return QString::number(kit::Clock::instance().now().toMSecsSinceEpoch()); }
 QString periodLine(QDate start, QDate end) { return QStringLiteral("من ") + day(start) + QStringLiteral(" إلى ") + day(end); }
 
-[[noreturn]] void wrongKind(const char *key) { throw std::runtime_error(std::string("the value of \"") + key + "\" has the wrong kind"); }
-
-QString textOf(const kit::Json &map, const char *key, const QString &absent = {})
-{
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return absent;
-    if (!it->is_string())
-        wrongKind(key);
-    return kit::fromStd(it->get<std::string>());
-}
-
-double numberOf(const kit::Json &map, const char *key, double absent = 0)
-{
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return absent;
-    if (!it->is_number())
-        wrongKind(key);
-    return it->get<double>();
-}
-
-const kit::Json &listOf(const kit::Json &map, const char *key)
-{
-    static const kit::Json empty = kit::Json::array();
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return empty;
-    if (!it->is_array())
-        wrongKind(key);
-    return *it;
-}
+using export_values::wrongKind;
+QString textOf(const kit::Json &map, const char *key, const QString &absent = {}) { return export_values::text(map, key, absent); }
+double numberOf(const kit::Json &map, const char *key, double absent = 0) { return export_values::number(map, key, absent); }
+const kit::Json &listOf(const kit::Json &map, const char *key) { return export_values::list(map, key); }
 
 // The formats of one workbook: the four styles and their bold or sized variants, each made
 // once when first used.

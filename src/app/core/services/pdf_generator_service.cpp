@@ -1,5 +1,6 @@
 #include "app/core/services/pdf_generator_service.h"
 
+#include "app/core/services/export_values.h"
 #include "kit/clock.h"
 
 #include <QBuffer>
@@ -26,17 +27,9 @@ const QString kNoItems = QStringLiteral("لا توجد أصناف.");
 const QString kThanks = QStringLiteral("شكراً لتعاملكم معنا");
 const QString kRiyal = QStringLiteral(" ريال");
 
-[[noreturn]] void wrongKind(const char *key) { throw std::runtime_error(std::string("the value of \"") + key + "\" has the wrong kind"); }
-
-QString textOf(const kit::Json &map, const char *key, const QString &absent)
-{
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return absent;
-    if (!it->is_string())
-        wrongKind(key);
-    return kit::fromStd(it->get<std::string>());
-}
+using export_values::wrongKind;
+QString textOf(const kit::Json &map, const char *key, const QString &absent) { return export_values::text(map, key, absent); }
+double numberOf(const kit::Json &map, const char *key, double absent) { return export_values::number(map, key, absent); }
 
 // Any value as text (a number or a text), for the buyer's id and the invoice number.
 QString shownOf(const kit::Json &map, const char *key)
@@ -45,16 +38,6 @@ QString shownOf(const kit::Json &map, const char *key)
     if (it == map.end() || it->is_null())
         return {};
     return it->is_string() ? kit::fromStd(it->get<std::string>()) : kit::fromStd(it->dump());
-}
-
-double numberOf(const kit::Json &map, const char *key, double absent)
-{
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return absent;
-    if (!it->is_number())
-        wrongKind(key);
-    return it->get<double>();
 }
 
 // Fixed-point text: rounded half away from zero, "." as the point, no grouping.
@@ -92,11 +75,8 @@ Invoice readInvoice(const kit::Json &data)
     invoice.buyerName = textOf(data, "buyerName", QString());
     invoice.buyerId = shownOf(data, "buyerId");
     invoice.invoiceNumber = shownOf(data, "invoiceNumber");
-    const auto items = data.find("items");
-    if (items != data.end() && !items->is_null()) {
-        if (!items->is_array())
-            wrongKind("items");
-        for (const kit::Json &item : *items) {
+    {
+        for (const kit::Json &item : export_values::list(data, "items")) {
             if (!item.is_object())
                 wrongKind("items");
             invoice.items << Line{textOf(item, "name", QStringLiteral("N/A")),     numberOf(item, "quantity", 1),
