@@ -1,5 +1,10 @@
 #include "app/routes/app_pages.h"
 
+#include "app/modules/invoice/bindings/invoice_binding.h"
+#include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/modules/report/bindings/reports_binding.h"
+#include "app/modules/report/controllers/reports_controller.h"
+
 #include "app/core/bindings/initial_binding.h"
 #include "app/modules/auth/bindings/auth_bindings.h"
 #include "app/modules/auth/controllers/biometric_auth_controller.h"
@@ -100,10 +105,12 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/app_layout_view", home(QStringLiteral("AppLayoutView")), {&AppLayoutBinding::dependencies}, kit::controller<AppLayoutController>()),
         route("/settings", page(QStringLiteral("modules/settings/views/SettingsView.qml")), {&SettingsBinding::dependencies},
               kit::controller<SettingsController>()),
-        route("/reports", placeholder),                                     // ReportsView, ReportsBinding
+        route("/reports", page(QStringLiteral("modules/report/views/ReportsView.qml")), {&ReportsBinding::dependencies},
+              kit::controller<ReportsController>()),
         route("/show_transactions_view", placeholder),                      // TransactionsView, TransactionsBinding
         route("/add_transaction_view", placeholder),                        // AddTransactionView, TransactionsBinding
-        route("/AddInvoiceView", placeholder),                              // AddInvoiceView, InvoiceBinding
+        route("/AddInvoiceView", page(QStringLiteral("modules/invoice/views/AddInvoiceView.qml")), {&InvoiceBinding::dependencies},
+              kit::controller<InvoiceController>()),
         route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
         route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
         route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding

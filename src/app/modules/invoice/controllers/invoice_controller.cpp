@@ -11,6 +11,7 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
 #include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/invoice/controllers/scan_invoice_controller.h"
 #include "kit/clock.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
@@ -227,7 +228,7 @@ void InvoiceController::selectProduct(int line, int productIndex)
 {
     if (line < 0 || line >= m_items.size() || productIndex < 0 || productIndex >= m_products.size())
         return;
-    m_items.at(line)->setProduct(m_products.at(productIndex));
+    m_items.at(line)->setProduct(m_products.at(productIndex), productIndex);
 }
 
 void InvoiceController::selectPaymentMethod(int index)
@@ -487,6 +488,26 @@ QCoro::Task<void> InvoiceController::exportInvoiceToExcel()
     setSaveStatus(StatusRequest::none);
 }
 
+void InvoiceController::pickImages()
+{
+    auto *scanner = kit::Container::instance().find<ScanInvoiceController>();
+    if (!scanner)
+        return;
+    connect(scanner, &ScanInvoiceController::batchBusyChanged, this, &InvoiceController::scanBusyChanged, Qt::UniqueConnection);
+    scanner->pickMultipleImages();
+}
+
+bool InvoiceController::scanBusy() const
+{
+    const auto *scanner = kit::Container::instance().isLive<ScanInvoiceController>() ? kit::Container::instance().find<ScanInvoiceController>() : nullptr;
+    return scanner && scanner->batchBusy();
+}
+
+void InvoiceController::showTemplateNotice()
+{
+    feedback::warningSnackbar(QStringLiteral("under_construction"), QStringLiteral("feature_coming_soon"));
+}
+
 void InvoiceController::print(int format)
 {
     const PdfPageFormat formats[] = {PdfPageFormat::a4(), PdfPageFormat::roll80(), PdfPageFormat::roll58()};
@@ -537,17 +558,14 @@ void InvoiceController::applyCombinedInvoice(const QVariantMap &data)
         const QVariantMap line = entry.toMap();
         InvoiceItem *item = makeItem();
         const QString name = line.value(QStringLiteral("name")).toString().toLower();
-        std::optional<ProductModel> product;
+        int match = -1;
         if (!name.isEmpty()) {
-            for (const ProductModel &candidate : std::as_const(m_products)) {
-                if (candidate.name.toLower().contains(name)) {
-                    product = candidate;
-                    break;
-                }
-            }
+            for (int i = 0; i < m_products.size() && match < 0; ++i)
+                if (m_products.at(i).name.toLower().contains(name))
+                    match = i;
         }
-        if (product)
-            item->setProduct(product);
+        if (match >= 0)
+            item->setProduct(m_products.at(match), match);
         else
             item->setPrice(kit::formatFixed(line.value(QStringLiteral("price")).toDouble()));
         item->setQuantity(line.contains(QStringLiteral("quantity")) ? line.value(QStringLiteral("quantity")).toString() : QStringLiteral("1"));

@@ -27,8 +27,8 @@ class InvoiceController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by InvoiceBinding")
-    Q_PROPERTY(StatusRequest pageStatus READ pageStatus NOTIFY pageStatusChanged)
-    Q_PROPERTY(StatusRequest saveStatus READ saveStatus NOTIFY saveStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest pageStatus READ pageStatus NOTIFY pageStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest saveStatus READ saveStatus NOTIFY saveStatusChanged)
     Q_PROPERTY(QString invoiceName READ invoiceName WRITE setInvoiceName NOTIFY headerChanged)
     Q_PROPERTY(QString invoiceNumber READ invoiceNumber WRITE setInvoiceNumber NOTIFY headerChanged)
     Q_PROPERTY(QString discount READ discountText WRITE setDiscountText NOTIFY headerChanged)
@@ -44,6 +44,7 @@ class InvoiceController : public QObject, public kit::Lifecycle
     Q_PROPERTY(double taxAmount READ taxAmount NOTIFY totalsChanged)
     Q_PROPERTY(double grandTotal READ grandTotal NOTIFY totalsChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY totalsChanged)
+    Q_PROPERTY(bool scanBusy READ scanBusy NOTIFY scanBusyChanged)
 public:
     static constexpr double vatRate = 0.15;
 
@@ -94,6 +95,11 @@ public:
     // 0: A4, 1: 80 mm roll, 2: 58 mm roll.
     Q_INVOKABLE void print(int format);
     Q_INVOKABLE void applyCombinedInvoice(const QVariantMap &data);
+    // The "Upload Image" button: the scan controller's batch.
+    Q_INVOKABLE void pickImages();
+    bool scanBusy() const;
+    // The "Select Template" button.
+    Q_INVOKABLE void showTemplateNotice();
 
     QCoro::Task<void> fetchInitialData();
     QCoro::Task<void> saveInvoice();
@@ -116,6 +122,7 @@ Q_SIGNALS:
     void listsChanged();
     void selectionChanged();
     void totalsChanged();
+    void scanBusyChanged();
 
 private:
     void calculateFinalTotals();

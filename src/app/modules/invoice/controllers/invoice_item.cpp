@@ -43,8 +43,9 @@ void InvoiceItem::setDiscountType(const QString &type)
     edited();
 }
 
-void InvoiceItem::setProduct(std::optional<ProductModel> product)
+void InvoiceItem::setProduct(std::optional<ProductModel> product, int index)
 {
+    m_productIndex = index;
     if (product)
         m_price = kit::formatFixed(product->sellingPrice);
     m_product = std::move(product);

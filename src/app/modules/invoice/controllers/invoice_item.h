@@ -19,6 +19,7 @@ class InvoiceItem : public QObject
     Q_PROPERTY(QString discountType READ discountType WRITE setDiscountType NOTIFY changed)
     Q_PROPERTY(bool hasProduct READ hasProduct NOTIFY changed)
     Q_PROPERTY(QString productLabel READ productLabel NOTIFY changed)
+    Q_PROPERTY(int productIndex READ productIndex NOTIFY changed)
 public:
     explicit InvoiceItem(std::function<void()> recalculate, QObject *parent = nullptr);
 
@@ -32,7 +33,9 @@ public:
     void setDiscountType(const QString &type);
     const std::optional<ProductModel> &product() const { return m_product; }
     // A product also sets the price text to its selling price with two decimals.
-    void setProduct(std::optional<ProductModel> product);
+    // `index`: the product's row in the editor's list (for the picker).
+    void setProduct(std::optional<ProductModel> product, int index = -1);
+    int productIndex() const { return m_product ? m_productIndex : -1; }
     bool hasProduct() const { return m_product.has_value(); }
     QString productLabel() const { return m_product ? m_product->label() : QString(); }
 
@@ -48,4 +51,5 @@ private:
     QString m_discount = QStringLiteral("0.0");
     QString m_discountType = QStringLiteral("fixed");
     std::optional<ProductModel> m_product;
+    int m_productIndex = -1;
 };

@@ -8,6 +8,7 @@
 #include "kit/container.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -22,11 +23,11 @@ class ReportsController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by ReportsBinding")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY statusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString reportType READ reportType WRITE setReportType NOTIFY choiceChanged)
     Q_PROPERTY(QVariantList reportTypes READ reportTypes CONSTANT)
-    Q_PROPERTY(QDate startDate READ startDate WRITE setStartDate NOTIFY choiceChanged)
-    Q_PROPERTY(QDate endDate READ endDate WRITE setEndDate NOTIFY choiceChanged)
+    Q_PROPERTY(QDateTime startDate READ startDateTime WRITE setStartDateTime NOTIFY choiceChanged)
+    Q_PROPERTY(QDateTime endDate READ endDateTime WRITE setEndDateTime NOTIFY choiceChanged)
     Q_PROPERTY(QVariantList accounts READ accountsView NOTIFY accountsChanged)
     Q_PROPERTY(bool accountsLoading READ accountsLoading NOTIFY accountsChanged)
     Q_PROPERTY(QVariant selectedAccount READ selectedAccountView WRITE selectAccount NOTIFY choiceChanged)
@@ -56,6 +57,11 @@ public:
     void setStartDate(const QDate &date);
     QDate endDate() const { return m_endDate; }
     void setEndDate(const QDate &date);
+    // The period's dates as QML's date values (local midnight).
+    QDateTime startDateTime() const { return m_startDate.startOfDay(); }
+    void setStartDateTime(const QDateTime &value) { setStartDate(value.date()); }
+    QDateTime endDateTime() const { return m_endDate.startOfDay(); }
+    void setEndDateTime(const QDateTime &value) { setEndDate(value.date()); }
     const QList<AccountListModel> &accounts() const { return m_accounts; }
     QVariantList accountsView() const;
     bool accountsLoading() const { return m_accountsLoading; }

@@ -1,6 +1,5 @@
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
 
-#include "app/core/class/check_internet.h"
 #include "app/data/models/accounting/accounting_json.h"
 #include "kit/log.h"
 
@@ -11,6 +10,9 @@ Q_LOGGING_CATEGORY(lcInvoiceRepository, "qalvorin.invoice.repository")
 template <class T>
 Result<QList<T>> readList(const JsonResult &result, const char *what)
 {
+    // The request class tests the network first: offline, nothing was sent.
+    if (result.isFailure() && result.failure() == StatusRequest::offlinefailure)
+        return fail(StatusRequest::offlinefailure);
     if (result.isFailure() || !accounting::read::isTrue(result.value(), "success"))
         return fail(StatusRequest::serverfailure);
     std::optional<QList<T>> rows = readInvoiceList<T>(result.value());
@@ -25,24 +27,18 @@ Result<QList<T>> readList(const JsonResult &result, const char *what)
 
 QCoro::Task<Result<QList<ContactModel>>> InvoiceRepository::getContacts()
 {
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
     const JsonResult result = co_await m_remote->getContacts();
     co_return readList<ContactModel>(result, "contacts");
 }
 
 QCoro::Task<Result<QList<ProductModel>>> InvoiceRepository::getProducts()
 {
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
     const JsonResult result = co_await m_remote->getProducts();
     co_return readList<ProductModel>(result, "products");
 }
 
 QCoro::Task<Result<QList<PaymentMethodModel>>> InvoiceRepository::getPaymentMethods()
 {
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
     const JsonResult result = co_await m_remote->getPaymentMethods();
     co_return readList<PaymentMethodModel>(result, "payment methods");
 }
