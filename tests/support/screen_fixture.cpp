@@ -2,9 +2,7 @@
 
 #include "kit/key_value_store.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
-#include <QQmlError>
 #include <QQuickWindow>
 
 namespace test {
@@ -15,13 +13,9 @@ void ScreenFixture::start(const QString &route, const char *language, const std:
     app = std::make_unique<MyApp>(route);
     if (!app->build())
         return;
-    QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-        for (const QQmlError &error : list)
-            warnings << error.toString();
-    });
+    collectQmlWarnings(app->engine(), warnings);
     app->window()->show();
-    for (int i = 0; i < 500 && !ready(); ++i)
-        processEvents(10);
+    waitUntil(ready);
     processEvents(100);
 }
 
@@ -40,9 +34,7 @@ QQuickItem *ScreenFixture::item(const QString &name, QQuickItem *under) const
 void ScreenFixture::shoot(const QString &name, int settleMs)
 {
     processEvents(settleMs);
-    const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-    if (!dir.isEmpty() && QDir().mkpath(dir))
-        app->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    saveScreenshot(app->window(), name);
 }
 
 } // namespace test

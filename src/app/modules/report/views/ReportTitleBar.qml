@@ -3,15 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// A report screen's title bar: back, the centred title and, when `exportEnabled` is given, the
+// A report screen's title bar (the shared title bar): back, the centred title and, when `exportEnabled` is given, the
 // Excel export button.
-ToolBar {
+AppToolBar {
     id: bar
     property string title: ""
     property bool showExport: false
     property bool exportEnabled: false
     signal exportRequested()
-    background: Rectangle { color: AppTheme.current.pageBackground }
     RowLayout {
         anchors.fill: parent
         BackButton {
