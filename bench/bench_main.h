@@ -5,9 +5,11 @@
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 
-inline int runBenchmarks(int argc, char **argv)
+// `App`: QGuiApplication for benchmarks that lay out text (fonts need it).
+template <class App = QCoreApplication>
+int runBenchmarks(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

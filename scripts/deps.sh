@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtqml
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
   libxlsxwriter-dev libqrencode-dev libcups2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libpoppler-cpp-dev
   xvfb xauth fonts-noto-core fonts-dejavu-core
   fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )

@@ -122,6 +122,20 @@ bool Router::toNamed(const QString &path, const QVariant &arguments)
     return true;
 }
 
+void Router::push(const QUrl &page, QObject *controller)
+{
+    RouteEntry entry;
+    entry.id = m_nextId++;
+    entry.page = page;
+    entry.controller = controller;
+    const std::optional<RouteEntry> previous = m_stack.isEmpty() ? std::nullopt : std::optional(m_stack.last());
+    m_stack.append(entry);
+    for (NavigationObserver *observer : m_observers)
+        observer->didPush(&m_stack.last(), previous ? &*previous : nullptr);
+    Q_EMIT pushRequested(entry.page, entry.screenProperties());
+    changed(&m_stack.last(), previous ? &*previous : nullptr, false);
+}
+
 bool Router::offNamed(const QString &path, const QVariant &arguments)
 {
     if (m_stack.isEmpty())

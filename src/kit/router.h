@@ -107,6 +107,9 @@ public:
     Q_INVOKABLE bool offNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE bool offAllNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE void back(const QVariant &result = {});
+    // Pushes `page` without a route name or bindings, above the screen on top; the screen gets
+    // `controller` as its required property (none when null). back() leaves it.
+    void push(const QUrl &page, QObject *controller = nullptr);
 
     // Pushes the route and completes with the result its screen goes back with (an invalid
     // QVariant when it is removed another way, or when the name is unknown).

@@ -246,3 +246,24 @@ TEST(RouterControllerTest, TheRouteHandsItsScreenTheControllerItsBindingsRegiste
 } // namespace
 
 #include "router_test.moc"
+
+namespace {
+
+TEST_F(RouterTest, AnUnnamedScreenSitsAboveItsRouteAndKeepsTheRouteRegistrations)
+{
+    router.toNamed("/home");
+    QObject owner;
+    QVariantMap properties;
+    QObject::connect(&router, &kit::Router::pushRequested, [&](const QUrl &, const QVariantMap &p) { properties = p; });
+    router.push(QUrl("qrc:/report.qml"), &owner);
+    EXPECT_EQ(pushedPages.last(), QUrl("qrc:/report.qml"));
+    EXPECT_EQ(properties.value("controller").value<QObject *>(), &owner);
+    EXPECT_EQ(router.depth(), 2);
+    EXPECT_EQ(router.currentRoute(), QString());
+    EXPECT_EQ(recorder.events.last(), QStringLiteral("push  /home"));
+    router.back();
+    EXPECT_EQ(router.currentRoute(), "/home");
+    EXPECT_NE(di.find<ScreenController>(), nullptr); // the route below keeps its controller
+}
+
+} // namespace

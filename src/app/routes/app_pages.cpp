@@ -1,5 +1,10 @@
 #include "app/routes/app_pages.h"
 
+#include "app/modules/invoice/bindings/invoice_binding.h"
+#include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/modules/report/bindings/reports_binding.h"
+#include "app/modules/report/controllers/reports_controller.h"
+
 #include "app/core/bindings/initial_binding.h"
 #include "app/modules/age_time_calc/bindings/age_time_calc_binding.h"
 #include "app/modules/age_time_calc/controllers/age_time_calc_controller.h"
@@ -105,10 +110,12 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/app_layout_view", home(QStringLiteral("AppLayoutView")), {&AppLayoutBinding::dependencies}, kit::controller<AppLayoutController>()),
         route("/settings", page(QStringLiteral("modules/settings/views/SettingsView.qml")), {&SettingsBinding::dependencies},
               kit::controller<SettingsController>()),
-        route("/reports", placeholder),                                     // ReportsView, ReportsBinding
+        route("/reports", page(QStringLiteral("modules/report/views/ReportsView.qml")), {&ReportsBinding::dependencies},
+              kit::controller<ReportsController>()),
         route("/show_transactions_view", placeholder),                      // TransactionsView, TransactionsBinding
         route("/add_transaction_view", placeholder),                        // AddTransactionView, TransactionsBinding
-        route("/AddInvoiceView", placeholder),                              // AddInvoiceView, InvoiceBinding
+        route("/AddInvoiceView", page(QStringLiteral("modules/invoice/views/AddInvoiceView.qml")), {&InvoiceBinding::dependencies},
+              kit::controller<InvoiceController>()),
         route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
         route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
         route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding

@@ -42,6 +42,12 @@ void back(const QVariant &result)
         r->back(result);
 }
 
+void push(const QUrl &page, QObject *controller)
+{
+    if (kit::Router *r = router())
+        r->push(page, controller);
+}
+
 QVariant currentArguments()
 {
     kit::Router *r = router();

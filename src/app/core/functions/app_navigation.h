@@ -2,6 +2,7 @@
 // Navigation for controllers and services: the router registered in the container (the
 // running application's, which start-up registers).
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 namespace kit {
@@ -17,6 +18,8 @@ kit::Router *router();
 bool toNamed(const QString &path, const QVariant &arguments = {});
 bool offNamed(const QString &path, const QVariant &arguments = {});
 bool offAllNamed(const QString &path, const QVariant &arguments = {});
+// Pushes a screen without a route name above the one on top (see kit::Router::push).
+void push(const QUrl &page, QObject *controller);
 // Closes the route on top; an awaiting opener receives `result`.
 void back(const QVariant &result = {});
 // The arguments of the route on top.

@@ -1,14 +1,10 @@
 #pragma once
 // Long-lived services registered at start-up whose bodies come with their own features.
+#include "app/core/services/excel_export_service.h"
 #include "kit/container.h"
 
 #include <QObject>
 
-// Excel workbook exports; holds no state.
-class ExcelExportService : public QObject
-{
-    Q_OBJECT
-};
 
 // Renders HTML to a raster image off screen; releases its web view when closed.
 class HtmlToRasterService : public QObject, public kit::Lifecycle

@@ -65,6 +65,13 @@ class ThemeData : public QObject
     // The contact accents of the support page.
     Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
+    // The ageing report's grounds, deepening with the age of the debt, and the statements'
+    // dark green for amounts at or above zero.
+    Q_PROPERTY(QColor ageingLow READ ageingLow CONSTANT)
+    Q_PROPERTY(QColor ageingMid READ ageingMid CONSTANT)
+    Q_PROPERTY(QColor ageingHigh READ ageingHigh CONSTANT)
+    Q_PROPERTY(QColor ageingOldest READ ageingOldest CONSTANT)
+    Q_PROPERTY(QColor darkGain READ darkGain CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
     // A low but not empty stock.
     Q_PROPERTY(QColor caution READ caution CONSTANT)
@@ -156,6 +163,11 @@ public:
     static QColor accentRed() { return QColor(0xFFEF5350); }
     static QColor accentGreen() { return QColor(0xFF66BB6A); }
     static QColor caution() { return QColor(0xFFFB8C00); }
+    static QColor ageingLow() { return QColor(0xFFFFF3E0); }
+    static QColor ageingMid() { return QColor(0xFFFFCC80); }
+    static QColor ageingHigh() { return QColor(0xFFFFCDD2); }
+    static QColor ageingOldest() { return QColor(0xFFEF9A9A); }
+    static QColor darkGain() { return QColor(0xFF1B5E20); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     QColor decorLine() const { return m_c.decorLine; }
     QColor decorOutline() const { return m_c.decorOutline; }

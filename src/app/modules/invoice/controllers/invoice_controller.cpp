@@ -1,0 +1,581 @@
+#include "app/modules/invoice/controllers/invoice_controller.h"
+
+#include "app/core/class/crud.h"
+#include "app/core/config/app_config.h"
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/excel_export_service.h"
+#include "app/core/services/print_service.h"
+#include "app/core/services/share_service.h"
+#include "app/core/services/snackbar_service.h"
+#include "app/data/models/accounting/accounting_json.h"
+#include "app/data/repositories/accounting/invoice/invoice_repository.h"
+#include "app/modules/home/controllers/home_controller.h"
+#include "app/modules/invoice/controllers/scan_invoice_controller.h"
+#include "kit/clock.h"
+#include "kit/decimal.h"
+#include "kit/log.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcInvoice, "qalvorin.invoice.controller")
+
+constexpr double kGross = 1.0 + InvoiceController::vatRate;
+
+// A typed number: blanks around it ignored, "." the decimal point. A blank field is
+// `blankValue` (none: the field must be filled); anything else unreadable is none.
+std::optional<kit::Decimal> typedNumber(const QString &text, std::optional<kit::Decimal> blankValue)
+{
+    if (text.trimmed().isEmpty())
+        return blankValue;
+    return kit::Decimal::fromText(text);
+}
+
+// The figures of one line, read once and shared by the totals, the maps and the body.
+struct LineFigures {
+    std::optional<kit::Decimal> quantity, price, discount;
+    double q = 0, g = 0, d = 0, p = 0, u = 0;
+    bool percentage = false;
+
+    explicit LineFigures(const InvoiceItem &item)
+    {
+        quantity = typedNumber(item.quantity(), std::nullopt);
+        price = typedNumber(item.price(), kit::Decimal());
+        discount = typedNumber(item.discount(), kit::Decimal());
+        q = quantity ? quantity->toDouble() : 0;
+        g = price ? price->toDouble() : 0;
+        d = discount ? discount->toDouble() : 0;
+        p = g / kGross;
+        percentage = item.discountType() == QLatin1String("percentage");
+        u = percentage ? (d / 100) * p : d / kGross;
+    }
+    double net() const { return p - u; }
+};
+
+QString amountText(const std::optional<kit::Decimal> &value) { return value.value_or(kit::Decimal()).toString(); }
+
+} // namespace
+
+InvoiceController::InvoiceController(InvoiceRepository *repository, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
+                                     PrintService *print, QObject *parent)
+    : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
+{
+}
+
+InvoiceController::~InvoiceController() { clearItems(); }
+
+void InvoiceController::onInit()
+{
+    const QVariant arguments = nav::currentArguments();
+    if (arguments.canConvert<QVariantMap>())
+        m_pendingScan = arguments.toMap();
+    fetchInitialData();
+}
+
+void InvoiceController::setInvoiceName(const QString &text)
+{
+    if (m_invoiceName == text)
+        return;
+    m_invoiceName = text;
+    Q_EMIT headerChanged();
+}
+
+void InvoiceController::setInvoiceNumber(const QString &text)
+{
+    if (m_invoiceNumber == text)
+        return;
+    m_invoiceNumber = text;
+    Q_EMIT headerChanged();
+}
+
+void InvoiceController::setDiscountText(const QString &text)
+{
+    if (m_discountText == text)
+        return;
+    m_discountText = text;
+    Q_EMIT headerChanged();
+    calculateFinalTotals();
+}
+
+void InvoiceController::setDiscountType(const QString &type)
+{
+    if (m_discountType == type)
+        return;
+    m_discountType = type;
+    Q_EMIT headerChanged();
+    calculateFinalTotals();
+}
+
+QStringList InvoiceController::contactLabels() const
+{
+    QStringList out;
+    for (const ContactModel &c : m_contacts)
+        out << c.label();
+    return out;
+}
+
+QStringList InvoiceController::productLabels() const
+{
+    QStringList out;
+    for (const ProductModel &p : m_products)
+        out << p.label();
+    return out;
+}
+
+QStringList InvoiceController::paymentMethodNames() const
+{
+    QStringList out;
+    for (const PaymentMethodModel &m : m_paymentMethods)
+        out << m.name;
+    return out;
+}
+
+int InvoiceController::selectedCustomerIndex() const
+{
+    if (!m_selectedCustomer)
+        return -1;
+    for (int i = 0; i < m_contacts.size(); ++i)
+        if (m_contacts.at(i).id == m_selectedCustomer->id)
+            return i;
+    return -1;
+}
+
+int InvoiceController::selectedPaymentMethodIndex() const
+{
+    if (!m_selectedPaymentMethod)
+        return -1;
+    for (int i = 0; i < m_paymentMethods.size(); ++i)
+        if (m_paymentMethods.at(i).id == m_selectedPaymentMethod->id)
+            return i;
+    return -1;
+}
+
+bool InvoiceController::canExport() const
+{
+    if (m_items.isEmpty() || !m_selectedCustomer)
+        return false;
+    for (const InvoiceItem *item : m_items)
+        if (!item->hasProduct())
+            return false;
+    return true;
+}
+
+void InvoiceController::setPageStatus(StatusRequest status)
+{
+    if (m_pageStatus == status)
+        return;
+    m_pageStatus = status;
+    Q_EMIT pageStatusChanged();
+}
+
+void InvoiceController::setSaveStatus(StatusRequest status)
+{
+    if (m_saveStatus == status)
+        return;
+    m_saveStatus = status;
+    Q_EMIT saveStatusChanged();
+}
+
+InvoiceItem *InvoiceController::makeItem()
+{
+    auto *item = new InvoiceItem([this] { calculateFinalTotals(); }, this);
+    return item;
+}
+
+void InvoiceController::clearItems()
+{
+    m_itemsModel.clear();
+    qDeleteAll(m_items);
+    m_items.clear();
+}
+
+void InvoiceController::addNewItem()
+{
+    InvoiceItem *item = makeItem();
+    m_items << item;
+    m_itemsModel.append(item);
+    // The export rule looks at every line.
+    Q_EMIT totalsChanged();
+}
+
+void InvoiceController::removeItem(int index)
+{
+    if (m_items.size() < 2) {
+        feedback::warningSnackbar(QStringLiteral("Info"), QStringLiteral("Cannot remove the last item."));
+        return;
+    }
+    if (index < 0 || index >= m_items.size())
+        return;
+    InvoiceItem *item = m_items.takeAt(index);
+    m_itemsModel.removeAt(index);
+    item->deleteLater();
+    calculateFinalTotals();
+}
+
+void InvoiceController::selectCustomer(int index)
+{
+    if (index < 0 || index >= m_contacts.size())
+        return;
+    m_selectedCustomer = m_contacts.at(index);
+    Q_EMIT selectionChanged();
+    Q_EMIT totalsChanged();
+}
+
+void InvoiceController::selectProduct(int line, int productIndex)
+{
+    if (line < 0 || line >= m_items.size() || productIndex < 0 || productIndex >= m_products.size())
+        return;
+    m_items.at(line)->setProduct(m_products.at(productIndex), productIndex);
+}
+
+void InvoiceController::selectPaymentMethod(int index)
+{
+    if (index < 0 || index >= m_paymentMethods.size())
+        return;
+    m_selectedPaymentMethod = m_paymentMethods.at(index);
+    Q_EMIT selectionChanged();
+}
+
+void InvoiceController::calculateFinalTotals()
+{
+    double sum = 0;
+    for (const InvoiceItem *item : std::as_const(m_items)) {
+        const LineFigures f(*item);
+        sum += f.q * f.net();
+    }
+    m_subtotal = sum;
+    const double v = typedNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal()).toDouble();
+    m_discountAmount = m_discountType == QLatin1String("fixed") ? v / kGross : m_subtotal * (v / 100);
+    m_taxAmount = vatRate * (m_subtotal - m_discountAmount);
+    m_grandTotal = (m_subtotal - m_discountAmount) + m_taxAmount;
+    Q_EMIT totalsChanged();
+}
+
+std::optional<QString> InvoiceController::figuresRefusal() const
+{
+    const std::optional<kit::Decimal> invoiceDiscount = typedNumber(m_discountText, kit::Decimal());
+    for (const InvoiceItem *item : m_items) {
+        const LineFigures f(*item);
+        if (!f.quantity || !f.quantity->isPositive())
+            return QStringLiteral("The quantity of every item must be a number above zero.");
+        if (!f.price || !f.discount)
+            return QStringLiteral("Prices and discounts must be numbers written with a point, such as 1.5.");
+        if (f.price->units() < 0 || f.discount->units() < 0)
+            return QStringLiteral("Prices and discounts cannot be negative.");
+        if (f.percentage ? *f.discount > kit::Decimal::fromInt(100) : *f.discount > *f.price)
+            return QStringLiteral("An item's discount cannot exceed its price or 100%.");
+    }
+    if (!invoiceDiscount)
+        return QStringLiteral("Prices and discounts must be numbers written with a point, such as 1.5.");
+    if (invoiceDiscount->units() < 0)
+        return QStringLiteral("Prices and discounts cannot be negative.");
+    const bool percentage = m_discountType == QLatin1String("percentage");
+    // A small tolerance: the fixed discount is compared before tax, as the totals take it.
+    if (percentage ? *invoiceDiscount > kit::Decimal::fromInt(100) : m_discountAmount > m_subtotal + 1e-9)
+        return QStringLiteral("The invoice discount cannot exceed the subtotal or 100%.");
+    return std::nullopt;
+}
+
+kit::Json InvoiceController::lineExportMaps() const
+{
+    kit::Json lines = kit::Json::array();
+    for (const InvoiceItem *item : m_items) {
+        const LineFigures f(*item);
+        const double n = f.net();
+        const double t = vatRate * n;
+        kit::Json line = kit::Json::object();
+        line["name"] = kit::toStd(item->product() ? item->product()->name : QStringLiteral("N/A"));
+        line["quantity"] = f.q;
+        line["unitPriceExTax"] = f.p;
+        line["unitDiscountAmount"] = f.u;
+        line["netUnitPriceExTax"] = n;
+        line["unitTaxAmount"] = t;
+        line["finalUnitPriceIncTax"] = n + t;
+        line["lineTotal"] = f.q * (n + t);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+kit::Json InvoiceController::invoiceExportMap() const
+{
+    kit::Json map = kit::Json::object();
+    map["invoiceNumber"] = kit::toStd(m_invoiceNumber);
+    map["invoiceName"] = kit::toStd(m_invoiceName);
+    map["invoiceDate"] = kit::toStd(kit::Clock::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")));
+    map["sellerName"] = kit::toStd(m_sellerName.trimmed());
+    map["sellerCR"] = kit::toStd(m_sellerCr.trimmed());
+    map["sellerAddress"] = kit::toStd(m_sellerAddress.trimmed());
+    map["buyerName"] = kit::toStd(m_selectedCustomer ? m_selectedCustomer->name : QString());
+    map["buyerId"] = kit::toStd(m_buyerId.trimmed());
+    map["buyerAddress"] = kit::toStd(m_buyerAddress.trimmed());
+    map["items"] = lineExportMaps();
+    map["subtotal"] = m_subtotal;
+    map["discount"] = m_discountAmount;
+    map["tax"] = m_taxAmount;
+    map["grandTotal"] = m_grandTotal;
+    return map;
+}
+
+kit::Json InvoiceController::printMap() const
+{
+    kit::Json map = kit::Json::object();
+    map["items"] = lineExportMaps();
+    map["subtotal"] = m_subtotal;
+    map["tax"] = m_taxAmount;
+    map["grandTotal"] = m_grandTotal;
+    map["discount"] = m_discountAmount;
+    return map;
+}
+
+kit::Json InvoiceController::saveBody() const
+{
+    kit::Json body = kit::Json::object();
+    body["contact_id"] = m_selectedCustomer ? m_selectedCustomer->id : 0;
+    body["location_id"] = m_locationId;
+    body["transaction_date"] = kit::toStd(kit::Clock::instance().now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    body["discount_type"] = kit::toStd(m_discountType);
+    body["discount_amount"] = kit::toStd(amountText(typedNumber(m_discountText, kit::Decimal())));
+    body["tax_id"] = nullptr;
+    kit::Json products = kit::Json::array();
+    for (const InvoiceItem *item : m_items) {
+        const LineFigures f(*item);
+        kit::Json line = kit::Json::object();
+        line["product_id"] = item->product() ? item->product()->productId : 0;
+        line["variation_id"] = item->product() ? item->product()->variationId : 0;
+        line["quantity"] = f.q;
+        line["unit_price"] = f.p;
+        line["unit_price_inc_tax"] = f.g;
+        line["line_discount_type"] = kit::toStd(item->discountType());
+        line["line_discount_amount"] = kit::toStd(amountText(f.discount));
+        line["item_tax"] = f.g - f.p;
+        line["tax_id"] = nullptr;
+        products.push_back(std::move(line));
+    }
+    body["products"] = std::move(products);
+    kit::Json payment = kit::Json::object();
+    payment["amount"] = m_grandTotal;
+    payment["method"] = kit::toStd(m_selectedPaymentMethod ? m_selectedPaymentMethod->name.toLower() : QStringLiteral("cash"));
+    if (m_selectedPaymentMethod && m_selectedPaymentMethod->accountId)
+        payment["account_id"] = *m_selectedPaymentMethod->accountId;
+    body["payment"] = kit::Json::array({payment});
+    body["additional_notes"] = kit::toStd(m_invoiceName);
+    body["ref_no"] = kit::toStd(m_invoiceNumber);
+    return body;
+}
+
+QCoro::Task<void> InvoiceController::fetchInitialData()
+{
+    QPointer<InvoiceController> self(this);
+    setPageStatus(StatusRequest::loading);
+    InvoiceRepository *repository = m_repository;
+    // The three lists are asked for together.
+    QCoro::Task<Result<QList<ContactModel>>> contactsTask = repository->getContacts();
+    QCoro::Task<Result<QList<ProductModel>>> productsTask = repository->getProducts();
+    QCoro::Task<Result<QList<PaymentMethodModel>>> methodsTask = repository->getPaymentMethods();
+    Result<QList<ContactModel>> contacts = co_await std::move(contactsTask);
+    Result<QList<ProductModel>> products = co_await std::move(productsTask);
+    Result<QList<PaymentMethodModel>> methods = co_await std::move(methodsTask);
+    if (!self)
+        co_return;
+    bool failed = false;
+    if (contacts.isSuccess()) {
+        m_contacts = std::move(contacts).value();
+        if (!m_contacts.isEmpty())
+            m_selectedCustomer = m_contacts.first();
+    } else {
+        failed = true;
+    }
+    if (products.isSuccess())
+        m_products = std::move(products).value();
+    else
+        failed = true;
+    if (methods.isSuccess()) {
+        m_paymentMethods = std::move(methods).value();
+        if (!m_paymentMethods.isEmpty())
+            m_selectedPaymentMethod = m_paymentMethods.first();
+    } else {
+        failed = true;
+    }
+    Q_EMIT listsChanged();
+    Q_EMIT selectionChanged();
+    if (failed) {
+        setPageStatus(StatusRequest::serverfailure);
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("Failed to load initial data."));
+        co_return;
+    }
+    setPageStatus(StatusRequest::success);
+    if (m_items.isEmpty())
+        addNewItem();
+    if (!m_pendingScan.isEmpty())
+        applyCombinedInvoice(std::exchange(m_pendingScan, {}));
+}
+
+QCoro::Task<void> InvoiceController::saveInvoice()
+{
+    QPointer<InvoiceController> self(this);
+    if (!m_selectedCustomer) {
+        feedback::errorSnackbar(QStringLiteral("Missing Data"), QStringLiteral("Please select a customer."));
+        co_return;
+    }
+    for (const InvoiceItem *item : std::as_const(m_items)) {
+        if (!item->hasProduct()) {
+            feedback::errorSnackbar(QStringLiteral("Missing Data"), QStringLiteral("Please select a product for all items."));
+            co_return;
+        }
+    }
+    if (const std::optional<QString> refusal = figuresRefusal()) {
+        feedback::errorSnackbar(QStringLiteral("Invalid Data"), *refusal);
+        co_return;
+    }
+    if (!m_selectedPaymentMethod) {
+        feedback::errorSnackbar(QStringLiteral("Missing Data"), QStringLiteral("Please select a payment method."));
+        co_return;
+    }
+    setSaveStatus(StatusRequest::loading);
+    const QString url = AppConfig::url(QStringLiteral("/api/v1/accounting/sells"));
+    kit::Json body = saveBody();
+    const JsonResult result = co_await m_crudJson->postData(url, std::move(body));
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setSaveStatus(result.failure());
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("Failed to save the invoice."));
+        co_return;
+    }
+    if (!accounting::read::isTrue(result.value(), "success")) {
+        setSaveStatus(StatusRequest::failure);
+        std::optional<QString> details;
+        accounting::read::text(result.value(), "error_details", details);
+        feedback::errorSnackbar(QStringLiteral("Save Failed"), details.value_or(QStringLiteral("An unknown error occurred.")));
+        co_return;
+    }
+    setSaveStatus(StatusRequest::success);
+    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Invoice saved successfully!"));
+    if (kit::Container::instance().isLive<HomePageControllerImp>())
+        kit::Container::instance().find<HomePageControllerImp>()->fetchDashboardData();
+    nav::back();
+}
+
+QCoro::Task<void> InvoiceController::exportInvoiceToExcel()
+{
+    QPointer<InvoiceController> self(this);
+    if (!m_selectedCustomer) {
+        feedback::warningSnackbar(QStringLiteral("تحذير"), QStringLiteral("يرجى اختيار عميل أولاً"));
+        co_return;
+    }
+    if (!canExport()) {
+        feedback::warningSnackbar(QStringLiteral("تحذير"), QStringLiteral("يرجى إضافة أصناف للفاتورة أولاً"));
+        co_return;
+    }
+    if (const std::optional<QString> refusal = figuresRefusal()) {
+        feedback::warningSnackbar(QStringLiteral("تحذير"), *refusal);
+        co_return;
+    }
+    setSaveStatus(StatusRequest::loading);
+    const std::optional<QString> path = m_excel->exportInvoice(invoiceExportMap());
+    if (!path) {
+        feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل تصدير الفاتورة"));
+    } else {
+        co_await m_share->shareFile(*path);
+        if (!self)
+            co_return;
+        feedback::successSnackbar(QStringLiteral("نجح"), QStringLiteral("تم تصدير الفاتورة بنجاح"));
+    }
+    setSaveStatus(StatusRequest::none);
+}
+
+void InvoiceController::pickImages()
+{
+    auto *scanner = kit::Container::instance().find<ScanInvoiceController>();
+    if (!scanner)
+        return;
+    connect(scanner, &ScanInvoiceController::batchBusyChanged, this, &InvoiceController::scanBusyChanged, Qt::UniqueConnection);
+    scanner->pickMultipleImages();
+}
+
+bool InvoiceController::scanBusy() const
+{
+    const auto *scanner = kit::Container::instance().isLive<ScanInvoiceController>() ? kit::Container::instance().find<ScanInvoiceController>() : nullptr;
+    return scanner && scanner->batchBusy();
+}
+
+void InvoiceController::showTemplateNotice()
+{
+    feedback::warningSnackbar(QStringLiteral("under_construction"), QStringLiteral("feature_coming_soon"));
+}
+
+void InvoiceController::print(int format)
+{
+    const PdfPageFormat formats[] = {PdfPageFormat::a4(), PdfPageFormat::roll80(), PdfPageFormat::roll58()};
+    if (format < 0 || format > 2)
+        return;
+    exportAndPrintPdf(formats[format]);
+}
+
+QCoro::Task<void> InvoiceController::exportAndPrintPdf(PdfPageFormat format)
+{
+    if (const std::optional<QString> refusal = figuresRefusal()) {
+        feedback::errorSnackbar(QStringLiteral("Invalid Data"), *refusal);
+        co_return;
+    }
+    SnackbarService::info(QStringLiteral("Processing..."), QStringLiteral("Generating your PDF, please wait."));
+    kit::Json map = printMap();
+    try {
+        co_await m_print->printInvoice(std::move(map), format);
+    } catch (const std::exception &error) {
+        KIT_LOG(lcInvoice, QStringLiteral("❌ Printing the invoice failed: %1").arg(QString::fromUtf8(error.what())));
+        feedback::errorSnackbar(QStringLiteral("Application Error"),
+                                feedback::translate(QStringLiteral("An unexpected error occurred during PDF generation: ")) + QString::fromUtf8(error.what()));
+    }
+}
+
+void InvoiceController::applyCombinedInvoice(const QVariantMap &data)
+{
+    m_invoiceName = data.contains(QStringLiteral("invoiceName")) ? data.value(QStringLiteral("invoiceName")).toString() : QStringLiteral("Scanned Invoice");
+    m_invoiceNumber = data.value(QStringLiteral("invoiceNumber")).toString();
+    Q_EMIT headerChanged();
+    const QString buyer = data.value(QStringLiteral("buyerName")).toString().toLower();
+    if (!buyer.isEmpty()) {
+        bool matched = false;
+        for (const ContactModel &contact : std::as_const(m_contacts)) {
+            if (contact.name.toLower().contains(buyer)) {
+                m_selectedCustomer = contact;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("No customer matches the scanned buyer; the selected customer was kept."));
+        Q_EMIT selectionChanged();
+    }
+    clearItems();
+    const QVariantList scanned = data.value(QStringLiteral("items")).toList();
+    for (const QVariant &entry : scanned) {
+        const QVariantMap line = entry.toMap();
+        InvoiceItem *item = makeItem();
+        const QString name = line.value(QStringLiteral("name")).toString().toLower();
+        int match = -1;
+        if (!name.isEmpty()) {
+            for (int i = 0; i < m_products.size() && match < 0; ++i)
+                if (m_products.at(i).name.toLower().contains(name))
+                    match = i;
+        }
+        if (match >= 0)
+            item->setProduct(m_products.at(match), match);
+        else
+            item->setPrice(kit::formatFixed(line.value(QStringLiteral("price")).toDouble()));
+        item->setQuantity(line.contains(QStringLiteral("quantity")) ? line.value(QStringLiteral("quantity")).toString() : QStringLiteral("1"));
+        m_items << item;
+        m_itemsModel.append(item);
+    }
+    if (m_items.isEmpty())
+        addNewItem();
+    m_discountText = data.contains(QStringLiteral("discount")) ? kit::formatFixed(data.value(QStringLiteral("discount")).toDouble()) : QStringLiteral("0.00");
+    Q_EMIT headerChanged();
+    calculateFinalTotals();
+    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Invoice data has been applied successfully!"));
+}

@@ -1,0 +1,602 @@
+#include "app/modules/report/controllers/reports_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/excel_export_service.h"
+#include "app/core/services/share_service.h"
+#include "app/shared/widgets/dashboard_format.h"
+#include "kit/clock.h"
+#include "kit/log.h"
+#include "kit/translations.h"
+#include "services/api/reports_api_service.h"
+
+#include <QPointer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcReports, "qalvorin.report.controller")
+
+QString day(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+double toDouble(kit::Decimal value) { return value.toDouble(); }
+
+// Balance sheet and ageing amounts: the ar_SA form with "ر.س" in Arabic, en_US with "SAR".
+QString currency(double value)
+{
+    const kit::Translations *translations = kit::Container::instance().find<kit::Translations>();
+    const bool arabic = !translations || translations->language() == QLatin1String("ar");
+    return arabic ? formats::amount(value) + QStringLiteral(" ر.س") : QStringLiteral("SAR ") + formats::amount(value);
+}
+
+const QStringList &assetTypes()
+{
+    static const QStringList types{QStringLiteral("asset"),         QStringLiteral("accounts_receivable"), QStringLiteral("current_assets"),
+                                   QStringLiteral("inventory"),     QStringLiteral("fixed_assets"),        QStringLiteral("non_current_assets"),
+                                   QStringLiteral("cash_and_cash_equivalents")};
+    return types;
+}
+
+const QStringList &liabilityTypes()
+{
+    static const QStringList types{QStringLiteral("liability"), QStringLiteral("short_term_liabilities"), QStringLiteral("long_term_liabilities")};
+    return types;
+}
+
+bool isWithdrawalAccount(const TrialBalanceRow &row)
+{
+    static const QStringList words{QStringLiteral("drawings"), QStringLiteral("withdrawal"), QStringLiteral("distributions"),
+                                   QStringLiteral("مسحوبات"), QStringLiteral("توزيعات")};
+    const QString name = row.name.toLower();
+    for (const QString &word : words)
+        if (name.contains(word))
+            return true;
+    return false;
+}
+
+kit::Decimal sumBalances(const QList<TrialBalanceRow> &rows, std::initializer_list<qint64> subTypes)
+{
+    kit::Decimal sum;
+    for (const TrialBalanceRow &row : rows)
+        if (std::find(subTypes.begin(), subTypes.end(), row.accountSubTypeId) != subTypes.end())
+            sum += exactAmount(row.balance);
+    return sum;
+}
+
+double jsonNumber(const kit::Json &map, const char *key)
+{
+    const auto it = map.find(key);
+    return it != map.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+kit::Json activity(const char *name, kit::Decimal amount)
+{
+    kit::Json line = kit::Json::object();
+    line["name"] = name;
+    line["amount"] = amount.toDouble();
+    return line;
+}
+
+} // namespace
+
+const QString ReportsController::reportScreensFolder = QStringLiteral("modules/report/views/");
+
+ReportsController::ReportsController(ReportsApiService *api, ExcelExportService *excel, ShareService *share, QObject *parent)
+    : QObject(parent), m_api(api), m_excel(excel), m_share(share)
+{
+    const QDateTime now = kit::Clock::instance().now();
+    m_endDate = now.date();
+    m_startDate = now.addSecs(-2592000).date();
+}
+
+void ReportsController::onInit() { loadAccounts(); }
+
+QVariantList ReportsController::reportTypes()
+{
+    static const std::pair<const char *, const char *> types[] = {
+        {"trial_balance", "ميزان المراجعة"},          {"balance_sheet", "الميزانية العمومية"},   {"ledger", "كشف الحساب"},
+        {"aging_ar", "أعمار الديون (العملاء)"},       {"aging_ap", "أعمار الديون (الموردين)"}, {"owner_equity", "بيان حقوق الملكية"},
+        {"cash_flow", "بيان التدفقات النقدية"},
+    };
+    QVariantList out;
+    for (const auto &[key, label] : types)
+        out << QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)}, {QStringLiteral("label"), QString::fromUtf8(label)}};
+    return out;
+}
+
+void ReportsController::setStatus(StatusRequest status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged();
+}
+
+void ReportsController::setReportType(const QString &type)
+{
+    if (m_reportType == type)
+        return;
+    m_reportType = type;
+    Q_EMIT choiceChanged();
+    Q_EMIT reportChanged();
+}
+
+void ReportsController::setStartDate(const QDate &date)
+{
+    if (!date.isValid() || m_startDate == date)
+        return;
+    m_startDate = date;
+    Q_EMIT choiceChanged();
+}
+
+void ReportsController::setEndDate(const QDate &date)
+{
+    if (!date.isValid() || m_endDate == date)
+        return;
+    m_endDate = date;
+    Q_EMIT choiceChanged();
+}
+
+QVariantList ReportsController::accountsView() const { return accountChoices(m_accounts); }
+QVariant ReportsController::selectedAccountView() const { return accountIdValue(m_selectedAccount); }
+
+void ReportsController::selectAccount(const QVariant &id)
+{
+    const std::optional<qint64> chosen = chosenAccountId(id);
+    if (chosen == m_selectedAccount)
+        return;
+    m_selectedAccount = chosen;
+    Q_EMIT choiceChanged();
+}
+
+bool ReportsController::ledgerTruncated() const { return m_ledgerEntries.size() >= ReportsApiService::ledgerPageSize; }
+
+QCoro::Task<void> ReportsController::loadAccounts()
+{
+    QPointer<ReportsController> self(this);
+    m_accountsLoading = true;
+    Q_EMIT accountsChanged();
+    ReportRead<QList<AccountListModel>> read = co_await m_api->fetchAccounts();
+    if (!self)
+        co_return;
+    if (readFailed(read)) {
+        feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل تحميل الحسابات: ") + std::get<0>(read));
+    } else {
+        m_accounts = std::get<1>(std::move(read));
+        if (!m_accounts.isEmpty()) {
+            m_selectedAccount = m_accounts.first().id;
+            Q_EMIT choiceChanged();
+        }
+    }
+    m_accountsLoading = false;
+    Q_EMIT accountsChanged();
+}
+
+void ReportsController::pushScreen(const QString &view)
+{
+    nav::push(QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/") + reportScreensFolder + view + QStringLiteral(".qml")), this);
+}
+
+QCoro::Task<void> ReportsController::showReport()
+{
+    QPointer<ReportsController> self(this);
+    if (m_reportType == QLatin1String("ledger") && !m_selectedAccount) {
+        feedback::errorSnackbar(QStringLiteral("معلومات ناقصة"), QStringLiteral("يرجى اختيار حساب لتقرير كشف الحساب."));
+        co_return;
+    }
+    setStatus(StatusRequest::loading);
+    const QString from = day(m_startDate);
+    const QString to = day(m_endDate);
+    std::optional<QString> error;
+    if (m_reportType == QLatin1String("owner_equity") || m_reportType == QLatin1String("cash_flow"))
+        error = co_await fetchManualReports(from, to);
+    else if (m_reportType == QLatin1String("trial_balance"))
+        error = co_await fetchTrialBalance(from, to);
+    else if (m_reportType == QLatin1String("balance_sheet"))
+        error = co_await fetchBalanceSheet(from, to);
+    else if (m_reportType == QLatin1String("ledger"))
+        error = co_await fetchLedger(from, to);
+    else if (m_reportType == QLatin1String("aging_ar") || m_reportType == QLatin1String("aging_ap"))
+        error = co_await fetchAgingReport();
+    else
+        error = QStringLiteral("نوع التقرير غير مدعوم");
+    if (!self)
+        co_return;
+    if (error) {
+        setStatus(StatusRequest::failure);
+        feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل جلب بيانات التقرير:\nException: ") + *error);
+    }
+}
+
+QCoro::Task<std::optional<QString>> ReportsController::fetchTrialBalance(QString from, QString to)
+{
+    QPointer<ReportsController> self(this);
+    ReportRead<kit::Json> reply = co_await m_api->fetchTrialBalanceReport(from, to);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(reply))
+        co_return std::get<0>(reply);
+    ReportRead<TrialBalanceReport> report = report_reply::trialBalance(std::get<1>(reply));
+    if (readFailed(report))
+        co_return std::get<0>(report);
+    TrialBalanceReport &r = std::get<1>(report);
+    m_trialBalanceRows = std::move(r.rows);
+    m_trialBalanceTotals[QStringLiteral("debit")] = r.totalDebit;
+    m_trialBalanceTotals[QStringLiteral("credit")] = r.totalCredit;
+    Q_EMIT reportChanged();
+    setStatus(StatusRequest::success);
+    pushScreen(QStringLiteral("TrialBalanceView"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> ReportsController::fetchBalanceSheet(QString from, QString to)
+{
+    QPointer<ReportsController> self(this);
+    ReportRead<kit::Json> reply = co_await m_api->fetchBalanceSheetReport(from, to);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(reply))
+        co_return std::get<0>(reply);
+    ReportRead<QList<BalanceSheetAccount>> accounts = report_reply::balanceSheet(std::get<1>(reply));
+    if (readFailed(accounts))
+        co_return std::get<0>(accounts);
+    m_balanceSheetAccounts = std::get<1>(std::move(accounts));
+    Q_EMIT reportChanged();
+    setStatus(StatusRequest::success);
+    pushScreen(QStringLiteral("BalanceSheetView"));
+    co_return std::nullopt;
+}
+
+void ReportsController::setLedger(QList<LedgerEntry> entries)
+{
+    // Sorted once per fetch; the running balances belong to the sorted positions, and only
+    // "debit" adds and only "credit" subtracts, in the balances as in the total.
+    m_ledgerEntries = sortedByDate(std::move(entries));
+    m_ledgerBalances.clear();
+    m_ledgerView.clear();
+    kit::Decimal running;
+    for (const LedgerEntry &entry : std::as_const(m_ledgerEntries)) {
+        const bool debit = entry.type == QLatin1String("debit");
+        const bool credit = entry.type == QLatin1String("credit");
+        const kit::Decimal amount = exactAmount(entry.amount);
+        if (debit)
+            running += amount;
+        else if (credit)
+            running = running - amount;
+        m_ledgerBalances << running;
+        m_ledgerView << QVariantMap{
+            {QStringLiteral("date"), entry.dateText()},
+            {QStringLiteral("details"), entry.reference.value_or(entry.subType)},
+            {QStringLiteral("debit"), debit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
+            {QStringLiteral("credit"), credit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
+            {QStringLiteral("balance"), formats::amount(running.toDouble())},
+        };
+    }
+    m_ledgerTotal = running;
+}
+
+QCoro::Task<std::optional<QString>> ReportsController::fetchLedger(QString from, QString to)
+{
+    QPointer<ReportsController> self(this);
+    const qint64 accountId = *m_selectedAccount;
+    ReportRead<kit::Json> reply = co_await m_api->fetchLedgerReport(accountId, from, to);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(reply))
+        co_return std::get<0>(reply);
+    ReportRead<QList<LedgerEntry>> entries = report_reply::ledger(std::get<1>(reply));
+    if (readFailed(entries))
+        co_return std::get<0>(entries);
+    setLedger(std::get<1>(std::move(entries)));
+    m_ledgerAccountName = QStringLiteral("Ledger");
+    for (const AccountListModel &account : std::as_const(m_accounts))
+        if (account.id == accountId) {
+            m_ledgerAccountName = account.name;
+            break;
+        }
+    if (ledgerTruncated())
+        KIT_LOG(lcReports, QStringLiteral("⚠️ The ledger of account %1 holds the server's first %2 entries only")
+                               .arg(accountId)
+                               .arg(ReportsApiService::ledgerPageSize));
+    Q_EMIT reportChanged();
+    setStatus(StatusRequest::success);
+    pushScreen(QStringLiteral("LedgerView"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> ReportsController::fetchAgingReport()
+{
+    QPointer<ReportsController> self(this);
+    m_agingType = m_reportType == QLatin1String("aging_ap") ? QStringLiteral("ap") : QStringLiteral("ar");
+    ReportRead<kit::Json> reply = co_await m_api->fetchAgingReport(m_agingType);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(reply))
+        co_return std::get<0>(reply);
+    ReportRead<QList<AgingRow>> rows = report_reply::aging(std::get<1>(reply));
+    if (readFailed(rows))
+        co_return std::get<0>(rows);
+    m_agingRows = std::get<1>(std::move(rows));
+    Q_EMIT reportChanged();
+    setStatus(StatusRequest::success);
+    pushScreen(QStringLiteral("AgingReportView"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> ReportsController::fetchManualReports(QString from, QString to)
+{
+    QPointer<ReportsController> self(this);
+    ReportRead<kit::Json> periodReply = co_await m_api->fetchTrialBalanceReport(from, to);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(periodReply))
+        co_return std::get<0>(periodReply);
+    ReportRead<TrialBalanceReport> period = report_reply::trialBalance(std::get<1>(periodReply));
+    if (readFailed(period))
+        co_return std::get<0>(period);
+    const QList<TrialBalanceRow> rows = std::get<1>(period).rows;
+    const QString openingFrom = QStringLiteral("2000-01-01");
+    const QString openingEnd = day(m_startDate.addDays(-1));
+    ReportRead<kit::Json> openingReply = co_await m_api->fetchTrialBalanceReport(openingFrom, openingEnd);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(openingReply))
+        co_return std::get<0>(openingReply);
+    ReportRead<TrialBalanceReport> opening = report_reply::trialBalance(std::get<1>(openingReply));
+    if (readFailed(opening))
+        co_return std::get<0>(opening);
+    m_openingRows = std::get<1>(opening).rows;
+    m_ownerEquity = calculateOwnerEquity(rows, m_endDate);
+    if (m_reportType == QLatin1String("cash_flow"))
+        m_cashFlow = calculateCashFlow(rows, m_openingRows, m_ownerEquity);
+    Q_EMIT reportChanged();
+    setStatus(StatusRequest::success);
+    pushScreen(m_reportType == QLatin1String("cash_flow") ? QStringLiteral("CashFlowView") : QStringLiteral("OwnerEquityView"));
+    co_return std::nullopt;
+}
+
+kit::Json ReportsController::calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end)
+{
+    kit::Decimal contributions, withdrawals, income, expenses;
+    for (const TrialBalanceRow &row : rows) {
+        const kit::Decimal debit = exactAmount(row.debit);
+        const kit::Decimal credit = exactAmount(row.credit);
+        if (row.accountType == QLatin1String("equity")) {
+            if (isWithdrawalAccount(row))
+                withdrawals += debit - credit;
+            else
+                contributions += credit - debit;
+        } else if (row.accountType == QLatin1String("income")) {
+            income += credit - debit;
+        } else if (row.accountType == QLatin1String("expense")) {
+            expenses += debit - credit;
+        }
+    }
+    const kit::Decimal netIncome = income - expenses;
+    kit::Json data = kit::Json::object();
+    data["beginning_balance"] = 0.0;
+    data["owner_contributions"] = toDouble(contributions);
+    data["net_income"] = toDouble(netIncome);
+    data["owner_withdrawals"] = toDouble(withdrawals);
+    data["ending_balance"] = toDouble(contributions + netIncome - withdrawals);
+    data["end_date"] = kit::toStd(day(end));
+    return data;
+}
+
+kit::Json ReportsController::calculateCashFlow(const QList<TrialBalanceRow> &rows, const QList<TrialBalanceRow> &openingRows, const kit::Json &ownerEquity)
+{
+    const auto exact = [&](const char *key) { return exactAmount(jsonNumber(ownerEquity, key)); };
+    const kit::Decimal netIncome = exact("net_income");
+    const kit::Decimal receivables = sumBalances(rows, {1}) - sumBalances(openingRows, {1});
+    const kit::Decimal payables = sumBalances(rows, {6}) - sumBalances(openingRows, {6});
+    const kit::Decimal fixedAssets = sumBalances(rows, {4, 5}) - sumBalances(openingRows, {4, 5});
+    const kit::Decimal zero;
+    const kit::Decimal operating = netIncome - receivables + payables;
+    const kit::Decimal investing = zero - fixedAssets;
+    const kit::Decimal financing = exact("owner_contributions") - exact("owner_withdrawals");
+    const kit::Decimal netChange = operating + investing + financing;
+    const kit::Decimal beginning = sumBalances(openingRows, {3});
+    kit::Json data = kit::Json::object();
+    data["operating_activities"] = kit::Json::array({activity("net_income", netIncome), activity("change_in_accounts_receivable", zero - receivables),
+                                                     activity("change_in_accounts_payable", payables)});
+    data["total_operating"] = operating.toDouble();
+    data["investing_activities"] = kit::Json::array({activity("change_in_fixed_assets", zero - fixedAssets)});
+    data["total_investing"] = investing.toDouble();
+    data["financing_activities"] = kit::Json::array({activity("owner_contribution", exact("owner_contributions")),
+                                                     activity("owner_withdrawal", zero - exact("owner_withdrawals"))});
+    data["total_financing"] = financing.toDouble();
+    data["net_change_in_cash"] = netChange.toDouble();
+    data["beginning_cash_balance"] = beginning.toDouble();
+    data["ending_cash_balance"] = (beginning + netChange).toDouble();
+    return data;
+}
+
+QString ReportsController::money(double value) { return formats::amount(value); }
+
+bool ReportsController::hasData() const
+{
+    if (m_reportType == QLatin1String("trial_balance"))
+        return !m_trialBalanceRows.isEmpty();
+    if (m_reportType == QLatin1String("balance_sheet"))
+        return !m_balanceSheetAccounts.isEmpty();
+    if (m_reportType == QLatin1String("ledger"))
+        return !m_ledgerEntries.isEmpty();
+    if (m_reportType == QLatin1String("aging_ar") || m_reportType == QLatin1String("aging_ap"))
+        return !m_agingRows.isEmpty();
+    if (m_reportType == QLatin1String("owner_equity"))
+        return !m_ownerEquity.empty();
+    if (m_reportType == QLatin1String("cash_flow"))
+        return !m_cashFlow.empty();
+    return false;
+}
+
+QCoro::Task<void> ReportsController::exportCurrentReportToExcel()
+{
+    QPointer<ReportsController> self(this);
+    setStatus(StatusRequest::loading);
+    std::optional<QString> path;
+    QString reportName;
+    bool known = true;
+    if (!hasData()) {
+        known = m_reportType == QLatin1String("trial_balance") || m_reportType == QLatin1String("balance_sheet") || m_reportType == QLatin1String("ledger")
+                || m_reportType.startsWith(QLatin1String("aging_")) || m_reportType == QLatin1String("owner_equity")
+                || m_reportType == QLatin1String("cash_flow");
+        if (known)
+            feedback::warningSnackbar(QStringLiteral("تحذير"), QStringLiteral("لا توجد بيانات للتصدير. يرجى عرض التقرير أولاً."));
+        else
+            feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("نوع التقرير غير مدعوم"));
+        setStatus(StatusRequest::none);
+        co_return;
+    }
+    if (m_reportType == QLatin1String("trial_balance")) {
+        reportName = QStringLiteral("ميزان المراجعة");
+        path = m_excel->exportTrialBalance(m_startDate, m_trialBalanceRows, m_endDate, m_trialBalanceTotals);
+    } else if (m_reportType == QLatin1String("balance_sheet")) {
+        reportName = QStringLiteral("الميزانية العمومية");
+        path = m_excel->exportBalanceSheet(m_balanceSheetAccounts, m_startDate, m_endDate);
+    } else if (m_reportType == QLatin1String("ledger")) {
+        reportName = QStringLiteral("كشف الحساب");
+        path = m_excel->exportLedger(m_ledgerAccountName, m_ledgerEntries, m_startDate, m_endDate, m_ledgerTotal.toDouble());
+    } else if (m_reportType.startsWith(QLatin1String("aging_"))) {
+        reportName = m_agingType == QLatin1String("ar") ? QStringLiteral("أعمار الديون - العملاء") : QStringLiteral("أعمار الديون - الموردين");
+        path = m_excel->exportAgingReport(m_agingType, m_agingRows);
+    } else if (m_reportType == QLatin1String("owner_equity")) {
+        reportName = QStringLiteral("بيان حقوق الملكية");
+        path = m_excel->exportOwnerEquity(m_ownerEquity, m_startDate, m_endDate);
+    } else {
+        reportName = QStringLiteral("بيان التدفقات النقدية");
+        path = m_excel->exportCashFlow(m_cashFlow, m_startDate, m_endDate);
+    }
+    if (!path) {
+        feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل تصدير التقرير"));
+    } else {
+        co_await m_share->shareFile(*path);
+        if (!self)
+            co_return;
+        feedback::successSnackbar(QStringLiteral("نجح"), QStringLiteral("تم تصدير ") + reportName + QStringLiteral(" بنجاح"));
+    }
+    setStatus(StatusRequest::none);
+}
+
+QVariantList ReportsController::trialBalanceView() const
+{
+    QVariantList out;
+    for (const TrialBalanceRow &row : m_trialBalanceRows)
+        out << QVariantMap{{QStringLiteral("code"), row.code.value_or(QStringLiteral("---"))},
+                           {QStringLiteral("name"), row.name},
+                           {QStringLiteral("debit"), row.debit > 0 ? money(row.debit) : QStringLiteral("-")},
+                           {QStringLiteral("credit"), row.credit > 0 ? money(row.credit) : QStringLiteral("-")}};
+    return out;
+}
+
+QString ReportsController::trialBalanceDebitTotal() const { return money(m_trialBalanceTotals.value(QStringLiteral("debit"))); }
+QString ReportsController::trialBalanceCreditTotal() const { return money(m_trialBalanceTotals.value(QStringLiteral("credit"))); }
+QString ReportsController::ledgerTotalText() const { return money(m_ledgerTotal.toDouble()); }
+
+QVariantList ReportsController::agingView() const
+{
+    QVariantList out;
+    for (const AgingRow &row : m_agingRows)
+        out << QVariantMap{{QStringLiteral("name"), row.name},
+                           {QStringLiteral("current"), currency(row.current)},
+                           {QStringLiteral("days1To30"), currency(row.days1To30)},
+                           {QStringLiteral("days31To60"), currency(row.days31To60)},
+                           {QStringLiteral("days61To90"), currency(row.days61To90)},
+                           {QStringLiteral("over90"), currency(row.over90)},
+                           {QStringLiteral("total"), currency(row.totalDue)}};
+    return out;
+}
+
+QVariantList ReportsController::balanceSheetSections() const
+{
+    struct Section {
+        const char *title;
+        const QStringList &types;
+    };
+    static const QStringList equityTypes{QStringLiteral("equity")};
+    const Section sections[] = {{"Assets", assetTypes()}, {"Liabilities", liabilityTypes()}, {"Equity", equityTypes}};
+    QVariantList out;
+    for (const Section &section : sections) {
+        QVariantList groups;
+        QStringList groupLabels;
+        kit::Decimal total;
+        bool any = false;
+        for (const BalanceSheetAccount &account : m_balanceSheetAccounts) {
+            if (!section.types.contains(account.subType))
+                continue;
+            any = true;
+            total += exactAmount(account.balance);
+            const QString label = feedback::translate(account.subType);
+            qsizetype index = groupLabels.indexOf(label);
+            if (index < 0) {
+                groupLabels << label;
+                groups << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("accounts"), QVariantList()}};
+                index = groups.size() - 1;
+            }
+            QVariantMap group = groups.at(index).toMap();
+            QVariantList accounts = group.value(QStringLiteral("accounts")).toList();
+            accounts << QVariantMap{{QStringLiteral("name"), account.name}, {QStringLiteral("balance"), currency(account.balance)}};
+            group[QStringLiteral("accounts")] = accounts;
+            groups[index] = group;
+        }
+        if (!any)
+            continue;
+        out << QVariantMap{{QStringLiteral("title"), QString::fromLatin1(section.title)},
+                           {QStringLiteral("groups"), groups},
+                           {QStringLiteral("total"), currency(total.toDouble())}};
+    }
+    return out;
+}
+
+QVariantMap ReportsController::ownerEquityView() const
+{
+    if (m_ownerEquity.empty())
+        return {};
+    const double contributions = jsonNumber(m_ownerEquity, "owner_contributions");
+    const double netIncome = jsonNumber(m_ownerEquity, "net_income");
+    const auto endDate = m_ownerEquity.find("end_date");
+    return {{QStringLiteral("endDate"), endDate != m_ownerEquity.end() && endDate->is_string() ? kit::fromStd(endDate->get<std::string>()) : QString()},
+            {QStringLiteral("beginning"), money(jsonNumber(m_ownerEquity, "beginning_balance"))},
+            {QStringLiteral("contributions"), money(contributions)},
+            {QStringLiteral("netIncome"), money(netIncome)},
+            {QStringLiteral("netIncomeNegative"), netIncome < 0},
+            {QStringLiteral("additions"), money((exactAmount(contributions) + exactAmount(netIncome)).toDouble())},
+            {QStringLiteral("withdrawals"), money(jsonNumber(m_ownerEquity, "owner_withdrawals"))},
+            {QStringLiteral("ending"), money(jsonNumber(m_ownerEquity, "ending_balance"))}};
+}
+
+QVariantMap ReportsController::cashFlowView() const
+{
+    if (m_cashFlow.empty())
+        return {};
+    auto section = [&](const char *title, const char *list, const char *total) {
+        QVariantList lines;
+        const auto it = m_cashFlow.find(list);
+        if (it != m_cashFlow.end() && it->is_array())
+            for (const kit::Json &line : *it) {
+                const double amount = jsonNumber(line, "amount");
+                if (amount == 0)
+                    continue;
+                lines << QVariantMap{{QStringLiteral("name"), kit::fromStd(line.value("name", std::string()))},
+                                     {QStringLiteral("amount"), money(amount)},
+                                     {QStringLiteral("negative"), amount < 0}};
+            }
+        const double t = jsonNumber(m_cashFlow, total);
+        return QVariantMap{{QStringLiteral("title"), QString::fromLatin1(title)},
+                           {QStringLiteral("lines"), lines},
+                           {QStringLiteral("total"), money(t)},
+                           {QStringLiteral("totalNegative"), t < 0}};
+    };
+    const double net = jsonNumber(m_cashFlow, "net_change_in_cash");
+    const double ending = jsonNumber(m_cashFlow, "ending_cash_balance");
+    const double beginning = jsonNumber(m_cashFlow, "beginning_cash_balance");
+    return {{QStringLiteral("sections"),
+             QVariantList{section("cash_flow_from_operating_activities", "operating_activities", "total_operating"),
+                          section("cash_flow_from_investing_activities", "investing_activities", "total_investing"),
+                          section("cash_flow_from_financing_activities", "financing_activities", "total_financing")}},
+            {QStringLiteral("netChange"), money(net)},
+            {QStringLiteral("netChangeNegative"), net < 0},
+            {QStringLiteral("beginning"), money(beginning)},
+            {QStringLiteral("beginningNegative"), beginning < 0},
+            {QStringLiteral("ending"), money(ending)},
+            {QStringLiteral("endingNegative"), ending < 0}};
+}

@@ -1,0 +1,363 @@
+#include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/core/class/crud.h"
+#include "app/core/services/excel_export_service.h"
+#include "app/modules/invoice/bindings/invoice_binding.h"
+#include "app/modules/invoice/controllers/scan_invoice_controller.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+#include "support/report_doubles.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kContacts = QStringLiteral("/api/v1/accounting/data/contacts");
+const QString kProducts = QStringLiteral("/api/v1/accounting/data/products");
+const QString kMethods = QStringLiteral("/api/v1/accounting/data/payment-methods");
+const QString kSells = QStringLiteral("/api/v1/accounting/sells");
+
+class InvoiceControllerTest : public test::BookkeepingFixture
+{
+protected:
+    InvoiceControllerTest()
+    {
+        router().setRoutes(testRoutes({{"/home_view", {}}, {"/whatsapp_verification_view", {}}, {"/AddInvoiceView", &InvoiceBinding::dependencies}}));
+        auto &di = kit::Container::instance();
+        share = new test::RecordingShareService;
+        di.put<ShareService>(std::unique_ptr<ShareService>(share));
+        printer = new test::RecordingPrintService;
+        di.put<PrintService>(std::unique_ptr<PrintService>(printer));
+        excel = di.put(std::make_unique<ExcelExportService>());
+        di.put(std::make_unique<CrudJson>());
+        excel->setOutputDirectory(env.dir() + QStringLiteral("/documents"));
+        server.on("GET", kContacts, 200,
+                  json({{"success", true},
+                        {"data", {{{"id", 5}, {"name", "Acme Trading"}, {"contact_id", "C-5"}}, {{"id", 6}, {"name", "Noor Stores"}}}}}));
+        server.on("GET", kProducts, 200,
+                  json({{"success", true},
+                        {"data",
+                         {{{"product_id", 1}, {"variation_id", 11}, {"name", "Fresh Milk 1L"}, {"sku", "M1"}, {"selling_price", 23}},
+                          {{"product_id", 2}, {"variation_id", 22}, {"name", "Milk"}, {"sku", "M2"}, {"selling_price", "12.50"}}}}}));
+        server.on("GET", kMethods, 200,
+                  json({{"success", true}, {"data", {{{"id", 1}, {"name", "Cash"}, {"account_id", 31}}, {{"id", 2}, {"name", "Card"}}}}}));
+    }
+
+    void openEditor(const QVariant &arguments = {})
+    {
+        open(QStringLiteral("/AddInvoiceView"), arguments);
+        controller = kit::Container::instance().find<InvoiceController>();
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+    }
+
+    InvoiceItem *line(int i) const { return controller->items().at(i); }
+
+    InvoiceController *controller = nullptr;
+    test::RecordingShareService *share = nullptr;
+    test::RecordingPrintService *printer = nullptr;
+    ExcelExportService *excel = nullptr;
+};
+
+TEST_F(InvoiceControllerTest, LoadPreselectsAndStartsWithOneEmptyLine)
+{
+    openEditor();
+    EXPECT_EQ(controller->pageStatus(), StatusRequest::success);
+    EXPECT_EQ(controller->contactLabels(), QStringList({"Acme Trading (C-5)", "Noor Stores ()"}));
+    EXPECT_EQ(controller->selectedCustomer()->id, 5);
+    EXPECT_EQ(controller->selectedPaymentMethod()->name, QStringLiteral("Cash"));
+    EXPECT_EQ(controller->products().at(1).sellingPrice, 12.5);
+    ASSERT_EQ(controller->items().size(), 1);
+    EXPECT_EQ(line(0)->quantity(), QStringLiteral("1"));
+    EXPECT_EQ(line(0)->price(), QStringLiteral("0.0"));
+    EXPECT_FALSE(controller->canExport());
+    controller->selectProduct(0, 0);
+    EXPECT_EQ(line(0)->price(), QStringLiteral("23.00"));
+    EXPECT_TRUE(controller->canExport());
+
+    controller->removeItem(0);
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "Info", "Cannot remove the last item."));
+    EXPECT_EQ(controller->items().size(), 1);
+}
+
+TEST_F(InvoiceControllerTest, AListThatFailsFailsTheLoadAndKeepsTheOthers)
+{
+    server.on("GET", kMethods, 200, R"({"success": "true", "data": []})");
+    openEditor();
+    EXPECT_EQ(controller->pageStatus(), StatusRequest::serverfailure);
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "Failed to load initial data."));
+    EXPECT_EQ(controller->contacts().size(), 2);
+    EXPECT_TRUE(controller->items().isEmpty());
+}
+
+TEST_F(InvoiceControllerTest, TotalsTable)
+{
+    struct Case {
+        const char *name;
+        QString price, quantity, discount, discountType, invoiceDiscount, invoiceType;
+        double subtotal, discountAmount, tax, total;
+    };
+    const Case cases[] = {
+        {"fixed line and invoice discounts", "23", "3", "2.3", "fixed", "5.75", "fixed", 54.00, 5.00, 7.35, 56.35},
+        {"percentage invoice discount", "115", "2", "11.5", "fixed", "10", "percentage", 180, 18, 24.3, 186.3},
+        {"percentage line discount of 100", "115", "2", "100", "percentage", "0", "fixed", 0, 0, 0, 0},
+        {"unreadable quantity counts nothing", "115", "abc", "0", "fixed", "0", "fixed", 0, 0, 0, 0},
+        {"decimal comma in the invoice discount counts 0", "10", "1", "0", "fixed", "1,5", "fixed", 10 / 1.15, 0, 1.5 / 1.15, 10},
+    };
+    openEditor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        line(0)->setPrice(c.price);
+        line(0)->setQuantity(c.quantity);
+        line(0)->setDiscount(c.discount);
+        line(0)->setDiscountType(c.discountType);
+        controller->setDiscountType(c.invoiceType);
+        controller->setDiscountText(c.invoiceDiscount);
+        EXPECT_NEAR(controller->subtotal(), c.subtotal, 1e-9);
+        EXPECT_NEAR(controller->discountAmount(), c.discountAmount, 1e-9);
+        EXPECT_NEAR(controller->taxAmount(), c.tax, 1e-9);
+        EXPECT_NEAR(controller->grandTotal(), c.total, 1e-9);
+    }
+}
+
+TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
+{
+    test::VirtualTime time;
+    server.on("POST", kSells, 200, R"({"success": true})");
+    open(QStringLiteral("/home_view"));
+    router().toNamed(QStringLiteral("/AddInvoiceView"));
+    controller = kit::Container::instance().find<InvoiceController>();
+    ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+    controller->setInvoiceName(QStringLiteral("Sales"));
+    controller->setInvoiceNumber(QStringLiteral("INV-1"));
+    controller->selectProduct(0, 0);
+    line(0)->setQuantity(QStringLiteral("3"));
+    line(0)->setDiscount(QStringLiteral(" 2.30 "));
+    controller->addNewItem();
+    controller->selectProduct(1, 1);
+    line(1)->setDiscountType(QStringLiteral("percentage"));
+    line(1)->setDiscount(QStringLiteral("10"));
+    controller->setDiscountText(QStringLiteral("5.75"));
+    test::run(controller->saveInvoice());
+
+    const QList<test::RecordedRequest> sent = requestsTo("POST", kSells);
+    ASSERT_EQ(sent.size(), 1);
+    const kit::Json expected = kit::Json::parse(R"({"contact_id":5,"location_id":1,"transaction_date":"2026-01-01T09:00:00.000",)"
+                                                R"("discount_type":"fixed","discount_amount":"5.75","tax_id":null,"products":[)"
+                                                R"({"product_id":1,"variation_id":11,"quantity":3.0,"unit_price":20.0,"unit_price_inc_tax":23.0,)"
+                                                R"("line_discount_type":"fixed","line_discount_amount":"2.3","item_tax":3.0,"tax_id":null},)"
+                                                R"({"product_id":2,"variation_id":22,"quantity":1.0,"unit_price":10.869565217391305,)"
+                                                R"("unit_price_inc_tax":12.5,"line_discount_type":"percentage","line_discount_amount":"10",)"
+                                                R"("item_tax":1.6304347826086953,"tax_id":null}],)"
+                                                R"("payment":[{"amount":0,"method":"cash","account_id":31}],)"
+                                                R"("additional_notes":"Sales","ref_no":"INV-1"})");
+    kit::Json body = bodyJson(sent.first());
+    // The amount is the total of the two lines, checked apart from the bytes of the body.
+    EXPECT_NEAR(body["payment"][0]["amount"].get<double>(), controller->grandTotal(), 1e-9);
+    body["payment"][0]["amount"] = 0;
+    EXPECT_EQ(kit::dumpJson(body), kit::dumpJson(expected));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "Invoice saved successfully!"));
+    EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+}
+
+TEST_F(InvoiceControllerTest, SaveFailuresKeepTheEditor)
+{
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        StatusRequest saveStatus;
+        const char *title;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"refused with details", 422, R"({"success": false, "error_details": "Stock too low"})", StatusRequest::failure, "Save Failed", "Stock too low"},
+        {"refused without details", 200, R"({"success": false})", StatusRequest::failure, "Save Failed", "An unknown error occurred."},
+        {"server error", 500, "{}", StatusRequest::serverfailure, "Error", "Failed to save the invoice."},
+    };
+    openEditor();
+    controller->selectProduct(0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("POST", kSells, c.status, c.body);
+        test::run(controller->saveInvoice());
+        EXPECT_EQ(controller->saveStatus(), c.saveStatus);
+        EXPECT_TRUE(notices.has(Kind::errorSnackbar, c.title, c.message));
+        EXPECT_EQ(controller->items().size(), 1);
+    }
+}
+
+TEST_F(InvoiceControllerTest, RefusalsSendNothingExportNothingPrintNothing)
+{
+    struct Case {
+        const char *name;
+        QString quantity, price, discount, discountType, invoiceDiscount, invoiceType;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"quantity letters", "abc", "23", "0", "fixed", "0", "fixed", "The quantity of every item must be a number above zero."},
+        {"quantity zero", "0", "23", "0", "fixed", "0", "fixed", "The quantity of every item must be a number above zero."},
+        {"quantity negative", "-2", "23", "0", "fixed", "0", "fixed", "The quantity of every item must be a number above zero."},
+        {"invoice discount with a comma", "1", "23", "0", "fixed", "1,5", "fixed", "Prices and discounts must be numbers written with a point, such as 1.5."},
+        {"negative line discount", "1", "23", "-1", "fixed", "0", "fixed", "Prices and discounts cannot be negative."},
+        {"line percentage over 100", "1", "23", "150", "percentage", "0", "fixed", "An item's discount cannot exceed its price or 100%."},
+        {"line discount over the price", "1", "23", "24", "fixed", "0", "fixed", "An item's discount cannot exceed its price or 100%."},
+        {"invoice percentage over 100", "1", "23", "0", "fixed", "101", "percentage", "The invoice discount cannot exceed the subtotal or 100%."},
+        {"invoice discount over the subtotal", "1", "23", "0", "fixed", "23.01", "fixed", "The invoice discount cannot exceed the subtotal or 100%."},
+        {"negative invoice discount", "1", "23", "0", "fixed", "-5", "fixed", "Prices and discounts cannot be negative."},
+    };
+    server.on("POST", kSells, 200, R"({"success": true})");
+    openEditor();
+    controller->selectProduct(0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        line(0)->setQuantity(c.quantity);
+        line(0)->setPrice(c.price);
+        line(0)->setDiscountType(c.discountType);
+        line(0)->setDiscount(c.discount);
+        controller->setDiscountType(c.invoiceType);
+        controller->setDiscountText(c.invoiceDiscount);
+        test::run(controller->saveInvoice());
+        test::run(controller->exportInvoiceToExcel());
+        test::run(controller->exportAndPrintPdf(PdfPageFormat::a4()));
+        EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Invalid Data", c.message));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "تحذير", c.message));
+    }
+    EXPECT_TRUE(requestsTo("POST", kSells).isEmpty());
+    EXPECT_TRUE(share->shared.isEmpty());
+    EXPECT_TRUE(printer->maps.isEmpty());
+    // The edges themselves are allowed.
+    line(0)->setQuantity(QStringLiteral("1"));
+    line(0)->setDiscountType(QStringLiteral("fixed"));
+    line(0)->setDiscount(QStringLiteral("23"));
+    controller->setDiscountText(QStringLiteral("0"));
+    EXPECT_EQ(controller->figuresRefusal(), std::nullopt);
+}
+
+TEST_F(InvoiceControllerTest, PaymentAccountOnlyFromTheMethod)
+{
+    server.on("GET", kMethods, 200, R"({"success": true, "data": []})");
+    openEditor();
+    controller->selectProduct(0, 0);
+    test::run(controller->saveInvoice());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Missing Data", "Please select a payment method."));
+    EXPECT_TRUE(requestsTo("POST", kSells).isEmpty());
+
+    server.on("GET", kMethods, 200, R"({"success": true, "data": [{"id": 2, "name": "Card"}]})");
+    openEditor();
+    controller->selectProduct(0, 0);
+    const kit::Json payment = controller->saveBody()["payment"][0];
+    EXPECT_EQ(payment["method"], "card");
+    EXPECT_FALSE(payment.contains("account_id"));
+}
+
+TEST_F(InvoiceControllerTest, SaveNeedsACustomerAndProducts)
+{
+    server.on("GET", kContacts, 200, R"({"success": true, "data": []})");
+    openEditor();
+    test::run(controller->saveInvoice());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Missing Data", "Please select a customer."));
+    test::run(controller->exportInvoiceToExcel());
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "تحذير", "يرجى اختيار عميل أولاً"));
+    EXPECT_TRUE(requestsTo("POST", kSells).isEmpty());
+}
+
+TEST_F(InvoiceControllerTest, ExportWritesTheWorkbookAndSharesIt)
+{
+    openEditor();
+    controller->setInvoiceNumber(QStringLiteral("INV/1:2"));
+    controller->selectProduct(0, 0);
+    test::run(controller->exportInvoiceToExcel());
+    ASSERT_EQ(share->shared.size(), 1);
+    EXPECT_EQ(QFileInfo(share->shared.first()).fileName(), QStringLiteral("invoice_INV_1_2.xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(share->shared.first()));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجح", "تم تصدير الفاتورة بنجاح"));
+    EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+}
+
+TEST_F(InvoiceControllerTest, PrintHandsThePrintMapToTheLayout)
+{
+    openEditor();
+    controller->selectProduct(0, 0);
+    controller->print(1);
+    ASSERT_TRUE(waitUntil([this] { return !printer->maps.isEmpty(); }));
+    EXPECT_EQ(printer->formats.first(), PdfPageFormat::roll80());
+    const kit::Json map = printer->maps.first();
+    EXPECT_EQ(kit::jsonKeys(map), QStringList({"items", "subtotal", "tax", "grandTotal", "discount"}));
+    EXPECT_EQ(kit::jsonKeys(map["items"][0]), QStringList({"name", "quantity", "unitPriceExTax", "unitDiscountAmount", "netUnitPriceExTax",
+                                                           "unitTaxAmount", "finalUnitPriceIncTax", "lineTotal"}));
+    EXPECT_TRUE(printer->pdf.startsWith("%PDF"));
+}
+
+TEST_F(InvoiceControllerTest, ScannedInvoiceMatchesOneWayAndKeepsAnUnknownBuyer)
+{
+    openEditor();
+    controller->applyCombinedInvoice({{"buyerName", "nobody"},
+                                      {"items", QVariantList{QVariantMap{{"name", "milk"}, {"quantity", 2}, {"price", 9}},
+                                                             QVariantMap{{"name", "Unknown thing"}, {"price", 4.5}}}},
+                                      {"discount", 1}});
+    EXPECT_EQ(controller->selectedCustomer()->id, 5);
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "No customer matches the scanned buyer; the selected customer was kept."));
+    EXPECT_EQ(controller->invoiceName(), QStringLiteral("Scanned Invoice"));
+    ASSERT_EQ(controller->items().size(), 2);
+    EXPECT_EQ(line(0)->product()->name, QStringLiteral("Fresh Milk 1L"));
+    EXPECT_EQ(line(0)->price(), QStringLiteral("23.00"));
+    EXPECT_EQ(line(0)->quantity(), QStringLiteral("2"));
+    EXPECT_FALSE(line(1)->hasProduct());
+    EXPECT_EQ(line(1)->price(), QStringLiteral("4.50"));
+    EXPECT_EQ(line(1)->quantity(), QStringLiteral("1"));
+    EXPECT_EQ(controller->discountText(), QStringLiteral("1.00"));
+
+    controller->applyCombinedInvoice({{"buyerName", "NOOR"}, {"items", QVariantList{QVariantMap{{"name", "Fresh Milk 1L (big)"}}}}});
+    EXPECT_EQ(controller->selectedCustomer()->id, 6);
+    EXPECT_FALSE(line(0)->hasProduct()); // "Milk" does not contain the longer name
+    controller->applyCombinedInvoice({});
+    EXPECT_EQ(controller->items().size(), 1);
+    EXPECT_EQ(controller->selectedCustomer()->id, 6);
+}
+
+TEST_F(InvoiceControllerTest, ScannedInvoiceAsRouteArgumentAppliesAfterTheLoad)
+{
+    openEditor(QVariantMap{{"invoiceNumber", "S-9"}, {"items", QVariantList{QVariantMap{{"name", "milk"}, {"quantity", 3}}}}});
+    EXPECT_EQ(controller->invoiceNumber(), QStringLiteral("S-9"));
+    ASSERT_EQ(controller->items().size(), 1);
+    EXPECT_EQ(line(0)->product()->name, QStringLiteral("Fresh Milk 1L"));
+    EXPECT_NEAR(controller->grandTotal(), 69, 1e-9);
+
+    // The scan button's merge hands its items to the open editor.
+    kit::Container::instance().find<ScanInvoiceController>()->processCombinedInvoice(
+        {QVariantMap{{"items", QVariantList{QVariantMap{{"name", "Milk"}, {"quantity", 1}, {"price", 5}}}}}});
+    EXPECT_EQ(line(0)->product()->name, QStringLiteral("Fresh Milk 1L"));
+    EXPECT_EQ(controller->invoiceName(), QStringLiteral("Scanned Invoice"));
+}
+
+TEST_F(InvoiceControllerTest, ListReadersAreStrictAboutKind)
+{
+    struct Case {
+        const char *name;
+        QByteArray products;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"null sku", R"({"success": true, "data": [{"product_id": 1, "variation_id": 2, "name": "A", "sku": null}]})", false},
+        {"id as text", R"({"success": true, "data": [{"product_id": "1", "variation_id": 2, "name": "A", "sku": "S"}]})", false},
+        {"unreadable price is 0", R"({"success": true, "data": [{"product_id": 1, "variation_id": 2, "name": "A", "sku": "S", "selling_price": "abc"}]})", true},
+        {"data not a list", R"({"success": true, "data": {}})", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", kProducts, 200, c.products);
+        openEditor();
+        EXPECT_EQ(controller->pageStatus() == StatusRequest::success, c.loads);
+        if (c.loads)
+            EXPECT_EQ(controller->products().first().sellingPrice, 0);
+    }
+    env.goOffline();
+    openEditor();
+    EXPECT_EQ(controller->pageStatus(), StatusRequest::serverfailure);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The invoice editor on the real window against the loopback server, in Arabic and English,
+// without a QML warning: the Excel button follows its rule, the product picker filters its
+// choices. With QALVORIN_SCREENSHOTS set to a folder, each state is saved there as a picture.
+#include "app/modules/invoice/controllers/invoice_controller.h"
+#include "kit/container.h"
+#include "support/screen_fixture.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AddInvoiceViewTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
+{
+protected:
+    AddInvoiceViewTest()
+    {
+        server.on("GET", "/api/v1/accounting/data/contacts", 200,
+                  kit::dumpJson({{"success", true}, {"data", {{{"id", 5}, {"name", "مؤسسة النور"}, {"contact_id", "C-5"}}, {{"id", 6}, {"name", "Acme"}}}}}));
+        server.on("GET", "/api/v1/accounting/data/products", 200,
+                  kit::dumpJson({{"success", true},
+                                 {"data",
+                                  {{{"product_id", 1}, {"variation_id", 11}, {"name", "Fresh Milk 1L"}, {"sku", "M1"}, {"selling_price", 23}},
+                                   {{"product_id", 2}, {"variation_id", 22}, {"name", "خبز"}, {"sku", "B2"}, {"selling_price", 4}}}}}));
+        server.on("GET", "/api/v1/accounting/data/payment-methods", 200,
+                  kit::dumpJson({{"success", true}, {"data", {{{"id", 1}, {"name", "Cash"}, {"account_id", 31}}}}}));
+    }
+
+    void start(const char *language)
+    {
+        ScreenFixture::start(QStringLiteral("/AddInvoiceView"), language,
+                             [this] { return editor() && editor()->pageStatus() != StatusRequest::loading; });
+        // The cards' entrance runs 800 ms after delays of up to 400.
+        test::processEvents(1300);
+    }
+
+    InvoiceController *editor() { return kit::Container::instance().find<InvoiceController>(); }
+};
+
+TEST_P(AddInvoiceViewTest, ExcelRulePickerFilterAndNoWarnings)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    start(GetParam());
+    ASSERT_EQ(editor()->pageStatus(), StatusRequest::success);
+    QQuickItem *excel = item(QStringLiteral("excelButton"));
+    ASSERT_TRUE(excel);
+    EXPECT_FALSE(excel->isEnabled());
+    shoot(QStringLiteral("invoice_editor_empty_") + language);
+
+    editor()->selectProduct(0, 0);
+    editor()->items().first()->setQuantity(QStringLiteral("3"));
+    editor()->items().first()->setDiscount(QStringLiteral("2.3"));
+    editor()->setDiscountText(QStringLiteral("5.75"));
+    test::processEvents(50);
+    EXPECT_TRUE(excel->isEnabled());
+    shoot(QStringLiteral("invoice_editor_filled_") + language);
+    QQuickItem *scroller = item(QStringLiteral("invoiceScroller"));
+    ASSERT_TRUE(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    shoot(QStringLiteral("invoice_editor_summary_") + language);
+    scroller->setProperty("contentY", 0);
+
+    // The product picker's sheet filters as the search text changes.
+    QQuickItem *picker = item(QStringLiteral("productPicker"));
+    ASSERT_TRUE(picker);
+    QMetaObject::invokeMethod(item(QStringLiteral("pickerButton"), picker), "clicked");
+    test::processEvents(400);
+    QQuickItem *search = item(QStringLiteral("pickerSearch"));
+    QQuickItem *choices = item(QStringLiteral("pickerChoices"));
+    ASSERT_TRUE(search && choices);
+    EXPECT_EQ(choices->property("count").toInt(), 2);
+    search->setProperty("text", QStringLiteral("milk"));
+    test::processEvents(50);
+    EXPECT_EQ(choices->property("count").toInt(), 1);
+    shoot(QStringLiteral("invoice_editor_picker_") + language);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AddInvoiceViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "app/modules/report/controllers/reports_controller.h"
+#include "app/core/services/excel_export_service.h"
+#include "app/modules/report/bindings/reports_binding.h"
+#include "kit/container.h"
+#include "support/bookkeeping_fixture.h"
+#include "support/report_doubles.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+const QString kReports = QStringLiteral("/api/v1/accounting/reports");
+const QString kTrialBalance = kReports + QStringLiteral("/trial-balance");
+const QString kLedger = kReports + QStringLiteral("/ledger");
+const QString kAgeing = kReports + QStringLiteral("/ageing");
+const QString kBalanceSheet = kReports + QStringLiteral("/balance-sheet");
+const QString kAccounts = QStringLiteral("/api/v1/accounting/chart-of-accounts");
+
+TrialBalanceRow tb(const char *type, const char *name, double debit, double credit, qint64 subType = 0, double balance = 0)
+{
+    TrialBalanceRow row;
+    row.accountType = QString::fromUtf8(type);
+    row.name = QString::fromUtf8(name);
+    row.debit = debit;
+    row.credit = credit;
+    row.accountSubTypeId = subType;
+    row.balance = balance;
+    return row;
+}
+
+double at(const kit::Json &map, const char *key) { return map.at(key).get<double>(); }
+
+class ReportsControllerTest : public test::BookkeepingFixture
+{
+protected:
+    ReportsControllerTest()
+    {
+        router().setRoutes(testRoutes({{"/home_view", {}}, {"/whatsapp_verification_view", {}}, {"/reports", &ReportsBinding::dependencies}}));
+        auto &di = kit::Container::instance();
+        share = new test::RecordingShareService;
+        di.put<ShareService>(std::unique_ptr<ShareService>(share));
+        di.put(std::make_unique<ExcelExportService>())->setOutputDirectory(env.dir() + QStringLiteral("/documents"));
+        server.on("GET", kAccounts, 200, json({{"success", true}, {"data", {{{"id", 4}, {"name", "Cash"}}, {{"id", 9}, {"name", "Bank"}}}}}));
+    }
+
+    void openReports()
+    {
+        open(QStringLiteral("/reports"));
+        controller = kit::Container::instance().find<ReportsController>();
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(waitUntil([this] { return !controller->accountsLoading(); }));
+    }
+
+    QUrlQuery queryOf(const test::RecordedRequest &request) const { return QUrlQuery(request.query); }
+
+    ReportsController *controller = nullptr;
+    test::RecordingShareService *share = nullptr;
+};
+
+TEST_F(ReportsControllerTest, OwnerEquityTable)
+{
+    struct Case {
+        const char *name;
+        QList<TrialBalanceRow> rows;
+        double contributions, withdrawals, netIncome, ending;
+    };
+    const QList<Case> cases{
+        {"capital, drawings, income and expense",
+         {tb("equity", "Owner Capital", 0, 10000), tb("equity", "Owner Drawings", 2000, 0), tb("income", "Sales", 0, 5000),
+          tb("expense", "Rent", 3000, 0)},
+         10000, 2000, 2000, 10000},
+        {"Arabic distributions word and a capital E", {tb("equity", "توزيعات الأرباح السنوية", 700, 0), tb("Equity", "Other", 0, 50)}, 0, 700, 0, -700},
+        {"cents stay exact", {tb("income", "A", 0, 0.30), tb("expense", "B", 0.10, 0), tb("expense", "C", 0.20, 0)}, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::Json data = ReportsController::calculateOwnerEquity(c.rows, QDate(2025, 3, 31));
+        EXPECT_EQ(at(data, "owner_contributions"), c.contributions);
+        EXPECT_EQ(at(data, "owner_withdrawals"), c.withdrawals);
+        EXPECT_EQ(at(data, "net_income"), c.netIncome);
+        EXPECT_EQ(at(data, "ending_balance"), c.ending);
+        EXPECT_EQ(at(data, "beginning_balance"), 0.0);
+        EXPECT_EQ(data.at("end_date"), "2025-03-31");
+    }
+    // Exactly zero, so the screen shows 0.00 and not -0.00.
+    const kit::Json cents = ReportsController::calculateOwnerEquity(cases[2].rows, QDate(2025, 3, 31));
+    EXPECT_FALSE(std::signbit(at(cents, "net_income")));
+}
+
+TEST_F(ReportsControllerTest, CashFlowTable)
+{
+    struct Case {
+        const char *name;
+        QList<TrialBalanceRow> rows, opening;
+        double operating, receivablesLine, investing, financing, netChange, beginning, ending;
+    };
+    const QList<Case> cases{
+        {"receivables grow by 300", {tb("income", "Sales", 0, 1000), tb("asset", "AR", 0, 0, 1, 800)}, {tb("asset", "AR", 0, 0, 1, 500)}, 700, -300, 0, 0,
+         700, 0, 700},
+        {"nothing changed", {tb("asset", "Cash", 0, 0, 3, 250)}, {tb("asset", "Cash", 0, 0, 3, 250)}, 0, 0, 0, 0, 0, 250, 250},
+        {"fixed assets, payables and cents",
+         {tb("asset", "Van", 0, 0, 4, 1000.10), tb("asset", "Tools", 0, 0, 5, 0.20), tb("liability", "AP", 0, 0, 6, 0.30)},
+         {tb("asset", "Van", 0, 0, 4, 1000.00), tb("liability", "AP", 0, 0, 6, 0.10), tb("asset", "Cash", 0, 0, 3, 0.10)}, 0.20, 0, -0.30, 0, -0.10,
+         0.10, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::Json equity = ReportsController::calculateOwnerEquity(c.rows, QDate(2025, 3, 31));
+        const kit::Json flow = ReportsController::calculateCashFlow(c.rows, c.opening, equity);
+        EXPECT_EQ(at(flow, "total_operating"), c.operating);
+        EXPECT_EQ(at(flow["operating_activities"][1], "amount"), c.receivablesLine);
+        EXPECT_EQ(at(flow, "total_investing"), c.investing);
+        EXPECT_EQ(at(flow, "total_financing"), c.financing);
+        EXPECT_EQ(at(flow, "net_change_in_cash"), c.netChange);
+        EXPECT_EQ(at(flow, "beginning_cash_balance"), c.beginning);
+        EXPECT_EQ(at(flow, "ending_cash_balance"), c.ending);
+    }
+    const kit::Json flow = ReportsController::calculateCashFlow({}, {}, kit::Json::object());
+    EXPECT_EQ(kit::jsonKeys(flow), QStringList({"operating_activities", "total_operating", "investing_activities", "total_investing",
+                                                "financing_activities", "total_financing", "net_change_in_cash", "beginning_cash_balance",
+                                                "ending_cash_balance"}));
+}
+
+TEST_F(ReportsControllerTest, ComputedStatementsAskForTheOpeningBalanceUpToTheDayBefore)
+{
+    server.on("GET", kTrialBalance, 200, R"({"data": {"rows": [{"account_type": "income", "credit": 100}], "totals": {}}})");
+    openReports();
+    struct Case {
+        QDate start;
+        const char *openingEnd;
+    };
+    for (const Case &c : {Case{QDate(2024, 3, 1), "2024-02-29"}, Case{QDate(2025, 3, 1), "2025-02-28"}, Case{QDate(2000, 1, 1), "1999-12-31"}}) {
+        SCOPED_TRACE(c.openingEnd);
+        server.clearRequests();
+        controller->setStartDate(c.start);
+        controller->setEndDate(QDate(2025, 6, 30));
+        controller->setReportType(QStringLiteral("cash_flow"));
+        test::run(controller->showReport());
+        const QList<test::RecordedRequest> sent = requestsTo("GET", kTrialBalance);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(queryOf(sent[0]).queryItemValue("from"), c.start.toString(Qt::ISODate));
+        EXPECT_EQ(queryOf(sent[0]).queryItemValue("to"), QStringLiteral("2025-06-30"));
+        EXPECT_EQ(queryOf(sent[1]).queryItemValue("from"), QStringLiteral("2000-01-01"));
+        EXPECT_EQ(queryOf(sent[1]).queryItemValue("to"), QString::fromLatin1(c.openingEnd));
+    }
+    EXPECT_EQ(controller->status(), StatusRequest::success);
+    EXPECT_EQ(at(controller->cashFlow(), "total_operating"), 100);
+    // The trial-balance screen's own rows are not touched by the computed statements.
+    EXPECT_TRUE(controller->trialBalanceRows().isEmpty());
+}
+
+TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsAt200)
+{
+    server.on("GET", kLedger, 200,
+              R"({"data": {"rows": [
+                  {"id": 1, "date": "2025-03-05", "type": "debit", "amount": 100, "reference": "R1"},
+                  {"id": 2, "date": "2025-13-01", "type": "credit", "amount": 5, "sub_type": "manual"},
+                  {"id": 3, "date": "2025-03-03 10:00:00", "type": "credit", "amount": 40},
+                  {"id": 4, "date": "2025-03-04T08:00:00", "type": "fee", "amount": 10}]}})");
+    openReports();
+    controller->setReportType(QStringLiteral("ledger"));
+    controller->selectAccount(9);
+    test::run(controller->showReport());
+    ASSERT_EQ(controller->ledgerEntries().size(), 4);
+    QList<qint64> order;
+    for (const LedgerEntry &e : controller->ledgerEntries())
+        order << e.id;
+    EXPECT_EQ(order, QList<qint64>({3, 4, 1, 2}));
+    QStringList balances;
+    for (const QVariant &row : controller->ledgerView())
+        balances << row.toMap().value("balance").toString();
+    EXPECT_EQ(balances, QStringList({"-40.00", "-40.00", "60.00", "55.00"}));
+    EXPECT_EQ(controller->ledgerView().last().toMap().value("date"), QStringLiteral("-"));
+    EXPECT_EQ(controller->ledgerView().last().toMap().value("details"), QStringLiteral("manual"));
+    EXPECT_EQ(controller->ledgerTotal().toString(), QStringLiteral("55"));
+    EXPECT_EQ(controller->ledgerAccountName(), QStringLiteral("Bank"));
+    EXPECT_FALSE(controller->ledgerTruncated());
+    const QUrlQuery query = queryOf(requestsTo("GET", kLedger).first());
+    EXPECT_EQ(query.toString(), QStringLiteral("account_id=9&from=%1&to=%2&per_page=200")
+                                    .arg(controller->startDate().toString(Qt::ISODate), controller->endDate().toString(Qt::ISODate)));
+
+    kit::Json many = kit::Json::array();
+    for (int i = 0; i < 200; ++i)
+        many.push_back({{"id", i}, {"type", "debit"}, {"amount", 1}});
+    server.on("GET", kLedger, 200, json({{"data", {{"rows", many}}}}));
+    test::run(controller->showReport());
+    EXPECT_TRUE(controller->ledgerTruncated());
+}
+
+TEST_F(ReportsControllerTest, FailuresAndMissingAccount)
+{
+    server.on("GET", kAccounts, 200, R"({"success": true, "data": []})");
+    openReports();
+    controller->setReportType(QStringLiteral("ledger"));
+    test::run(controller->showReport());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "معلومات ناقصة", "يرجى اختيار حساب لتقرير كشف الحساب."));
+    EXPECT_TRUE(requestsTo("GET", kLedger).isEmpty());
+    EXPECT_EQ(controller->status(), StatusRequest::none);
+
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        QString message;
+    };
+    const Case cases[] = {
+        {"server error", 500, "{}", "فشل جلب بيانات التقرير:\nException: Failed to load Trial Balance report: StatusRequest.serverfailure"},
+        {"debit as text", 200, R"({"data": {"rows": [{"debit": "5"}]}})", "فشل جلب بيانات التقرير:\nException: trial balance: \"debit\" has the wrong kind"},
+        {"no data", 200, "{}", "فشل جلب بيانات التقرير:\nException: the reply has no data"},
+    };
+    controller->setReportType(QStringLiteral("trial_balance"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", kTrialBalance, c.status, c.body);
+        test::run(controller->showReport());
+        EXPECT_EQ(controller->status(), StatusRequest::failure);
+        EXPECT_TRUE(notices.has(Kind::errorSnackbar, "خطأ", c.message));
+    }
+}
+
+TEST_F(ReportsControllerTest, ReportReaders)
+{
+    const auto tbRead = report_reply::trialBalance(kit::Json::parse(R"({"data": {"rows": [{"account_id": 3}], "totals": {"debit": 7}}})"));
+    ASSERT_FALSE(readFailed(tbRead));
+    const TrialBalanceRow row = std::get<1>(tbRead).rows.first();
+    EXPECT_FALSE(row.code.has_value());
+    EXPECT_EQ(row.name, QStringLiteral("N/A"));
+    EXPECT_EQ(row.accountType, QStringLiteral("N/A"));
+    EXPECT_EQ(std::get<1>(tbRead).totalDebit, 7);
+    EXPECT_EQ(std::get<1>(tbRead).totalCredit, 0);
+
+    const auto sheet = report_reply::balanceSheet(
+        kit::Json::parse(R"({"data": {"equities": [{"name": "E"}], "assets": [{"name": "A", "sub_type": "inventory", "balance": 2}]}})"));
+    ASSERT_FALSE(readFailed(sheet));
+    ASSERT_EQ(std::get<1>(sheet).size(), 2);
+    EXPECT_EQ(std::get<1>(sheet).at(0).name, QStringLiteral("A"));
+    EXPECT_EQ(std::get<1>(sheet).at(1).subType, QStringLiteral("unknown"));
+
+    // Ageing rows keep the reply's order, never sorted by contact id; a non-object is skipped.
+    const auto aging = report_reply::aging(
+        kit::Json::parse(R"({"data": {"rows": {"20": {"name": "Zed", "total_due": 5}, "3": {"name": "Amal", "<1": 1.5}, "7": 12}}})"));
+    ASSERT_FALSE(readFailed(aging));
+    ASSERT_EQ(std::get<1>(aging).size(), 2);
+    EXPECT_EQ(std::get<1>(aging).at(0).contactId, QStringLiteral("20"));
+    EXPECT_EQ(std::get<1>(aging).at(1).current, 1.5);
+    for (const char *empty : {R"({"data": {"rows": []}})", R"({})"}) {
+        const auto none = report_reply::aging(kit::Json::parse(empty));
+        ASSERT_FALSE(readFailed(none));
+        EXPECT_TRUE(std::get<1>(none).isEmpty());
+    }
+    EXPECT_TRUE(readFailed(report_reply::aging(kit::Json::parse(R"({"data": []})"))));
+    EXPECT_TRUE(readFailed(report_reply::ledger(kit::Json::parse(R"({"data": {"rows": [{"id": 1}]}})"))));
+    EXPECT_TRUE(readFailed(report_reply::ledger(kit::Json::parse(R"({"data": {"rows": [{"amount": 1}]}})"))));
+    EXPECT_TRUE(readFailed(report_reply::ledger(kit::Json::parse(R"({"data": {"rows": [{"id": 1, "amount": 1, "transaction": []}]}})"))));
+}
+
+TEST_F(ReportsControllerTest, ExportSharesTheWorkbookOrWarns)
+{
+    server.on("GET", kTrialBalance, 200, R"({"data": {"rows": [{"code": "100", "name": "Cash", "debit": 50}], "totals": {"debit": 50, "credit": 0}}})");
+    openReports();
+    test::run(controller->exportCurrentReportToExcel());
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "تحذير", "لا توجد بيانات للتصدير. يرجى عرض التقرير أولاً."));
+    EXPECT_EQ(controller->status(), StatusRequest::none);
+    test::run(controller->showReport());
+    ASSERT_EQ(controller->trialBalanceRows().size(), 1);
+    test::run(controller->exportCurrentReportToExcel());
+    ASSERT_EQ(share->shared.size(), 1);
+    EXPECT_TRUE(QFileInfo(share->shared.first()).fileName().startsWith(QStringLiteral("trial_balance_")));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجح", "تم تصدير ميزان المراجعة بنجاح"));
+    EXPECT_EQ(controller->status(), StatusRequest::none);
+}
+
+} // namespace

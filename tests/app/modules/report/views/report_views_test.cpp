@@ -1,0 +1,104 @@
+// The report chooser and the six report screens on the real window against the loopback
+// server, in Arabic and English, without a QML warning; the ledger's running balances stay
+// with their rows while the list scrolls. With QALVORIN_SCREENSHOTS set to a folder, each
+// screen is saved there as a picture.
+#include "app/modules/report/controllers/reports_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/screen_fixture.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kReports = "/api/v1/accounting/reports";
+
+class ReportViewsTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
+{
+protected:
+    ReportViewsTest()
+    {
+        server.on("GET", "/api/v1/accounting/chart-of-accounts", 200,
+                  kit::dumpJson({{"success", true}, {"data", {{{"id", 4}, {"name", "الصندوق"}}, {{"id", 9}, {"name", "Bank"}}}}}));
+        server.on("GET", QString::fromLatin1(kReports) + "/trial-balance", 200,
+                  kit::dumpJson({{"data",
+                                  {{"rows",
+                                    {{{"code", "1101"}, {"name", "الصندوق"}, {"account_type", "asset"}, {"account_sub_type_id", 3}, {"debit", 12500.5}, {"balance", 12500.5}},
+                                     {{"name", "Owner Capital"}, {"account_type", "equity"}, {"credit", 10000}, {"balance", -10000}},
+                                     {{"code", "4100"}, {"name", "المبيعات"}, {"account_type", "income"}, {"credit", 2500.5}},
+                                     {{"code", "1200"}, {"name", "Receivables"}, {"account_type", "asset"}, {"account_sub_type_id", 1}, {"balance", 800}}}},
+                                   {"totals", {{"debit", 12500.5}, {"credit", 12500.5}}}}}}));
+        server.on("GET", QString::fromLatin1(kReports) + "/balance-sheet", 200,
+                  kit::dumpJson({{"data",
+                                  {{"assets", {{{"name", "الصندوق"}, {"sub_type", "current_assets"}, {"balance", 12500.5}},
+                                               {{"name", "Stock"}, {"sub_type", "inventory"}, {"balance", 300}}}},
+                                   {"liabilities", {{{"name", "Supplier loan"}, {"sub_type", "long_term_liabilities"}, {"balance", 2000}}}},
+                                   {"equities", {{{"name", "Owner Capital"}, {"sub_type", "equity"}, {"balance", 10800.5}}}}}}}));
+        kit::Json rows = kit::Json::array();
+        for (int i = 0; i < 60; ++i)
+            rows.push_back({{"id", i}, {"date", QDate(2025, 3, 1).addDays(59 - i).toString(Qt::ISODate).toStdString()}, {"type", i % 3 ? "debit" : "credit"},
+                            {"amount", 10 + i}, {"reference", "REF-" + std::to_string(i)}});
+        server.on("GET", QString::fromLatin1(kReports) + "/ledger", 200, kit::dumpJson({{"data", {{"rows", rows}}}}));
+        server.on("GET", QString::fromLatin1(kReports) + "/ageing", 200,
+                  kit::dumpJson({{"data", {{"rows", {{"12", {{"name", "مؤسسة النور"}, {"<1", 100}, {"1_30", 50}, {"31_60", 0}, {"61_90", 25}, {">90", 10}, {"total_due", 185}}}}}}}}));
+    }
+
+    void start(const char *language)
+    {
+        ScreenFixture::start(QStringLiteral("/reports"), language, [this] { return reports() && !reports()->accountsLoading(); });
+    }
+
+    ReportsController *reports() { return kit::Container::instance().find<ReportsController>(); }
+
+    // Shows the report of `type` and waits for its screen.
+    void show(const char *type, const char *screen)
+    {
+        reports()->setReportType(QString::fromLatin1(type));
+        reports()->showReport();
+        for (int i = 0; i < 300 && !item(QString::fromLatin1(screen)); ++i)
+            test::processEvents(10);
+        ASSERT_TRUE(item(QString::fromLatin1(screen))) << screen;
+    }
+
+};
+
+TEST_P(ReportViewsTest, EveryReportShowsWithoutWarnings)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    start(GetParam());
+    ASSERT_TRUE(item(QStringLiteral("ReportsView")));
+    reports()->setReportType(QStringLiteral("ledger"));
+    test::processEvents(50);
+    EXPECT_TRUE(item(QStringLiteral("accountBox")));
+    shoot(QStringLiteral("reports_chooser_") + language);
+
+    const std::pair<const char *, const char *> screens[] = {
+        {"trial_balance", "TrialBalanceView"}, {"balance_sheet", "BalanceSheetView"}, {"aging_ar", "AgingReportView"},
+        {"owner_equity", "OwnerEquityView"},   {"cash_flow", "CashFlowView"},         {"ledger", "LedgerView"},
+    };
+    for (const auto &[type, screen] : screens) {
+        SCOPED_TRACE(screen);
+        show(type, screen);
+        shoot(QString::fromLatin1(screen) + QLatin1Char('_') + language);
+        if (QString::fromLatin1(type) != QLatin1String("ledger"))
+            kit::Container::instance().find<kit::Router>()->back();
+        test::processEvents(50);
+    }
+
+    // The running balances belong to the rows: scrolling down and back shows the same texts.
+    QQuickItem *list = item(QStringLiteral("ledgerRows"));
+    ASSERT_TRUE(list);
+    const QVariantList before = reports()->ledgerView();
+    list->setProperty("contentY", 1500);
+    test::processEvents(50);
+    list->setProperty("contentY", 0);
+    test::processEvents(50);
+    EXPECT_EQ(reports()->ledgerView(), before);
+    EXPECT_EQ(before.first().toMap().value("date").toString(), QStringLiteral("2025-03-01"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReportViewsTest, ::testing::Values("ar", "en"));
+
+} // namespace
