@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -154,6 +155,17 @@ void saveScreenshot(QQuickWindow *window, const QString &name)
     const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
     if (!dir.isEmpty() && QDir().mkpath(dir))
         window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QQuickItem *findVisibleItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = findVisibleItem(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace test

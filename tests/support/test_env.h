@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace kit {
@@ -44,6 +45,8 @@ void collectQmlWarnings(QQmlEngine &engine, QStringList &into);
 // With QALVORIN_SCREENSHOTS set to a folder, saves what `window` shows there as "<name>.png";
 // run under a display (xvfb-run with QT_QPA_PLATFORM=xcb) to see it as a user does.
 void saveScreenshot(QQuickWindow *window, const QString &name);
+// The first visible item named `name` below `root` (depth first); nullptr when none is.
+QQuickItem *findVisibleItem(QQuickItem *root, const QString &name);
 
 // Captures log lines ("channel: message") while alive.
 class LogCapture

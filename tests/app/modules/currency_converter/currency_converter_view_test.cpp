@@ -60,14 +60,7 @@ protected:
     // The visible item of that name anywhere in the window.
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        QQuickItem *root = under ? under : app->window()->contentItem();
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem *found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
     }
     QString text(const QString &name) const
     {
