@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QThread>

@@ -17,6 +17,7 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
+#include "app/modules/currency_converter/controllers/currency_converter_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/home/controllers/app_layout_controller.h"
@@ -84,6 +85,9 @@ void logPosRoute()
             QStringLiteral("Route: /pos, PosBinding will be called"));
 }
 
+// The currency converter's page has no binding: it makes its own controller when it is built.
+void putCurrencyConverterController() { kit::Container::instance().findOrPut<CurrencyConverterController>(); }
+
 // Rows whose screen is the placeholder name the screen and binding that will take its place.
 // A screen with a controller: its bindings register the controller, its row names the type
 // (kit::controller<T>()), and the QML screen declares `required property T controller`.
@@ -126,7 +130,8 @@ QList<kit::RouteDefinition> buildRoutes()
               {&AgeTimeCalcBinding::dependencies}, kit::controller<AgeTimeCalcController>()),
         route("/activity-log", placeholder, {}, kSlideFromRightFading),     // ActivityLogView, ActivityLogBinding
         route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
-        route("/currency-converter", placeholder),                          // CurrencyConverterView
+        route("/currency-converter", page(QStringLiteral("modules/currency_converter/views/CurrencyConverterView.qml")), {},
+              kit::controller<CurrencyConverterController>(), kNone, &putCurrencyConverterController),
         route("/chart-of-accounts", placeholder),                           // ChartOfAccountsView, ChartOfAccountsBinding
         route("/account-form", placeholder),                                // AccountFormView, ChartOfAccountsBinding
         route("/budget", placeholder),                                      // BudgetView, BudgetBinding

@@ -2,6 +2,8 @@
 
 #include "app/core/class/check_internet.h"
 #include "app/core/class/http_transport.h"
+#include "app/core/config/app_config.h"
+#include "app/core/config/app_settings.h"
 #include "app/core/services/my_services.h"
 #include "kit/preferences_store.h"
 
@@ -37,10 +39,36 @@ QString fieldNames(const FormFields &fields)
 
 } // namespace
 
-kit::HeaderList withBearer(kit::HeaderList headers, kit::Channel logChannel)
+namespace {
+
+int portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool onApiBase(const QUrl &target)
+{
+    const QUrl base(AppConfig::serverBase());
+    return base.isValid() && !base.host().isEmpty() && target.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
+        && target.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOf(target) == portOf(base);
+}
+
+} // namespace
+
+QString loggableUrl(const QString &url)
+{
+    QString text = url;
+    const QString key = AppSettings::instance().value(AppSettings::ExchangeRateKey);
+    if (!key.isEmpty())
+        text.replace(key, QStringLiteral("***"));
+    return text;
+}
+
+kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, kit::Channel logChannel)
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
-    if (prefs && prefs->containsKey(QStringLiteral("token"))) {
+    if (prefs && prefs->containsKey(QStringLiteral("token")) && onApiBase(target)) {
         headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + prefs->string(QStringLiteral("token"))});
         if (logChannel)
             KIT_LOG(logChannel, QStringLiteral("Token added to headers for Crud request."));
@@ -54,15 +82,19 @@ namespace {
 QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
 {
     const bool get = verb == "GET";
+    // What the log shows of the request: an outside service's key is never written.
+    const QString shown = loggableUrl(url);
     const auto exception = [&](const QString &error) {
-        return get ? QStringLiteral("Exception in getData for [") + url + QStringLiteral("]: ") + error
-                   : QStringLiteral("Exception in deleteData: ") + error;
+        return loggableUrl(get ? QStringLiteral("Exception in getData for [") + shown + QStringLiteral("]: ") + error
+                               : QStringLiteral("Exception in deleteData: ") + error);
     };
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
-    KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + url);
-    HttpRequest request{verb, QUrl(url),
-                        withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
+    KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + shown);
+    const QUrl target(url);
+    HttpRequest request{verb, target,
+                        withBearer(target,
+                                   {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}},
                                    lcCrud),
                         {}, nullptr, kRequestTimeLimitMs};
@@ -71,7 +103,7 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
         KIT_LOG(lcCrud, exception(response.errorString));
         co_return fail(StatusRequest::serverException);
     }
-    KIT_LOG(lcCrud, get ? QStringLiteral("GET Response for [") + url + QStringLiteral("] | Status: ") + QString::number(response.status)
+    KIT_LOG(lcCrud, get ? QStringLiteral("GET Response for [") + shown + QStringLiteral("] | Status: ") + QString::number(response.status)
                         : QStringLiteral("DELETE Response Status: ") + QString::number(response.status));
     if (response.status < 200 || response.status > 299)
         co_return fail(StatusRequest::serverfailure);
@@ -95,7 +127,7 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
         KIT_LOG(lcCrud, QStringLiteral("No internet connection"));
         co_return fail(StatusRequest::offlinefailure);
     }
-    KIT_LOG(lcCrud, QStringLiteral("Sending POST request to: ") + url);
+    KIT_LOG(lcCrud, QStringLiteral("Sending POST request to: ") + loggableUrl(url));
     KIT_LOG(lcCrud, QStringLiteral("With data: ") + fieldNames(fields));
     HttpRequest request{"POST", QUrl(url),
                         {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
@@ -139,8 +171,9 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
     const QString what = verb == "POST" ? QStringLiteral("Exception in postData (JSON): ") : QStringLiteral("Exception in putData (JSON): ");
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
-    HttpRequest request{verb, QUrl(url),
-                        withBearer({{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")},
+    const QUrl target(url);
+    HttpRequest request{verb, target,
+                        withBearer(target, {{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}}),
                         kit::dumpJson(body), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
@@ -183,11 +216,12 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
             KIT_LOG(lcCrudFile, QStringLiteral("File attached: ") + baseName);
         }
     }
-    KIT_LOG(lcCrudFile, QStringLiteral("Sending POST request to: ") + url + QStringLiteral(" with fields: ") + fieldNames(fields));
+    KIT_LOG(lcCrudFile, QStringLiteral("Sending POST request to: ") + loggableUrl(url) + QStringLiteral(" with fields: ") + fieldNames(fields));
     // The multipart body sets its own Content-Type with the boundary.
-    kit::HeaderList headers = withBearer({{QStringLiteral("Accept"), QStringLiteral("application/json")}});
+    const QUrl target(url);
+    kit::HeaderList headers = withBearer(target, {{QStringLiteral("Accept"), QStringLiteral("application/json")}});
     // A large file may take long; an upload that stops moving ends.
-    HttpRequest request{"POST", QUrl(url), headers, {}, multipart, 0, kRequestTimeLimitMs};
+    HttpRequest request{"POST", target, headers, {}, multipart, 0, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 using FormFields = QList<QPair<QString, QString>>;
@@ -43,6 +44,10 @@ public:
     QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
 };
 
-// "Bearer " + the stored token, as stored, when the preference exists; noted on `logChannel`
-// when one is given.
-kit::HeaderList withBearer(kit::HeaderList headers, kit::Channel logChannel = nullptr);
+// "Bearer " + the stored token, as stored, when the preference exists and `target` lies on the
+// API base (same scheme, host and port): an outside service never sees the user's token.
+// Noted on `logChannel` when one is given.
+kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, kit::Channel logChannel = nullptr);
+
+// The URL as the log may show it: every secret setting in it written "***".
+QString loggableUrl(const QString &url);

@@ -16,7 +16,7 @@ const QHash<QString, QString> &defaults()
         {AppSettings::OAuthClientSecret, QString()},
         {AppSettings::SpeechServiceUrl, QString()},
         {AppSettings::InvoiceExtractionUrl, QString()},
-        {AppSettings::ExchangeRateBaseUrl, QStringLiteral("https://v6.exchangerate-api.com/v6")},
+        {AppSettings::ExchangeRateBaseUrl, QStringLiteral("https://v6.exchangerate-api.com")},
         {AppSettings::ExchangeRateKey, QString()},
         {AppSettings::WebsiteUrl, QString()},
         {AppSettings::AppStoreLinks, QString()},

@@ -1,10 +1,13 @@
 import QtQuick
 
-// Shows its content fading in while rising from 100 below its place, over `duration` ms,
-// when first shown. The content takes the holder's width.
+// Shows its content fading in while sliding from `distance` below its place (above it when
+// negative), over `duration` ms after `delay` ms, each time it is shown. The content takes
+// the holder's width.
 Item {
     id: rise
     property int duration: 500
+    property int delay: 0
+    property real distance: 100
     default property alias content: holder.data
 
     implicitWidth: holder.childrenRect.width
@@ -15,13 +18,18 @@ Item {
         width: rise.width
         height: rise.height
         opacity: 0
-        transform: Translate { id: shift; y: 100 }
+        transform: Translate { id: shift; y: rise.distance }
     }
     onVisibleChanged: if (visible) entrance.restart()
-    ParallelAnimation {
+    SequentialAnimation {
         id: entrance
         running: true
-        NumberAnimation { target: holder; property: "opacity"; from: 0; to: 1; duration: rise.duration; easing.type: Easing.OutCubic }
-        NumberAnimation { target: shift; property: "y"; from: 100; to: 0; duration: rise.duration; easing.type: Easing.OutCubic }
+        PropertyAction { target: holder; property: "opacity"; value: 0 }
+        PropertyAction { target: shift; property: "y"; value: rise.distance }
+        PauseAnimation { duration: rise.delay }
+        ParallelAnimation {
+            NumberAnimation { target: holder; property: "opacity"; from: 0; to: 1; duration: rise.duration; easing.type: Easing.OutCubic }
+            NumberAnimation { target: shift; property: "y"; from: rise.distance; to: 0; duration: rise.duration; easing.type: Easing.OutCubic }
+        }
     }
 }

@@ -177,6 +177,34 @@ TEST_F(CrudTest, TokenIsSentAsStoredEvenWhenEmpty)
     EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
 }
 
+TEST_F(CrudTest, TheTokenGoesOnlyWhereSchemeHostAndPortAreTheApiBases)
+{
+    test::LoopbackServer other;
+    env.prefs().setString("token", "t");
+    server.on("GET", "/r", 200, "{}");
+    server.on("PUT", "/r", 200, "{}");
+    server.on("POST", "/r", 200, "{}");
+    other.on("GET", "/r", 200, "{}");
+    const QString otherHost = QStringLiteral("http://localhost:%1/r").arg(server.port());
+    const QString otherPort = other.baseUrl() + QStringLiteral("/r");
+
+    test::run(crud.getData(url("/r")));
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer t");
+    test::run(crud.getData(otherHost));
+    EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
+    test::run(crudJson.putData(otherHost, kit::Json::object()));
+    EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
+    test::run(crudWithFile.postDataWithFile(otherHost, {{"a", "b"}}));
+    EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
+    test::run(crud.getData(otherPort));
+    ASSERT_EQ(other.requestCount(), 1);
+    EXPECT_FALSE(other.lastRequest().headers.contains("authorization"));
+    // The base may be written with a closing slash.
+    env.setApiBase(server.baseUrl() + QStringLiteral("/"));
+    test::run(crudJson.putData(url("/r"), kit::Json::object()));
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer t");
+}
+
 TEST_F(CrudTest, OfflineGivesOfflineFailureWithoutSendingButTheUploadStillGoes)
 {
     env.goOffline();
