@@ -17,7 +17,9 @@ namespace {
 // The error dialog's confirm button asks for "ok" (the tables hold "OK"); the dashboard's empty
 // lists, the attachment's remove button and rows of the settings screen name keys the tables
 // do not hold (two of them Arabic texts used as keys); the modifier dialog's count of chosen
-// options reads "selected" in both languages.
+// options reads "selected" in both languages. The bookkeeping screens show "Added by" on a
+// journal entry, "add new " (with its blank) over the transaction form and "SAR" after a
+// transfer's amount as written, in both languages.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -27,7 +29,10 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("manage_receipt_templates"),
                                       QStringLiteral("البصمة"),
                                       QStringLiteral("تسجيل الدخول بالبصمة"),
-                                      QStringLiteral("selected")};
+                                      QStringLiteral("selected"),
+                                      QStringLiteral("Added by"),
+                                      QStringLiteral("add new "),
+                                      QStringLiteral("SAR")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)
