@@ -52,8 +52,12 @@ BorderedGrid {
             objectName: "monthInput_" + cell.row + "_" + cell.column
             anchors.centerIn: parent
             width: 90
+            height: parent.height
+            topPadding: 0
+            bottomPadding: 0
             visible: cell.editable
             horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: TextInput.AlignVCenter
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             color: cell.invalid ? AppTheme.current.error : AppTheme.current.bodyTextColor
             background: Item { }

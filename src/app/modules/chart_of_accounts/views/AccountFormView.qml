@@ -47,6 +47,14 @@ Page {
             currentIndex: wrapper.currentIndex
             displayText: wrapper.currentIndex < 0 ? wrapper.hint : wrapper.items[wrapper.currentIndex].text
             flat: true
+            contentItem: Label {
+                leftPadding: box.mirrored ? box.indicator.width + 4 : 12
+                rightPadding: box.mirrored ? 12 : box.indicator.width + 4
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                text: box.displayText
+                elide: Text.ElideRight
+            }
             background: Rectangle {
                 implicitHeight: 48
                 radius: 12

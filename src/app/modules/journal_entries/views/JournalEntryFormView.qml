@@ -41,6 +41,7 @@ Page {
                     spacing: 2
                     AppTextField {
                         objectName: "dateField"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         readOnly: true
                         filled: true
@@ -57,6 +58,7 @@ Page {
                 }
                 AppTextField {
                     objectName: "noteField"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     filled: true
                     placeholderText: Tr.t("Note")

@@ -167,6 +167,7 @@ Page {
                                 spacing: 2
                                 AppTextField {
                                     objectName: "amountField"
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     filled: true
                                     placeholderText: "0.00"
@@ -228,6 +229,7 @@ Page {
                             label: Tr.t("Notes")
                             AppTextField {
                                 objectName: "notesField"
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 filled: true
                                 placeholderText: "أضف ملاحظات (اختياري)"

@@ -91,6 +91,7 @@ Dialog {
             }
             AppTextField {
                 objectName: "mapDescription"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 filled: true
                 placeholderText: "وصف إضافي (اختياري)"

@@ -104,29 +104,34 @@ Page {
                     Rectangle {
                         objectName: "operationDateTile"
                         Layout.fillWidth: true
-                        implicitHeight: dateRow.implicitHeight + 20
+                        implicitHeight: dateTexts.implicitHeight + 20
                         radius: 12
                         color: "transparent"
                         border.width: 1
                         border.color: AppTheme.current.dividerColor
                         TapHandler { onTapped: datePicker.openAt(page.controller.operationDateText) }
-                        RowLayout {
-                            id: dateRow
-                            anchors.fill: parent
+                        ColumnLayout {
+                            id: dateTexts
+                            anchors.left: parent.left
+                            anchors.right: dateIcon.left
                             anchors.leftMargin: 16
-                            anchors.rightMargin: 16
-                            spacing: 8
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Label { text: Tr.t("operation_date"); font.weight: Font.DemiBold }
-                                Label {
-                                    objectName: "operationDate"
-                                    text: page.controller.operationDateText !== "" ? page.controller.operationDateText : Tr.t("select_date")
-                                    color: AppTheme.current.hintColor
-                                }
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Label { text: Tr.t("operation_date"); font.weight: Font.DemiBold }
+                            Label {
+                                objectName: "operationDate"
+                                text: page.controller.operationDateText !== "" ? page.controller.operationDateText : Tr.t("select_date")
+                                color: AppTheme.current.hintColor
                             }
-                            AppIcon { name: "calendar_today"; size: 22; color: AppTheme.current.primaryColor }
+                        }
+                        AppIcon {
+                            id: dateIcon
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "calendar_today"
+                            size: 22
+                            color: AppTheme.current.primaryColor
                         }
                     }
                     CustomTextFormField {
