@@ -92,6 +92,18 @@ TEST_P(ChartOfAccountsViewsTest, EditOpensTheFormFilledFromTheCard)
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
+TEST_P(ChartOfAccountsViewsTest, TheStaffDrawerOpensTheChart)
+{
+    start(QStringLiteral("/home_view"));
+    click(item(QStringLiteral("menuButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("drawerEntry_chart_of_accounts")) != nullptr; }));
+    test::processEvents(400);
+    click(item(QStringLiteral("drawerEntry_chart_of_accounts")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/chart-of-accounts")
+                                                 && items(QStringLiteral("accountName")).size() == 3; }));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ChartOfAccountsViewsTest, ::testing::Values("ar", "en"));
 
 } // namespace
