@@ -39,22 +39,13 @@ Page {
             text: wrapper.label
             color: AppTheme.current.hintColor
         }
-        ComboBox {
-            id: box
+        ChoiceBox {
             Layout.fillWidth: true
             model: wrapper.items
             textRole: "text"
-            currentIndex: wrapper.currentIndex
-            displayText: wrapper.currentIndex < 0 ? wrapper.hint : wrapper.items[wrapper.currentIndex].text
+            chosen: wrapper.currentIndex
+            hint: wrapper.hint
             flat: true
-            contentItem: Label {
-                leftPadding: box.mirrored ? box.indicator.width + 4 : 12
-                rightPadding: box.mirrored ? 12 : box.indicator.width + 4
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                text: box.displayText
-                elide: Text.ElideRight
-            }
             background: Rectangle {
                 implicitHeight: 48
                 radius: 12

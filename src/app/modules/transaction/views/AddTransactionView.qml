@@ -185,15 +185,14 @@ Page {
                         FormRow {
                             icon: "category"
                             label: Tr.t("category")
-                            ComboBox {
+                            ChoiceBox {
                                 id: categoryBox
                                 objectName: "categoryBox"
                                 readonly property var items: page.isExpense ? page.controller.expenseAccounts : page.controller.incomeAccounts
                                 width: parent.width
                                 model: page.names(items)
-                                readonly property int chosen: page.indexOf(items, page.controller.selectedCategoryId)
-                                currentIndex: chosen
-                                displayText: chosen < 0 ? (page.isExpense ? "اختر فئة المصروف" : "اختر فئة الإيراد") : items[chosen].name
+                                chosen: page.indexOf(items, page.controller.selectedCategoryId)
+                                hint: page.isExpense ? "اختر فئة المصروف" : "اختر فئة الإيراد"
                                 onActivated: row => page.controller.selectCategory(categoryBox.items[row].id)
                             }
                         }
@@ -201,14 +200,12 @@ Page {
                         FormRow {
                             icon: "account_balance_wallet"
                             label: Tr.t("account")
-                            ComboBox {
-                                id: accountBox
+                            ChoiceBox {
                                 objectName: "accountBox"
                                 width: parent.width
                                 model: page.names(page.controller.assetAccounts)
-                                readonly property int chosen: page.indexOf(page.controller.assetAccounts, page.controller.selectedAccountId)
-                                currentIndex: chosen
-                                displayText: chosen < 0 ? "اختر حساب الدفع/الإيداع" : page.controller.assetAccounts[chosen].name
+                                chosen: page.indexOf(page.controller.assetAccounts, page.controller.selectedAccountId)
+                                hint: "اختر حساب الدفع/الإيداع"
                                 onActivated: row => page.controller.selectAccount(page.controller.assetAccounts[row].id)
                             }
                         }

@@ -39,13 +39,11 @@ Dialog {
         signal chosen(var id)
         Layout.fillWidth: true
         spacing: 2
-        ComboBox {
-            id: box
+        ChoiceBox {
             Layout.fillWidth: true
             model: dialog.accounts.map(account => account.name)
-            readonly property int chosen: dialog.indexOf(choice.current)
-            currentIndex: chosen
-            displayText: chosen < 0 ? choice.hint : dialog.accounts[chosen].name
+            chosen: dialog.indexOf(choice.current)
+            hint: choice.hint
             onActivated: row => choice.chosen(dialog.accounts[row].id)
         }
         FieldError {

@@ -17,31 +17,20 @@ Page {
 
     background: HomeBackground { }
 
-    component AccountBox: ComboBox {
+    component AccountBox: ChoiceBox {
         id: box
-        property string hint: ""
         property var current: null
         readonly property var accounts: page.controller.accounts
-        signal chosen(var id)
+        signal picked(var id)
         Layout.fillWidth: true
         model: accounts.map(account => account.name)
-        readonly property int chosen: {
+        chosen: {
             for (let i = 0; i < accounts.length; ++i)
                 if (accounts[i].id === current)
                     return i
             return -1
         }
-        currentIndex: chosen
-        displayText: chosen < 0 ? hint : accounts[chosen].name
-        contentItem: Label {
-            leftPadding: box.mirrored ? box.indicator.width + 4 : 12
-            rightPadding: box.mirrored ? 12 : box.indicator.width + 4
-            horizontalAlignment: Text.AlignLeft
-            verticalAlignment: Text.AlignVCenter
-            text: box.displayText
-            elide: Text.ElideRight
-        }
-        onActivated: row => chosen(accounts[row].id)
+        onActivated: row => picked(accounts[row].id)
         background: Rectangle {
             implicitHeight: 52
             radius: 12
@@ -84,14 +73,14 @@ Page {
                         objectName: "fromAccountBox"
                         hint: Tr.t("from_account_hint")
                         current: page.controller.fromAccountId
-                        onChosen: id => page.controller.selectFromAccount(id)
+                        onPicked: id => page.controller.selectFromAccount(id)
                     }
                     Label { text: Tr.t("to_account_hint"); color: AppTheme.current.hintColor }
                     AccountBox {
                         objectName: "toAccountBox"
                         hint: Tr.t("to_account_hint")
                         current: page.controller.toAccountId
-                        onChosen: id => page.controller.selectToAccount(id)
+                        onPicked: id => page.controller.selectToAccount(id)
                     }
                     CustomTextFormField {
                         objectName: "amountField"

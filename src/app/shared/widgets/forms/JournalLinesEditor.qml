@@ -29,7 +29,7 @@ ColumnLayout {
             anchors.leftMargin: 8
             anchors.rightMargin: 8
             spacing: 8
-            Label { Layout.preferredWidth: editor.unit * 3; text: "الحساب"; font.bold: true }
+            Label { Layout.preferredWidth: editor.unit * 3; horizontalAlignment: Text.AlignLeft; text: "الحساب"; font.bold: true }
             Label { Layout.preferredWidth: editor.unit * 2; text: "مدين"; font.bold: true; horizontalAlignment: Text.AlignHCenter }
             Label { Layout.preferredWidth: editor.unit * 2; text: "دائن"; font.bold: true; horizontalAlignment: Text.AlignHCenter }
             Item { Layout.preferredWidth: 40 }
@@ -78,20 +78,19 @@ ColumnLayout {
                         Layout.preferredWidth: editor.unit * 3
                         Layout.alignment: Qt.AlignTop
                         spacing: 2
-                        ComboBox {
+                        ChoiceBox {
                             id: accountBox
                             objectName: "accountBox"
                             Layout.fillWidth: true
                             model: editor.accountNames
-                            readonly property int chosen: {
+                            hint: "اختر حساب"
+                            chosen: {
                                 const accounts = editor.controller.accounts
                                 for (let i = 0; i < accounts.length; ++i)
                                     if (accounts[i].id === lineRow.object.accountId)
                                         return i
                                 return -1
                             }
-                            currentIndex: chosen
-                            displayText: chosen < 0 ? "اختر حساب" : editor.controller.accounts[chosen].name
                             onActivated: row => editor.controller.setLineAccount(lineRow.index, editor.controller.accounts[row].id)
                             delegate: ItemDelegate {
                                 id: choice
@@ -157,7 +156,7 @@ ColumnLayout {
                 contentItem: RowLayout {
                     spacing: 8
                     AppIcon { name: "add"; size: 22; color: AppTheme.current.primaryColor }
-                    Label { Layout.fillWidth: true; text: "إضافة سطر"; color: AppTheme.current.primaryColor }
+                    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: "إضافة سطر"; color: AppTheme.current.primaryColor }
                 }
             }
         }
@@ -180,16 +179,16 @@ ColumnLayout {
             anchors.margins: 12
             spacing: 6
             RowLayout {
-                Label { Layout.fillWidth: true; text: "إجمالي المدين:" }
+                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: "إجمالي المدين:" }
                 Label { objectName: "debitTotal"; text: editor.controller.debitTotal; font.bold: true }
             }
             RowLayout {
-                Label { Layout.fillWidth: true; text: "إجمالي الدائن:" }
+                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: "إجمالي الدائن:" }
                 Label { objectName: "creditTotal"; text: editor.controller.creditTotal; font.bold: true }
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
             RowLayout {
-                Label { Layout.fillWidth: true; text: "الفرق:"; color: totalsBox.tone; font.bold: true }
+                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: "الفرق:"; color: totalsBox.tone; font.bold: true }
                 Label { objectName: "difference"; text: editor.controller.difference; color: totalsBox.tone; font.bold: true }
             }
         }
