@@ -3,9 +3,7 @@
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
-#include <QQmlError>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -35,10 +33,7 @@ void ScreenFixture::start(const QString &route)
     env.keyValue().write(QStringLiteral("languageCode"), kit::Json(GetParam()));
     app = std::make_unique<MyApp>(route);
     ASSERT_TRUE(app->build());
-    QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-        for (const QQmlError &error : list)
-            warnings << error.toString();
-    });
+    collectQmlWarnings(app->engine(), warnings);
     app->window()->resize(1000, 720);
     app->window()->show();
     processEvents(100);
@@ -60,9 +55,7 @@ QQuickItem *ScreenFixture::item(const QString &name, QQuickItem *under) const
 void ScreenFixture::shoot(const QString &name)
 {
     processEvents(1200); // lets entrance animations end
-    const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-    if (!dir.isEmpty() && QDir().mkpath(dir))
-        app->window()->grabWindow().save(dir + QLatin1Char('/') + language() + QLatin1Char('-') + name + QStringLiteral(".png"));
+    saveScreenshot(app->window(), language() + QLatin1Char('-') + name);
 }
 
 void ScreenFixture::typeInto(QQuickItem *field, const QString &text)

@@ -91,10 +91,12 @@ Page {
                                 text: Tr.t(card.isActive ? "active" : "inactive")
                                 color: card.isActive ? AppTheme.current.success : AppTheme.current.error
                                 font.pixelSize: 12
-                                background: Rectangle {
-                                    radius: 10
-                                    color: card.isActive ? AppTheme.current.success : AppTheme.current.error
-                                    opacity: 0.12
+                                background: Item {
+                                    Wash {
+                                        radius: 10
+                                        color: card.isActive ? AppTheme.current.success : AppTheme.current.error
+                                        opacity: 0.12
+                                    }
                                 }
                             }
                             IconButton {

@@ -15,13 +15,24 @@ Page {
 
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: CustomHeaderWithIcons {
-        title: Tr.t("Journal Entries")
-        CustomIconButton {
-            objectName: "refreshButton"
-            iconName: "refresh"
-            tooltip: Tr.t("Refresh")
-            onClicked: page.controller.fetchList()
+    header: AppToolBar {
+        RowLayout {
+            anchors.fill: parent
+            BackButton { onClicked: Router.back() }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("Journal Entries")
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            CustomIconButton {
+                objectName: "refreshButton"
+                iconName: "refresh"
+                tooltip: Tr.t("Refresh")
+                onClicked: page.controller.fetchList()
+            }
         }
     }
 

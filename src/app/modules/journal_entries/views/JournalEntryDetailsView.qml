@@ -17,8 +17,19 @@ Page {
 
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: CustomHeaderWithIcons {
-        title: Tr.t("Entry Details")
+    header: AppToolBar {
+        RowLayout {
+            anchors.fill: parent
+            BackButton { onClicked: Router.back() }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: Tr.t("Entry Details")
+                font.pixelSize: 20
+                font.bold: true
+            }
+            Item { implicitWidth: 48 }
+        }
     }
 
     component Card: Rectangle {

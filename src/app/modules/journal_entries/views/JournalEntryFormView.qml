@@ -14,8 +14,18 @@ Page {
 
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: CustomHeaderWithIcons {
-        title: Tr.t("New Entry")
+    header: AppToolBar {
+        RowLayout {
+            anchors.fill: parent
+            BackButton { onClicked: Router.back() }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("New Entry")
+                font.pixelSize: 20
+                font.bold: true
+            }
+        }
     }
 
     HandlingDataView {
