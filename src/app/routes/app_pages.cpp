@@ -36,6 +36,16 @@
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_product_details_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
+#include "app/modules/budget/bindings/budget_binding.h"
+#include "app/modules/budget/controllers/budget_controller.h"
+#include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
+#include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
+#include "app/modules/journal_entries/bindings/journal_entries_binding.h"
+#include "app/modules/journal_entries/controllers/journal_entries_controller.h"
+#include "app/modules/transaction/bindings/transactions_binding.h"
+#include "app/modules/transaction/controllers/transactions_controller.h"
+#include "app/modules/transfers/bindings/transfers_binding.h"
+#include "app/modules/transfers/controllers/transfers_controller.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
 
@@ -77,6 +87,10 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
 QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/") + view + QStringLiteral(".qml")); }
 QUrl posView(const QString &view) { return page(QStringLiteral("modules/pos/views/") + view + QStringLiteral(".qml")); }
+QUrl moduleView(const char *module, const char *view)
+{
+    return page(QStringLiteral("modules/%1/views/%2.qml").arg(QLatin1String(module), QLatin1String(view)));
+}
 
 // Each time the POS gate's screen is built.
 void logPosRoute()
@@ -116,8 +130,10 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<SettingsController>()),
         route("/reports", page(QStringLiteral("modules/report/views/ReportsView.qml")), {&ReportsBinding::dependencies},
               kit::controller<ReportsController>()),
-        route("/show_transactions_view", placeholder),                      // TransactionsView, TransactionsBinding
-        route("/add_transaction_view", placeholder),                        // AddTransactionView, TransactionsBinding
+        route("/show_transactions_view", moduleView("transaction", "TransactionsView"), {&TransactionsBinding::dependencies},
+              kit::controller<TransactionsController>()),
+        route("/add_transaction_view", moduleView("transaction", "AddTransactionView"), {&TransactionsBinding::dependencies},
+              kit::controller<TransactionsController>()),
         route("/AddInvoiceView", page(QStringLiteral("modules/invoice/views/AddInvoiceView.qml")), {&InvoiceBinding::dependencies},
               kit::controller<InvoiceController>()),
         route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
@@ -132,15 +148,22 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
         route("/currency-converter", page(QStringLiteral("modules/currency_converter/views/CurrencyConverterView.qml")), {},
               kit::controller<CurrencyConverterController>(), kNone, &putCurrencyConverterController),
-        route("/chart-of-accounts", placeholder),                           // ChartOfAccountsView, ChartOfAccountsBinding
-        route("/account-form", placeholder),                                // AccountFormView, ChartOfAccountsBinding
-        route("/budget", placeholder),                                      // BudgetView, BudgetBinding
+        route("/chart-of-accounts", moduleView("chart_of_accounts", "ChartOfAccountsView"), {&ChartOfAccountsBinding::dependencies},
+              kit::controller<ChartOfAccountsControllerImp>()),
+        route("/account-form", moduleView("chart_of_accounts", "AccountFormView"), {&ChartOfAccountsBinding::dependencies},
+              kit::controller<ChartOfAccountsControllerImp>()),
+        route("/budget", moduleView("budget", "BudgetView"), {&BudgetBinding::dependencies}, kit::controller<BudgetControllerImp>()),
         route("/chatbot", placeholder),                                     // ChatBotScreen
-        route("/journal-entries", placeholder),                             // JournalEntriesView, JournalEntriesBinding
-        route("/journal-entry-form", placeholder),                          // JournalEntryFormView, JournalEntriesBinding
-        route("/journal-entry-details", placeholder),                       // JournalEntryDetailsView, JournalEntriesBinding
-        route("/transfers", placeholder),                                   // TransfersView, TransfersBinding
-        route("/transfer-form", placeholder),                               // TransferFormView, TransfersBinding
+        route("/journal-entries", moduleView("journal_entries", "JournalEntriesView"), {&JournalEntriesBinding::dependencies},
+              kit::controller<JournalEntriesControllerImpl>()),
+        route("/journal-entry-form", moduleView("journal_entries", "JournalEntryFormView"), {&JournalEntriesBinding::dependencies},
+              kit::controller<JournalEntriesControllerImpl>()),
+        route("/journal-entry-details", moduleView("journal_entries", "JournalEntryDetailsView"),
+              {&JournalEntriesBinding::dependencies}, kit::controller<JournalEntriesControllerImpl>()),
+        route("/transfers", moduleView("transfers", "TransfersView"), {&TransfersBinding::dependencies},
+              kit::controller<TransfersController>()),
+        route("/transfer-form", moduleView("transfers", "TransferFormView"), {&TransfersBinding::dependencies},
+              kit::controller<TransfersController>()),
         route("/pos", placeholder, pos, kSlidePlatform, &logPosRoute),      // PosMainView
         route("/pos/cashier", placeholder, pos, kSlidePlatform),            // PosHomeView
         route("/pos-settings", placeholder, pos, kSlideFromRight),          // PosSettingsView

@@ -26,7 +26,7 @@ Item {
         running: true
         PropertyAction { target: holder; property: "opacity"; value: 0 }
         PropertyAction { target: shift; property: "y"; value: rise.distance }
-        PauseAnimation { duration: rise.delay }
+        PauseAnimation { duration: Math.max(0, rise.delay) }
         ParallelAnimation {
             NumberAnimation { target: holder; property: "opacity"; from: 0; to: 1; duration: rise.duration; easing.type: Easing.OutCubic }
             NumberAnimation { target: shift; property: "y"; from: rise.distance; to: 0; duration: rise.duration; easing.type: Easing.OutCubic }

@@ -18,7 +18,9 @@ namespace {
 // lists, the attachment's remove button and rows of the settings screen name keys the tables
 // do not hold (two of them Arabic texts used as keys); the modifier dialog's count of chosen
 // options reads "selected" in both languages; the product details screen's title, its
-// missing-product text, its card titles and its out-of-stock badge have no entries.
+// missing-product text, its card titles and its out-of-stock badge have no entries. The
+// bookkeeping screens show "Added by" on a journal entry, "add new " (with its blank) over the
+// transaction form and "SAR" after a transfer's amount as written, in both languages.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -33,7 +35,10 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("product_not_found"),
                                       QStringLiteral("product_info"),
                                       QStringLiteral("stock_quantity"),
-                                      QStringLiteral("out_of_stock")};
+                                      QStringLiteral("out_of_stock"),
+                                      QStringLiteral("Added by"),
+                                      QStringLiteral("add new "),
+                                      QStringLiteral("SAR")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

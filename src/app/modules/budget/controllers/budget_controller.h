@@ -17,7 +17,7 @@ class BudgetControllerImp : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the budget route")
-    Q_PROPERTY(StatusRequest status READ status NOTIFY updated)
+    Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY updated)
     Q_PROPERTY(QString selectedYear READ selectedYear NOTIFY updated)
     Q_PROPERTY(QStringList years READ years NOTIFY updated)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY updated)

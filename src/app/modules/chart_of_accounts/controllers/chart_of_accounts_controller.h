@@ -19,9 +19,9 @@ class ChartOfAccountsControllerImp : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the chart of accounts routes")
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(kit::MapListModel *accounts READ accountsModel CONSTANT)
-    Q_PROPERTY(StatusRequest formStatus READ formStatus NOTIFY formChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest formStatus READ formStatus NOTIFY formChanged)
     Q_PROPERTY(QString accountName READ accountName WRITE setAccountName NOTIFY formChanged)
     Q_PROPERTY(QString accountNumber READ accountNumber WRITE setAccountNumber NOTIFY formChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)

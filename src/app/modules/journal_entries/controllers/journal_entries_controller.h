@@ -55,9 +55,9 @@ class JournalEntriesControllerImpl : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the journal entry routes")
-    Q_PROPERTY(StatusRequest listStatus READ listStatus NOTIFY listStatusChanged)
-    Q_PROPERTY(StatusRequest formStatus READ formStatus NOTIFY formStatusChanged)
-    Q_PROPERTY(StatusRequest detailsStatus READ detailsStatus NOTIFY detailsChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest listStatus READ listStatus NOTIFY listStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest formStatus READ formStatus NOTIFY formStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest detailsStatus READ detailsStatus NOTIFY detailsChanged)
     Q_PROPERTY(kit::MapListModel *entries READ entriesModel CONSTANT)
     Q_PROPERTY(QVariantMap selectedEntry READ selectedEntryView NOTIFY detailsChanged)
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY formChanged)

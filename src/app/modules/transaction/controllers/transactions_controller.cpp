@@ -2,6 +2,7 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/data/models/accounting/transfers/transfer_models.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "kit/clock.h"
@@ -23,6 +24,8 @@ QVariantMap transactionRow(const TransactionModel &row)
             {QStringLiteral("invoiceNo"), row.invoiceNo},
             {QStringLiteral("finalTotal"), row.finalTotal},
             {QStringLiteral("transactionDate"), row.transactionDate},
+            // The moment the list shows; an unreadable date shows no day rather than a false one.
+            {QStringLiteral("when"), readDateTime(row.transactionDate).value_or(QDateTime())},
             {QStringLiteral("isIncome"), row.type == QLatin1String("sales")}};
 }
 
@@ -33,7 +36,7 @@ TransactionsController::TransactionsController(TransactionsRepository *repositor
       m_repository(repository),
       m_chart(chart),
       m_transactionsModel({QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("invoiceNo"), QStringLiteral("finalTotal"),
-                           QStringLiteral("transactionDate"), QStringLiteral("isIncome")}),
+                           QStringLiteral("transactionDate"), QStringLiteral("when"), QStringLiteral("isIncome")}),
       m_selectedDate(kit::Clock::instance().now().date())
 {
 }

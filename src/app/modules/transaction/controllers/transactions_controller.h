@@ -21,7 +21,7 @@ class TransactionsController : public QObject, public kit::Lifecycle
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the transaction routes")
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY listChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY listChanged)
     Q_PROPERTY(kit::MapListModel *transactions READ transactionsModel CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY listChanged)
     Q_PROPERTY(int lastPage READ lastPage NOTIFY listChanged)
@@ -32,7 +32,8 @@ class TransactionsController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
     Q_PROPERTY(QString transactionType READ transactionType WRITE setTransactionType NOTIFY formChanged)
     Q_PROPERTY(QDate selectedDate READ selectedDate WRITE setSelectedDate NOTIFY formChanged)
-    Q_PROPERTY(StatusRequest saveStatus READ saveStatus NOTIFY formChanged)
+    Q_PROPERTY(QString selectedDateText READ selectedDateText NOTIFY formChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest saveStatus READ saveStatus NOTIFY formChanged)
     Q_PROPERTY(QVariant selectedCategoryId READ selectedCategoryIdView NOTIFY formChanged)
     Q_PROPERTY(QVariant selectedAccountId READ selectedAccountIdView NOTIFY formChanged)
     Q_PROPERTY(QVariantList assetAccounts READ assetAccountsView NOTIFY accountsChanged)
@@ -41,7 +42,7 @@ class TransactionsController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariantList allAccounts READ allAccountsView NOTIFY accountsChanged)
     Q_PROPERTY(bool mapDialogOpen READ mapDialogOpen NOTIFY mapChanged)
     Q_PROPERTY(QVariantMap mapRow READ mapRow NOTIFY mapChanged)
-    Q_PROPERTY(StatusRequest mapStatus READ mapStatus NOTIFY mapChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest mapStatus READ mapStatus NOTIFY mapChanged)
     Q_PROPERTY(QVariant depositToAccountId READ depositToAccountIdView NOTIFY mapChanged)
     Q_PROPERTY(QVariant paymentAccountId READ paymentAccountIdView NOTIFY mapChanged)
     Q_PROPERTY(QString depositError READ depositError NOTIFY mapChanged)
@@ -72,6 +73,8 @@ public:
     void setTransactionType(const QString &value);
     QDate selectedDate() const { return m_selectedDate; }
     void setSelectedDate(const QDate &value);
+    // "yyyy-MM-dd", for the screen's date label and picker.
+    QString selectedDateText() const { return m_selectedDate.toString(Qt::ISODate); }
     StatusRequest saveStatus() const { return m_saveStatus; }
     std::optional<qint64> selectedCategoryId() const { return m_selectedCategoryId; }
     std::optional<qint64> selectedAccountId() const { return m_selectedAccountId; }

@@ -22,8 +22,8 @@ class TransfersController : public QObject, public kit::Lifecycle
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the transfer routes")
     Q_PROPERTY(kit::MapListModel *transfers READ transfersModel CONSTANT)
-    Q_PROPERTY(StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
-    Q_PROPERTY(StatusRequest saveStatus READ saveStatus NOTIFY formChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest saveStatus READ saveStatus NOTIFY formChanged)
     Q_PROPERTY(QVariant fromAccountId READ fromAccountIdView NOTIFY formChanged)
     Q_PROPERTY(QVariant toAccountId READ toAccountIdView NOTIFY formChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)

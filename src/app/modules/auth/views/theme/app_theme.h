@@ -62,6 +62,9 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor positiveAction READ positiveAction CONSTANT)
     Q_PROPERTY(QColor incomeRow READ incomeRow CONSTANT)
     Q_PROPERTY(QColor expenseRow READ expenseRow CONSTANT)
+    // The pale grounds of a balanced and an unbalanced set of amounts (journal totals, status chips).
+    Q_PROPERTY(QColor balancedFill READ balancedFill CONSTANT)
+    Q_PROPERTY(QColor unbalancedFill READ unbalancedFill CONSTANT)
     // The contact accents of the support page.
     Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
@@ -159,6 +162,8 @@ public:
     static QColor positiveAction() { return QColor(0xFF43A047); }
     static QColor incomeRow() { return QColor(0xFF00BFA5); }
     static QColor expenseRow() { return QColor(0xFFFF5252); }
+    QColor balancedFill() const { return m_c.dark ? QColor(0xFF1B3A24) : QColor(0xFFE8F5E9); }
+    QColor unbalancedFill() const { return m_c.dark ? QColor(0xFF3E1F1F) : QColor(0xFFFFEBEE); }
     static QColor accentBlue() { return QColor(0xFF42A5F5); }
     static QColor accentRed() { return QColor(0xFFEF5350); }
     static QColor accentGreen() { return QColor(0xFF66BB6A); }

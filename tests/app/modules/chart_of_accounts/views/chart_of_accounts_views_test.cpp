@@ -1,0 +1,109 @@
+// The account list and the account form on the real window: the cards as the chart gives
+// them, an account added from the form, and the edit form filled from its card.
+#include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/language_screen_test.h"
+
+namespace {
+
+const QString kAccounts = QStringLiteral("/api/v1/accounting/chart-of-accounts");
+
+class ChartOfAccountsViewsTest : public test::LanguageScreenTest
+{
+protected:
+    ChartOfAccountsViewsTest()
+    {
+        server.on("GET", kAccounts, 200,
+                  R"({"success": true, "data": [
+                      {"id": 1, "name": "الصندوق", "code": "1010", "type": "asset", "status": "active"},
+                      {"id": 2, "name": "Sales revenue", "type": "income", "status": "Active"},
+                      {"id": 3, "name": "مصروف الإيجار", "code": "5100", "type": "expense", "status": "active"}]})");
+        server.on("GET", "/api/v1/accounting/settings/account-subtypes", 200,
+                  R"({"success": true, "data": [{"id": 4, "name": "Current assets"}]})");
+        server.on("GET", "/api/v1/accounting/settings/detail-types", 200,
+                  R"({"success": true, "data": [{"id": 9, "name": "Cash on hand"}]})");
+        server.on("POST", kAccounts, 200, R"({"success": true})");
+    }
+
+    ChartOfAccountsControllerImp *controller() const { return kit::Container::instance().find<ChartOfAccountsControllerImp>(); }
+};
+
+TEST_P(ChartOfAccountsViewsTest, ListsTheChartAndAddsAnAccountFromTheForm)
+{
+    start(QStringLiteral("/chart-of-accounts"));
+    ASSERT_TRUE(test::waitUntil([this] { return items(QStringLiteral("accountName")).size() == 3; }));
+    const QList<QQuickItem *> codes = items(QStringLiteral("accountCode"));
+    const QString label = language() == QLatin1String("ar") ? QStringLiteral("رقم الحساب") : QStringLiteral("Account Number");
+    EXPECT_EQ(codes.at(0)->property("text").toString(), label + QStringLiteral(": 1010"));
+    EXPECT_EQ(codes.at(1)->property("text").toString(), label + QStringLiteral(": N/A"));
+    // Only the exact text "active" counts as active.
+    const QList<QQuickItem *> chips = items(QStringLiteral("statusChip"));
+    const QString inactive = language() == QLatin1String("ar") ? QStringLiteral("غير نشط") : QStringLiteral("Inactive");
+    EXPECT_NE(chips.at(0)->property("text").toString(), inactive);
+    EXPECT_EQ(chips.at(1)->property("text").toString(), inactive);
+    shoot(QStringLiteral("chart-of-accounts"));
+
+    click(item(QStringLiteral("addAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/account-form")
+                                                 && controller()->formStatus() == StatusRequest::success; }));
+    EXPECT_EQ(item(QStringLiteral("subTypeBox"))->property("items").toList().size(), 1);
+    // Saving without a name shows the rule's message and sends nothing.
+    server.clearRequests();
+    click(item(QStringLiteral("saveAccountButton")));
+    EXPECT_FALSE(controller()->nameError().isEmpty());
+    shoot(QStringLiteral("account-form-required"));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField"))), QStringLiteral("Petty cash"));
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField"))), QStringLiteral("1020"));
+    controller()->setAccountPrimaryType(QStringLiteral("asset"));
+    controller()->setAccountSubTypeId(QStringLiteral("4"));
+    shoot(QStringLiteral("account-form"));
+    click(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/chart-of-accounts")
+                                                 && controller()->statusRequest() == StatusRequest::success; }));
+    const QList<test::RecordedRequest> posts = [this] {
+        QList<test::RecordedRequest> out;
+        for (const test::RecordedRequest &r : server.requests())
+            if (r.method == QLatin1String("POST"))
+                out << r;
+        return out;
+    }();
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.at(0).body, QByteArray(R"({"name":"Petty cash","gl_code":"1020","description":"","account_primary_type":"asset",)"
+                                           R"("account_sub_type_id":4,"detail_type_id":0})"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+TEST_P(ChartOfAccountsViewsTest, EditOpensTheFormFilledFromTheCard)
+{
+    start(QStringLiteral("/chart-of-accounts"));
+    ASSERT_TRUE(test::waitUntil([this] { return items(QStringLiteral("accountName")).size() == 3; }));
+    controller()->goToEditAccount(1);
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/account-form")
+                                                 && controller()->formStatus() == StatusRequest::success; }));
+    test::processEvents(100);
+    EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField")))->property("text").toString(),
+              QStringLiteral("Sales revenue"));
+    EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField")))->property("text").toString(), QString());
+    EXPECT_EQ(item(QStringLiteral("primaryTypeBox"))->property("current").toString(), QStringLiteral("income"));
+    shoot(QStringLiteral("account-form-edit"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+TEST_P(ChartOfAccountsViewsTest, TheStaffDrawerOpensTheChart)
+{
+    start(QStringLiteral("/home_view"));
+    click(item(QStringLiteral("menuButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("drawerEntry_chart_of_accounts")) != nullptr; }));
+    test::processEvents(400);
+    click(item(QStringLiteral("drawerEntry_chart_of_accounts")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/chart-of-accounts")
+                                                 && items(QStringLiteral("accountName")).size() == 3; }));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChartOfAccountsViewsTest, ::testing::Values("ar", "en"));
+
+} // namespace

@@ -1,0 +1,115 @@
+// The transaction screens on the real window: the list under its type chips with the map
+// dialog over it (which loads the chart itself), and the add form saving an expense.
+#include "app/modules/transaction/controllers/transactions_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/language_screen_test.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+const QString kTransactions = QStringLiteral("/api/v1/accounting/transactions");
+
+class TransactionViewsTest : public test::LanguageScreenTest
+{
+protected:
+    TransactionViewsTest()
+    {
+        server.on("GET", kTransactions, [](const test::RecordedRequest &request) {
+            const QString type = QUrlQuery(request.query).queryItemValue(QStringLiteral("type"));
+            if (type == QLatin1String("purchase"))
+                return test::ScriptedReply{200, R"({"data": [], "meta": {"pagination": {"page": 1, "last_page": 1}}})"};
+            return test::ScriptedReply{200, R"({"data": [
+                {"id": 41, "type": "sales", "invoice_no": "INV-0041", "final_total": 1250.5, "transaction_date": "2026-03-05 10:20:00"},
+                {"id": 42, "type": "sell", "invoice_no": null, "ref_no": "R-42", "final_total": 80, "transaction_date": "2026-03-06"},
+                {"id": 43, "type": "expense", "final_total": 19.99, "transaction_date": "not a date"}],
+                "meta": {"pagination": {"page": 1, "last_page": 3}}})"};
+        });
+        server.on("GET", "/api/v1/accounting/chart-of-accounts", 200,
+                  R"({"success": true, "data": [
+                      {"id": 1, "name": "الصندوق", "type": "asset", "status": "active"},
+                      {"id": 2, "name": "Bank", "type": "asset", "status": "active"},
+                      {"id": 3, "name": "مصروف الإيجار", "type": "expense", "status": "active"},
+                      {"id": 4, "name": "Consulting income", "type": "income", "status": "active"}]})");
+        server.on("POST", kTransactions, 200, R"({"success": true, "data": {"created": true}})");
+    }
+
+    TransactionsController *controller() const { return kit::Container::instance().find<TransactionsController>(); }
+};
+
+TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
+{
+    start(QStringLiteral("/show_transactions_view"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(), QStringLiteral("sell"));
+    EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(), QStringLiteral("purchase"));
+    EXPECT_EQ(item(QStringLiteral("filter_expense"))->property("text").toString(),
+              language() == QLatin1String("ar") ? QStringLiteral("المصروفات") : QStringLiteral("Expense"));
+    ASSERT_NE(item(QStringLiteral("pageFooter")), nullptr);
+    EXPECT_EQ(items(QStringLiteral("mapButton")).size(), 3);
+    shoot(QStringLiteral("transactions"));
+
+    // The map dialog opened before any screen loaded the chart loads it itself.
+    click(items(QStringLiteral("mapButton")).at(0));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("depositBox")) != nullptr; }));
+    server.clearRequests();
+    controller()->selectDepositTo(2);
+    click(item(QStringLiteral("performMap")));
+    EXPECT_EQ(controller()->paymentError(), QStringLiteral("مطلوب"));
+    EXPECT_EQ(server.requestCount(), 0);
+    shoot(QStringLiteral("transactions-map-dialog"));
+    controller()->closeMapDialog();
+    test::processEvents(400);
+
+    // An empty page of a filter: no rows and no footer.
+    click(item(QStringLiteral("filter_purchase")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->statusRequest() == StatusRequest::none; }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("pageFooter")), nullptr);
+    EXPECT_TRUE(items(QStringLiteral("mapButton")).isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
+{
+    start(QStringLiteral("/show_transactions_view"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
+    click(item(QStringLiteral("addTransactionButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
+                                                 && !controller()->assetAccountsView().isEmpty(); }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("اختر فئة المصروف"));
+    click(item(QStringLiteral("type_income")));
+    EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("اختر فئة الإيراد"));
+    click(item(QStringLiteral("type_expense")));
+
+    // An amount that is not a number is refused under the field.
+    typeInto(item(QStringLiteral("amountField")), QStringLiteral("12x"));
+    click(item(QStringLiteral("saveTransactionButton")));
+    EXPECT_EQ(controller()->amountError(), QStringLiteral("رقم غير صالح"));
+    shoot(QStringLiteral("add-transaction-invalid"));
+
+    QMetaObject::invokeMethod(item(QStringLiteral("amountField")), "clear");
+    typeInto(item(QStringLiteral("amountField")), QStringLiteral("250.75"));
+    controller()->selectCategory(3);
+    controller()->selectAccount(1);
+    typeInto(item(QStringLiteral("notesField")), QStringLiteral("rent"));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("مصروف الإيجار"));
+    shoot(QStringLiteral("add-transaction"));
+    server.clearRequests();
+    click(item(QStringLiteral("saveTransactionButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
+    ASSERT_TRUE(server.waitForRequests(1));
+    const test::RecordedRequest post = server.requests().constFirst();
+    EXPECT_EQ(post.method, QStringLiteral("POST"));
+    EXPECT_TRUE(post.body.startsWith(R"({"type":"expense","final_total":250.75,"transaction_date":")")) << post.body.toStdString();
+    EXPECT_TRUE(post.body.endsWith(R"(","account_id":1,"category_id":3,"description":"rent"})")) << post.body.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TransactionViewsTest, ::testing::Values("ar", "en"));
+
+} // namespace

@@ -1,0 +1,104 @@
+// The transfer screens on the real window: the cards as the list gives them, a pull that
+// reloads, the add form empty, and a transfer edited from its card.
+#include "app/modules/transfers/controllers/transfers_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/language_screen_test.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+const QString kTransfers = QStringLiteral("/api/v1/accounting/transfers");
+
+class TransfersViewsTest : public test::LanguageScreenTest
+{
+protected:
+    TransfersViewsTest()
+    {
+        server.on("GET", kTransfers, 200,
+                  R"({"success": true, "data": [
+                      {"id": 7, "ref_no": "TR-0007", "date": "2026-03-05 10:20:00", "amount": 1500, "from_account": "الصندوق",
+                       "to_account": "Bank", "note": "إيداع", "added_by": "سارة"},
+                      {"id": 8, "amount": 250.5}]})");
+        server.on("GET", "/api/v1/accounting/chart-of-accounts", 200,
+                  R"({"success": true, "data": [
+                      {"id": 1, "name": "الصندوق", "type": "asset", "status": "active"},
+                      {"id": 2, "name": "Bank", "type": "asset", "status": "active"}]})");
+        server.on("PUT", kTransfers + QStringLiteral("/7"), 200, R"({"success": true})");
+    }
+
+    TransfersController *controller() const { return kit::Container::instance().find<TransfersController>(); }
+};
+
+TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
+{
+    start(QStringLiteral("/transfers"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
+                                                 && !controller()->accounts().isEmpty(); }));
+    test::processEvents(50);
+    const QList<QQuickItem *> amounts = items(QStringLiteral("transferAmount"));
+    ASSERT_EQ(amounts.size(), 2);
+    EXPECT_EQ(amounts.at(0)->property("text").toString(), QStringLiteral("1500.00 SAR"));
+    const QString ref = language() == QLatin1String("ar") ? QStringLiteral("تحويل: N/A") : QStringLiteral("Transfer: N/A");
+    EXPECT_EQ(items(QStringLiteral("transferRef")).at(1)->property("text").toString(), ref);
+    // A transfer the server sent without a date shows none rather than today.
+    EXPECT_EQ(items(QStringLiteral("transferDate")).at(1)->property("text").toString(), QStringLiteral("-"));
+    shoot(QStringLiteral("transfers"));
+
+    // Pulling the list down far enough reloads it.
+    server.clearRequests();
+    QQuickItem *list = item(QStringLiteral("transferList"));
+    const QPoint top = list->mapToScene(QPointF(list->width() / 2, 20)).toPoint();
+    QTest::mousePress(app->window(), Qt::LeftButton, Qt::NoModifier, top);
+    for (int dy = 10; dy <= 300; dy += 10) {
+        QTest::mouseMove(app->window(), top + QPoint(0, dy), 5);
+        test::processEvents(5);
+    }
+    QTest::mouseRelease(app->window(), Qt::LeftButton, Qt::NoModifier, top + QPoint(0, 300));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().constFirst().path, kTransfers);
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->statusRequest() == StatusRequest::success; }));
+
+    click(item(QStringLiteral("addTransferButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("fromAccountBox"))->property("currentIndex").toInt(), -1);
+    EXPECT_FALSE(item(QStringLiteral("operationDate"))->property("text").toString().isEmpty());
+    shoot(QStringLiteral("transfer-form-add"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+TEST_P(TransfersViewsTest, ATransferEditedFromItsCard)
+{
+    start(QStringLiteral("/transfers"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
+                                                 && !controller()->accounts().isEmpty(); }));
+    test::processEvents(50);
+    click(items(QStringLiteral("editTransfer")).at(0));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
+    test::processEvents(50);
+    EXPECT_EQ(item(QStringLiteral("fromAccountBox"))->property("currentText").toString(), QStringLiteral("الصندوق"));
+    EXPECT_EQ(item(QStringLiteral("toAccountBox"))->property("currentText").toString(), QStringLiteral("Bank"));
+    EXPECT_EQ(item(QStringLiteral("operationDate"))->property("text").toString(), QStringLiteral("2026-03-05"));
+    QQuickItem *amount = item(QStringLiteral("singleLine"), item(QStringLiteral("amountField")));
+    EXPECT_EQ(amount->property("text").toString(), QStringLiteral("1500.0"));
+    shoot(QStringLiteral("transfer-form-edit"));
+
+    QMetaObject::invokeMethod(amount, "selectAll");
+    typeInto(amount, QStringLiteral("1750"));
+    server.clearRequests();
+    click(item(QStringLiteral("saveTransferButton")));
+    ASSERT_TRUE(server.waitForRequests(1));
+    const test::RecordedRequest put = server.requests().constFirst();
+    EXPECT_EQ(put.method, QStringLiteral("PUT"));
+    EXPECT_EQ(put.body, QByteArray(R"({"from_account":1,"to_account":2,"amount":1750.0,"operation_date":"2026-03-05","note":"إيداع"})"));
+    // The form stays a moment with the success, then closes onto the list.
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfers"); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TransfersViewsTest, ::testing::Values("ar", "en"));
+
+} // namespace
