@@ -185,6 +185,8 @@ QCoro::Task<void> PosExpenseController::fetchExpenses(bool refresh)
         m_currentPage = 1;
         m_expenses.clear();
         Q_EMIT pagingChanged();
+    } else if (!hasMorePages()) {
+        co_return;
     }
     const quint64 generation = ++m_generation;
     const int page = m_currentPage;
