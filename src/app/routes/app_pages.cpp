@@ -23,7 +23,10 @@
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/controllers/pos_expense_controller.h"
+#include "app/modules/pos/controllers/pos_report_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
@@ -131,7 +134,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding
         route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
         route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
-        route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
+        route("/pos/reports", posView(QStringLiteral("PosReportsView")), pos, kit::controller<PosReportController>(), kSlideFromRight),
         route("/pos/products/:id", placeholder, pos, kSlideFromRight),      // PosProductDetailsView
         route("/pos/customers", placeholder, pos, kSlideFromRight),         // PosCustomerListPage
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
@@ -140,7 +143,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),                                             // PosPrinterSettingsView
         route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
         route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
-        route("/pos/shift-details", placeholder, pos, kSlideFromRight),     // PosShiftDetailsView
+        route("/pos/shift-details", posView(QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
+              kSlideFromRight),
         route("/auto-calculator", placeholder),                             // AutoCalculatorView, AutoCalculatorBinding
         route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
@@ -152,8 +156,9 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/pos/discounts/form", posView(QStringLiteral("PosDiscountFormView")), pos,
               kit::controller<PosAddEditDiscountController>(), kSlideFromRight, &PosDiscountFormBinding::dependencies),
-        route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
-        route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
+        route("/pos/expenses", posView(QStringLiteral("PosExpenseListView")), pos, kit::controller<PosExpenseController>(), kSlideFromRight),
+        route("/pos/expenses/:id", posView(QStringLiteral("PosExpenseDetailsView")), pos, kit::controller<PosExpenseController>(),
+              kSlideFromRight),
         route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
               {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
