@@ -15,8 +15,7 @@ Page {
     background: Rectangle { color: AppTheme.current.pageBackground }
 
     function openDialog() {
-        const dialog = expenseDialog.createObject(page, { controller: page.controller })
-        dialog.closed.connect(() => dialog.destroy())
+        const dialog = expenseDialog.createObject(page, { controller: page.controller }) as Dialog
         dialog.open()
     }
 
@@ -43,7 +42,10 @@ Page {
 
     Component {
         id: expenseDialog
-        PosExpenseDialog {}
+        // A new form for every opening, gone once closed.
+        PosExpenseDialog {
+            onClosed: destroy()
+        }
     }
 
     BusyIndicator {
@@ -92,24 +94,10 @@ Page {
         model: page.controller.expenses
         onRefreshRequested: page.controller.refresh()
 
-        footer: Item {
-            width: ListView.view ? ListView.view.width : 0
-            height: page.controller.hasMorePages ? 64 : 0
-            visible: page.controller.hasMorePages
-            BusyIndicator {
-                anchors.centerIn: parent
-                visible: page.controller.isLoadingMore
-                running: visible
-            }
-            AppButton {
-                objectName: "loadMoreButton"
-                anchors.centerIn: parent
-                visible: !page.controller.isLoadingMore
-                kind: AppButton.Text
-                text: Tr.t("load_more")
-                onClicked: page.controller.loadMore()
-            }
-        }
+        hasMore: page.controller.hasMorePages
+        loadingMore: page.controller.isLoadingMore
+        loadMoreText: Tr.t("load_more")
+        onLoadMoreRequested: page.controller.loadMore()
 
         delegate: ItemDelegate {
             id: card

@@ -21,8 +21,6 @@ Dialog {
     anchors.centerIn: parent
     width: 340
     modal: true
-    LayoutMirroring.enabled: Tr.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     function openAt(value: date) {
         selectedDate = value
@@ -40,6 +38,8 @@ Dialog {
     }
 
     ColumnLayout {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         anchors.fill: parent
         RowLayout {
             Layout.fillWidth: true

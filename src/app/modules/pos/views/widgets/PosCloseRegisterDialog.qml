@@ -17,10 +17,10 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape
     title: Tr.t("confirm_close_register")
-    LayoutMirroring.enabled: Tr.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 8
         Label { text: Tr.t("closing_balance"); color: AppTheme.current.hintColor }
         AppTextField {

@@ -18,8 +18,6 @@ Dialog {
     height: Math.min(implicitHeight, (parent ? parent.height : 700) - 32)
     modal: true
     title: Tr.t("add_expense")
-    LayoutMirroring.enabled: Tr.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     PosExpenseForm {
         id: form
@@ -77,6 +75,8 @@ Dialog {
     }
 
     Flickable {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         anchors.fill: parent
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight

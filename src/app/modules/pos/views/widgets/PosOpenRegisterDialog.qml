@@ -16,10 +16,10 @@ Dialog {
     width: Math.min(420, (parent ? parent.width : 420) - 48)
     modal: true
     title: Tr.t("open_cash_register")
-    LayoutMirroring.enabled: Tr.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         AppTextField {
             objectName: "openingAmountField"
             Layout.fillWidth: true

@@ -26,8 +26,6 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape
     title: Tr.t("cash_register_details")
-    LayoutMirroring.enabled: Tr.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     component SectionTitle: Label {
         Layout.topMargin: 8
@@ -48,6 +46,8 @@ Dialog {
     }
 
     Flickable {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
         anchors.fill: parent
         implicitHeight: Math.min(body.implicitHeight, 520)
         contentHeight: body.implicitHeight
