@@ -184,6 +184,10 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
     test::processEvents(200);
     EXPECT_TRUE(item(QStringLiteral("amountField")));
     shoot(QStringLiteral("expense_dialog"));
+    QObject *dialog = page->findChild<QObject *>(QStringLiteral("expenseDialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    test::processEvents(300);
 
     expenses->openExpense(5);
     ASSERT_TRUE(test::waitUntil([&] { return expenses->hasSelectedExpense(); }));

@@ -24,6 +24,7 @@ Dialog {
         spacing: 8
         Label { text: Tr.t("closing_balance"); color: AppTheme.current.hintColor }
         AppTextField {
+            filled: true
             objectName: "cashField"
             Layout.fillWidth: true
             leadingIcon: "account_balance_wallet"
@@ -33,6 +34,7 @@ Dialog {
         }
         Label { text: Tr.t("closing_network_balance"); color: AppTheme.current.hintColor }
         AppTextField {
+            filled: true
             objectName: "networkField"
             Layout.fillWidth: true
             leadingIcon: "credit_card"
@@ -43,6 +45,7 @@ Dialog {
         }
         Label { text: Tr.t("closing_note"); color: AppTheme.current.hintColor }
         AppTextField {
+            filled: true
             objectName: "noteField"
             Layout.fillWidth: true
             leadingIcon: "note"

@@ -116,6 +116,7 @@ Dialog {
                 onChosen: value => form.costCenter = value
             }
             AppTextField {
+                filled: true
                 objectName: "dateField"
                 Layout.fillWidth: true
                 readOnly: true
@@ -139,6 +140,7 @@ Dialog {
                 onChosen: value => form.contact = value
             }
             AppTextField {
+                filled: true
                 objectName: "refField"
                 Layout.fillWidth: true
                 placeholderText: Tr.t("ref_no") + " - " + Tr.t("leave_empty_for_auto_generate")
@@ -165,6 +167,7 @@ Dialog {
 
             SectionTitle { text: Tr.t("payment_info") }
             AppTextField {
+                filled: true
                 objectName: "amountField"
                 Layout.fillWidth: true
                 leadingIcon: "payments"

@@ -21,6 +21,7 @@ Dialog {
         LayoutMirroring.enabled: Tr.rightToLeft
         LayoutMirroring.childrenInherit: true
         AppTextField {
+            filled: true
             objectName: "openingAmountField"
             Layout.fillWidth: true
             leadingIcon: "account_balance_wallet"

@@ -34,15 +34,35 @@ Dialog {
         font.pixelSize: 14
         color: AppTheme.current.accentBlueGrey
     }
-    component DetailRow: RowLayout {
+    component DetailRow: Item {
         id: row
         property string label: ""
         property real amount: 0
         property bool bold: false
         property color tint: AppTheme.current.bodyTextColor
         Layout.fillWidth: true
-        Label { Layout.fillWidth: true; text: row.label; font.bold: row.bold; color: row.tint; wrapMode: Text.Wrap }
-        Label { text: NumberFormat.fixed2(row.amount); font.bold: true; color: row.tint }
+        implicitHeight: Math.max(name.implicitHeight, value.implicitHeight) + 4
+        Label {
+            id: name
+            anchors.left: parent.left
+            anchors.right: value.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            // At the start of the row whatever the script of the label.
+            horizontalAlignment: Text.AlignLeft
+            text: row.label
+            font.bold: row.bold
+            color: row.tint
+            elide: Text.ElideRight
+        }
+        Label {
+            id: value
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: NumberFormat.fixed2(row.amount)
+            font.bold: true
+            color: row.tint
+        }
     }
 
     Flickable {

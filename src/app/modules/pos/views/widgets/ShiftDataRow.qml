@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // One line of the shift report: the label at the start, the value at the end.
-RowLayout {
+Item {
     id: row
     property string label: ""
     property string value: ""
@@ -12,6 +12,26 @@ RowLayout {
     property color tint: AppTheme.current.bodyTextColor
     property int size: 14
     Layout.fillWidth: true
-    Label { Layout.fillWidth: true; text: row.label; font.pixelSize: row.size; wrapMode: Text.Wrap }
-    Label { text: row.value; font.bold: row.bold; color: row.tint; font.pixelSize: row.size }
+    implicitHeight: Math.max(name.implicitHeight, amount.implicitHeight) + 4
+    Label {
+        id: name
+        anchors.left: parent.left
+        anchors.right: amount.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        // At the start of the row whatever the script of the label.
+        horizontalAlignment: Text.AlignLeft
+        text: row.label
+        font.pixelSize: row.size
+        elide: Text.ElideRight
+    }
+    Label {
+        id: amount
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.value
+        font.bold: row.bold
+        color: row.tint
+        font.pixelSize: row.size
+    }
 }

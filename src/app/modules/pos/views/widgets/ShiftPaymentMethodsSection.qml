@@ -33,8 +33,11 @@ ColumnLayout {
                 color: AppTheme.current.inputFill
                 border.color: AppTheme.current.dividerColor
                 ColumnLayout {
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
                     anchors.margins: 8
+                    spacing: 6
                     Label {
                         Layout.fillWidth: true
                         text: ShiftRows.upperFirst(Tr.t(cell.modelData.key))
