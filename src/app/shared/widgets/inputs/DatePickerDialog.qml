@@ -23,18 +23,18 @@ Dialog {
     modal: true
 
     function openAt(value: date) {
-        selectedDate = value
-        shownYear = value.getFullYear()
-        shownMonth = value.getMonth()
-        open()
+        picker.selectedDate = value
+        picker.shownYear = value.getFullYear()
+        picker.shownMonth = value.getMonth()
+        picker.open()
     }
     function step(months: int) {
-        const next = new Date(shownYear, shownMonth + months, 1)
-        shownYear = next.getFullYear()
-        shownMonth = next.getMonth()
+        const next = new Date(picker.shownYear, picker.shownMonth + months, 1)
+        picker.shownYear = next.getFullYear()
+        picker.shownMonth = next.getMonth()
     }
     function within(value: date): bool {
-        return value >= minimumDate && value < maximumDate
+        return value >= picker.minimumDate && value < picker.maximumDate
     }
 
     ColumnLayout {

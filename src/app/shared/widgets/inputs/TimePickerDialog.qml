@@ -12,18 +12,18 @@ Dialog {
     objectName: "timePickerDialog"
     property int hour: 0
     property int minute: 0
-    signal picked(int hour, int minute)
+    signal picked(int pickedHour, int pickedMinute)
 
     anchors.centerIn: parent
     width: 260
     modal: true
 
     function openAt(value: date) {
-        hour = value.getHours()
-        minute = value.getMinutes()
-        hours.currentIndex = hour
-        minutes.currentIndex = minute
-        open()
+        picker.hour = value.getHours()
+        picker.minute = value.getMinutes()
+        hours.currentIndex = picker.hour
+        minutes.currentIndex = picker.minute
+        picker.open()
     }
 
     RowLayout {
@@ -37,13 +37,6 @@ Dialog {
             model: 24
             currentIndex: picker.hour
             onCurrentIndexChanged: picker.hour = currentIndex
-            delegate: Label {
-                required property int modelData
-                text: modelData.toString().padStart(2, "0")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 20
-            }
         }
         Label { text: ":"; font.pixelSize: 20; font.bold: true }
         Tumbler {
@@ -53,13 +46,6 @@ Dialog {
             model: 60
             currentIndex: picker.minute
             onCurrentIndexChanged: picker.minute = currentIndex
-            delegate: Label {
-                required property int modelData
-                text: modelData.toString().padStart(2, "0")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 20
-            }
         }
     }
 
