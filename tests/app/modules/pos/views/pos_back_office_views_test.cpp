@@ -12,6 +12,7 @@
 #include "kit/router.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
+#include "support/view_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -103,14 +104,7 @@ protected:
 
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        QQuickItem *root = under ? under : app->window()->contentItem();
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem *found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
     }
     void shoot(const QString &name)
     {
