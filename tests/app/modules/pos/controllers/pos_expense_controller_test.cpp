@@ -1,4 +1,6 @@
+#include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_expense_controller.h"
+#include "kit/preferences_store.h"
 #include "app/modules/pos/controllers/pos_expense_form.h"
 #include "support/pos_fixture.h"
 
@@ -212,6 +214,28 @@ TEST_F(PosExpenseTest, TheFormRefusesAnUnreadableAmountAndSendsItsChoices)
     EXPECT_FALSE(body.contains("additional_notes"));
     EXPECT_EQ(body["transaction_date"], "2025-03-01 14:05:00");
     EXPECT_EQ(body["payment"][0], kit::Json::parse(R"({"amount":20.0,"method":"cash","account_id":4})"));
+}
+
+TEST_F(PosExpenseTest, TheDefaultBranchIsTheCurrentLocationWhenOfferedElseTheFirst)
+{
+    struct Case {
+        qint64 stored;
+        qint64 expected;
+    } cases[] = {{2, 2}, {7, 1}};
+    answer("GET", "/locations", envelope({{{"id", 1}, {"name", "Main"}}, {{"id", 2}, {"name", "North"}}}));
+    kit::Container &di = kit::Container::instance();
+    for (const Case &c : cases) {
+        env.prefs().setInt(QStringLiteral("location_id"), c.stored);
+        PosController *context = di.put(std::make_unique<PosController>());
+        ASSERT_TRUE(waitUntil([&] { return context->locationId() == c.stored; }));
+        test::run(context->loadLocations());
+        auto *expenses = di.put(std::make_unique<PosExpenseController>());
+        PosExpenseForm form;
+        form.setController(expenses);
+        EXPECT_EQ(form.branch().toLongLong(), c.expected) << c.stored;
+        di.remove<PosExpenseController>();
+        di.remove<PosController>();
+    }
 }
 
 TEST(PosExpenseTexts, DatesAndTones)
