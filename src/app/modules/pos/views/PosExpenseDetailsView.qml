@@ -17,7 +17,7 @@ Page {
     readonly property var routeArgument: Router.currentArguments()
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }

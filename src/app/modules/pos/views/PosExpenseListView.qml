@@ -19,7 +19,7 @@ Page {
         dialog.open()
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }
@@ -129,8 +129,8 @@ Page {
                         implicitWidth: 44
                         implicitHeight: 44
                         radius: 10
-                        color: AppTheme.current.cardColor
-                        Rectangle { anchors.fill: parent; radius: 10; color: AppTheme.current.error; opacity: 0.1 }
+                        color: "transparent"
+                        Wash { radius: 10; color: AppTheme.current.error }
                         AppIcon { anchors.centerIn: parent; name: "trending_down"; color: AppTheme.current.error }
                     }
                     ColumnLayout {

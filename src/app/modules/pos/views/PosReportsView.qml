@@ -17,7 +17,7 @@ Page {
 
     header: ColumnLayout {
         spacing: 0
-        ToolBar {
+        AppToolBar {
             Layout.fillWidth: true
             RowLayout {
                 anchors.fill: parent

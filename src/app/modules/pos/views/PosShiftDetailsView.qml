@@ -22,7 +22,7 @@ Page {
         onTriggered: page.controller.refreshShiftDetails()
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }

@@ -14,7 +14,6 @@
 #include "support/test_env.h"
 #include "support/view_items.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -92,10 +91,7 @@ protected:
         env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
         app = std::make_unique<MyApp>(QString::fromLatin1(route));
         ASSERT_TRUE(app->build());
-        QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app->engine(), warnings);
         app->window()->resize(1280, 800);
         app->window()->show();
         test::processEvents(300);
@@ -109,9 +105,7 @@ protected:
     void shoot(const QString &name)
     {
         test::processEvents(200);
-        const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            app->window()->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('_') + QLatin1String(GetParam()) + QStringLiteral(".png"));
+        test::saveScreenshot(app->window(), name + QLatin1Char('_') + QLatin1String(GetParam()));
     }
     static void closeDialogs()
     {

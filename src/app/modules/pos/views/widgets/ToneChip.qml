@@ -24,11 +24,9 @@ Item {
     implicitWidth: label.implicitWidth + 12
     implicitHeight: label.implicitHeight + 6
 
-    Rectangle {
-        anchors.fill: parent
+    Wash {
         radius: chip.radius
         color: chip.toneColor
-        opacity: 0.1
     }
     Rectangle {
         anchors.fill: parent
