@@ -33,8 +33,11 @@
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/controllers/pos_expense_controller.h"
 #include "app/modules/pos/controllers/pos_product_details_controller.h"
+#include "app/modules/pos/controllers/pos_report_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/budget/bindings/budget_binding.h"
 #include "app/modules/budget/controllers/budget_controller.h"
@@ -172,7 +175,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding
         route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
         route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
-        route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
+        route("/pos/reports", posView(QStringLiteral("PosReportsView")), pos, kit::controller<PosReportController>(), kSlideFromRight),
         // The product comes as the route's argument; the id in the path is not read.
         route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
               kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
@@ -183,7 +186,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),                                             // PosPrinterSettingsView
         route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
         route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
-        route("/pos/shift-details", placeholder, pos, kSlideFromRight),     // PosShiftDetailsView
+        route("/pos/shift-details", posView(QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
+              kSlideFromRight),
         route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),
               {&AutoCalculatorBinding::dependencies}, kit::controller<AutoCalculatorController>()),
         route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
@@ -196,8 +200,9 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/pos/discounts/form", posView(QStringLiteral("PosDiscountFormView")), pos,
               kit::controller<PosAddEditDiscountController>(), kSlideFromRight, &PosDiscountFormBinding::dependencies),
-        route("/pos/expenses", placeholder, pos, kSlideFromRight),          // PosExpenseListView
-        route("/pos/expenses/:id", placeholder, pos, kSlideFromRight),      // PosExpenseDetailsView
+        route("/pos/expenses", posView(QStringLiteral("PosExpenseListView")), pos, kit::controller<PosExpenseController>(), kSlideFromRight),
+        route("/pos/expenses/:id", posView(QStringLiteral("PosExpenseDetailsView")), pos, kit::controller<PosExpenseController>(),
+              kSlideFromRight),
         route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
               {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
         route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding

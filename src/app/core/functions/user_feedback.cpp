@@ -49,6 +49,12 @@ void warningSnackbar(const QString &title, const QString &message)
     SnackbarService::warning(title, message);
 }
 
+void infoSnackbar(const QString &title, const QString &message)
+{
+    notify({Kind::infoSnackbar, title, message});
+    SnackbarService::info(title, message);
+}
+
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel)
 {
     notify({Kind::confirmDialog, title, message});

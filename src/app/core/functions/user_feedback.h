@@ -9,7 +9,7 @@
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, infoSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
 
 struct Notice {
     Kind kind;
@@ -21,6 +21,7 @@ struct Notice {
 void successSnackbar(const QString &title, const QString &message);
 void errorSnackbar(const QString &title, const QString &message);
 void warningSnackbar(const QString &title, const QString &message);
+void infoSnackbar(const QString &title, const QString &message);
 // The status dialog: title, message and the animation of `status`.
 void errorDialog(const QString &title, const QString &message, StatusRequest status);
 // The success dialog; two seconds later "/login_view" replaces the route on top.

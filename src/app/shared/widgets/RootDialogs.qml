@@ -24,13 +24,21 @@ Item {
         }
     }
 
+    // A kind that names a QML page (".qml") is a dialog of a feature: the page's root is a
+    // Popup with `dialogId` and `host` properties besides the ones it is given.
     function create(id, kind, properties) {
-        const component = kind === "error" ? errorDialog
+        const component = kind.endsWith(".qml") ? Qt.createComponent(kind)
+                        : kind === "error" ? errorDialog
                         : kind === "status" ? statusDialog
                         : kind === "success" ? successDialog
                         : kind === "confirm" ? confirmDialog
                         : noConnectionDialog
         const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id, host: host }, properties))
+        if (!popup) {
+            console.warn("RootDialogs: cannot open", kind, component.errorString())
+            host.reportClosed(id)
+            return
+        }
         popup.closed.connect(() => {
             // When the window closes with dialogs open, the host and this item go first and
             // the overlay takes the popups with it.

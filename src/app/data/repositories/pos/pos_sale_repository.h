@@ -13,7 +13,7 @@ public:
                                                           std::optional<QString> startDate = std::nullopt,
                                                           std::optional<QString> endDate = std::nullopt) const { return m_dataSource.getSalesList(locationId, page, perPage, status, paymentStatus, startDate, endDate); }
     QCoro::Task<Result<PosSaleModel>> getSaleDetails(int saleId) const { return m_dataSource.getSaleDetails(saleId); }
-    QCoro::Task<JsonResult> deleteSale(int saleId) const { return m_dataSource.deleteSale(saleId); }
+    QCoro::Task<SaleDeletion> deleteSale(int saleId) const { return m_dataSource.deleteSale(saleId); }
     QCoro::Task<JsonResult> getReceipt(int saleId) const { return m_dataSource.getReceipt(saleId); }
 
 private:

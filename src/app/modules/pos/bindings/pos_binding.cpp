@@ -3,10 +3,13 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/controllers/pos_expense_controller.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
+#include "app/modules/pos/controllers/pos_report_controller.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -37,6 +40,10 @@ void PosBinding::dependencies()
     kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
     registerLazily<PosSaleController>();
+    // The back office.
+    registerLazily<PosCashRegisterController>();
+    registerLazily<PosExpenseController>();
+    registerLazily<PosReportController>();
 }
 
 void PosDiscountFormBinding::dependencies()

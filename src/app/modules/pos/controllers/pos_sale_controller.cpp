@@ -832,12 +832,6 @@ void PosSaleController::setCurrentCashierSaleById(qint64 saleId)
     updateCashierInvoiceNavigationState();
 }
 
-QCoro::Task<void> PosSaleController::ensureSalesLoadedForNavigation()
-{
-    if (salesList().isEmpty())
-        co_await loadSalesList(true);
-}
-
 QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
 {
     QPointer<PosSaleController> self(this);

@@ -163,8 +163,7 @@ public:
     bool hasNextInvoice() const { return m_hasNextInvoice; }
     bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
     bool openingLatestReceipt() const { return m_openingLatestReceipt; }
-    void setCurrentCashierSaleById(qint64 saleId);
-    QCoro::Task<void> ensureSalesLoadedForNavigation();
+    void setCurrentCashierSaleById(qint64 saleId) override;
     QCoro::Task<void> openLatestSaleReceiptFromCashier();
     Q_INVOKABLE void openLatestReceipt() { openLatestSaleReceiptFromCashier(); }
     QCoro::Task<void> printCashierReceiptFromSalesList(PosSaleModel sale);
@@ -183,6 +182,9 @@ Q_SIGNALS:
     void lineDiscountDialogRequested(int index, const QString &text);
     void invoiceDiscountDialogRequested();
     void multiPaymentDialogRequested();
+
+protected:
+    void setRequestStatus(StatusRequest status) override { setSubmitStatus(status); }
 
 private:
     void afterFirstFrame();

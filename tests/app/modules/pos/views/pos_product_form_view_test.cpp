@@ -10,6 +10,7 @@
 #include "support/loopback_server.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "support/view_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

@@ -43,7 +43,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     start(QStringLiteral("/show_transactions_view"));
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
     test::processEvents(50);
-    EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(), QStringLiteral("sell"));
+    EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(),
+              language() == QLatin1String("ar") ? QStringLiteral("بيع") : QStringLiteral("Sale"));
     EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(), QStringLiteral("purchase"));
     EXPECT_EQ(item(QStringLiteral("filter_expense"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("المصروفات") : QStringLiteral("Expense"));

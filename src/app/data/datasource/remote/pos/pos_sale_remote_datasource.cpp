@@ -36,9 +36,20 @@ QCoro::Task<Result<PosSaleModel>> PosSaleRemoteDataSource::getSaleDetails(int sa
                                  [](const kit::Json &data) { return record<PosSaleModel>(object(data)); });
 }
 
-QCoro::Task<JsonResult> PosSaleRemoteDataSource::deleteSale(int saleId) const
+QCoro::Task<SaleDeletion> PosSaleRemoteDataSource::deleteSale(int saleId) const
 {
-    co_return co_await PosApiService::deleteSale(saleId);
+    const QString fallback = QStringLiteral("failed_to_delete_sale");
+    const JsonResult result = co_await PosApiService::deleteSale(saleId);
+    if (result.isFailure())
+        co_return SaleDeletion{result.failure(), fallback};
+    const kit::Json &reply = result.value();
+    // A 400 or 422 answer arrives as a reply too: only an explicit success means the sale is gone.
+    if (passesWithoutData(reply))
+        co_return SaleDeletion{};
+    QString message;
+    if (reply.contains("message") && reply["message"].is_string())
+        message = QString::fromStdString(reply["message"].get<std::string>()).trimmed();
+    co_return SaleDeletion{StatusRequest::failure, message.isEmpty() ? fallback : message};
 }
 
 QCoro::Task<JsonResult> PosSaleRemoteDataSource::getReceipt(int saleId) const

@@ -9,6 +9,16 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+// The outcome of deleting a sale: done only when the server says so (`success` true or
+// `status` "success"); a refusal carries the server's `message`, else "failed_to_delete_sale";
+// a failed request carries its status and "failed_to_delete_sale".
+struct SaleDeletion {
+    StatusRequest status = StatusRequest::success;
+    QString message;
+
+    bool done() const { return status == StatusRequest::success; }
+};
+
 class PosSaleRemoteDataSource
 {
 public:
@@ -21,8 +31,7 @@ public:
                                                           std::optional<QString> startDate = std::nullopt,
                                                           std::optional<QString> endDate = std::nullopt) const;
     QCoro::Task<Result<PosSaleModel>> getSaleDetails(int saleId) const;
-    // The whole reply, whatever it says: the caller decides whether the sale is gone.
-    QCoro::Task<JsonResult> deleteSale(int saleId) const;
+    QCoro::Task<SaleDeletion> deleteSale(int saleId) const;
     // The reply's `data` map, else its `receipt` map, else the whole reply.
     QCoro::Task<JsonResult> getReceipt(int saleId) const;
 };

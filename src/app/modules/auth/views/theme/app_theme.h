@@ -78,6 +78,12 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
     // A low but not empty stock.
     Q_PROPERTY(QColor caution READ caution CONSTANT)
+    // The tones of the POS back office's figures and badges (returns, network balances,
+    // headings).
+    Q_PROPERTY(QColor accentOrange READ accentOrange CONSTANT)
+    Q_PROPERTY(QColor accentPurple READ accentPurple CONSTANT)
+    Q_PROPERTY(QColor accentBlueGrey READ accentBlueGrey CONSTANT)
+    Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     // The decorative page background: guide lines, the outlined square, the bar, the small square.
@@ -167,12 +173,16 @@ public:
     static QColor accentBlue() { return QColor(0xFF42A5F5); }
     static QColor accentRed() { return QColor(0xFFEF5350); }
     static QColor accentGreen() { return QColor(0xFF66BB6A); }
-    static QColor caution() { return QColor(0xFFFB8C00); }
+    static QColor caution() { return accentOrange(); }
     static QColor ageingLow() { return QColor(0xFFFFF3E0); }
     static QColor ageingMid() { return QColor(0xFFFFCC80); }
     static QColor ageingHigh() { return QColor(0xFFFFCDD2); }
     static QColor ageingOldest() { return QColor(0xFFEF9A9A); }
     static QColor darkGain() { return QColor(0xFF1B5E20); }
+    static QColor accentOrange() { return QColor(0xFFFB8C00); }
+    static QColor accentPurple() { return QColor(0xFF5E35B1); }
+    static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
+    static QColor accentGrey() { return QColor(0xFF9E9E9E); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     QColor decorLine() const { return m_c.decorLine; }
     QColor decorOutline() const { return m_c.decorOutline; }

@@ -143,13 +143,27 @@ TEST_F(PosSaleDataTest, OneSaleDeletionAndReceipt)
     answer("GET", "/api/pos/v1/sales/9", R"({"success":true,"data":[1]})");
     EXPECT_EQ(test::run(sales.getSaleDetails(9)).failure(), StatusRequest::failure);
 
-    // Deleting reads nothing: a refusal is still the success side.
-    answer("DELETE", "/api/pos/v1/sales/9", R"({"success":false,"message":"paid"})");
-    const auto deleted = test::run(sales.deleteSale(9));
-    ASSERT_TRUE(deleted.isSuccess());
-    EXPECT_EQ(deleted.value()["message"], "paid");
-    answer("DELETE", "/api/pos/v1/sales/9", 403, "{}");
-    EXPECT_EQ(test::run(sales.deleteSale(9)).failure(), StatusRequest::forbidden);
+    // Only an explicit success deletes: a 400 or 422 refusal carries the server's message.
+    struct Deletion {
+        int status;
+        const char *reply;
+        StatusRequest outcome;
+        const char *message;
+    } deletions[] = {
+        {200, R"({"success":true})", StatusRequest::success, ""},
+        {200, R"({"status":"success","message":"gone"})", StatusRequest::success, ""},
+        {422, R"({"success":false,"message":"paid"})", StatusRequest::failure, "paid"},
+        {400, R"({"status":"error"})", StatusRequest::failure, "failed_to_delete_sale"},
+        {200, R"({})", StatusRequest::failure, "failed_to_delete_sale"},
+        {403, R"({})", StatusRequest::forbidden, "failed_to_delete_sale"},
+    };
+    for (const Deletion &d : deletions) {
+        answer("DELETE", "/api/pos/v1/sales/9", d.status, d.reply);
+        const SaleDeletion deleted = test::run(sales.deleteSale(9));
+        EXPECT_EQ(deleted.status, d.outcome) << d.reply;
+        if (!deleted.done())
+            EXPECT_EQ(deleted.message, QString::fromUtf8(d.message)) << d.reply;
+    }
 
     struct Case {
         const char *reply;

@@ -1,0 +1,50 @@
+#include "app/core/functions/number_format.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace numbers {
+
+namespace {
+// "-0.00" reads as a debt of nothing: a value that rounds to zero is written unsigned.
+QString unsignedZero(QString text)
+{
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
+        text.remove(0, 1);
+    return text;
+}
+} // namespace
+
+QString fixed2(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.00");
+    // The exact binary value rounded to the nearest cent, an exact half away from zero
+    // (0.125 -> "0.13"); printf would round that half to even.
+    return unsignedZero(QString::number(value, 'f', 2));
+}
+
+QString grouped2(double value)
+{
+    QString text = fixed2(value);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    QString whole = text.left(dot);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + text.mid(dot);
+}
+
+QString quantity(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.0");
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace numbers

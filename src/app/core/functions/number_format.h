@@ -1,0 +1,33 @@
+#pragma once
+// The number texts of the POS back office: amounts with exactly two decimals (the exact
+// value rounded to the nearest, a half away from zero), the same grouped by thousands
+// ("#,##0.00" with ',' and '.' in both languages), and quantities in their shortest form
+// with at least one decimal ("4.0", "2.5"). Never through the locale: the digits and
+// separators are the same in Arabic and English. QML reads them through NumberFormat.
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace numbers {
+
+// 1234.5 -> "1234.50", -0.004 -> "0.00".
+QString fixed2(double value);
+// 1234567.891 -> "1,234,567.89".
+QString grouped2(double value);
+// 4 -> "4.0", 2.5 -> "2.5", 0.125 -> "0.125".
+QString quantity(double value);
+
+} // namespace numbers
+
+class NumberFormat : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QString fixed2(double value) { return numbers::fixed2(value); }
+    Q_INVOKABLE static QString grouped2(double value) { return numbers::grouped2(value); }
+    Q_INVOKABLE static QString quantity(double value) { return numbers::quantity(value); }
+};

@@ -1,0 +1,131 @@
+#pragma once
+// The cashier's cash-register shift: whether the register is open (also kept under
+// "is_pos_register_open" so a restart shows the last known state before the server answers),
+// opening and closing it, the shift report and its printing, and the three register dialogs
+// (open, close, details) shown through the root dialog host. The POS gate and the cashier
+// screen read `isRegisterOpen`; the side menu opens the dialogs with the show... operations.
+#include "app/core/class/status_request.h"
+#include "app/data/models/pos/pos_cash_register_model.h"
+#include "app/data/models/pos/pos_shift_details_model.h"
+#include "app/data/repositories/pos/pos_cash_register_repository.h"
+#include "kit/container.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ConnectionService;
+class KotPrintingService;
+class PosController;
+
+class PosCashRegisterController : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the POS bindings")
+    Q_PROPERTY(bool isRegisterOpen READ isRegisterOpen NOTIFY isRegisterOpenChanged)
+    Q_PROPERTY(bool justClosed READ justClosed NOTIFY justClosedChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest registerStatus READ registerStatus NOTIFY registerStatusChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest shiftDetailsStatus READ shiftDetailsStatus NOTIFY shiftDetailsStatusChanged)
+    Q_PROPERTY(bool hasCashRegister READ hasCashRegister NOTIFY cashRegisterChanged)
+    Q_PROPERTY(bool canCloseCashRegister READ canCloseCashRegister NOTIFY cashRegisterChanged)
+    Q_PROPERTY(bool hasShiftDetails READ hasShiftDetails NOTIFY shiftDetailsChanged)
+    // The shift report as the screens draw it (see shiftView()).
+    Q_PROPERTY(QVariantMap shift READ shiftView NOTIFY shiftDetailsChanged)
+public:
+    static const QString registerOpenKey;
+    static const QString openingNote;
+    // The dialog pages the root dialog host opens.
+    static const QString openDialogPage;
+    static const QString closeDialogPage;
+    static const QString detailsDialogPage;
+
+    explicit PosCashRegisterController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
+    ~PosCashRegisterController() override;
+
+    // Takes the stored flag, checks the status at once and again after the first frame, and
+    // fetches again on reconnection what an exception left missing.
+    void onInit() override;
+    void onClose() override;
+
+    bool isRegisterOpen() const { return m_isRegisterOpen; }
+    bool justClosed() const { return m_justClosed; }
+    // The POS gate, once drawn with the register closed.
+    Q_INVOKABLE void clearJustClosed();
+    StatusRequest registerStatus() const { return m_registerStatus; }
+    StatusRequest shiftDetailsStatus() const { return m_shiftDetailsStatus; }
+    const std::optional<PosCashRegisterModel> &cashRegister() const { return m_cashRegister; }
+    bool hasCashRegister() const { return m_cashRegister.has_value(); }
+    const std::optional<PosShiftDetailsModel> &shiftDetails() const { return m_shiftDetails; }
+    bool hasShiftDetails() const { return m_shiftDetails.has_value(); }
+    bool canCloseCashRegister() const { return m_cashRegister && m_cashRegister->canCloseCashRegister(); }
+    QVariantMap shiftView() const;
+
+    // A check while one is on its way does nothing. With `navigateIfOpen`, an open register
+    // (and no close just made) leads to "/pos/cashier".
+    QCoro::Task<void> checkCashRegisterStatus(bool navigateIfOpen = true);
+    Q_INVOKABLE void checkStatus() { checkCashRegisterStatus(true); }
+    // True when the register is open afterwards (opened now, or already open on the server).
+    QCoro::Task<bool> openCashRegister(double amount);
+    // True when the server closed the register; the app then stays on "/pos".
+    QCoro::Task<bool> closeCashRegister(QString note, double cash, double network);
+    QCoro::Task<void> getShiftDetails();
+    Q_INVOKABLE void refreshShiftDetails() { getShiftDetails(); }
+    QCoro::Task<void> printShiftDetails();
+    Q_INVOKABLE void printShift() { printShiftDetails(); }
+
+    // The dialogs; each opens over whatever is on screen.
+    Q_INVOKABLE void showOpenCashRegisterDialog();
+    Q_INVOKABLE void showCloseCashRegisterDialog();
+    QCoro::Task<void> showCashRegisterDetails();
+    Q_INVOKABLE void openCashRegisterDetails() { showCashRegisterDetails(); }
+    // The details dialog's retry: the status (without moving on), then the shift report.
+    Q_INVOKABLE void retryDetails() { reloadRegisterAndShift(); }
+    // The details dialog's buttons, after it closed itself: the shift report screen, or the
+    // close dialog, each after the next frame.
+    Q_INVOKABLE void openShiftReportScreen();
+    Q_INVOKABLE void openCloseDialogLater();
+
+    // The close dialog's prefill: the shift report's expected balances, else the register's
+    // cash in hand and expected network balance, else nothing; "0.00" style texts.
+    std::pair<QString, QString> closePrefill() const;
+
+Q_SIGNALS:
+    void isRegisterOpenChanged();
+    void justClosedChanged();
+    void registerStatusChanged();
+    void shiftDetailsStatusChanged();
+    void cashRegisterChanged();
+    void shiftDetailsChanged();
+
+private:
+    void loadLocalRegisterState();
+    void saveLocalRegisterState(bool open);
+    void setRegisterOpen(bool open);
+    void setRegisterStatus(StatusRequest status);
+    void setShiftDetailsStatus(StatusRequest status);
+    void setCashRegister(std::optional<PosCashRegisterModel> record);
+    void setShiftDetails(std::optional<PosShiftDetailsModel> details);
+    void onConnectivity(bool connected);
+    QCoro::Task<void> reloadRegisterAndShift();
+    int openDialog(const QString &page, const QVariantMap &properties);
+    static void closeAllDialogs();
+    static void goToCashierUnlessThere();
+
+    kit::Container &m_container;
+    PosCashRegisterRepository m_repository;
+    QPointer<PosController> m_posController;
+    QPointer<KotPrintingService> m_kotService;
+    QMetaObject::Connection m_connectionWatch;
+
+    std::optional<PosCashRegisterModel> m_cashRegister;
+    bool m_isRegisterOpen = false;
+    bool m_justClosed = false;
+    StatusRequest m_registerStatus = StatusRequest::none;
+    std::optional<PosShiftDetailsModel> m_shiftDetails;
+    StatusRequest m_shiftDetailsStatus = StatusRequest::none;
+};

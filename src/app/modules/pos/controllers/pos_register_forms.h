@@ -1,0 +1,77 @@
+#pragma once
+// The fields of the register dialogs and their checks, one small form per dialog. A form is
+// made fresh each time its dialog opens and goes when the dialog closes.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class PosCashRegisterController;
+
+namespace registerForms {
+
+// An amount typed into a register dialog: blank is 0; a number of zero or more is taken;
+// anything else (letters, a negative amount) is none.
+std::optional<double> readAmount(const QString &text);
+
+} // namespace registerForms
+
+class PosOpenRegisterForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the cash register controller")
+    Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
+public:
+    explicit PosOpenRegisterForm(PosCashRegisterController *controller, QObject *parent = nullptr);
+
+    QString amountText() const { return m_amountText; }
+    void setAmountText(const QString &text);
+
+    // The "open" button: a readable amount opens the register (a successful open closes every
+    // dialog); an unreadable or negative one is refused with a warning and nothing is sent.
+    Q_INVOKABLE bool submit();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QPointer<PosCashRegisterController> m_controller;
+    QString m_amountText;
+};
+
+class PosCloseRegisterForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the cash register controller")
+    Q_PROPERTY(QString cashText READ cashText WRITE setCashText NOTIFY changed)
+    Q_PROPERTY(QString networkText READ networkText WRITE setNetworkText NOTIFY changed)
+    Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY changed)
+public:
+    PosCloseRegisterForm(PosCashRegisterController *controller, QString cash, QString network, QObject *parent = nullptr);
+
+    QString cashText() const { return m_cashText; }
+    QString networkText() const { return m_networkText; }
+    QString noteText() const { return m_noteText; }
+    void setCashText(const QString &text);
+    void setNetworkText(const QString &text);
+    void setNoteText(const QString &text);
+
+    // The "close_shift" button: true when both amounts are readable; the dialog then closes
+    // and the register is closed. Otherwise a warning, and the dialog keeps what was typed.
+    Q_INVOKABLE bool submit();
+    // The root dialog that shows this form.
+    void setDialogId(int id) { m_dialogId = id; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QPointer<PosCashRegisterController> m_controller;
+    int m_dialogId = 0;
+    QString m_cashText;
+    QString m_networkText;
+    QString m_noteText;
+};

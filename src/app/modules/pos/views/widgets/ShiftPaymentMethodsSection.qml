@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// The totals per payment method in a grid: 3 columns above 600 units of width, else 2; nothing
+// at all without a breakdown.
+ColumnLayout {
+    id: section
+    property var shift: ({})
+    readonly property var rows: section.shift.paymentMethods ?? []
+    visible: rows.length > 0
+    height: visible ? implicitHeight : 0
+    ShiftSectionHeader { text: Tr.t("payment_methods") }
+    GridLayout {
+        id: grid
+        objectName: "methodsGrid"
+        Layout.fillWidth: true
+        columns: ShiftRows.paymentGridColumns(section.width)
+        rowSpacing: 8
+        columnSpacing: 8
+        Repeater {
+            model: section.rows
+            delegate: Rectangle {
+                id: cell
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: (section.width - (grid.columns - 1) * 8) / grid.columns / 1.05
+                radius: 8
+                color: AppTheme.current.inputFill
+                border.color: AppTheme.current.dividerColor
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 8
+                    spacing: 6
+                    Label {
+                        Layout.fillWidth: true
+                        text: ShiftRows.upperFirst(Tr.t(cell.modelData.key))
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("sales") + ": " + NumberFormat.fixed2(cell.modelData.sale) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("expense") + ": " + NumberFormat.fixed2(cell.modelData.expense) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.error; text: Tr.t("refund") + ": " + NumberFormat.fixed2(cell.modelData.refund) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.success; font.bold: true; text: Tr.t("net") + ": " + NumberFormat.fixed2(cell.modelData.net) }
+                }
+            }
+        }
+    }
+}
