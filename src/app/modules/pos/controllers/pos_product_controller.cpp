@@ -4,7 +4,13 @@
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_lookup.h"
 
+#include "kit/log.h"
+
 #include <QPointer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcCatalogue, "qalvorin.pos.catalogue")
+}
 
 PosProductController::PosProductController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosProductRepository>(container))
@@ -42,4 +48,45 @@ QCoro::Task<void> PosProductController::loadFeaturedProducts()
         co_return;
     }
     m_featuredProducts = result.value();
+}
+
+int PosProductController::currentLocationId() const
+{
+    const PosController *context = m_container.find<PosController>();
+    return context ? int(context->locationId()) : 1;
+}
+
+QCoro::Task<std::optional<PosProductModel>> PosProductController::getProductDetails(int variationId)
+{
+    QPointer<PosProductController> self(this);
+    const int location = currentLocationId();
+    Result<PosProductModel> result;
+    try {
+        result = co_await m_repository.getProductDetails(location, variationId);
+    } catch (const std::exception &error) {
+        KIT_LOG(lcCatalogue, QStringLiteral("Error getting product details: ") + QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (result.isFailure()) {
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_load_product"));
+        co_return std::nullopt;
+    }
+    co_return result.value();
+}
+
+QCoro::Task<std::optional<PosProductModel>> PosProductController::findProductByBarcodeFromApi(QString code)
+{
+    const int location = currentLocationId();
+    Result<QList<PosProductModel>> result;
+    try {
+        result = co_await m_repository.getProductSuggestions(location, code);
+    } catch (const std::exception &error) {
+        KIT_LOG(lcCatalogue, QStringLiteral("Error searching product by barcode: ") + QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
+    if (result.isFailure() || result.value().isEmpty())
+        co_return std::nullopt;
+    co_return result.value().constFirst();
 }

@@ -29,11 +29,19 @@ public:
     // Page 1 of the current location's catalogue with the brand filter.
     QCoro::Task<void> loadProducts();
     QCoro::Task<void> loadFeaturedProducts();
+    // The variation's current row at the current location; none on failure (a failure status
+    // also shows "failed_to_load_product").
+    QCoro::Task<std::optional<PosProductModel>> getProductDetails(int variationId);
+    // The first product of the server's suggestions for `code` at the current location; none
+    // when there is none or the request fails. Which products match is the server's rule.
+    QCoro::Task<std::optional<PosProductModel>> findProductByBarcodeFromApi(QString code);
 
 Q_SIGNALS:
     void productsChanged();
 
 private:
+    int currentLocationId() const;
+
     kit::Container &m_container;
     PosProductRepository m_repository;
     QList<PosProductModel> m_products;
