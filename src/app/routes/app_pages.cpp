@@ -23,6 +23,10 @@
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/controllers/pos_customer_controller.h"
+#include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
@@ -123,8 +127,9 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/journal-entry-details", placeholder),                       // JournalEntryDetailsView, JournalEntriesBinding
         route("/transfers", placeholder),                                   // TransfersView, TransfersBinding
         route("/transfer-form", placeholder),                               // TransferFormView, TransfersBinding
-        route("/pos", placeholder, pos, kSlidePlatform, &logPosRoute),      // PosMainView
-        route("/pos/cashier", placeholder, pos, kSlidePlatform),            // PosHomeView
+        route("/pos", posView(QStringLiteral("PosMainView")), pos, kit::controller<PosCashRegisterController>(), kSlidePlatform, &logPosRoute),
+        route("/pos/cashier", posView(QStringLiteral("PosHomeView")), {&PosBinding::dependencies, &PosHomeBinding::dependencies},
+              kit::controller<PosHomeController>(), kSlidePlatform),
         route("/pos-settings", placeholder, pos, kSlideFromRight),          // PosSettingsView
         route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
         route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
@@ -133,7 +138,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
         route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
         route("/pos/products/:id", placeholder, pos, kSlideFromRight),      // PosProductDetailsView
-        route("/pos/customers", placeholder, pos, kSlideFromRight),         // PosCustomerListPage
+        route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
         route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
         route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},

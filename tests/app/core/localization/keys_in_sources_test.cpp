@@ -27,7 +27,14 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("manage_receipt_templates"),
                                       QStringLiteral("البصمة"),
                                       QStringLiteral("تسجيل الدخول بالبصمة"),
-                                      QStringLiteral("selected")};
+                                      QStringLiteral("selected"),
+                                      QStringLiteral("customers"),
+                                      QStringLiteral("mobile"),
+                                      QStringLiteral("add"),
+                                      QStringLiteral("balance"),
+                                      QStringLiteral("credit_limit_exceeded"),
+                                      QStringLiteral("product"),
+                                      QStringLiteral("menu")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

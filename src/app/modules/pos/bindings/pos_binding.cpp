@@ -2,13 +2,30 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/kot_printing_service.h"
+#include "app/data/repositories/pos/pos_cash_register_repository.h"
+#include "app/data/repositories/pos/pos_customer_repository.h"
+#include "app/data/repositories/pos/pos_discount_repository.h"
+#include "app/data/repositories/pos/pos_expense_repository.h"
+#include "app/data/repositories/pos/pos_location_repository.h"
+#include "app/data/repositories/pos/pos_payment_repository.h"
+#include "app/data/repositories/pos/pos_product_repository.h"
+#include "app/data/repositories/pos/pos_report_repository.h"
+#include "app/data/repositories/pos/pos_restaurant_repository.h"
+#include "app/data/repositories/pos/pos_return_repository.h"
+#include "app/data/repositories/pos/pos_sale_repository.h"
+#include "app/data/repositories/pos/pos_shortcut_repository.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_controller.h"
+#include "app/modules/pos/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/controllers/pos_home_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/services/pos_keyboard_focus_service.h"
+#include "app/modules/pos/services/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
 
@@ -21,19 +38,82 @@ void registerLazily()
     kit::Container::instance().lazyPut<T>([] { return std::make_unique<T>(); });
 }
 
+// A repository over the data source registered when the repository is first asked for.
+template <class Repository, class DataSource>
+void registerRepository()
+{
+    kit::Container::instance().lazyPut<Repository>([] {
+        DataSource *source = kit::Container::instance().find<DataSource>();
+        return std::make_unique<Repository>(source ? *source : DataSource());
+    });
+}
+
+// The two catalogue and customer registrations say whether they were already there.
+template <class T>
+void registerLogged(const QString &name)
+{
+    kit::Container &container = kit::Container::instance();
+    if (container.isRegistered<T>()) {
+        KIT_LOG(lcPosBinding, QStringLiteral("ℹ️ POS BINDING: ") + name + QStringLiteral(" already registered"));
+        return;
+    }
+    KIT_LOG(lcPosBinding, QStringLiteral("📝 POS BINDING: Registering ") + name);
+    container.lazyPut<T>([name] {
+        auto controller = std::make_unique<T>();
+        KIT_LOG(lcPosBinding, QStringLiteral("✅ POS BINDING: ") + name + QStringLiteral(" instance created"));
+        return controller;
+    });
+}
+
 } // namespace
 
 void PosBinding::dependencies()
 {
-    KIT_LOG(lcPosBinding, QStringLiteral("🔗 POS BINDING: dependencies() called"));
-    // The context first: the controllers built after it look it up.
+    KIT_LOG(lcPosBinding, QStringLiteral("🔗 POS BINDING: dependencies() called"), QStringLiteral("Initializing POS dependencies..."));
+    kit::Container &container = kit::Container::instance();
+    registerLazily<PosLocationRemoteDataSource>();
+    registerLazily<PosProductRemoteDataSource>();
+    registerLazily<PosCustomerRemoteDataSource>();
+    registerLazily<PosSaleRemoteDataSource>();
+    registerLazily<PosCashRegisterRemoteDataSource>();
+    registerLazily<PosPaymentRemoteDataSource>();
+    registerLazily<PosReportRemoteDataSource>();
+    registerLazily<PosRestaurantRemoteDataSource>();
+    registerLazily<PosReturnRemoteDataSource>();
+    registerLazily<PosDiscountRemoteDataSource>();
+    registerLazily<PosExpenseRemoteDatasource>();
+    registerLazily<PosShortcutRemoteDataSource>();
+    registerLazily<PosSearchFocusService>();
+    if (!container.isRegistered<PosKeyboardFocusService>())
+        container.put<PosKeyboardFocusService>(std::make_unique<PosKeyboardFocusService>(), true);
+    registerRepository<PosLocationRepository, PosLocationRemoteDataSource>();
+    registerRepository<PosProductRepository, PosProductRemoteDataSource>();
+    registerRepository<PosCustomerRepository, PosCustomerRemoteDataSource>();
+    registerRepository<PosSaleRepository, PosSaleRemoteDataSource>();
+    registerRepository<PosCashRegisterRepository, PosCashRegisterRemoteDataSource>();
+    registerRepository<PosPaymentRepository, PosPaymentRemoteDataSource>();
+    registerRepository<PosReportRepository, PosReportRemoteDataSource>();
+    registerRepository<PosRestaurantRepository, PosRestaurantRemoteDataSource>();
+    registerRepository<PosReturnRepository, PosReturnRemoteDataSource>();
+    registerRepository<PosDiscountRepository, PosDiscountRemoteDataSource>();
+    registerRepository<PosExpenseRepository, PosExpenseRemoteDatasource>();
+    registerRepository<PosShortcutRepository, PosShortcutRemoteDataSource>();
+    // The context first among the controllers: those built after it look it up.
     registerLazily<PosController>();
-    registerLazily<PosCustomerController>();
+    registerLogged<PosProductController>(QStringLiteral("PosProductController"));
+    registerLogged<PosCustomerController>(QStringLiteral("PosCustomerController"));
+    registerLazily<PosSaleController>();
+    registerLazily<PosCashRegisterController>();
     registerLazily<PosRestaurantController>();
     registerLazily<PosDiscountController>();
-    registerLazily<PosProductController>();
     KotPrintingService::registerLazily();
-    registerLazily<PosSaleController>();
+    // The side menu's state outlives every screen; the first registration stays.
+    container.findOrPut<PosDrawerController>(true);
+}
+
+void PosHomeBinding::dependencies()
+{
+    kit::Container::instance().lazyPut<PosHomeController>([] { return std::make_unique<PosHomeController>(); });
 }
 
 void PosDiscountFormBinding::dependencies()

@@ -12,3 +12,8 @@ struct PosBinding {
 struct PosDiscountFormBinding {
     static void dependencies();
 };
+
+// The cashier screen: its own controller (keys, scanner, completion) over the POS controllers.
+struct PosHomeBinding {
+    static void dependencies();
+};

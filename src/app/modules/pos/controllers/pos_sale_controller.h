@@ -129,6 +129,7 @@ public:
 
     // ---- commands ----------------------------------------------------------------------------
     Q_INVOKABLE void selectCartItem(int index);
+    Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
     // Runs `action` 250 ms after the last call; one timer for the whole controller.
     void debounceUpdate(std::function<void()> action);
     Q_INVOKABLE void debounceUpdate(const QJSValue &action);
