@@ -141,7 +141,7 @@ bool PosHomeController::dialogOpen() const
     if (!m_window)
         return false;
     // Dialogs and sheets live in the window's overlay layer while they are shown.
-    QQuickItem *root = m_window->contentItem() ? m_window->contentItem()->parentItem() : nullptr;
+    QQuickItem *root = m_window->contentItem();
     if (!root)
         return false;
     for (QQuickItem *layer : root->childItems()) {

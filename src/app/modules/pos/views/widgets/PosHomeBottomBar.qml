@@ -108,7 +108,8 @@ Pane {
                 tone: AppTheme.current.accentBlue
             }
             SummaryCard {
-                label: Tr.t("paid")
+                // The table's text of "paid" carries a method placeholder the bar has no value for.
+                label: Tr.t("paid").replace(/\s*\(@\w+\)/, "")
                 tappable: false
                 TextField {
                     id: paidField

@@ -1,0 +1,123 @@
+// The cashier screen on the real window against the loopback server: it opens in Arabic and
+// English without a QML warning with the scanner's key listener focused, a code typed on the
+// keyboard and Enter put one line into the cart panel, and the side menu and the payment
+// dialogs open over it. With QALVORIN_SCREENSHOTS set to a folder, each state is also saved
+// there as a picture.
+#include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "support/pos_fixture.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+kit::Json productJson(qint64 variationId, const char *name, const char *sku, double price)
+{
+    return {{"id", variationId}, {"product_id", variationId + 1000}, {"variation_id", variationId}, {"name", name},
+            {"sku", sku}, {"selling_price", price}, {"selling_price_inc_tax", price}};
+}
+
+class PosHomeViewTest : public test::PosFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void start(const char *language)
+    {
+        serveOpenRegister();
+        kit::Json products = kit::Json::array();
+        products.push_back(productJson(7, "Water", "12345", 2.5));
+        products.push_back(productJson(8, "Chips", "67890", 4));
+        answer("GET", "/products", envelope({{"data", products}}));
+        kit::Json suggestion = kit::Json::array();
+        suggestion.push_back(products[0]);
+        answer("GET", "/products/suggestion", envelope({{"data", suggestion}}));
+        answer("GET", "/products/row/7/1", envelope(products[0]));
+        env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
+        app = std::make_unique<MyApp>(QStringLiteral("/pos/cashier"));
+        ASSERT_TRUE(app->build());
+        QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const QQmlError &error : list)
+                warnings << error.toString();
+        });
+        app->window()->resize(1280, 800);
+        app->window()->show();
+        ASSERT_TRUE(waitUntil([this] {
+            PosSaleController *s = kit::Container::instance().find<PosSaleController>();
+            return home() && s && s->selectedCustomer().has_value() && item(QStringLiteral("PosHomeView"));
+        }));
+        test::processEvents(100);
+    }
+
+    PosHomeController *home() { return kit::Container::instance().find<PosHomeController>(); }
+
+    QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
+    {
+        QQuickItem *root = under ? under : app->window()->contentItem();
+        for (QQuickItem *child : root->childItems()) {
+            if (child->objectName() == name && child->isVisible())
+                return child;
+            if (QQuickItem *found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void shoot(const QString &name)
+    {
+        test::processEvents(300);
+        const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
+        if (!dir.isEmpty() && QDir().mkpath(dir))
+            app->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<MyApp> app;
+    QStringList warnings;
+};
+
+TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    start(GetParam());
+    // The first scan works without touching the mouse: the key listener holds the focus.
+    ASSERT_TRUE(waitUntil([this] {
+        QQuickItem *focused = app->window()->activeFocusItem();
+        return focused && focused->objectName() == QLatin1String("barcodeKeyListener");
+    }));
+    shoot(language + QStringLiteral("-empty"));
+
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    test::processEvents(100);
+    QQuickItem *lines = item(QStringLiteral("cartLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->property("count").toInt(), 1);
+    EXPECT_EQ(sale->cartLines().first()->product().name, "Water");
+    shoot(language + QStringLiteral("-one-line"));
+
+    // The side menu over the screen, and the multi-payment dialog.
+    home()->drawer()->open();
+    shoot(language + QStringLiteral("-menu"));
+    home()->drawer()->close(QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
+    sale->openMultiPaymentFromShortcut();
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
+    shoot(language + QStringLiteral("-multi-payment"));
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PosHomeViewTest, ::testing::Values("ar", "en"));
+
+} // namespace
