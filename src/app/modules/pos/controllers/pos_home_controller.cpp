@@ -385,20 +385,24 @@ void PosHomeController::setProcessing(bool value)
     Q_EMIT processingBarcodeChanged();
 }
 
-bool PosHomeController::codeMatches(const PosProductModel &product, const QString &code)
+std::optional<PosProductModel> PosHomeController::findLoadedProduct(const QString &code)
 {
-    const QString sku = product.sku.value_or(QString()).trimmed();
-    const QString barcode = product.barcode.value_or(QString()).trimmed();
-    return (!sku.isEmpty() && sku == code) || (!barcode.isEmpty() && barcode == code);
-}
-
-std::optional<PosProductModel> PosHomeController::findLoadedProduct(const QString &code) const
-{
-    if (const auto *catalogue = m_container.find<PosProductController>())
-        for (const PosProductModel &product : catalogue->products())
-            if (codeMatches(product, code))
-                return product;
-    return std::nullopt;
+    auto *catalogue = m_container.find<PosProductController>();
+    if (!catalogue)
+        return std::nullopt;
+    if (catalogue != m_indexedCatalogue) {
+        // Each new page of the catalogue is indexed again at the next scan.
+        if (m_indexedCatalogue)
+            disconnect(m_indexedCatalogue, nullptr, this, nullptr);
+        m_indexedCatalogue = catalogue;
+        connect(catalogue, &PosProductController::productsChanged, this, [this] { m_codeIndexStale = true; });
+        m_codeIndexStale = true;
+    }
+    if (m_codeIndexStale) {
+        m_codeIndex.rebuild(catalogue->products());
+        m_codeIndexStale = false;
+    }
+    return m_codeIndex.find(code);
 }
 
 QCoro::Task<void> PosHomeController::processBarcode(QString code)
@@ -419,7 +423,7 @@ QCoro::Task<void> PosHomeController::processBarcode(QString code)
             // The server's suggestions match by its own rule; only the product whose code is
             // exactly the scanned one is taken.
             const std::optional<PosProductModel> suggested = co_await catalogue->findProductByBarcodeFromApi(code);
-            if (suggested && codeMatches(*suggested, code))
+            if (suggested && PosProductCodeIndex::matches(*suggested, code))
                 product = suggested;
         }
         if (!self)

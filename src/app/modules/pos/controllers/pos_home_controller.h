@@ -6,6 +6,7 @@
 #include "app/data/models/pos/pos_product_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/modules/pos/controllers/parts/pos_payment_row.h"
+#include "app/modules/pos/controllers/parts/pos_product_code_index.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
@@ -27,6 +28,7 @@
 #include <qcoro/qcorotask.h>
 
 class QKeyEvent;
+class PosProductController;
 
 class PosHomeController : public QObject, public kit::Lifecycle
 {
@@ -134,8 +136,7 @@ private:
     QString currentRoute() const;
     bool dialogOpen() const;
     bool editableTextFocused() const;
-    std::optional<PosProductModel> findLoadedProduct(const QString &code) const;
-    static bool codeMatches(const PosProductModel &product, const QString &code);
+    std::optional<PosProductModel> findLoadedProduct(const QString &code);
 
     kit::Container &m_container;
     QPointer<PosSaleController> m_sale;
@@ -149,6 +150,9 @@ private:
     QPointer<QQuickWindow> m_window;
     QObject *m_keyFilter = nullptr;
 
+    PosProductCodeIndex m_codeIndex;
+    QPointer<PosProductController> m_indexedCatalogue;
+    bool m_codeIndexStale = true;
     QString m_buffer;
     QString m_confirmedCode;
     kit::Timer m_idleTimer;
