@@ -26,6 +26,7 @@
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
@@ -130,7 +131,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos", posView(QStringLiteral("PosMainView")), pos, kit::controller<PosCashRegisterController>(), kSlidePlatform, &logPosRoute),
         route("/pos/cashier", posView(QStringLiteral("PosHomeView")), {&PosBinding::dependencies, &PosHomeBinding::dependencies},
               kit::controller<PosHomeController>(), kSlidePlatform),
-        route("/pos-settings", placeholder, pos, kSlideFromRight),          // PosSettingsView
+        route("/pos-settings", posView(QStringLiteral("PosSettingsView")), {&PosBinding::dependencies, &PosSettingsBinding::dependencies},
+              kit::controller<PosSettingsViewState>(), kSlideFromRight),
         route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
         route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
         route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding

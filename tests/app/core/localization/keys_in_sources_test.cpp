@@ -34,7 +34,8 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("balance"),
                                       QStringLiteral("credit_limit_exceeded"),
                                       QStringLiteral("product"),
-                                      QStringLiteral("menu")};
+                                      QStringLiteral("menu"),
+                                      QStringLiteral("view_shift_summary")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

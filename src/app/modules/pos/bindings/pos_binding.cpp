@@ -19,6 +19,7 @@
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
@@ -124,4 +125,9 @@ void PosDiscountFormBinding::dependencies()
         rule = argument.value<PosDiscountModel>();
     kit::Container::instance().lazyPut<PosAddEditDiscountController>(
         [rule] { return std::make_unique<PosAddEditDiscountController>(rule); });
+}
+
+void PosSettingsBinding::dependencies()
+{
+    kit::Container::instance().lazyPut<PosSettingsViewState>([] { return std::make_unique<PosSettingsViewState>(); });
 }

@@ -17,3 +17,8 @@ struct PosDiscountFormBinding {
 struct PosHomeBinding {
     static void dependencies();
 };
+
+// The POS settings screen: its gestures over the POS context.
+struct PosSettingsBinding {
+    static void dependencies();
+};
