@@ -18,6 +18,7 @@
 #include "kit/router.h"
 
 #include <QKeyEvent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -573,4 +574,11 @@ void PosHomeController::showCashRegisterDetails()
 {
     if (m_cashRegister)
         m_cashRegister->showCashRegisterDetails();
+}
+
+PosMultiProductSelectorState *PosHomeController::createMultiProductSelector()
+{
+    auto *state = new PosMultiProductSelectorState(m_container.find<PosProductController>(), m_sale, this);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    return state;
 }

@@ -12,6 +12,7 @@
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
+#include "app/modules/pos/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/clock.h"
@@ -120,6 +121,8 @@ public:
     Q_INVOKABLE void backToDashboard();
     Q_INVOKABLE void openCashRegisterDialog();
     Q_INVOKABLE void showCashRegisterDetails();
+    // A fresh state for the multi-product selector over the loaded catalogue (the caller owns it).
+    Q_INVOKABLE PosMultiProductSelectorState *createMultiProductSelector();
 
 Q_SIGNALS:
     void processingBarcodeChanged();

@@ -161,6 +161,12 @@ Item {
         register: page.controller.cashRegister
         onClosed: page.restoreFocus()
     }
+    // The product grid's search bar opens it.
+    PosMultiProductSelectorDialog {
+        id: multiProductSelector
+        home: page.controller
+        onClosed: page.restoreFocus()
+    }
     PosLineValueDialog {
         id: lineValueDialog
         sale: page.sale

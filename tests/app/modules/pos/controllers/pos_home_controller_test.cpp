@@ -4,6 +4,7 @@
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "support/pos_fixture.h"
@@ -388,6 +389,73 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
     EXPECT_EQ(sale->payments().first().note, QStringLiteral("first part"));
     EXPECT_TRUE(sale->creditSale());
     EXPECT_EQ(state->rows().at(1).amountText, "40.00");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosProductCodes, AScannedCodeFindsTheFirstProductCarryingIt)
+{
+    auto product = [](qint64 id, std::optional<QString> sku, std::optional<QString> barcode) {
+        PosProductModel p = test::makeProduct(id, 5);
+        p.sku = std::move(sku);
+        p.barcode = std::move(barcode);
+        return p;
+    };
+    PosProductCodeIndex index;
+    index.rebuild({product(1, QStringLiteral(" A1 "), std::nullopt), product(2, QStringLiteral("B2"), QStringLiteral("A1")),
+                   product(3, QStringLiteral(""), QStringLiteral("  ")), product(4, QStringLiteral("c3"), QStringLiteral("999"))});
+    struct Case {
+        const char *code;
+        std::optional<qint64> variation;
+    };
+    for (const Case c : {Case{"A1", 1}, Case{"B2", 2}, Case{"999", 4}, Case{"c3", 4}, Case{"C3", std::nullopt}, Case{"", std::nullopt},
+                         Case{" A1 ", std::nullopt}}) {
+        const std::optional<PosProductModel> found = index.find(QString::fromLatin1(c.code));
+        EXPECT_EQ(found ? std::optional<qint64>(found->variationId) : std::nullopt, c.variation) << c.code;
+    }
+}
+
+class PosMultiProductSelectorTest : public test::PosFixture
+{
+};
+
+TEST_F(PosMultiProductSelectorTest, SearchFiltersByContainment_TheSelectionSurvivesTheSearch)
+{
+    serveOpenRegister();
+    kit::Json page = kit::Json::array();
+    page.push_back({{"id", 1}, {"product_id", 1001}, {"variation_id", 1}, {"name", "Apple Juice"}, {"sku", "AJ-1"}, {"selling_price", 3}});
+    page.push_back({{"id", 2}, {"product_id", 1002}, {"variation_id", 2}, {"name", "Water"}, {"barcode", "6281000abc"}, {"selling_price", 1}});
+    page.push_back({{"id", 3}, {"product_id", 1003}, {"variation_id", 3}, {"name", "Bread"}, {"selling_price", 2}});
+    answer("GET", "/products/suggestion", envelope({{"data", page}}));
+    startEngine();
+    test::run(catalogue->loadProducts());
+    ASSERT_EQ(catalogue->products().size(), 3);
+
+    PosMultiProductSelectorState selector(catalogue, sale);
+    const auto shown = [&selector] {
+        QList<qint64> ids;
+        for (const PosProductModel &p : selector.filteredProducts())
+            ids << p.variationId;
+        return ids;
+    };
+    EXPECT_EQ(shown(), (QList<qint64>{1, 2, 3}));
+    selector.setSearchText(QStringLiteral("  ABC "));
+    EXPECT_EQ(shown(), (QList<qint64>{2}));
+    selector.setSearchText(QStringLiteral("aj"));
+    EXPECT_EQ(shown(), (QList<qint64>{1}));
+
+    selector.toggleSelection(1, true);
+    selector.toggleSelection(3, true);
+    selector.toggleSelection(3, false);
+    selector.toggleSelection(2, true);
+    EXPECT_EQ(selector.selectedCount(), 2);
+    EXPECT_EQ(test::run(selector.addSelectedProducts()), 2);
+    ASSERT_EQ(sale->cartLines().size(), 2);
+    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
+    EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 2);
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, "تم", "تمت إضافة 2 منتج إلى السلة"));
 }
 
 } // namespace
