@@ -2,10 +2,8 @@
 // fields; typing into one value's field must cost the same whether the product has 10
 // values or 200.
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
+#include "bench_main.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
-#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
@@ -57,14 +55,4 @@ void BM_VariationValueEdit(benchmark::State &state)
 BENCHMARK(BM_VariationTaxChange)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VariationValueEdit)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks(argc, argv); }

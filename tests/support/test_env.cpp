@@ -8,6 +8,10 @@
 #include "kit/store_paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -136,5 +140,20 @@ kit::SecureStore &AppEnvironment::secure() { return m_services->secureStore(); }
 void AppEnvironment::setApiBase(const QString &url) { AppSettings::instance().set(AppSettings::ApiBaseUrl, url); }
 
 void AppEnvironment::goOffline() { AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("offline.invalid")); }
+
+void collectQmlWarnings(QQmlEngine &engine, QStringList &into)
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, [&into](const QList<QQmlError> &list) {
+        for (const QQmlError &error : list)
+            into << error.toString();
+    });
+}
+
+void saveScreenshot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 } // namespace test

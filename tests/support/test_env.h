@@ -15,6 +15,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QQmlEngine;
+class QQuickWindow;
+
 namespace kit {
 class PreferencesStore;
 class KeyValueStore;
@@ -35,6 +38,12 @@ inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 void processEvents(int ms = 0);
 // Processes events until `done` holds; false after `timeoutMs`.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Collects the warnings `engine` reports, as text, into `into` (which must outlive the engine).
+void collectQmlWarnings(QQmlEngine &engine, QStringList &into);
+// With QALVORIN_SCREENSHOTS set to a folder, saves what `window` shows there as "<name>.png";
+// run under a display (xvfb-run with QT_QPA_PLATFORM=xcb) to see it as a user does.
+void saveScreenshot(QQuickWindow *window, const QString &name);
 
 // Captures log lines ("channel: message") while alive.
 class LogCapture

@@ -9,10 +9,11 @@ import Qalvorin
 // at the end edge and is laid out right to left in both languages.
 Drawer {
     id: drawer
+    required property CustomDrawerController userSource
     property bool customer: false
-    property bool userLoaded: false
-    property string userName: ""
-    property string userEmail: ""
+    readonly property bool userLoaded: userSource.userLoaded
+    readonly property string userName: userSource.userName
+    readonly property string userEmail: userSource.userEmail
     readonly property var entries: DrawerMenu.entries(customer)
 
     edge: Tr.rightToLeft ? Qt.LeftEdge : Qt.RightEdge
@@ -45,8 +46,8 @@ Drawer {
                 height: 220
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Qt.rgba(AppTheme.current.brandTeal.r, AppTheme.current.brandTeal.g, AppTheme.current.brandTeal.b, 0.85) }
-                    GradientStop { position: 1; color: Qt.rgba(AppTheme.current.brandIndigo.r, AppTheme.current.brandIndigo.g, AppTheme.current.brandIndigo.b, 0.85) }
+                    GradientStop { position: 0; color: AppTheme.current.drawerHeaderStart }
+                    GradientStop { position: 1; color: AppTheme.current.drawerHeaderEnd }
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
@@ -64,6 +65,8 @@ Drawer {
                     Label {
                         objectName: "drawerUserName"
                         width: parent.width
+                        // Start-aligned: mirrored to the right like the whole drawer.
+                        horizontalAlignment: Text.AlignLeft
                         text: drawer.userName
                         color: AppTheme.current.onBrand
                         font.pixelSize: 18
@@ -72,6 +75,7 @@ Drawer {
                     }
                     Label {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: drawer.userEmail
                         color: AppTheme.current.onBrand
                         opacity: 0.7
@@ -107,6 +111,7 @@ Drawer {
                             }
                             Label {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: Tr.t(entryColumn.modelData.titleKey)
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight

@@ -11,6 +11,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.build());
-        QObject::connect(&app.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app.engine(), warnings);
         stack = app.window()->findChild<QQuickItem *>(QStringLiteral("routeStack"));
         ASSERT_NE(stack, nullptr);
     }
@@ -52,6 +50,18 @@ protected:
     QStringList warnings;
 };
 
+// With QALVORIN_SCREENSHOTS set, each screen is saved once its entry animations have run, as
+// "<route>_<language>.png".
+void saveScreenshot(QQuickWindow *window, const QString &route, const QString &language)
+{
+    if (qEnvironmentVariableIsEmpty("QALVORIN_SCREENSHOTS"))
+        return;
+    QTest::qWait(1500);
+    QString name = route.mid(1);
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QString());
+    test::saveScreenshot(window, name + QLatin1Char('_') + language);
+}
+
 // Every screen loads, with its controller when its route names one (a screen whose required
 // controller is missing does not load and warns), and without any QML warning.
 TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
@@ -70,6 +80,7 @@ TEST_F(AppPagesTest, EveryRouteOpensItsScreenWithoutWarnings)
                 EXPECT_EQ(item->property("routeName").toString(), route.name);
             } else {
                 EXPECT_NE(item->objectName(), QStringLiteral("PlaceholderView"));
+                saveScreenshot(app.window(), route.name, language);
             }
             if (route.controller) {
                 QObject *controller = router().current()->controller;
@@ -213,8 +224,9 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
         QPointer<QObject> controller = router().current()->controller;
         ASSERT_FALSE(controller.isNull());
         EXPECT_EQ(route.controller.find(di), controller.data());
-        if (appWide)
+        if (appWide) {
             EXPECT_EQ(controller.data(), appWide.data());
+        }
 
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
         test::processEvents();

@@ -18,7 +18,7 @@ ItemDelegate {
             implicitWidth: 40
             implicitHeight: 40
             radius: 12
-            color: Qt.rgba(AppTheme.current.primaryColor.r, AppTheme.current.primaryColor.g, AppTheme.current.primaryColor.b, 0.1)
+            color: AppTheme.current.primaryWash
             AppIcon { anchors.centerIn: parent; name: row.iconName; color: AppTheme.current.primaryColor }
         }
         ColumnLayout {

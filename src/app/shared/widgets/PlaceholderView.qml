@@ -20,7 +20,7 @@ Page {
         routeArguments = Router.currentArguments()
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

@@ -37,14 +37,14 @@ Item {
             model: area.current.style === "card" ? 3 : 0
             Rectangle {
                 required property int index
-                readonly property color shade: AppTheme.current.onBackground
                 anchors.fill: parent // the bar, as large as the card
                 anchors.margins: -(index + 1) * 1.5
                 anchors.topMargin: -(index + 1) * 1.5 + 2
                 radius: 16 + (index + 1) * 1.5
                 color: "transparent"
                 border.width: 1.5
-                border.color: Qt.rgba(shade.r, shade.g, shade.b, 0.06 - index * 0.015)
+                border.color: AppTheme.current.snackbarShadow
+                opacity: 1 - index * 0.25 // each ring fainter than the one inside it
             }
         }
 

@@ -2,7 +2,10 @@
 #include "app/core/config/app_settings.h"
 #include "app/core/services/biometric_service.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
+#include "app/core/services/session_service.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/modules/home/controllers/profile_controller.h"
+#include "app/modules/home/controllers/profile_preferences.h"
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 #include "kit/secure_store.h"
@@ -121,9 +124,10 @@ TEST_F(ProfileTest, SaveSendsTheSplitNameAndShowsTheRightOutcome)
         EXPECT_EQ(controller->status(), c.expected);
         EXPECT_TRUE(controller->editMode());
         EXPECT_TRUE(notices.has(Kind::errorSnackbar, QString::fromUtf8(c.title), QString::fromUtf8(c.message)));
-        if (!c.offline)
+        if (!c.offline) {
             EXPECT_EQ(bodyJson(server.lastRequest()),
                       kit::Json({{"first_name", "Sara"}, {"last_name", "Ali Omar"}, {"email", "sara@example.com"}}));
+        }
         AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("localhost"));
     }
 }
@@ -181,6 +185,61 @@ TEST_F(ProfileTest, DeletingTheAccountLeavesNoSignInBehind)
     EXPECT_FALSE(env.secure().read(BiometricService::passwordKey(QStringLiteral("sara"))));
     EXPECT_FALSE(env.secure().read(BiometricService::usernameKey(QStringLiteral("sara"))));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("تم الحذف"), QStringLiteral("تم حذف حسابك بنجاح")));
+}
+
+// The drawer header's user: the server's profile, remembered; when the server fails, what the
+// preferences remember, or "Guest"; gone at sign-out.
+TEST_F(ProfileTest, TheDrawerShowsTheServersUserOrTheRememberedOne)
+{
+    struct Case {
+        const char *what;
+        int status;
+        const char *storedName; // nullptr: none stored
+        const char *name;
+        const char *email;
+    } const cases[] = {
+        {"the server's profile", 200, "Old", "Sara Ali", "sara@example.com"},
+        {"a failed read with a remembered user", 500, "Old", "Old", "old@example.com"},
+        {"a failed read with nothing remembered", 500, nullptr, "Guest", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        profile_preferences::forget(env.prefs());
+        if (c.storedName) {
+            env.prefs().setString(QStringLiteral("name"), QString::fromUtf8(c.storedName));
+            env.prefs().setString(QStringLiteral("email"), QStringLiteral("old@example.com"));
+        }
+        server.on("GET", "/api/v1/profile", c.status,
+                  c.status == 200 ? json({{"success", true}, {"data", profileData()}}) : json({{"success", false}}));
+        CustomDrawerController drawer;
+        EXPECT_FALSE(drawer.userLoaded());
+        test::run(drawer.fetchUserData());
+        ASSERT_TRUE(drawer.userLoaded());
+        EXPECT_EQ(drawer.userName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(drawer.userEmail(), QString::fromUtf8(c.email));
+        // Only a read from the server is remembered.
+        EXPECT_EQ(env.prefs().getString(QStringLiteral("name")),
+                  c.status == 200 ? std::optional(QStringLiteral("Sara Ali"))
+                                  : (c.storedName ? std::optional(QString::fromUtf8(c.storedName)) : std::nullopt));
+    }
+}
+
+TEST_F(ProfileTest, SigningOutEmptiesTheDrawerAndForgetsTheRememberedUser)
+{
+    server.on("GET", "/api/v1/profile", 200, json({{"success", true}, {"data", profileData()}}));
+    CustomDrawerController drawer;
+    test::run(drawer.fetchUserData());
+    ASSERT_TRUE(drawer.userLoaded());
+    int changes = 0;
+    QObject::connect(&drawer, &CustomDrawerController::userChanged, [&] { ++changes; });
+
+    auto *session = kit::Container::instance().find<SessionService>();
+    ASSERT_NE(session, nullptr);
+    Q_EMIT session->userCleared();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(drawer.userLoaded());
+    for (const char *key : {"name", "email", "profile_image_url"})
+        EXPECT_FALSE(env.prefs().getString(QString::fromLatin1(key))) << key;
 }
 
 } // namespace

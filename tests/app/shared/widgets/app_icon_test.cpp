@@ -107,7 +107,9 @@ TEST(QmlSources, NoFileDrawsAnEmojiOrSymbolCharacter)
 TEST(QmlSources, EveryColourComesFromTheTheme)
 {
     static const QRegularExpression hex(QStringLiteral(R"re("#[0-9a-fA-F]{3,8}")re"));
-    static const QRegularExpression rgbaLiteral(QStringLiteral(R"re(Qt\.(rgba|rgb|hsla|hsva|lighter|darker|tint)\(\s*[0-9.])re"));
+    // No colour is made in QML either, not even from a theme colour: translucent shades are
+    // named roles of the theme, or an opacity.
+    static const QRegularExpression madeColour(QStringLiteral(R"re(Qt\.(rgba|rgb|hsla|hsva|hsl|hsv|lighter|darker|tint|alpha)\()re"));
     static const QRegularExpression quoted(QStringLiteral(R"re("([a-z]+)")re"));
     QSet<QString> named;
     for (const QString &name : QColor::colorNames())
@@ -120,7 +122,7 @@ TEST(QmlSources, EveryColourComesFromTheTheme)
                 continue;
             const std::string where = file.path.toStdString() + ":" + std::to_string(i + 1);
             EXPECT_FALSE(hex.match(line).hasMatch()) << where;
-            EXPECT_FALSE(rgbaLiteral.match(line).hasMatch()) << where;
+            EXPECT_FALSE(madeColour.match(line).hasMatch()) << where;
             if (!line.contains(QLatin1String("olor")) && !line.contains(QLatin1String("Material.")))
                 continue;
             for (auto m = quoted.globalMatch(line); m.hasNext();) {

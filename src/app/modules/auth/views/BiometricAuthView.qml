@@ -27,7 +27,7 @@ AppBackground {
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             width: 120; height: 120; radius: 60
-            color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.1)
+            color: AppTheme.current.primaryWash
             border.width: 3
             border.color: page.primary
             AppIcon { anchors.centerIn: parent; name: "fingerprint"; size: 64; color: page.primary }
@@ -59,10 +59,10 @@ AppBackground {
             visible: page.controller.availabilityKnown && page.controller.biometricReady
             width: 200; height: 200; radius: 100
             border.width: 5
-            border.color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.3)
+            border.color: AppTheme.current.primaryRing
             gradient: Gradient {
                 GradientStop { position: 0; color: page.primary }
-                GradientStop { position: 1; color: Qt.rgba(page.primary.r, page.primary.g, page.primary.b, 0.7) }
+                GradientStop { position: 1; color: AppTheme.current.primaryFade }
             }
             AppIcon { anchors.centerIn: parent; name: "fingerprint"; size: 100; color: AppTheme.current.onPrimary }
             MouseArea {

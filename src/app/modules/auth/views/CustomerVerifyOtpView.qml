@@ -11,7 +11,7 @@ Page {
     readonly property bool checking: controller.verifyStatus === StatusRequest.loading
     readonly property bool canCheck: controller.codeComplete && !checking
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

@@ -8,7 +8,7 @@ Page {
     objectName: "TestView"
     required property TestController controller
 
-    header: ToolBar {
+    header: AppToolBar {
         Row {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }

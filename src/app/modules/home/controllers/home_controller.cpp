@@ -4,6 +4,7 @@
 #include "app/core/services/my_services.h"
 #include "app/core/utils/after_frame.h"
 #include "app/data/repositories/accounting/dashboard/dashboard_repository.h"
+#include "app/modules/home/controllers/custom_drawer_controller.h"
 #include "app/shared/widgets/dashboard_format.h"
 #include "kit/clock.h"
 #include "kit/log.h"
@@ -198,4 +199,9 @@ QCoro::Task<void> HomePageControllerImp::scanInvoice()
     // build has no scanning page yet, so there is nothing to hand the invoice editor.
     KIT_LOG(lcHome, QStringLiteral("Invoice scanning is not available in this build"));
     co_return;
+}
+
+CustomDrawerController *HomePageControllerImp::drawerUser() const
+{
+    return kit::Container::instance().find<CustomDrawerController>();
 }

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+class CustomDrawerController;
 class DashboardRepository;
 class MyServices;
 
@@ -22,6 +23,8 @@ class HomePageControllerImp : public QObject, public kit::Lifecycle
     QML_ELEMENT
     QML_UNCREATABLE("the router hands it to its screen")
     Q_PROPERTY(StatusRequestNs::StatusRequest status READ status NOTIFY statusChanged)
+    // The user of the drawer's header, registered with this screen's route.
+    Q_PROPERTY(CustomDrawerController *drawerUser READ drawerUser CONSTANT)
     // The status the screen shows: a reply that could not be read, with no earlier figures to
     // show, is a failure rather than a page of zeros.
     Q_PROPERTY(StatusRequestNs::StatusRequest shownStatus READ shownStatus NOTIFY statusChanged)
@@ -39,6 +42,7 @@ class HomePageControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariantList performanceChart READ performanceChart NOTIFY dashboardChanged)
     Q_PROPERTY(QVariantMap performanceMetrics READ performanceMetrics NOTIFY dashboardChanged)
 public:
+    CustomDrawerController *drawerUser() const;
     explicit HomePageControllerImp(DashboardRepository *repository);
     ~HomePageControllerImp() override;
 

@@ -5,6 +5,7 @@
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
 #include "app/modules/home/controllers/custom_drawer_controller.h"
+#include "app/modules/home/controllers/profile_preferences.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
@@ -87,10 +88,7 @@ void ProfileControllerImp::rememberUser(const UserModel &user)
 {
     if (!m_services)
         return;
-    kit::PreferencesStore &prefs = m_services->sharedPreferences();
-    prefs.setString(QStringLiteral("name"), user.name);
-    prefs.setString(QStringLiteral("email"), user.email);
-    prefs.setString(QStringLiteral("profile_image_url"), user.profileImage.value_or(QString()));
+    profile_preferences::remember(m_services->sharedPreferences(), user);
 }
 
 QCoro::Task<void> ProfileControllerImp::fetchProfile()
@@ -143,9 +141,8 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     rememberUser(*m_user);
     kit::Container &di = kit::Container::instance();
     if (di.isRegistered<CustomDrawerController>()) {
-        QObject *drawer = di.find<CustomDrawerController>();
-        if (drawer && drawer->metaObject()->indexOfMethod("fetchUserData()") >= 0)
-            QMetaObject::invokeMethod(drawer, "fetchUserData");
+        if (CustomDrawerController *drawer = di.find<CustomDrawerController>())
+            drawer->fetchUserData();
     }
 }
 

@@ -164,6 +164,7 @@ Page {
 
     CustomDrawer {
         id: drawer
+        userSource: page.controller.drawerUser
         property bool reopen: false
     }
     // A screen opened from the drawer covers it; coming back shows it open again.

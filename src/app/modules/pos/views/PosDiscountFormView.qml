@@ -81,7 +81,7 @@ Page {
         }
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {
@@ -240,7 +240,9 @@ Page {
                             names.push(model.get(i).name)
                         return names.join("، ")
                     }
+                    // As tall as the other fields while nothing is chosen.
                     background: Rectangle {
+                        implicitHeight: 36
                         radius: 8
                         color: "transparent"
                         border.color: AppTheme.current.dividerColor

@@ -19,7 +19,7 @@ Page {
         return amountText + " " + (isPercentage ? "%" : "OMR")
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

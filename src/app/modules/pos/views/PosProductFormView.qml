@@ -86,9 +86,7 @@ Page {
         }
     }
 
-    header: ToolBar {
-        Material.background: AppTheme.current.pageBackground
-        Material.foreground: AppTheme.current.bodyTextColor
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

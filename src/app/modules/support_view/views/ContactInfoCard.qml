@@ -23,7 +23,8 @@ BorderedCard {
             implicitWidth: 46
             implicitHeight: 46
             radius: 23
-            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
+            color: "transparent"
+            Wash { radius: 23; color: card.accent; opacity: 0.12 }
             AppIcon { anchors.centerIn: parent; name: card.iconName; color: card.accent }
         }
         ColumnLayout {

@@ -24,7 +24,7 @@ Page {
         page.failed = !ShellActions.openExternal(page.address)
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }

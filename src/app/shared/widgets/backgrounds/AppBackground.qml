@@ -11,7 +11,6 @@ Page {
 
     readonly property color start: AppTheme.current.brandStart
     readonly property color end: AppTheme.current.brandEnd
-    readonly property color glow: AppTheme.current.onBrand
 
     background: Item {
         clip: true
@@ -30,13 +29,13 @@ Page {
         Rectangle {
             x: -100; y: -100
             width: 300; height: 300; radius: 150
-            color: Qt.rgba(background.glow.r, background.glow.g, background.glow.b, 0.15)
+            color: AppTheme.current.brandGlow
         }
         // Teal at 20 %, 150 outside the bottom-right corner.
         Rectangle {
             x: parent.width - width + 150; y: parent.height - height + 150
             width: 400; height: 400; radius: 200
-            color: Qt.rgba(background.start.r, background.start.g, background.start.b, 0.2)
+            color: AppTheme.current.brandTint
         }
     }
 

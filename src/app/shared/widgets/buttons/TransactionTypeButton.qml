@@ -14,7 +14,7 @@ CustomElevatedButton {
     implicitHeight: 48
     radius: 12
     font.bold: true
-    backgroundColor: selected ? light : Qt.rgba(light.r, light.g, light.b, 0.1)
+    backgroundColor: selected ? light : AppTheme.current.onBrandWash
     foregroundColor: selected ? accent : light
-    customBorder: selected ? "transparent" : Qt.rgba(light.r, light.g, light.b, 0.1)
+    customBorder: selected ? "transparent" : AppTheme.current.onBrandWash
 }

@@ -12,7 +12,15 @@ BorderedCard {
     signal clicked()
 
     implicitHeight: 120
-    border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.1)
+    border.color: "transparent"
+
+    // The border in the tile's own colour, faint.
+    Wash {
+        radius: tile.radius
+        color: "transparent"
+        border.width: 1
+        border.color: tile.accent
+    }
 
     Column {
         anchors.centerIn: parent

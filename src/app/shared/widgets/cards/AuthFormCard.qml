@@ -8,7 +8,6 @@ Item {
     id: card
     default property alias form: inner.data
     property real screenHeight: Window.window ? Window.window.height : 700
-    readonly property color glass: AppTheme.current.onBrand
 
     width: parent ? parent.width : 400
     height: screenHeight * 0.7
@@ -19,10 +18,10 @@ Item {
         anchors.fill: parent
         radius: 20
         border.width: 2
-        border.color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.5)
+        border.color: AppTheme.current.glassBorder
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.2) }
-            GradientStop { position: 1; color: Qt.rgba(card.glass.r, card.glass.g, card.glass.b, 0.1) }
+            GradientStop { position: 0; color: AppTheme.current.glassTop }
+            GradientStop { position: 1; color: AppTheme.current.glassBottom }
         }
     }
 

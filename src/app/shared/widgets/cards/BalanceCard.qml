@@ -29,7 +29,8 @@ Rectangle {
         spacing: 12
         Label {
             text: Tr.t("total balance")
-            color: Qt.rgba(card.light.r, card.light.g, card.light.b, 0.9)
+            color: card.light
+            opacity: 0.9
             font.pixelSize: 16
         }
         Row {

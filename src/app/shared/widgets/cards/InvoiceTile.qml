@@ -23,7 +23,8 @@ BorderedCard {
             implicitWidth: 44
             implicitHeight: 44
             radius: 12
-            color: Qt.rgba(tile.iconColor.r, tile.iconColor.g, tile.iconColor.b, 0.1)
+            color: "transparent"
+            Wash { radius: 12; color: tile.iconColor }
             AppIcon { anchors.centerIn: parent; name: tile.iconName; color: tile.iconColor }
         }
         ColumnLayout {

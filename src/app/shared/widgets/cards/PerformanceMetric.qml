@@ -21,7 +21,8 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 5
         radius: 4
-        color: Qt.rgba(metric.color.r, metric.color.g, metric.color.b, 0.2)
+        color: "transparent"
+        Wash { radius: 4; color: metric.color; opacity: 0.2 }
         Rectangle {
             anchors.left: parent.left
             anchors.top: parent.top

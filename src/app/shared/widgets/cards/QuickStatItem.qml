@@ -27,7 +27,8 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: item.label
         font.pixelSize: 12
-        color: Qt.rgba(item.light.r, item.light.g, item.light.b, 0.8)
+        color: item.light
+        opacity: 0.8
         elide: Text.ElideRight
     }
 }

@@ -25,8 +25,7 @@ Rectangle {
         axis.labelsVisible = false
         axis.lineVisible = false
         axis.tickCount = frame.tickCount
-        axis.gridLineColor = Qt.binding(() => Qt.rgba(AppTheme.current.dividerColor.r, AppTheme.current.dividerColor.g,
-                                                      AppTheme.current.dividerColor.b, 0.5))
+        axis.gridLineColor = Qt.binding(() => AppTheme.current.chartGrid)
         axis.min = Qt.binding(() => frame.axisMin)
         axis.max = Qt.binding(() => frame.axisMax)
         frame.valueAxis = axis
@@ -56,7 +55,7 @@ Rectangle {
             barWidth: 0.6
             axisX: BarCategoryAxis {
                 categories: frame.categories
-                labelsColor: Qt.rgba(frame.textColor.r, frame.textColor.g, frame.textColor.b, 0.7)
+                labelsColor: AppTheme.current.chartLabel
                 labelsFont.pixelSize: 10
                 lineVisible: false
                 gridVisible: false

@@ -31,14 +31,16 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.title
                 font.pixelSize: 15
-                color: Qt.rgba(card.light.r, card.light.g, card.light.b, 0.9)
+                color: card.light
+                opacity: 0.9
                 elide: Text.ElideRight
             }
             Rectangle {
                 implicitWidth: 32
                 implicitHeight: 32
                 radius: 16
-                color: Qt.rgba(card.light.r, card.light.g, card.light.b, 0.2)
+                color: "transparent"
+                Wash { radius: 16; color: card.light; opacity: 0.2 }
                 AppIcon { anchors.centerIn: parent; name: card.iconName; size: 18; color: card.light }
             }
         }
@@ -46,7 +48,8 @@ Rectangle {
         Label { text: String(card.count); font.pixelSize: 28; font.bold: true; color: card.light }
         Label {
             text: card.amount.toFixed(2) + " " + Tr.t("currency_symbol")
-            color: Qt.rgba(card.light.r, card.light.g, card.light.b, 0.8)
+            color: card.light
+            opacity: 0.8
         }
     }
 }

@@ -29,7 +29,8 @@ Rectangle {
             implicitWidth: 50
             implicitHeight: 50
             radius: 12
-            color: Qt.rgba(item.accent.r, item.accent.g, item.accent.b, 0.1)
+            color: "transparent"
+            Wash { radius: 12; color: item.accent }
             AppIcon {
                 objectName: "transactionIcon"
                 anchors.centerIn: parent

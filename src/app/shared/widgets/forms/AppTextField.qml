@@ -6,7 +6,8 @@ import Qalvorin
 // optional icon button behind it (`trailingIcon`, which emits trailingClicked). Both sit on
 // the reading direction's sides: right to left, the leading icon is on the right and the
 // room kept for each icon follows it. `filled` gives the sign-in forms' look: the theme's
-// input fill, corners of `radius`, no line, the label in the primary colour.
+// input fill, corners of `radius`, no line, the label in the primary colour; otherwise the
+// field is outlined.
 TextField {
     id: field
     property string leadingIcon: ""
@@ -26,14 +27,15 @@ TextField {
     placeholderTextColor: filled ? AppTheme.current.primaryColor : AppTheme.current.hintColor
     color: AppTheme.current.bodyTextColor
 
+    // Filled: the input fill without a line. Otherwise an outline, in the primary colour while
+    // the field has the focus.
     background: Rectangle {
         implicitWidth: 200
         implicitHeight: 52
-        visible: field.filled
         radius: field.radius
-        color: AppTheme.current.inputFill
-        border.width: field.activeFocus ? 2 : 0
-        border.color: AppTheme.current.primaryColor
+        color: field.filled ? AppTheme.current.inputFill : "transparent"
+        border.width: field.activeFocus ? 2 : (field.filled ? 0 : 1)
+        border.color: field.activeFocus ? AppTheme.current.primaryColor : AppTheme.current.hintColor
     }
 
     AppIcon {

@@ -47,8 +47,7 @@ ColumnLayout {
             implicitHeight: 52
             radius: 12
             color: formField.editable ? "transparent"
-                                      : Qt.rgba(AppTheme.current.dividerColor.r, AppTheme.current.dividerColor.g,
-                                                AppTheme.current.dividerColor.b, 0.1)
+                                      : AppTheme.current.readOnlyFill
             border.width: field.activeFocus ? 2 : 1
             border.color: field.activeFocus ? AppTheme.current.primaryColor : AppTheme.current.dividerColor
         }

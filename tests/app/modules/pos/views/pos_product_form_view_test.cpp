@@ -56,10 +56,7 @@ protected:
         env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
         app = std::make_unique<MyApp>(QStringLiteral("/pos-product-form"));
         ASSERT_TRUE(app->build());
-        QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app->engine(), warnings);
         app->window()->show();
         waitLoaded();
     }
@@ -97,9 +94,7 @@ protected:
             scroller->setProperty("contentY", std::max<qreal>(0, std::min(top - 8, most)));
             test::processEvents(50);
         }
-        const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            app->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        test::saveScreenshot(app->window(), name);
     }
 
     static void type(kit::FormTextField *field, const QString &text) { field->edit(text, int(text.size()), int(text.size()), int(text.size())); }

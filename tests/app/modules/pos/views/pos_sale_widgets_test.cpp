@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.build());
-        QObject::connect(&app.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app.engine(), warnings);
     }
 
     std::unique_ptr<QObject> create(const QByteArray &qml, const QVariantMap &properties)

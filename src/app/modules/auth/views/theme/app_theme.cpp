@@ -71,6 +71,19 @@ ThemeData *AppTheme::lightTheme()
         .decorOutline = withAlpha(QColor(0xFFE8EBF0), 204),
         .decorBar = withAlpha(Qt::white, 128),
         .decorSquare = withAlpha(kIndigo, 13),
+        .glassBorder = withAlpha(Qt::white, 128),
+        .glassTop = withAlpha(Qt::white, 51),
+        .glassBottom = withAlpha(Qt::white, 26),
+        .brandGlow = withAlpha(Qt::white, 38),
+        .brandTint = withAlpha(kTeal, 51),
+        .snackbarShadow = withAlpha(Qt::black, 15),
+        .primaryWash = withAlpha(kIndigo, 26),
+        .primaryRing = withAlpha(kIndigo, 77),
+        .primaryFade = withAlpha(kIndigo, 179),
+        .chartGrid = withAlpha(kGrey200, 128),
+        .chartLabel = withAlpha(QColor(0xFF333333), 179),
+        .onBrandWash = withAlpha(Qt::white, 26),
+        .readOnlyFill = withAlpha(kGrey200, 26),
     });
     return &theme;
 }
@@ -116,6 +129,19 @@ ThemeData *AppTheme::darkTheme()
         .decorOutline = withAlpha(Qt::white, 26),
         .decorBar = withAlpha(Qt::black, 26),
         .decorSquare = withAlpha(kTeal, 20),
+        .glassBorder = withAlpha(Qt::white, 128),
+        .glassTop = withAlpha(Qt::white, 51),
+        .glassBottom = withAlpha(Qt::white, 26),
+        .brandGlow = withAlpha(Qt::white, 38),
+        .brandTint = withAlpha(kTeal600, 51),
+        .snackbarShadow = withAlpha(Qt::white, 15),
+        .primaryWash = withAlpha(kTeal, 26),
+        .primaryRing = withAlpha(kTeal, 77),
+        .primaryFade = withAlpha(kTeal, 179),
+        .chartGrid = withAlpha(Qt::white, 128),
+        .chartLabel = withAlpha(Qt::white, 179),
+        .onBrandWash = withAlpha(Qt::white, 26),
+        .readOnlyFill = withAlpha(Qt::white, 26),
     });
     return &theme;
 }

@@ -73,6 +73,26 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor decorOutline READ decorOutline CONSTANT)
     Q_PROPERTY(QColor decorBar READ decorBar CONSTANT)
     Q_PROPERTY(QColor decorSquare READ decorSquare CONSTANT)
+    // Translucent shades, each a theme colour at a fixed strength: the frosted sign-in card
+    // (border, top and bottom of its gradient), the sign-in backdrop's two circles, the
+    // snackbar's shadow rings, the primary colour's wash, ring and fade (badges, the
+    // fingerprint button), the chart's grid and axis labels, the wash of light buttons on the
+    // brand gradient, a read-only field's fill and the staff drawer's header gradient.
+    Q_PROPERTY(QColor glassBorder READ glassBorder CONSTANT)
+    Q_PROPERTY(QColor glassTop READ glassTop CONSTANT)
+    Q_PROPERTY(QColor glassBottom READ glassBottom CONSTANT)
+    Q_PROPERTY(QColor brandGlow READ brandGlow CONSTANT)
+    Q_PROPERTY(QColor brandTint READ brandTint CONSTANT)
+    Q_PROPERTY(QColor snackbarShadow READ snackbarShadow CONSTANT)
+    Q_PROPERTY(QColor primaryWash READ primaryWash CONSTANT)
+    Q_PROPERTY(QColor primaryRing READ primaryRing CONSTANT)
+    Q_PROPERTY(QColor primaryFade READ primaryFade CONSTANT)
+    Q_PROPERTY(QColor chartGrid READ chartGrid CONSTANT)
+    Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
+    Q_PROPERTY(QColor onBrandWash READ onBrandWash CONSTANT)
+    Q_PROPERTY(QColor readOnlyFill READ readOnlyFill CONSTANT)
+    Q_PROPERTY(QColor drawerHeaderStart READ drawerHeaderStart CONSTANT)
+    Q_PROPERTY(QColor drawerHeaderEnd READ drawerHeaderEnd CONSTANT)
 public:
     struct Colors {
         bool dark = false;
@@ -84,6 +104,8 @@ public:
         QColor mint, onMint, success, onSuccess, inverseSurface, onInverseSurface;
         QColor overlaySurface, deepError;
         QColor decorLine, decorOutline, decorBar, decorSquare;
+        QColor glassBorder, glassTop, glassBottom, brandGlow, brandTint, snackbarShadow;
+        QColor primaryWash, primaryRing, primaryFade, chartGrid, chartLabel, onBrandWash, readOnlyFill;
     };
     explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
 
@@ -136,6 +158,21 @@ public:
     QColor decorOutline() const { return m_c.decorOutline; }
     QColor decorBar() const { return m_c.decorBar; }
     QColor decorSquare() const { return m_c.decorSquare; }
+    QColor glassBorder() const { return m_c.glassBorder; }
+    QColor glassTop() const { return m_c.glassTop; }
+    QColor glassBottom() const { return m_c.glassBottom; }
+    QColor brandGlow() const { return m_c.brandGlow; }
+    QColor brandTint() const { return m_c.brandTint; }
+    QColor snackbarShadow() const { return m_c.snackbarShadow; }
+    QColor primaryWash() const { return m_c.primaryWash; }
+    QColor primaryRing() const { return m_c.primaryRing; }
+    QColor primaryFade() const { return m_c.primaryFade; }
+    QColor chartGrid() const { return m_c.chartGrid; }
+    QColor chartLabel() const { return m_c.chartLabel; }
+    QColor onBrandWash() const { return m_c.onBrandWash; }
+    QColor readOnlyFill() const { return m_c.readOnlyFill; }
+    static QColor drawerHeaderStart() { return QColor::fromRgba(0xD900BFA5); }
+    static QColor drawerHeaderEnd() { return QColor::fromRgba(0xD91A237E); }
 
 private:
     Colors m_c;
