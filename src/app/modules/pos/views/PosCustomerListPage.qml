@@ -10,7 +10,7 @@ Page {
     required property PosCustomerController controller
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }

@@ -27,7 +27,7 @@ Page {
         onTriggered: page.controller.justClosed = false
     }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton {

@@ -14,7 +14,7 @@ Page {
     readonly property PosController pos: controller.pos
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    header: ToolBar {
+    header: AppToolBar {
         RowLayout {
             anchors.fill: parent
             BackButton { onClicked: Router.back() }
@@ -64,7 +64,8 @@ Page {
             spacing: 12
             Rectangle {
                 implicitWidth: 40; implicitHeight: 40; radius: 20
-                color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.15)
+                color: "transparent"
+                Wash { radius: 20; color: tile.tint; opacity: 0.15 }
                 AppIcon { anchors.centerIn: parent; name: tile.iconName; color: tile.tint }
             }
             ColumnLayout {

@@ -21,9 +21,11 @@ Pane {
 
     function money(value: real): string { return Number(value).toFixed(2) }
     function quantityText(value: real): string { return Number.isInteger(value) ? String(value) : Number(value).toFixed(2) }
+    // The typed number; anything that is not one (an empty text included) is below zero or
+    // not a number, and every commit refuses it.
     function readNumber(text: string): real {
         const trimmed = text.trim()
-        return trimmed === "" || isNaN(Number(trimmed)) ? NaN : Number(trimmed)
+        return trimmed.length === 0 ? -1 : Number(trimmed)
     }
 
     component InlineField: TextField {
@@ -109,7 +111,7 @@ Pane {
                 z: -1
                 onClicked: cart.clearSelectionRequested()
             }
-            delegate: Rectangle {
+            delegate: Item {
                 id: row
                 required property int index
                 required property string name
@@ -120,7 +122,8 @@ Pane {
                 readonly property bool selected: cart.sale.selectedLineIndex === index
                 width: ListView.view.width
                 implicitHeight: rowLayout.implicitHeight + 8
-                color: selected ? Qt.rgba(AppTheme.current.accentBlue.r, AppTheme.current.accentBlue.g, AppTheme.current.accentBlue.b, 0.08) : AppTheme.current.cardColor
+                Rectangle { anchors.fill: parent; color: AppTheme.current.cardColor }
+                Rectangle { anchors.fill: parent; visible: row.selected; color: AppTheme.current.accentBlue; opacity: 0.08 }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppTheme.current.dividerColor }
                 Rectangle { anchors.right: parent.right; width: 3; height: parent.height; color: AppTheme.current.accentBlue; visible: row.selected }
 

@@ -24,8 +24,9 @@ Item {
             Layout.preferredWidth: 1
             implicitHeight: 44
             radius: 8
-            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
-            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+            color: "transparent"
+            Wash { radius: 8; color: chip.tone }
+            Rectangle { anchors.fill: parent; radius: 8; color: "transparent"; border.color: chip.tone; opacity: 0.3 }
             ColumnLayout {
                 anchors.centerIn: parent
                 spacing: 0
@@ -113,8 +114,8 @@ Item {
                     padding: 12
                     background: Rectangle {
                         radius: 12
-                        color: card.selected ? Qt.rgba(AppTheme.current.accentBlue.r, AppTheme.current.accentBlue.g, AppTheme.current.accentBlue.b, 0.1)
-                                             : AppTheme.current.cardColor
+                        color: AppTheme.current.cardColor
+                        Wash { visible: card.selected; radius: 12; color: AppTheme.current.accentBlue }
                         border.color: card.selected ? AppTheme.current.accentBlue : AppTheme.current.dividerColor
                         border.width: card.selected ? 2 : 1
                     }

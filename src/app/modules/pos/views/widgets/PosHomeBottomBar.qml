@@ -140,7 +140,8 @@ Pane {
             Layout.topMargin: 10
             implicitHeight: 36
             radius: 8
-            color: Qt.rgba(AppTheme.current.accentRed.r, AppTheme.current.accentRed.g, AppTheme.current.accentRed.b, 0.08)
+            color: "transparent"
+            Wash { radius: 8; color: AppTheme.current.accentRed; opacity: 0.08 }
             border.color: AppTheme.current.accentRed
             MouseArea { anchors.fill: parent; onClicked: bar.openDiscount() }
             RowLayout {
