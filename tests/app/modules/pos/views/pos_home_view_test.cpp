@@ -44,10 +44,7 @@ protected:
         env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
         app = std::make_unique<MyApp>(QStringLiteral("/pos/cashier"));
         ASSERT_TRUE(app->build());
-        QObject::connect(&app->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
+        test::collectQmlWarnings(app->engine(), warnings);
         app->window()->resize(1280, 800);
         app->window()->show();
         ASSERT_TRUE(waitUntil([this] {
@@ -61,22 +58,13 @@ protected:
 
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        QQuickItem *root = under ? under : app->window()->contentItem();
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem *found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
     }
 
     void shoot(const QString &name)
     {
         test::processEvents(300);
-        const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
-        if (!dir.isEmpty() && QDir().mkpath(dir))
-            app->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        test::saveScreenshot(app->window(), name);
     }
 
     std::unique_ptr<MyApp> app;

@@ -73,14 +73,7 @@ protected:
     // The visible item of that name anywhere in the window, popups included.
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        QQuickItem *root = under ? under : app->window()->contentItem();
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem *found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
     }
 
     // Saves the window, scrolled to the item of that name when one is given.
