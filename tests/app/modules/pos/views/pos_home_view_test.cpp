@@ -37,10 +37,13 @@ protected:
         products.push_back(productJson(7, "Water", "12345", 2.5));
         products.push_back(productJson(8, "Chips", "67890", 4));
         answer("GET", "/products", envelope({{"data", products}}));
-        kit::Json suggestion = kit::Json::array();
-        suggestion.push_back(products[0]);
-        answer("GET", "/products/suggestion", envelope({{"data", suggestion}}));
+        // The catalogue's first page holds both products; F9 pays the whole total in cash.
+        answer("GET", "/products/suggestion", envelope({{"data", products}}));
         answer("GET", "/products/row/7/1", envelope(products[0]));
+        answer("GET", "/products/row/8/1", envelope(products[1]));
+        kit::Json shortcuts = kit::Json::array();
+        shortcuts.push_back({{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}});
+        answer("GET", "/settings/shortcuts", {{"success", true}, {"data", shortcuts}});
         env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
         app = std::make_unique<MyApp>(QStringLiteral("/pos/cashier"));
         ASSERT_TRUE(app->build());
@@ -103,6 +106,36 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
     shoot(language + QStringLiteral("-multi-payment"));
 
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
+{
+    start(GetParam());
+    ASSERT_TRUE(waitUntil([this] {
+        QQuickItem *focused = app->window()->activeFocusItem();
+        return focused && focused->objectName() == QLatin1String("barcodeKeyListener");
+    }));
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
+    server.clearRequests();
+    for (const QString &code : {QStringLiteral("12345"), QStringLiteral("67890")}) {
+        for (const QChar c : code)
+            QTest::keyClick(app->window(), c.toLatin1());
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([this] { return !home()->processingBarcode(); }));
+    }
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 2; }));
+    EXPECT_DOUBLE_EQ(sale->finalTotal(), 6.5);
+
+    QTest::keyClick(app->window(), Qt::Key_F9);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().isEmpty(); }));
+    const QList<test::RecordedRequest> posts = requestsTo("POST", "/sales");
+    ASSERT_EQ(posts.size(), 1);
+    const kit::Json body = bodyOf(posts.first());
+    EXPECT_EQ(body["products"].size(), 2u);
+    EXPECT_EQ(body["payment"][0]["method"], "cash");
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), 6.5);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
