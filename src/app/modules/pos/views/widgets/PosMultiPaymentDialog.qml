@@ -38,7 +38,15 @@ Dialog {
         spacing: 8
         Item { implicitWidth: 16 }
         AppIcon { name: "call_split"; size: 22; color: AppTheme.current.secondary }
-        Label { Layout.fillWidth: true; Layout.topMargin: 16; Layout.bottomMargin: 8; text: "دفع متعدد"; font.pixelSize: 18; font.bold: true }
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            Layout.bottomMargin: 8
+            horizontalAlignment: Text.AlignLeft
+            text: "دفع متعدد"
+            font.pixelSize: 18
+            font.bold: true
+        }
         ToolButton {
             objectName: "addPaymentRow"
             contentItem: AppIcon { name: "add_circle"; size: 24; color: AppTheme.current.accentGreen }
@@ -129,7 +137,7 @@ Dialog {
                         property real amount
                         property color tone: AppTheme.current.bodyTextColor
                         Layout.fillWidth: true
-                        Label { Layout.fillWidth: true; text: line.label }
+                        Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: line.label }
                         Label { text: dialog.money(line.amount); font.bold: true; color: line.tone }
                     }
                     Line { label: "الإجمالي"; amount: dialog.dialogState ? dialog.dialogState.finalTotal : 0 }
