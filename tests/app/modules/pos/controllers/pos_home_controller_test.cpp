@@ -4,6 +4,8 @@
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
@@ -456,6 +458,58 @@ TEST_F(PosMultiProductSelectorTest, SearchFiltersByContainment_TheSelectionSurvi
     EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
     EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 2);
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, "تم", "تمت إضافة 2 منتج إلى السلة"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosSideMenu, AScrimTapCloses1100msAfterTheOpeningAndNotBefore)
+{
+    test::VirtualTime time;
+    PosDrawerController drawer;
+    drawer.scrimTapped(false); // closed: nothing happens
+    EXPECT_FALSE(drawer.isOpen());
+    drawer.open();
+    time.advance(500);
+    drawer.scrimTapped(true);
+    EXPECT_TRUE(drawer.isOpen());
+    time.advance(700);
+    drawer.scrimTapped(true);
+    EXPECT_FALSE(drawer.isOpen());
+    // Opening again restarts the window.
+    drawer.open();
+    time.advance(1099);
+    EXPECT_TRUE(drawer.shouldIgnoreScrimTap());
+    time.advance(1);
+    EXPECT_FALSE(drawer.shouldIgnoreScrimTap());
+}
+
+class PosGateTest : public test::PosFixture
+{
+};
+
+TEST_F(PosGateTest, TheCashInHandOpensTheRegister_ANegativeAmountIsRefused)
+{
+    serveOpenRegister();
+    answer("POST", "/cash-register/open", {{"success", true}, {"data", {{"id", 3}, {"status", "open"}}}});
+    startEngine();
+    PosCashRegisterController gate;
+    gate.openWithText(QStringLiteral("-5"));
+    test::processEvents(50);
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
+    EXPECT_TRUE(requestsTo("POST", "/cash-register/open").isEmpty());
+
+    for (const char *typed : {"", "abc", "150.5"}) {
+        server.clearRequests();
+        gate.openWithText(QString::fromLatin1(typed));
+        ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/cash-register/open").size() == 1; })) << typed;
+        ASSERT_TRUE(waitUntil([&gate] { return gate.statusRequest() != StatusRequest::loading; }));
+        const kit::Json body = bodyOf(requestsTo("POST", "/cash-register/open").first());
+        EXPECT_DOUBLE_EQ(body["initial_amount"].get<double>(), std::string(typed) == "150.5" ? 150.5 : 0) << typed;
+        EXPECT_EQ(body["location_id"], 1);
+    }
+    EXPECT_TRUE(gate.isCashRegisterOpen());
 }
 
 } // namespace
