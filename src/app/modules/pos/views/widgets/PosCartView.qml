@@ -19,39 +19,6 @@ Pane {
     padding: 0
     background: Rectangle { color: AppTheme.current.cardColor }
 
-    function money(value: real): string { return Number(value).toFixed(2) }
-    function quantityText(value: real): string { return Number.isInteger(value) ? String(value) : Number(value).toFixed(2) }
-    // The typed number; anything that is not one (an empty text included) is below zero or
-    // not a number, and every commit refuses it.
-    function readNumber(text: string): real {
-        const trimmed = text.trim()
-        return trimmed.length === 0 ? -1 : Number(trimmed)
-    }
-
-    component InlineField: TextField {
-        id: field
-        property string value
-        property int lineIndex
-        property var commit
-        horizontalAlignment: Text.AlignHCenter
-        inputMethodHints: Qt.ImhFormattedNumbersOnly
-        leftPadding: 6; rightPadding: 6; topPadding: 8; bottomPadding: 8
-        font.pixelSize: 12
-        selectByMouse: true
-        Component.onCompleted: text = value
-        // A value from outside never overwrites what the cashier is typing.
-        onValueChanged: if (!activeFocus && text !== value) text = value
-        onActiveFocusChanged: if (activeFocus) { cart.sale.selectCartItem(lineIndex); cart.sale.inlineEditing = true }
-        onTextEdited: {
-            cart.sale.selectCartItem(lineIndex)
-            cart.sale.inlineEditing = true
-            const typed = text
-            const apply = commit
-            cart.sale.debounceUpdate(function() { apply(typed) })
-        }
-        onAccepted: { cart.sale.inlineEditing = false; cart.restoreFocus() }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -172,16 +139,14 @@ Pane {
                             contentItem: AppIcon { name: "add"; size: 18; color: AppTheme.current.accentGreen }
                             onClicked: { row.select(); cart.sale.updateProductQuantity(row.index, row.quantity + 1); cart.restoreFocus() }
                         }
-                        InlineField {
+                        PosCartInlineField {
                             objectName: "quantityField"
                             Layout.preferredWidth: 58
+                            sale: cart.sale
                             lineIndex: row.index
-                            value: cart.quantityText(row.quantity)
-                            commit: function(text) {
-                                const v = cart.readNumber(text)
-                                if (v > 0)
-                                    cart.sale.updateProductQuantity(row.index, v)
-                            }
+                            kind: PosSaleController.QuantityField
+                            value: cart.sale.formatQuantity(row.quantity)
+                            onEditingDone: cart.restoreFocus()
                         }
                         ToolButton {
                             objectName: "minusButton"
@@ -198,38 +163,34 @@ Pane {
                             }
                         }
                     }
-                    InlineField {
+                    PosCartInlineField {
                         objectName: "discountField"
                         Layout.preferredWidth: 8
                         Layout.fillWidth: true
                         Layout.maximumWidth: 64
+                        sale: cart.sale
                         lineIndex: row.index
-                        value: cart.money(row.lineDiscountAmount)
-                        commit: function(text) {
-                            const v = cart.readNumber(text)
-                            if (v >= 0)
-                                cart.sale.applyLineDiscount(row.index, v)
-                        }
+                        kind: PosSaleController.DiscountField
+                        value: cart.sale.formatAmount(row.lineDiscountAmount)
+                        onEditingDone: cart.restoreFocus()
                     }
-                    InlineField {
+                    PosCartInlineField {
                         objectName: "priceField"
                         Layout.preferredWidth: 9
                         Layout.fillWidth: true
                         Layout.maximumWidth: 80
+                        sale: cart.sale
                         lineIndex: row.index
-                        value: cart.money(row.unitPriceIncTax)
-                        commit: function(text) {
-                            const v = cart.readNumber(text)
-                            if (v >= 0)
-                                cart.sale.updateLineInclusivePrice(row.index, v)
-                        }
+                        kind: PosSaleController.PriceField
+                        value: cart.sale.formatAmount(row.unitPriceIncTax)
+                        onEditingDone: cart.restoreFocus()
                     }
                     Label {
                         objectName: "rowTotal"
                         Layout.preferredWidth: 7
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: cart.money(row.unitPriceIncTax * row.quantity)
+                        text: cart.sale.formatAmount(row.unitPriceIncTax * row.quantity)
                         font.pixelSize: 12
                         font.bold: row.selected
                         color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
@@ -274,13 +235,13 @@ Pane {
                     Label { Layout.fillWidth: true; text: totalRow.label; elide: Text.ElideRight; font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                     Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                 }
-                TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.money(cart.sale.subtotal) }
-                TotalRow { label: Tr.t("discount"); value: "-" + cart.money(cart.sale.invoiceDiscountAmount); tone: AppTheme.current.accentRed }
-                TotalRow { label: Tr.t("total_tax"); value: cart.money(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
+                TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.subtotal) }
+                TotalRow { label: Tr.t("discount"); value: "-" + cart.sale.formatAmount(cart.sale.invoiceDiscountAmount); tone: AppTheme.current.accentRed }
+                TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                 TotalRow {
                     objectName: "finalTotal"
-                    label: Tr.t("total_inc_tax"); value: cart.money(cart.sale.finalTotal)
+                    label: Tr.t("total_inc_tax"); value: cart.sale.formatAmount(cart.sale.finalTotal)
                     tone: AppTheme.current.accentGreen; size: 16; bold: true
                 }
             }
