@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kit {
@@ -154,6 +155,98 @@ public:
             }
             endInsertRows();
         }
+    }
+    // The new content matched against the shown rows by `key`: rows whose key the new list no
+    // longer holds are removed, new keys inserted where they stand, a kept row that stands
+    // elsewhere now is moved, and kept rows are reported as changed. Never a reset, so a view
+    // keeps the delegates and the scroll position of the rows that stay.
+    template <class KeyFn>
+    void assignByKey(QList<T> items, KeyFn key)
+    {
+        using K = std::decay_t<decltype(key(std::declval<const T &>()))>;
+        QHash<K, int> wanted;
+        for (const T &item : items)
+            ++wanted[key(item)];
+        // The shown rows each key still has after the removals.
+        QHash<K, int> shown;
+        QList<bool> keep(m_items.size(), false);
+        for (int row = 0; row < m_items.size(); ++row) {
+            const K k = key(m_items.at(row));
+            auto it = wanted.find(k);
+            if (it != wanted.end() && it.value() > 0) {
+                --it.value();
+                ++shown[k];
+                keep[row] = true;
+            }
+        }
+        for (int row = int(m_items.size()) - 1; row >= 0;) {
+            if (keep[row]) {
+                --row;
+                continue;
+            }
+            const int last = row;
+            while (row >= 0 && !keep[row])
+                --row;
+            beginRemoveRows(QModelIndex(), row + 1, last);
+            for (int r = row + 1; r <= last; ++r)
+                detach(m_items.at(r));
+            m_items.remove(row + 1, last - row);
+            endRemoveRows();
+        }
+
+        int changedFrom = -1;
+        auto flushChanged = [&](int end) {
+            if (changedFrom >= 0 && end > changedFrom)
+                Q_EMIT dataChanged(index(changedFrom), index(end - 1));
+            changedFrom = -1;
+        };
+        auto takeInPlace = [&](int row, T &&item) {
+            detach(m_items.at(row));
+            m_items[row] = std::move(item);
+            attach(m_items.at(row));
+            if (changedFrom < 0)
+                changedFrom = row;
+        };
+        for (int j = 0; j < items.size();) {
+            const K k = key(items.at(j));
+            if (j < m_items.size() && key(m_items.at(j)) == k) {
+                --shown[k];
+                takeInPlace(j, std::move(items[j]));
+                ++j;
+                continue;
+            }
+            flushChanged(j);
+            auto it = shown.find(k);
+            if (it != shown.end() && it.value() > 0) {
+                // Shown further down: it comes up to its new place.
+                int from = j + 1;
+                while (key(m_items.at(from)) != k)
+                    ++from;
+                beginMoveRows(QModelIndex(), from, from, QModelIndex(), j);
+                m_items.move(from, j);
+                endMoveRows();
+                --it.value();
+                takeInPlace(j, std::move(items[j]));
+                ++j;
+                continue;
+            }
+            // A run of keys that are not shown goes in as one insertion.
+            int end = j + 1;
+            while (end < items.size()) {
+                auto next = shown.find(key(items.at(end)));
+                if (next != shown.end() && next.value() > 0)
+                    break;
+                ++end;
+            }
+            beginInsertRows(QModelIndex(), j, end - 1);
+            for (int r = j; r < end; ++r) {
+                m_items.insert(r, std::move(items[r]));
+                attach(m_items.at(r));
+            }
+            endInsertRows();
+            j = end;
+        }
+        flushChanged(int(m_items.size()));
     }
     // The record to change in place; the change is announced with rowChanged(row).
     T &valueAt(int row) { return m_items[row]; }

@@ -1,7 +1,5 @@
 #include "support/test_env.h"
 
-#include <QQuickItem>
-
 #include "app/core/config/app_settings.h"
 #include "app/core/services/my_services.h"
 #include "kit/container.h"
@@ -156,19 +154,6 @@ void saveScreenshot(QQuickWindow *window, const QString &name)
     const QString dir = qEnvironmentVariable("QALVORIN_SCREENSHOTS");
     if (!dir.isEmpty() && QDir().mkpath(dir))
         window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QQuickItem *findVisibleItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = findVisibleItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace test

@@ -17,7 +17,6 @@
 
 class QQmlEngine;
 class QQuickWindow;
-class QQuickItem;
 
 namespace kit {
 class PreferencesStore;
@@ -45,9 +44,6 @@ void collectQmlWarnings(QQmlEngine &engine, QStringList &into);
 // With QALVORIN_SCREENSHOTS set to a folder, saves what `window` shows there as "<name>.png";
 // run under a display (xvfb-run with QT_QPA_PLATFORM=xcb) to see it as a user does.
 void saveScreenshot(QQuickWindow *window, const QString &name);
-// The first visible item of that object name below `root` (a window's content item reaches
-// the popups too); nullptr when there is none.
-QQuickItem *findVisibleItem(QQuickItem *root, const QString &name);
 
 // Captures log lines ("channel: message") while alive.
 class LogCapture

@@ -1,6 +1,8 @@
 #include "app/routes/app_pages.h"
 
 #include "app/core/bindings/initial_binding.h"
+#include "app/modules/age_time_calc/bindings/age_time_calc_binding.h"
+#include "app/modules/age_time_calc/controllers/age_time_calc_controller.h"
 #include "app/modules/auth/bindings/auth_bindings.h"
 #include "app/modules/auth/controllers/biometric_auth_controller.h"
 #include "app/modules/auth/controllers/customer_auth_controller.h"
@@ -13,6 +15,8 @@
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/home/controllers/app_layout_controller.h"
+#include "app/modules/auto_calculator/bindings/auto_calculator_binding.h"
+#include "app/modules/auto_calculator/controllers/auto_calculator_controller.h"
 #include "app/modules/debug/bindings/test_binding.h"
 #include "app/modules/debug/controllers/test_controller.h"
 #include "app/modules/home/bindings/profile_binding.h"
@@ -29,6 +33,7 @@
 #include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
+#include "app/modules/pos/controllers/pos_product_details_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
 #include "kit/log.h"
@@ -115,7 +120,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
         route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
         route("/debt-comparison", placeholder),                             // DebtComparisonView, DebtComparisonBinding
-        route("/age-time-calc", placeholder),                               // AgeTimeCalcView, AgeTimeCalcBinding
+        route("/age-time-calc", page(QStringLiteral("modules/age_time_calc/views/AgeTimeCalcView.qml")),
+              {&AgeTimeCalcBinding::dependencies}, kit::controller<AgeTimeCalcController>()),
         route("/activity-log", placeholder, {}, kSlideFromRightFading),     // ActivityLogView, ActivityLogBinding
         route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
         route("/currency-converter", placeholder),                          // CurrencyConverterView
@@ -139,7 +145,9 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
         route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
         route("/pos/reports", placeholder, pos, kSlideFromRight),           // PosReportsView
-        route("/pos/products/:id", placeholder, pos, kSlideFromRight),      // PosProductDetailsView
+        // The product comes as the route's argument; the id in the path is not read.
+        route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
+              kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
         route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
         route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
@@ -148,7 +156,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
         route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
         route("/pos/shift-details", placeholder, pos, kSlideFromRight),     // PosShiftDetailsView
-        route("/auto-calculator", placeholder),                             // AutoCalculatorView, AutoCalculatorBinding
+        route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),
+              {&AutoCalculatorBinding::dependencies}, kit::controller<AutoCalculatorController>()),
         route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
               kit::controller<TestController>()),

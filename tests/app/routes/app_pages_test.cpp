@@ -109,7 +109,7 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
         {"/pos/sales/42/receipt-html", "/pos/sales/:id/receipt-html", {{QStringLiteral("id"), QStringLiteral("42")}}},
         {"/pos/returns/9?from=list", "/pos/returns/:id",
          {{QStringLiteral("id"), QStringLiteral("9")}, {QStringLiteral("from"), QStringLiteral("list")}}},
-        {"/pos/products/a%20b", "/pos/products/:id", {{QStringLiteral("id"), QStringLiteral("a b")}}},
+        {"/pos/expenses/a%20b", "/pos/expenses/:id", {{QStringLiteral("id"), QStringLiteral("a b")}}},
         {"/pos/sales", "/pos/sales", {}},
     };
     for (const auto &c : cases) {

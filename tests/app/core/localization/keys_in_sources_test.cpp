@@ -17,7 +17,8 @@ namespace {
 // The error dialog's confirm button asks for "ok" (the tables hold "OK"); the dashboard's empty
 // lists, the attachment's remove button and rows of the settings screen name keys the tables
 // do not hold (two of them Arabic texts used as keys); the modifier dialog's count of chosen
-// options reads "selected" in both languages.
+// options reads "selected" in both languages; the product details screen's title, its
+// missing-product text, its card titles and its out-of-stock badge have no entries.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -35,7 +36,12 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("credit_limit_exceeded"),
                                       QStringLiteral("product"),
                                       QStringLiteral("menu"),
-                                      QStringLiteral("view_shift_summary")};
+                                      QStringLiteral("view_shift_summary"),
+                                      QStringLiteral("product_details"),
+                                      QStringLiteral("product_not_found"),
+                                      QStringLiteral("product_info"),
+                                      QStringLiteral("stock_quantity"),
+                                      QStringLiteral("out_of_stock")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

@@ -59,11 +59,14 @@ void registerLogged(const QString &name)
         return;
     }
     KIT_LOG(lcPosBinding, QStringLiteral("📝 POS BINDING: Registering ") + name);
-    container.lazyPut<T>([name] {
-        auto controller = std::make_unique<T>();
-        KIT_LOG(lcPosBinding, QStringLiteral("✅ POS BINDING: ") + name + QStringLiteral(" instance created"));
-        return controller;
-    });
+    // Rebuilt, empty, at the next lookup after its release.
+    container.lazyPut<T>(
+        [name] {
+            auto controller = std::make_unique<T>();
+            KIT_LOG(lcPosBinding, QStringLiteral("✅ POS BINDING: ") + name + QStringLiteral(" instance created"));
+            return controller;
+        },
+        true);
 }
 
 } // namespace
@@ -107,6 +110,8 @@ void PosBinding::dependencies()
     registerLazily<PosCashRegisterController>();
     registerLazily<PosRestaurantController>();
     registerLazily<PosDiscountController>();
+    // The product form reads the catalogue through its catalogue interface.
+    kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
     // The side menu's state outlives every screen; the first registration stays.
     container.findOrPut<PosDrawerController>(true);

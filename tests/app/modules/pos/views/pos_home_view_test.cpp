@@ -10,6 +10,7 @@
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 #include "support/pos_fixture.h"
+#include "support/quick_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -61,7 +62,7 @@ protected:
 
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
     }
 
     void shoot(const QString &name)

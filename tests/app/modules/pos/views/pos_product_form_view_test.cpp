@@ -8,6 +8,7 @@
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 #include "support/loopback_server.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ protected:
     // The visible item of that name anywhere in the window, popups included.
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
-        return test::findVisibleItem(under ? under : app->window()->contentItem(), name);
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
     }
 
     // Saves the window, scrolled to the item of that name when one is given.

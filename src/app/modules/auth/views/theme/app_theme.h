@@ -66,6 +66,8 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
+    // A low but not empty stock.
+    Q_PROPERTY(QColor caution READ caution CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     // The decorative page background: guide lines, the outlined square, the bar, the small square.
@@ -153,6 +155,7 @@ public:
     static QColor accentBlue() { return QColor(0xFF42A5F5); }
     static QColor accentRed() { return QColor(0xFFEF5350); }
     static QColor accentGreen() { return QColor(0xFF66BB6A); }
+    static QColor caution() { return QColor(0xFFFB8C00); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     QColor decorLine() const { return m_c.decorLine; }
     QColor decorOutline() const { return m_c.decorOutline; }

@@ -260,9 +260,10 @@ TEST_F(PosCartLogicTest, ANewLineStartsWithTheAttachedFixedDiscountElseTheBestFi
 
 TEST_F(PosCartLogicTest, AProductWithoutBrandTakesTheCatalogueBrandFilter)
 {
+    answer("GET", "/brands", envelope(kit::Json::array({{{"id", 8}, {"name", "Acme"}}})));
     auto *catalogue = kit::Container::instance().put(std::make_unique<PosProductController>());
-    catalogue->setSelectedBrandId(8);
-    catalogue->setBrands({PosProductBrand{8, QStringLiteral("Acme")}});
+    ASSERT_TRUE(waitUntil([catalogue] { return catalogue->brandsStatus() == StatusRequest::success; }));
+    catalogue->filterByBrand(8);
     add(makeProduct(1, 10));
     ASSERT_EQ(cart.cartLines().size(), 1);
     EXPECT_EQ(cart.cartLines()[0]->product().brandId, 8);

@@ -1,0 +1,20 @@
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+
+namespace test {
+
+QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = visibleItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace test
