@@ -34,6 +34,10 @@
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/controllers/pos_customer_controller.h"
+#include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_settings_view_state.h"
+#include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_expense_controller.h"
 #include "app/modules/pos/controllers/pos_product_details_controller.h"
@@ -167,9 +171,11 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<TransfersController>()),
         route("/transfer-form", moduleView("transfers", "TransferFormView"), {&TransfersBinding::dependencies},
               kit::controller<TransfersController>()),
-        route("/pos", placeholder, pos, kSlidePlatform, &logPosRoute),      // PosMainView
-        route("/pos/cashier", placeholder, pos, kSlidePlatform),            // PosHomeView
-        route("/pos-settings", placeholder, pos, kSlideFromRight),          // PosSettingsView
+        route("/pos", posView(QStringLiteral("PosMainView")), pos, kit::controller<PosCashRegisterController>(), kSlidePlatform, &logPosRoute),
+        route("/pos/cashier", posView(QStringLiteral("PosHomeView")), {&PosBinding::dependencies, &PosHomeBinding::dependencies},
+              kit::controller<PosHomeController>(), kSlidePlatform),
+        route("/pos-settings", posView(QStringLiteral("PosSettingsView")), {&PosBinding::dependencies, &PosSettingsBinding::dependencies},
+              kit::controller<PosSettingsViewState>(), kSlideFromRight),
         route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
         route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
         route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding
@@ -179,7 +185,7 @@ QList<kit::RouteDefinition> buildRoutes()
         // The product comes as the route's argument; the id in the path is not read.
         route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
               kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
-        route("/pos/customers", placeholder, pos, kSlideFromRight),         // PosCustomerListPage
+        route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
         route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
         route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},

@@ -12,3 +12,13 @@ struct PosBinding {
 struct PosDiscountFormBinding {
     static void dependencies();
 };
+
+// The cashier screen: its own controller (keys, scanner, completion) over the POS controllers.
+struct PosHomeBinding {
+    static void dependencies();
+};
+
+// The POS settings screen: its gestures over the POS context.
+struct PosSettingsBinding {
+    static void dependencies();
+};

@@ -222,6 +222,7 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     if (PosSaleController *sale = m_container.find<PosSaleController>())
         sale->resetCustomerToDefault();
     feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_opened_successfully"));
+    Q_EMIT opened();
     closeAllDialogs();
     goToCashierUnlessThere();
     co_return true;
@@ -427,3 +428,24 @@ void PosCashRegisterController::openCloseDialogLater()
 {
     runAfterFrame(this, [this] { showCloseCashRegisterDialog(); });
 }
+
+bool PosCashRegisterController::isCashier() const
+{
+    const kit::PreferencesStore *prefs = MyServices::preferences();
+    return prefs && prefs->getBool(QStringLiteral("is_cashier")).value_or(false);
+}
+
+void PosCashRegisterController::openWithText(const QString &text)
+{
+    bool ok = false;
+    double amount = text.trimmed().toDouble(&ok);
+    if (!ok)
+        amount = 0;
+    if (amount < 0) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+        return;
+    }
+    openCashRegister(amount);
+}
+
+void PosCashRegisterController::leaveToDashboard() { nav::offAllNamed(QStringLiteral("/home_view")); }

@@ -36,6 +36,11 @@ class PosCashRegisterController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool hasShiftDetails READ hasShiftDetails NOTIFY shiftDetailsChanged)
     // The shift report as the screens draw it (see shiftView()).
     Q_PROPERTY(QVariantMap shift READ shiftView NOTIFY shiftDetailsChanged)
+    // What the POS gate and the cashier screen read.
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ registerStatus NOTIFY registerStatusChanged)
+    Q_PROPERTY(bool isCashRegisterOpen READ isRegisterOpen NOTIFY isRegisterOpenChanged)
+    Q_PROPERTY(bool isRegisterStatusChecked READ isRegisterStatusChecked NOTIFY registerStatusChanged)
+    Q_PROPERTY(bool isCashier READ isCashier CONSTANT)
 public:
     static const QString registerOpenKey;
     static const QString openingNote;
@@ -57,6 +62,19 @@ public:
     // The POS gate, once drawn with the register closed.
     Q_INVOKABLE void clearJustClosed();
     StatusRequest registerStatus() const { return m_registerStatus; }
+    // A status answer (or its failure) has come since the last check began.
+    bool isRegisterStatusChecked() const
+    {
+        return m_registerStatus != StatusRequest::none && m_registerStatus != StatusRequest::loading;
+    }
+    // The preference `is_cashier`; absent counts as false.
+    bool isCashier() const;
+    // The gate's "open" button: empty or unreadable text opens with 0; a negative amount is
+    // refused with a warning and nothing is sent.
+    Q_INVOKABLE void openWithText(const QString &text);
+    // The gate with an open register: on to the cashier screen unless already there.
+    Q_INVOKABLE void forwardToCashier() { goToCashierUnlessThere(); }
+    Q_INVOKABLE void leaveToDashboard();
     StatusRequest shiftDetailsStatus() const { return m_shiftDetailsStatus; }
     const std::optional<PosCashRegisterModel> &cashRegister() const { return m_cashRegister; }
     bool hasCashRegister() const { return m_cashRegister.has_value(); }
@@ -95,6 +113,8 @@ public:
     std::pair<QString, QString> closePrefill() const;
 
 Q_SIGNALS:
+    // A successful opening (the gate's own open dialog closes on it).
+    void opened();
     void isRegisterOpenChanged();
     void justClosedChanged();
     void registerStatusChanged();

@@ -1,5 +1,7 @@
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 
+#include "app/modules/pos/controllers/pos_sale_controller.h"
+
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/controllers/pos_controller.h"
@@ -33,6 +35,7 @@ PosCustomerListModel::PosCustomerListModel(QObject *parent)
               {"email", [](const PosCustomerModel &c) { return kit::variantOf(c.email); }},
               {"balance", [](const PosCustomerModel &c) { return QVariant(c.balance.value_or(0.0)); }},
               {"creditLimit", [](const PosCustomerModel &c) { return kit::variantOf(c.creditLimit); }},
+              {"creditAvailable", [](const PosCustomerModel &c) { return kit::variantOf(c.creditAvailable); }},
           },
           parent)
 {
@@ -194,3 +197,56 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         co_return std::nullopt;
     }
 }
+
+// ---- the customer list screens -------------------------------------------------------------------
+
+kit::Json PosCustomerController::createBody(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
+{
+    bool ok = false;
+    double limit = creditLimit.trimmed().toDouble(&ok);
+    if (!ok)
+        limit = 0;
+    kit::Json body = kit::Json::object();
+    body["name"] = name.toStdString();
+    body["mobile"] = mobile.isEmpty() ? kit::Json(nullptr) : kit::Json(mobile.toStdString());
+    body["email"] = email.isEmpty() ? kit::Json(nullptr) : kit::Json(email.toStdString());
+    body["credit_limit"] = limit;
+    return body;
+}
+
+void PosCustomerController::selectForSale(int row)
+{
+    if (!m_filteredCustomers.contains(row))
+        return;
+    if (auto *sale = m_container.find<PosSaleController>()) {
+        sale->setSelectedCustomer(m_filteredCustomers.at(row));
+        feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("customer_selected"));
+    }
+}
+
+void PosCustomerController::clearSearch()
+{
+    m_searchQuery.clear();
+    Q_EMIT searchQueryChanged();
+    searchCustomers(QString());
+}
+
+void PosCustomerController::addCustomer(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
+{
+    if (name.isEmpty()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_customer_name"));
+        return;
+    }
+    [](QPointer<PosCustomerController> self, kit::Json body) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const std::optional<PosCustomerModel> created = co_await self->createCustomer(std::move(body));
+        if (!self || !created)
+            co_return;
+        if (auto *sale = self->m_container.find<PosSaleController>())
+            sale->setSelectedCustomer(*created);
+        Q_EMIT self->customerAdded();
+    }(QPointer<PosCustomerController>(this), createBody(name, mobile, email, creditLimit));
+}
+
+PosSaleController *PosCustomerController::saleController() const { return m_container.find<PosSaleController>(); }

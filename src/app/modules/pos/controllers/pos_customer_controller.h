@@ -2,6 +2,7 @@
 // The customers of the point of sale: the first page of the server's list, a local search
 // over it, the server's default customer (the sale's customer when none is chosen) and
 // customer creation.
+#include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/repositories/pos/pos_customer_repository.h"
@@ -35,6 +36,8 @@ class PosCustomerController : public QObject, public kit::Lifecycle
     Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest createStatus READ createStatus NOTIFY createStatusChanged)
     Q_PROPERTY(QVariant defaultCustomer READ defaultCustomerVariant NOTIFY defaultCustomerChanged)
+    // The sale whose customer the list screens pick.
+    Q_PROPERTY(PosSaleController *saleController READ saleController CONSTANT)
 public:
     static constexpr int kPerPage = 20;
 
@@ -61,6 +64,16 @@ public:
     Q_INVOKABLE void searchCustomers(const QString &text);
     QCoro::Task<void> loadDefaultCustomer();
     QCoro::Task<std::optional<PosCustomerModel>> createCustomer(kit::Json body);
+    Q_INVOKABLE void reload() { loadCustomers(); }
+    PosSaleController *saleController() const;
+
+    // The customer list screens: the create body of the add dialog (credit limit 0 when not a
+    // number, mobile and email null when empty), picking the sale's customer from the shown
+    // list, clearing the search, and adding a customer, who then becomes the sale's customer.
+    static kit::Json createBody(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit);
+    Q_INVOKABLE void selectForSale(int row);
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void addCustomer(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit);
 
 Q_SIGNALS:
     void searchQueryChanged();
@@ -71,6 +84,7 @@ Q_SIGNALS:
     void defaultCustomerChanged();
     // The loaded list changed (a load or a create).
     void customersChanged();
+    void customerAdded();
 
 private:
     void applyFilters();

@@ -644,6 +644,23 @@ void PosSaleController::selectCartItem(int index)
         setSelectedLineIndex(index);
 }
 
+void PosSaleController::editLineInline(int index, int field, const QString &text)
+{
+    selectCartItem(index);
+    setInlineEditing(true);
+    debounceUpdate([this, index, field, text] {
+        const std::optional<double> value = pos::parseDecimal(text.trimmed());
+        if (!value)
+            return;
+        if (field == QuantityField && *value > 0)
+            updateProductQuantity(index, *value);
+        else if (field == DiscountField && *value >= 0)
+            applyLineDiscount(index, *value);
+        else if (field == PriceField && *value >= 0)
+            updateLineInclusivePrice(index, *value);
+    });
+}
+
 void PosSaleController::debounceUpdate(std::function<void()> action)
 {
     m_pendingEdit = std::move(action);

@@ -129,6 +129,16 @@ public:
 
     // ---- commands ----------------------------------------------------------------------------
     Q_INVOKABLE void selectCartItem(int index);
+    Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
+    // The cart panel's inline fields: 0 quantity (above 0), 1 line discount (0 or more), 2 unit
+    // price with tax (0 or more). Each edit selects the line, marks inline editing and lands
+    // 250 ms after the last one; text that is not a number in range is ignored then.
+    enum InlineField { QuantityField = 0, DiscountField = 1, PriceField = 2 };
+    Q_ENUM(InlineField)
+    Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
+    // The quantity and an amount as the cart shows them ("2", "1.50"; "34.50").
+    Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
+    Q_INVOKABLE QString formatAmount(double amount) const { return QString::number(amount, 'f', 2); }
     // Runs `action` 250 ms after the last call; one timer for the whole controller.
     void debounceUpdate(std::function<void()> action);
     Q_INVOKABLE void debounceUpdate(const QJSValue &action);

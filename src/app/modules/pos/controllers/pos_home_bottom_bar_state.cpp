@@ -1,0 +1,437 @@
+#include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/modules/pos/controllers/pos_controller.h"
+#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/services/pos_search_focus_service.h"
+#include "kit/container.h"
+#include "kit/log.h"
+
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPaymentBar, "qalvorin.pos.payment_bar")
+
+constexpr double kTolerance = 0.01;
+
+QString listText(const QStringList &items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
+
+QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar, QPointer<PosSaleController> sale)
+{
+    if (!bar)
+        co_return;
+    co_await bar->complete();
+    if (bar && sale && sale->cartLines().isEmpty())
+        bar->clearPaidInput();
+}
+} // namespace
+
+// ---- the multi-payment dialog --------------------------------------------------------------------
+
+PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, PosHomeBottomBarState *bar, QObject *parent)
+    : QObject(parent), m_sale(sale), m_bar(bar)
+{
+    m_saleNote = sale && sale->saleNote() ? *sale->saleNote() : QString();
+    m_rows << newRow();
+    fixAccounts();
+    recalculatePreview();
+}
+
+double PosMultiPaymentDialogState::readAmount(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
+
+PosMultiPaymentDialogState::Row PosMultiPaymentDialogState::newRow() const
+{
+    Row row;
+    if (m_sale)
+        row.accountId = m_sale->getDefaultAccountIdForMethod(row.method);
+    return row;
+}
+
+void PosMultiPaymentDialogState::fixAccounts()
+{
+    if (!m_sale)
+        return;
+    for (Row &row : m_rows) {
+        if (row.isCredit() || !row.accountId)
+            continue;
+        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(row.method);
+        const bool known = std::any_of(accounts.begin(), accounts.end(), [&](const PosAccountOptionModel &a) { return a.id == *row.accountId; });
+        if (!known)
+            row.accountId = accounts.isEmpty() ? std::nullopt : std::optional<qint64>(accounts.constFirst().id);
+    }
+}
+
+QVariantList PosMultiPaymentDialogState::rowsVariant() const
+{
+    QVariantList list;
+    for (const Row &row : m_rows) {
+        list << QVariantMap{{QStringLiteral("method"), row.method},
+                            {QStringLiteral("accountId"), row.accountId ? QVariant(*row.accountId) : QVariant()},
+                            {QStringLiteral("amountText"), row.amountText},
+                            {QStringLiteral("noteText"), row.noteText},
+                            {QStringLiteral("isCredit"), row.isCredit()},
+                            {QStringLiteral("accounts"), m_sale ? m_sale->accountsForPaymentType(row.method) : QVariantList()}};
+    }
+    return list;
+}
+
+QVariantList PosMultiPaymentDialogState::paymentTypes() const
+{
+    QVariantList list;
+    if (m_sale)
+        for (const PosPaymentOptionModel &type : m_sale->paymentOptions())
+            list << QVariantMap{{QStringLiteral("value"), type.value}, {QStringLiteral("name"), type.name}};
+    return list;
+}
+
+void PosMultiPaymentDialogState::setSaleNote(const QString &note)
+{
+    if (m_saleNote == note)
+        return;
+    m_saleNote = note;
+    Q_EMIT saleNoteChanged();
+}
+
+void PosMultiPaymentDialogState::setAmount(int index, const QString &text)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_rows[index].amountText = text;
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::setNote(int index, const QString &text)
+{
+    if (index >= 0 && index < m_rows.size())
+        m_rows[index].noteText = text;
+}
+
+void PosMultiPaymentDialogState::setMethod(int index, const QString &method)
+{
+    if (index < 0 || index >= m_rows.size() || method.isEmpty())
+        return;
+    Row &row = m_rows[index];
+    row.method = method;
+    row.accountId.reset();
+    if (!row.isCredit() && m_sale) {
+        row.accountId = m_sale->getDefaultAccountIdForMethod(method);
+        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(method);
+        if (!row.accountId && !accounts.isEmpty())
+            row.accountId = accounts.constFirst().id;
+    }
+    fixAccounts();
+    Q_EMIT rowsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::setAccount(int index, const QVariant &accountId)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    bool ok = false;
+    const qint64 id = accountId.toLongLong(&ok);
+    m_rows[index].accountId = ok && accountId.isValid() && !accountId.isNull() ? std::optional<qint64>(id) : std::nullopt;
+    Q_EMIT rowsChanged();
+}
+
+void PosMultiPaymentDialogState::addRow()
+{
+    m_rows << newRow();
+    fixAccounts();
+    Q_EMIT rowsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::removeRow(int index)
+{
+    if (m_rows.size() < 2 || index < 0 || index >= m_rows.size())
+        return;
+    m_rows.removeAt(index);
+    Q_EMIT rowsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::recalculatePreview()
+{
+    const double total = finalTotal();
+    double paid = 0;
+    double credit = 0;
+    for (const Row &row : std::as_const(m_rows)) {
+        double amount = readAmount(row.amountText);
+        // An empty credit row takes whatever the rows before it leave open.
+        if (row.isCredit() && amount <= 0)
+            amount = std::max(0.0, total - paid - credit);
+        if (amount > 0)
+            (row.isCredit() ? credit : paid) += amount;
+    }
+    m_covered = paid + credit;
+    m_remaining = total - m_covered > 0 ? total - m_covered : 0;
+    m_change = m_covered > total ? m_covered - total : 0;
+    Q_EMIT previewChanged();
+}
+
+void PosMultiPaymentDialogState::clear()
+{
+    if (m_sale) {
+        m_sale->setPayments({});
+        m_sale->calculateChangeReturn(0);
+    }
+    if (m_bar)
+        m_bar->clearPaidInput();
+    for (Row &row : m_rows) {
+        row.amountText.clear();
+        row.noteText.clear();
+    }
+    setSaleNote(QString());
+    Q_EMIT rowsChanged();
+    recalculatePreview();
+}
+
+bool PosMultiPaymentDialogState::writePayments()
+{
+    if (!m_sale)
+        return false;
+    const double total = finalTotal();
+    double paidSum = 0;
+    for (const Row &row : std::as_const(m_rows))
+        if (!row.isCredit() && readAmount(row.amountText) > 0)
+            paidSum += readAmount(row.amountText);
+    QList<PosPaymentRow> payments;
+    double credit = 0;
+    double covered = 0;
+    bool filled = false;
+    for (Row &row : m_rows) {
+        double amount = readAmount(row.amountText);
+        if (row.isCredit()) {
+            if (amount <= 0) {
+                amount = std::max(0.0, total - paidSum - credit);
+                row.amountText = QString::number(amount, 'f', 2);
+                filled = true;
+            }
+            if (amount > 0) {
+                credit += amount;
+                covered += amount;
+            }
+            continue;
+        }
+        if (amount <= 0)
+            continue;
+        const QString note = row.noteText.trimmed();
+        payments << m_sale->paymentRowFor(row.method, row.accountId, amount, note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+        covered += amount;
+    }
+    m_sale->setPayments(payments);
+    if (filled)
+        Q_EMIT rowsChanged();
+    if (std::abs(covered - total) > kTolerance) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+        return false;
+    }
+    m_sale->calculateChangeReturn(paidSum);
+    m_sale->setCreditSale(credit > 0);
+    m_sale->setSaleNote(m_saleNote);
+    return true;
+}
+
+bool PosMultiPaymentDialogState::completeSale()
+{
+    if (!writePayments())
+        return false;
+    Q_EMIT closeRequested();
+    completeThenClear(m_bar, m_sale);
+    return true;
+}
+
+// ---- the bar ---------------------------------------------------------------------------------------
+
+PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent)
+    : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion))
+{
+    if (m_sale) {
+        connect(m_sale, &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+    }
+}
+
+QString PosHomeBottomBarState::filterPaidText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d{0,2}"));
+    return pattern.match(text).captured(0);
+}
+
+void PosHomeBottomBarState::setPaidText(const QString &text)
+{
+    const QString kept = filterPaidText(text);
+    if (kept == m_paidText) {
+        if (kept != text)
+            Q_EMIT paidTextChanged(); // the field shows the kept text again
+        return;
+    }
+    m_paidText = kept;
+    Q_EMIT paidTextChanged();
+    Q_EMIT balanceChanged();
+}
+
+double PosHomeBottomBarState::totalPaid(const QList<PosPaymentRow> &payments)
+{
+    double sum = 0;
+    for (const PosPaymentRow &row : payments)
+        if (row.method != QLatin1String("advance"))
+            sum += row.amount;
+    return sum;
+}
+
+double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPaymentDialogState::readAmount(m_paidText); }
+
+double PosHomeBottomBarState::previewPaid() const
+{
+    const double entered = enteredPaidAmount();
+    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->payments()) : 0);
+}
+
+BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
+{
+    const double d = finalTotal - previewPaid;
+    if (d > kTolerance)
+        return {QStringLiteral("remaining"), d, false};
+    if (d >= -kTolerance)
+        return {QStringLiteral("remaining"), 0, true};
+    return {QStringLiteral("change"), -d, true};
+}
+
+BalancePreview PosHomeBottomBarState::preview() const { return balancePreview(m_sale ? m_sale->finalTotal() : 0, previewPaid()); }
+
+QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
+{
+    if (m_loadingOptions || !m_sale)
+        co_return;
+    QPointer<PosHomeBottomBarState> self(this);
+    QPointer<PosSaleController> sale = m_sale;
+    m_loadingOptions = true;
+    Q_EMIT optionsStateChanged();
+    const int location = m_pos ? int(m_pos->locationId()) : 1;
+    try {
+        co_await sale->loadPaymentOptions(location);
+        if (self && sale) {
+            m_optionsLoaded = true;
+            QStringList types;
+            for (const PosPaymentOptionModel &type : sale->paymentOptions())
+                types << type.value;
+            QStringList groups;
+            for (const QString &method : {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("bank_transfer"), QStringLiteral("other")})
+                if (!sale->getAccountsForPaymentType(method).isEmpty())
+                    groups << method;
+            KIT_LOG(lcPaymentBar, QStringLiteral("✅ payment options loaded | types=") + listText(types) + QStringLiteral(" | groups=") + listText(groups));
+        }
+    } catch (const std::exception &error) {
+        if (self) {
+            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("فشل في تحميل طرق الدفع"));
+            KIT_LOG(lcPaymentBar, QStringLiteral("❌ payment options load error: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (!self)
+        co_return;
+    m_loadingOptions = false;
+    Q_EMIT optionsStateChanged();
+}
+
+QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
+{
+    // One press at a time: a second press while the first sale is on its way does nothing.
+    if (m_paying || !m_sale || m_sale->submitting() || m_loadingOptions)
+        co_return;
+    QPointer<PosHomeBottomBarState> self(this);
+    QPointer<PosSaleController> sale = m_sale;
+    const bool cash = method == QLatin1String("cash");
+    const std::optional<qint64> account = sale->getDefaultAccountIdForMethod(method);
+    if (!account) {
+        feedback::warningSnackbar(QStringLiteral("warning"), cash ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
+                                                                  : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
+        co_return;
+    }
+    sale->setPayments({sale->paymentRowFor(method, account, sale->finalTotal())});
+    sale->calculateChangeReturn(0);
+    if (cash)
+        sale->setSaleNote(QString());
+    m_paying = true;
+    co_await m_completion();
+    if (!self)
+        co_return;
+    m_paying = false;
+    if (sale && sale->cartLines().isEmpty())
+        clearPaidInput();
+}
+
+void PosHomeBottomBarState::clearPaidInput()
+{
+    setPaidText(QString());
+    if (m_sale)
+        m_sale->setInlineEditing(false);
+    Q_EMIT paidInputCleared();
+}
+
+void PosHomeBottomBarState::focusSearchAndClearCartSelection()
+{
+    if (m_sale) {
+        m_sale->clearCartSelection();
+        m_sale->setInlineEditing(false);
+    }
+    if (auto *search = kit::Container::instance().find<PosSearchFocusService>())
+        search->requestFocus(false);
+}
+
+QString PosHomeBottomBarState::discountInputText() const
+{
+    const double value = m_sale ? m_sale->discountValue() : 0;
+    if (!(value > 0))
+        return {};
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+void PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QString &amountText)
+{
+    if (!m_sale)
+        return;
+    m_sale->applyOverallDiscount(type, PosMultiPaymentDialogState::readAmount(amountText));
+    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+}
+
+void PosHomeBottomBarState::removeInvoiceDiscount()
+{
+    if (!m_sale)
+        return;
+    m_sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+}
+
+PosMultiPaymentDialogState *PosHomeBottomBarState::openMultiPayment()
+{
+    if (!m_sale)
+        return nullptr;
+    if (m_sale->cartLines().isEmpty()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("cart_empty"));
+        return nullptr;
+    }
+    if (!m_optionsLoaded) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("انتظر حتى يتم تحميل طرق الدفع"));
+        return nullptr;
+    }
+    auto *state = new PosMultiPaymentDialogState(m_sale, this, this);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    return state;
+}

@@ -1,0 +1,53 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// The parked carts: pick one to carry on with it, or close it.
+Dialog {
+    id: dialog
+    objectName: "PosCashierSessionsDialog"
+    required property PosSaleController sale
+    signal switched()
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    title: "الجلسات"
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    ListView {
+        implicitWidth: 300
+        implicitHeight: contentHeight
+        model: dialog.sale.cashierSessions
+        delegate: ItemDelegate {
+            id: session
+            required property string sessionId
+            required property string name
+            required property int lineCount
+            width: 300
+            contentItem: RowLayout {
+                AppIcon {
+                    name: session.sessionId === dialog.sale.currentSessionId ? "radio_button_checked" : "radio_button_unchecked"
+                    color: session.sessionId === dialog.sale.currentSessionId ? AppTheme.current.accentGreen : AppTheme.current.hintColor
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Label { text: session.name }
+                    Label { text: "عدد الأصناف: " + session.lineCount; font.pixelSize: 12; color: AppTheme.current.hintColor }
+                }
+                ToolButton {
+                    contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.current.accentRed }
+                    onClicked: dialog.sale.closeSession(session.sessionId)
+                }
+            }
+            onClicked: {
+                dialog.sale.switchSession(sessionId)
+                dialog.close()
+                dialog.switched()
+            }
+        }
+    }
+}
