@@ -582,3 +582,7 @@ PosMultiProductSelectorState *PosHomeController::createMultiProductSelector()
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     return state;
 }
+
+PosProductController *PosHomeController::products() const { return m_container.find<PosProductController>(); }
+
+PosSearchFocusService *PosHomeController::searchFocus() const { return m_container.find<PosSearchFocusService>(); }

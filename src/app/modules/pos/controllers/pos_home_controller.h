@@ -5,6 +5,7 @@
 // engine creates it. The controllers the screen's parts show are reached from here.
 #include "app/data/models/pos/pos_product_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
+#include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/parts/pos_payment_row.h"
 #include "app/modules/pos/controllers/parts/pos_product_code_index.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
@@ -16,6 +17,7 @@
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/clock.h"
+#include "app/modules/pos/services/pos_search_focus_service.h"
 #include "kit/container.h"
 
 #include <QElapsedTimer>
@@ -29,7 +31,6 @@
 #include <qcoro/qcorotask.h>
 
 class QKeyEvent;
-class PosProductController;
 
 class PosHomeController : public QObject, public kit::Lifecycle
 {
@@ -39,6 +40,9 @@ class PosHomeController : public QObject, public kit::Lifecycle
     Q_PROPERTY(PosSaleController *sale READ sale CONSTANT)
     Q_PROPERTY(PosController *pos READ pos CONSTANT)
     Q_PROPERTY(PosCashRegisterController *cashRegister READ cashRegister CONSTANT)
+    // The catalogue the product grid shows and the search field's focus service it attaches to.
+    Q_PROPERTY(PosProductController *products READ products CONSTANT)
+    Q_PROPERTY(PosSearchFocusService *searchFocus READ searchFocus CONSTANT)
     Q_PROPERTY(PosRestaurantController *restaurant READ restaurant CONSTANT)
     Q_PROPERTY(PosCustomerController *customers READ customers CONSTANT)
     Q_PROPERTY(PosDrawerController *drawer READ drawer CONSTANT)
@@ -66,6 +70,8 @@ public:
     ~PosHomeController() override;
 
     PosSaleController *sale() const { return m_sale; }
+    PosProductController *products() const;
+    PosSearchFocusService *searchFocus() const;
     PosController *pos() const { return m_pos; }
     PosCashRegisterController *cashRegister() const { return m_cashRegister; }
     PosRestaurantController *restaurant() const { return m_restaurant; }

@@ -101,16 +101,27 @@ Item {
                 onCustomerRequested: customerDialog.open()
             }
 
-            // The catalogue's product grid takes this place.
+            // The catalogue's product grid; its search field is the one the focus service moves
+            // the keyboard to, and while the cashier types there scanner capture is off.
             Item {
                 id: productArea
                 objectName: "productArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                ColumnLayout {
-                    anchors.centerIn: parent
-                    AppIcon { Layout.alignment: Qt.AlignHCenter; name: "qr_code_scanner"; size: 64; color: AppTheme.current.hintColor }
-                    Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("products"); color: AppTheme.current.hintColor }
+                PosProductListView {
+                    id: productGrid
+                    anchors.fill: parent
+                    controller: page.controller.products
+                    saleController: page.sale
+                    onMultiProductSelectorRequested: multiProductSelector.open()
+                    onSearchModeEntered: page.controller.searchFocus.searchMode = true
+                    onSearchModeExited: page.controller.searchFocus.exitSearchMode()
+                    Component.onCompleted: page.controller.searchFocus.attach(productGrid.searchField)
+                    Component.onDestruction: {
+                        const focus = page.controller ? page.controller.searchFocus : null
+                        if (focus)
+                            focus.detach(productGrid.searchField)
+                    }
                 }
             }
         }

@@ -79,10 +79,13 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
 {
     const QString language = QString::fromLatin1(GetParam());
     start(GetParam());
-    // The first scan works without touching the mouse: the key listener holds the focus.
+    // The first scan works without touching the mouse: the product grid's search field (or,
+    // without a grid, the key listener) holds the focus.
     ASSERT_TRUE(waitUntil([this] {
         QQuickItem *focused = app->window()->activeFocusItem();
-        return focused && focused->objectName() == QLatin1String("barcodeKeyListener");
+        return focused
+               && (focused->objectName() == QLatin1String("barcodeKeyListener")
+                   || focused->objectName() == QLatin1String("productSearchField"));
     }));
     shoot(language + QStringLiteral("-empty"));
 
@@ -115,16 +118,22 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
     start(GetParam());
     ASSERT_TRUE(waitUntil([this] {
         QQuickItem *focused = app->window()->activeFocusItem();
-        return focused && focused->objectName() == QLatin1String("barcodeKeyListener");
+        return focused
+               && (focused->objectName() == QLatin1String("barcodeKeyListener")
+                   || focused->objectName() == QLatin1String("productSearchField"));
     }));
     PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
     ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
     server.clearRequests();
+    // Each scan ends in its own line before the next one starts (the search field adds an
+    // exact code after its short typing pause).
+    int lines = 0;
     for (const QString &code : {QStringLiteral("12345"), QStringLiteral("67890")}) {
         for (const QChar c : code)
             QTest::keyClick(app->window(), c.toLatin1());
         QTest::keyClick(app->window(), Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([this] { return !home()->processingBarcode(); }));
+        ++lines;
+        ASSERT_TRUE(waitUntil([this, sale, lines] { return !home()->processingBarcode() && sale->cartLines().size() == lines; }));
     }
     ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 2; }));
     EXPECT_DOUBLE_EQ(sale->finalTotal(), 6.5);
