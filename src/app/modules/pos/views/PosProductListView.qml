@@ -160,8 +160,9 @@ FocusScope {
                 clip: true
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
+                // Always shown while the chips overflow; a bar filling the whole row says nothing.
                 ScrollBar.horizontal: ScrollBar {
-                    policy: ScrollBar.AlwaysOn
+                    policy: chips.contentWidth > chips.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                     parent: chips.parent
                     anchors.left: chips.left
                     anchors.right: chips.right

@@ -28,7 +28,8 @@ Item {
         spacing: 4
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+        // Always shown while the actions overflow; a bar filling the whole row says nothing.
+        ScrollBar.horizontal: ScrollBar { policy: chips.contentWidth > chips.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
         model: [
             { key: "reports", icon: "bar_chart", tone: "info" },
             { key: "sales", icon: "history", tone: "positive" },
