@@ -435,17 +435,4 @@ bool PosCashRegisterController::isCashier() const
     return prefs && prefs->getBool(QStringLiteral("is_cashier")).value_or(false);
 }
 
-void PosCashRegisterController::openWithText(const QString &text)
-{
-    bool ok = false;
-    double amount = text.trimmed().toDouble(&ok);
-    if (!ok)
-        amount = 0;
-    if (amount < 0) {
-        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
-        return;
-    }
-    openCashRegister(amount);
-}
-
 void PosCashRegisterController::leaveToDashboard() { nav::offAllNamed(QStringLiteral("/home_view")); }

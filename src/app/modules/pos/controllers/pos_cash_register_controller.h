@@ -69,9 +69,6 @@ public:
     }
     // The preference `is_cashier`; absent counts as false.
     bool isCashier() const;
-    // The gate's "open" button: empty or unreadable text opens with 0; a negative amount is
-    // refused with a warning and nothing is sent.
-    Q_INVOKABLE void openWithText(const QString &text);
     // The gate with an open register: on to the cashier screen unless already there.
     Q_INVOKABLE void forwardToCashier() { goToCashierUnlessThere(); }
     Q_INVOKABLE void leaveToDashboard();

@@ -59,7 +59,7 @@ Item {
     }
 
     function closeTopDialog() {
-        for (const dialog of [lineValueDialog, sessionsDialog, returnDialog, openRegisterDialog, customerDialog]) {
+        for (const dialog of [lineValueDialog, sessionsDialog, returnDialog, customerDialog]) {
             if (dialog.opened) {
                 dialog.close()
                 return
@@ -161,11 +161,6 @@ Item {
     PosReturnSearchDialog {
         id: returnDialog
         home: page.controller
-        onClosed: page.restoreFocus()
-    }
-    OpenCashRegisterDialog {
-        id: openRegisterDialog
-        register: page.controller.cashRegister
         onClosed: page.restoreFocus()
     }
     // The product grid's search bar opens it.

@@ -75,12 +75,8 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             iconName: "lock_open"
             text: Tr.t("open_cash_register")
-            onClicked: openDialog.open()
+            onClicked: page.controller.showOpenCashRegisterDialog()
         }
     }
 
-    OpenCashRegisterDialog {
-        id: openDialog
-        register: page.controller
-    }
 }

@@ -8,6 +8,7 @@
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
+#include "app/modules/pos/controllers/pos_register_forms.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "support/pos_fixture.h"
 
@@ -495,14 +496,20 @@ TEST_F(PosGateTest, TheCashInHandOpensTheRegister_ANegativeAmountIsRefused)
     answer("POST", "/cash-register/open", {{"success", true}, {"data", {{"id", 3}, {"status", "open"}}}});
     startEngine();
     PosCashRegisterController gate;
-    gate.openWithText(QStringLiteral("-5"));
-    test::processEvents(50);
-    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
-    EXPECT_TRUE(requestsTo("POST", "/cash-register/open").isEmpty());
+    PosOpenRegisterForm form(&gate);
+    for (const char *refused : {"-5", "abc"}) {
+        notices.clear();
+        form.setAmountText(QString::fromLatin1(refused));
+        EXPECT_FALSE(form.submit()) << refused;
+        test::processEvents(50);
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount")) << refused;
+        EXPECT_TRUE(requestsTo("POST", "/cash-register/open").isEmpty()) << refused;
+    }
 
-    for (const char *typed : {"", "abc", "150.5"}) {
+    for (const char *typed : {"", "150.5"}) {
         server.clearRequests();
-        gate.openWithText(QString::fromLatin1(typed));
+        form.setAmountText(QString::fromLatin1(typed));
+        EXPECT_TRUE(form.submit()) << typed;
         ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/cash-register/open").size() == 1; })) << typed;
         ASSERT_TRUE(waitUntil([&gate] { return gate.registerStatus() != StatusRequest::loading; }));
         const kit::Json body = bodyOf(requestsTo("POST", "/cash-register/open").first());
