@@ -30,7 +30,7 @@ Page {
             Layout.fillHeight: true
             status: page.controller.statusRequest
 
-            PullToRefreshList {
+            PullToRefreshListView {
                 id: list
                 objectName: "transferList"
                 anchors.fill: parent
