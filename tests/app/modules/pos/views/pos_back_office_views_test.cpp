@@ -12,7 +12,7 @@
 #include "kit/router.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
-#include "support/view_items.h"
+#include "support/quick_items.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlError>

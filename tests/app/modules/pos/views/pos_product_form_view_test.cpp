@@ -10,7 +10,6 @@
 #include "support/loopback_server.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
-#include "support/view_items.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
