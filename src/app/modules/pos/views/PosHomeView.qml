@@ -132,6 +132,8 @@ Item {
             Layout.preferredWidth: page.controller.pos.showProducts ? 2 : 3
             Layout.preferredHeight: page.controller.pos.showProducts ? 1 : 2
             sale: page.sale
+            restaurant: page.controller.restaurant
+            pos: page.controller.pos
             onRestoreFocus: page.restoreFocus()
             onClearSelectionRequested: page.controller.bottomBar.focusSearchAndClearCartSelection()
         }

@@ -9,6 +9,7 @@
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "support/pos_fixture.h"
 #include "support/quick_items.h"
 
@@ -110,6 +111,45 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
     shoot(language + QStringLiteral("-multi-payment"));
 
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The cart's table and waiter selectors: a selector opens its list, a chosen row becomes the
+// sale's choice, and a selector's close button clears only its own choice.
+TEST_P(PosHomeViewTest, TheCartsTableAndWaiterSelectorsChooseAndClearEachOnItsOwn)
+{
+    start(GetParam());
+    auto *restaurant = kit::Container::instance().find<PosRestaurantController>();
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_TRUE(waitUntil([restaurant] {
+        return restaurant->tablesStatus() == StatusRequest::success && restaurant->waitersStatus() == StatusRequest::success;
+    }));
+    QQuickItem *table = item(QStringLiteral("tableSelector"));
+    QQuickItem *waiter = item(QStringLiteral("waiterSelector"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(waiter, nullptr);
+
+    QQuickItem *strip = item(QStringLiteral("restaurantSelectors"));
+    ASSERT_NE(strip, nullptr);
+    QObject *tableDialog = strip->findChild<QObject *>(QStringLiteral("tableDialog"));
+    if (!tableDialog)
+        tableDialog = app->window()->findChild<QObject *>(QStringLiteral("tableDialog"));
+    ASSERT_NE(tableDialog, nullptr);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, table->mapToScene(QPointF(24, table->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([tableDialog] { return tableDialog->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(tableDialog, "chosen", Q_ARG(int, 1));
+    restaurant->selectWaiterAt(0);
+    test::processEvents(50);
+    EXPECT_EQ(restaurant->selectedTableName(), QStringLiteral("T5"));
+    EXPECT_EQ(table->property("chosenText").toString(), QStringLiteral("T5"));
+    EXPECT_EQ(waiter->property("chosenText").toString(), QStringLiteral("Omar"));
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-table-and-waiter"));
+
+    QQuickItem *clear = item(QStringLiteral("tableSelectorClear"));
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([restaurant] { return !restaurant->hasSelectedTable(); }));
+    EXPECT_TRUE(restaurant->hasSelectedWaiter());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

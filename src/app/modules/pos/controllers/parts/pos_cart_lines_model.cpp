@@ -16,6 +16,8 @@ PosCartLinesModel::PosCartLinesModel(QObject *parent)
               {"itemTax", [](const PosCartLine &l) { return QVariant(l->itemTax()); }},
               {"lineTotal", [](const PosCartLine &l) { return QVariant(l->lineTotal()); }},
               {"modifiersText", [](const PosCartLine &l) { return QVariant(l->modifiersDisplayText()); }},
+              // The English name under the name, only when the product has a non-blank one.
+              {"englishName", [](const PosCartLine &l) { return QVariant(l->product().nameEn.value_or(QString()).trimmed()); }},
               {"hasModifierSets", [](const PosCartLine &l) { return QVariant(l->product().hasModifiers()); }},
           },
           parent)

@@ -12,6 +12,8 @@ Pane {
     id: cart
     objectName: "PosCartView"
     required property PosSaleController sale
+    required property PosRestaurantController restaurant
+    required property PosController pos
     // Focus goes back to the key listener (a line selected) or the product search.
     signal restoreFocus()
     signal clearSelectionRequested()
@@ -22,6 +24,12 @@ Pane {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+
+        PosRestaurantSelectors {
+            Layout.fillWidth: true
+            restaurant: cart.restaurant
+            pos: cart.pos
+        }
 
         RowLayout {
             Layout.fillWidth: true
@@ -86,6 +94,7 @@ Pane {
                 required property real lineDiscountAmount
                 required property real unitPriceIncTax
                 required property string modifiersText
+                required property string englishName
                 readonly property bool selected: cart.sale.selectedLineIndex === index
                 width: ListView.view.width
                 implicitHeight: rowLayout.implicitHeight + 8
@@ -118,6 +127,15 @@ Pane {
                             font.pixelSize: 13
                             font.bold: row.selected
                             color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
+                        }
+                        Label {
+                            objectName: "englishName"
+                            Layout.fillWidth: true
+                            visible: row.englishName.length > 0
+                            text: row.englishName
+                            elide: Text.ElideRight
+                            font.pixelSize: 11
+                            color: AppTheme.current.hintColor
                         }
                         Label {
                             Layout.fillWidth: true
