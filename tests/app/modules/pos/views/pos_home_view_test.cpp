@@ -153,6 +153,32 @@ TEST_P(PosHomeViewTest, TheCartsTableAndWaiterSelectorsChooseAndClearEachOnItsOw
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A short window: below 300 px the cart panel scrolls as one and its lines take their full length.
+TEST_P(PosHomeViewTest, ALowCartPanelScrollsAsOne)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    QQuickItem *cartPanel = item(QStringLiteral("PosCartView"));
+    QQuickItem *lines = item(QStringLiteral("cartLines"));
+    ASSERT_NE(cartPanel, nullptr);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(cartPanel->property("compact").toBool());
+    EXPECT_TRUE(lines->property("interactive").toBool());
+
+    app->window()->resize(1280, 520);
+    ASSERT_TRUE(waitUntil([cartPanel] { return cartPanel->height() < 300; })) << cartPanel->height();
+    test::processEvents(100);
+    EXPECT_TRUE(cartPanel->property("compact").toBool());
+    EXPECT_FALSE(lines->property("interactive").toBool());
+    EXPECT_DOUBLE_EQ(lines->height(), lines->property("contentHeight").toReal());
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-low-cart"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
 {
     start(GetParam());

@@ -20,247 +20,263 @@ Pane {
 
     padding: 0
     background: Rectangle { color: AppTheme.current.cardColor }
+    // Below 300 px the whole panel scrolls as one and the lines are laid out at full length.
+    readonly property bool compact: height < 300
 
-    ColumnLayout {
+    Flickable {
+        id: panel
         anchors.fill: parent
-        spacing: 0
+        contentWidth: width
+        contentHeight: cart.compact ? column.implicitHeight : height
+        interactive: cart.compact
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-        PosRestaurantSelectors {
-            Layout.fillWidth: true
-            restaurant: cart.restaurant
-            pos: cart.pos
-        }
+        ColumnLayout {
+            id: column
+            width: panel.width
+            height: cart.compact ? implicitHeight : panel.height
+            spacing: 0
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 8
-            AppIcon { name: "shopping_cart"; size: 22; color: AppTheme.current.primary }
-            Label { text: Tr.t("cart"); font.bold: true; font.pixelSize: 16 }
-            Item { Layout.fillWidth: true }
-            Rectangle {
-                radius: 10
-                color: AppTheme.current.primary
-                implicitWidth: badge.implicitWidth + 16
-                implicitHeight: 22
-                Label {
-                    id: badge
-                    objectName: "cartCount"
-                    anchors.centerIn: parent
-                    text: lines.count + " " + Tr.t("items")
-                    color: AppTheme.current.onPrimary
-                    font.pixelSize: 12
+            PosRestaurantSelectors {
+                Layout.fillWidth: true
+                restaurant: cart.restaurant
+                pos: cart.pos
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 8
+                AppIcon { name: "shopping_cart"; size: 22; color: AppTheme.current.primary }
+                Label { text: Tr.t("cart"); font.bold: true; font.pixelSize: 16 }
+                Item { Layout.fillWidth: true }
+                Rectangle {
+                    radius: 10
+                    color: AppTheme.current.primary
+                    implicitWidth: badge.implicitWidth + 16
+                    implicitHeight: 22
+                    Label {
+                        id: badge
+                        objectName: "cartCount"
+                        anchors.centerIn: parent
+                        text: lines.count + " " + Tr.t("items")
+                        color: AppTheme.current.onPrimary
+                        font.pixelSize: 12
+                    }
+                }
+                ToolButton {
+                    objectName: "clearCartButton"
+                    visible: lines.count > 0
+                    contentItem: AppIcon { name: "delete_sweep"; size: 20; color: AppTheme.current.accentRed }
+                    ToolTip.visible: hovered
+                    ToolTip.text: Tr.t("clear_cart")
+                    onClicked: clearDialog.open()
                 }
             }
-            ToolButton {
-                objectName: "clearCartButton"
-                visible: lines.count > 0
-                contentItem: AppIcon { name: "delete_sweep"; size: 20; color: AppTheme.current.accentRed }
-                ToolTip.visible: hovered
-                ToolTip.text: Tr.t("clear_cart")
-                onClicked: clearDialog.open()
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                spacing: 4
+                Label { Layout.preferredWidth: 16; Layout.fillWidth: true; text: Tr.t("product"); font.bold: true; font.pixelSize: 13 }
+                Label { Layout.preferredWidth: 10; Layout.fillWidth: true; text: Tr.t("quantity"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
+                Label { Layout.preferredWidth: 8; Layout.fillWidth: true; text: "إجمالي الخصم"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
+                Label { Layout.preferredWidth: 9; Layout.fillWidth: true; text: "السعر شامل الضريبة"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
+                Label { Layout.preferredWidth: 7; Layout.fillWidth: true; text: Tr.t("total"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
+                Item { Layout.preferredWidth: 44 }
             }
-        }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            spacing: 4
-            Label { Layout.preferredWidth: 16; Layout.fillWidth: true; text: Tr.t("product"); font.bold: true; font.pixelSize: 13 }
-            Label { Layout.preferredWidth: 10; Layout.fillWidth: true; text: Tr.t("quantity"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
-            Label { Layout.preferredWidth: 8; Layout.fillWidth: true; text: "إجمالي الخصم"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
-            Label { Layout.preferredWidth: 9; Layout.fillWidth: true; text: "السعر شامل الضريبة"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
-            Label { Layout.preferredWidth: 7; Layout.fillWidth: true; text: Tr.t("total"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
-            Item { Layout.preferredWidth: 44 }
-        }
-
-        ListView {
-            id: lines
-            objectName: "cartLines"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: cart.sale.cartLines
-            MouseArea {
-                anchors.fill: parent
-                z: -1
-                onClicked: cart.clearSelectionRequested()
-            }
-            delegate: Item {
-                id: row
-                required property int index
-                required property string name
-                required property real quantity
-                required property real lineDiscountAmount
-                required property real unitPriceIncTax
-                required property string modifiersText
-                required property string englishName
-                readonly property bool selected: cart.sale.selectedLineIndex === index
-                width: ListView.view.width
-                implicitHeight: rowLayout.implicitHeight + 8
-                Rectangle { anchors.fill: parent; color: AppTheme.current.cardColor }
-                Rectangle { anchors.fill: parent; visible: row.selected; color: AppTheme.current.accentBlue; opacity: 0.08 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppTheme.current.dividerColor }
-                Rectangle { anchors.right: parent.right; width: 3; height: parent.height; color: AppTheme.current.accentBlue; visible: row.selected }
-
-                function select() {
-                    cart.sale.selectCartItem(index)
-                    cart.sale.inlineEditing = false
-                    cart.restoreFocus()
-                }
-                MouseArea { anchors.fill: parent; onClicked: row.select() }
-
-                RowLayout {
-                    id: rowLayout
+            ListView {
+                id: lines
+                objectName: "cartLines"
+                Layout.fillWidth: true
+                Layout.fillHeight: !cart.compact
+                Layout.preferredHeight: cart.compact ? Math.max(contentHeight, count === 0 ? 110 : 0) : -1
+                interactive: !cart.compact
+                clip: true
+                model: cart.sale.cartLines
+                MouseArea {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    spacing: 4
-                    ColumnLayout {
-                        Layout.preferredWidth: 16
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Label {
+                    z: -1
+                    onClicked: cart.clearSelectionRequested()
+                }
+                delegate: Item {
+                    id: row
+                    required property int index
+                    required property string name
+                    required property real quantity
+                    required property real lineDiscountAmount
+                    required property real unitPriceIncTax
+                    required property string modifiersText
+                    required property string englishName
+                    readonly property bool selected: cart.sale.selectedLineIndex === index
+                    width: ListView.view.width
+                    implicitHeight: rowLayout.implicitHeight + 8
+                    Rectangle { anchors.fill: parent; color: AppTheme.current.cardColor }
+                    Rectangle { anchors.fill: parent; visible: row.selected; color: AppTheme.current.accentBlue; opacity: 0.08 }
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppTheme.current.dividerColor }
+                    Rectangle { anchors.right: parent.right; width: 3; height: parent.height; color: AppTheme.current.accentBlue; visible: row.selected }
+
+                    function select() {
+                        cart.sale.selectCartItem(index)
+                        cart.sale.inlineEditing = false
+                        cart.restoreFocus()
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: row.select() }
+
+                    RowLayout {
+                        id: rowLayout
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        spacing: 4
+                        ColumnLayout {
+                            Layout.preferredWidth: 16
                             Layout.fillWidth: true
-                            text: row.name
-                            elide: Text.ElideRight
-                            font.pixelSize: 13
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.name
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                font.bold: row.selected
+                                color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
+                            }
+                            Label {
+                                objectName: "englishName"
+                                Layout.fillWidth: true
+                                visible: row.englishName.length > 0
+                                text: row.englishName
+                                elide: Text.ElideRight
+                                font.pixelSize: 11
+                                color: AppTheme.current.hintColor
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                visible: row.modifiersText.length > 0
+                                text: row.modifiersText
+                                elide: Text.ElideRight
+                                font.pixelSize: 11
+                                color: AppTheme.current.secondary
+                                MouseArea { anchors.fill: parent; onClicked: { cart.sale.selectCartItem(row.index); cart.sale.editModifiersOf(row.index) } }
+                            }
+                        }
+                        RowLayout {
+                            Layout.preferredWidth: 10
+                            Layout.fillWidth: true
+                            spacing: 0
+                            ToolButton {
+                                objectName: "plusButton"
+                                implicitWidth: 28
+                                contentItem: AppIcon { name: "add"; size: 18; color: AppTheme.current.accentGreen }
+                                onClicked: { row.select(); cart.sale.updateProductQuantity(row.index, row.quantity + 1); cart.restoreFocus() }
+                            }
+                            PosCartInlineField {
+                                objectName: "quantityField"
+                                Layout.preferredWidth: 58
+                                sale: cart.sale
+                                lineIndex: row.index
+                                kind: PosSaleController.QuantityField
+                                value: cart.sale.formatQuantity(row.quantity)
+                                onEditingDone: cart.restoreFocus()
+                            }
+                            ToolButton {
+                                objectName: "minusButton"
+                                implicitWidth: 28
+                                contentItem: AppIcon { name: "remove"; size: 18; color: AppTheme.current.accentRed }
+                                onClicked: {
+                                    row.select()
+                                    const next = row.quantity - 1
+                                    if (next > 0)
+                                        cart.sale.updateProductQuantity(row.index, next)
+                                    else
+                                        cart.sale.removeProductFromCart(row.index)
+                                    cart.restoreFocus()
+                                }
+                            }
+                        }
+                        PosCartInlineField {
+                            objectName: "discountField"
+                            Layout.preferredWidth: 8
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: 64
+                            sale: cart.sale
+                            lineIndex: row.index
+                            kind: PosSaleController.DiscountField
+                            value: cart.sale.formatAmount(row.lineDiscountAmount)
+                            onEditingDone: cart.restoreFocus()
+                        }
+                        PosCartInlineField {
+                            objectName: "priceField"
+                            Layout.preferredWidth: 9
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: 80
+                            sale: cart.sale
+                            lineIndex: row.index
+                            kind: PosSaleController.PriceField
+                            value: cart.sale.formatAmount(row.unitPriceIncTax)
+                            onEditingDone: cart.restoreFocus()
+                        }
+                        Label {
+                            objectName: "rowTotal"
+                            Layout.preferredWidth: 7
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: cart.sale.formatAmount(row.unitPriceIncTax * row.quantity)
+                            font.pixelSize: 12
                             font.bold: row.selected
                             color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
                         }
-                        Label {
-                            objectName: "englishName"
-                            Layout.fillWidth: true
-                            visible: row.englishName.length > 0
-                            text: row.englishName
-                            elide: Text.ElideRight
-                            font.pixelSize: 11
-                            color: AppTheme.current.hintColor
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            visible: row.modifiersText.length > 0
-                            text: row.modifiersText
-                            elide: Text.ElideRight
-                            font.pixelSize: 11
-                            color: AppTheme.current.secondary
-                            MouseArea { anchors.fill: parent; onClicked: { cart.sale.selectCartItem(row.index); cart.sale.editModifiersOf(row.index) } }
-                        }
-                    }
-                    RowLayout {
-                        Layout.preferredWidth: 10
-                        Layout.fillWidth: true
-                        spacing: 0
                         ToolButton {
-                            objectName: "plusButton"
-                            implicitWidth: 28
-                            contentItem: AppIcon { name: "add"; size: 18; color: AppTheme.current.accentGreen }
-                            onClicked: { row.select(); cart.sale.updateProductQuantity(row.index, row.quantity + 1); cart.restoreFocus() }
-                        }
-                        PosCartInlineField {
-                            objectName: "quantityField"
-                            Layout.preferredWidth: 58
-                            sale: cart.sale
-                            lineIndex: row.index
-                            kind: PosSaleController.QuantityField
-                            value: cart.sale.formatQuantity(row.quantity)
-                            onEditingDone: cart.restoreFocus()
-                        }
-                        ToolButton {
-                            objectName: "minusButton"
-                            implicitWidth: 28
-                            contentItem: AppIcon { name: "remove"; size: 18; color: AppTheme.current.accentRed }
-                            onClicked: {
-                                row.select()
-                                const next = row.quantity - 1
-                                if (next > 0)
-                                    cart.sale.updateProductQuantity(row.index, next)
-                                else
-                                    cart.sale.removeProductFromCart(row.index)
-                                cart.restoreFocus()
-                            }
+                            objectName: "deleteLineButton"
+                            Layout.preferredWidth: 44
+                            contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.current.accentRed }
+                            onClicked: { row.select(); cart.sale.removeProductFromCart(row.index); cart.restoreFocus() }
                         }
                     }
-                    PosCartInlineField {
-                        objectName: "discountField"
-                        Layout.preferredWidth: 8
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 64
-                        sale: cart.sale
-                        lineIndex: row.index
-                        kind: PosSaleController.DiscountField
-                        value: cart.sale.formatAmount(row.lineDiscountAmount)
-                        onEditingDone: cart.restoreFocus()
-                    }
-                    PosCartInlineField {
-                        objectName: "priceField"
-                        Layout.preferredWidth: 9
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 80
-                        sale: cart.sale
-                        lineIndex: row.index
-                        kind: PosSaleController.PriceField
-                        value: cart.sale.formatAmount(row.unitPriceIncTax)
-                        onEditingDone: cart.restoreFocus()
-                    }
-                    Label {
-                        objectName: "rowTotal"
-                        Layout.preferredWidth: 7
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: cart.sale.formatAmount(row.unitPriceIncTax * row.quantity)
-                        font.pixelSize: 12
-                        font.bold: row.selected
-                        color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
-                    }
-                    ToolButton {
-                        objectName: "deleteLineButton"
-                        Layout.preferredWidth: 44
-                        contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.current.accentRed }
-                        onClicked: { row.select(); cart.sale.removeProductFromCart(row.index); cart.restoreFocus() }
-                    }
+                }
+
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    visible: lines.count === 0
+                    AppIcon { Layout.alignment: Qt.AlignHCenter; name: "remove_shopping_cart"; size: cart.compact ? 60 : 80; color: AppTheme.current.hintColor }
+                    Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("cart_is_empty"); font.pixelSize: 16; color: AppTheme.current.hintColor }
+                    Label { Layout.alignment: Qt.AlignHCenter; visible: !cart.compact; text: Tr.t("add_products_to_cart"); font.pixelSize: 14; color: AppTheme.current.hintColor }
                 }
             }
 
-            ColumnLayout {
-                anchors.centerIn: parent
-                visible: lines.count === 0
-                AppIcon { Layout.alignment: Qt.AlignHCenter; name: "remove_shopping_cart"; size: 80; color: AppTheme.current.hintColor }
-                Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("cart_is_empty"); font.pixelSize: 16; color: AppTheme.current.hintColor }
-                Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("add_products_to_cart"); font.pixelSize: 14; color: AppTheme.current.hintColor }
-            }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: totals.implicitHeight + 16
-            color: AppTheme.current.cardColor
-            Rectangle { width: parent.width; height: 1; color: AppTheme.current.dividerColor }
-            MouseArea { anchors.fill: parent; onClicked: cart.clearSelectionRequested() }
-            ColumnLayout {
-                id: totals
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 4
-                component TotalRow: RowLayout {
-                    id: totalRow
-                    property string label
-                    property string value
-                    property color tone: AppTheme.current.bodyTextColor
-                    property int size: 14
-                    property bool bold: false
-                    Layout.fillWidth: true
-                    Label { Layout.fillWidth: true; text: totalRow.label; elide: Text.ElideRight; font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
-                    Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
-                }
-                TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.subtotal) }
-                TotalRow { label: Tr.t("discount"); value: "-" + cart.sale.formatAmount(cart.sale.invoiceDiscountAmount); tone: AppTheme.current.accentRed }
-                TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
-                TotalRow {
-                    objectName: "finalTotal"
-                    label: Tr.t("total_inc_tax"); value: cart.sale.formatAmount(cart.sale.finalTotal)
-                    tone: AppTheme.current.accentGreen; size: 16; bold: true
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: totals.implicitHeight + 16
+                color: AppTheme.current.cardColor
+                Rectangle { width: parent.width; height: 1; color: AppTheme.current.dividerColor }
+                MouseArea { anchors.fill: parent; onClicked: cart.clearSelectionRequested() }
+                ColumnLayout {
+                    id: totals
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 4
+                    component TotalRow: RowLayout {
+                        id: totalRow
+                        property string label
+                        property string value
+                        property color tone: AppTheme.current.bodyTextColor
+                        property int size: 14
+                        property bool bold: false
+                        Layout.fillWidth: true
+                        Label { Layout.fillWidth: true; text: totalRow.label; elide: Text.ElideRight; font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
+                        Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
+                    }
+                    TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.subtotal) }
+                    TotalRow { label: Tr.t("discount"); value: "-" + cart.sale.formatAmount(cart.sale.invoiceDiscountAmount); tone: AppTheme.current.accentRed }
+                    TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
+                    TotalRow {
+                        objectName: "finalTotal"
+                        label: Tr.t("total_inc_tax"); value: cart.sale.formatAmount(cart.sale.finalTotal)
+                        tone: AppTheme.current.accentGreen; size: 16; bold: true
+                    }
                 }
             }
         }
