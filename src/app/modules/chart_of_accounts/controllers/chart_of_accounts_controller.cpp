@@ -6,6 +6,7 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "kit/log.h"
+#include "kit/property.h"
 
 #include <QPointer>
 
@@ -82,10 +83,7 @@ QVariantList ChartOfAccountsControllerImp::detailTypesVariant() const { return d
 
 void ChartOfAccountsControllerImp::setStatusRequest(StatusRequest status)
 {
-    if (m_statusRequest == status)
-        return;
-    m_statusRequest = status;
-    Q_EMIT statusRequestChanged();
+    kit::assign(this, m_statusRequest, status, &ChartOfAccountsControllerImp::statusRequestChanged);
 }
 
 void ChartOfAccountsControllerImp::setFormStatus(StatusRequest status)

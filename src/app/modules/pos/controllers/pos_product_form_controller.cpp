@@ -5,6 +5,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/data/repositories/pos/pos_product_management_repository.h"
 #include "kit/log.h"
+#include "kit/property.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -174,10 +175,7 @@ void PosProductFormController::onClose()
 
 void PosProductFormController::setStatusRequest(StatusRequest status)
 {
-    if (m_statusRequest == status)
-        return;
-    m_statusRequest = status;
-    Q_EMIT statusRequestChanged();
+    kit::assign(this, m_statusRequest, status, &PosProductFormController::statusRequestChanged);
 }
 
 void PosProductFormController::setSaveStatus(StatusRequest status)

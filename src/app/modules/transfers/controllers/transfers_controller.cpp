@@ -8,6 +8,7 @@
 #include "kit/clock.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
+#include "kit/property.h"
 
 #include <QPointer>
 
@@ -80,10 +81,7 @@ QString TransfersController::amountText(double amount) { return kit::fromStd(kit
 
 void TransfersController::setStatusRequest(StatusRequest status)
 {
-    if (m_statusRequest == status)
-        return;
-    m_statusRequest = status;
-    Q_EMIT statusRequestChanged();
+    kit::assign(this, m_statusRequest, status, &TransfersController::statusRequestChanged);
 }
 
 void TransfersController::setSaveStatus(StatusRequest status)
