@@ -12,7 +12,8 @@ PACKAGES=(
   qml6-module-qtqml
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
   libxlsxwriter-dev libqrencode-dev libcups2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libpoppler-cpp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libpoppler-cpp-dev poppler-utils
+  qt6-webengine-dev qml6-module-qtwebengine
   xvfb xauth fonts-noto-core fonts-dejavu-core
   fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )
