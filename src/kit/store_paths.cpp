@@ -1,6 +1,7 @@
 #include "kit/store_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace kit {
@@ -27,5 +28,15 @@ QString StorePaths::directory()
 void StorePaths::setDirectory(const QString &dir) { overrideDir() = dir; }
 
 QString StorePaths::file(const QString &name) { return QDir(directory()).filePath(name); }
+
+QString StorePaths::privateDirectory(const QString &name)
+{
+    const QString path = QDir(directory()).filePath(name);
+    if (!QDir().mkpath(path))
+        return {};
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return path;
+}
 
 } // namespace kit

@@ -11,6 +11,9 @@ public:
     static QString directory();
     static void setDirectory(const QString &dir);
     static QString file(const QString &name);
+    // A folder of the data directory only its owner may enter (0700), made when missing: for
+    // files other users of the machine must not read or replace. Empty when it cannot be made.
+    static QString privateDirectory(const QString &name);
 };
 
 } // namespace kit

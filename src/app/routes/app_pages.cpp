@@ -18,6 +18,10 @@
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
 #include "app/modules/chatbot/controllers/chat_bot_controller.h"
+#include "app/modules/client_account/bindings/client_account_binding.h"
+#include "app/modules/client_account/controllers/client_account_controller.h"
+#include "app/modules/clients_list/bindings/clients_list_binding.h"
+#include "app/modules/clients_list/controllers/clients_list_controller.h"
 #include "app/modules/currency_converter/controllers/currency_converter_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
@@ -146,8 +150,10 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<TransactionsController>()),
         route("/AddInvoiceView", page(QStringLiteral("modules/invoice/views/AddInvoiceView.qml")), {&InvoiceBinding::dependencies},
               kit::controller<InvoiceController>()),
-        route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
-        route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
+        route("/client-account", moduleView("client_account", "ClientAccountView"), {&ClientAccountBinding::dependencies},
+              kit::controller<ClientAccountController>()),
+        route("/clients-list", moduleView("clients_list", "ClientsListView"), {&ClientsListBinding::dependencies},
+              kit::controller<ClientsListController>()),
         route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding
         route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
         route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding

@@ -121,11 +121,11 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
 
     // A screen keeps what it was opened with when another route goes on top of it.
     QQuickItem *details = nullptr;
-    ASSERT_TRUE(router().toNamed(QStringLiteral("/clients-list"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/attachments"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
     details = screen();
     EXPECT_EQ(toMap(details->property("routeArguments")).value(QStringLiteral("title")), QStringLiteral("T"));
     ASSERT_TRUE(router().toNamed(QStringLiteral("/pos/expenses/3")));
-    EXPECT_EQ(details->property("routeName").toString(), QStringLiteral("/clients-list"));
+    EXPECT_EQ(details->property("routeName").toString(), QStringLiteral("/attachments"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

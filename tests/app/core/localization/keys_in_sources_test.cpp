@@ -20,7 +20,9 @@ namespace {
 // options reads "selected" in both languages; the product details screen's title, its
 // missing-product text, its card titles and its out-of-stock badge have no entries. The
 // bookkeeping screens show "Added by" on a journal entry, "add new " (with its blank) over the
-// transaction form and "SAR" after a transfer's amount as written, in both languages.
+// transaction form and "SAR" after a transfer's amount as written, in both languages. The voice
+// dialog's "processing", the client page's "ريال" and the clients page's empty state, report,
+// search, filter and add tooltips have no entries either.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -46,7 +48,15 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("out_of_stock"),
                                       QStringLiteral("Added by"),
                                       QStringLiteral("add new "),
-                                      QStringLiteral("SAR")};
+                                      QStringLiteral("SAR"),
+                                      QStringLiteral("processing"),
+                                      QStringLiteral("ريال"),
+                                      QStringLiteral("no_clients_found"),
+                                      QStringLiteral("click_add_button_to_add_client"),
+                                      QStringLiteral("add_new_client"),
+                                      QStringLiteral("clients_reports"),
+                                      QStringLiteral("search_for_client"),
+                                      QStringLiteral("clients_filtering")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)
