@@ -73,6 +73,7 @@ Page {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: card.modelData.name
                         font.bold: card.selected
                         font.pixelSize: 16
@@ -80,6 +81,7 @@ Page {
                     }
                     Label {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: card.modelData.description
                         color: AppTheme.current.hintColor
                         elide: Text.ElideRight

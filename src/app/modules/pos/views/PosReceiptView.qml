@@ -128,7 +128,14 @@ Page {
             Layout.preferredWidth: 3
             Layout.alignment: Qt.AlignTop
             spacing: 2
-            Label { Layout.fillWidth: true; wrapMode: Text.WordWrap; text: lineRow.item; font.pixelSize: 12; font.bold: lineRow.bold }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.WordWrap
+                text: lineRow.item
+                font.pixelSize: 12
+                font.bold: lineRow.bold
+            }
             Label { visible: lineRow.sku !== ""; text: lineRow.sku; color: AppTheme.current.hintColor; font.pixelSize: 10 }
         }
         ColumnLayout {
@@ -315,6 +322,7 @@ Page {
                                 delegate: Label {
                                     required property string modelData
                                     Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
                                     wrapMode: Text.WordWrap
                                     text: modelData
                                     color: AppTheme.current.hintColor
