@@ -5,6 +5,7 @@
 #include "app/core/services/dialog_host.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "kit/clock.h"
 #include "kit/preferences_store.h"
 #include "support/loopback_printer.h"
 #include "support/pos_fixture.h"
@@ -33,6 +34,23 @@ inline PosProductModel brandProduct(qint64 variationId, qint64 brandId, const QS
     }
     return product;
 }
+
+// Real timers with a fixed "now", for the whole life of the object: documents that print the
+// time come out byte for byte the same, while the transports keep their real time limits.
+class FrozenNow
+{
+public:
+    FrozenNow() { kit::Clock::setInstance(&m_clock); }
+    ~FrozenNow() { kit::Clock::setInstance(nullptr); }
+
+private:
+    class Clock : public kit::SystemClock
+    {
+    public:
+        QDateTime now() const override { return QDateTime(QDate(2026, 1, 1), QTime(9, 0)); }
+    };
+    Clock m_clock;
+};
 
 class PosPrintFixture : public PosFixture
 {
