@@ -3,13 +3,10 @@
 #include "app/core/config/app_settings.h"
 #include "app/core/functions/server_url.h"
 #include "app/core/functions/user_feedback.h"
-#include "app/core/services/my_services.h"
 #include "app/data/models/pos/pos_json.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/shared/widgets/qr_image_provider.h"
-#include "kit/preferences_store.h"
 
 #include <QUrl>
 #include <cmath>
@@ -52,9 +49,12 @@ PosReceiptViewState::PosReceiptViewState(QString routeId, kit::Container &contai
 {
     if (!m_sale)
         return;
-    for (auto signal : {&PosHistoryLogic::selectedSaleChanged, &PosHistoryLogic::saleDetailsStatusChanged,
-                        &PosHistoryLogic::receiptChanged, &PosHistoryLogic::invoiceLayoutChanged})
-        connect(m_sale, signal, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::selectedSaleChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::saleDetailsStatusChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::receiptChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::localLogoPathChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosSaleController::localFooterTextChanged, this, &PosReceiptViewState::contentChanged);
 }
 
 std::optional<qint64> PosReceiptViewState::routeSaleId() const { return pos::parseInteger(m_routeId); }
@@ -70,11 +70,8 @@ QVariantMap PosReceiptViewState::content() const
     PosReceiptSources sources;
     sources.receiptMap = m_sale->receiptData();
     sources.layout = m_sale->invoiceLayout();
-    if (kit::PreferencesStore *prefs = MyServices::preferences()) {
-        const PosPrinterStorage storage(*prefs);
-        sources.localLogoPath = storage.loadLocalLogoPath();
-        sources.localFooterText = storage.loadLocalFooterText();
-    }
+    sources.localLogoPath = m_sale->localLogoPath();
+    sources.localFooterText = m_sale->localFooterText();
     const QUrl base(AppSettings::instance().value(AppSettings::ApiBaseUrl).trimmed());
     sources.serverBase = base.isValid() && !base.host().isEmpty() ? base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString() : QString();
     return build(*m_sale->selectedSale(), sources);
@@ -105,7 +102,7 @@ void PosReceiptViewState::print()
     const std::optional<qint64> id = routeSaleId();
     if (!id || !m_sale)
         return;
-    m_sale->printCashierReceiptWithPreference(*id, std::nullopt);
+    m_sale->printCashierReceiptManual(*id);
 }
 
 void PosReceiptViewState::share()
