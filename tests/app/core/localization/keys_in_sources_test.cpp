@@ -56,7 +56,14 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("add_new_client"),
                                       QStringLiteral("clients_reports"),
                                       QStringLiteral("search_for_client"),
-                                      QStringLiteral("clients_filtering")};
+                                      QStringLiteral("clients_filtering"),
+                                      // The receipt screens' texts the tables do not hold.
+                                      QStringLiteral("receipt_not_loaded"),
+                                      QStringLiteral("server_exception"),
+                                      QStringLiteral("server_error"),
+                                      QStringLiteral("template_saved_successfully"),
+                                      QStringLiteral("error_saving_template"),
+                                      QStringLiteral("error_previewing_template")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)
