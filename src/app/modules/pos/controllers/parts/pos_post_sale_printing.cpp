@@ -59,8 +59,10 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
         if (waiterWanted)
             body += QStringLiteral("- تذكرة الجرسون\n");
         body += QStringLiteral("\nهل تريد المتابعة؟");
-        const bool go = co_await feedback::confirmDialog(QStringLiteral("معاينة قبل الطباعة"), body, QStringLiteral("طباعة"),
-                                                         QStringLiteral("إلغاء"));
+        const QString title = QStringLiteral("معاينة قبل الطباعة");
+        const QString printLabel = QStringLiteral("طباعة");
+        const QString cancelLabel = QStringLiteral("إلغاء");
+        const bool go = co_await feedback::confirmDialog(title, body, printLabel, cancelLabel);
         if (!self || !go)
             co_return;
     }

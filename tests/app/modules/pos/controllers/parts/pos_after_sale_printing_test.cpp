@@ -12,20 +12,6 @@ namespace {
 
 using feedback::Kind;
 
-// The position of the first captured line holding every fragment, -1 when none does.
-int lineOf(const test::LogCapture &log, const QStringList &fragments)
-{
-    const QStringList lines = log.lines();
-    for (int i = 0; i < lines.size(); ++i) {
-        bool all = true;
-        for (const QString &fragment : fragments)
-            all = all && lines[i].contains(fragment);
-        if (all)
-            return i;
-    }
-    return -1;
-}
-
 QByteArray pngOfWidth(int width)
 {
     QImage image(width, 40, QImage::Format_RGB32);
@@ -42,38 +28,32 @@ class PosAfterSalePrintingTest : public test::PosPrintFixture
 protected:
     PosAfterSalePrintingTest() { serveOpenRegister(); }
 
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
-
     test::LogCapture log;
 };
 
 TEST_F(PosAfterSalePrintingTest, TheFullReceiptPrintsFirstThenTheKitchenTicket)
 {
     useBothPrinters();
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
-    const int receipt = lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
-    const int ticket = lineOf(log, {"[KOT_RASTER]", "render start"});
+    const int receipt = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
+    const int ticket = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(receipt, 0);
     ASSERT_GE(ticket, 0);
     EXPECT_LT(receipt, ticket) << "the kitchen ticket starts once the receipt is out";
-    EXPECT_EQ(lineOf(log, {"[CASHIER_RASTER]"}), -1) << "no compact receipt";
-    EXPECT_EQ(confirmationsAsked, 0);
+    EXPECT_EQ(test::lineOf(log, {"[CASHIER_RASTER]"}), -1) << "no compact receipt";
+    EXPECT_EQ(confirmations.asked, 0);
 }
 
 TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToTheFullReceipt)
 {
     useBothPrinters();
-    start();
+    startSelling();
     test::run(sale->changeThermalReceiptType("html"));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
@@ -82,8 +62,8 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToThe
     const QList<test::RecordedRequest> html = requestsTo("GET", "/sales/77/receipt-html");
     ASSERT_EQ(html.size(), 1);
     EXPECT_EQ(html.first().query, "location_id=1") << "the current location of the POS, no design";
-    const int empty = lineOf(log, {"HTML receipt is empty or null"});
-    const int full = lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
+    const int empty = test::lineOf(log, {"HTML receipt is empty or null"});
+    const int full = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
     ASSERT_GE(empty, 0);
     EXPECT_GT(full, empty);
     EXPECT_EQ(cashierPrinter.connections().size(), 1);
@@ -96,7 +76,7 @@ TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedF
     test::ScriptedReply held;
     held.pieces = {QByteArray(R"({"success":true,)"), QByteArray(R"("data":{"html_content":""}})")};
     server.on("GET", "/api/pos/v1/sales/77/receipt-html", held);
-    start();
+    startSelling();
     cashierPrinter.setOffline(true);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
@@ -107,9 +87,9 @@ TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedF
     ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
-    const int fallback = lineOf(log, {"All primary methods failed"});
-    const int compact = lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
-    const int ticket = lineOf(log, {"[KOT_RASTER]", "render start"});
+    const int fallback = test::lineOf(log, {"All primary methods failed"});
+    const int compact = test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
+    const int ticket = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(fallback, 0);
     EXPECT_GT(compact, fallback);
     EXPECT_GT(ticket, compact);
@@ -119,22 +99,22 @@ TEST_F(PosAfterSalePrintingTest, WithAutomaticPrintingOffTheCashierIsAskedAndCan
 {
     useBothPrinters();
     registry().setAutoPrintAfterSale(false);
-    start();
-    confirmAnswer = false;
+    startSelling();
+    confirmations.answer = false;
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(waitUntil([this] { return confirmationsAsked == 1; }));
-    EXPECT_EQ(lastConfirmation, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n\nهل تريد المتابعة؟");
+    ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 1; }));
+    EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n\nهل تريد المتابعة؟");
     test::processEvents(300);
     EXPECT_TRUE(cashierPrinter.connections().isEmpty());
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 
     // Asked again for the next sale, with the waiter ticket in the list; "طباعة" prints.
-    confirmAnswer = true;
+    confirmations.answer = true;
     test::run(sale->updatePrintSetting("pos_printing_mode", QString("cashier_and_waiter_separate")));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(waitUntil([this] { return confirmationsAsked == 2; }));
-    EXPECT_EQ(lastConfirmation, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
+    ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 2; }));
+    EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
     ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
 }
@@ -146,7 +126,7 @@ TEST_F(PosAfterSalePrintingTest, WithoutACashierPrinterItWarnsAndTheKitchenAndWa
     storage.setKitchenDefaultPrinterId("2");
     storage.setWaiterPrinterId("2");
     env.prefs().setString("pos_printing_mode", "cashier_and_waiter_separate");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(kitchenPrinter.waitForJobs(2)) << "the waiter ticket and the kitchen ticket";
@@ -163,7 +143,7 @@ TEST_F(PosAfterSalePrintingTest, AFailingCompactReceiptIsReportedAndTheKitchenSt
     storage.savePrinters({test::printerAt("1", test::closedPort()), test::printerAt("2", kitchenPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.setKitchenDefaultPrinterId("2");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
@@ -177,7 +157,7 @@ TEST_F(PosAfterSalePrintingTest, AFailingCompactReceiptIsReportedAndTheKitchenSt
 TEST_F(PosAfterSalePrintingTest, TheWaiterTicketGoesToTheCashierPrinterInTheSharedMode)
 {
     useBothPrinters();
-    start();
+    startSelling();
     test::run(sale->printWaiterReceiptManual(77));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     EXPECT_TRUE(cashierPrinter.jobs().first().contains("WAITER TICKET #77"));
@@ -204,7 +184,7 @@ TEST_F(PosReceiptCachesTest, AFailedLayoutFetchStaysNoneForTheLocation)
 {
     useBothPrinters();
     answer("GET", "/invoice-layout", {{"message", "down"}}, 500);
-    start();
+    startSelling();
     const SavedPrinter printer = test::printerAt("1", cashierPrinter.port());
 
     EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(printer, saleAt(1))));
@@ -229,7 +209,7 @@ TEST_F(PosReceiptCachesTest, ALogoIsNarrowedOncePerPaperWidth)
                                   {"data", {{"show_logo", true}, {"logo", base + (second ? "/small.png" : "/logo.png")}}}};
         return test::ScriptedReply{200, kit::dumpJson(layout)};
     });
-    start();
+    startSelling();
     const QString logo = server.baseUrl() + "/logo.png";
 
     EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));

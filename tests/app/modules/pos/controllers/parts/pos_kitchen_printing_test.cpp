@@ -94,11 +94,6 @@ class PosKitchenPrintingTest : public test::PosPrintFixture
 {
 protected:
     PosKitchenPrintingTest() { serveOpenRegister(); }
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
 };
 
 TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsNoTicket)
@@ -107,7 +102,7 @@ TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsN
     storage.savePrinters({test::printerAt("1", cashierPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.setKitchenMode("single_default");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(waitUntil([this] { return notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أولاً"); }));
@@ -118,7 +113,7 @@ TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsN
 
 TEST_F(PosKitchenPrintingTest, WithNoPrinterAtAllTheKitchenWarnsOnce)
 {
-    start();
+    startSelling();
     test::run(sale->addProductToCart(test::brandProduct(1, 5, "Tea")));
     test::run(sale->addProductToCart(test::brandProduct(2, 0, "Cake")));
     sale->setPayments({sale->paymentRowFor("cash", 11, sale->finalTotal())});
@@ -138,7 +133,7 @@ TEST_F(PosKitchenPrintingTest, TheOpenCartGoesToTheKitchenByTheBrandItsProductRo
     storage.savePrinters({test::printerAt("1", cashierPrinter.port()), test::printerAt("2", kitchenPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.saveBrandPrinterMap(BrandPrinterMap({{12, "2"}}));
-    start();
+    startSelling();
 
     test::run(sale->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "cart_is_empty"));
@@ -166,7 +161,7 @@ TEST_F(PosKitchenPrintingTest, AFailingKitchenPrinterIsReportedOnDemand)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", test::closedPort())});
     storage.setKitchenDefaultPrinterId("2");
-    start();
+    startSelling();
     test::run(sale->addProductToCart(test::brandProduct(5, 3, "Soup")));
     test::run(sale->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "printing_error", "some_kot_printers_failed"));
@@ -178,7 +173,7 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", kitchenPrinter.port())});
     storage.saveBrandPrinterMap(BrandPrinterMap({{1, "2"}, {2, "2"}}));
-    start();
+    startSelling();
 
     test::run(sale->testBrandRouting());
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "تنبيه", "لا توجد ماركات محملة للاختبار"));

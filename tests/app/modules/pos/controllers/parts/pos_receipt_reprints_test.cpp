@@ -31,11 +31,6 @@ protected:
         answer("GET", "/sales/5", olderSale());
         answer("GET", "/sales/6", {{"message", "down"}}, 503);
     }
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
 
     test::FrozenNow now; // the ticket's time is fixed, so equal tickets are equal bytes
 };
@@ -44,7 +39,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
 {
     useBothPrinters();
     registry().setKitchenMode("off");
-    start();
+    startSelling();
     restaurant->selectTableAt(0);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1));
@@ -60,7 +55,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
 TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLinesNotTheOpenCart)
 {
     useBothPrinters();
-    start();
+    startSelling();
 
     test::run(sale->printKitchenReceiptManual(5));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
@@ -84,7 +79,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
 
 TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndWarnsWithoutAny)
 {
-    start();
+    startSelling();
     test::run(sale->printKitchenReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أو الكاشير"));
 
@@ -97,7 +92,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndW
 
 TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
 {
-    start();
+    startSelling();
     test::run(sale->printCashierReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"));
 
@@ -118,7 +113,7 @@ TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
 TEST_F(PosReceiptReprintsTest, TheListReprintUsesTheCashierPrinterKnownAtStartAndReportsAMissingSale)
 {
     useBothPrinters();
-    start();
+    startSelling();
     // Chosen elsewhere after start-up: this reprint still uses the printer it knows.
     registry().setCashierPrinterId("2");
 
