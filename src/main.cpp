@@ -1,3 +1,4 @@
+#include "app/core/services/web_engine_rasterizer.h"
 #include "app/my_app.h"
 
 #include <QApplication>
@@ -8,7 +9,9 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
         qputenv("QT_MESSAGE_PATTERN", "%{category}: %{message}");
-    // QApplication: the charts of the dashboard draw through the graphics view.
+    // Before the application object. QApplication: the charts of the dashboard draw through the
+    // graphics view, and receipts are rendered in a widget web view.
+    initializeWebEngine();
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Qalvorin"));
     QGuiApplication::setOrganizationName(QStringLiteral("Qalvorin"));

@@ -9,6 +9,7 @@
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
 #include "app/modules/settings/controllers/settings_controller.h"
+#include "app/shared/widgets/qr_image_provider.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
@@ -129,6 +130,7 @@ bool MyApp::build()
     registerQmlTypes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
 
     InitialBinding::dependencies();
 

@@ -32,6 +32,12 @@
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/modules/pos/bindings/pos_binding.h"
 #include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+#include "app/modules/pos/bindings/pos_receipt_html_binding.h"
+#include "app/modules/pos/controllers/pos_receipt_html_controller.h"
+#include "app/modules/pos/bindings/pos_receipt_templates_binding.h"
+#include "app/modules/pos/bindings/pos_receipt_binding.h"
+#include "app/modules/pos/controllers/pos_receipt_view_state.h"
+#include "app/modules/pos/controllers/pos_receipt_templates_controller.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
@@ -178,9 +184,13 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<PosSettingsViewState>(), kSlideFromRight),
         route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
         route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
-        route("/pos/sales/:id/receipt-html", placeholder, {}, kSlideFromRight), // PosReceiptHtmlView, PosReceiptHtmlBinding
-        route("/pos/receipt-templates", placeholder, {}, kSlideFromRight),  // PosReceiptTemplatesView, PosReceiptTemplatesBinding
-        route("/pos/sales/:id/receipt", placeholder, pos, kSlideFromRight), // PosReceiptView
+        // The path's id is not read: the sale comes with the arguments.
+        route("/pos/sales/:id/receipt-html", posView(QStringLiteral("PosReceiptHtmlView")), {&PosReceiptHtmlBinding::dependencies},
+              kit::controller<PosReceiptHtmlController>(), kSlideFromRight),
+        route("/pos/receipt-templates", posView(QStringLiteral("PosReceiptTemplatesView")), {&PosReceiptTemplatesBinding::dependencies},
+              kit::controller<PosReceiptTemplatesController>(), kSlideFromRight),
+        route("/pos/sales/:id/receipt", posView(QStringLiteral("PosReceiptView")), {&PosBinding::dependencies, &PosReceiptBinding::dependencies},
+              kit::controller<PosReceiptViewState>(), kSlideFromRight),
         route("/pos/reports", posView(QStringLiteral("PosReportsView")), pos, kit::controller<PosReportController>(), kSlideFromRight),
         // The product comes as the route's argument; the id in the path is not read.
         route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,

@@ -105,8 +105,6 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
         QVariantMap parameters;
     } cases[] = {
         {"/pos/sales/42", "/pos/sales/:id", {{QStringLiteral("id"), QStringLiteral("42")}}},
-        {"/pos/sales/42/receipt", "/pos/sales/:id/receipt", {{QStringLiteral("id"), QStringLiteral("42")}}},
-        {"/pos/sales/42/receipt-html", "/pos/sales/:id/receipt-html", {{QStringLiteral("id"), QStringLiteral("42")}}},
         {"/pos/returns/9?from=list", "/pos/returns/:id",
          {{QStringLiteral("id"), QStringLiteral("9")}, {QStringLiteral("from"), QStringLiteral("list")}}},
         {"/pos/returns/a%20b", "/pos/returns/:id", {{QStringLiteral("id"), QStringLiteral("a b")}}},

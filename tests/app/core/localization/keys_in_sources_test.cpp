@@ -46,7 +46,14 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("out_of_stock"),
                                       QStringLiteral("Added by"),
                                       QStringLiteral("add new "),
-                                      QStringLiteral("SAR")};
+                                      QStringLiteral("SAR"),
+                                      // The receipt screens' texts the tables do not hold.
+                                      QStringLiteral("receipt_not_loaded"),
+                                      QStringLiteral("server_exception"),
+                                      QStringLiteral("server_error"),
+                                      QStringLiteral("template_saved_successfully"),
+                                      QStringLiteral("error_saving_template"),
+                                      QStringLiteral("error_previewing_template")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

@@ -1,5 +1,6 @@
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
 
+#include "app/core/functions/qr_code.h"
 #include "app/core/printing/print_error.h"
 
 #include <QFont>
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QTextOption>
 #include <cmath>
-#include <qrencode.h>
 
 namespace {
 
@@ -224,23 +224,5 @@ std::optional<QImage> RasterReceiptRenderer::decodeBase64Image(const QString &te
 
 std::optional<QImage> RasterReceiptRenderer::renderQrFromText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L);
-    if (!code)
-        return std::nullopt;
-    const int modules = code->width;
-    QImage image(kQrSize, kQrSize, QImage::Format_RGBA8888);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    // Module edges on whole dots, so the code stays sharp after the one-bit step.
-    auto edge = [modules](int i) { return i * kQrSize / modules; };
-    for (int row = 0; row < modules; ++row) {
-        for (int col = 0; col < modules; ++col) {
-            if (code->data[row * modules + col] & 1)
-                painter.fillRect(QRect(QPoint(edge(col), edge(row)), QPoint(edge(col + 1) - 1, edge(row + 1) - 1)), Qt::black);
-        }
-    }
-    painter.end();
-    QRcode_free(code);
-    return image;
+    return qr::draw(text, kQrSize);
 }

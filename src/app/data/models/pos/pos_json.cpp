@@ -364,6 +364,17 @@ QString isoText(const QDateTime &value) { return value.toString(Qt::ISODateWithM
 
 QDateTime now() { return kit::Clock::instance().now(); }
 
+// ---- receipts -----------------------------------------------------------------------------
+
+std::optional<QString> qrPayload(const Json &json)
+{
+    const Json &direct = firstSet(json, {"qr_code", "zatca_qr"});
+    if (!direct.is_null())
+        return textForm(direct);
+    const Json &document = objectOrNull(at(json, "zatca_document"), "zatca_document");
+    return text(at(document, "qr_code"));
+}
+
 // ---- structure --------------------------------------------------------------------------
 
 const Json &objectOrNull(const Json &value, std::string_view key)

@@ -110,6 +110,13 @@ QString isoText(const QDateTime &value);
 // The current local time of the process clock.
 QDateTime now();
 
+// ---- receipts -----------------------------------------------------------------------------
+
+// The QR payload a sale or receipt carries: `qr_code`, else `zatca_qr`, else `qr_code` inside
+// the object `zatca_document`, in its text form; none when all are absent. A `zatca_document`
+// that is neither an object nor null fails the reading.
+std::optional<QString> qrPayload(const Json &json);
+
 // ---- structure --------------------------------------------------------------------------
 
 // An object or null; any other value fails the reading. Gives the value back.

@@ -126,15 +126,6 @@ std::optional<T> readTableOrWaiter(const kit::Json &json, std::string_view key, 
     return pos::nested<T>(value, key);
 }
 
-std::optional<QString> readQrCode(const kit::Json &json)
-{
-    const kit::Json &direct = pos::firstSet(json, {"qr_code", "zatca_qr"});
-    if (!direct.is_null())
-        return pos::textForm(direct);
-    const kit::Json &document = pos::objectOrNull(pos::at(json, "zatca_document"), "zatca_document");
-    return pos::text(pos::at(document, "qr_code"));
-}
-
 } // namespace
 
 std::optional<PosSaleModel> PosSaleModel::fromJson(const kit::Json &json, QString *error)
@@ -169,7 +160,7 @@ std::optional<PosSaleModel> PosSaleModel::fromJson(const kit::Json &json, QStrin
         s.table = readTableOrWaiter<PosTableModel>(json, "table", "res_table");
         s.resWaiterId = integer(at(json, "res_waiter_id"));
         s.serviceStaff = readTableOrWaiter<PosWaiterModel>(json, "service_staff", "res_waiter");
-        s.qrCode = readQrCode(json);
+        s.qrCode = qrPayload(json);
         return s;
     });
 }
