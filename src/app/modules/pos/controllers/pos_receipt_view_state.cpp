@@ -52,9 +52,9 @@ PosReceiptViewState::PosReceiptViewState(QString routeId, kit::Container &contai
 {
     if (!m_sale)
         return;
-    for (auto signal : {&PosHistoryLogic::selectedSaleChanged, &PosHistoryLogic::saleDetailsStatusChanged,
-                        &PosHistoryLogic::receiptChanged, &PosHistoryLogic::invoiceLayoutChanged})
+    for (auto signal : {&PosHistoryLogic::selectedSaleChanged, &PosHistoryLogic::saleDetailsStatusChanged, &PosHistoryLogic::receiptChanged})
         connect(m_sale, signal, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosPrintLogic::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
 }
 
 std::optional<qint64> PosReceiptViewState::routeSaleId() const { return pos::parseInteger(m_routeId); }

@@ -242,8 +242,6 @@ private:
     ReceiptPlace receiptPlaceFor(const PosSaleModel &sale, bool searchOtherLocations) const;
     QCoro::Task<bool> printFullReceipt(SavedPrinter printer, PosSaleModel sale, bool searchOtherLocations);
     QCoro::Task<bool> saveRolePrinterServer(QString id, bool cashier);
-    // The server's HTML receipt as a PNG exactly `width` dots wide; none on any failure.
-    QCoro::Task<std::optional<QByteArray>> rasterizeReceiptHtml(QString html, int width);
     // Sets a setting kept in the registry only (a role printer id, the local logo path or the
     // footer) and its observable; false for any other name.
     bool storeRegistryText(const QString &name, const QString &value);

@@ -1,8 +1,10 @@
 // What prints once the server has accepted a sale: the confirmation when automatic printing
 // is off, the cashier receipt chain, then the waiter and kitchen tickets, on loopback
 // printers; and the layout and logo caches behind the full receipt.
+#include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/modules/pos/controllers/parts/pos_print_fixture.h"
+#include "support/scripted_rasterizer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -67,6 +69,35 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToThe
     ASSERT_GE(empty, 0);
     EXPECT_GT(full, empty);
     EXPECT_EQ(cashierPrinter.connections().size(), 1);
+}
+
+TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptPrintsAsAPictureAndAFailedConversionFallsBackToTheFullReceipt)
+{
+    test::PageScript page;
+    kit::Container::instance().put(std::make_unique<HtmlToRasterService>(std::make_unique<test::ScriptedRasterizer>(page)));
+    answer("GET", "/sales/77/receipt-html", envelope({{"html_content", "<p>فاتورة ضريبية مبسطة</p>"}}));
+    useBothPrinters();
+    startSelling();
+    test::run(sale->changeThermalReceiptType("html"));
+
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
+    ASSERT_EQ(page.pages.size(), 1);
+    EXPECT_TRUE(page.pages.first().contains("<p>فاتورة ضريبية مبسطة</p>"));
+    EXPECT_EQ(page.sizes.first().width(), 576) << "80 mm paper";
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    EXPECT_GE(test::lineOf(log, {"[IMAGE_DIRECT]", "✅ printed"}), 0);
+    EXPECT_EQ(test::lineOf(log, {"[HIGH_FIDELITY]"}), -1);
+
+    // A page that fails to load: the full receipt is printed instead.
+    page.load = test::PageScript::Load::Fails;
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2));
+    const int failed = test::lineOf(log, {"Failed to convert HTML to Raster"});
+    ASSERT_GE(failed, 0);
+    EXPECT_GT(test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"}), failed);
 }
 
 TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedFromTheSnapshot)
