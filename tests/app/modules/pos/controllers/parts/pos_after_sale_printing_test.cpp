@@ -39,8 +39,8 @@ TEST_F(PosAfterSalePrintingTest, TheFullReceiptPrintsFirstThenTheKitchenTicket)
     startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     const int receipt = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
@@ -59,8 +59,8 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToThe
     test::run(sale->changeThermalReceiptType("html"));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     const QList<test::RecordedRequest> html = requestsTo("GET", "/sales/77/receipt-html");
     ASSERT_EQ(html.size(), 1);
     EXPECT_EQ(html.first().query, "location_id=1") << "the current location of the POS, no design";
@@ -81,20 +81,20 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptPrintsAsAPictureAndAFailedConversi
     test::run(sale->changeThermalReceiptType("html"));
 
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
     ASSERT_EQ(page.pages.size(), 1);
     EXPECT_TRUE(page.pages.first().contains("<p>فاتورة ضريبية مبسطة</p>"));
     EXPECT_EQ(page.sizes.first().width(), 576) << "80 mm paper";
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_GE(test::lineOf(log, {"[IMAGE_DIRECT]", "✅ printed"}), 0);
     EXPECT_EQ(test::lineOf(log, {"[HIGH_FIDELITY]"}), -1);
 
     // A page that fails to load: the full receipt is printed instead.
     page.load = test::PageScript::Load::Fails;
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(2));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(2));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
     const int failed = test::lineOf(log, {"Failed to convert HTML to Raster"});
     ASSERT_GE(failed, 0);
     EXPECT_GT(test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"}), failed);
@@ -113,11 +113,14 @@ TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedF
 
     ASSERT_TRUE(waitUntil([this] { return log.contains("Error in printCashierNativeMirrorReceipt"); }));
     cashierPrinter.setOffline(false);
+    // The HTML request is on the server and its reply has begun before the rest is let go.
+    ASSERT_TRUE(waitUntil([this] { return requestsTo("GET", "/sales/77/receipt-html").size() == 1; }));
+    test::processEvents(100);
     server.releasePiece();
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     const int fallback = test::lineOf(log, {"All primary methods failed"});
     const int compact = test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
     const int ticket = test::lineOf(log, {"[KOT_RASTER]", "render start"});
@@ -146,8 +149,8 @@ TEST_F(PosAfterSalePrintingTest, WithAutomaticPrintingOffTheCashierIsAskedAndCan
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
     ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 2; }));
     EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
 }
 
 TEST_F(PosAfterSalePrintingTest, WithoutACashierPrinterItWarnsAndTheKitchenAndWaiterStillPrint)
@@ -160,7 +163,7 @@ TEST_F(PosAfterSalePrintingTest, WithoutACashierPrinterItWarnsAndTheKitchenAndWa
     startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(2)) << "the waiter ticket and the kitchen ticket";
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs)) << "the waiter ticket and the kitchen ticket";
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"));
     bool waiter = false;
     for (const QByteArray &job : kitchenPrinter.jobs())
@@ -177,7 +180,7 @@ TEST_F(PosAfterSalePrintingTest, AFailingCompactReceiptIsReportedAndTheKitchenSt
     startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     ASSERT_TRUE(waitUntil([this] {
         const std::optional<feedback::Notice> last = notices.last();
         return last && last->kind == Kind::errorSnackbar && last->title == "printing_error";
@@ -190,7 +193,7 @@ TEST_F(PosAfterSalePrintingTest, TheWaiterTicketGoesToTheCashierPrinterInTheShar
     useBothPrinters();
     startSelling();
     test::run(sale->printWaiterReceiptManual(77));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs().first().contains("WAITER TICKET #77"));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 }
@@ -223,7 +226,7 @@ TEST_F(PosReceiptCachesTest, AFailedLayoutFetchStaysNoneForTheLocation)
     EXPECT_EQ(requestsTo("GET", "/invoice-layout").size(), 1) << "a failure is remembered, not retried";
     ASSERT_TRUE(sale->invoiceLayoutCache().contains(1));
     EXPECT_FALSE(sale->invoiceLayoutCache().value(1));
-    EXPECT_TRUE(cashierPrinter.waitForJobs(2)) << "the receipt prints without a layout";
+    EXPECT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs)) << "the receipt prints without a layout";
 }
 
 TEST_F(PosReceiptCachesTest, ALogoIsNarrowedOncePerPaperWidth)

@@ -30,6 +30,9 @@ struct RoutingCase {
     QList<QPair<QString, QList<int>>> expected;
 };
 
+// Cases show by their names in the test list.
+void PrintTo(const RoutingCase &c, std::ostream *out) { *out << c.name; }
+
 class PosKitchenRoutingTest : public test::PosPrintFixture, public ::testing::WithParamInterface<RoutingCase>
 {
 };
@@ -105,8 +108,8 @@ TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsN
     startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     ASSERT_TRUE(waitUntil([this] { return notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أولاً"); }));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     test::processEvents(200);
     EXPECT_EQ(cashierPrinter.connections().size(), 1) << "the receipt only, no kitchen ticket on the cashier printer";
 }
@@ -144,7 +147,7 @@ TEST_F(PosKitchenPrintingTest, TheOpenCartGoesToTheKitchenByTheBrandItsProductRo
     test::run(sale->dispatchKot());
 
     EXPECT_EQ(requestsTo("GET", "/products/row/5/1").size(), 1);
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(cashierPrinter.connections().isEmpty());
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "kot_dispatched_successfully"));
@@ -187,7 +190,7 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
 
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "جاري الاختبار", "جاري تجهيز 5 ماركة..."));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "تم بنجاح", "تم إرسال 1 مجموعات للاختبار"));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_FALSE(sale->isTestingKot());
 }
 

@@ -13,6 +13,9 @@
 
 namespace test {
 
+// How long a test waits for a printed job: rendering a receipt is slow in sanitizer builds.
+inline constexpr int kPrintWaitMs = 20000;
+
 inline SavedPrinter printerAt(const QString &id, int port, int paper = 80)
 {
     return SavedPrinter(id, QStringLiteral("Printer ") + id, PrinterConnectionType::network, QStringLiteral("127.0.0.1"), port, paper);

@@ -42,12 +42,12 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
     startSelling();
     restaurant->selectTableAt(0);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(sale->cartLines().isEmpty());
     server.clearRequests();
 
     test::run(sale->printKitchenReceiptManual(77));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the snapshot has the lines, table and waiter";
 }
@@ -58,13 +58,13 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
     startSelling();
 
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
 
     // The same ticket again while the cart holds other lines: the cart does not reach it.
     test::run(sale->addProductToCart(test::brandProduct(3, 0, "Coffee")));
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(2));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
     const QList<QByteArray> jobs = kitchenPrinter.jobs();
     EXPECT_TRUE(test::isWholeJob(jobs[0]));
     EXPECT_EQ(jobs[0], jobs[1]);
@@ -87,7 +87,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndW
     storage.savePrinters({test::printerAt("1", cashierPrinter.port())});
     storage.setCashierPrinterId("1");
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
 }
 
 TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
@@ -99,9 +99,9 @@ TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
     useBothPrinters();
     test::LogCapture log;
     test::run(sale->printCashierReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     test::run(sale->printCashierReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(2));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
     EXPECT_EQ(cashierPrinter.jobs()[0], cashierPrinter.jobs()[1]);
     EXPECT_EQ(log.count("[HIGH_FIDELITY][network][127.0.0.1] render start"), 2) << "the full receipt, twice";
@@ -118,7 +118,7 @@ TEST_F(PosReceiptReprintsTest, TheListReprintUsesTheCashierPrinterKnownAtStartAn
     registry().setCashierPrinterId("2");
 
     test::run(sale->printCashierReceiptWithPreference(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 
     test::run(sale->printCashierReceiptWithPreference(6));

@@ -56,8 +56,8 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     const std::optional<PosSaleModel> created = test::run(sale->createSale());
     ASSERT_TRUE(created);
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1, 15000));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, 15000));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     const int receiptOut = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
     const int ticketStart = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(receiptOut, 0);
@@ -92,7 +92,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     // The on-screen receipt's print action prints the same receipt again.
     server.clearRequests();
     test::run(sale->printCashierReceiptManual(77));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(2, 15000));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs()[1] == expectedReceipt);
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the sale was kept when it was made";
 }
