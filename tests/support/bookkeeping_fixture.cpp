@@ -1,6 +1,5 @@
 #include "support/bookkeeping_fixture.h"
 
-#include "app/core/services/dialog_host.h"
 #include "app/modules/budget/bindings/budget_binding.h"
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
@@ -10,25 +9,8 @@
 
 namespace test {
 
-BookkeepingFixture::BookkeepingFixture() : m_dialogs(std::make_unique<DialogHost>())
+BookkeepingFixture::BookkeepingFixture()
 {
-    m_dialogs->mount();
-    QObject::connect(m_dialogs.get(), &DialogHost::openRequested, m_dialogs.get(), [this](int id, const QString &kind) {
-        if (kind != DialogHost::ConfirmKind)
-            return;
-        ++confirmationsAsked;
-        const bool answer = confirmAnswer;
-        // Answered once the caller is waiting, as a person would.
-        QMetaObject::invokeMethod(
-            m_dialogs.get(),
-            [host = m_dialogs.get(), id, answer] {
-                if (answer)
-                    host->reportAction(id, QStringLiteral("confirm"));
-                host->close(id);
-            },
-            Qt::QueuedConnection);
-    });
-
     const QList<RouteRow> table{
         {"/home_view", {}},
         {"/whatsapp_verification_view", {}},

@@ -3,32 +3,29 @@
 // the bookkeeping routes and their real bindings, and a dialog host that answers every
 // confirmation as told.
 #include "support/auth_fixture.h"
+#include "support/confirmation_answerer.h"
 
 #include <functional>
-#include <memory>
-
-class DialogHost;
 
 namespace test {
 
 class BookkeepingFixture : public AuthFixture
 {
+    ConfirmationAnswerer m_answers;
+
 protected:
     BookkeepingFixture();
     ~BookkeepingFixture() override;
 
     // How the next confirmation dialogs are answered.
-    bool confirmAnswer = true;
-    int confirmationsAsked = 0;
+    bool &confirmAnswer = m_answers.answer;
+    int &confirmationsAsked = m_answers.asked;
 
     // Processes events until `done` holds; false when `timeoutMs` passed first.
     static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
     // Requests of one method and path, in order.
     QList<RecordedRequest> requestsTo(const QString &method, const QString &path) const;
-
-private:
-    std::unique_ptr<DialogHost> m_dialogs;
 };
 
 } // namespace test

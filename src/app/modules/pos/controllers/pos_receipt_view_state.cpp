@@ -49,12 +49,11 @@ PosReceiptViewState::PosReceiptViewState(QString routeId, kit::Container &contai
 {
     if (!m_sale)
         return;
-    connect(m_sale, &PosSaleController::selectedSaleChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosSaleController::saleDetailsStatusChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosSaleController::receiptChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosSaleController::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosSaleController::localLogoPathChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosSaleController::localFooterTextChanged, this, &PosReceiptViewState::contentChanged);
+    for (auto signal : {&PosHistoryLogic::selectedSaleChanged, &PosHistoryLogic::saleDetailsStatusChanged, &PosHistoryLogic::receiptChanged})
+        connect(m_sale, signal, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosPrintLogic::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosPrintLogic::localLogoPathChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale, &PosPrintLogic::localFooterTextChanged, this, &PosReceiptViewState::contentChanged);
 }
 
 std::optional<qint64> PosReceiptViewState::routeSaleId() const { return pos::parseInteger(m_routeId); }

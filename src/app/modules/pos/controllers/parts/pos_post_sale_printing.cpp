@@ -4,6 +4,7 @@
 #include "app/modules/pos/controllers/parts/pos_print_logic.h"
 
 #include "app/core/printing/print_error.h"
+#include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/modules/pos/controllers/parts/pos_print_logic_support.h"
@@ -59,8 +60,10 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
         if (waiterWanted)
             body += QStringLiteral("- تذكرة الجرسون\n");
         body += QStringLiteral("\nهل تريد المتابعة؟");
-        const bool go = co_await feedback::confirmDialog(QStringLiteral("معاينة قبل الطباعة"), body, QStringLiteral("طباعة"),
-                                                         QStringLiteral("إلغاء"));
+        const QString title = QStringLiteral("معاينة قبل الطباعة");
+        const QString printLabel = QStringLiteral("طباعة");
+        const QString cancelLabel = QStringLiteral("إلغاء");
+        const bool go = co_await feedback::confirmDialog(title, body, printLabel, cancelLabel);
         if (!self || !go)
             co_return;
     }
@@ -205,8 +208,11 @@ QCoro::Task<bool> PosPrintLogic::printCashierHtmlReceipt(qint64 locationId, Save
             say(QStringLiteral("⚠️ HTML receipt is empty or null"));
             co_return false;
         }
-        const int width = printer.paperSize == 80 ? 576 : 384;
-        const std::optional<QByteArray> image = co_await rasterizeReceiptHtml(*html, width);
+        HtmlToRasterService *raster = m_container.find<HtmlToRasterService>();
+        if (!raster)
+            throw std::runtime_error("the HTML raster service is not registered");
+        const double width = printer.paperSize == 80 ? 576 : 384;
+        const std::optional<QByteArray> image = co_await raster->convertHtmlToImage(*html, width);
         if (!self)
             co_return false;
         if (!image) {
@@ -323,11 +329,4 @@ QCoro::Task<std::optional<QImage>> PosPrintLogic::loadPreparedLogoCached(std::op
     if (self)
         m_logoCache.insert(key, prepared);
     co_return prepared;
-}
-
-QCoro::Task<std::optional<QByteArray>> PosPrintLogic::rasterizeReceiptHtml(QString html, int width)
-{
-    Q_UNUSED(html);
-    say(QStringLiteral("⚠️ No HTML rasterizer for a receipt ") + QString::number(width) + QStringLiteral(" dots wide"));
-    co_return std::nullopt;
 }

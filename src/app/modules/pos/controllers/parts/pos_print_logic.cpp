@@ -209,37 +209,35 @@ std::optional<SavedPrinter> PosPrintLogic::resolveCurrentKitchenPrinter()
 
 // ---- settings screen -------------------------------------------------------------------------------
 
-void PosPrintLogic::storeRoleId(const QString &name, const QString &value)
+bool PosPrintLogic::storeRegistryText(const QString &name, const QString &value)
 {
-    PosPrinterStorage *registry = storage();
-    if (name == QLatin1String("pos_cashier_printer_id")) {
-        setCashierPrinterId(value);
-        if (registry)
-            registry->setCashierPrinterId(value);
-    } else if (name == QLatin1String("pos_waiter_printer_id")) {
-        setWaiterPrinterId(value);
-        if (registry)
-            registry->setWaiterPrinterId(value);
-    } else if (name == QLatin1String("pos_kitchen_default_printer_id")) {
-        setKitchenDefaultPrinterId(value);
-        if (registry)
-            registry->setKitchenDefaultPrinterId(value);
-    } else if (name == QLatin1String("pos_local_logo_path")) {
-        setLocalLogoPath(value);
-        if (registry)
-            registry->setLocalLogoPath(value);
-    } else if (name == QLatin1String("pos_local_footer_text")) {
-        setLocalFooterText(value);
-        if (registry)
-            registry->setLocalFooterText(value);
+    // The settings kept in the registry only: their observable and their registry setter.
+    struct RegistryText {
+        QLatin1String name;
+        void (PosPrintLogic::*observable)(const QString &);
+        bool (PosPrinterStorage::*store)(const QString &);
+    };
+    static const RegistryText texts[] = {
+        {QLatin1String("pos_cashier_printer_id"), &PosPrintLogic::setCashierPrinterId, &PosPrinterStorage::setCashierPrinterId},
+        {QLatin1String("pos_waiter_printer_id"), &PosPrintLogic::setWaiterPrinterId, &PosPrinterStorage::setWaiterPrinterId},
+        {QLatin1String("pos_kitchen_default_printer_id"), &PosPrintLogic::setKitchenDefaultPrinterId,
+         &PosPrinterStorage::setKitchenDefaultPrinterId},
+        {QLatin1String("pos_local_logo_path"), &PosPrintLogic::setLocalLogoPath, &PosPrinterStorage::setLocalLogoPath},
+        {QLatin1String("pos_local_footer_text"), &PosPrintLogic::setLocalFooterText, &PosPrinterStorage::setLocalFooterText},
+    };
+    for (const RegistryText &text : texts) {
+        if (name != text.name)
+            continue;
+        (this->*text.observable)(value);
+        if (PosPrinterStorage *registry = storage())
+            (registry->*text.store)(value);
+        return true;
     }
+    return false;
 }
 
 QCoro::Task<void> PosPrintLogic::updatePrintSetting(QString name, QVariant value)
 {
-    static const QStringList registryOnly{QStringLiteral("pos_cashier_printer_id"), QStringLiteral("pos_waiter_printer_id"),
-                                          QStringLiteral("pos_kitchen_default_printer_id"), QStringLiteral("pos_local_logo_path"),
-                                          QStringLiteral("pos_local_footer_text")};
     kit::PreferencesStore *prefs = MyServices::preferences();
     PosPrinterStorage *registry = storage();
     const std::string key = name.toStdString();
@@ -266,10 +264,9 @@ QCoro::Task<void> PosPrintLogic::updatePrintSetting(QString name, QVariant value
         }
         co_return;
     }
-    if (registryOnly.contains(name)) {
-        storeRoleId(name, value.isValid() && !value.isNull() ? value.toString() : QString());
+    // An absent value stores the empty text.
+    if (storeRegistryText(name, value.toString()))
         co_return;
-    }
     if (value.typeId() != QMetaType::QString)
         co_return;
 

@@ -242,9 +242,9 @@ private:
     ReceiptPlace receiptPlaceFor(const PosSaleModel &sale, bool searchOtherLocations) const;
     QCoro::Task<bool> printFullReceipt(SavedPrinter printer, PosSaleModel sale, bool searchOtherLocations);
     QCoro::Task<bool> saveRolePrinterServer(QString id, bool cashier);
-    // The server's HTML receipt as a PNG exactly `width` dots wide; none on any failure.
-    QCoro::Task<std::optional<QByteArray>> rasterizeReceiptHtml(QString html, int width);
-    void storeRoleId(const QString &name, const QString &value);
+    // Sets a setting kept in the registry only (a role printer id, the local logo path or the
+    // footer) and its observable; false for any other name.
+    bool storeRegistryText(const QString &name, const QString &value);
     // The registry over the preferences store; null while there is no preferences store.
     PosPrinterStorage *storage() const;
 

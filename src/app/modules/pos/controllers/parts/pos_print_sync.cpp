@@ -115,6 +115,6 @@ QCoro::Task<bool> PosPrintLogic::saveRolePrinterServer(QString id, bool cashier)
     }
     if (!self)
         co_return true;
-    storeRoleId(cashier ? QStringLiteral("pos_cashier_printer_id") : QStringLiteral("pos_kitchen_default_printer_id"), id);
+    storeRegistryText(cashier ? QStringLiteral("pos_cashier_printer_id") : QStringLiteral("pos_kitchen_default_printer_id"), id);
     co_return true;
 }

@@ -1,8 +1,10 @@
 // What prints once the server has accepted a sale: the confirmation when automatic printing
 // is off, the cashier receipt chain, then the waiter and kitchen tickets, on loopback
 // printers; and the layout and logo caches behind the full receipt.
+#include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/modules/pos/controllers/parts/pos_print_fixture.h"
+#include "support/scripted_rasterizer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,20 +13,6 @@
 namespace {
 
 using feedback::Kind;
-
-// The position of the first captured line holding every fragment, -1 when none does.
-int lineOf(const test::LogCapture &log, const QStringList &fragments)
-{
-    const QStringList lines = log.lines();
-    for (int i = 0; i < lines.size(); ++i) {
-        bool all = true;
-        for (const QString &fragment : fragments)
-            all = all && lines[i].contains(fragment);
-        if (all)
-            return i;
-    }
-    return -1;
-}
 
 QByteArray pngOfWidth(int width)
 {
@@ -42,51 +30,74 @@ class PosAfterSalePrintingTest : public test::PosPrintFixture
 protected:
     PosAfterSalePrintingTest() { serveOpenRegister(); }
 
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
-
     test::LogCapture log;
 };
 
 TEST_F(PosAfterSalePrintingTest, TheFullReceiptPrintsFirstThenTheKitchenTicket)
 {
     useBothPrinters();
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
-    const int receipt = lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
-    const int ticket = lineOf(log, {"[KOT_RASTER]", "render start"});
+    const int receipt = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
+    const int ticket = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(receipt, 0);
     ASSERT_GE(ticket, 0);
     EXPECT_LT(receipt, ticket) << "the kitchen ticket starts once the receipt is out";
-    EXPECT_EQ(lineOf(log, {"[CASHIER_RASTER]"}), -1) << "no compact receipt";
-    EXPECT_EQ(confirmationsAsked, 0);
+    EXPECT_EQ(test::lineOf(log, {"[CASHIER_RASTER]"}), -1) << "no compact receipt";
+    EXPECT_EQ(confirmations.asked, 0);
 }
 
 TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToTheFullReceipt)
 {
     useBothPrinters();
-    start();
+    startSelling();
     test::run(sale->changeThermalReceiptType("html"));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     const QList<test::RecordedRequest> html = requestsTo("GET", "/sales/77/receipt-html");
     ASSERT_EQ(html.size(), 1);
     EXPECT_EQ(html.first().query, "location_id=1") << "the current location of the POS, no design";
-    const int empty = lineOf(log, {"HTML receipt is empty or null"});
-    const int full = lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
+    const int empty = test::lineOf(log, {"HTML receipt is empty or null"});
+    const int full = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
     ASSERT_GE(empty, 0);
     EXPECT_GT(full, empty);
     EXPECT_EQ(cashierPrinter.connections().size(), 1);
+}
+
+TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptPrintsAsAPictureAndAFailedConversionFallsBackToTheFullReceipt)
+{
+    test::PageScript page;
+    kit::Container::instance().put(std::make_unique<HtmlToRasterService>(std::make_unique<test::ScriptedRasterizer>(page)));
+    answer("GET", "/sales/77/receipt-html", envelope({{"html_content", "<p>فاتورة ضريبية مبسطة</p>"}}));
+    useBothPrinters();
+    startSelling();
+    test::run(sale->changeThermalReceiptType("html"));
+
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
+    ASSERT_EQ(page.pages.size(), 1);
+    EXPECT_TRUE(page.pages.first().contains("<p>فاتورة ضريبية مبسطة</p>"));
+    EXPECT_EQ(page.sizes.first().width(), 576) << "80 mm paper";
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+    EXPECT_GE(test::lineOf(log, {"[IMAGE_DIRECT]", "✅ printed"}), 0);
+    EXPECT_EQ(test::lineOf(log, {"[HIGH_FIDELITY]"}), -1);
+
+    // A page that fails to load: the full receipt is printed instead.
+    page.load = test::PageScript::Load::Fails;
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
+    const int failed = test::lineOf(log, {"Failed to convert HTML to Raster"});
+    ASSERT_GE(failed, 0);
+    EXPECT_GT(test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"}), failed);
 }
 
 TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedFromTheSnapshot)
@@ -96,20 +107,23 @@ TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedF
     test::ScriptedReply held;
     held.pieces = {QByteArray(R"({"success":true,)"), QByteArray(R"("data":{"html_content":""}})")};
     server.on("GET", "/api/pos/v1/sales/77/receipt-html", held);
-    start();
+    startSelling();
     cashierPrinter.setOffline(true);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(waitUntil([this] { return log.contains("Error in printCashierNativeMirrorReceipt"); }));
     cashierPrinter.setOffline(false);
+    // The HTML request is on the server and its reply has begun before the rest is let go.
+    ASSERT_TRUE(waitUntil([this] { return requestsTo("GET", "/sales/77/receipt-html").size() == 1; }));
+    test::processEvents(100);
     server.releasePiece();
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(cashierPrinter.jobs().first()));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
-    const int fallback = lineOf(log, {"All primary methods failed"});
-    const int compact = lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
-    const int ticket = lineOf(log, {"[KOT_RASTER]", "render start"});
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+    const int fallback = test::lineOf(log, {"All primary methods failed"});
+    const int compact = test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
+    const int ticket = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(fallback, 0);
     EXPECT_GT(compact, fallback);
     EXPECT_GT(ticket, compact);
@@ -119,24 +133,24 @@ TEST_F(PosAfterSalePrintingTest, WithAutomaticPrintingOffTheCashierIsAskedAndCan
 {
     useBothPrinters();
     registry().setAutoPrintAfterSale(false);
-    start();
-    confirmAnswer = false;
+    startSelling();
+    confirmations.answer = false;
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(waitUntil([this] { return confirmationsAsked == 1; }));
-    EXPECT_EQ(lastConfirmation, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n\nهل تريد المتابعة؟");
+    ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 1; }));
+    EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n\nهل تريد المتابعة؟");
     test::processEvents(300);
     EXPECT_TRUE(cashierPrinter.connections().isEmpty());
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 
     // Asked again for the next sale, with the waiter ticket in the list; "طباعة" prints.
-    confirmAnswer = true;
+    confirmations.answer = true;
     test::run(sale->updatePrintSetting("pos_printing_mode", QString("cashier_and_waiter_separate")));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(waitUntil([this] { return confirmationsAsked == 2; }));
-    EXPECT_EQ(lastConfirmation, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 2; }));
+    EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
 }
 
 TEST_F(PosAfterSalePrintingTest, WithoutACashierPrinterItWarnsAndTheKitchenAndWaiterStillPrint)
@@ -146,10 +160,10 @@ TEST_F(PosAfterSalePrintingTest, WithoutACashierPrinterItWarnsAndTheKitchenAndWa
     storage.setKitchenDefaultPrinterId("2");
     storage.setWaiterPrinterId("2");
     env.prefs().setString("pos_printing_mode", "cashier_and_waiter_separate");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(2)) << "the waiter ticket and the kitchen ticket";
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs)) << "the waiter ticket and the kitchen ticket";
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"));
     bool waiter = false;
     for (const QByteArray &job : kitchenPrinter.jobs())
@@ -163,10 +177,10 @@ TEST_F(PosAfterSalePrintingTest, AFailingCompactReceiptIsReportedAndTheKitchenSt
     storage.savePrinters({test::printerAt("1", test::closedPort()), test::printerAt("2", kitchenPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.setKitchenDefaultPrinterId("2");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     ASSERT_TRUE(waitUntil([this] {
         const std::optional<feedback::Notice> last = notices.last();
         return last && last->kind == Kind::errorSnackbar && last->title == "printing_error";
@@ -177,9 +191,9 @@ TEST_F(PosAfterSalePrintingTest, AFailingCompactReceiptIsReportedAndTheKitchenSt
 TEST_F(PosAfterSalePrintingTest, TheWaiterTicketGoesToTheCashierPrinterInTheSharedMode)
 {
     useBothPrinters();
-    start();
+    startSelling();
     test::run(sale->printWaiterReceiptManual(77));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs().first().contains("WAITER TICKET #77"));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 }
@@ -204,7 +218,7 @@ TEST_F(PosReceiptCachesTest, AFailedLayoutFetchStaysNoneForTheLocation)
 {
     useBothPrinters();
     answer("GET", "/invoice-layout", {{"message", "down"}}, 500);
-    start();
+    startSelling();
     const SavedPrinter printer = test::printerAt("1", cashierPrinter.port());
 
     EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(printer, saleAt(1))));
@@ -212,7 +226,7 @@ TEST_F(PosReceiptCachesTest, AFailedLayoutFetchStaysNoneForTheLocation)
     EXPECT_EQ(requestsTo("GET", "/invoice-layout").size(), 1) << "a failure is remembered, not retried";
     ASSERT_TRUE(sale->invoiceLayoutCache().contains(1));
     EXPECT_FALSE(sale->invoiceLayoutCache().value(1));
-    EXPECT_TRUE(cashierPrinter.waitForJobs(2)) << "the receipt prints without a layout";
+    EXPECT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs)) << "the receipt prints without a layout";
 }
 
 TEST_F(PosReceiptCachesTest, ALogoIsNarrowedOncePerPaperWidth)
@@ -229,7 +243,7 @@ TEST_F(PosReceiptCachesTest, ALogoIsNarrowedOncePerPaperWidth)
                                   {"data", {{"show_logo", true}, {"logo", base + (second ? "/small.png" : "/logo.png")}}}};
         return test::ScriptedReply{200, kit::dumpJson(layout)};
     });
-    start();
+    startSelling();
     const QString logo = server.baseUrl() + "/logo.png";
 
     EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));

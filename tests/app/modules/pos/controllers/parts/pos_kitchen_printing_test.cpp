@@ -30,6 +30,9 @@ struct RoutingCase {
     QList<QPair<QString, QList<int>>> expected;
 };
 
+// Cases show by their names in the test list.
+void PrintTo(const RoutingCase &c, std::ostream *out) { *out << c.name; }
+
 class PosKitchenRoutingTest : public test::PosPrintFixture, public ::testing::WithParamInterface<RoutingCase>
 {
 };
@@ -94,11 +97,6 @@ class PosKitchenPrintingTest : public test::PosPrintFixture
 {
 protected:
     PosKitchenPrintingTest() { serveOpenRegister(); }
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
 };
 
 TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsNoTicket)
@@ -107,18 +105,18 @@ TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsN
     storage.savePrinters({test::printerAt("1", cashierPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.setKitchenMode("single_default");
-    start();
+    startSelling();
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     ASSERT_TRUE(waitUntil([this] { return notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أولاً"); }));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
     test::processEvents(200);
     EXPECT_EQ(cashierPrinter.connections().size(), 1) << "the receipt only, no kitchen ticket on the cashier printer";
 }
 
 TEST_F(PosKitchenPrintingTest, WithNoPrinterAtAllTheKitchenWarnsOnce)
 {
-    start();
+    startSelling();
     test::run(sale->addProductToCart(test::brandProduct(1, 5, "Tea")));
     test::run(sale->addProductToCart(test::brandProduct(2, 0, "Cake")));
     sale->setPayments({sale->paymentRowFor("cash", 11, sale->finalTotal())});
@@ -138,7 +136,7 @@ TEST_F(PosKitchenPrintingTest, TheOpenCartGoesToTheKitchenByTheBrandItsProductRo
     storage.savePrinters({test::printerAt("1", cashierPrinter.port()), test::printerAt("2", kitchenPrinter.port())});
     storage.setCashierPrinterId("1");
     storage.saveBrandPrinterMap(BrandPrinterMap({{12, "2"}}));
-    start();
+    startSelling();
 
     test::run(sale->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "cart_is_empty"));
@@ -149,7 +147,7 @@ TEST_F(PosKitchenPrintingTest, TheOpenCartGoesToTheKitchenByTheBrandItsProductRo
     test::run(sale->dispatchKot());
 
     EXPECT_EQ(requestsTo("GET", "/products/row/5/1").size(), 1);
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(cashierPrinter.connections().isEmpty());
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "kot_dispatched_successfully"));
@@ -166,7 +164,7 @@ TEST_F(PosKitchenPrintingTest, AFailingKitchenPrinterIsReportedOnDemand)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", test::closedPort())});
     storage.setKitchenDefaultPrinterId("2");
-    start();
+    startSelling();
     test::run(sale->addProductToCart(test::brandProduct(5, 3, "Soup")));
     test::run(sale->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "printing_error", "some_kot_printers_failed"));
@@ -178,7 +176,7 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", kitchenPrinter.port())});
     storage.saveBrandPrinterMap(BrandPrinterMap({{1, "2"}, {2, "2"}}));
-    start();
+    startSelling();
 
     test::run(sale->testBrandRouting());
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "تنبيه", "لا توجد ماركات محملة للاختبار"));
@@ -192,7 +190,7 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
 
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "جاري الاختبار", "جاري تجهيز 5 ماركة..."));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "تم بنجاح", "تم إرسال 1 مجموعات للاختبار"));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_FALSE(sale->isTestingKot());
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 // What the printing tests of the cashier controller share: the engine against the loopback
 // business server, two loopback thermal printers (cashier and kitchen), the machine's
-// printer registry, and a dialog host that answers the print confirmation as told.
-#include "app/core/services/dialog_host.h"
+// printer registry, and the answers to the print confirmation.
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/clock.h"
 #include "kit/preferences_store.h"
+#include "support/confirmation_answerer.h"
 #include "support/loopback_printer.h"
 #include "support/pos_fixture.h"
 
-#include <QMetaObject>
-#include <memory>
 
 namespace test {
+
+// How long a test waits for a printed job: rendering a receipt is slow in sanitizer builds.
+inline constexpr int kPrintWaitMs = 20000;
 
 inline SavedPrinter printerAt(const QString &id, int port, int paper = 80)
 {
@@ -22,6 +23,20 @@ inline SavedPrinter printerAt(const QString &id, int port, int paper = 80)
 
 // An ESC/POS job that reached its end: the feed and the full cut.
 inline bool isWholeJob(const QByteArray &job) { return job.endsWith(QByteArray("\x1dV0")); }
+
+// The position of the first captured log line holding every fragment, -1 when none does.
+inline int lineOf(const LogCapture &log, const QStringList &fragments)
+{
+    const QStringList lines = log.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        bool all = true;
+        for (const QString &fragment : fragments)
+            all = all && lines[i].contains(fragment);
+        if (all)
+            return int(i);
+    }
+    return -1;
+}
 
 // A product of `brandId` (0 for none), priced 10 without tax.
 inline PosProductModel brandProduct(qint64 variationId, qint64 brandId, const QString &name)
@@ -55,27 +70,6 @@ private:
 class PosPrintFixture : public PosFixture
 {
 protected:
-    PosPrintFixture() : m_dialogs(std::make_unique<DialogHost>())
-    {
-        m_dialogs->mount();
-        QObject::connect(m_dialogs.get(), &DialogHost::openRequested, m_dialogs.get(),
-                         [this](int id, const QString &kind, const QVariantMap &properties) {
-                             if (kind != DialogHost::ConfirmKind)
-                                 return;
-                             ++confirmationsAsked;
-                             lastConfirmation = properties.value(QStringLiteral("message")).toString();
-                             const bool answer = confirmAnswer;
-                             QMetaObject::invokeMethod(
-                                 m_dialogs.get(),
-                                 [host = m_dialogs.get(), id, answer] {
-                                     if (answer)
-                                         host->reportAction(id, QStringLiteral("confirm"));
-                                     host->close(id);
-                                 },
-                                 Qt::QueuedConnection);
-                         });
-    }
-
     PosPrinterStorage registry() { return PosPrinterStorage(env.prefs()); }
 
     // The cashier printer "1" and the kitchen printer "2" on the loopback printers, chosen
@@ -88,6 +82,13 @@ protected:
         storage.setKitchenDefaultPrinterId(QStringLiteral("2"));
     }
 
+    // The engine with its payment accounts, ready to sell.
+    void startSelling()
+    {
+        startEngine();
+        run(sale->loadPaymentOptions(1));
+    }
+
     // One product in the cart, paid in cash, sold.
     std::optional<PosSaleModel> sell(const PosProductModel &product)
     {
@@ -96,14 +97,9 @@ protected:
         return run(sale->createSale());
     }
 
-    bool confirmAnswer = true;
-    int confirmationsAsked = 0;
-    QString lastConfirmation;
+    ConfirmationAnswerer confirmations;
     LoopbackPrinter cashierPrinter;
     LoopbackPrinter kitchenPrinter;
-
-private:
-    std::unique_ptr<DialogHost> m_dialogs;
 };
 
 } // namespace test

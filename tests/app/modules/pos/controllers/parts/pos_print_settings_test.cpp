@@ -69,6 +69,9 @@ struct TemplateCase {
     const char *storedAfter; // nullptr: the preference as it was
 };
 
+// Cases show by their names in the test list.
+void PrintTo(const TemplateCase &c, std::ostream *out) { *out << c.name; }
+
 class PosReceiptTemplateTest : public PosPrintSettingsTest, public ::testing::WithParamInterface<TemplateCase>
 {
 };
@@ -179,7 +182,7 @@ TEST_F(PosPrintSettingsTest, TheCashierTestPrintsATextReceiptOnTheCashierPrinter
 
     useBothPrinters();
     test::run(sale->testCashierPrinting());
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     const QByteArray job = cashierPrinter.jobs().first();
     EXPECT_TRUE(job.contains("CASHIER-TEST-"));
     EXPECT_TRUE(job.contains("Test Item 2"));
@@ -212,7 +215,7 @@ TEST_F(PosPrintSettingsTest, TheKitchenTestChecksTheSwitchThePrinterAndReportsAF
 
     useBothPrinters();
     test::run(sale->testKotPrinting());
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "تم اختبار طباعة المطبخ"));
     EXPECT_FALSE(sale->isTestingKot());

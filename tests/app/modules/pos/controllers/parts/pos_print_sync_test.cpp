@@ -19,6 +19,9 @@ struct SyncCase {
     const char *links; // the stored brand links as JSON
 };
 
+// Cases show by their names in the test list.
+void PrintTo(const SyncCase &c, std::ostream *out) { *out << c.name; }
+
 class PosPrintSyncTest : public test::PosPrintFixture, public ::testing::WithParamInterface<SyncCase>
 {
 protected:

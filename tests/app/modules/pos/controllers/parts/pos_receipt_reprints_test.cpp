@@ -31,11 +31,6 @@ protected:
         answer("GET", "/sales/5", olderSale());
         answer("GET", "/sales/6", {{"message", "down"}}, 503);
     }
-    void start()
-    {
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-    }
 
     test::FrozenNow now; // the ticket's time is fixed, so equal tickets are equal bytes
 };
@@ -44,15 +39,15 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
 {
     useBothPrinters();
     registry().setKitchenMode("off");
-    start();
+    startSelling();
     restaurant->selectTableAt(0);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(sale->cartLines().isEmpty());
     server.clearRequests();
 
     test::run(sale->printKitchenReceiptManual(77));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the snapshot has the lines, table and waiter";
 }
@@ -60,16 +55,16 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
 TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLinesNotTheOpenCart)
 {
     useBothPrinters();
-    start();
+    startSelling();
 
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
 
     // The same ticket again while the cart holds other lines: the cart does not reach it.
     test::run(sale->addProductToCart(test::brandProduct(3, 0, "Coffee")));
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(2));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
     const QList<QByteArray> jobs = kitchenPrinter.jobs();
     EXPECT_TRUE(test::isWholeJob(jobs[0]));
     EXPECT_EQ(jobs[0], jobs[1]);
@@ -84,7 +79,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
 
 TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndWarnsWithoutAny)
 {
-    start();
+    startSelling();
     test::run(sale->printKitchenReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أو الكاشير"));
 
@@ -92,21 +87,21 @@ TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndW
     storage.savePrinters({test::printerAt("1", cashierPrinter.port())});
     storage.setCashierPrinterId("1");
     test::run(sale->printKitchenReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
 }
 
 TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
 {
-    start();
+    startSelling();
     test::run(sale->printCashierReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"));
 
     useBothPrinters();
     test::LogCapture log;
     test::run(sale->printCashierReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     test::run(sale->printCashierReceiptManual(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(2));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
     EXPECT_EQ(cashierPrinter.jobs()[0], cashierPrinter.jobs()[1]);
     EXPECT_EQ(log.count("[HIGH_FIDELITY][network][127.0.0.1] render start"), 2) << "the full receipt, twice";
@@ -118,12 +113,12 @@ TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
 TEST_F(PosReceiptReprintsTest, TheListReprintUsesTheCashierPrinterKnownAtStartAndReportsAMissingSale)
 {
     useBothPrinters();
-    start();
+    startSelling();
     // Chosen elsewhere after start-up: this reprint still uses the printer it knows.
     registry().setCashierPrinterId("2");
 
     test::run(sale->printCashierReceiptWithPreference(5));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 
     test::run(sale->printCashierReceiptWithPreference(6));

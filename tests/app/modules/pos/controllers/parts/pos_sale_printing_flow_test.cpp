@@ -41,8 +41,7 @@ protected:
 
 TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
 {
-    startEngine();
-    test::run(sale->loadPaymentOptions(1));
+    startSelling();
     ASSERT_EQ(sale->cashierPrinterId(), "1") << "the start-up took the server's printers";
     ASSERT_EQ(registry().loadBrandPrinterMap().printerIdForBrand(12), QString("2"));
 
@@ -57,17 +56,10 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     const std::optional<PosSaleModel> created = test::run(sale->createSale());
     ASSERT_TRUE(created);
 
-    ASSERT_TRUE(cashierPrinter.waitForJobs(1, 15000));
-    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, 15000));
-    const QStringList lines = log.lines();
-    const auto firstLine = [&lines](const QString &a, const QString &b) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(a) && lines[i].contains(b))
-                return i;
-        return -1;
-    };
-    const int receiptOut = firstLine("[HIGH_FIDELITY]", "✅ printed");
-    const int ticketStart = firstLine("[KOT_RASTER]", "render start");
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+    const int receiptOut = test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"});
+    const int ticketStart = test::lineOf(log, {"[KOT_RASTER]", "render start"});
     ASSERT_GE(receiptOut, 0);
     EXPECT_LT(receiptOut, ticketStart) << "the kitchen ticket starts after the receipt is out";
 
@@ -100,7 +92,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     // The on-screen receipt's print action prints the same receipt again.
     server.clearRequests();
     test::run(sale->printCashierReceiptManual(77));
-    ASSERT_TRUE(cashierPrinter.waitForJobs(2, 15000));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs()[1] == expectedReceipt);
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the sale was kept when it was made";
 }
