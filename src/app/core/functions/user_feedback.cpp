@@ -3,11 +3,14 @@
 #include "app/core/functions/feedback_dialogs.h"
 #include "app/core/services/snackbar_service.h"
 #include "kit/container.h"
+#include "kit/log.h"
 #include "kit/translations.h"
 
 namespace feedback {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFeedback, "qalvorin.feedback")
 
 Listener &listener()
 {
@@ -53,6 +56,35 @@ void infoSnackbar(const QString &title, const QString &message)
 {
     notify({Kind::infoSnackbar, title, message});
     SnackbarService::info(title, message);
+}
+
+void plainSnackbar(const QString &title, const QString &message, Tone tone)
+{
+    notify({Kind::plainSnackbar, title, message, StatusRequest::none, tone});
+    SnackbarHost *host = rootMessengerKey;
+    if (!host)
+        return;
+    host->removeCurrentSnackBar();
+    SnackbarContent content;
+    content.style = SnackbarContent::Style::plain;
+    content.title = title;
+    content.message = message;
+    switch (tone) {
+    case Tone::standard: break; // the view's standard surface
+    case Tone::positive: content.color = QColor(0xFF4CAF50); break;
+    case Tone::negative: content.color = snackbarTypeColor(SnackbarType::error); break;
+    case Tone::encouraging: content.color = snackbarTypeColor(SnackbarType::success); break;
+    }
+    content.durationMs = 3000;
+    QString error;
+    if (!host->showSnackBar(content, &error))
+        KIT_LOG(lcFeedback, QStringLiteral("The plain snackbar could not be shown: ") + error);
+}
+
+void dismissSnackbars()
+{
+    if (SnackbarHost *host = rootMessengerKey)
+        host->removeCurrentSnackBar();
 }
 
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel)
