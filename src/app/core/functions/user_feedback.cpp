@@ -61,23 +61,17 @@ void infoSnackbar(const QString &title, const QString &message)
 void plainSnackbar(const QString &title, const QString &message, Tone tone)
 {
     notify({Kind::plainSnackbar, title, message, StatusRequest::none, tone});
-    SnackbarHost *host = rootMessengerKey;
-    if (!host)
+    if (!rootMessengerKey)
         return;
-    host->removeCurrentSnackBar();
-    SnackbarContent content;
-    content.style = SnackbarContent::Style::plain;
-    content.title = title;
-    content.message = message;
+    QColor color; // invalid: the view's standard surface
     switch (tone) {
-    case Tone::standard: break; // the view's standard surface
-    case Tone::positive: content.color = QColor(0xFF4CAF50); break;
-    case Tone::negative: content.color = snackbarTypeColor(SnackbarType::error); break;
-    case Tone::encouraging: content.color = snackbarTypeColor(SnackbarType::success); break;
+    case Tone::standard: break;
+    case Tone::positive: color = QColor(0xFF4CAF50); break;
+    case Tone::negative: color = snackbarTypeColor(SnackbarType::error); break;
+    case Tone::encouraging: color = snackbarTypeColor(SnackbarType::success); break;
     }
-    content.durationMs = 3000;
     QString error;
-    if (!host->showSnackBar(content, &error))
+    if (!SnackbarService::showPlain(title, message, color, 3000, &error))
         KIT_LOG(lcFeedback, QStringLiteral("The plain snackbar could not be shown: ") + error);
 }
 

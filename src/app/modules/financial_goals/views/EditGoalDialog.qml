@@ -55,6 +55,7 @@ Dialog {
         AppButton {
             objectName: "editSave"
             text: "حفظ التعديلات"
+            font.pixelSize: 15
             onClicked: {
                 if (!dialog.goal || !dialog.goal.checkEdit(targetField.text, endDateField.text))
                     return

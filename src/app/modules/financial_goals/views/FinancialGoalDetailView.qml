@@ -117,6 +117,7 @@ Page {
                         Label {
                             objectName: "detailGoalName"
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft // the reading direction's start
                             text: page.controller.goalName
                             textFormat: Text.PlainText
                             font.pixelSize: 20
@@ -130,9 +131,16 @@ Page {
                         spacing: 8
                         AppIcon { name: "calendar_today"; size: 18; color: AppTheme.current.onBrand }
                         Label {
+                            text: "الموعد النهائي: "
+                            color: AppTheme.current.onBrand
+                        }
+                        // A label of its own, so that a date keeps its order of digits in
+                        // either reading direction.
+                        Label {
                             objectName: "detailDeadline"
                             Layout.fillWidth: true
-                            text: "الموعد النهائي: " + (page.controller.endDate !== "" ? page.controller.endDate : "غير محدد")
+                            horizontalAlignment: Text.AlignLeft
+                            text: page.controller.endDate !== "" ? page.controller.endDate : "غير محدد"
                             textFormat: Text.PlainText
                             color: AppTheme.current.onBrand
                             elide: Text.ElideRight
@@ -147,6 +155,7 @@ Page {
                     Layout.fillWidth: true
                     Label {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: "نسبة الإنجاز"
                         font.bold: true
                     }

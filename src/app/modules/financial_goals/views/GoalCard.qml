@@ -41,6 +41,7 @@ Rectangle {
             Label {
                 objectName: "goalName"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft // the reading direction's start
                 text: card.goalName
                 textFormat: Text.PlainText
                 font.pixelSize: 17
@@ -80,7 +81,6 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             ColumnLayout {
-                Layout.fillWidth: true
                 spacing: 2
                 Label {
                     text: "المبلغ المدفوع"
@@ -93,6 +93,7 @@ Rectangle {
                     font.bold: true
                 }
             }
+            Item { Layout.fillWidth: true }
             ColumnLayout {
                 spacing: 2
                 Label {

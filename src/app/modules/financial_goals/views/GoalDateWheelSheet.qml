@@ -94,6 +94,7 @@ Popup {
                 id: yearWheel
                 objectName: "yearWheel"
                 model: sheet.years
+                wrap: false // the years run one way, from this year on
                 selected: sheet.year
                 onRested: value => sheet.year = value
             }

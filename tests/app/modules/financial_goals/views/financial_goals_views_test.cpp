@@ -179,7 +179,7 @@ TEST_P(FinancialGoalsViewTest, AUserCreatesAGoalAndDepositsIntoIt)
     tap(input(QStringLiteral("startDateField")));
     ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("yearWheel")) != nullptr; }));
     EXPECT_EQ(item(QStringLiteral("yearWheel"))->property("currentIndex").toInt(), 0);
-    shoot(QStringLiteral("goal_date_wheels_") + language());
+    shoot(QStringLiteral("goal_date_wheels_") + language(), 800); // after the wheels' travel
     pickOnWheels(0, 0, 4);
     QMetaObject::invokeMethod(item(QStringLiteral("pickDone")), "clicked");
     ASSERT_TRUE(sheetGone());
@@ -276,7 +276,7 @@ TEST_P(FinancialGoalsViewTest, AGoalIsReachedEditedPausedAndDeleted)
     EXPECT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("editTargetField")); }));
     EXPECT_EQ(textOf(QStringLiteral("detailProgress")), "50%");
     EXPECT_FALSE(item(QStringLiteral("goalReachedBanner")));
-    EXPECT_EQ(textOf(QStringLiteral("detailDeadline")), QStringLiteral("الموعد النهائي: 2026-06-30"));
+    EXPECT_EQ(textOf(QStringLiteral("detailDeadline")), "2026-06-30");
 
     QMetaObject::invokeMethod(item(QStringLiteral("pauseGoal")), "clicked");
     ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إيقاف الهدف مؤقتًا"); }));
