@@ -9,6 +9,7 @@
 #include "kit/container.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
+#include "support/goal_store.h"
 #include "support/screen_fixture.h"
 
 #include <QKeyEvent>
@@ -16,77 +17,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace {
-
-// The server's side: goals that creates, deposits, edits, pauses and deletes change.
-class GoalStore
-{
-public:
-    explicit GoalStore(test::LoopbackServer &server)
-    {
-        server.on("GET", "/api/goals", [this](const test::RecordedRequest &) { return reply(200, list()); });
-        server.on("POST", "/api/goals", [this](const test::RecordedRequest &request) {
-            const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-            std::lock_guard lock(m_mutex);
-            kit::Json goal{{"id", m_nextId++},          {"goal_name", body.value("goal_name", "")}, {"start_date", body.value("start_date", "")},
-                           {"end_date", body.value("end_date", "")}, {"target_amount", body.value("target_amount", 0.0)},
-                           {"status", "active"},       {"transactions", kit::Json::array()}};
-            m_goals.push_back(goal);
-            return reply(201, goal);
-        });
-        for (int id = 1; id <= 3; ++id) {
-            const QString path = QStringLiteral("/api/goals/%1").arg(id);
-            server.on("POST", path + "/add-amount", [this, id](const test::RecordedRequest &request) {
-                const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-                return change(id, [&](kit::Json &goal) { goal["transactions"].push_back({{"goal_id", id}, {"amount", body.value("amount", 0.0)}}); });
-            });
-            server.on("PUT", path, [this, id](const test::RecordedRequest &request) {
-                const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-                return change(id, [&](kit::Json &goal) {
-                    goal["target_amount"] = body.value("target_amount", 0.0);
-                    goal["end_date"] = body.value("end_date", "");
-                });
-            });
-            server.on("POST", path + "/pause", [this, id](const test::RecordedRequest &) {
-                return change(id, [](kit::Json &goal) { goal["status"] = "paused"; });
-            });
-            server.on("DELETE", path, [this, id](const test::RecordedRequest &) {
-                std::lock_guard lock(m_mutex);
-                for (auto it = m_goals.begin(); it != m_goals.end(); ++it)
-                    if (it->value("id", 0) == id) {
-                        m_goals.erase(it);
-                        return reply(200, kit::Json::object());
-                    }
-                return reply(404, kit::Json::object());
-            });
-        }
-    }
-
-    kit::Json list() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_goals;
-    }
-
-private:
-    static test::ScriptedReply reply(int status, const kit::Json &body) { return {status, kit::dumpJson(body)}; }
-    test::ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit)
-    {
-        std::lock_guard lock(m_mutex);
-        for (kit::Json &goal : m_goals)
-            if (goal.value("id", 0) == id) {
-                edit(goal);
-                return reply(200, goal);
-            }
-        return reply(404, kit::Json::object());
-    }
-
-    mutable std::mutex m_mutex;
-    kit::Json m_goals = kit::Json::array();
-    int m_nextId = 1;
-};
 
 class FinancialGoalsViewTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
 {
@@ -155,7 +87,7 @@ protected:
         return test::waitUntil([this] { return !item(QStringLiteral("yearWheel")); });
     }
 
-    GoalStore store{server};
+    test::GoalStore store{server};
 };
 
 // The done-when path: an empty list, the add form filled (dates from the wheels), the goal
