@@ -23,6 +23,8 @@
 #include "app/modules/clients_list/bindings/clients_list_binding.h"
 #include "app/modules/clients_list/controllers/clients_list_controller.h"
 #include "app/modules/currency_converter/controllers/currency_converter_controller.h"
+#include "app/modules/financial_goals/bindings/financial_goals_binding.h"
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/home/controllers/app_layout_controller.h"
@@ -220,7 +222,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<TestController>()),
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
         route("/user-attachments", placeholder),                            // UserAttachmentsView
-        route("/financial-goals", placeholder),                             // FinancialGoalsView, FinancialGoalsBinding
+        route("/financial-goals", page(QStringLiteral("modules/financial_goals/views/FinancialGoalsView.qml")),
+              {&FinancialGoalsBinding::dependencies}, kit::controller<FinancialGoalsController>()),
         route("/pos/discounts", posView(QStringLiteral("PosDiscountListView")), pos, kit::controller<PosDiscountController>(),
               kSlideFromRight),
         route("/pos/discounts/form", posView(QStringLiteral("PosDiscountFormView")), pos,

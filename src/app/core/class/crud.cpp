@@ -69,10 +69,17 @@ kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, kit::Cha
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
     if (prefs && prefs->containsKey(QStringLiteral("token")) && onApiBase(target)) {
-        headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + prefs->string(QStringLiteral("token"))});
+        headers = withBearer(target, std::move(headers), prefs->string(QStringLiteral("token")));
         if (logChannel)
             KIT_LOG(logChannel, QStringLiteral("Token added to headers for Crud request."));
     }
+    return headers;
+}
+
+kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, const QString &token)
+{
+    if (onApiBase(target))
+        headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
     return headers;
 }
 

@@ -48,6 +48,9 @@ public:
 // API base (same scheme, host and port): an outside service never sees the user's token.
 // Noted on `logChannel` when one is given.
 kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, kit::Channel logChannel = nullptr);
+// "Bearer " + `token` for the features that look their token up in an order of their own;
+// likewise only when `target` lies on the API base.
+kit::HeaderList withBearer(const QUrl &target, kit::HeaderList headers, const QString &token);
 
 // The URL as the log may show it: every secret setting in it written "***".
 QString loggableUrl(const QString &url);

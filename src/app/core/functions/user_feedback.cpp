@@ -3,11 +3,14 @@
 #include "app/core/functions/feedback_dialogs.h"
 #include "app/core/services/snackbar_service.h"
 #include "kit/container.h"
+#include "kit/log.h"
 #include "kit/translations.h"
 
 namespace feedback {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFeedback, "qalvorin.feedback")
 
 Listener &listener()
 {
@@ -53,6 +56,29 @@ void infoSnackbar(const QString &title, const QString &message)
 {
     notify({Kind::infoSnackbar, title, message});
     SnackbarService::info(title, message);
+}
+
+void plainSnackbar(const QString &title, const QString &message, Tone tone)
+{
+    notify({Kind::plainSnackbar, title, message, StatusRequest::none, tone});
+    if (!rootMessengerKey)
+        return;
+    QColor color; // invalid: the view's standard surface
+    switch (tone) {
+    case Tone::standard: break;
+    case Tone::positive: color = QColor(0xFF4CAF50); break;
+    case Tone::negative: color = snackbarTypeColor(SnackbarType::error); break;
+    case Tone::encouraging: color = snackbarTypeColor(SnackbarType::success); break;
+    }
+    QString error;
+    if (!SnackbarService::showPlain(title, message, color, 3000, &error))
+        KIT_LOG(lcFeedback, QStringLiteral("The plain snackbar could not be shown: ") + error);
+}
+
+void dismissSnackbars()
+{
+    if (SnackbarHost *host = rootMessengerKey)
+        host->removeCurrentSnackBar();
 }
 
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel)

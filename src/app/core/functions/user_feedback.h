@@ -9,19 +9,28 @@
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, infoSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, infoSnackbar, plainSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
+
+// The ground of a plain snackbar: the standard dark surface, or a colour that says how it went.
+enum class Tone { standard, positive, negative, encouraging };
 
 struct Notice {
     Kind kind;
     QString title;
     QString message;
     StatusRequest status = StatusRequest::none;
+    Tone tone = Tone::standard;
 };
 
 void successSnackbar(const QString &title, const QString &message);
 void errorSnackbar(const QString &title, const QString &message);
 void warningSnackbar(const QString &title, const QString &message);
 void infoSnackbar(const QString &title, const QString &message);
+// One line, "title: message", on the ground of `tone`, for three seconds and without a sound;
+// it takes the place of whatever snackbar is on screen. Nothing when no host is mounted.
+void plainSnackbar(const QString &title, const QString &message, Tone tone = Tone::standard);
+// Takes away the snackbar on screen, if any.
+void dismissSnackbars();
 // The status dialog: title, message and the animation of `status`.
 void errorDialog(const QString &title, const QString &message, StatusRequest status);
 // The success dialog; two seconds later "/login_view" replaces the route on top.

@@ -90,17 +90,27 @@ void SnackbarService::fallback(const QString &message, const QString &title, Sna
         DialogService::showErrorDialog(title, message);
         return;
     }
-    SnackbarHost *host = rootMessengerKey;
-    if (!host)
+    if (!rootMessengerKey)
         return;
+    QString error;
+    if (!showPlain(title, message, snackbarTypeColor(type), 2000, &error))
+        KIT_LOG(lcSnackbar, QStringLiteral("[SnackbarService] fallback failed: ") + error);
+}
+
+bool SnackbarService::showPlain(const QString &title, const QString &message, const QColor &color, int durationMs, QString *error)
+{
+    SnackbarHost *host = rootMessengerKey;
+    if (!host) {
+        if (error)
+            *error = QStringLiteral("no snackbar host is mounted");
+        return false;
+    }
     host->removeCurrentSnackBar();
     SnackbarContent content;
     content.style = SnackbarContent::Style::plain;
-    content.type = type;
     content.title = title;
     content.message = message;
-    content.color = snackbarTypeColor(type);
-    QString error;
-    if (!host->showSnackBar(content, &error))
-        KIT_LOG(lcSnackbar, QStringLiteral("[SnackbarService] fallback failed: ") + error);
+    content.color = color;
+    content.durationMs = durationMs;
+    return host->showSnackBar(content, error);
 }

@@ -18,6 +18,11 @@ public:
     // title or type), else shows it after the current frame.
     static void showSnackbar(const QString &message, const QString &title, SnackbarType type);
 
+    // The plain snackbar: one line, "title: message", on `color` (the view's standard surface
+    // when invalid) for `durationMs`, in place of whatever is on screen; no sound, no duplicate
+    // guard. False, with the reason in `error`, when it cannot be shown.
+    static bool showPlain(const QString &title, const QString &message, const QColor &color, int durationMs, QString *error);
+
     // Forgets the last message shown (tests start from a clean process state).
     static void resetDuplicateGuard();
 

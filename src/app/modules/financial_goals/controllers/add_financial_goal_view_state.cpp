@@ -1,0 +1,75 @@
+#include "app/modules/financial_goals/controllers/add_financial_goal_view_state.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/dialog_host.h"
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "app/routes/app_pages.h"
+#include "kit/clock.h"
+#include "kit/router.h"
+
+#include <QPointer>
+
+AddFinancialGoalViewState::AddFinancialGoalViewState(FinancialGoalsController &goals, QObject *parent)
+    : QObject(parent), m_goals(goals)
+{
+    connect(&goals, &FinancialGoalsController::isLoadingChanged, this, &AddFinancialGoalViewState::isLoadingChanged);
+}
+
+bool AddFinancialGoalViewState::isLoading() const { return m_goals.isLoading(); }
+
+QUrl AddFinancialGoalViewState::datePickerPage() { return AppPages::page(QStringLiteral("modules/financial_goals/views/GoalDateWheelSheet.qml")); }
+
+QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
+{
+    QPointer<AddFinancialGoalViewState> self(this);
+    const QString name = m_goalName.text().trimmed();
+    const double target = goal_math::readAmount(m_targetAmount.text());
+    const QString start = m_startDate.text().trimmed();
+    const QString end = m_endDate.text().trimmed();
+    if (name.isEmpty() || !(target > 0) || start.isEmpty() || end.isEmpty()) {
+        feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("يرجى إدخال جميع البيانات الأساسية"), feedback::Tone::negative);
+        co_return false;
+    }
+    const bool created = co_await m_goals.addGoal(name, start, end, target, goal_math::readAmount(m_monthlySaving.text()),
+                                                  goal_math::readAmount(m_incomeAmount.text()),
+                                                  goal_math::readAmount(m_deductionPercent.text()));
+    if (!self || !created)
+        co_return false;
+    feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم إضافة الهدف المالي بنجاح!"), feedback::Tone::positive);
+    co_await kit::sleep(300);
+    // Back to the list below, unless the form has been left meanwhile.
+    if (kit::Router *router = nav::router(); self && router && router->current() && router->current()->controller.data() == self.data())
+        router->back(true);
+    co_return true;
+}
+
+QVariantMap AddFinancialGoalViewState::pickerStart(const QString &fieldText, QDate today)
+{
+    int parts[3] = {today.year(), today.month(), today.day()};
+    if (fieldText.contains(QLatin1Char('-'))) {
+        const QStringList pieces = fieldText.split(QLatin1Char('-'));
+        for (int i = 0; i < 3 && i < pieces.size(); ++i) {
+            bool ok = false;
+            const int value = pieces[i].toInt(&ok);
+            if (!ok)
+                break;
+            parts[i] = value;
+        }
+    }
+    return {{QStringLiteral("year"), parts[0]}, {QStringLiteral("month"), parts[1]}, {QStringLiteral("day"), parts[2]}};
+}
+
+QCoro::Task<void> AddFinancialGoalViewState::pickDateAsync(kit::FormTextField *field)
+{
+    QPointer<kit::FormTextField> target(field);
+    if (!target)
+        co_return;
+    const QDate today = kit::Clock::instance().now().date();
+    QVariantMap properties = pickerStart(target->text(), today);
+    properties.insert(QStringLiteral("firstYear"), today.year());
+    const QString sheet = datePickerPage().toString();
+    const QVariant picked = co_await execDialog(sheet, properties);
+    if (target && picked.typeId() == QMetaType::QString)
+        target->setText(picked.toString());
+}

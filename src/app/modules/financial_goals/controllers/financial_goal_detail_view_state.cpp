@@ -1,0 +1,169 @@
+#include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/feedback_dialogs.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/dialog_host.h"
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "app/routes/app_pages.h"
+#include "kit/router.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+const QString kError = QStringLiteral("خطأ");
+
+// A typed amount as a number; nullopt when it is none.
+std::optional<double> typedNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+FinancialGoalDetailViewState::FinancialGoalDetailViewState(FinancialGoalsController &goals, FinancialGoalModel goal, QObject *parent)
+    : QObject(parent), m_goals(goals), m_goal(std::move(goal))
+{
+}
+
+QUrl FinancialGoalDetailViewState::editDialogPage()
+{
+    return AppPages::page(QStringLiteral("modules/financial_goals/views/EditGoalDialog.qml"));
+}
+
+void FinancialGoalDetailViewState::show(double target, double saved)
+{
+    m_target = target;
+    m_saved = saved;
+    m_progress = goal_math::progress(saved, target);
+    Q_EMIT amountsChanged();
+}
+
+void FinancialGoalDetailViewState::start()
+{
+    show(goal_math::target(m_goal), FinancialGoalsController::fetchSavedAmount(m_goal));
+    reload();
+}
+
+QCoro::Task<void> FinancialGoalDetailViewState::reload()
+{
+    QPointer<FinancialGoalDetailViewState> self(this);
+    co_await m_goals.fetchGoals();
+    if (!self)
+        co_return;
+    const FinancialGoalModel *current = &m_goal;
+    for (const FinancialGoalModel &goal : m_goals.goals()) {
+        if (goal.id == m_goal.id) {
+            current = &goal;
+            break;
+        }
+    }
+    show(goal_math::target(*current), FinancialGoalsController::fetchSavedAmount(*current));
+}
+
+QPair<QString, QString> FinancialGoalDetailViewState::milestone(double progress)
+{
+    const QString cheer = QStringLiteral("تحفيز");
+    if (progress >= 1.0)
+        return {QStringLiteral("🎉 مبروك!"), QStringLiteral("لقد أكملت هدفك المالي 100%")};
+    if (progress >= 0.75)
+        return {cheer, QStringLiteral("لقد وصلت 75% من هدفك!")};
+    if (progress >= 0.5)
+        return {cheer, QStringLiteral("لقد وصلت 50% من هدفك!")};
+    if (progress >= 0.25)
+        return {cheer, QStringLiteral("لقد وصلت 25% من هدفك!")};
+    return {};
+}
+
+QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
+{
+    QPointer<FinancialGoalDetailViewState> self(this);
+    const std::optional<double> amount = typedNumber(m_depositAmount.text());
+    if (!amount || !(*amount > 0)) {
+        feedback::plainSnackbar(kError, QStringLiteral("يرجى إدخال مبلغ صالح"), feedback::Tone::negative);
+        co_return;
+    }
+    if (!m_goal.id)
+        co_return;
+    show(m_target, m_saved + *amount);
+    m_depositAmount.clear();
+    const auto [title, message] = milestone(m_progress);
+    if (!title.isEmpty())
+        feedback::plainSnackbar(title, message, m_progress >= 1.0 ? feedback::Tone::positive : feedback::Tone::encouraging);
+    co_await m_goals.addAmountToGoal(*m_goal.id, *amount);
+    if (self)
+        reload();
+}
+
+QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
+{
+    QPointer<FinancialGoalDetailViewState> self(this);
+    if (!m_goal.id)
+        co_return;
+    co_await m_goals.pauseGoal(*m_goal.id);
+    if (self)
+        co_await reload();
+}
+
+bool FinancialGoalDetailViewState::checkEdit(const QString &targetText, const QString &endDate) const
+{
+    if (typedNumber(targetText) && !endDate.trimmed().isEmpty())
+        return true;
+    feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("يرجى إدخال بيانات صالحة"));
+    return false;
+}
+
+QCoro::Task<void> FinancialGoalDetailViewState::editAsync()
+{
+    QPointer<FinancialGoalDetailViewState> self(this);
+    // The target in its shortest exact form, a whole number with ".0".
+    const QVariantMap proposal{{QStringLiteral("target"), kit::fromStd(kit::Json(m_target).dump())},
+                               {QStringLiteral("endDate"), endDate()},
+                               {QStringLiteral("goal"), QVariant::fromValue(static_cast<QObject *>(this))}};
+    const QString dialog = editDialogPage().toString();
+    const QVariant answer = co_await execDialog(dialog, proposal);
+    const QVariantMap edited = answer.toMap();
+    if (!self || edited.isEmpty())
+        co_return;
+    const std::optional<double> target = typedNumber(edited.value(QStringLiteral("target")).toString());
+    const QString end = edited.value(QStringLiteral("endDate")).toString().trimmed();
+    if (!target || end.isEmpty())
+        co_return;
+    if (!m_goal.id) {
+        feedback::plainSnackbar(kError, QStringLiteral("فشل التحديث"), feedback::Tone::negative);
+        co_return;
+    }
+    const bool updated = co_await m_goals.updateGoal(*m_goal.id, end, *target);
+    if (!self || !updated)
+        co_return;
+    show(*target, m_saved);
+    co_await reload();
+    if (self)
+        feedback::plainSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم تحديث الهدف بنجاح"), feedback::Tone::positive);
+}
+
+QCoro::Task<void> FinancialGoalDetailViewState::removeAsync()
+{
+    QPointer<FinancialGoalDetailViewState> self(this);
+    const bool confirmed = co_await askConfirmation(QStringLiteral("تأكيد الحذف"),
+                                                    QStringLiteral("هل أنت متأكد من حذف هذا الهدف؟ لا يمكن التراجع عن هذا الإجراء."),
+                                                    QStringLiteral("نعم، احذف"), QStringLiteral("إلغاء"));
+    if (!self || !confirmed)
+        co_return;
+    if (!m_goal.id) {
+        feedback::plainSnackbar(kError, QStringLiteral("فشل حذف الهدف"), feedback::Tone::negative);
+        co_return;
+    }
+    const bool deleted = co_await m_goals.deleteGoal(*m_goal.id);
+    if (!self || !deleted)
+        co_return;
+    feedback::dismissSnackbars();
+    // Back to the list that opened the goal; it already shows the list without it.
+    if (kit::Router *router = nav::router(); router && router->current() && router->current()->controller.data() == this)
+        router->back(QStringLiteral("deleted"));
+    feedback::plainSnackbar(QStringLiteral("تم"), QStringLiteral("تم حذف الهدف بنجاح"), feedback::Tone::positive);
+}

@@ -1,0 +1,199 @@
+// What the add form and the goal screen decide before and after the server answers, without
+// QML: which forms and deposits are refused, the encouragement of each quarter, where the date
+// picker starts, and a goal without an id that cannot be acted on.
+#include "app/core/services/dialog_host.h"
+#include "app/modules/financial_goals/controllers/add_financial_goal_view_state.h"
+#include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "kit/preferences_store.h"
+#include "support/auth_fixture.h"
+#include "support/goal_store.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GoalScreensTest : public ::testing::Test
+{
+protected:
+    GoalScreensTest()
+    {
+        env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
+        store.add({{"id", 7}, {"goal_name", "حج"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
+        test::run(goals.fetchGoals());
+        server.clearRequests();
+        notices.clear();
+    }
+
+    std::unique_ptr<FinancialGoalDetailViewState> open(const FinancialGoalModel &goal)
+    {
+        auto detail = std::make_unique<FinancialGoalDetailViewState>(goals, goal);
+        detail->start();
+        EXPECT_TRUE(test::waitUntil([this] { return !goals.isLoading(); }));
+        server.clearRequests();
+        return detail;
+    }
+    // Deposits `typed` and waits for the reload that follows.
+    void deposit(FinancialGoalDetailViewState &detail, const QString &typed)
+    {
+        detail.depositAmount()->setText(typed);
+        test::run(detail.depositAsync());
+        EXPECT_TRUE(test::waitUntil([this] { return !goals.isLoading(); }));
+    }
+    std::optional<feedback::Notice> firstNotice() const
+    {
+        return notices.notices().isEmpty() ? std::nullopt : std::optional(notices.notices().first());
+    }
+
+    test::LoopbackServer server;
+    test::AppEnvironment env{server.baseUrl()};
+    test::GoalStore store{server};
+    test::NoticeCapture notices;
+    FinancialGoalsController goals;
+};
+
+// The message depends only on the quarter the new progress lies in, shown again when a deposit
+// stays in the same one; the amounts then follow the server.
+TEST_F(GoalScreensTest, EachDepositShowsTheEncouragementOfTheQuarterItEndsIn)
+{
+    auto detail = open(goals.goals().first());
+    EXPECT_EQ(detail->progressText(), "20%");
+    const struct {
+        const char *typed;
+        const char *progress;
+        const char *title;
+        const char *message;
+    } steps[] = {
+        {"100", "30%", "تحفيز", "لقد وصلت 25% من هدفك!"},
+        {" 100 ", "40%", "تحفيز", "لقد وصلت 25% من هدفك!"},
+        {"150", "55%", "تحفيز", "لقد وصلت 50% من هدفك!"},
+        {"200", "75%", "تحفيز", "لقد وصلت 75% من هدفك!"},
+        {"250", "100%", "🎉 مبروك!", "لقد أكملت هدفك المالي 100%"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        notices.clear();
+        deposit(*detail, QString::fromUtf8(step.typed));
+        EXPECT_EQ(detail->progressText(), step.progress);
+        ASSERT_TRUE(firstNotice());
+        EXPECT_EQ(firstNotice()->title, QString::fromUtf8(step.title));
+        EXPECT_EQ(firstNotice()->message, QString::fromUtf8(step.message));
+        EXPECT_EQ(detail->depositAmount()->text(), "");
+    }
+    EXPECT_TRUE(detail->reached());
+    EXPECT_EQ(firstNotice()->tone, feedback::Tone::positive);
+    EXPECT_EQ(detail->savedText(), "1000");
+    EXPECT_EQ(store.list().at(0)["transactions"].size(), 6u);
+}
+
+TEST_F(GoalScreensTest, ADepositThatIsNoPositiveNumberSendsNothing)
+{
+    auto detail = open(goals.goals().first());
+    for (const char *typed : {"0", "-5", "abc", "", "nan"}) {
+        SCOPED_TRACE(typed);
+        notices.clear();
+        deposit(*detail, QString::fromUtf8(typed));
+        ASSERT_TRUE(firstNotice());
+        EXPECT_EQ(firstNotice()->message, QStringLiteral("يرجى إدخال مبلغ صالح"));
+        EXPECT_EQ(detail->savedText(), "200");
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A goal whose target is 0 takes deposits without a word of encouragement.
+    FinancialGoalModel noTarget = goals.goals().first();
+    noTarget.targetAmount = QStringLiteral("null");
+    store.add({{"id", 8}, {"goal_name", "x"}});
+    noTarget.id = 8;
+    auto unbounded = open(noTarget);
+    notices.clear();
+    deposit(*unbounded, QStringLiteral("500"));
+    EXPECT_EQ(unbounded->progressText(), "0%");
+    EXPECT_EQ(unbounded->remainingText(), "0");
+    ASSERT_TRUE(firstNotice());
+    EXPECT_EQ(firstNotice()->message, QStringLiteral("تم إضافة المبلغ بنجاح"));
+}
+
+// A goal without an id: deposit and pause send nothing and change nothing; edit and delete end
+// with their failure.
+TEST_F(GoalScreensTest, AGoalWithoutAnIdCannotBeActedOn)
+{
+    DialogHost host;
+    host.mount();
+    FinancialGoalModel orphan;
+    orphan.goalName = QStringLiteral("بلا رقم");
+    orphan.targetAmount = QStringLiteral("100");
+    auto detail = open(orphan);
+    notices.clear();
+    deposit(*detail, QStringLiteral("50"));
+    test::run(detail->pauseAsync());
+    EXPECT_EQ(detail->savedText(), "0");
+    EXPECT_TRUE(notices.notices().isEmpty());
+
+    auto edit = detail->editAsync();
+    const int editDialog = host.openDialogs().value(0);
+    EXPECT_EQ(host.propertiesOf(editDialog).value("target"), "100.0");
+    EXPECT_EQ(host.propertiesOf(editDialog).value("endDate"), "");
+    host.reportResult(editDialog, QVariantMap{{"target", "150"}, {"endDate", "2027-01-01"}});
+    test::run(std::move(edit));
+    auto remove = detail->removeAsync();
+    const int question = host.openDialogs().value(0);
+    host.reportAction(question, QStringLiteral("confirm"));
+    host.reportClosed(question);
+    test::run(std::move(remove));
+
+    EXPECT_EQ(server.requestCount(), 0);
+    ASSERT_EQ(notices.notices().size(), 2);
+    EXPECT_EQ(notices.notices().at(0).message, QStringLiteral("فشل التحديث"));
+    EXPECT_EQ(notices.notices().at(1).message, QStringLiteral("فشل حذف الهدف"));
+}
+
+// The form is refused, with nothing sent, without a name, a target above 0 or either date.
+TEST_F(GoalScreensTest, AFormWithoutItsEssentialsIsRefused)
+{
+    const struct {
+        const char *name;
+        const char *target;
+        const char *start;
+        const char *end;
+    } forms[] = {
+        {"   ", "100", "2026-01-01", "2026-02-01"}, {"x", "0", "2026-01-01", "2026-02-01"},
+        {"x", "-5", "2026-01-01", "2026-02-01"},   {"x", "abc", "2026-01-01", "2026-02-01"},
+        {"x", "", "2026-01-01", "2026-02-01"},     {"x", "100", " ", "2026-02-01"},
+        {"x", "100", "2026-01-01", ""},
+    };
+    AddFinancialGoalViewState form(goals);
+    for (const auto &f : forms) {
+        SCOPED_TRACE(std::string(f.name) + "|" + f.target + "|" + f.start + "|" + f.end);
+        form.goalName()->setText(QString::fromUtf8(f.name));
+        form.targetAmount()->setText(QString::fromUtf8(f.target));
+        form.startDate()->setText(QString::fromUtf8(f.start));
+        form.endDate()->setText(QString::fromUtf8(f.end));
+        notices.clear();
+        EXPECT_FALSE(test::run(form.saveAsync()));
+        ASSERT_TRUE(firstNotice());
+        EXPECT_EQ(firstNotice()->message, QStringLiteral("يرجى إدخال جميع البيانات الأساسية"));
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(AddFinancialGoalViewStateTest, ThePickerStartsAtTheFieldsDateOrToday)
+{
+    const QDate today(2026, 12, 15);
+    const struct {
+        const char *field;
+        int year, month, day;
+    } cases[] = {
+        {"", 2026, 12, 15},          {"2027-03-09", 2027, 3, 9}, {"2027-03", 2027, 3, 15},
+        {"2027-x-09", 2027, 12, 15}, {"abc-05-01", 2026, 12, 15}, {"2027", 2026, 12, 15},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QVariantMap start = AddFinancialGoalViewState::pickerStart(QString::fromUtf8(c.field), today);
+        EXPECT_EQ(start.value("year").toInt(), c.year);
+        EXPECT_EQ(start.value("month").toInt(), c.month);
+        EXPECT_EQ(start.value("day").toInt(), c.day);
+    }
+}
+
+} // namespace

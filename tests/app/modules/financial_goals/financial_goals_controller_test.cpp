@@ -1,0 +1,203 @@
+// The savings goals against the loopback server: the six requests as they go on the wire,
+// which statuses count as success, whose token they carry, and how a load fails.
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
+#include "support/auth_fixture.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kGoal = R"({"id":7,"goal_name":"سيارة","end_date":"2026-12-31","target_amount":5000.0,"status":"active","transactions":[]})";
+
+class FinancialGoalsControllerTest : public ::testing::Test
+{
+protected:
+    FinancialGoalsControllerTest()
+    {
+        env.prefs().setString(QStringLiteral("token"), QStringLiteral("T-prefs"));
+        server.on("GET", "/api/goals", 200, "[" + kGoal + "]");
+    }
+
+    bool has(const QString &title, const QString &message) const { return notices.has(feedback::Kind::plainSnackbar, title, message); }
+    QStringList wire() const
+    {
+        QStringList lines;
+        for (const test::RecordedRequest &r : server.requests())
+            lines << r.method + QLatin1Char(' ') + r.path;
+        return lines;
+    }
+
+    test::LoopbackServer server;
+    test::AppEnvironment env{server.baseUrl()};
+    test::NoticeCapture notices;
+    FinancialGoalsController controller;
+};
+
+TEST_F(FinancialGoalsControllerTest, SendsEachRequestWithItsMethodPathHeadersAndBody)
+{
+    server.on("POST", "/api/goals", 201, kGoal);
+    server.on("PUT", "/api/goals/7", 200, "{}");
+    server.on("DELETE", "/api/goals/7", 200, "{}");
+    server.on("POST", "/api/goals/7/pause", 200, "{}");
+    server.on("POST", "/api/goals/7/add-amount", 200, "{}");
+
+    test::run(controller.fetchGoals());
+    EXPECT_TRUE(test::run(controller.addGoal(QStringLiteral("سيارة"), "2026-01-01", "2026-12-31", 5000, 0, 3000, 10.5)));
+    EXPECT_TRUE(test::run(controller.updateGoal(7, "2027-01-31", 6000)));
+    EXPECT_TRUE(test::run(controller.deleteGoal(7)));
+    test::run(controller.pauseGoal(7));
+    test::run(controller.addAmountToGoal(7, 500));
+
+    // Every change but the create is followed by a load of the list.
+    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "POST /api/goals", "PUT /api/goals/7", "GET /api/goals", "DELETE /api/goals/7",
+                                   "GET /api/goals", "POST /api/goals/7/pause", "GET /api/goals", "POST /api/goals/7/add-amount",
+                                   "GET /api/goals"}));
+    const QList<test::RecordedRequest> requests = server.requests();
+    const QMap<QString, QByteArray> bodies{
+        {"POST /api/goals", R"({"goal_name":"سيارة","target_amount":5000.0,"start_date":"2026-01-01","end_date":"2026-12-31",)"
+                            R"("monthly_saving":0.0,"income_amount":3000.0,"deduction_percent":10.5})"},
+        {"PUT /api/goals/7", R"({"target_amount":6000.0,"end_date":"2027-01-31"})"},
+        {"POST /api/goals/7/add-amount", R"({"amount":500.0})"},
+    };
+    for (const test::RecordedRequest &r : requests) {
+        const QString line = r.method + QLatin1Char(' ') + r.path;
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(r.header("Authorization"), "Bearer T-prefs");
+        EXPECT_EQ(r.header("Accept"), "application/json");
+        EXPECT_EQ(r.body, bodies.value(line));
+        EXPECT_EQ(r.header("Content-Type"), bodies.contains(line) ? "application/json" : "");
+    }
+    EXPECT_TRUE(has("نجاح", "تم إضافة الهدف المالي"));
+    EXPECT_EQ(notices.notices().at(0).tone, feedback::Tone::positive);
+    for (const char *message : {"تم تحديث الهدف", "تم حذف الهدف", "تم إيقاف الهدف مؤقتًا", "تم إضافة المبلغ بنجاح"})
+        EXPECT_TRUE(has("نجاح", QString::fromUtf8(message))) << message;
+    EXPECT_FALSE(controller.isLoading());
+}
+
+// Create succeeds on 201 only; update, delete, pause and deposit on 200 only. Any other
+// answer reports the failure, does not reload, and an error status also writes a log line.
+TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
+{
+    test::run(controller.fetchGoals());
+    ASSERT_EQ(controller.goals().size(), 1);
+    // Pause and deposit complete with nothing: they count as "not done" here.
+    const std::function<bool()> create = [this] { return test::run(controller.addGoal("x", "2026-01-01", "2026-02-01", 10, 0, 0, 0)); };
+    const std::function<bool()> update = [this] { return test::run(controller.updateGoal(7, "2026-02-01", 10)); };
+    const std::function<bool()> remove = [this] { return test::run(controller.deleteGoal(7)); };
+    const std::function<bool()> pause = [this] { return test::run(controller.pauseGoal(7)), false; };
+    const std::function<bool()> deposit = [this] { return test::run(controller.addAmountToGoal(7, 10)), false; };
+    const struct {
+        const char *method;
+        const char *path;
+        int status;
+        const std::function<bool()> &operation;
+        const char *message;
+        const char *logged; // empty when nothing is logged
+    } cases[] = {
+        {"POST", "/api/goals", 200, create, "فشل إضافة الهدف المالي", ""},
+        {"POST", "/api/goals", 422, create, "فشل إضافة الهدف المالي", "Error adding goal: "},
+        {"PUT", "/api/goals/7", 201, update, "فشل تحديث الهدف", ""},
+        {"PUT", "/api/goals/7", 500, update, "فشل تحديث الهدف", "Error updating goal: "},
+        {"DELETE", "/api/goals/7", 204, remove, "فشل حذف الهدف", ""},
+        {"POST", "/api/goals/7/pause", 202, pause, "فشل إيقاف الهدف", ""},
+        {"POST", "/api/goals/7/add-amount", 404, deposit, "فشل إضافة المبلغ", "Error adding amount: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + std::to_string(c.status));
+        server.on(c.method, c.path, c.status, kGoal);
+        server.clearRequests();
+        notices.clear();
+        test::LogCapture log;
+        const bool result = c.operation();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(server.requestCount(), 1) << "no reload after a failure";
+        EXPECT_TRUE(has("خطأ", QString::fromUtf8(c.message)));
+        if (*c.logged)
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)));
+        else
+            EXPECT_FALSE(log.contains("Error "));
+        EXPECT_EQ(controller.goals().size(), 1) << "nothing appended";
+        EXPECT_FALSE(controller.isLoading());
+    }
+}
+
+// The key-value store's token first (when not empty), then the preferences' "token" when set
+// at all, then their "access_token"; with none, nothing leaves and the user is asked to sign in.
+TEST_F(FinancialGoalsControllerTest, TakesTheTokenInItsOrderAndSendsNothingWithoutOne)
+{
+    const auto bearer = [this] {
+        server.clearRequests();
+        test::run(controller.fetchGoals());
+        return server.requestCount() ? server.lastRequest().header("Authorization") : QStringLiteral("<nothing sent>");
+    };
+    env.keyValue().write(QStringLiteral("token"), kit::Json("T-store"));
+    env.prefs().setString(QStringLiteral("access_token"), QStringLiteral("T-access"));
+    EXPECT_EQ(bearer(), "Bearer T-store");
+    env.keyValue().write(QStringLiteral("token"), kit::Json(""));
+    EXPECT_EQ(bearer(), "Bearer T-prefs");
+    env.prefs().setString(QStringLiteral("token"), QString());
+    EXPECT_EQ(bearer(), "<nothing sent>") << "an empty preference is taken as it is";
+    env.prefs().remove(QStringLiteral("token"));
+    EXPECT_EQ(bearer(), "Bearer T-access");
+
+    env.prefs().remove(QStringLiteral("access_token"));
+    notices.clear();
+    EXPECT_EQ(bearer(), "<nothing sent>");
+    EXPECT_TRUE(controller.hasError());
+    EXPECT_TRUE(has("خطأ", "يرجى تسجيل الدخول"));
+    EXPECT_FALSE(test::run(controller.addGoal("x", "2026-01-01", "2026-02-01", 10, 0, 0, 0)));
+    test::run(controller.addAmountToGoal(7, 10));
+    EXPECT_EQ(notices.notices().size(), 3);
+    // Update, delete and pause stop without a word.
+    EXPECT_FALSE(test::run(controller.updateGoal(7, "2026-02-01", 10)));
+    EXPECT_FALSE(test::run(controller.deleteGoal(7)));
+    test::run(controller.pauseGoal(7));
+    EXPECT_EQ(notices.notices().size(), 3);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(controller.isLoading());
+}
+
+// A load that fails keeps the goals it had and shows the connection panel; a reply that is no
+// list, or a goal in it that does not read, fails the whole load.
+TEST_F(FinancialGoalsControllerTest, AFailedLoadKeepsTheListAndRaisesTheError)
+{
+    controller.onInit();
+    ASSERT_TRUE(test::waitUntil([this] { return !controller.isLoading(); }));
+    ASSERT_EQ(controller.goals().size(), 1);
+    EXPECT_FALSE(controller.hasError());
+
+    const struct {
+        int status;
+        QByteArray body;
+        bool message;
+    } failures[] = {
+        {200, "[" + kGoal + R"(,{"id":"8","goal_name":"x"}])", true},
+        {200, "{}", true},
+        {200, "not json", true},
+        {500, "[]", true},
+        {204, "", false},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.body.toStdString());
+        server.on("GET", "/api/goals", f.status, f.body);
+        notices.clear();
+        test::LogCapture log;
+        test::run(controller.fetchGoals());
+        EXPECT_TRUE(controller.hasError());
+        EXPECT_EQ(controller.goals().size(), 1);
+        EXPECT_EQ(has("خطأ", "فشل تحميل الأهداف المالية"), f.message);
+        EXPECT_EQ(log.contains("Error fetching goals: "), f.message);
+    }
+
+    server.on("GET", "/api/goals", 200, "[]");
+    test::run(controller.fetchGoals());
+    EXPECT_FALSE(controller.hasError());
+    EXPECT_TRUE(controller.goals().isEmpty());
+}
+
+} // namespace

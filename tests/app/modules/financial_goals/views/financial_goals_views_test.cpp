@@ -1,0 +1,255 @@
+// The savings goals on the real window against a loopback server that keeps its goals, in
+// Arabic and English, without a QML warning: a user creates a goal (its dates picked on the
+// wheels) and deposits into it; edits, pauses and deletes it. With QALVORIN_SCREENSHOTS set to
+// a folder, each state is saved there as a picture.
+#include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "app/modules/financial_goals/controllers/add_financial_goal_view_state.h"
+#include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
+#include "kit/clock.h"
+#include "kit/container.h"
+#include "kit/preferences_store.h"
+#include "kit/router.h"
+#include "support/goal_store.h"
+#include "support/screen_fixture.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinancialGoalsViewTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
+{
+protected:
+    FinancialGoalsViewTest() { env.prefs().setString(QStringLiteral("token"), QStringLiteral("T")); }
+
+    void start()
+    {
+        ScreenFixture::start(QStringLiteral("/financial-goals"), GetParam(), [this] { return goals() && !goals()->isLoading(); });
+        ASSERT_TRUE(goals());
+    }
+    FinancialGoalsController *goals() { return kit::Container::instance().find<FinancialGoalsController>(); }
+    kit::Router *router() { return kit::Container::instance().find<kit::Router>(); }
+    template <class T>
+    T *screenState()
+    {
+        return router() && router()->current() ? qobject_cast<T *>(router()->current()->controller.data()) : nullptr;
+    }
+    QString language() const { return QString::fromLatin1(GetParam()); }
+    QString snackbar() const
+    {
+        QQuickItem *text = item(QStringLiteral("snackbarText"));
+        return text ? text->property("text").toString() : QString();
+    }
+    QString textOf(const QString &name, QQuickItem *under = nullptr) const
+    {
+        QQuickItem *found = item(name, under);
+        return found ? found->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);
+    }
+    // A press and release in the middle of the item, as a pointer does.
+    void tap(QQuickItem *target)
+    {
+        ASSERT_TRUE(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        test::processEvents(50);
+    }
+    void type(QQuickItem *field, const QString &text)
+    {
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        // Each character as a key press and release carrying its text, as a keyboard sends it.
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(app->window(), &press);
+            QCoreApplication::sendEvent(app->window(), &release);
+        }
+        test::processEvents(20);
+    }
+    QQuickItem *input(const QString &fieldName) { return item(QStringLiteral("input"), item(fieldName)); }
+    // Picks a date on the wheels of the open sheet: rows counted from its first year, month 1
+    // and day 1.
+    void pickOnWheels(int yearRow, int monthRow, int dayRow)
+    {
+        ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("yearWheel")) != nullptr; }));
+        item(QStringLiteral("yearWheel"))->setProperty("currentIndex", yearRow);
+        item(QStringLiteral("monthWheel"))->setProperty("currentIndex", monthRow);
+        item(QStringLiteral("dayWheel"))->setProperty("currentIndex", dayRow);
+        test::processEvents(50);
+    }
+
+    // The date sheet has closed (after its closing transition).
+    bool sheetGone()
+    {
+        return test::waitUntil([this] { return !item(QStringLiteral("yearWheel")); });
+    }
+
+    test::GoalStore store{server};
+};
+
+// The done-when path: an empty list, the add form filled (dates from the wheels), the goal
+// created and shown, then opened and deposited into.
+TEST_P(FinancialGoalsViewTest, AUserCreatesAGoalAndDepositsIntoIt)
+{
+    start();
+    EXPECT_TRUE(item(QStringLiteral("goalsEmpty")));
+    shoot(QStringLiteral("goals_empty_") + language());
+
+    QMetaObject::invokeMethod(item(QStringLiteral("newGoalButton")), "clicked");
+    test::processEvents(100);
+    AddFinancialGoalViewState *form = screenState<AddFinancialGoalViewState>();
+    ASSERT_TRUE(form);
+    type(input(QStringLiteral("goalNameField")), QStringLiteral("Car <b>fund</b>"));
+    type(input(QStringLiteral("targetAmountField")), QStringLiteral("1600"));
+    type(input(QStringLiteral("incomeAmountField")), QStringLiteral("3000"));
+
+    // The wheels open at today's date; the rows picked are what the field gets.
+    const int thisYear = kit::Clock::instance().now().date().year();
+    tap(input(QStringLiteral("startDateField")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("yearWheel")) != nullptr; }));
+    EXPECT_EQ(item(QStringLiteral("yearWheel"))->property("currentIndex").toInt(), 0);
+    shoot(QStringLiteral("goal_date_wheels_") + language(), 800); // after the wheels' travel
+    pickOnWheels(0, 0, 4);
+    QMetaObject::invokeMethod(item(QStringLiteral("pickDone")), "clicked");
+    ASSERT_TRUE(sheetGone());
+    EXPECT_EQ(form->startDate()->text(), QStringLiteral("%1-01-05").arg(thisYear));
+    tap(input(QStringLiteral("endDateField")));
+    pickOnWheels(1, 1, 30); // the 31st of February is written as chosen
+    QMetaObject::invokeMethod(item(QStringLiteral("pickDone")), "clicked");
+    ASSERT_TRUE(sheetGone());
+    EXPECT_EQ(form->endDate()->text(), QStringLiteral("%1-02-31").arg(thisYear + 1));
+    // Opening the picker again starts at the field's date.
+    tap(input(QStringLiteral("endDateField")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("yearWheel")) != nullptr; }));
+    EXPECT_EQ(item(QStringLiteral("yearWheel"))->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(item(QStringLiteral("dayWheel"))->property("currentIndex").toInt(), 30);
+    // Closing the sheet another way (a tap above it) leaves the field as it was.
+    QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_TRUE(sheetGone());
+    EXPECT_EQ(form->endDate()->text(), QStringLiteral("%1-02-31").arg(thisYear + 1));
+    shoot(QStringLiteral("goal_add_form_") + language());
+
+    QMetaObject::invokeMethod(item(QStringLiteral("saveGoalButton")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return router()->depth() == 1; }));
+    const test::RecordedRequest created = server.lastRequest();
+    EXPECT_EQ(created.method + " " + created.path, "POST /api/goals");
+    EXPECT_EQ(created.body, QStringLiteral(R"({"goal_name":"Car <b>fund</b>","target_amount":1600.0,"start_date":"%1-01-05",)"
+                                           R"("end_date":"%2-02-31","monthly_saving":0.0,"income_amount":3000.0,"deduction_percent":0.0})")
+                                .arg(thisYear)
+                                .arg(thisYear + 1)
+                                .toUtf8());
+    EXPECT_EQ(snackbar(), QStringLiteral("تم بنجاح: تم إضافة الهدف المالي بنجاح!"));
+    ASSERT_TRUE(item(QStringLiteral("goalList")));
+    EXPECT_EQ(textOf(QStringLiteral("goalName")), QStringLiteral("Car <b>fund</b>")) << "a name is shown as plain text";
+    EXPECT_EQ(textOf(QStringLiteral("goalAmounts")), "0 / 1600");
+    EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), QStringLiteral("%1-02-31").arg(thisYear + 1));
+    EXPECT_EQ(textOf(QStringLiteral("goalStatusText")), QStringLiteral("قيد التنفيذ"));
+    shoot(QStringLiteral("goals_list_") + language());
+
+    goals()->openGoal(0);
+    test::processEvents(100);
+    FinancialGoalDetailViewState *detail = screenState<FinancialGoalDetailViewState>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+    type(item(QStringLiteral("depositField")), QStringLiteral("500"));
+    QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
+    // At once, before the server answers: the amounts and the quarter's encouragement.
+    EXPECT_EQ(textOf(QStringLiteral("detailProgress")), "31%");
+    EXPECT_EQ(snackbar(), QStringLiteral("تحفيز: لقد وصلت 25% من هدفك!"));
+    EXPECT_EQ(detail->depositAmount()->text(), "");
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إضافة المبلغ بنجاح"); }));
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+    EXPECT_EQ(textOf(QStringLiteral("amount"), item(QStringLiteral("detailSaved"))), "500");
+    EXPECT_EQ(textOf(QStringLiteral("amount"), item(QStringLiteral("detailRemaining"))), "1100");
+    EXPECT_EQ(store.list().at(0)["transactions"].size(), 1u);
+    shoot(QStringLiteral("goal_detail_") + language());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// Reaching the target, editing it (the header keeps the opening end date), pausing, and
+// deleting back to the list.
+TEST_P(FinancialGoalsViewTest, AGoalIsReachedEditedPausedAndDeleted)
+{
+    start();
+    ASSERT_TRUE(test::run(goals()->addGoal(QStringLiteral("عمرة"), "2026-01-01", "2026-06-30", 1000, 0, 0, 0)));
+    goals()->openGoal(0);
+    test::processEvents(100);
+    FinancialGoalDetailViewState *detail = screenState<FinancialGoalDetailViewState>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+
+    type(item(QStringLiteral("depositField")), QStringLiteral("1200"));
+    QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
+    EXPECT_EQ(snackbar(), QStringLiteral("🎉 مبروك!: لقد أكملت هدفك المالي 100%"));
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إضافة المبلغ بنجاح"); }));
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+    EXPECT_TRUE(item(QStringLiteral("goalReachedBanner")));
+    EXPECT_FALSE(item(QStringLiteral("depositCard")));
+    shoot(QStringLiteral("goal_reached_") + language());
+
+    // The edit dialog proposes the target with ".0" and the end date; a bad target keeps it open.
+    QMetaObject::invokeMethod(item(QStringLiteral("editGoal")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("editTargetField")) != nullptr; }));
+    EXPECT_EQ(textOf(QStringLiteral("editTargetField")), "1000.0");
+    EXPECT_EQ(textOf(QStringLiteral("editEndDateField")), "2026-06-30");
+    shoot(QStringLiteral("goal_edit_dialog_") + language());
+    item(QStringLiteral("editTargetField"))->setProperty("text", "lots");
+    QMetaObject::invokeMethod(item(QStringLiteral("editSave")), "clicked");
+    test::processEvents(50);
+    EXPECT_EQ(snackbar(), QStringLiteral("تنبيه: يرجى إدخال بيانات صالحة"));
+    ASSERT_TRUE(item(QStringLiteral("editTargetField")));
+    item(QStringLiteral("editTargetField"))->setProperty("text", "2400");
+    item(QStringLiteral("editEndDateField"))->setProperty("text", "2027-01-31");
+    QMetaObject::invokeMethod(item(QStringLiteral("editSave")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم تحديث الهدف بنجاح"); }));
+    EXPECT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("editTargetField")); }));
+    EXPECT_EQ(textOf(QStringLiteral("detailProgress")), "50%");
+    EXPECT_FALSE(item(QStringLiteral("goalReachedBanner")));
+    EXPECT_EQ(textOf(QStringLiteral("detailDeadline")), "2026-06-30");
+
+    QMetaObject::invokeMethod(item(QStringLiteral("pauseGoal")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إيقاف الهدف مؤقتًا"); }));
+    EXPECT_EQ(store.list().at(0)["status"], "paused");
+
+    // Refusing the question keeps the goal; confirming deletes it and goes back to the list.
+    QMetaObject::invokeMethod(item(QStringLiteral("deleteGoal")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("cancelButton")) != nullptr; }));
+    shoot(QStringLiteral("goal_delete_question_") + language());
+    QMetaObject::invokeMethod(item(QStringLiteral("cancelButton")), "clicked");
+    test::processEvents(100);
+    EXPECT_EQ(store.list().size(), 1u);
+    QMetaObject::invokeMethod(item(QStringLiteral("deleteGoal")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("confirmButton")) != nullptr; }));
+    QMetaObject::invokeMethod(item(QStringLiteral("confirmButton")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return router()->depth() == 1 && !goals()->isLoading(); }));
+    EXPECT_EQ(snackbar(), QStringLiteral("تم: تم حذف الهدف بنجاح"));
+    EXPECT_TRUE(store.list().empty());
+    EXPECT_TRUE(item(QStringLiteral("goalsEmpty")));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A failed load shows the connection panel; its retry button loads again.
+TEST_P(FinancialGoalsViewTest, AFailedLoadOffersARetry)
+{
+    server.on("GET", "/api/goals", 500, "{}");
+    start();
+    EXPECT_TRUE(item(QStringLiteral("goalsError")));
+    shoot(QStringLiteral("goals_error_") + language());
+    server.on("GET", "/api/goals", 200, R"([{"id":1,"goal_name":"بيت","target_amount":"1600","status":"completed",)"
+                                       R"("end_date":"2027","transactions":[{"amount":500},{"amount":"250"},{"amount":"x"}]}])");
+    QMetaObject::invokeMethod(item(QStringLiteral("retryButton")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+    EXPECT_TRUE(item(QStringLiteral("goalList")));
+    EXPECT_EQ(textOf(QStringLiteral("goalAmounts")), "750 / 1600");
+    EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), "2027");
+    EXPECT_EQ(textOf(QStringLiteral("goalStatusText")), QStringLiteral("مكتمل"));
+    shoot(QStringLiteral("goals_completed_") + language());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FinancialGoalsViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

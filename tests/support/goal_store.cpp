@@ -1,0 +1,81 @@
+#include "support/goal_store.h"
+
+namespace test {
+
+namespace {
+
+ScriptedReply reply(int status, const kit::Json &body) { return {status, kit::dumpJson(body)}; }
+
+kit::Json bodyOf(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json::object()); }
+
+} // namespace
+
+GoalStore::GoalStore(LoopbackServer &server)
+{
+    server.on("GET", "/api/goals", [this](const RecordedRequest &) { return reply(200, list()); });
+    server.on("POST", "/api/goals", [this](const RecordedRequest &request) {
+        const kit::Json body = bodyOf(request);
+        std::lock_guard lock(m_mutex);
+        kit::Json goal{{"id", m_nextId++},
+                       {"goal_name", body.value("goal_name", "")},
+                       {"start_date", body.value("start_date", "")},
+                       {"end_date", body.value("end_date", "")},
+                       {"target_amount", body.value("target_amount", 0.0)},
+                       {"status", "active"},
+                       {"transactions", kit::Json::array()}};
+        m_goals.push_back(goal);
+        return reply(201, goal);
+    });
+    for (int id = 1; id <= 9; ++id) {
+        const QString path = QStringLiteral("/api/goals/%1").arg(id);
+        server.on("POST", path + "/add-amount", [this, id](const RecordedRequest &request) {
+            const kit::Json body = bodyOf(request);
+            return change(id, [&](kit::Json &goal) { goal["transactions"].push_back({{"goal_id", id}, {"amount", body.value("amount", 0.0)}}); });
+        });
+        server.on("PUT", path, [this, id](const RecordedRequest &request) {
+            const kit::Json body = bodyOf(request);
+            return change(id, [&](kit::Json &goal) {
+                goal["target_amount"] = body.value("target_amount", 0.0);
+                goal["end_date"] = body.value("end_date", "");
+            });
+        });
+        server.on("POST", path + "/pause", [this, id](const RecordedRequest &) {
+            return change(id, [](kit::Json &goal) { goal["status"] = "paused"; });
+        });
+        server.on("DELETE", path, [this, id](const RecordedRequest &) {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_goals.begin(); it != m_goals.end(); ++it)
+                if (it->value("id", 0) == id) {
+                    m_goals.erase(it);
+                    return reply(200, kit::Json::object());
+                }
+            return reply(404, kit::Json::object());
+        });
+    }
+}
+
+void GoalStore::add(kit::Json goal)
+{
+    std::lock_guard lock(m_mutex);
+    m_nextId = std::max(m_nextId, goal.value("id", 0) + 1);
+    m_goals.push_back(std::move(goal));
+}
+
+kit::Json GoalStore::list() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_goals;
+}
+
+ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &edit)
+{
+    std::lock_guard lock(m_mutex);
+    for (kit::Json &goal : m_goals)
+        if (goal.value("id", 0) == id) {
+            edit(goal);
+            return reply(200, goal);
+        }
+    return reply(404, kit::Json::object());
+}
+
+} // namespace test

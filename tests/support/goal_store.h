@@ -1,0 +1,30 @@
+#pragma once
+// The server's side of the savings goals on a loopback server: goals that creates, deposits,
+// edits, pauses and deletes change, as the business server keeps them.
+#include "kit/json.h"
+#include "support/loopback_server.h"
+
+#include <functional>
+#include <mutex>
+
+namespace test {
+
+class GoalStore
+{
+public:
+    // Answers "/api/goals" and the commands of goals 1 to 9 on `server`.
+    explicit GoalStore(LoopbackServer &server);
+
+    // Adds a goal as the server holds it (its id included).
+    void add(kit::Json goal);
+    kit::Json list() const;
+
+private:
+    ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
+
+    mutable std::mutex m_mutex;
+    kit::Json m_goals = kit::Json::array();
+    int m_nextId = 1;
+};
+
+} // namespace test
