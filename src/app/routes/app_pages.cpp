@@ -18,6 +18,12 @@
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
 #include "app/modules/currency_converter/controllers/currency_converter_controller.h"
+#include "app/modules/debt_comparison/bindings/debt_comparison_binding.h"
+#include "app/modules/debt_comparison/controllers/debt_comparison_controller.h"
+#include "app/modules/personal_ledger/bindings/activity_log_binding.h"
+#include "app/modules/personal_ledger/bindings/personal_ledger_binding.h"
+#include "app/modules/personal_ledger/controllers/activity_log_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/home/controllers/app_layout_controller.h"
@@ -145,14 +151,18 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<InvoiceController>()),
         route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
         route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
-        route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding
+        route("/personal-ledger", moduleView("personal_ledger", "PersonalLedgerView"), {&PersonalLedgerBinding::dependencies},
+              kit::controller<PersonalLedgerController>()),
         route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
         route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
-        route("/debt-comparison", placeholder),                             // DebtComparisonView, DebtComparisonBinding
+        route("/debt-comparison", moduleView("debt_comparison", "DebtComparisonView"), {&DebtComparisonBinding::dependencies},
+              kit::controller<DebtComparisonController>()),
         route("/age-time-calc", page(QStringLiteral("modules/age_time_calc/views/AgeTimeCalcView.qml")),
               {&AgeTimeCalcBinding::dependencies}, kit::controller<AgeTimeCalcController>()),
-        route("/activity-log", placeholder, {}, kSlideFromRightFading),     // ActivityLogView, ActivityLogBinding
-        route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
+        route("/activity-log", moduleView("personal_ledger", "ActivityLogView"), {&ActivityLogBinding::dependencies},
+              kit::controller<ActivityLogController>(), kSlideFromRightFading),
+        route("/customer-home", moduleView("personal_ledger", "PersonalLedgerView"), {&PersonalLedgerBinding::dependencies},
+              kit::controller<PersonalLedgerController>()),
         route("/currency-converter", page(QStringLiteral("modules/currency_converter/views/CurrencyConverterView.qml")), {},
               kit::controller<CurrencyConverterController>(), kNone, &putCurrencyConverterController),
         route("/chart-of-accounts", moduleView("chart_of_accounts", "ChartOfAccountsView"), {&ChartOfAccountsBinding::dependencies},
