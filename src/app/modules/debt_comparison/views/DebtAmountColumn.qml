@@ -10,10 +10,7 @@ ColumnLayout {
     property string amount
     property color amountColor: AppTheme.current.bodyTextColor
 
-    // Three columns share the row equally.
-    Layout.fillWidth: true
-    Layout.preferredWidth: 1
     spacing: 2
-    Label { Layout.alignment: Qt.AlignHCenter; text: column.caption; color: AppTheme.current.hintColor; font.pixelSize: 12 }
-    Label { Layout.alignment: Qt.AlignHCenter; text: column.amount; color: column.amountColor; font.bold: true; font.pixelSize: 16 }
+    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: column.caption; color: AppTheme.current.hintColor; font.pixelSize: 12 }
+    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: column.amount; color: column.amountColor; font.bold: true; font.pixelSize: 16 }
 }

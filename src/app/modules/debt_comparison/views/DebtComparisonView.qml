@@ -161,9 +161,9 @@ Page {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        DebtAmountColumn { caption: "عليه"; amount: debt.owedToYouText; amountColor: AppTheme.current.success }
-                        DebtAmountColumn { caption: "له"; amount: debt.youOweText; amountColor: AppTheme.current.error }
-                        DebtAmountColumn { caption: "الصافي"; amount: debt.netText; amountColor: page.toneColor(debt.tone) }
+                        DebtAmountColumn { Layout.fillWidth: true; Layout.preferredWidth: 1; caption: "عليه"; amount: debt.owedToYouText; amountColor: AppTheme.current.success }
+                        DebtAmountColumn { Layout.fillWidth: true; Layout.preferredWidth: 1; caption: "له"; amount: debt.youOweText; amountColor: AppTheme.current.error }
+                        DebtAmountColumn { Layout.fillWidth: true; Layout.preferredWidth: 1; caption: "الصافي"; amount: debt.netText; amountColor: page.toneColor(debt.tone) }
                     }
                     ProgressBar {
                         objectName: "commitmentBar"
