@@ -234,14 +234,22 @@ QCoro::Task<void> PersonalLedgerController::archiveContact(PersonalContactModel 
     const JsonResult result = co_await m_repository->archiveContact(contact.id);
     if (!self)
         co_return;
+    settleArchive(result, QStringLiteral("failed_to_archive_contact"), QStringLiteral("contact_archived_successfully"),
+                  [id = contact.id](const PersonalContactModel &c) { return c.id == id; });
+}
+
+void PersonalLedgerController::settleArchive(const JsonResult &result, const QString &failure, const QString &success,
+                                             const std::function<bool(const PersonalContactModel &)> &archived)
+{
     if (!succeeded(result)) {
-        feedback::errorSnackbar(kError, QStringLiteral("failed_to_archive_contact"));
-        co_return;
+        feedback::errorSnackbar(kError, failure);
+        return;
     }
+    // The totals stay as they were until the next load.
     QList<PersonalContactModel> kept = m_allContacts;
-    kept.removeIf([&contact](const PersonalContactModel &c) { return c.id == contact.id; });
+    kept.removeIf(archived);
     setAllContacts(std::move(kept));
-    feedback::successSnackbar(QStringLiteral("archived"), messageOr(result.value(), QStringLiteral("contact_archived_successfully")));
+    feedback::successSnackbar(QStringLiteral("archived"), messageOr(result.value(), success));
 }
 
 QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
@@ -252,14 +260,8 @@ QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
     progress.reset();
     if (!self)
         co_return;
-    if (!succeeded(result)) {
-        feedback::errorSnackbar(kError, QStringLiteral("failed_to_archive_contacts"));
-        co_return;
-    }
-    QList<PersonalContactModel> kept = m_allContacts;
-    kept.removeIf([](const PersonalContactModel &c) { return c.isSettled(); });
-    setAllContacts(std::move(kept));
-    feedback::successSnackbar(QStringLiteral("archived"), messageOr(result.value(), QStringLiteral("Zero balance contacts archived.")));
+    settleArchive(result, QStringLiteral("failed_to_archive_contacts"), QStringLiteral("Zero balance contacts archived."),
+                  [](const PersonalContactModel &c) { return c.isSettled(); });
 }
 
 void PersonalLedgerController::openContactAccount(qint64 contactId) { nav::toNamed(QStringLiteral("/personal-contact-details"), contactId); }

@@ -2,6 +2,7 @@
 // The ledger dashboard: per-currency totals and the contacts, filtered and searched; archiving
 // one settled contact or all of them; the contact statement and the transaction form, whose
 // result the dashboard uploads itself. Lives as long as its route.
+#include "app/core/class/request_result.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
@@ -10,6 +11,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
@@ -115,6 +117,10 @@ private:
     void setCurrencyBalances(QList<CurrencyBalanceModel> balances);
     void setAllContacts(QList<PersonalContactModel> contacts);
     void refreshContacts();
+    // After an archive request: on success the archived contacts leave and the server's message
+    // (else `success`) shows; otherwise the `failure` snackbar.
+    void settleArchive(const JsonResult &result, const QString &failure, const QString &success,
+                       const std::function<bool(const PersonalContactModel &)> &archived);
     static QString authToken();
 
     PersonalLedgerRepository *m_repository;
