@@ -23,8 +23,14 @@
 #include "app/modules/clients_list/bindings/clients_list_binding.h"
 #include "app/modules/clients_list/controllers/clients_list_controller.h"
 #include "app/modules/currency_converter/controllers/currency_converter_controller.h"
+#include "app/modules/debt_comparison/bindings/debt_comparison_binding.h"
+#include "app/modules/debt_comparison/controllers/debt_comparison_controller.h"
 #include "app/modules/financial_goals/bindings/financial_goals_binding.h"
 #include "app/modules/financial_goals/controllers/financial_goals_controller.h"
+#include "app/modules/personal_ledger/bindings/activity_log_binding.h"
+#include "app/modules/personal_ledger/bindings/personal_ledger_binding.h"
+#include "app/modules/personal_ledger/controllers/activity_log_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
 #include "app/modules/home/controllers/app_layout_controller.h"
@@ -162,14 +168,18 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<ClientAccountController>()),
         route("/clients-list", moduleView("clients_list", "ClientsListView"), {&ClientsListBinding::dependencies},
               kit::controller<ClientsListController>()),
-        route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding
+        route("/personal-ledger", moduleView("personal_ledger", "PersonalLedgerView"), {&PersonalLedgerBinding::dependencies},
+              kit::controller<PersonalLedgerController>()),
         route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
         route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
-        route("/debt-comparison", placeholder),                             // DebtComparisonView, DebtComparisonBinding
+        route("/debt-comparison", moduleView("debt_comparison", "DebtComparisonView"), {&DebtComparisonBinding::dependencies},
+              kit::controller<DebtComparisonController>()),
         route("/age-time-calc", page(QStringLiteral("modules/age_time_calc/views/AgeTimeCalcView.qml")),
               {&AgeTimeCalcBinding::dependencies}, kit::controller<AgeTimeCalcController>()),
-        route("/activity-log", placeholder, {}, kSlideFromRightFading),     // ActivityLogView, ActivityLogBinding
-        route("/customer-home", placeholder),                               // PersonalLedgerView, PersonalLedgerBinding (as /personal-ledger)
+        route("/activity-log", moduleView("personal_ledger", "ActivityLogView"), {&ActivityLogBinding::dependencies},
+              kit::controller<ActivityLogController>(), kSlideFromRightFading),
+        route("/customer-home", moduleView("personal_ledger", "PersonalLedgerView"), {&PersonalLedgerBinding::dependencies},
+              kit::controller<PersonalLedgerController>()),
         route("/currency-converter", page(QStringLiteral("modules/currency_converter/views/CurrencyConverterView.qml")), {},
               kit::controller<CurrencyConverterController>(), kNone, &putCurrencyConverterController),
         route("/chart-of-accounts", moduleView("chart_of_accounts", "ChartOfAccountsView"), {&ChartOfAccountsBinding::dependencies},

@@ -1,0 +1,137 @@
+#pragma once
+// The ledger dashboard: per-currency totals and the contacts, filtered and searched; archiving
+// one settled contact or all of them; the contact statement and the transaction form, whose
+// result the dashboard uploads itself. Lives as long as its route.
+#include "app/core/class/request_result.h"
+#include "app/core/class/status_request.h"
+#include "app/data/models/personal_ledger/personal_ledger_models.h"
+#include "app/data/models/personal_ledger/transaction_form_result.h"
+#include "kit/container.h"
+#include "kit/list_model.h"
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class CustomDrawerController;
+class PersonalLedgerRepository;
+
+// One total card of the dashboard: a currency's debt total ("total_debts_you_owe") or credit
+// total ("total_debts_owed_to_you").
+struct CurrencyCardModel {
+    QString currency;
+    double amount = 0;
+    bool isDebt = false;
+
+    QString caption() const;
+};
+
+class PersonalLedgerController : public QObject, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Registered by the ledger dashboard's binding")
+    Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    Q_PROPERTY(kit::ListModelBase *contacts READ contactsModel CONSTANT)
+    Q_PROPERTY(kit::ListModelBase *firstCards READ firstCardsModel CONSTANT)
+    Q_PROPERTY(kit::ListModelBase *moreCards READ moreCardsModel CONSTANT)
+    Q_PROPERTY(bool hasCurrencyBalances READ hasCurrencyBalances NOTIFY currencyBalancesChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString filterType READ filterType WRITE setFilterType NOTIFY filterTypeChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(bool showAllCurrencyCards READ showAllCurrencyCards NOTIFY showAllCurrencyCardsChanged)
+    Q_PROPERTY(CustomDrawerController *drawerUser READ drawerUser CONSTANT)
+public:
+    // The filter sheet's page; it reports the chosen filter type.
+    static QString filterSheetKind();
+
+    explicit PersonalLedgerController(PersonalLedgerRepository *repository, QObject *parent = nullptr);
+
+    void onInit() override;
+
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    const QList<CurrencyBalanceModel> &currencyBalances() const { return m_currencyBalances; }
+    const QList<PersonalContactModel> &allContacts() const { return m_allContacts; }
+    // `allContacts` through the filter, then the search; computed afresh on every call.
+    QList<PersonalContactModel> contacts() const;
+    // The total cards, in order: per currency its debt card, then its credit card, each only
+    // when its total is above 0.
+    QList<CurrencyCardModel> currencyCards() const;
+    bool hasCurrencyBalances() const { return !m_currencyBalances.isEmpty(); }
+    QString searchQuery() const { return m_searchQuery; }
+    QString filterType() const { return m_filterType; }
+    bool isSearching() const { return m_isSearching; }
+    bool showAllCurrencyCards() const { return m_showAllCurrencyCards; }
+
+    // The customer drawer's header: the drawer controller the binding registers.
+    CustomDrawerController *drawerUser() const;
+    kit::ListModelBase *contactsModel() { return &m_contactsModel; }
+    kit::ListModelBase *firstCardsModel() { return &m_firstCards; }
+    kit::ListModelBase *moreCardsModel() { return &m_moreCards; }
+
+    // Stored as typed, untrimmed.
+    void setSearchQuery(const QString &text);
+    // "all", "debtors" or "creditors".
+    void setFilterType(const QString &type);
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void toggleShowAllCurrencyCards();
+
+    // The screen's gestures; each starts the operation and returns.
+    Q_INVOKABLE void getLedgerData() { getLedgerDataAsync(); }
+    Q_INVOKABLE void showFilterOptions() { showFilterOptionsAsync(); }
+    Q_INVOKABLE void requestArchive(qint64 contactId) { requestArchiveAsync(contactId); }
+    Q_INVOKABLE void requestArchiveAll() { requestArchiveAllAsync(); }
+    Q_INVOKABLE void openContactAccount(qint64 contactId);
+    Q_INVOKABLE void goToAddOrEditTransaction() { goToAddOrEditTransactionAsync(); }
+    Q_INVOKABLE void openDrawer() { Q_EMIT drawerRequested(); }
+
+    QCoro::Task<void> getLedgerDataAsync();
+    QCoro::Task<void> showFilterOptionsAsync();
+    // The swipe on a row: refused with a snackbar while the contact has a balance other than
+    // 0, else asked for, then archived. The row stays until the archive succeeds.
+    QCoro::Task<void> requestArchiveAsync(qint64 contactId);
+    // The header's archive-all: asked for, then archived.
+    QCoro::Task<void> requestArchiveAllAsync();
+    QCoro::Task<void> archiveContact(PersonalContactModel contact);
+    QCoro::Task<void> archiveAllContacts();
+    QCoro::Task<void> goToAddOrEditTransactionAsync();
+    QCoro::Task<void> handleAddTransactionResult(TransactionFormResult result);
+
+Q_SIGNALS:
+    void statusRequestChanged();
+    void currencyBalancesChanged();
+    void allContactsChanged();
+    void searchQueryChanged();
+    void filterTypeChanged();
+    void isSearchingChanged();
+    void showAllCurrencyCardsChanged();
+    // The screen opens its drawer.
+    void drawerRequested();
+    // The swipe on this contact's row has been dealt with; a row still shown springs back.
+    void archiveSettled(qint64 contactId);
+
+private:
+    void setStatusRequest(StatusRequest status);
+    void setCurrencyBalances(QList<CurrencyBalanceModel> balances);
+    void setAllContacts(QList<PersonalContactModel> contacts);
+    void refreshContacts();
+    // After an archive request: on success the archived contacts leave and the server's message
+    // (else `success`) shows; otherwise the `failure` snackbar.
+    void settleArchive(const JsonResult &result, const QString &failure, const QString &success,
+                       const std::function<bool(const PersonalContactModel &)> &archived);
+    static QString authToken();
+
+    PersonalLedgerRepository *m_repository;
+    StatusRequest m_statusRequest = StatusRequest::loading;
+    QList<CurrencyBalanceModel> m_currencyBalances;
+    QList<PersonalContactModel> m_allContacts;
+    QString m_searchQuery;
+    QString m_filterType = QStringLiteral("all");
+    bool m_isSearching = false;
+    bool m_showAllCurrencyCards = false;
+    kit::RecordListModel<PersonalContactModel> m_contactsModel;
+    kit::RecordListModel<CurrencyCardModel> m_firstCards;
+    kit::RecordListModel<CurrencyCardModel> m_moreCards;
+};

@@ -1,0 +1,90 @@
+// The debt comparison: rows, tops, order and filters, built from the dashboard's contacts.
+#include "app/modules/debt_comparison/controllers/debt_comparison_controller.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Filter = DebtComparisonController::DebtFilter;
+
+PersonalContactModel contact(qint64 id, const QString &name, CurrencyBalances balances)
+{
+    return PersonalContactModel{id, name, QStringLiteral("05%1").arg(id), std::move(balances), QStringLiteral("customer")};
+}
+
+QStringList names(const QList<DebtSummaryModel> &rows)
+{
+    QStringList out;
+    for (const DebtSummaryModel &row : rows)
+        out << row.name;
+    return out;
+}
+
+TEST(DebtComparisonTest, RowsAddEveryCurrencyAsAPlainNumber)
+{
+    DebtComparisonController c;
+    c.buildDebtComparison({contact(1, "Mixed", {{"SAR", 100}, {"USD", -40}}), contact(2, "None", {}), contact(3, "Zero", {{"SAR", 0}})});
+    EXPECT_FALSE(c.isLoading());
+    ASSERT_EQ(c.debts().size(), 3);
+    EXPECT_EQ(c.debts()[0], (DebtSummaryModel{"Mixed", 100, 40, 60, 0.5}));
+    EXPECT_EQ(c.debts()[1], (DebtSummaryModel{"None", 0, 0, 0, 1}));
+    EXPECT_EQ(c.debts()[2], (DebtSummaryModel{"Zero", 0, 0, 0, 0}));
+
+    const QVariantMap mixed = c.filteredDebtsModel()->get(0);
+    EXPECT_EQ(mixed.value("owedToYouText"), "100");
+    EXPECT_EQ(mixed.value("youOweText"), "40");
+    EXPECT_EQ(mixed.value("netText"), "+60");
+    EXPECT_EQ(mixed.value("statusLabel"), QStringLiteral("لك فلوس"));
+    EXPECT_EQ(mixed.value("commitmentTone"), "mid");
+    EXPECT_EQ(mixed.value("commitmentText"), QStringLiteral("مستوى الالتزام: 50%"));
+    const QVariantMap none = c.filteredDebtsModel()->get(1);
+    EXPECT_EQ(none.value("statusLabel"), QStringLiteral("متعادل"));
+    EXPECT_EQ(none.value("netText"), "0");
+    EXPECT_EQ(none.value("commitmentTone"), "high");
+    EXPECT_EQ(none.value("commitmentText"), QStringLiteral("مستوى الالتزام: 100%"));
+    const QVariantMap zero = c.filteredDebtsModel()->get(2);
+    EXPECT_EQ(zero.value("commitmentTone"), "low");
+    EXPECT_EQ(zero.value("commitmentText"), QStringLiteral("مستوى الالتزام: 0%"));
+}
+
+TEST(DebtComparisonTest, TopsTakeTheEarlierOfEqualRowsAndRowsSortByTheSizeOfTheNet)
+{
+    DebtComparisonController c;
+    c.buildDebtComparison({contact(1, "Small", {{"SAR", 5}}), contact(2, "FirstBig", {{"SAR", 300}}),
+                           contact(3, "Owed", {{"SAR", -500.4}}), contact(4, "SecondBig", {{"USD", 300}}),
+                           contact(5, "Even", {})});
+    EXPECT_EQ(names(c.debts()), (QStringList{"Owed", "FirstBig", "SecondBig", "Small", "Even"}));
+    ASSERT_TRUE(c.topDebtor());
+    EXPECT_EQ(c.topDebtor()->name, "FirstBig");
+    ASSERT_TRUE(c.topCreditor());
+    EXPECT_EQ(c.topCreditorCard(), (QVariantMap{{"name", "Owed"}, {"amountText", "500"}}));
+    EXPECT_EQ(c.filteredDebtsModel()->get(0).value("netText"), "-500");
+
+    c.changeFilter(Filter::owedToMe);
+    EXPECT_EQ(names(c.filteredDebts()), (QStringList{"FirstBig", "SecondBig", "Small"}));
+    EXPECT_EQ(c.filteredDebtsModel()->count(), 3);
+    c.changeFilter(Filter::iOwe);
+    EXPECT_EQ(names(c.filteredDebts()), QStringList{"Owed"});
+    // The tops do not follow the filter.
+    EXPECT_EQ(c.topDebtor()->name, "FirstBig");
+
+    // Nobody in credit: no creditor; nobody at all: no tops and nothing to show.
+    c.buildDebtComparison({contact(1, "A", {{"SAR", 2}})});
+    EXPECT_TRUE(c.topDebtor());
+    EXPECT_FALSE(c.topCreditor());
+    EXPECT_TRUE(c.topCreditorCard().isEmpty());
+    EXPECT_EQ(c.filteredDebtsModel()->count(), 0); // still "iOwe"
+    c.buildDebtComparison({});
+    EXPECT_FALSE(c.topDebtor());
+    EXPECT_FALSE(c.topCreditor());
+}
+
+TEST(DebtComparisonTest, WithoutTheDashboardThereIsNothingToCompare)
+{
+    DebtComparisonController c;
+    c.onInit();
+    EXPECT_FALSE(c.isLoading());
+    EXPECT_TRUE(c.debts().isEmpty());
+}
+
+} // namespace
