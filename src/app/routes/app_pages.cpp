@@ -54,6 +54,8 @@
 #include "app/modules/transfers/bindings/transfers_binding.h"
 #include "app/modules/transfers/controllers/transfers_controller.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
+#include "app/modules/reminder/bindings/reminder_binding.h"
+#include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/log.h"
 
 namespace {
@@ -196,7 +198,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),
               {&AutoCalculatorBinding::dependencies}, kit::controller<AutoCalculatorController>()),
-        route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
+        route("/reminder-list", moduleView("reminder", "ReminderListView"), {&ReminderBinding::dependencies},
+              kit::controller<ReminderController>(), kNone, &ReminderBinding::attachLinkables),
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
               kit::controller<TestController>()),
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
