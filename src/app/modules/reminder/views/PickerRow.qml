@@ -29,12 +29,15 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                Layout.fillWidth: true
                 text: row.label
                 color: AppTheme.current.hintColor
                 font.pixelSize: 13
             }
             Label {
                 objectName: "pickerValue"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft // at the reading edge, digits included
                 text: row.value
                 font.pixelSize: 16
                 font.bold: true

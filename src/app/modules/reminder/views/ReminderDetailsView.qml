@@ -100,8 +100,7 @@ Page {
                         objectName: "detailsRepeat"
                     }
                     LinkTag {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.maximumWidth: card.width - 40
+                        Layout.fillWidth: true
                         large: true
                         linkables: view.controller.linkables
                         linkType: view.reminder.linkType ?? ""

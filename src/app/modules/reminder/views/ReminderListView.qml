@@ -156,7 +156,7 @@ Page {
                                 color: AppTheme.current.bodyTextColor
                             }
                             LinkTag {
-                                Layout.maximumWidth: parent.width
+                                Layout.fillWidth: true
                                 linkables: view.controller.linkables
                                 linkType: entry.linkType ?? ""
                                 linkId: entry.linkId ?? ""

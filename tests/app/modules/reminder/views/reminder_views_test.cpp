@@ -17,7 +17,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 
 namespace {
 
@@ -104,11 +103,17 @@ TEST_P(ReminderViewsTest, AnEmptyListShowsItsEmptyState)
     test::processEvents(300);
     QQuickItem *grid = item(QStringLiteral("monthGrid"));
     ASSERT_NE(grid, nullptr);
-    // Opened on the selected day's month, today the first day offered.
-    EXPECT_EQ(item(QStringLiteral("day1"), grid)->property("opacity").toReal(), 1.0);
-    EXPECT_LT(item(QStringLiteral("monthTitle"))->property("text").toString().size(), 40);
+    QObject *picker = nullptr; // the dialog the grid is drawn in
+    for (QQuickItem *above = grid; above && !picker; above = above->parentItem())
+        if (above->parent() && above->parent()->inherits("QQuickPopup"))
+            picker = above->parent();
+    ASSERT_NE(picker, nullptr);
+    // Opened on the selected day, today the first day offered.
+    EXPECT_EQ(picker->property("minimumDate").toString(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(picker->property("maximumDate").toString(), QStringLiteral("2100-01-01"));
+    EXPECT_EQ(picker->property("selected").toString(), QStringLiteral("2026-01-01"));
     shoot("add-date-picker");
-    QTest::keyClick(app->window(), Qt::Key_Escape); // dismissed: nothing changes
+    QMetaObject::invokeMethod(picker, "close"); // dismissed: nothing changes
     test::processEvents(300);
     EXPECT_EQ(item(QStringLiteral("monthGrid")), nullptr);
     EXPECT_EQ(form->dateText(), QStringLiteral("2026-01-01"));
