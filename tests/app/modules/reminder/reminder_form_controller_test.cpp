@@ -1,6 +1,8 @@
 // The add and edit forms: what each refuses with a snackbar, and what they hand over.
 #include "reminder_fixture.h"
 
+#include "app/core/functions/pickers.h"
+#include "app/core/services/dialog_host.h"
 #include "app/modules/reminder/controllers/reminder_form_controller.h"
 #include "support/auth_fixture.h"
 
@@ -61,11 +63,22 @@ TEST_F(ReminderFormTest, EditAcceptsThePastAndKeepsTheLink)
     EXPECT_TRUE(form.isEdit());
     EXPECT_EQ(form.repeatIndex(), 1);
     EXPECT_EQ(form.dateBounds(now()), std::pair(QDate(2025, 1, 1), QDate(2101, 1, 1)));
-    form.chooseDay(QStringLiteral("2024-06-30")); // the picker never gives it; the range starts the initial day in it
-    EXPECT_EQ(form.datePickerRange(), (QVariantMap{{"first", "2025-01-01"}, {"last", "2101-01-01"}, {"initial", "2025-01-01"}}));
-    form.chooseDay(QStringLiteral("2025-12-31"));
-    form.chooseDay(QStringLiteral("31/12/2025")); // unreadable: no change
+    // The pickers, answered through the dialog host: a day, then a dismissed time picker.
+    DialogHost host;
+    host.mount();
+    form.pickDate();
+    ASSERT_EQ(host.openDialogs().size(), 1);
+    const int dateDialog = host.openDialogs().constFirst();
+    EXPECT_EQ(host.kindOf(dateDialog), pickers::DateKind);
+    EXPECT_EQ(host.propertiesOf(dateDialog),
+              (QVariantMap{{"first", "2025-01-01"}, {"last", "2101-01-01"}, {"initial", "2026-01-03"}}));
+    host.reportResult(dateDialog, QStringLiteral("2025-12-31"));
     EXPECT_EQ(form.dateText(), QStringLiteral("2025-12-31"));
+    form.pickTime();
+    ASSERT_EQ(host.openDialogs().size(), 1);
+    EXPECT_EQ(host.propertiesOf(host.openDialogs().constFirst()), (QVariantMap{{"initial", "09:00"}}));
+    host.reportClosed(host.openDialogs().constFirst());
+    EXPECT_EQ(form.timeText(), QStringLiteral("09:00"));
     form.setRepeatIndex(3);
     form.setTitle(QStringLiteral("Invoice due"));
     ASSERT_TRUE(form.save());

@@ -1,12 +1,12 @@
 #include "app/modules/reminder/controllers/reminder_form_controller.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/pickers.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/clock.h"
 #include "kit/property.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -59,19 +59,21 @@ std::pair<QDate, QDate> ReminderFormController::dateBounds(const QDateTime &now)
     return {now.date(), QDate(2100, 1, 1)};
 }
 
-QVariantMap ReminderFormController::datePickerRange() const
+QCoro::Task<void> ReminderFormController::runDatePicker()
 {
+    const QPointer<ReminderFormController> self(this);
     const auto [first, last] = dateBounds(kit::Clock::instance().now());
-    const QDate initial = std::clamp(m_selected.date(), first, last);
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    return {{QStringLiteral("first"), first.toString(format)},
-            {QStringLiteral("last"), last.toString(format)},
-            {QStringLiteral("initial"), initial.toString(format)}};
+    const std::optional<QDate> day = co_await ::pickDate(first, last, m_selected.date());
+    if (self && day)
+        chooseDate(*day);
 }
 
-void ReminderFormController::chooseDay(const QString &isoDay)
+QCoro::Task<void> ReminderFormController::runTimePicker()
 {
-    chooseDate(QDate::fromString(isoDay, QStringLiteral("yyyy-MM-dd")));
+    const QPointer<ReminderFormController> self(this);
+    const std::optional<QTime> time = co_await ::pickTime(m_selected.time());
+    if (self && time)
+        chooseTime(time->hour(), time->minute());
 }
 
 void ReminderFormController::chooseDate(QDate day)

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -25,8 +25,6 @@ class ReminderFormController : public QObject
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY selectedDateTimeChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY selectedDateTimeChanged)
-    Q_PROPERTY(int hour READ hour NOTIFY selectedDateTimeChanged)
-    Q_PROPERTY(int minute READ minute NOTIFY selectedDateTimeChanged)
     Q_PROPERTY(QString repeatType READ repeatType NOTIFY repeatTypeChanged)
     Q_PROPERTY(int repeatIndex READ repeatIndex WRITE setRepeatIndex NOTIFY repeatTypeChanged)
     Q_PROPERTY(QStringList repeatLabels READ repeatLabels CONSTANT)
@@ -44,8 +42,6 @@ public:
     QDateTime selectedDateTime() const { return m_selected; }
     QString dateText() const { return m_selected.toString(QStringLiteral("yyyy-MM-dd")); }
     QString timeText() const { return m_selected.toString(QStringLiteral("HH:mm")); }
-    int hour() const { return m_selected.time().hour(); }
-    int minute() const { return m_selected.time().minute(); }
     QString repeatType() const { return m_repeatType; }
     int repeatIndex() const;
     void setRepeatIndex(int index);
@@ -55,16 +51,15 @@ public:
     // The days the date picker offers, as the picker opens at `now`: from today to 1 January
     // 2100 on the add form, from 365 days back to 1 January 2101 on the edit form.
     std::pair<QDate, QDate> dateBounds(const QDateTime &now) const;
-    // What the date picker opens with now: {"first", "last", "initial"} as "yyyy-MM-dd", the
-    // initial day (the selected one) moved into the range when outside it.
-    Q_INVOKABLE QVariantMap datePickerRange() const;
+    // Opens the date picker (the bounds above, on the selected day) or the time picker (on the
+    // selected hour and minute); a dismissed picker changes nothing.
+    Q_INVOKABLE void pickDate() { runDatePicker(); }
+    Q_INVOKABLE void pickTime() { runTimePicker(); }
 
     // The picked day at the hour and minute chosen before; seconds zero.
     void chooseDate(QDate day);
-    // The day the picker gives, as "yyyy-MM-dd"; a text that does not read changes nothing.
-    Q_INVOKABLE void chooseDay(const QString &isoDay);
     // The chosen day at the picked hour and minute; seconds zero.
-    Q_INVOKABLE void chooseTime(int hour, int minute);
+    void chooseTime(int hour, int minute);
 
     // The title must not be empty, and a new reminder not be in the past; each says so in a
     // snackbar and keeps the form open. Otherwise hands the reminder over, closes the form and
@@ -78,6 +73,8 @@ Q_SIGNALS:
     void repeatTypeChanged();
 
 private:
+    QCoro::Task<void> runDatePicker();
+    QCoro::Task<void> runTimePicker();
     void setSelected(const QDateTime &selected);
 
     ReminderController &m_reminders;

@@ -72,19 +72,14 @@ Page {
                         label: "التاريخ"
                         value: form.controller.dateText
                         iconName: "calendar_today"
-                        onClicked: {
-                            const range = form.controller.datePickerRange()
-                            datePicker.minimumDate = range.first
-                            datePicker.maximumDate = range.last
-                            datePicker.openAt(range.initial)
-                        }
+                        onClicked: form.controller.pickDate()
                     }
                     PickerRow {
                         objectName: "reminderTimeRow"
                         label: "الوقت"
                         value: form.controller.timeText
                         iconName: "access_time"
-                        onClicked: timePicker.openAt(new Date(2000, 0, 1, form.controller.hour, form.controller.minute))
+                        onClicked: form.controller.pickTime()
                     }
                     Label {
                         text: "التكرار"
@@ -108,15 +103,5 @@ Page {
                 }
             }
         }
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        objectName: "reminderDatePicker"
-        onPicked: isoDate => form.controller.chooseDay(isoDate)
-    }
-    TimePickerDialog {
-        id: timePicker
-        onPicked: (pickedHour, pickedMinute) => form.controller.chooseTime(pickedHour, pickedMinute)
     }
 }

@@ -2,6 +2,8 @@
 // empty list, the list with linked reminders, the details, the add and edit forms, and a
 // delete confirmed from the details. With QALVORIN_SCREENSHOTS set to a folder, each state is
 // also saved there as a picture.
+#include "app/core/functions/pickers.h"
+#include "app/core/services/dialog_host.h"
 #include "app/modules/reminder/controllers/reminder_controller.h"
 #include "app/modules/reminder/controllers/reminder_form_controller.h"
 #include "app/my_app.h"
@@ -101,21 +103,15 @@ TEST_P(ReminderViewsTest, AnEmptyListShowsItsEmptyState)
     shoot("add");
     tap("reminderDateRow");
     test::processEvents(300);
-    QQuickItem *grid = item(QStringLiteral("monthGrid"));
-    ASSERT_NE(grid, nullptr);
-    QObject *picker = nullptr; // the dialog the grid is drawn in
-    for (QQuickItem *above = grid; above && !picker; above = above->parentItem())
-        if (above->parent() && above->parent()->inherits("QQuickPopup"))
-            picker = above->parent();
-    ASSERT_NE(picker, nullptr);
-    // Opened on the selected day, today the first day offered.
-    EXPECT_EQ(picker->property("minimumDate").toString(), QStringLiteral("2026-01-01"));
-    EXPECT_EQ(picker->property("maximumDate").toString(), QStringLiteral("2100-01-01"));
-    EXPECT_EQ(picker->property("selected").toString(), QStringLiteral("2026-01-01"));
+    DialogHost *dialogs = rootDialogHost();
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_EQ(dialogs->openDialogs().size(), 1);
+    const int picker = dialogs->openDialogs().constFirst();
+    EXPECT_EQ(dialogs->kindOf(picker), pickers::DateKind);
+    EXPECT_EQ(dialogs->propertiesOf(picker).value(QStringLiteral("first")).toString(), QStringLiteral("2026-01-01"));
     shoot("add-date-picker");
-    QMetaObject::invokeMethod(picker, "close"); // dismissed: nothing changes
+    dialogs->close(picker); // dismissed: nothing changes
     test::processEvents(300);
-    EXPECT_EQ(item(QStringLiteral("monthGrid")), nullptr);
     EXPECT_EQ(form->dateText(), QStringLiteral("2026-01-01"));
     tap("saveReminder");
     EXPECT_EQ(router()->current()->name, QStringLiteral("/reminder-list"));
