@@ -49,6 +49,10 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
 #include "app/modules/journal_entries/controllers/journal_entries_controller.h"
+#include "app/modules/personal_ledger/bindings/add_personal_transaction_binding.h"
+#include "app/modules/personal_ledger/bindings/personal_contact_details_binding.h"
+#include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
 #include "app/modules/transaction/bindings/transactions_binding.h"
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "app/modules/transfers/bindings/transfers_binding.h"
@@ -148,8 +152,10 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/client-account", placeholder),                              // ClientAccountView, ClientAccountBinding
         route("/clients-list", placeholder),                                // ClientsListView, ClientsListBinding
         route("/personal-ledger", placeholder),                             // PersonalLedgerView, PersonalLedgerBinding
-        route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
-        route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
+        route("/add-personal-transaction", moduleView("personal_ledger", "AddPersonalTransactionView"), {&AddPersonalTransactionBinding::dependencies},
+              kit::controller<AddPersonalTransactionController>(), kSlideUp),
+        route("/personal-contact-details", moduleView("personal_ledger", "PersonalContactDetailsView"),
+              {&PersonalContactDetailsBinding::dependencies}, kit::controller<PersonalContactDetailsController>(), kSlideFromRightFading),
         route("/debt-comparison", placeholder),                             // DebtComparisonView, DebtComparisonBinding
         route("/age-time-calc", page(QStringLiteral("modules/age_time_calc/views/AgeTimeCalcView.qml")),
               {&AgeTimeCalcBinding::dependencies}, kit::controller<AgeTimeCalcController>()),

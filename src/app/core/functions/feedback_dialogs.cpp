@@ -90,24 +90,4 @@ QCoro::Task<bool> askConfirmation(QString title, QString message, QString confir
     co_return watch->confirmed();
 }
 
-ProgressDialog::ProgressDialog() : m_host(rootDialogHost())
-{
-    if (m_host)
-        m_id = m_host->open(DialogHost::ProgressKind);
-    else
-        KIT_LOG(lcDialogs, QStringLiteral("⚠️ ProgressDialog: no overlay to hold the dialog"));
-}
-
-ProgressDialog::~ProgressDialog()
-{
-    close();
-}
-
-void ProgressDialog::close()
-{
-    if (m_host && m_id)
-        m_host->close(m_id);
-    m_id = 0;
-}
-
 #include "feedback_dialogs.moc"

@@ -2,11 +2,8 @@
 // The dialogs of the sign-up and password-recovery screens.
 #include "app/core/class/status_request.h"
 
-#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-class DialogHost;
 
 // The title, the message and the animation of `status` (as HandlingDataView shows it), with
 // one "Back" button.
@@ -20,21 +17,3 @@ void showSuccessDialog(const QString &title, const QString &message);
 // when the confirm button was pressed; false when the dialog closed any other way, or when
 // there is no overlay to hold it.
 QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel);
-
-// The modal loading dialog on the root host while the object lives (nothing shows when there
-// is no overlay): it keeps the user from starting a second operation while one runs.
-class ProgressDialog
-{
-public:
-    ProgressDialog();
-    ~ProgressDialog();
-    ProgressDialog(const ProgressDialog &) = delete;
-    ProgressDialog &operator=(const ProgressDialog &) = delete;
-
-    // Closes it now (no effect when closed).
-    void close();
-
-private:
-    QPointer<DialogHost> m_host;
-    int m_id = 0;
-};

@@ -1,5 +1,6 @@
 #include "app/core/services/customer_statement_pdf_service.h"
 
+#include "app/core/functions/ledger_dates.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/pdf_layout.h"
@@ -220,16 +221,9 @@ StatementFigures statementFigures(const QList<StatementRow> &rows, double finalB
 
 QString statementDate(const QString &value)
 {
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
-    const QRegularExpressionMatch match = iso.match(value.trimmed());
-    if (match.hasMatch()) {
-        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-        const bool timeOk = match.captured(4).isEmpty()
-                            || QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt()).isValid();
-        if (date.isValid() && timeOk)
-            return date.toString(QStringLiteral("yyyy/MM/dd"));
-    }
+    const QDateTime parsed = ledger_dates::parse(value);
+    if (parsed.isValid())
+        return parsed.date().toString(QStringLiteral("yyyy/MM/dd"));
     const qsizetype t = value.indexOf(QLatin1Char('T'));
     return t < 0 ? value : value.left(t);
 }

@@ -29,8 +29,6 @@ public:
     static inline const QString SuccessKind = QStringLiteral("success");        // title, message
     static inline const QString ConfirmKind = QStringLiteral("confirm");        // title, message, confirmLabel, cancelLabel
     static inline const QString NoConnectionKind = QStringLiteral("noConnection");
-    // The modal loading dialog: a centred progress indicator that a tap outside does not close.
-    static inline const QString ProgressKind = QStringLiteral("progress");
 
     explicit DialogHost(QObject *parent = nullptr);
     ~DialogHost() override;

@@ -32,7 +32,6 @@ Item {
                         : kind === "status" ? statusDialog
                         : kind === "success" ? successDialog
                         : kind === "confirm" ? confirmDialog
-                        : kind === "progress" ? progressDialog
                         : noConnectionDialog
         const popup = component.createObject(Overlay.overlay, Object.assign({ dialogId: id, host: host }, properties))
         if (!popup) {
@@ -176,22 +175,6 @@ Item {
                     }
                 }
             }
-        }
-    }
-
-    Component {
-        id: progressDialog
-        Popup {
-            id: popup
-            objectName: "progressDialog"
-            property int dialogId: 0
-            property DialogHost host: null
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.NoAutoClose
-            padding: 24
-            background: Rectangle { radius: 16; color: AppTheme.current.overlaySurface }
-            BusyIndicator { running: popup.visible }
         }
     }
 
