@@ -6,6 +6,7 @@
 #include "app/core/functions/pickers.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/dialog_host.h"
+#include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/url_launcher.h"
 #include "app/data/datasource/remote/personal_ledger/personal_ledger_data.h"
@@ -89,7 +90,7 @@ protected:
         auto *withFile = di.put(std::make_unique<CrudWithFile>(), true);
         data = std::make_unique<PersonalLedgerData>(di.find<Crud>(), withFile, di.find<CrudJson>());
         di.put(std::make_unique<PersonalLedgerRepository>(data.get()));
-        notifications = std::make_unique<NotificationService>(std::unique_ptr<NotificationPresenter>(presenter = new RecordingPresenter));
+        notifications = std::make_unique<NotificationService>(scheduler, std::unique_ptr<NotificationPresenter>(presenter = new RecordingPresenter));
         EXPECT_TRUE(test::run(notifications->initialize()));
         server.on("GET", kContact, 200, json(contactReply({{"SAR", 150}, {"USD", -20.5}})));
         router().setRoutes(testRoutes({{"/personal-contact-details", {}}, {"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies},
@@ -125,6 +126,7 @@ protected:
     test::RecordingPrintService print;
     test::RecordingShareService share;
     RecordingPresenter *presenter = nullptr;
+    AlarmScheduler scheduler; // the schedule of this run, in the test's store folder
     std::unique_ptr<NotificationService> notifications;
     test::VirtualTime time;
     QTemporaryDir documents;
