@@ -4,10 +4,12 @@
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
+#include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
+#include "app/modules/reminder/controllers/reminder_alarms.h"
 #include "app/modules/settings/controllers/settings_controller.h"
 #include "app/shared/widgets/qr_image_provider.h"
 #include "app/routes/app_pages.h"
@@ -146,6 +148,8 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     co_await openKeyValueStore();
     co_await initialServices();
+    // Reminders' alarms due while the program was closed show when the scheduler starts.
+    ReminderAlarms::registerCallback(AlarmScheduler::instance());
     if (!co_await NotificationService::instance().initialize())
         co_return std::unique_ptr<MyApp>();
     auto app = std::make_unique<MyApp>(AppPages::initialRoute);

@@ -17,4 +17,19 @@ QQuickItem *visibleItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            found << child;
+        found << visibleItems(child, name);
+    }
+    return found;
+}
+
 } // namespace test

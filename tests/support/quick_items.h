@@ -1,5 +1,6 @@
 #pragma once
 // Finding items of a drawn QML tree by their objectName.
+#include <QList>
 #include <QString>
 
 class QQuickItem;
@@ -9,5 +10,8 @@ namespace test {
 // The first visible item of that name below `root` in the drawn tree (depth first, popups'
 // items included when `root` is the window's content item); nullptr when there is none.
 QQuickItem *visibleItem(QQuickItem *root, const QString &name);
+// Every visible item of that name below `root`, depth first (the rows of a list: sort them by
+// position when the order matters).
+QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name);
 
 } // namespace test

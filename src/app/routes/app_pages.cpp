@@ -68,11 +68,17 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 #include "app/modules/journal_entries/bindings/journal_entries_binding.h"
 #include "app/modules/journal_entries/controllers/journal_entries_controller.h"
+#include "app/modules/personal_ledger/bindings/add_personal_transaction_binding.h"
+#include "app/modules/personal_ledger/bindings/personal_contact_details_binding.h"
+#include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
 #include "app/modules/transaction/bindings/transactions_binding.h"
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "app/modules/transfers/bindings/transfers_binding.h"
 #include "app/modules/transfers/controllers/transfers_controller.h"
 #include "app/modules/pos/controllers/pos_product_form_controller.h"
+#include "app/modules/reminder/bindings/reminder_binding.h"
+#include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/log.h"
 
 namespace {
@@ -170,8 +176,10 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<ClientsListController>()),
         route("/personal-ledger", moduleView("personal_ledger", "PersonalLedgerView"), {&PersonalLedgerBinding::dependencies},
               kit::controller<PersonalLedgerController>()),
-        route("/add-personal-transaction", placeholder, {}, kSlideUp),      // AddPersonalTransactionView, AddPersonalTransactionBinding
-        route("/personal-contact-details", placeholder, {}, kSlideFromRightFading), // PersonalContactDetailsView, PersonalContactDetailsBinding
+        route("/add-personal-transaction", moduleView("personal_ledger", "AddPersonalTransactionView"), {&AddPersonalTransactionBinding::dependencies},
+              kit::controller<AddPersonalTransactionController>(), kSlideUp),
+        route("/personal-contact-details", moduleView("personal_ledger", "PersonalContactDetailsView"),
+              {&PersonalContactDetailsBinding::dependencies}, kit::controller<PersonalContactDetailsController>(), kSlideFromRightFading),
         route("/debt-comparison", moduleView("debt_comparison", "DebtComparisonView"), {&DebtComparisonBinding::dependencies},
               kit::controller<DebtComparisonController>()),
         route("/age-time-calc", page(QStringLiteral("modules/age_time_calc/views/AgeTimeCalcView.qml")),
@@ -227,7 +235,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),
               {&AutoCalculatorBinding::dependencies}, kit::controller<AutoCalculatorController>()),
-        route("/reminder-list", placeholder),                               // ReminderListView, ReminderBinding
+        route("/reminder-list", moduleView("reminder", "ReminderListView"), {&ReminderBinding::dependencies},
+              kit::controller<ReminderController>(), kNone, &ReminderBinding::attachLinkables),
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
               kit::controller<TestController>()),
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding

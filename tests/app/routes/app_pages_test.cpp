@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +207,8 @@ TEST_F(AppPagesTest, StaffHomeDrawerControllerLivesWithTheRoute)
 TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRoute)
 {
     kit::Container &di = kit::Container::instance();
+    // Controllers that stay for the rest of the run once their route has opened.
+    const QSet<QString> keptForTheRun{QStringLiteral("/reminder-list")};
     int withController = 0;
     for (const kit::RouteDefinition &route : router().routes()) {
         if (!route.controller)
@@ -231,6 +234,9 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
         if (appWide) {
             EXPECT_FALSE(controller.isNull());
             EXPECT_EQ(route.controller.find(di), appWide.data());
+        } else if (keptForTheRun.contains(route.name)) {
+            EXPECT_FALSE(controller.isNull());
+            EXPECT_EQ(route.controller.find(di), controller.data());
         } else {
             EXPECT_TRUE(controller.isNull());
             EXPECT_EQ(route.controller.find(di), nullptr);

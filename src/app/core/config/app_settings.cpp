@@ -18,6 +18,7 @@ const QHash<QString, QString> &defaults()
         {AppSettings::InvoiceExtractionUrl, QString()},
         {AppSettings::ExchangeRateBaseUrl, QStringLiteral("https://v6.exchangerate-api.com")},
         {AppSettings::ExchangeRateKey, QString()},
+        {AppSettings::WhatsappChatUrl, QStringLiteral("https://wa.me")},
         {AppSettings::WebsiteUrl, QString()},
         {AppSettings::AppStoreLinks, QString()},
         {AppSettings::SupportWhatsappNumber, QString()},

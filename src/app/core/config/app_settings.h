@@ -19,6 +19,8 @@ public:
     static inline const QString InvoiceExtractionUrl = QStringLiteral("invoice_extraction_url");
     static inline const QString ExchangeRateBaseUrl = QStringLiteral("exchange_rate_base_url");
     static inline const QString ExchangeRateKey = QStringLiteral("exchange_rate_key");
+    // The WhatsApp click-to-chat service (an origin: the phone number becomes its path).
+    static inline const QString WhatsappChatUrl = QStringLiteral("whatsapp_chat_url");
     static inline const QString WebsiteUrl = QStringLiteral("website_url");
     // The block of store links that ends the debt reminder sent to a contact.
     static inline const QString AppStoreLinks = QStringLiteral("app_store_links");

@@ -108,6 +108,6 @@ std::unique_ptr<NotificationPresenter> makeDesktopNotificationPresenter()
 
 #ifdef QALVORIN_HAVE_DBUS
 #include "notification_presenter.moc"
+#endif
 
 Q_LOGGING_CATEGORY(lcNotifications, "qalvorin.notifications")
-#endif

@@ -1,10 +1,9 @@
 #pragma once
-// Local notifications: the one-shot contact reminders of the personal ledger. The desktop
-// has no scheduler of its own for them, so the schedule is kept here, in a file beside the
-// other stores, and each reminder is put on screen through the desktop's notification
-// presenter when its time comes (at the next launch when the program was not running).
+// Local notifications: the one-shot contact reminders of the personal ledger, and the
+// desktop's notification presenter that every notification of the program goes through. The
+// reminders are kept by the alarm scheduler under this service's own namespace and put on
+// screen when their time comes (at the next launch when the program was not running).
 #include "app/core/services/notification_presenter.h"
-#include "kit/clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,6 +11,8 @@
 #include <QString>
 #include <memory>
 #include <qcoro/qcorotask.h>
+
+class AlarmScheduler;
 
 struct ScheduledNotification {
     LocalNotification notification;
@@ -31,12 +32,18 @@ class NotificationService : public QObject
 public:
     // The process's single instance, created at first use.
     static NotificationService &instance();
+    // Replaces the process's instance (not owned); nullptr restores it.
+    static void setInstance(NotificationService *service);
 
-    // With the desktop's presenter, or with `presenter` when one is given.
-    explicit NotificationService(std::unique_ptr<NotificationPresenter> presenter = {}, QObject *parent = nullptr);
+    // The namespace of this service's reminders in the alarm scheduler.
+    static inline const QString kAlarmOwner = QStringLiteral("notifications");
+
+    // Over `scheduler`, with the desktop's presenter, or with `presenter` when one is given.
+    explicit NotificationService(AlarmScheduler &scheduler, std::unique_ptr<NotificationPresenter> presenter = {},
+                                 QObject *parent = nullptr);
     ~NotificationService() override;
 
-    // Prepares the presenter and loads the saved schedule; reminders whose time passed while
+    // Prepares the presenter and starts the alarm scheduler: alarms whose time passed while
     // the program was closed are shown now.
     QCoro::Task<bool> initialize();
     bool isInitialised() const { return m_initialised; }
@@ -48,7 +55,7 @@ public:
     QCoro::Task<NotificationResult> scheduleNotification(int id, QString title, QString body, QDateTime time, QString payload);
     // Forgets a scheduled reminder; false when there was none with that id.
     bool cancelNotification(int id);
-    // Shows a notification now.
+    // Shows a notification now; fails when the desktop cannot show notifications.
     NotificationResult showNotification(int id, const QString &title, const QString &body, const QString &payload);
 
     // The reminders still to show, soonest first.
@@ -57,14 +64,9 @@ public:
     static QString scheduleFile();
 
 private:
-    bool save(const QList<ScheduledNotification> &schedule);
-    void load();
-    void arm();
-    void fireDue();
     void onTapped(const QString &payload);
 
+    AlarmScheduler &m_scheduler;
     std::unique_ptr<NotificationPresenter> m_presenter;
-    QList<ScheduledNotification> m_schedule;
-    kit::Timer m_timer;
     bool m_initialised = false;
 };

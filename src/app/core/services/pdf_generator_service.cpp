@@ -1,6 +1,7 @@
 #include "app/core/services/pdf_generator_service.h"
 
 #include "app/core/services/export_values.h"
+#include "app/core/services/pdf_layout.h"
 #include "kit/clock.h"
 
 #include <QBuffer>
@@ -92,35 +93,11 @@ Invoice readInvoice(const kit::Json &data)
     return invoice;
 }
 
-QFont font(double pointSize, bool bold = false)
-{
-    QFont f(PdfGeneratorService::fontFamily());
-    f.setPixelSize(std::max(1, int(std::lround(pointSize))));
-    f.setBold(bold);
-    return f;
-}
-
-// One block of the body: its height for a width, and how it paints in a rectangle.
-struct Block {
-    std::function<double(double width)> height;
-    std::function<void(QPainter &, const QRectF &)> paint;
-    bool flexibleSpaceBefore = false;
-};
-
-double textHeight(double size) { return QFontMetricsF(font(size)).height(); }
-
-void drawText(QPainter &p, const QRectF &r, const QString &text, double size, Qt::Alignment align, const QColor &color = Qt::black,
-              bool bold = false)
-{
-    p.setFont(font(size, bold));
-    p.setPen(color);
-    p.drawText(r, int(align | Qt::AlignVCenter), text);
-}
-
-Block gap(double height)
-{
-    return {[height](double) { return height; }, [](QPainter &, const QRectF &) {}};
-}
+using pdf_layout::Block;
+using pdf_layout::drawText;
+using pdf_layout::font;
+using pdf_layout::gap;
+using pdf_layout::textHeight;
 
 Block divider(double height, double thickness)
 {
@@ -238,34 +215,8 @@ QList<Block> bodyBlocks(const Invoice &invoice, bool a4)
     return blocks;
 }
 
-struct Placed {
-    int page;
-    QRectF rect;
-    const Block *block;
-};
-
-// Places the blocks on pages of `bodyHeight` (0: one endless page); the closing line goes to
-// the bottom of the last page.
-QList<Placed> paginate(const QList<Block> &blocks, double left, double top, double width, double bodyHeight, int *pageCount)
-{
-    QList<Placed> placed;
-    int page = 0;
-    double y = 0;
-    for (const Block &block : blocks) {
-        const double h = block.height(width);
-        if (bodyHeight > 0 && y + h > bodyHeight && y > 0) {
-            ++page;
-            y = 0;
-        }
-        double at = y;
-        if (block.flexibleSpaceBefore && bodyHeight > 0)
-            at = std::max(y, bodyHeight - h);
-        placed << Placed{page, QRectF(left, top + at, width, h), &block};
-        y = at + h;
-    }
-    *pageCount = page + 1;
-    return placed;
-}
+using pdf_layout::paginate;
+using pdf_layout::Placed;
 
 double footerHeight() { return textHeight(10) + 4; }
 

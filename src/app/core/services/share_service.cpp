@@ -2,7 +2,9 @@
 
 #include "kit/log.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -16,4 +18,11 @@ QCoro::Task<void> ShareService::shareFile(QString path)
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         KIT_LOG(lcShare, QStringLiteral("⚠️ No file manager opened the folder of %1").arg(QFileInfo(path).fileName()));
     co_return;
+}
+
+QCoro::Task<void> ShareService::shareFileWithText(QString path, QString text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    co_await shareFile(std::move(path));
 }

@@ -11,4 +11,7 @@ class ShareService : public QObject
 public:
     using QObject::QObject;
     virtual QCoro::Task<void> shareFile(QString path);
+    // The file with a text that goes with it: the desktop body puts the text on the
+    // clipboard, to be pasted beside the file, and then shares the file.
+    virtual QCoro::Task<void> shareFileWithText(QString path, QString text);
 };

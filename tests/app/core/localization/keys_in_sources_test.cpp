@@ -126,7 +126,7 @@ TEST(TranslationKeysInSources, EveryKeyUsedHasAnEntry)
         for (auto it = table.cbegin(); it != table.cend(); ++it)
             known.insert(it.key());
     }
-    ASSERT_EQ(known.size(), 1262);
+    ASSERT_EQ(known.size(), 1263);
 
     const QList<Use> uses = keysUsedIn(QStringLiteral(QALVORIN_SOURCE_DIR));
     for (const Use &use : uses) {

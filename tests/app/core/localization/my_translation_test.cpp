@@ -38,8 +38,8 @@ TEST(MyTranslationTables, ListSizesKeysAndRepeats)
 {
     const MyTranslation::Pairs en = MyTranslation::pairs(QStringLiteral("en"));
     const MyTranslation::Pairs ar = MyTranslation::pairs(QStringLiteral("ar"));
-    EXPECT_EQ(en.size(), 1220);
-    EXPECT_EQ(ar.size(), 1266);
+    EXPECT_EQ(en.size(), 1221);
+    EXPECT_EQ(ar.size(), 1267);
     EXPECT_TRUE(MyTranslation::pairs(QStringLiteral("fr")).isEmpty());
 
     QHash<QString, int> enCount, arCount;
@@ -47,7 +47,7 @@ TEST(MyTranslationTables, ListSizesKeysAndRepeats)
         ++enCount[pair.first];
     for (const auto &pair : ar)
         ++arCount[pair.first];
-    EXPECT_EQ(enCount.size(), 1220) << "the English list holds no key twice";
+    EXPECT_EQ(enCount.size(), 1221) << "the English list holds no key twice";
     QStringList repeated;
     for (auto it = arCount.cbegin(); it != arCount.cend(); ++it) {
         if (it.value() > 1)
@@ -62,12 +62,12 @@ TEST(MyTranslationTables, ListSizesKeysAndRepeats)
     EXPECT_EQ(tables[1].first, QStringLiteral("ar"));
     const QSet<QString> enKeys = keySet(tables[0].second);
     const QSet<QString> arKeys = keySet(tables[1].second);
-    EXPECT_EQ(enKeys.size(), 1220);
-    EXPECT_EQ(arKeys.size(), 1242);
-    EXPECT_EQ((enKeys & arKeys).size(), 1200);
+    EXPECT_EQ(enKeys.size(), 1221);
+    EXPECT_EQ(arKeys.size(), 1243);
+    EXPECT_EQ((enKeys & arKeys).size(), 1201);
     EXPECT_EQ((enKeys - arKeys).size(), 20);
     EXPECT_EQ((arKeys - enKeys).size(), 42);
-    EXPECT_EQ((enKeys | arKeys).size(), 1262);
+    EXPECT_EQ((enKeys | arKeys).size(), 1263);
     EXPECT_TRUE((enKeys - arKeys).contains(QStringLiteral("no_internet_connection")));
     EXPECT_TRUE((arKeys - enKeys).contains(QStringLiteral("select_table")));
 }

@@ -1,3 +1,4 @@
+#include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
 #include "support/test_env.h"
 
@@ -31,6 +32,16 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
+// The service of one run of the program, with the scheduler of that run.
+struct OwnScheduler {
+    AlarmScheduler scheduler;
+};
+class ProcessService : private OwnScheduler, public NotificationService
+{
+public:
+    explicit ProcessService(std::unique_ptr<NotificationPresenter> presenter) : NotificationService(scheduler, std::move(presenter)) {}
+};
+
 class NotificationServiceTest : public ::testing::Test
 {
 protected:
@@ -39,7 +50,7 @@ protected:
     {
         auto presenter = std::make_unique<RecordingPresenter>(desktop);
         lastPresenter = presenter.get();
-        auto service = std::make_unique<NotificationService>(std::move(presenter));
+        std::unique_ptr<NotificationService> service = std::make_unique<ProcessService>(std::move(presenter));
         if (initialise) {
             EXPECT_TRUE(test::run(service->initialize()));
         }

@@ -72,8 +72,9 @@ QCoro::Task<TransactionUploadReply> PersonalLedgerData::sendTransactionForm(Tran
     } else if (attachmentType == QLatin1String("file") && hasFile) {
         auto *file = new QFile(result.file, multipart);
         if (!file->open(QIODevice::ReadOnly)) {
+            // The file goes with the multipart body: its message is read first.
             const QString error = QStringLiteral("cannot read the picked file: ") + file->errorString();
-            delete multipart; // and the file with it
+            delete multipart;
             co_return TransactionUploadReply{0, std::nullopt, error};
         }
         QHttpPart part;

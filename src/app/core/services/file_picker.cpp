@@ -1,0 +1,14 @@
+#include "app/core/services/file_picker.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+QCoro::Task<std::optional<QString>> FilePicker::pickFile(QString title, QStringList nameFilters)
+{
+    QFileDialog dialog(nullptr, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        co_return std::nullopt;
+    co_return dialog.selectedFiles().constFirst();
+}

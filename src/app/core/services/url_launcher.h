@@ -1,0 +1,23 @@
+#pragma once
+// Opens links in another application: the desktop's browser for web addresses, the
+// application the desktop names for any other scheme ("sms:", "tel:", "mailto:", ...).
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class UrlLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // True when some application can open the link: always for http and https; for another
+    // scheme, when the desktop names a default handler for it (on Linux the answer of
+    // "xdg-mime query default x-scheme-handler/<scheme>").
+    virtual bool canLaunch(const QUrl &url) const;
+    // Opens the link outside this application; false when the desktop refused it.
+    virtual bool launch(const QUrl &url);
+
+    // The desktop's default handler of links of `scheme`, empty when there is none.
+    static QString schemeHandler(const QString &scheme);
+};

@@ -1,0 +1,55 @@
+#include "app/data/models/reminder/reminder_model.h"
+
+namespace {
+
+kit::Json optionalText(const std::optional<QString> &value) { return value ? kit::Json(kit::toStd(*value)) : kit::Json(); }
+
+std::optional<QString> text(const kit::Json &map, const char *key)
+{
+    if (!map.contains(key) || !map[key].is_string())
+        return std::nullopt;
+    return kit::fromStd(map[key].get<std::string>());
+}
+
+} // namespace
+
+kit::Json ReminderModel::toMap() const
+{
+    return kit::Json{
+        {"id", kit::toStd(id)},
+        {"title", kit::toStd(title)},
+        {"description", kit::toStd(description)},
+        {"dateTime", kit::toStd(dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")))},
+        {"repeatType", kit::toStd(repeatType)},
+        {"linkType", optionalText(linkType)},
+        {"linkId", optionalText(linkId)},
+    };
+}
+
+std::optional<ReminderModel> ReminderModel::fromMap(const kit::Json &map)
+{
+    if (!map.is_object())
+        return std::nullopt;
+    const std::optional<QString> id = text(map, "id");
+    const std::optional<QString> title = text(map, "title");
+    const std::optional<QString> description = text(map, "description");
+    const std::optional<QString> when = text(map, "dateTime");
+    const std::optional<QString> repeatType = text(map, "repeatType");
+    if (!id || !title || !description || !when || !repeatType)
+        return std::nullopt;
+    QDateTime dateTime = QDateTime::fromString(*when, Qt::ISODateWithMs);
+    if (!dateTime.isValid())
+        return std::nullopt;
+    if (dateTime.timeSpec() != Qt::LocalTime) // a time written with a zone names that moment
+        dateTime = dateTime.toLocalTime();
+
+    ReminderModel reminder{*id, *title, *description, dateTime, *repeatType, std::nullopt, std::nullopt};
+    for (auto [key, field] : {std::pair{"linkType", &reminder.linkType}, std::pair{"linkId", &reminder.linkId}}) {
+        if (!map.contains(key) || map[key].is_null())
+            continue;
+        if (!map[key].is_string())
+            return std::nullopt;
+        *field = kit::fromStd(map[key].get<std::string>());
+    }
+    return reminder;
+}

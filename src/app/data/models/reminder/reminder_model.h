@@ -1,0 +1,29 @@
+#pragma once
+// A reminder kept on this machine: its title and description, when it is due (local time),
+// how it repeats and, optionally, the customer, invoice or task of the server it points at.
+// The record never changes; an edit replaces it.
+#include "kit/json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+struct ReminderModel {
+    QString id;                       // a random UUID, made when the reminder is added
+    QString title;
+    QString description;              // may be empty, never null
+    QDateTime dateTime;               // local time
+    QString repeatType;               // "none", "daily", "weekly", "monthly" or "yearly"
+    std::optional<QString> linkType;  // "customer", "invoice" or "task"
+    std::optional<QString> linkId;
+
+    // {"id", "title", "description", "dateTime", "repeatType", "linkType", "linkId"} in this
+    // order; "dateTime" as local ISO-8601 text with milliseconds and no zone, the absent link
+    // fields as null.
+    kit::Json toMap() const;
+    // nullopt when a text field is missing or not text, the date does not read, or a link
+    // field is neither text nor null.
+    static std::optional<ReminderModel> fromMap(const kit::Json &map);
+
+    bool operator==(const ReminderModel &) const = default;
+};

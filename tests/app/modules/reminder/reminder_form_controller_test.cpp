@@ -1,0 +1,100 @@
+// The add and edit forms: what each refuses with a snackbar, and what they hand over.
+#include "reminder_fixture.h"
+
+#include "app/core/functions/pickers.h"
+#include "app/core/services/dialog_host.h"
+#include "app/modules/reminder/controllers/reminder_form_controller.h"
+#include "support/auth_fixture.h"
+
+namespace {
+
+using namespace reminder_test;
+
+class ReminderFormTest : public ReminderFixture
+{
+protected:
+    ReminderFormTest() : controller(makeController(run)) {}
+
+    ProgramRun run{desktop};
+    std::unique_ptr<ReminderController> controller;
+    test::NoticeCapture notices;
+};
+
+TEST_F(ReminderFormTest, AddRefusesAnEmptyTitleAndAMomentInThePast)
+{
+    time.advance(30 * 1000); // opened at 09:00:30
+    ReminderFormController form(*controller, now());
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("خطأ"), QStringLiteral("الرجاء إدخال عنوان التذكير")));
+
+    form.setTitle(QStringLiteral("  ")); // not trimmed: blanks pass
+    form.chooseTime(8, 59);
+    EXPECT_EQ(form.timeText(), QStringLiteral("08:59"));
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("خطأ في الوقت"), QStringLiteral("لا يمكن تحديد وقت في الماضي")));
+    EXPECT_TRUE(controller->items().isEmpty());
+}
+
+TEST_F(ReminderFormTest, AddAfterPickingOnlyADayKeepsTheOpeningHourAndMinute)
+{
+    time.advance(30 * 1000 + 250); // opened at 09:00:30.250
+    ReminderFormController form(*controller, now());
+    EXPECT_EQ(form.repeatType(), QStringLiteral("none"));
+    EXPECT_EQ(form.dateBounds(now()), std::pair(QDate(2026, 1, 1), QDate(2100, 1, 1)));
+    form.setTitle(QStringLiteral("Pay rent"));
+    form.chooseDate(QDate(2026, 1, 5));
+    EXPECT_EQ(form.dateText(), QStringLiteral("2026-01-05"));
+    ASSERT_TRUE(form.save());
+    test::processEvents();
+    ASSERT_EQ(controller->items().size(), 1);
+    const ReminderModel added = controller->items().constFirst();
+    EXPECT_EQ(added.dateTime, QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    EXPECT_EQ(added.repeatType, QStringLiteral("none"));
+    EXPECT_EQ(added.description, QString());
+    EXPECT_EQ(added.linkType, std::nullopt);
+    EXPECT_EQ(added.linkId, std::nullopt);
+}
+
+TEST_F(ReminderFormTest, EditAcceptsThePastAndKeepsTheLink)
+{
+    test::run(controller->addReminder(QStringLiteral("Invoice"), QStringLiteral("x"), now().addDays(2), QStringLiteral("daily"),
+                                      QStringLiteral("invoice"), QStringLiteral("INV-2")));
+    ReminderFormController form(*controller, controller->items().constFirst());
+    EXPECT_TRUE(form.isEdit());
+    EXPECT_EQ(form.repeatIndex(), 1);
+    EXPECT_EQ(form.dateBounds(now()), std::pair(QDate(2025, 1, 1), QDate(2101, 1, 1)));
+    // The pickers, answered through the dialog host: a day, then a dismissed time picker.
+    DialogHost host;
+    host.mount();
+    form.pickDate();
+    ASSERT_EQ(host.openDialogs().size(), 1);
+    const int dateDialog = host.openDialogs().constFirst();
+    EXPECT_EQ(host.kindOf(dateDialog), pickers::DateKind);
+    EXPECT_EQ(host.propertiesOf(dateDialog),
+              (QVariantMap{{"first", "2025-01-01"}, {"last", "2101-01-01"}, {"initial", "2026-01-03"}}));
+    host.reportResult(dateDialog, QStringLiteral("2025-12-31"));
+    EXPECT_EQ(form.dateText(), QStringLiteral("2025-12-31"));
+    form.pickTime();
+    ASSERT_EQ(host.openDialogs().size(), 1);
+    EXPECT_EQ(host.propertiesOf(host.openDialogs().constFirst()), (QVariantMap{{"initial", "09:00"}}));
+    host.reportClosed(host.openDialogs().constFirst());
+    EXPECT_EQ(form.timeText(), QStringLiteral("09:00"));
+    form.setRepeatIndex(3);
+    form.setTitle(QStringLiteral("Invoice due"));
+    ASSERT_TRUE(form.save());
+    test::processEvents();
+    const ReminderModel saved = controller->items().constFirst();
+    EXPECT_EQ(saved.id, QStringLiteral("id-1"));
+    EXPECT_EQ(saved.title, QStringLiteral("Invoice due"));
+    EXPECT_EQ(saved.dateTime, QDateTime(QDate(2025, 12, 31), QTime(9, 0)));
+    EXPECT_EQ(saved.repeatType, QStringLiteral("monthly"));
+    EXPECT_EQ(saved.linkType, QStringLiteral("invoice"));
+    EXPECT_EQ(saved.linkId, QStringLiteral("INV-2"));
+    EXPECT_TRUE(notices.notices().isEmpty());
+
+    form.setTitle(QString());
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("خطأ"), QStringLiteral("الرجاء إدخال عنوان التذكير")));
+}
+
+} // namespace
