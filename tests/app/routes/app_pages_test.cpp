@@ -104,13 +104,12 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
         const char *route;
         QVariantMap parameters;
     } cases[] = {
-        {"/pos/sales/42", "/pos/sales/:id", {{QStringLiteral("id"), QStringLiteral("42")}}},
         {"/pos/sales/42/receipt", "/pos/sales/:id/receipt", {{QStringLiteral("id"), QStringLiteral("42")}}},
         {"/pos/sales/42/receipt-html", "/pos/sales/:id/receipt-html", {{QStringLiteral("id"), QStringLiteral("42")}}},
-        {"/pos/returns/9?from=list", "/pos/returns/:id",
+        {"/pos/sales/9/receipt?from=list", "/pos/sales/:id/receipt",
          {{QStringLiteral("id"), QStringLiteral("9")}, {QStringLiteral("from"), QStringLiteral("list")}}},
-        {"/pos/returns/a%20b", "/pos/returns/:id", {{QStringLiteral("id"), QStringLiteral("a b")}}},
-        {"/pos/sales", "/pos/sales", {}},
+        {"/pos/sales/a%20b/receipt", "/pos/sales/:id/receipt", {{QStringLiteral("id"), QStringLiteral("a b")}}},
+        {"/clients-list", "/clients-list", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);

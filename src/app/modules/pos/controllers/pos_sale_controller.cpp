@@ -9,6 +9,7 @@
 #include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
+#include "app/modules/pos/controllers/parts/pos_payment_accounts.h"
 #include "app/modules/pos/controllers/pos_lookup.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "kit/log.h"
@@ -34,19 +35,6 @@ void warn(const QString &message) { feedback::warningSnackbar(kWarning, message)
 
 QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 QString id(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
-
-// The keys under which the accounts of a standard method may stand, in lookup order.
-QStringList accountKeysOf(const QString &method)
-{
-    static const QHash<QString, QStringList> aliases{
-        {QStringLiteral("cash"), {QStringLiteral("cash"), QStringLiteral("نقدي"), QStringLiteral("كاش")}},
-        {QStringLiteral("card"), {QStringLiteral("card"), QStringLiteral("شبكة")}},
-        {QStringLiteral("bank_transfer"), {QStringLiteral("bank_transfer"), QStringLiteral("تحويل بنكي")}},
-        {QStringLiteral("other"), {QStringLiteral("other"), QStringLiteral("أخرى")}},
-        {QStringLiteral("advance"), {QStringLiteral("advance")}},
-    };
-    return aliases.value(method);
-}
 
 // "7" and 7 give 7; 7.5, a word or nothing give none.
 std::optional<qint64> accountIdFromText(const kit::Json &value) { return pos::parseInteger(pos::textForm(value)); }
@@ -474,23 +462,10 @@ QCoro::Task<void> PosSaleController::loadPaymentOptions(int locationId)
 
 QList<PosAccountOptionModel> PosSaleController::getAccountsForPaymentType(const QString &method) const
 {
-    QStringList keys = accountKeysOf(method);
-    if (keys.isEmpty()) {
-        keys << method;
-        const auto meta = m_paymentMethodMeta.constFind(method);
-        keys << (meta != m_paymentMethodMeta.cend() ? meta->category : method);
-    }
-    QList<PosAccountOptionModel> out;
-    QSet<qint64> seen;
-    for (const QString &key : std::as_const(keys)) {
-        for (const PosAccountOptionModel &account : m_accountsByMethod.value(key)) {
-            if (!seen.contains(account.id)) {
-                seen.insert(account.id);
-                out << account;
-            }
-        }
-    }
-    return out;
+    const auto meta = m_paymentMethodMeta.constFind(method);
+    const std::optional<QString> category =
+        meta != m_paymentMethodMeta.cend() ? std::optional<QString>(meta->category) : std::nullopt;
+    return pos::accountsForPaymentMethod(method, category, m_accountsByMethod);
 }
 
 std::optional<PosPaymentMethodMetaModel> PosSaleController::getPaymentMethodMeta(const QString &method) const
