@@ -64,15 +64,17 @@ void BM_AppendAPageOfSales(benchmark::State &state)
     PosVisibleSalesModel visible;
     visible.setHistory(&controller);
     controller.setSalesSearchText(QStringLiteral("inv"));
+    for (int page = 0; page < loaded / 20; ++page)
+        controller.takeSalesPage(sales(page * 20 + 1, 20), page + 1);
+    auto *list = static_cast<kit::RecordListModel<PosSaleModel> *>(controller.salesListModel());
+    const QList<PosSaleModel> next = sales(loaded + 1, 20);
     for (auto _ : state) {
-        state.PauseTiming();
-        static_cast<kit::RecordListModel<PosSaleModel> *>(controller.salesListModel())->clear();
-        for (int page = 0; page < loaded / 20; ++page)
-            controller.takeSalesPage(sales(page * 20 + 1, 20), page + 1);
-        QList<PosSaleModel> page = sales(loaded + 1, 20);
-        state.ResumeTiming();
-        controller.takeSalesPage(std::move(page), loaded / 20 + 1);
+        controller.takeSalesPage(next, loaded / 20 + 1);
         benchmark::DoNotOptimize(visible.rowCount());
+        state.PauseTiming();
+        while (list->size() > loaded)
+            list->removeAt(list->size() - 1);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_AppendAPageOfSales)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

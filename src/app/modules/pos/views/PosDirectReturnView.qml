@@ -29,6 +29,9 @@ Page {
 
     Component.onCompleted: controller.ensureDirectReturnData()
 
+    // One share of the lines table's width: the product takes 3, the other columns 2 each,
+    // beside the 48-unit delete column.
+    readonly property real share: Math.max(0, (width - 32 - 48 - 40) / 11)
     function quantityText(value) {
         return Number.isInteger(value) ? String(value) : NumberFormat.fixed2(value)
     }
@@ -251,11 +254,11 @@ Page {
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 3; text: "منتج"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: "الكمية الأصلية"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: "كمية المرتجع"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: "سعر الوحدة"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: "المجموع"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 3 * page.share; text: "منتج"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; text: "الكمية الأصلية"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; text: "كمية المرتجع"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; text: "سعر الوحدة"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; text: "المجموع"; color: AppTheme.current.onPrimary; font.bold: true }
                         Item { implicitWidth: 48 }
                     }
                 }
@@ -277,15 +280,14 @@ Page {
                         required property real maxQuantity
                         required property bool isFreeLine
                         Layout.fillWidth: true
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 3; text: line.productName; elide: Text.ElideRight }
+                        Label { Layout.preferredWidth: 3 * page.share; text: line.productName; elide: Text.ElideRight }
                         Label {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 2
+                            Layout.preferredWidth: 2 * page.share
                             text: page.quantityText(line.isFreeLine ? 0 : line.maxQuantity + line.quantity)
                         }
                         RowLayout {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 2
+                            Layout.preferredWidth: 2 * page.share
+                            Layout.maximumWidth: 2 * page.share
                             spacing: 0
                             IconButton {
                                 iconName: "remove"
@@ -299,8 +301,8 @@ Page {
                                 onClicked: page.controller.updateDirectReturnQuantityByIndex(line.index, line.quantity + 1)
                             }
                         }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: NumberFormat.fixed2(line.unitPriceIncTax) }
-                        Label { Layout.fillWidth: true; Layout.preferredWidth: 2; text: NumberFormat.fixed2(line.quantity * line.unitPriceIncTax) }
+                        Label { Layout.preferredWidth: 2 * page.share; text: NumberFormat.fixed2(line.unitPriceIncTax) }
+                        Label { Layout.preferredWidth: 2 * page.share; text: NumberFormat.fixed2(line.quantity * line.unitPriceIncTax) }
                         IconButton {
                             implicitWidth: 48
                             iconName: "delete"

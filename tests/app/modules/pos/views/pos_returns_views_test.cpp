@@ -130,9 +130,9 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
     EXPECT_EQ(item(QStringLiteral("amountField"))->property("text").toString(), "130.00");
     shot(QStringLiteral("sale_payment_dialog"));
-    QObject *payment = item(QStringLiteral("PosSalePaymentDialog"));
-    if (payment)
-        QMetaObject::invokeMethod(payment, "close");
+    QObject *payment = page->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
+    ASSERT_TRUE(payment);
+    QMetaObject::invokeMethod(payment, "close");
     test::processEvents(300);
 
     router().toNamed(QStringLiteral("/pos/sales/77"), 77);
@@ -154,6 +154,19 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     EXPECT_EQ(item(QStringLiteral("returnTotal"))->property("text").toString(), "100.00");
     EXPECT_TRUE(item(QStringLiteral("accountBox")));
     shot(QStringLiteral("return_screen"));
+
+    // The submit button cannot be pressed while the return is on its way.
+    test::ScriptedReply slow;
+    slow.delayMs = 400;
+    slow.body = kit::dumpJson({{"success", true}});
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), slow);
+    QCoro::Task<bool> sending = returns->processReturn(77);
+    test::processEvents(50);
+    ASSERT_TRUE(item(QStringLiteral("submitButton")));
+    EXPECT_FALSE(item(QStringLiteral("submitButton"))->isEnabled());
+    EXPECT_TRUE(test::run(std::move(sending)));
+    test::processEvents(50);
+    EXPECT_TRUE(item(QStringLiteral("submitButton"))->isEnabled());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
