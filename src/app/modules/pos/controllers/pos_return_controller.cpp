@@ -35,14 +35,6 @@ PosPaymentRepository paymentRepositoryOf(kit::Container &container)
     return PosPaymentRepository();
 }
 
-// "7" and 7 give 7; 7.5, a word or nothing give none.
-std::optional<qint64> accountIdFromText(const kit::Json &value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    return pos::parseInteger(pos::textForm(value));
-}
-
 } // namespace
 
 PosReturnItemListModel::PosReturnItemListModel(const PosReturnController *controller, QObject *parent)
@@ -385,46 +377,15 @@ QCoro::Task<void> PosReturnController::loadPaymentOptions(int locationId)
         m_paymentOptionsStatus = result.failure();
     } else {
         try {
-            const kit::Json &reply = result.value();
-            const kit::Json &inner = pos::at(reply, "data");
-            const kit::Json &root = inner.is_object() ? inner : reply;
-
-            QList<PosPaymentOptionModel> options;
-            const kit::Json &types = pos::at(root, "payment_types");
-            if (types.is_array())
-                for (const kit::Json &entry : types)
-                    if (auto option = PosPaymentOptionModel::fromJson(entry))
-                        options << *option;
-
-            QHash<QString, PosPaymentMethodMetaModel> meta;
-            const kit::Json &methods = pos::at(root, "payment_methods_data");
-            if (methods.is_object())
-                for (auto it = methods.begin(); it != methods.end(); ++it)
-                    if (it.value().is_object())
-                        if (auto entry = PosPaymentMethodMetaModel::fromJson(it.value()))
-                            meta.insert(kit::fromStd(it.key()), *entry);
-
-            pos::AccountsByMethod accounts;
-            const kit::Json &byMethod = pos::at(root, "accounts_by_method");
-            if (byMethod.is_object()) {
-                for (auto it = byMethod.begin(); it != byMethod.end(); ++it) {
-                    QList<PosAccountOptionModel> list;
-                    if (it.value().is_array())
-                        for (const kit::Json &entry : it.value())
-                            if (auto account = PosAccountOptionModel::fromJson(entry))
-                                list << *account;
-                    accounts.insert(kit::fromStd(it.key()), list);
-                }
-            }
-
-            const kit::Json &defaults = pos::at(root, "default_accounts");
-            m_paymentOptions = options;
-            m_paymentMethodMeta = meta;
-            m_accountsByMethod = accounts;
-            m_defaultCashAccountId = accountIdFromText(pos::at(defaults, "cash"));
-            m_defaultCardAccountId = accountIdFromText(pos::at(defaults, "card"));
-            m_defaultBankTransferAccountId = accountIdFromText(pos::at(defaults, "bank_transfer"));
-            m_defaultOtherAccountId = accountIdFromText(pos::at(defaults, "other"));
+            pos::PaymentOptionsReply read;
+            pos::PaymentOptionsReply::readInto(result.value(), read);
+            m_paymentOptions = read.options;
+            m_paymentMethodMeta = read.methodMeta;
+            m_accountsByMethod = read.accountsByMethod;
+            m_defaultCashAccountId = read.defaultCash;
+            m_defaultCardAccountId = read.defaultCard;
+            m_defaultBankTransferAccountId = read.defaultBankTransfer;
+            m_defaultOtherAccountId = read.defaultOther;
 
             if (!m_paymentOptions.isEmpty()) {
                 const QString first = m_paymentOptions.first().value;

@@ -280,7 +280,7 @@ Page {
                         required property real maxQuantity
                         required property bool isFreeLine
                         Layout.fillWidth: true
-                        Label { Layout.preferredWidth: 3 * page.share; text: line.productName; elide: Text.ElideRight }
+                        Label { Layout.preferredWidth: 3 * page.share; horizontalAlignment: Text.AlignLeft; text: line.productName; elide: Text.ElideRight }
                         Label {
                             Layout.preferredWidth: 2 * page.share
                             text: page.quantityText(line.isFreeLine ? 0 : line.maxQuantity + line.quantity)

@@ -102,7 +102,7 @@ Page {
                             anchors.fill: parent
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                Label { Layout.fillWidth: true; text: item.modelData.name; font.bold: true; elide: Text.ElideRight }
+                                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: item.modelData.name; font.bold: true; elide: Text.ElideRight }
                                 Label { text: Tr.t("quantity") + ": " + item.modelData.quantity; color: AppTheme.current.hintColor }
                             }
                             Label { text: NumberFormat.fixed2(item.modelData.amount) + " " + Tr.t("currency_symbol"); font.bold: true }

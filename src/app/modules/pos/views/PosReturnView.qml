@@ -100,7 +100,7 @@ Page {
                         spacing: 4
                         RowLayout {
                             Layout.fillWidth: true
-                            Label { Layout.fillWidth: true; text: card.productName; font.bold: true; elide: Text.ElideRight }
+                            Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: card.productName; font.bold: true; elide: Text.ElideRight }
                             Label { text: NumberFormat.fixed2(card.unitPrice); font.bold: true }
                         }
                         Label { text: "الكمية المباعة: " + NumberFormat.quantity(card.soldQuantity); color: AppTheme.current.hintColor }

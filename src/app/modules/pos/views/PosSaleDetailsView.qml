@@ -234,7 +234,7 @@ Page {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 0
-                                    Label { Layout.fillWidth: true; text: line.modelData.name; font.bold: true; elide: Text.ElideRight }
+                                    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: line.modelData.name; font.bold: true; elide: Text.ElideRight }
                                     Label {
                                         visible: line.modelData.variation !== ""
                                         text: line.modelData.variation

@@ -54,7 +54,7 @@ Dialog {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 0
-                        Label { Layout.fillWidth: true; text: row.modelData.name; elide: Text.ElideRight }
+                        Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: row.modelData.name; elide: Text.ElideRight }
                         Label {
                             text: "SKU: " + row.modelData.sku + " | Barcode: " + row.modelData.barcode
                             color: AppTheme.current.hintColor
