@@ -105,6 +105,19 @@ public:
         endInsertRows();
     }
     void append(T item) { insert(int(m_items.size()), std::move(item)); }
+    // The records at the end, announced as one insertion.
+    void append(QList<T> items)
+    {
+        if (items.isEmpty())
+            return;
+        const int first = int(m_items.size());
+        beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
+        for (T &item : items) {
+            m_items.append(std::move(item));
+            attach(m_items.last());
+        }
+        endInsertRows();
+    }
     void removeAt(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);

@@ -61,6 +61,7 @@
 #include "app/modules/pos/controllers/pos_expense_controller.h"
 #include "app/modules/pos/controllers/pos_product_details_controller.h"
 #include "app/modules/pos/controllers/pos_report_controller.h"
+#include "app/modules/pos/controllers/pos_return_controller.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
 #include "app/modules/budget/bindings/budget_binding.h"
 #include "app/modules/budget/controllers/budget_controller.h"
@@ -211,8 +212,9 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<PosHomeController>(), kSlidePlatform),
         route("/pos-settings", posView(QStringLiteral("PosSettingsView")), {&PosBinding::dependencies, &PosSettingsBinding::dependencies},
               kit::controller<PosSettingsViewState>(), kSlideFromRight),
-        route("/pos/sales", placeholder, pos, kSlideFromRight),             // PosSaleListView
-        route("/pos/sales/:id", placeholder, pos, kSlideFromRight),         // PosSaleDetailsView
+        route("/pos/sales", posView(QStringLiteral("PosSaleListView")), pos, kit::controller<PosSaleController>(), kSlideFromRight),
+        route("/pos/sales/:id", posView(QStringLiteral("PosSaleDetailsView")), pos, kit::controller<PosSaleController>(),
+              kSlideFromRight),
         // The path's id is not read: the sale comes with the arguments.
         route("/pos/sales/:id/receipt-html", posView(QStringLiteral("PosReceiptHtmlView")), {&PosReceiptHtmlBinding::dependencies},
               kit::controller<PosReceiptHtmlController>(), kSlideFromRight),
@@ -225,12 +227,15 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
               kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
         route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
-        route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
-        route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
+        route("/pos/return", posView(QStringLiteral("PosReturnView")), pos, kit::controller<PosReturnController>(), kSlideFromRight),
+        route("/pos/direct-return", posView(QStringLiteral("PosDirectReturnView")), pos, kit::controller<PosReturnController>(),
+              kSlideFromRight),
         route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},
               kSlideFromRight),                                             // PosPrinterSettingsView
-        route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
-        route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
+        route("/pos/returns-list", posView(QStringLiteral("PosReturnListView")), pos, kit::controller<PosReturnController>(),
+              kSlideFromRight),
+        route("/pos/returns/:id", posView(QStringLiteral("PosReturnDetailsView")), pos, kit::controller<PosReturnController>(),
+              kSlideFromRight),
         route("/pos/shift-details", posView(QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
               kSlideFromRight),
         route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),

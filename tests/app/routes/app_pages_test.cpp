@@ -108,14 +108,15 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
         {"/pos/sales/42", "/pos/sales/:id", {{QStringLiteral("id"), QStringLiteral("42")}}},
         {"/pos/returns/9?from=list", "/pos/returns/:id",
          {{QStringLiteral("id"), QStringLiteral("9")}, {QStringLiteral("from"), QStringLiteral("list")}}},
-        {"/pos/returns/a%20b", "/pos/returns/:id", {{QStringLiteral("id"), QStringLiteral("a b")}}},
-        {"/pos/sales", "/pos/sales", {}},
+        {"/pos/sales/a%20b/receipt", "/pos/sales/:id/receipt", {{QStringLiteral("id"), QStringLiteral("a b")}}},
+        {"/clients-list", "/clients-list", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         ASSERT_TRUE(router().toNamed(QString::fromUtf8(c.path)));
-        EXPECT_EQ(screen()->property("routeName").toString(), QString::fromUtf8(c.route));
-        EXPECT_EQ(toMap(screen()->property("routeParameters")), c.parameters);
+        ASSERT_NE(router().current(), nullptr);
+        EXPECT_EQ(router().current()->name, QString::fromUtf8(c.route));
+        EXPECT_EQ(router().currentParameters(), c.parameters);
     }
 
     // A screen keeps what it was opened with when another route goes on top of it.

@@ -23,6 +23,9 @@ namespace {
 // transaction form and "SAR" after a transfer's amount as written, in both languages. The voice
 // dialog's "processing", the client page's "ريال" and the clients page's empty state, report,
 // search, filter and add tooltips have no entries either.
+// transaction form and "SAR" after a transfer's amount as written, in both languages. The
+// sales list's filters tooltip and dialog title, and the sale details' customer and subtotal
+// rows, its delete dialog and its missing-sale text have no entries either.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -63,7 +66,13 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("server_error"),
                                       QStringLiteral("template_saved_successfully"),
                                       QStringLiteral("error_saving_template"),
-                                      QStringLiteral("error_previewing_template")};
+                                      QStringLiteral("error_previewing_template"),
+                                      QStringLiteral("filters"),
+                                      QStringLiteral("customer"),
+                                      QStringLiteral("subtotal"),
+                                      QStringLiteral("delete_sale"),
+                                      QStringLiteral("confirm_delete_sale"),
+                                      QStringLiteral("sale_not_found")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

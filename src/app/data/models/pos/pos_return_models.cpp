@@ -70,8 +70,8 @@ PosReturnItemModel PosReturnItemModel::fromLine(const PosReturnLineModel &line)
     item.unitPriceIncTax = line.unitPriceIncTax;
     item.unitItemTax = line.unitItemTax;
     item.taxId = line.taxId;
-    item.availableQuantity = line.availableQuantity;
-    item.isDirectReturn = false;
+    item.maxQuantity = line.availableQuantity;
+    item.isFreeLine = false;
     return item;
 }
 
@@ -80,8 +80,8 @@ PosReturnItemModel PosReturnItemModel::fromDirectLine(const PosReturnLineModel &
     PosReturnItemModel item = fromLine(line);
     item.sellLineId.reset();
     item.quantity = 1;
-    item.availableQuantity = 0;
-    item.isDirectReturn = true;
+    item.maxQuantity = 0;
+    item.isFreeLine = true;
     return item;
 }
 
@@ -92,10 +92,10 @@ PosReturnItemModel PosReturnItemModel::copyWith(double newQuantity) const
     return copy;
 }
 
-Json PosReturnItemModel::toJson(bool direct) const
+Json PosReturnItemModel::toJson(bool full) const
 {
     Json j = Json::object();
-    if (direct) {
+    if (full) {
         j["product_id"] = productId;
         j["variation_id"] = variationId;
         j["quantity"] = quantity;
@@ -103,6 +103,10 @@ Json PosReturnItemModel::toJson(bool direct) const
         j["unit_price_inc_tax"] = unitPriceIncTax;
         j["unit_item_tax"] = unitItemTax;
         j["tax_id"] = pos::toJson(taxId);
+        // A line copied from an invoice names the sold line, so that the server counts what
+        // of it has come back already.
+        if (sellLineId)
+            j["sell_line_id"] = *sellLineId;
     } else {
         j["sell_line_id"] = pos::toJson(sellLineId);
         j["quantity"] = quantity;

@@ -56,19 +56,21 @@ struct PosReturnItemModel {
     double unitPriceIncTax = 0;
     double unitItemTax = 0;
     std::optional<qint64> taxId;
-    // The most that may be returned; 0 for a direct-return line.
-    double availableQuantity = 0;
-    bool isDirectReturn = false;
+    // The most that may be returned of an invoice line; 0 for a free line.
+    double maxQuantity = 0;
+    // Added from a product row, not copied from an invoice: no sell line, no upper bound.
+    bool isFreeLine = false;
 
     // A line of a return against an invoice: quantity 0, the line's available quantity.
     static PosReturnItemModel fromLine(const PosReturnLineModel &line);
-    // A line of a return without an invoice: no sell line, quantity 1, nothing available.
+    // A free line of a return without an invoice: no sell line, quantity 1, no bound.
     static PosReturnItemModel fromDirectLine(const PosReturnLineModel &line);
 
     PosReturnItemModel copyWith(double newQuantity) const;
-    // Direct: product_id, variation_id, quantity, unit_price, unit_price_inc_tax,
-    // unit_item_tax, tax_id. Otherwise: sell_line_id, quantity.
-    kit::Json toJson(bool direct) const;
+    // Full: product_id, variation_id, quantity, unit_price, unit_price_inc_tax,
+    // unit_item_tax, tax_id, then sell_line_id for a line copied from an invoice.
+    // Otherwise: sell_line_id, quantity.
+    kit::Json toJson(bool full) const;
 };
 
 // The refund of a return.

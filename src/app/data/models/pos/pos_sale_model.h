@@ -8,6 +8,7 @@
 #include "kit/json.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -96,3 +97,6 @@ struct PosSaleModel {
     // final_total minus totalPaid(); negative for an overpaid sale.
     double remainingAmount() const;
 };
+
+// Route arguments carry sales (the return screen's {"sale": sale}).
+Q_DECLARE_METATYPE(PosSaleModel)

@@ -26,6 +26,7 @@
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_report_controller.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
+#include "app/modules/pos/controllers/pos_return_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/services/pos_keyboard_focus_service.h"
 #include "app/modules/pos/services/pos_search_focus_service.h"
@@ -118,6 +119,7 @@ void PosBinding::dependencies()
     // The back office.
     registerLazily<PosExpenseController>();
     registerLazily<PosReportController>();
+    registerLazily<PosReturnController>();
     // The side menu's state outlives every screen; the first registration stays.
     container.findOrPut<PosDrawerController>(true);
 }

@@ -9,6 +9,7 @@
 #include "app/modules/pos/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
+#include "app/modules/pos/controllers/pos_return_controller.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/services/pos_keyboard_focus_service.h"
@@ -524,14 +525,9 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
 
 void PosHomeController::returnInvoice(const QString &invoiceNo)
 {
-    // The return screens validate the invoice; until they exist the number is only checked
-    // for presence.
     KIT_LOG(lcCashier, QStringLiteral("🔎 return search => ") + invoiceNo);
-    if (invoiceNo.isEmpty()) {
-        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("enter_invoice_no"));
-        return;
-    }
-    nav::toNamed(QStringLiteral("/pos/returns-list"));
+    if (PosReturnController *returns = m_container.find<PosReturnController>())
+        returns->validateReturnAndNavigate(invoiceNo);
 }
 
 void PosHomeController::openAddProductPage()

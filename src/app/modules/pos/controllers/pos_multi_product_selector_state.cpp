@@ -56,14 +56,28 @@ void PosMultiProductSelectorState::toggleSelection(qint64 variationId, bool sele
     Q_EMIT changed();
 }
 
-QCoro::Task<int> PosMultiProductSelectorState::addSelectedProducts()
+QList<PosProductModel> PosMultiProductSelectorState::selectedProducts() const
 {
-    QPointer<PosMultiProductSelectorState> self(this);
-    QPointer<PosSaleController> sale = m_sale;
     QList<PosProductModel> chosen;
     for (const PosProductModel &p : loaded())
         if (m_selected.contains(p.variationId))
             chosen << p;
+    return chosen;
+}
+
+QVariantList PosMultiProductSelectorState::selectedVariationIds() const
+{
+    QVariantList ids;
+    for (const PosProductModel &p : selectedProducts())
+        ids << p.variationId;
+    return ids;
+}
+
+QCoro::Task<int> PosMultiProductSelectorState::addSelectedProducts()
+{
+    QPointer<PosMultiProductSelectorState> self(this);
+    QPointer<PosSaleController> sale = m_sale;
+    const QList<PosProductModel> chosen = selectedProducts();
     const int count = int(chosen.size());
     Q_EMIT closeRequested();
     for (const PosProductModel &p : chosen) {

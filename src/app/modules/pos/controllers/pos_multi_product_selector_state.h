@@ -1,6 +1,7 @@
 #pragma once
 // Several products of the loaded catalogue ticked at once, found by name, SKU or barcode, and
-// put into the cart together. It sends no request of its own.
+// put into the cart together (or handed to a return without an invoice). It sends no request
+// of its own.
 #include "app/data/models/pos/pos_product_model.h"
 
 #include <QObject>
@@ -33,6 +34,10 @@ public:
     QVariantList filteredProductsVariant() const;
     int selectedCount() const { return int(m_selected.size()); }
     Q_INVOKABLE void toggleSelection(qint64 variationId, bool selected);
+    // Every selected product of the whole loaded list, in catalogue order: a choice hidden by
+    // the search text stays chosen.
+    QList<PosProductModel> selectedProducts() const;
+    Q_INVOKABLE QVariantList selectedVariationIds() const;
     // Every selected product of the whole loaded list, in catalogue order, into the cart;
     // the number of products handed over.
     QCoro::Task<int> addSelectedProducts();

@@ -9,6 +9,7 @@
 #include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
+#include "app/modules/pos/controllers/parts/pos_payment_accounts.h"
 #include "app/modules/pos/controllers/pos_lookup.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "kit/log.h"
@@ -35,21 +36,6 @@ void warn(const QString &message) { feedback::warningSnackbar(kWarning, message)
 QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 QString id(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
-// The keys under which the accounts of a standard method may stand, in lookup order.
-QStringList accountKeysOf(const QString &method)
-{
-    static const QHash<QString, QStringList> aliases{
-        {QStringLiteral("cash"), {QStringLiteral("cash"), QStringLiteral("نقدي"), QStringLiteral("كاش")}},
-        {QStringLiteral("card"), {QStringLiteral("card"), QStringLiteral("شبكة")}},
-        {QStringLiteral("bank_transfer"), {QStringLiteral("bank_transfer"), QStringLiteral("تحويل بنكي")}},
-        {QStringLiteral("other"), {QStringLiteral("other"), QStringLiteral("أخرى")}},
-        {QStringLiteral("advance"), {QStringLiteral("advance")}},
-    };
-    return aliases.value(method);
-}
-
-// "7" and 7 give 7; 7.5, a word or nothing give none.
-std::optional<qint64> accountIdFromText(const kit::Json &value) { return pos::parseInteger(pos::textForm(value)); }
 
 } // namespace
 
@@ -434,75 +420,36 @@ QCoro::Task<void> PosSaleController::loadPaymentOptions(int locationId)
         say(QStringLiteral("Error loading payment options: ") + statusText(result.failure()));
         co_return;
     }
+    pos::PaymentOptionsReply read{m_paymentOptions.items(), m_paymentMethodMeta, m_accountsByMethod, m_accountGroups,
+                                  m_defaultCashAccount, m_defaultCardAccount, m_defaultBankTransferAccount, m_defaultOtherAccount};
     try {
-        const kit::Json &reply = result.value();
-        const kit::Json &nested = pos::at(reply, "data");
-        if (!nested.is_null() && !nested.is_object())
-            throw std::runtime_error("data is not a map");
-        const kit::Json &root = nested.is_object() ? nested : reply;
-
-        m_paymentOptions.replace(pos::recordList<PosPaymentOptionModel>(pos::at(root, "payment_types"), "payment_types"));
-
-        QHash<QString, PosPaymentMethodMetaModel> meta;
-        const kit::Json &methods = pos::objectOrNull(pos::at(root, "payment_methods_data"), "payment_methods_data");
-        if (methods.is_object()) {
-            for (auto it = methods.begin(); it != methods.end(); ++it) {
-                if (it.value().is_object())
-                    meta.insert(kit::fromStd(it.key()), pos::nested<PosPaymentMethodMetaModel>(it.value(), it.key()));
-            }
-        }
-        m_paymentMethodMeta = meta;
-
-        QHash<QString, QList<PosAccountOptionModel>> accounts;
-        QStringList groups;
-        const kit::Json &byMethod = pos::objectOrNull(pos::at(root, "accounts_by_method"), "accounts_by_method");
-        if (byMethod.is_object()) {
-            for (auto it = byMethod.begin(); it != byMethod.end(); ++it) {
-                const QString key = kit::fromStd(it.key());
-                accounts.insert(key, it.value().is_array() ? pos::recordList<PosAccountOptionModel>(it.value(), it.key())
-                                                           : QList<PosAccountOptionModel>());
-                groups << key;
-            }
-        }
-        m_accountsByMethod = accounts;
-        m_accountGroups = groups;
-
-        const kit::Json &defaults = pos::objectOrNull(pos::at(root, "default_accounts"), "default_accounts");
-        m_defaultCashAccount = accountIdFromText(pos::at(defaults, "cash"));
-        m_defaultCardAccount = accountIdFromText(pos::at(defaults, "card"));
-        m_defaultBankTransferAccount = accountIdFromText(pos::at(defaults, "bank_transfer"));
-        m_defaultOtherAccount = accountIdFromText(pos::at(defaults, "other"));
-
+        pos::PaymentOptionsReply::readInto(result.value(), read);
         QStringList types;
-        for (const PosPaymentOptionModel &option : m_paymentOptions.items())
+        for (const PosPaymentOptionModel &option : std::as_const(read.options))
             types << option.value;
         say(QStringLiteral("PAYMENT_OPTIONS_DEBUG => types=[") + types.join(QStringLiteral(", ")) + QStringLiteral("] | groups=[")
-            + groups.join(QStringLiteral(", ")) + QStringLiteral("]"));
+            + read.groups.join(QStringLiteral(", ")) + QStringLiteral("]"));
     } catch (...) {
+        // What was read before the fault stays replaced.
         say(QStringLiteral("Error loading payment options: ") + kit::describeException(std::current_exception()));
     }
+    m_paymentOptions.replace(read.options);
+    m_paymentMethodMeta = read.methodMeta;
+    m_accountsByMethod = read.accountsByMethod;
+    m_accountGroups = read.groups;
+    m_defaultCashAccount = read.defaultCash;
+    m_defaultCardAccount = read.defaultCard;
+    m_defaultBankTransferAccount = read.defaultBankTransfer;
+    m_defaultOtherAccount = read.defaultOther;
     Q_EMIT paymentOptionsChanged();
 }
 
 QList<PosAccountOptionModel> PosSaleController::getAccountsForPaymentType(const QString &method) const
 {
-    QStringList keys = accountKeysOf(method);
-    if (keys.isEmpty()) {
-        keys << method;
-        const auto meta = m_paymentMethodMeta.constFind(method);
-        keys << (meta != m_paymentMethodMeta.cend() ? meta->category : method);
-    }
-    QList<PosAccountOptionModel> out;
-    QSet<qint64> seen;
-    for (const QString &key : std::as_const(keys)) {
-        for (const PosAccountOptionModel &account : m_accountsByMethod.value(key)) {
-            if (!seen.contains(account.id)) {
-                seen.insert(account.id);
-                out << account;
-            }
-        }
-    }
-    return out;
+    const auto meta = m_paymentMethodMeta.constFind(method);
+    const std::optional<QString> category =
+        meta != m_paymentMethodMeta.cend() ? std::optional<QString>(meta->category) : std::nullopt;
+    return pos::accountsForPaymentMethod(method, category, m_accountsByMethod);
 }
 
 std::optional<PosPaymentMethodMetaModel> PosSaleController::getPaymentMethodMeta(const QString &method) const

@@ -66,15 +66,15 @@ TEST(PosReturnModelsTest, RequestsHaveAnInvoiceFormAndADirectForm)
 
     const PosReturnItemModel fromInvoice = PosReturnItemModel::fromLine(line).copyWith(2);
     EXPECT_EQ(fromInvoice.sellLineId, 31);
-    EXPECT_EQ(fromInvoice.availableQuantity, 2);
-    EXPECT_FALSE(fromInvoice.isDirectReturn);
+    EXPECT_EQ(fromInvoice.maxQuantity, 2);
+    EXPECT_FALSE(fromInvoice.isFreeLine);
     EXPECT_EQ(PosReturnItemModel::fromLine(line).quantity, 0);
 
     const PosReturnItemModel direct = PosReturnItemModel::fromDirectLine(line);
     EXPECT_FALSE(direct.sellLineId);
     EXPECT_EQ(direct.quantity, 1);
-    EXPECT_EQ(direct.availableQuantity, 0);
-    EXPECT_TRUE(direct.isDirectReturn);
+    EXPECT_EQ(direct.maxQuantity, 0);
+    EXPECT_TRUE(direct.isFreeLine);
 
     PosReturnRequestModel againstInvoice;
     againstInvoice.transactionId = 77;
@@ -121,6 +121,10 @@ TEST(PosReturnModelsTest, RequestsHaveAnInvoiceFormAndADirectForm)
             "unit_item_tax": 1.5, "tax_id": null}], )") + c.expectedTail + "}";
         EXPECT_TRUE(sameJson(request.toJson(), expected.c_str()));
     }
+
+    // An invoice line in the full form keeps the product fields and names its sold line.
+    EXPECT_TRUE(sameJson(fromInvoice.toJson(true), R"({"product_id": 4, "variation_id": 6, "quantity": 2.0,
+        "unit_price": 10.0, "unit_price_inc_tax": 11.5, "unit_item_tax": 1.5, "tax_id": null, "sell_line_id": 31})"));
 
     EXPECT_TRUE(sameJson(PosReturnPaymentModel{5, "card", QStringLiteral(" ref "), 12}.toJson(),
                          R"({"amount": 5.0, "method": "card", "paid_on": "2026-01-01 09:00:00", "note": " ref ",

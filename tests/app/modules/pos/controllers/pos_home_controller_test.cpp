@@ -454,6 +454,7 @@ TEST_F(PosMultiProductSelectorTest, SearchFiltersByContainment_TheSelectionSurvi
     selector.toggleSelection(3, false);
     selector.toggleSelection(2, true);
     EXPECT_EQ(selector.selectedCount(), 2);
+    EXPECT_EQ(selector.selectedVariationIds(), (QVariantList{1, 2})) << "the hidden choice too, in catalogue order";
     EXPECT_EQ(test::run(selector.addSelectedProducts()), 2);
     ASSERT_EQ(sale->cartLines().size(), 2);
     EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);

@@ -27,6 +27,8 @@ PosSaleListModel::PosSaleListModel(QObject *parent)
               {"transactionDate", [](const PosSaleModel &s) { return QVariant(s.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))); }},
               {"finalTotal", [](const PosSaleModel &s) { return QVariant(s.finalTotal); }},
               {"contactName", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->name : QString()); }},
+              {"contactMobile", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->mobile.value_or(QString()) : QString()); }},
+              {"hasContact", [](const PosSaleModel &s) { return QVariant(s.contact.has_value()); }},
           },
           parent)
 {
@@ -130,13 +132,16 @@ QCoro::Task<void> PosHistoryLogic::loadSalesList(bool refresh)
             feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_sales"));
         co_return;
     }
-    QList<PosSaleModel> sales = std::move(result).value();
+    takeSalesPage(std::move(result).value(), page);
+    setSalesStatus(StatusRequest::success);
+}
+
+void PosHistoryLogic::takeSalesPage(QList<PosSaleModel> sales, int page)
+{
     const bool full = sales.size() == kSalesPerPage;
-    for (PosSaleModel &sale : sales)
-        m_sales.append(std::move(sale));
+    m_sales.append(std::move(sales));
     setPaging(full ? page + 1 : page, full);
     Q_EMIT salesListChanged();
-    setSalesStatus(StatusRequest::success);
 }
 
 void PosHistoryLogic::onScrolled(double pixels, double maxExtent)

@@ -87,6 +87,8 @@ public:
     // otherwise the next page is appended. Only the newest load counts: a reply that arrives
     // after a later load was started is dropped. Reports its own errors.
     QCoro::Task<void> loadSalesList(bool refresh = false);
+    // Appends the sales of page `page` as one insertion; a full page means more may follow.
+    void takeSalesPage(QList<PosSaleModel> sales, int page);
     Q_INVOKABLE void refreshSales() { loadSalesList(true); }
     // The sales list's scroll position: within 200 pixels of the end, with nothing loading and
     // more pages to come, the next page is asked for.
