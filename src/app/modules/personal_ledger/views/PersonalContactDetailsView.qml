@@ -13,6 +13,9 @@ Page {
     objectName: "PersonalContactDetailsView"
     required property PersonalContactDetailsController controller
 
+    // A refused or failed deletion: the row of that transaction swings back.
+    signal restoreRow(var id)
+
     readonly property bool showsContact: controller.statusRequest !== StatusRequest.loading
                                          && controller.statusRequest !== StatusRequest.failure && controller.hasContact
 
@@ -103,26 +106,26 @@ Page {
 
     Connections {
         target: page.controller
-        function onDeleteRefused(id: var) { list.restoreRow(id) }
+        function onDeleteRefused(id: var) { page.restoreRow(id) }
     }
 
-    ListView {
-        id: list
+    Flickable {
+        id: scroller
         objectName: "statementList"
         anchors.fill: parent
         anchors.margins: 16
         visible: page.showsContact
-        spacing: 8
+        contentHeight: column.implicitHeight
         clip: true
-        model: page.controller.transactions
-        LayoutMirroring.enabled: Tr.rightToLeft
-        LayoutMirroring.childrenInherit: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
 
-        signal restoreRow(var id)
-
-        header: ColumnLayout {
-            width: ListView.view.width
+        ColumnLayout {
+            id: column
+            width: scroller.width
             spacing: 12
+            LayoutMirroring.enabled: Tr.rightToLeft
+            LayoutMirroring.childrenInherit: true
 
             Repeater {
                 model: page.controller.balanceCards
@@ -131,11 +134,14 @@ Page {
                     required property var modelData
                     required property int index
                     readonly property bool shown: index === 0 || page.controller.showAllBalances
+                    // The other balances open and close with their height.
+                    property real shownHeight: shown ? card.implicitHeight : 0
+                    Behavior on shownHeight { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
                     Layout.fillWidth: true
-                    Layout.preferredHeight: shown ? card.implicitHeight : 0
+                    Layout.preferredHeight: shownHeight
+                    visible: shownHeight > 0
                     Layout.bottomMargin: shown ? 0 : -12
                     clip: true
-                    Behavior on Layout.preferredHeight { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
 
                     Rectangle {
                         id: card
@@ -214,16 +220,8 @@ Page {
                 visible: page.controller.balanceCards.length > 1 && page.controller.canRemind
                 kind: AppButton.Text
                 text: page.controller.showAllBalances ? Tr.t("show_less") : Tr.t("show_more")
+                iconName: page.controller.showAllBalances ? "keyboard_arrow_up" : "keyboard_arrow_down"
                 onClicked: page.controller.toggleShowAllBalances()
-                AppIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.right
-                    name: "keyboard_arrow_down"
-                    size: 20
-                    color: AppTheme.current.primaryColor
-                    rotation: page.controller.showAllBalances ? 180 : 0
-                    Behavior on rotation { NumberAnimation { duration: 300 } }
-                }
             }
 
             RiseIn {
@@ -262,111 +260,114 @@ Page {
                 objectName: "emptyState"
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                visible: list.count === 0
+                visible: page.controller.transactions.count === 0
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: Tr.t("no_transactions_found_for_this_contact")
                 color: AppTheme.current.hintColor
             }
-        }
 
-        delegate: SwipeDelegate {
-            id: row
-            required property int index
-            required property var transactionId
-            required property bool isDebt
-            required property real amount
-            required property string currency
-            required property string dateText
-            required property string notes
-            required property string attachmentUrl
-            readonly property color tint: isDebt ? AppTheme.current.error : AppTheme.current.positiveAction
-            objectName: "transactionRow"
-            width: ListView.view.width
-            padding: 12
-            background: Rectangle { radius: 12; color: AppTheme.current.cardColor; border.color: AppTheme.current.dividerColor }
-            onClicked: page.controller.goToEditTransaction(row.index)
-            swipe.onCompleted: page.controller.confirmDeleteTransaction(row.transactionId)
-
-            Connections {
-                target: list
-                function onRestoreRow(id: var) {
-                    if (id === row.transactionId)
-                        row.swipe.close()
-                }
-            }
-
-            // Only from the start side towards the end: the delete box shows at the start.
-            swipe.left: Tr.rightToLeft ? null : deleteBox
-            swipe.right: Tr.rightToLeft ? deleteBox : null
-            Component {
-                id: deleteBox
-                Rectangle {
-                    width: row.width
-                    height: row.height
-                    radius: 12
-                    color: AppTheme.current.error
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: Tr.rightToLeft ? parent.width - width - 20 : 20
-                        name: "delete"
-                        color: AppTheme.current.onError
-                    }
-                }
-            }
-
-            contentItem: ColumnLayout {
-                spacing: 8
-                RowLayout {
+            Repeater {
+                model: page.controller.transactions
+                delegate: SwipeDelegate {
+                    id: row
+                    required property int index
+                    required property var transactionId
+                    required property bool isDebt
+                    required property real amount
+                    required property string currency
+                    required property string dateText
+                    required property string notes
+                    required property string attachmentUrl
+                    readonly property color tint: isDebt ? AppTheme.current.error : AppTheme.current.positiveAction
+                    objectName: "transactionRow"
                     Layout.fillWidth: true
-                    spacing: 12
-                    AppIcon {
-                        name: row.isDebt ? "arrow_upward" : "arrow_downward"
-                        color: row.tint
+                    padding: 12
+                    background: Rectangle { radius: 12; color: AppTheme.current.cardColor; border.color: AppTheme.current.dividerColor }
+                    onClicked: page.controller.goToEditTransaction(row.index)
+                    swipe.onCompleted: page.controller.confirmDeleteTransaction(row.transactionId)
+
+                    Connections {
+                        target: page
+                        function onRestoreRow(id: var) {
+                            if (id === row.transactionId)
+                                row.swipe.close()
+                        }
                     }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Label {
-                            objectName: "transactionTitle"
+
+                    // Only from the start side towards the end: the delete box shows at the start.
+                    swipe.left: Tr.rightToLeft ? null : deleteBox
+                    swipe.right: Tr.rightToLeft ? deleteBox : null
+                    Component {
+                        id: deleteBox
+                        Rectangle {
+                            width: row.width
+                            height: row.height
+                            radius: 12
+                            color: AppTheme.current.error
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: Tr.rightToLeft ? parent.width - width - 20 : 20
+                                name: "delete"
+                                color: AppTheme.current.onError
+                            }
+                        }
+                    }
+
+                    contentItem: ColumnLayout {
+                        spacing: 8
+                        RowLayout {
                             Layout.fillWidth: true
-                            text: row.notes !== "" ? row.notes : (row.isDebt ? Tr.t("new_debt") : Tr.t("payment_settled"))
-                            textFormat: Text.PlainText
-                            font.bold: true
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            horizontalAlignment: Text.AlignLeft
+                            spacing: 12
+                            AppIcon {
+                                name: row.isDebt ? "arrow_upward" : "arrow_downward"
+                                color: row.tint
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    objectName: "transactionTitle"
+                                    Layout.fillWidth: true
+                                    text: row.notes !== "" ? row.notes : (row.isDebt ? Tr.t("new_debt") : Tr.t("payment_settled"))
+                                    textFormat: Text.PlainText
+                                    font.bold: true
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                Label {
+                                    text: row.dateText
+                                    font.pixelSize: 12
+                                    color: AppTheme.current.hintColor
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                            }
+                            ColumnLayout {
+                                spacing: 2
+                                Label {
+                                    objectName: "transactionAmount"
+                                    Layout.alignment: Qt.AlignRight
+                                    text: (row.isDebt ? "+ " : "- ") + NumberFormat.fixed2(row.amount)
+                                    color: row.tint
+                                    font.bold: true
+                                }
+                                Label {
+                                    Layout.alignment: Qt.AlignRight
+                                    text: row.currency
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 12
+                                    color: AppTheme.current.hintColor
+                                }
+                            }
                         }
-                        Label {
-                            text: row.dateText
-                            font.pixelSize: 12
-                            color: AppTheme.current.hintColor
-                            horizontalAlignment: Text.AlignLeft
+                        AttachmentBox {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 180
+                            visible: row.attachmentUrl !== ""
+                            url: row.attachmentUrl
                         }
                     }
-                    ColumnLayout {
-                        spacing: 2
-                        Label {
-                            objectName: "transactionAmount"
-                            Layout.alignment: Qt.AlignRight
-                            text: (row.isDebt ? "+ " : "- ") + NumberFormat.fixed2(row.amount)
-                            color: row.tint
-                            font.bold: true
-                        }
-                        Label {
-                            Layout.alignment: Qt.AlignRight
-                            text: row.currency
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: AppTheme.current.hintColor
-                        }
-                    }
-                }
-                AttachmentBox {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 180
-                    visible: row.attachmentUrl !== ""
-                    url: row.attachmentUrl
                 }
             }
         }

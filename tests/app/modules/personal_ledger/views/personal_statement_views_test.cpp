@@ -1,0 +1,77 @@
+// The contact statement and the transaction form on the real window against the loopback
+// server, in Arabic and English, without a QML warning. With QALVORIN_SCREENSHOTS set to a
+// folder, each state is saved there as a picture.
+#include "app/core/functions/app_navigation.h"
+#include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
+#include "kit/container.h"
+#include "kit/json.h"
+#include "support/language_screen_test.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PersonalStatementViewsTest : public test::LanguageScreenTest
+{
+protected:
+    PersonalStatementViewsTest()
+    {
+        const kit::Json reply = {
+            {"success", true},
+            {"data",
+             {{"contact", {{"id", 5}, {"name", "مؤسسة النور"}, {"phone", "+966501234567"}, {"balances", {{"SAR", 150}, {"USD", -20.5}}}}},
+              {"transactions",
+               {{{"id", 71}, {"type", "debt"}, {"amount", 150}, {"currency", "SAR"}, {"transaction_date", "2026-03-05T08:00:00Z"}},
+                {{"id", 72}, {"type", "credit"}, {"amount", "20.50"}, {"currency", "USD"}, {"notes", "<b>cash</b> at the shop"}}}}}}};
+        server.on("GET", "/api/v1/personal-ledger/contacts/5", 200, kit::dumpJson(reply));
+    }
+    template <class T>
+    T *controller() const
+    {
+        return kit::Container::instance().find<T>();
+    }
+};
+
+TEST_P(PersonalStatementViewsTest, StatementAndFormAsTheUserSeesThem)
+{
+    start(QStringLiteral("/age-time-calc"));
+    nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
+    ASSERT_TRUE(test::waitUntil([this] {
+        auto *statement = controller<PersonalContactDetailsController>();
+        return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("transactionRow"));
+    }));
+    EXPECT_EQ(items(QStringLiteral("transactionRow")).size(), 2);
+    EXPECT_TRUE(item(QStringLiteral("remindersButton")));
+    // Server text stays text.
+    QList<QQuickItem *> titles = items(QStringLiteral("transactionTitle"));
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles.at(1)->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(items(QStringLiteral("balanceCard")).size(), 1);
+    shoot(QStringLiteral("statement"));
+    click(item(QStringLiteral("showMoreButton")));
+    test::processEvents(400);
+    EXPECT_EQ(items(QStringLiteral("balanceCard")).size(), 2);
+    shoot(QStringLiteral("statement_all_balances"));
+
+    // The form for a new transaction: saving it empty marks four fields and stays.
+    nav::toNamed(QStringLiteral("/add-personal-transaction"));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("saveButton")) != nullptr; }));
+    test::processEvents(300);
+    click(item(QStringLiteral("saveButton")));
+    auto *form = controller<AddPersonalTransactionController>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->nameError().isEmpty());
+    EXPECT_FALSE(form->phoneError().isEmpty());
+    EXPECT_FALSE(form->userTypeError().isEmpty());
+    EXPECT_FALSE(form->amountError().isEmpty());
+    EXPECT_TRUE(item(QStringLiteral("userTypeError")));
+    EXPECT_EQ(nav::router() ? nav::router()->currentRoute() : QString(), QStringLiteral("/add-personal-transaction"));
+    shoot(QStringLiteral("transaction_form_errors"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PersonalStatementViewsTest, ::testing::Values("ar", "en"));
+
+} // namespace
