@@ -17,6 +17,7 @@
 #include "app/core/functions/ledger_dates.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 #include "app/core/functions/loading_dialog.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "kit/clock.h"
 #include "kit/log.h"
 #include "kit/router.h"
@@ -239,6 +240,10 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
 void PersonalContactDetailsController::updateDataAfterChange()
 {
     fetchContactDetails();
+    // The dashboard below shows the same balances.
+    if (di().isRegistered<PersonalLedgerController>())
+        if (PersonalLedgerController *dashboard = di().find<PersonalLedgerController>())
+            dashboard->getLedgerData();
 }
 
 // Reminders.

@@ -14,7 +14,9 @@
 #include "app/modules/personal_ledger/bindings/add_personal_transaction_binding.h"
 #include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
 #include "app/modules/personal_ledger/controllers/balance_reminder.h"
+#include "app/modules/personal_ledger/bindings/personal_ledger_binding.h"
 #include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "kit/container.h"
 #include "support/auth_fixture.h"
 #include "support/report_doubles.h"
@@ -249,12 +251,21 @@ TEST_F(PersonalContactDetailsTest, DeletionAsksFirstAndAnEmptyReplyIsASuccess)
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(server.requestCount(), 0);
 
+    // The dashboard below reloads too.
+    server.on("GET", QStringLiteral("/api/v1/personal-ledger"), 200, R"({"success":true,"data":{"currency_balances":[],"contacts":[]}})");
+    PersonalLedgerBinding::dependencies();
+    ASSERT_NE(kit::Container::instance().find<PersonalLedgerController>(), nullptr);
+    ASSERT_TRUE(server.waitForRequests(1));
+    test::processEvents(50);
+    server.clearRequests();
     server.on("DELETE", kCreate + QStringLiteral("/72"), 200, "");
     answers.push(true);
     test::run(controller->confirmDeleteAsync(72));
-    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(server.waitForRequests(3));
     EXPECT_EQ(server.requests().at(0).method, "DELETE");
-    EXPECT_EQ(server.requests().at(1).path, kContact);
+    QStringList reloaded{server.requests().at(1).path, server.requests().at(2).path};
+    reloaded.sort();
+    EXPECT_EQ(reloaded, (QStringList{QStringLiteral("/api/v1/personal-ledger"), kContact}));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "transaction_deleted_successfully"));
 
     server.on("DELETE", kCreate + QStringLiteral("/72"), 500, "{}");
