@@ -14,6 +14,7 @@
 #include "app/data/repositories/pos/pos_return_repository.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/data/repositories/pos/pos_shortcut_repository.h"
+#include "app/modules/pos/controllers/parts/pos_printer_discovery.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_controller.h"
@@ -115,6 +116,7 @@ void PosBinding::dependencies()
     // The product form reads the catalogue through its catalogue interface.
     kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
+    registerLazily<PosPrinterDiscovery>();
     // The back office.
     registerLazily<PosExpenseController>();
     registerLazily<PosReportController>();

@@ -97,6 +97,10 @@ Page {
                     title: Tr.t("manage_printers")
                     route: "/pos/printers"
                 }
+                PosPrinterDiscoverySection {
+                    Layout.fillWidth: true
+                    discovery: page.controller.discovery
+                }
             }
             SectionCard {
                 title: Tr.t("transactions")
