@@ -36,6 +36,9 @@
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_printer_settings_controller.h"
+#include "app/modules/settings/bindings/print_test_binding.h"
+#include "app/modules/settings/controllers/print_test_controller.h"
 #include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
@@ -188,8 +191,9 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
         route("/pos/return", placeholder, pos, kSlideFromRight),            // PosReturnView
         route("/pos/direct-return", placeholder, pos, kSlideFromRight),     // PosDirectReturnView
-        route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},
-              kSlideFromRight),                                             // PosPrinterSettingsView
+        route("/pos/printers", posView(QStringLiteral("PosPrinterSettingsView")),
+              {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies}, kit::controller<PosPrinterSettingsController>(),
+              kSlideFromRight),
         route("/pos/returns-list", placeholder, pos, kSlideFromRight),      // PosReturnListView
         route("/pos/returns/:id", placeholder, pos, kSlideFromRight),       // PosReturnDetailsView
         route("/pos/shift-details", posView(QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
@@ -211,7 +215,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
               {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
-        route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
+        route("/settings/print-test", page(QStringLiteral("modules/settings/views/PrintTestView.qml")), {&PrintTestBinding::dependencies},
+              kit::controller<PrintTestController>(), kSlideFromRight),
         // The fingerprint unlock screen that the splash opens with the argument `username`.
         route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}, kit::controller<BiometricAuthController>()),
     };

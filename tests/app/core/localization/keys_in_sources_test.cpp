@@ -20,7 +20,8 @@ namespace {
 // options reads "selected" in both languages; the product details screen's title, its
 // missing-product text, its card titles and its out-of-stock badge have no entries. The
 // bookkeeping screens show "Added by" on a journal entry, "add new " (with its blank) over the
-// transaction form and "SAR" after a transfer's amount as written, in both languages.
+// transaction form and "SAR" after a transfer's amount as written, in both languages. The
+// printer cards' "paper" and the add-printer dialog's "ble" switch have no entries either.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -46,7 +47,9 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("out_of_stock"),
                                       QStringLiteral("Added by"),
                                       QStringLiteral("add new "),
-                                      QStringLiteral("SAR")};
+                                      QStringLiteral("SAR"),
+                                      QStringLiteral("paper"),
+                                      QStringLiteral("ble")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

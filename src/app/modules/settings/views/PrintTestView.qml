@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// A diagnostic screen: prints a full receipt of an invented sale on the cashier printer.
+Page {
+    id: page
+    objectName: "PrintTestView"
+    required property PrintTestController controller
+    background: Rectangle { color: AppTheme.current.pageBackground }
+
+    header: AppToolBar {
+        RowLayout {
+            anchors.fill: parent
+            BackButton { onClicked: Router.back() }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "تجربة الطباعة عالية الدقة"
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Item { implicitWidth: 48 }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 48
+        clip: true
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 24
+            width: Math.min(parent.width - 48, 640)
+            spacing: 24
+
+            Pane {
+                Layout.fillWidth: true
+                padding: 16
+                background: Rectangle { radius: 12; color: AppTheme.current.primaryWash; border.color: AppTheme.current.primaryRing }
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 8
+                    AppIcon { Layout.alignment: Qt.AlignHCenter; name: "info"; size: 40; color: AppTheme.current.primary }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "تنبيه التشخيص"
+                        font.bold: true
+                        font.pixelSize: 18
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: "هذه الصفحة تقوم بطباعة إيصال تجريبي ببيانات وهمية للتأكد من أن القالب الجديد (Native Mirror) يعمل بشكل صحيح ومعايرة الورق وتنسيق الـ QR Code."
+                    }
+                }
+            }
+            // While printing: a small spinner in place of the icon, and the button disabled.
+            Button {
+                id: printButton
+                objectName: "printTestButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                enabled: !page.controller.isPrinting
+                highlighted: true
+                text: page.controller.isPrinting ? "جاري الطباعة..." : "طباعة إيصال تجريبي (Native)"
+                onClicked: page.controller.print()
+                contentItem: Item {
+                    implicitWidth: children[0].implicitWidth
+                    implicitHeight: children[0].implicitHeight
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 8
+                        BusyIndicator {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: page.controller.isPrinting
+                            running: visible
+                            implicitWidth: 20
+                            implicitHeight: 20
+                        }
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !page.controller.isPrinting
+                            name: "print"
+                            color: AppTheme.current.onPrimary
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: printButton.text
+                            font.bold: true
+                            color: AppTheme.current.onPrimary
+                        }
+                    }
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: AppTheme.current.hintColor
+                text: "ملاحظة: تأكد من ضبط طابعة الكاشير الافتراضية في إعدادات الطابعات قبل البدء."
+            }
+        }
+    }
+}
