@@ -19,6 +19,7 @@ namespace test {
 
 namespace {
 
+// Listens on `*port` (any free port when 0) and writes back the port it got.
 int listenOnLoopback(int *port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -32,7 +33,7 @@ int listenOnLoopback(int *port)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(quint16(*port));
     if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0)
         throw std::runtime_error("bind/listen");
     socklen_t length = sizeof address;
@@ -57,12 +58,26 @@ struct LoopbackPrinter::Impl {
     QList<Connection> connections;
     qint64 nextJam = -1;
     bool stopping = false;
+    // Asked for by the test and applied by the loop: nothing listens while offline.
+    bool offline = false;
+    bool listening = true;
+    int port = 0;
 
     void loop()
     {
         std::vector<Open> open;
         std::vector<char> buffer(64 * 1024);
         for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (offline && listener >= 0) {
+                    ::close(listener);
+                    listener = -1;
+                } else if (!offline && listener < 0) {
+                    listener = listenOnLoopback(&port);
+                }
+                listening = listener >= 0;
+            }
             std::vector<pollfd> fds{{listener, POLLIN, 0}, {wake[0], POLLIN, 0}};
             std::vector<size_t> polled;  // index into `open` of each fd after the first two
             for (size_t i = 0; i < open.size(); ++i) {
@@ -79,7 +94,11 @@ struct LoopbackPrinter::Impl {
                 if (stopping)
                     break;
             }
-            if (fds[0].revents & POLLIN) {
+            if (fds[1].revents & POLLIN) {
+                char drained[16];
+                [[maybe_unused]] const ssize_t n = ::read(wake[0], drained, sizeof drained);
+            }
+            if (listener >= 0 && (fds[0].revents & POLLIN)) {
                 const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0) {
                     std::lock_guard lock(mutex);
@@ -130,6 +149,7 @@ struct LoopbackPrinter::Impl {
 LoopbackPrinter::LoopbackPrinter() : d(std::make_unique<Impl>())
 {
     d->listener = listenOnLoopback(&m_port);
+    d->port = m_port;
     if (::pipe2(d->wake, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     d->thread = std::thread([this] { d->loop(); });
@@ -144,7 +164,8 @@ LoopbackPrinter::~LoopbackPrinter()
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = ::write(d->wake[1], &byte, 1);
     d->thread.join();
-    ::close(d->listener);
+    if (d->listener >= 0)
+        ::close(d->listener);
     ::close(d->wake[0]);
     ::close(d->wake[1]);
 }
@@ -153,6 +174,27 @@ void LoopbackPrinter::jamNextConnectionAfter(qint64 bytes)
 {
     std::lock_guard lock(d->mutex);
     d->nextJam = bytes;
+}
+
+void LoopbackPrinter::setOffline(bool offline)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->offline = offline;
+    }
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(d->wake[1], &byte, 1);
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        {
+            std::lock_guard lock(d->mutex);
+            if (d->listening == !offline)
+                return;
+        }
+        if (deadline.hasExpired())
+            throw std::runtime_error("the loopback printer did not change its listening state");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 QList<LoopbackPrinter::Connection> LoopbackPrinter::connections() const

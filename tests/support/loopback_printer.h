@@ -18,6 +18,9 @@ public:
     // The next connection stops being read once it has delivered `bytes` bytes; the printer
     // keeps it open, unread, until the other side drops it or the printer stops.
     void jamNextConnectionAfter(qint64 bytes);
+    // Offline, nothing listens on the printer's port: connections are refused at once. Back
+    // online it listens on the same port again. Returns once the change has taken effect.
+    void setOffline(bool offline);
 
     struct Connection {
         QByteArray bytes;

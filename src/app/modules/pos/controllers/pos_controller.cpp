@@ -101,15 +101,22 @@ void PosController::initializeLocationId()
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
     const QString userType = prefs ? prefs->string(QStringLiteral("user_type")) : QString();
-    const std::optional<qint64> stored = prefs ? prefs->getInt(kLocationKey) : std::nullopt;
-    if (!stored || *stored <= 0) {
-        kit::assign(this, m_locationId, qint64(1), &PosController::locationIdChanged);
+    const qint64 stored = storedLocationId(kNoLocationId);
+    if (stored == kNoLocationId) {
+        kit::assign(this, m_locationId, kDefaultLocationId, &PosController::locationIdChanged);
         say(QStringLiteral("📍 POS CONTROLLER: Using default location_id"), QStringLiteral("LocationId: 1 (default), UserType: ") + userType);
         return;
     }
-    kit::assign(this, m_locationId, *stored, &PosController::locationIdChanged);
+    kit::assign(this, m_locationId, stored, &PosController::locationIdChanged);
     say(QStringLiteral("📍 POS CONTROLLER: Using saved location_id"),
-        QStringLiteral("LocationId: ") + QString::number(*stored) + QStringLiteral(", UserType: ") + userType);
+        QStringLiteral("LocationId: ") + QString::number(stored) + QStringLiteral(", UserType: ") + userType);
+}
+
+qint64 PosController::storedLocationId(qint64 whenUnset)
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    const std::optional<qint64> stored = prefs ? prefs->getInt(kLocationKey) : std::nullopt;
+    return stored && *stored > 0 ? *stored : whenUnset;
 }
 
 void PosController::setStatusRequest(StatusRequest status) { kit::assign(this, m_statusRequest, status, &PosController::statusRequestChanged); }

@@ -61,6 +61,12 @@ public:
     const QList<BusinessLocation> &locations() const { return m_locations.items(); }
     bool isLoadingLocations() const { return m_isLoadingLocations; }
     qint64 locationId() const { return m_locationId; }
+    // The preference "location_id" when it holds an id above 0, else `whenUnset`. Two readers
+    // differ on the missing value: this context starts at location 1, while the printer role
+    // saves treat a missing location as 0 (and send nothing).
+    static constexpr qint64 kDefaultLocationId = 1;
+    static constexpr qint64 kNoLocationId = 0;
+    static qint64 storedLocationId(qint64 whenUnset);
     const std::optional<PosCashRegisterModel> &cashRegister() const { return m_cashRegister; }
     bool isCashRegisterOpen() const { return m_isCashRegisterOpen; }
     StatusRequest statusRequest() const { return m_statusRequest; }

@@ -517,7 +517,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
     const std::optional<PosSaleModel> created = co_await sale->createSale();
     if (!self || !sale || !created)
         co_return created;
-    if (!sale->autoPrint())
+    if (!sale->autoPrintAfterSale())
         Q_EMIT completionDialogRequested(created->id, created->invoiceNo);
     co_return created;
 }
@@ -555,7 +555,7 @@ void PosHomeController::openAddProductPage()
 void PosHomeController::printCashierReceipt(qint64 saleId)
 {
     if (m_sale)
-        m_sale->printCashierReceiptWithPreference(saleId, std::nullopt);
+        m_sale->printCashierReceiptManual(saleId);
 }
 
 void PosHomeController::openSaleDetails(qint64 saleId) { nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(saleId)); }

@@ -322,12 +322,12 @@ PrintSnapshot PosSaleController::buildPrintSnapshot(const PosSaleModel &sale, QL
     PrintSnapshot snapshot;
     snapshot.saleId = sale.id;
     snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
-    snapshot.dateTime = pos::now();
-    snapshot.lines = std::move(lines);
+    snapshot.createdAt = pos::now();
+    snapshot.items = std::move(lines);
     snapshot.subtotal = subtotal();
     snapshot.taxAmount = taxAmount();
-    snapshot.finalTotal = finalTotal();
-    snapshot.invoiceDiscountAmount = invoiceDiscountAmount();
+    snapshot.total = finalTotal();
+    snapshot.discountAmount = invoiceDiscountAmount();
     if (!payments().isEmpty()) {
         const QString method = payments().first().method.trimmed();
         snapshot.paymentMethod = method.isEmpty() ? QStringLiteral("cash") : method;
@@ -345,13 +345,25 @@ PrintSnapshot PosSaleController::buildPrintSnapshot(const PosSaleModel &sale, QL
             }
         }
     }
-    if (m_restaurantController && m_restaurantController->selectedTable())
-        snapshot.tableName = m_restaurantController->selectedTable()->name;
-    if (m_restaurantController && m_restaurantController->selectedWaiter())
-        snapshot.waiterName = m_restaurantController->selectedWaiter()->fullName;
+    snapshot.tableName = selectedTableName();
+    snapshot.waiterName = selectedWaiterName();
     if (kit::PreferencesStore *prefs = MyServices::preferences())
         snapshot.cashierName = prefs->getString(QStringLiteral("last_employee_username"));
     return snapshot;
+}
+
+std::optional<QString> PosSaleController::selectedTableName() const
+{
+    if (m_restaurantController && m_restaurantController->selectedTable())
+        return m_restaurantController->selectedTable()->name;
+    return std::nullopt;
+}
+
+std::optional<QString> PosSaleController::selectedWaiterName() const
+{
+    if (m_restaurantController && m_restaurantController->selectedWaiter())
+        return m_restaurantController->selectedWaiter()->fullName;
+    return std::nullopt;
 }
 
 void PosSaleController::finishSale(const PosSaleModel &sale)

@@ -195,6 +195,8 @@ Q_SIGNALS:
 
 protected:
     void setRequestStatus(StatusRequest status) override { setSubmitStatus(status); }
+    std::optional<QString> selectedTableName() const override;
+    std::optional<QString> selectedWaiterName() const override;
 
 private:
     void afterFirstFrame();

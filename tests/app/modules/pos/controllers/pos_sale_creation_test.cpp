@@ -235,7 +235,6 @@ TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIs
     sale->setInlineEditing(true);
     restaurant->selectTableAt(1);
     restaurant->selectWaiterAt(0);
-    test::LogCapture log;
 
     const std::optional<PosSaleModel> created = create();
     ASSERT_TRUE(created);
@@ -245,16 +244,17 @@ TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIs
     const PrintSnapshot &snapshot = *sale->lastPrintSnapshot();
     EXPECT_EQ(snapshot.saleId, 78);
     EXPECT_EQ(snapshot.invoiceNo, "78") << "an empty invoice number prints the sale id";
-    ASSERT_EQ(snapshot.lines.size(), 1) << "taken before the cart was cleared";
-    EXPECT_DOUBLE_EQ(snapshot.lines[0]->quantity(), 2);
-    EXPECT_DOUBLE_EQ(snapshot.finalTotal, 230);
+    ASSERT_EQ(snapshot.items.size(), 1) << "taken before the cart was cleared";
+    EXPECT_DOUBLE_EQ(snapshot.items[0]->quantity(), 2);
+    EXPECT_DOUBLE_EQ(snapshot.total, 230);
     EXPECT_EQ(snapshot.paymentMethod, "card");
     EXPECT_EQ(snapshot.locationName, "Main Branch");
     EXPECT_EQ(snapshot.taxNumber, "300123");
     EXPECT_EQ(snapshot.tableName, "T5");
     EXPECT_EQ(snapshot.waiterName, "Omar");
     EXPECT_EQ(snapshot.cashierName, "ali");
-    EXPECT_TRUE(log.contains("handlePostSalePrinting for sale 78 with 1 lines"));
+    EXPECT_TRUE(waitUntil([this] { return notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"); }))
+        << "printing starts after the sale, without a cashier printer it warns";
 
     EXPECT_EQ(sale->submitStatus(), StatusRequest::success);
     EXPECT_EQ(sale->selectedSale()->id, 78);
@@ -269,7 +269,7 @@ TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIs
     EXPECT_TRUE(waitUntil([this] { return requestsTo("GET", "/sales").size() == 1; })) << "the history reloads";
     // The snapshot's lines are copies: the next sale's cart does not reach them.
     add(makeProduct(1, 100, 15), 5);
-    EXPECT_DOUBLE_EQ(snapshot.lines[0]->quantity(), 2);
+    EXPECT_DOUBLE_EQ(snapshot.items[0]->quantity(), 2);
 }
 
 TEST_F(PosSaleCreationTest, OneCartGivesOneSaleWhateverIsPressedMeanwhile)

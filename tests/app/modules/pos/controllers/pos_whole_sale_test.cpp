@@ -80,7 +80,7 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
     EXPECT_DOUBLE_EQ(sale->finalTotal(), 0);
     EXPECT_EQ(sale->discountType(), "fixed");
     EXPECT_FALSE(restaurant->hasSelectedTable());
-    EXPECT_EQ(sale->lastPrintSnapshot()->lines.size(), 2);
+    EXPECT_EQ(sale->lastPrintSnapshot()->items.size(), 2);
     EXPECT_TRUE(waitUntil([this] { return requestsTo("GET", "/sales").size() == 1; }));
 }
 

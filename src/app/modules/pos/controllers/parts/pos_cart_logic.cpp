@@ -48,7 +48,7 @@ PosPaymentRowsModel::PosPaymentRowsModel(QObject *parent)
 {
 }
 
-PosCartLogic::PosCartLogic(kit::Container &container, QObject *parent) : PosPrintLogic(parent), m_container(container) {}
+PosCartLogic::PosCartLogic(kit::Container &container, QObject *parent) : PosPrintLogic(container, parent) {}
 
 // ---- adding a product ------------------------------------------------------------------------
 

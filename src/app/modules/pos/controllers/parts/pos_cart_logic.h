@@ -99,8 +99,7 @@ protected:
     // The product with the catalogue's brand filter filled in when it has no brand.
     PosProductModel ensureBrandFromSelectedFilter(const PosProductModel &product) const;
     bool lineIndexValid(int index) const { return index >= 0 && index < m_lines.size(); }
-
-    kit::Container &m_container;
+    QList<PosCartLine> printableCartLines() const override { return m_lines.items(); }
 
 private:
     static bool hasBrand(const PosProductModel &product);

@@ -84,9 +84,8 @@ QVariant PosHistoryLogic::receiptDataVariant() const { return m_receiptData ? ki
 
 void PosHistoryLogic::setInvoiceLayout(std::optional<PosInvoiceLayoutModel> layout, StatusRequest status)
 {
-    m_invoiceLayout = std::move(layout);
     m_invoiceLayoutStatus = status;
-    Q_EMIT invoiceLayoutChanged();
+    setInvoiceLayoutValue(std::move(layout));
 }
 
 QCoro::Task<void> PosHistoryLogic::ensureSalesLoadedForNavigation()
@@ -244,12 +243,12 @@ QCoro::Task<void> PosHistoryLogic::loadReceipt(int saleId)
 QCoro::Task<void> PosHistoryLogic::loadInvoiceLayout(int locationId)
 {
     QPointer<PosHistoryLogic> self(this);
-    setInvoiceLayout(m_invoiceLayout, StatusRequest::loading);
+    setInvoiceLayout(invoiceLayout(), StatusRequest::loading);
     const JsonResult result = co_await PosApiService::getInvoiceLayout(locationId);
     if (!self)
         co_return;
     if (result.isFailure()) {
-        setInvoiceLayout(m_invoiceLayout, result.failure());
+        setInvoiceLayout(invoiceLayout(), result.failure());
         co_return;
     }
     // A layout that cannot be read is a failure like any other: the old layout stays, no message.
@@ -258,6 +257,6 @@ QCoro::Task<void> PosHistoryLogic::loadInvoiceLayout(int locationId)
         setInvoiceLayout(std::move(layout), StatusRequest::success);
     } catch (...) {
         logError(QStringLiteral("Error reading invoice layout: "));
-        setInvoiceLayout(m_invoiceLayout, StatusRequest::failure);
+        setInvoiceLayout(invoiceLayout(), StatusRequest::failure);
     }
 }

@@ -81,7 +81,6 @@ public:
     const std::optional<kit::Json> &receiptData() const { return m_receiptData; }
     QVariant receiptDataVariant() const;
     StatusRequest receiptStatus() const { return m_receiptStatus; }
-    const std::optional<PosInvoiceLayoutModel> &invoiceLayout() const { return m_invoiceLayout; }
     StatusRequest invoiceLayoutStatus() const { return m_invoiceLayoutStatus; }
 
     // With `refresh` the list restarts at page 1 and is emptied at once, before the request;
@@ -107,7 +106,6 @@ Q_SIGNALS:
     void selectedSaleChanged();
     void saleDetailsStatusChanged();
     void receiptChanged();
-    void invoiceLayoutChanged();
 
 public:
     // The cashier controller's share of the history: its invoice navigation and the first
@@ -147,6 +145,5 @@ private:
     StatusRequest m_saleDetailsStatus = StatusRequest::none;
     std::optional<kit::Json> m_receiptData;
     StatusRequest m_receiptStatus = StatusRequest::none;
-    std::optional<PosInvoiceLayoutModel> m_invoiceLayout;
     StatusRequest m_invoiceLayoutStatus = StatusRequest::none;
 };

@@ -37,10 +37,9 @@ Dialog {
         }
         ItemDelegate {
             Layout.fillWidth: true
-            visible: dialog.home.sale.kitchenTicketsEnabled
-            // Kitchen tickets by hand come with the printing screens.
-            enabled: false
+            visible: dialog.home.sale.kotEnabled
             text: Tr.t("print_kitchen_receipt")
+            onClicked: dialog.home.sale.printKitchenReceipt(dialog.saleId)
         }
     }
     footer: DialogButtonBox {
