@@ -72,6 +72,25 @@ void registerLogged(const QString &name)
         true);
 }
 
+// A found printer's role is saved by the cashier controller, which keeps the role printers.
+QCoro::Task<bool> saveDiscoveredRole(QString printerId, bool cashier)
+{
+    QPointer<PosSaleController> sale = kit::Container::instance().find<PosSaleController>();
+    if (!sale)
+        co_return false;
+    if (cashier)
+        co_return co_await sale->saveCashierPrinterServer(printerId);
+    co_return co_await sale->saveKitchenPrinterServer(printerId);
+}
+
+std::unique_ptr<PosPrinterDiscovery> makePrinterDiscovery()
+{
+    auto discovery = std::make_unique<PosPrinterDiscovery>();
+    discovery->setRoleSaves([](QString id) { return saveDiscoveredRole(std::move(id), true); },
+                            [](QString id) { return saveDiscoveredRole(std::move(id), false); });
+    return discovery;
+}
+
 } // namespace
 
 void PosBinding::dependencies()
@@ -116,7 +135,7 @@ void PosBinding::dependencies()
     // The product form reads the catalogue through its catalogue interface.
     kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
-    registerLazily<PosPrinterDiscovery>();
+    container.lazyPut<PosPrinterDiscovery>(&makePrinterDiscovery);
     // The back office.
     registerLazily<PosExpenseController>();
     registerLazily<PosReportController>();

@@ -415,25 +415,17 @@ QCoro::Task<void> PosPrinterSettingsController::setPrinterForBrand(qint64 brandI
     const qint64 location = locationId();
     if (location == 0)
         co_return;
-    QPointer<PosPrinterSettingsController> self(this);
-    if (!printerId.isEmpty()) {
-        const int printer = wholeNumber(printerId).value_or(0);
-        if (printer == 0)
-            co_return;
-        const JsonResult result = co_await PosApiService::setBrandPrinterMap(int(brandId), int(location), printer);
-        if (!self)
-            co_return;
-        if (result.isFailure()) {
-            feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));
-            co_return;
-        }
-        BrandPrinterMap links = m_brandMap;
-        links.setPrinterForBrand(brandId, printerId);
-        setBrandMap(links);
-        feedback::successSnackbar(QStringLiteral("done"), QStringLiteral("saved"));
+    // A link needs a printer the server knows: an id that reads as a whole number, not 0.
+    const bool link = !printerId.isEmpty();
+    const int printer = link ? wholeNumber(printerId).value_or(0) : 0;
+    if (link && printer == 0)
         co_return;
-    }
-    const JsonResult result = co_await PosApiService::deleteBrandPrinterMap(int(brandId), int(location));
+    QPointer<PosPrinterSettingsController> self(this);
+    JsonResult result;
+    if (link)
+        result = co_await PosApiService::setBrandPrinterMap(int(brandId), int(location), printer);
+    else
+        result = co_await PosApiService::deleteBrandPrinterMap(int(brandId), int(location));
     if (!self)
         co_return;
     if (result.isFailure()) {
@@ -441,7 +433,10 @@ QCoro::Task<void> PosPrinterSettingsController::setPrinterForBrand(qint64 brandI
         co_return;
     }
     BrandPrinterMap links = m_brandMap;
-    links.removeBrand(brandId);
+    if (link)
+        links.setPrinterForBrand(brandId, printerId);
+    else
+        links.removeBrand(brandId);
     setBrandMap(links);
-    feedback::successSnackbar(QStringLiteral("done"), QStringLiteral("deleted"));
+    feedback::successSnackbar(QStringLiteral("done"), link ? QStringLiteral("saved") : QStringLiteral("deleted"));
 }

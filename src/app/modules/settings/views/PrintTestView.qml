@@ -63,42 +63,14 @@ Page {
                 }
             }
             // While printing: a small spinner in place of the icon, and the button disabled.
-            Button {
-                id: printButton
+            AppButton {
                 objectName: "printTestButton"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 56
                 enabled: !page.controller.isPrinting
-                highlighted: true
+                working: page.controller.isPrinting
+                iconName: "print"
                 text: page.controller.isPrinting ? "جاري الطباعة..." : "طباعة إيصال تجريبي (Native)"
                 onClicked: page.controller.print()
-                contentItem: Item {
-                    implicitWidth: children[0].implicitWidth
-                    implicitHeight: children[0].implicitHeight
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: 8
-                        BusyIndicator {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: page.controller.isPrinting
-                            running: visible
-                            implicitWidth: 20
-                            implicitHeight: 20
-                        }
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !page.controller.isPrinting
-                            name: "print"
-                            color: AppTheme.current.onPrimary
-                        }
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: printButton.text
-                            font.bold: true
-                            color: AppTheme.current.onPrimary
-                        }
-                    }
-                }
             }
             Label {
                 Layout.fillWidth: true

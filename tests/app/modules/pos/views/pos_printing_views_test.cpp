@@ -1,9 +1,12 @@
 // The printing screens on the real window against the loopback server, in Arabic and English,
-// without a QML warning: the printer settings with the add-printer dialog. With
+// without a QML warning: the printer settings with the add-printer dialog, and the printing and
+// kitchen cards of the POS settings. With
 // QALVORIN_SCREENSHOTS set to a folder, each is also saved there as a picture.
 #include "app/modules/pos/controllers/add_printer_dialog_state.h"
 #include "app/modules/pos/controllers/pos_printer_settings_controller.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "kit/container.h"
 #include "kit/preferences_store.h"
 #include "support/screen_fixture.h"
@@ -69,6 +72,36 @@ TEST_P(PosPrintingViewsTest, ThePrinterSettingsScreenAndItsDialog)
     EXPECT_TRUE(item(QStringLiteral("vendorId")));
     EXPECT_FALSE(item(QStringLiteral("printerAddress")));
     shoot(QStringLiteral("add_printer_dialog_") + language);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    pos("POST", "/invoice-layout", envelope({{"id", 1}, {"footer_text", "شكراً لزيارتكم"}, {"logo", nullptr}}));
+    start(QStringLiteral("/pos-settings"), GetParam(), [] { return kit::Container::instance().find<PosSettingsViewState>() != nullptr; });
+    ASSERT_TRUE(item(QStringLiteral("PosSettingsView")));
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(sale);
+    EXPECT_TRUE(item(QStringLiteral("printingCard")));
+    EXPECT_TRUE(item(QStringLiteral("kitchenCard")));
+    EXPECT_TRUE(item(QStringLiteral("discoverySection")));
+    EXPECT_TRUE(item(QStringLiteral("selectLogo")));
+    EXPECT_FALSE(item(QStringLiteral("managePrintersTile")));
+    shoot(QStringLiteral("pos_settings_printing_") + language);
+
+    // Direct print on shows the printers entry; kitchen tickets off hide the kitchen card.
+    test::run(sale->updatePrintSetting(QStringLiteral("pos_direct_print"), true));
+    test::run(sale->updatePrintSetting(QStringLiteral("pos_enable_kot"), false));
+    test::run(sale->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم")));
+    test::processEvents(100);
+    EXPECT_TRUE(item(QStringLiteral("managePrintersTile")));
+    EXPECT_FALSE(item(QStringLiteral("kitchenCard")));
+    if (auto *card = item(QStringLiteral("printingCard"))) {
+        auto *flick = card->parentItem()->parentItem();
+        flick->setProperty("contentY", 500);
+        shoot(QStringLiteral("pos_settings_printing_lower_") + language);
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
