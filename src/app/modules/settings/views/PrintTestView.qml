@@ -34,9 +34,9 @@ Page {
         clip: true
         ColumnLayout {
             id: column
-            x: 24
-            y: 24
             width: Math.min(parent.width - 48, 640)
+            x: (parent.width - width) / 2
+            y: 24
             spacing: 24
 
             Pane {

@@ -78,6 +78,7 @@ TEST_P(PosPrintingViewsTest, ThePrinterSettingsScreenAndItsDialog)
 TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
 {
     const QString language = QString::fromLatin1(GetParam());
+    pos("GET", "/sales", envelope(kit::Json::array()));
     pos("POST", "/invoice-layout", envelope({{"id", 1}, {"footer_text", "شكراً لزيارتكم"}, {"logo", nullptr}}));
     start(QStringLiteral("/pos-settings"), GetParam(), [] { return kit::Container::instance().find<PosSettingsViewState>() != nullptr; });
     ASSERT_TRUE(item(QStringLiteral("PosSettingsView")));
@@ -89,6 +90,13 @@ TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
     EXPECT_TRUE(item(QStringLiteral("selectLogo")));
     EXPECT_FALSE(item(QStringLiteral("managePrintersTile")));
     shoot(QStringLiteral("pos_settings_printing_") + language);
+    QQuickItem *flick = item(QStringLiteral("printingCard"));
+    while (flick && !flick->inherits("QQuickFlickable"))
+        flick = flick->parentItem();
+    ASSERT_TRUE(flick);
+    flick->setProperty("contentY", item(QStringLiteral("kitchenCard"))->y() - 200);
+    shoot(QStringLiteral("pos_settings_kitchen_") + language);
+    flick->setProperty("contentY", 0);
 
     // Direct print on shows the printers entry; kitchen tickets off hide the kitchen card.
     test::run(sale->updatePrintSetting(QStringLiteral("pos_direct_print"), true));
@@ -97,11 +105,8 @@ TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
     test::processEvents(100);
     EXPECT_TRUE(item(QStringLiteral("managePrintersTile")));
     EXPECT_FALSE(item(QStringLiteral("kitchenCard")));
-    if (auto *card = item(QStringLiteral("printingCard"))) {
-        auto *flick = card->parentItem()->parentItem();
-        flick->setProperty("contentY", 500);
-        shoot(QStringLiteral("pos_settings_printing_lower_") + language);
-    }
+    flick->setProperty("contentY", 560);
+    shoot(QStringLiteral("pos_settings_printing_lower_") + language);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 

@@ -42,6 +42,12 @@ ColumnLayout {
         }
     }
 
+    // A choice that shows the stored value: a tap hands the choice on, the stored value checks it.
+    component Choice: RadioButton {
+        autoExclusive: false
+        checkable: false
+    }
+
     Heading { text: Tr.t("kot_print_mode") }
     Repeater {
         model: [
@@ -49,7 +55,7 @@ ColumnLayout {
             { label: "kot_single_printer", value: "single_default" },
             { label: "kot_by_brand", value: "by_brand" }
         ]
-        delegate: RadioButton {
+        delegate: Choice {
             required property var modelData
             objectName: "kitchenMode_" + modelData.value
             text: Tr.t(modelData.label)
@@ -72,7 +78,7 @@ ColumnLayout {
             { label: "فاتورة عربي", value: "arabic" },
             { label: "فاتورة عربي + English", value: "arabic_english" }
         ]
-        delegate: RadioButton {
+        delegate: Choice {
             required property var modelData
             text: modelData.label
             checked: section.sale.receiptTemplate === modelData.value

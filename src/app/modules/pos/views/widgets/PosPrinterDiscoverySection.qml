@@ -20,8 +20,16 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label { text: Tr.t("printers_found"); font.bold: true; font.pixelSize: 14 }
             Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("printers_found")
+                font.bold: true
+                font.pixelSize: 14
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: Tr.t("network") + " & " + Tr.t("bluetooth")
                 font.pixelSize: 10
                 color: AppTheme.current.hintColor
@@ -58,6 +66,7 @@ ColumnLayout {
     Label {
         objectName: "noPrintersFound"
         Layout.fillWidth: true
+        horizontalAlignment: Text.AlignLeft
         visible: !section.scanning && section.found === 0
         text: Tr.t("no_printers_found")
         font.pixelSize: 12
@@ -81,9 +90,10 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Label { Layout.fillWidth: true; text: row.name; elide: Text.ElideRight }
+                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: row.name; elide: Text.ElideRight }
                 Label {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: (row.isBluetooth ? "Bluetooth" : "Network") + ": " + row.address
                     font.pixelSize: 10
                     color: AppTheme.current.hintColor

@@ -82,7 +82,8 @@ ColumnLayout {
     }
     AppButton {
         objectName: "saveFooter"
-        Layout.alignment: Qt.AlignRight
+        // At the right in both reading directions (the layout mirrors its alignment).
+        Layout.alignment: LayoutMirroring.enabled ? Qt.AlignLeft : Qt.AlignRight
         kind: AppButton.Text
         iconName: "save"
         text: "حفظ التذييل"
