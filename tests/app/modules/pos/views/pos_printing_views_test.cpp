@@ -102,10 +102,16 @@ TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
     test::run(sale->updatePrintSetting(QStringLiteral("pos_direct_print"), true));
     test::run(sale->updatePrintSetting(QStringLiteral("pos_enable_kot"), false));
     test::run(sale->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم")));
+    PosPrinterDiscovery *discovery = kit::Container::instance().find<PosSettingsViewState>()->discovery();
+    ASSERT_TRUE(discovery);
+    discovery->addDiscoveredDevice({QStringLiteral("Network Printer (192.168.1.50)"), QStringLiteral("192.168.1.50")},
+                                   PrinterConnectionType::network);
+    discovery->addDiscoveredDevice({QStringLiteral("BT-58"), QStringLiteral("66:22:B3:4F:10:9A")}, PrinterConnectionType::bluetooth);
     test::processEvents(100);
     EXPECT_TRUE(item(QStringLiteral("managePrintersTile")));
     EXPECT_FALSE(item(QStringLiteral("kitchenCard")));
-    flick->setProperty("contentY", 560);
+    EXPECT_FALSE(item(QStringLiteral("noPrintersFound")));
+    flick->setProperty("contentY", 620);
     shoot(QStringLiteral("pos_settings_printing_lower_") + language);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
