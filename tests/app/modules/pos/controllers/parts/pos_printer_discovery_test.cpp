@@ -7,7 +7,12 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace test;
 
@@ -89,6 +94,49 @@ TEST_F(PosPrinterDiscoveryTest, ASecondRunEmptiesTheListFirst)
     ASSERT_TRUE(waitUntil([&] { return !discovery.isNetworkScanning(); }, 10000));
     time.advance(PosPrinterDiscovery::kDiscoveryWindowMs);
     EXPECT_TRUE(discovery.discoveredPrinters().isEmpty());
+}
+
+// A device that takes no new connection: a listener whose queue of pending connections is
+// full, so the system drops further attempts and they neither open nor fail.
+class SilentDevice
+{
+public:
+    SilentDevice(const char *host, int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        ::inet_pton(AF_INET, host, &address.sin_addr);
+        m_ok = ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(m_fd, 0) == 0;
+        m_filler.connectToHost(QString::fromLatin1(host), quint16(port));
+        m_filler.waitForConnected(1000);
+    }
+    ~SilentDevice() { ::close(m_fd); }
+    bool ok() const { return m_ok && m_filler.state() == QAbstractSocket::ConnectedState; }
+
+private:
+    int m_fd = -1;
+    bool m_ok = false;
+    QTcpSocket m_filler;
+};
+
+TEST_F(PosPrinterDiscoveryTest, AnAddressThatDoesNotAnswerIsGivenUpAfter250ms)
+{
+    LoopbackPrinters printers({QStringLiteral("127.0.0.50")});
+    SilentDevice silent("127.0.0.77", printers.port());
+    if (!silent.ok())
+        GTEST_SKIP() << "no listener with a full queue on this system";
+    discovery.setAddressSource([] { return std::optional<QString>(QStringLiteral("127.0.0.7")); });
+    discovery.setProbePort(printers.port());
+    auto task = discovery.discoverPrinters();
+    // Every other address has answered; the silent one holds the scan until its time-out.
+    test::processEvents(300);
+    EXPECT_TRUE(discovery.isNetworkScanning());
+    time.advance(PosPrinterDiscovery::kProbeTimeoutMs);
+    ASSERT_TRUE(waitUntil([&] { return !discovery.isNetworkScanning(); }));
+    time.advance(PosPrinterDiscovery::kDiscoveryWindowMs);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Network Printer (127.0.0.50)|127.0.0.50")});
 }
 
 TEST_F(PosPrinterDiscoveryTest, NoUsableAddressMeansNoScan)
