@@ -1,6 +1,7 @@
 // The printer settings screen's controller against the loopback server and a loopback printer,
 // and the add-printer dialog's save step.
 #include "app/core/functions/user_feedback.h"
+#include "app/core/services/dialog_host.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/snackbar_service.h"
 #include "app/modules/pos/controllers/add_printer_dialog_state.h"
@@ -193,6 +194,33 @@ TEST_F(PosPrinterSettingsTest, DeletingIsLocalAndTakesTheRolesAndLinksAlong)
     EXPECT_EQ(storage().loadCashierPrinterId(), QString());
     EXPECT_FALSE(controller->printerIdForBrand(2));
     EXPECT_EQ(storage().loadBrandPrinterMap().printerIdForBrand(12), QStringLiteral("9"));
+}
+
+TEST_F(PosPrinterSettingsTest, DeletingAsksFirstAndDeletesOnlyOnDelete)
+{
+    open();
+    DialogHost dialogs;
+    dialogs.mount();
+    bool answer = false;
+    QString asked;
+    QObject::connect(&dialogs, &DialogHost::openRequested, &dialogs, [&](int id, const QString &, const QVariantMap &properties) {
+        asked = properties.value(QStringLiteral("message")).toString();
+        const bool confirm = answer;
+        QMetaObject::invokeMethod(
+            &dialogs,
+            [&dialogs, id, confirm] {
+                if (confirm)
+                    dialogs.reportAction(id, QStringLiteral("confirm"));
+                dialogs.close(id);
+            },
+            Qt::QueuedConnection);
+    });
+    EXPECT_FALSE(run(controller->confirmDeletePrinter(QStringLiteral("9"))));
+    EXPECT_EQ(asked, QStringLiteral("Kitchen"));
+    EXPECT_EQ(ids(), QStringList({QStringLiteral("5"), QStringLiteral("9")}));
+    answer = true;
+    EXPECT_TRUE(run(controller->confirmDeletePrinter(QStringLiteral("9"))));
+    EXPECT_EQ(ids(), QStringList{QStringLiteral("5")});
 }
 
 TEST_F(PosPrinterSettingsTest, TheTestPageReachesThePrinterOrShowsTheError)
