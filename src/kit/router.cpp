@@ -122,12 +122,13 @@ bool Router::toNamed(const QString &path, const QVariant &arguments)
     return true;
 }
 
-void Router::push(const QUrl &page, QObject *controller)
+void Router::push(const QUrl &page, QObject *controller, const QVariant &arguments)
 {
     RouteEntry entry;
     entry.id = m_nextId++;
     entry.page = page;
     entry.controller = controller;
+    entry.arguments = arguments;
     const std::optional<RouteEntry> previous = m_stack.isEmpty() ? std::nullopt : std::optional(m_stack.last());
     m_stack.append(entry);
     for (NavigationObserver *observer : m_observers)
@@ -205,6 +206,17 @@ QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
     const int id = m_nextId;
     if (!toNamed(path, arguments))
         co_return QVariant();
+    while (true) {
+        const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
+        if (closedId == id)
+            co_return result;
+    }
+}
+
+QCoro::Task<QVariant> Router::pushForResult(QUrl page, QObject *controller, QVariant arguments)
+{
+    const int id = m_nextId;
+    push(page, controller, arguments);
     while (true) {
         const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
         if (closedId == id)

@@ -108,8 +108,12 @@ public:
     Q_INVOKABLE bool offAllNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE void back(const QVariant &result = {});
     // Pushes `page` without a route name or bindings, above the screen on top; the screen gets
-    // `controller` as its required property (none when null). back() leaves it.
-    void push(const QUrl &page, QObject *controller = nullptr);
+    // `controller` as its required property (none when null) and reads `arguments` through
+    // currentArguments(). back() leaves it.
+    void push(const QUrl &page, QObject *controller = nullptr, const QVariant &arguments = {});
+    // Pushes `page` as push() does and completes with the result it goes back with (an invalid
+    // QVariant when it is removed another way).
+    QCoro::Task<QVariant> pushForResult(QUrl page, QObject *controller = nullptr, QVariant arguments = {});
 
     // Pushes the route and completes with the result its screen goes back with (an invalid
     // QVariant when it is removed another way, or when the name is unknown).

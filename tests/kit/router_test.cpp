@@ -267,3 +267,25 @@ TEST_F(RouterTest, AnUnnamedScreenSitsAboveItsRouteAndKeepsTheRouteRegistrations
 }
 
 } // namespace
+
+namespace {
+
+// An unnamed page awaited for its result: its arguments reach it, and only its own going back
+// completes the awaiter (a page pushed above it and closed first does not).
+TEST_F(RouterTest, AnAwaitedUnnamedPageGivesBackItsOwnResult)
+{
+    router.toNamed("/home");
+    auto task = router.pushForResult(QUrl("qrc:/form.qml"), nullptr, QVariantMap{{"mode", "picker"}});
+    EXPECT_EQ(router.currentArguments().toMap().value("mode"), "picker");
+    router.push(QUrl("qrc:/crop.qml"));
+    router.back(QVariant("crop result"));
+    router.back(QVariant("form result"));
+    EXPECT_EQ(test::run(std::move(task)).toString(), "form result");
+    EXPECT_EQ(router.currentRoute(), "/home");
+
+    auto removed = router.pushForResult(QUrl("qrc:/form.qml"));
+    router.offAllNamed("/home");
+    EXPECT_FALSE(test::run(std::move(removed)).isValid());
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
+#include "app/modules/chatbot/controllers/chat_bot_controller.h"
 #include "app/modules/currency_converter/controllers/currency_converter_controller.h"
 #include "app/modules/home/bindings/app_layout_binding.h"
 #include "app/modules/home/bindings/home_page_bindings.h"
@@ -111,6 +112,8 @@ void logPosRoute()
 
 // The currency converter's page has no binding: it makes its own controller when it is built.
 void putCurrencyConverterController() { kit::Container::instance().findOrPut<CurrencyConverterController>(); }
+// A new conversation each time the assistant's page opens; it goes with the page.
+void putChatBotController() { kit::Container::instance().put(std::make_unique<ChatBotController>()); }
 
 // Rows whose screen is the placeholder name the screen and binding that will take its place.
 // A screen with a controller: its bindings register the controller, its row names the type
@@ -163,7 +166,7 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/account-form", moduleView("chart_of_accounts", "AccountFormView"), {&ChartOfAccountsBinding::dependencies},
               kit::controller<ChartOfAccountsControllerImp>()),
         route("/budget", moduleView("budget", "BudgetView"), {&BudgetBinding::dependencies}, kit::controller<BudgetControllerImp>()),
-        route("/chatbot", placeholder),                                     // ChatBotScreen
+        route("/chatbot", moduleView("chatbot", "ChatBotScreen"), {}, kit::controller<ChatBotController>(), kNone, &putChatBotController),
         route("/journal-entries", moduleView("journal_entries", "JournalEntriesView"), {&JournalEntriesBinding::dependencies},
               kit::controller<JournalEntriesControllerImpl>()),
         route("/journal-entry-form", moduleView("journal_entries", "JournalEntryFormView"), {&JournalEntriesBinding::dependencies},

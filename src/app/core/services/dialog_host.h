@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
+#include <qcoro/qcorotask.h>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // The dialogs: missing overlays and what they lead to.
@@ -48,6 +50,8 @@ public:
 
     // The view: the dialog has closed, by whatever means.
     Q_INVOKABLE void reportClosed(int id);
+    // The view: the dialog is done with `result` (a picked date, an answer); it closes.
+    Q_INVOKABLE void reportResult(int id, const QVariant &result);
     // The view: a button of the dialog was pressed ("retry", ...).
     Q_INVOKABLE void reportAction(int id, const QString &action);
 
@@ -57,6 +61,8 @@ Q_SIGNALS:
     void closeRequested(int id);
     // To the services.
     void dialogClosed(int id);
+    // With the result the dialog reported, invalid when it closed without one.
+    void dialogFinished(int id, const QVariant &result);
     void actionTriggered(int id, const QString &action);
 
 private:
@@ -64,6 +70,7 @@ private:
         int id;
         QString kind;
         QVariantMap properties;
+        QVariant result;
     };
     QList<Open> m_open;
     int m_nextId = 1;
@@ -71,3 +78,7 @@ private:
 
 // The root dialog host; null while no overlay is there to hold a dialog.
 DialogHost *rootDialogHost();
+
+// Opens a dialog of `kind` on the root host and completes with the result it reports: invalid
+// when it closes without one, when the host goes away, or when there is no host (logged).
+QCoro::Task<QVariant> execDialog(QString kind, QVariantMap properties = {});

@@ -90,4 +90,27 @@ TEST(DialogHostTest, KeepsTheStackOfOpenDialogsWhateverClosesThem)
     EXPECT_EQ(actions, QStringList{"retry"});
 }
 
+// A dialog awaited for its result: what it reports, nothing when it closes without an answer,
+// and nothing when its host goes away or there is none.
+TEST(DialogHostTest, AnAwaitedDialogGivesWhatItReports)
+{
+    auto host = std::make_unique<DialogHost>();
+    host->mount();
+    auto picked = execDialog(QStringLiteral("qrc:/picker.qml"), {{"first", "2026-01-01"}});
+    const int id = host->openDialogs().value(0);
+    EXPECT_EQ(host->propertiesOf(id).value("first"), "2026-01-01");
+    host->reportResult(id, QStringLiteral("2026-03-02"));
+    EXPECT_TRUE(host->openDialogs().isEmpty());
+    EXPECT_EQ(test::run(std::move(picked)).toString(), "2026-03-02");
+
+    auto dismissed = execDialog(QStringLiteral("qrc:/picker.qml"));
+    host->reportClosed(host->openDialogs().value(0));
+    EXPECT_FALSE(test::run(std::move(dismissed)).isValid());
+
+    auto orphaned = execDialog(QStringLiteral("qrc:/picker.qml"));
+    host.reset();
+    EXPECT_FALSE(test::run(std::move(orphaned)).isValid());
+    EXPECT_FALSE(test::run(execDialog(QStringLiteral("qrc:/picker.qml"))).isValid());
+}
+
 } // namespace
