@@ -55,6 +55,9 @@
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 #include "app/modules/pos/controllers/pos_home_controller.h"
+#include "app/modules/pos/controllers/pos_printer_settings_controller.h"
+#include "app/modules/settings/bindings/print_test_binding.h"
+#include "app/modules/settings/controllers/print_test_controller.h"
 #include "app/modules/pos/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
@@ -230,8 +233,9 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/pos/return", posView(QStringLiteral("PosReturnView")), pos, kit::controller<PosReturnController>(), kSlideFromRight),
         route("/pos/direct-return", posView(QStringLiteral("PosDirectReturnView")), pos, kit::controller<PosReturnController>(),
               kSlideFromRight),
-        route("/pos/printers", placeholder, {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies},
-              kSlideFromRight),                                             // PosPrinterSettingsView
+        route("/pos/printers", posView(QStringLiteral("PosPrinterSettingsView")),
+              {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies}, kit::controller<PosPrinterSettingsController>(),
+              kSlideFromRight),
         route("/pos/returns-list", posView(QStringLiteral("PosReturnListView")), pos, kit::controller<PosReturnController>(),
               kSlideFromRight),
         route("/pos/returns/:id", posView(QStringLiteral("PosReturnDetailsView")), pos, kit::controller<PosReturnController>(),
@@ -257,7 +261,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kSlideFromRight),
         route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
               {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
-        route("/settings/print-test", placeholder, {}, kSlideFromRight),    // PrintTestView, PrintTestBinding
+        route("/settings/print-test", page(QStringLiteral("modules/settings/views/PrintTestView.qml")), {&PrintTestBinding::dependencies},
+              kit::controller<PrintTestController>(), kSlideFromRight),
         // The fingerprint unlock screen that the splash opens with the argument `username`.
         route("/biometric_auth_view", auth(QStringLiteral("BiometricAuthView")), {&BiometricAuthBinding::dependencies}, kit::controller<BiometricAuthController>()),
     };

@@ -26,6 +26,8 @@ namespace {
 // transaction form and "SAR" after a transfer's amount as written, in both languages. The
 // sales list's filters tooltip and dialog title, and the sale details' customer and subtotal
 // rows, its delete dialog and its missing-sale text have no entries either.
+// transaction form and "SAR" after a transfer's amount as written, in both languages. The
+// printer cards' "paper" and the add-printer dialog's "ble" switch have no entries either.
 const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("no_recent_invoices"),
                                       QStringLiteral("no_recent_transactions"),
@@ -72,7 +74,9 @@ const QSet<QString> kKeysWithoutEntry{QStringLiteral("ok"),
                                       QStringLiteral("subtotal"),
                                       QStringLiteral("delete_sale"),
                                       QStringLiteral("confirm_delete_sale"),
-                                      QStringLiteral("sale_not_found")};
+                                      QStringLiteral("sale_not_found"),
+                                      QStringLiteral("paper"),
+                                      QStringLiteral("ble")};
 
 // Undoes the escapes of a C++ or JavaScript string literal.
 QString unescape(const QString &literal)

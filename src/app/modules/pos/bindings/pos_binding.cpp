@@ -14,6 +14,7 @@
 #include "app/data/repositories/pos/pos_return_repository.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/data/repositories/pos/pos_shortcut_repository.h"
+#include "app/modules/pos/controllers/parts/pos_printer_discovery.h"
 #include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/controllers/pos_controller.h"
@@ -72,6 +73,25 @@ void registerLogged(const QString &name)
         true);
 }
 
+// A found printer's role is saved by the cashier controller, which keeps the role printers.
+QCoro::Task<bool> saveDiscoveredRole(QString printerId, bool cashier)
+{
+    QPointer<PosSaleController> sale = kit::Container::instance().find<PosSaleController>();
+    if (!sale)
+        co_return false;
+    if (cashier)
+        co_return co_await sale->saveCashierPrinterServer(printerId);
+    co_return co_await sale->saveKitchenPrinterServer(printerId);
+}
+
+std::unique_ptr<PosPrinterDiscovery> makePrinterDiscovery()
+{
+    auto discovery = std::make_unique<PosPrinterDiscovery>();
+    discovery->setRoleSaves([](QString id) { return saveDiscoveredRole(std::move(id), true); },
+                            [](QString id) { return saveDiscoveredRole(std::move(id), false); });
+    return discovery;
+}
+
 } // namespace
 
 void PosBinding::dependencies()
@@ -116,6 +136,7 @@ void PosBinding::dependencies()
     // The product form reads the catalogue through its catalogue interface.
     kit::Container::instance().lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     KotPrintingService::registerLazily();
+    container.lazyPut<PosPrinterDiscovery>(&makePrinterDiscovery);
     // The back office.
     registerLazily<PosExpenseController>();
     registerLazily<PosReportController>();

@@ -8,6 +8,7 @@ PosSettingsViewState::PosSettingsViewState(kit::Container &container, QObject *p
 {
     m_pos = container.find<PosController>();
     m_sale = container.find<PosSaleController>();
+    m_discovery = container.find<PosPrinterDiscovery>();
 }
 
 QCoro::Task<bool> PosSettingsViewState::setVisibility(QString which, bool value)

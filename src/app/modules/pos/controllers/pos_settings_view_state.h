@@ -2,6 +2,7 @@
 // The POS settings screen's gestures: the cashier visibility switches (the restaurant lists
 // follow a saved switch) and the keyboard shortcuts (switch, save, restore the default), each
 // with the message of its outcome. What they change lives in the POS context.
+#include "app/modules/pos/controllers/parts/pos_printer_discovery.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -18,11 +19,13 @@ class PosSettingsViewState : public QObject
     QML_UNCREATABLE("Built by the settings route's binding")
     Q_PROPERTY(PosController *pos READ pos CONSTANT)
     Q_PROPERTY(PosSaleController *sale READ sale CONSTANT)
+    Q_PROPERTY(PosPrinterDiscovery *discovery READ discovery CONSTANT)
 public:
     explicit PosSettingsViewState(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
 
     PosController *pos() const { return m_pos; }
     PosSaleController *sale() const { return m_sale; }
+    PosPrinterDiscovery *discovery() const { return m_discovery; }
 
     // `which` is "show_products", "show_tables" or "show_service_staff".
     QCoro::Task<bool> setVisibility(QString which, bool value);
@@ -46,4 +49,5 @@ private:
     kit::Container &m_container;
     QPointer<PosController> m_pos;
     QPointer<PosSaleController> m_sale;
+    QPointer<PosPrinterDiscovery> m_discovery;
 };

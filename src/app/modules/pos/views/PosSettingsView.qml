@@ -12,6 +12,7 @@ Page {
     objectName: "PosSettingsView"
     required property PosSettingsViewState controller
     readonly property PosController pos: controller.pos
+    readonly property PosSaleController sale: controller.sale
     background: Rectangle { color: AppTheme.current.pageBackground }
 
     header: AppToolBar {
@@ -90,17 +91,52 @@ Page {
             spacing: 16
 
             SectionCard {
+                objectName: "printingCard"
                 title: Tr.t("printing_settings")
                 iconName: "print"
+                PosPrintModeSection {
+                    Layout.fillWidth: true
+                    sale: page.sale
+                }
                 LinkTile {
+                    objectName: "managePrintersTile"
+                    visible: page.sale.directPrintEnabled
                     iconName: "print"
                     title: Tr.t("manage_printers")
+                    subtitle: Tr.t("manage_printers_desc")
                     route: "/pos/printers"
+                }
+                PosReceiptFooterLogoSection {
+                    Layout.fillWidth: true
+                    sale: page.sale
+                }
+                PosPrinterDiscoverySection {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    discovery: page.controller.discovery
+                }
+            }
+            SectionCard {
+                objectName: "kitchenCard"
+                visible: page.sale.kotEnabled
+                title: Tr.t("kitchen_order_ticket")
+                iconName: "restaurant"
+                PosKitchenTicketSection {
+                    Layout.fillWidth: true
+                    sale: page.sale
                 }
             }
             SectionCard {
                 title: Tr.t("transactions")
                 iconName: "settings"
+                CustomDropdownTile {
+                    objectName: "thermalTypeChoice"
+                    Layout.fillWidth: true
+                    label: "نوع قالب الطباعة (Thermal)"
+                    value: page.sale.thermalReceiptType
+                    choices: ["native", "html"]
+                    onActivated: choice => page.sale.setThermalReceiptType(choice)
+                }
                 LinkTile {
                     iconName: "receipt"
                     title: Tr.t("shift_details")

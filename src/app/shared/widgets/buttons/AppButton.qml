@@ -13,7 +13,8 @@ import Qalvorin
 //   caller picks), and an optional `customBorder`.
 // `radius` sets the corners.
 // An optional leading icon (a Material icon name); while `busy` a progress ring stands in
-// for the label (the caller disables the button meanwhile).
+// for the label, while `working` a small one stands in for the icon only (the caller
+// disables the button meanwhile).
 Button {
     id: button
 
@@ -22,6 +23,7 @@ Button {
     property int kind: AppButton.Filled
     property string iconName: ""
     property bool busy: false
+    property bool working: false
     property color textColor: AppTheme.current.primaryColor
     property color customFill: AppTheme.current.primaryColor
     property color customForeground: AppTheme.current.onPrimary
@@ -65,9 +67,16 @@ Button {
             anchors.centerIn: parent
             spacing: 8
             opacity: button.busy ? 0 : 1
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.working
+                running: visible
+                implicitWidth: 22
+                implicitHeight: 22
+            }
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: button.iconName !== ""
+                visible: button.iconName !== "" && !button.working
                 name: button.iconName
                 size: 22
                 color: button.foreground

@@ -4,6 +4,7 @@
 // receipt, waiter ticket, kitchen tickets), the kitchen routing by brand, the reprints and
 // the printing tests of the settings screen. The print service does the printing itself;
 // nothing here ever changes a sale on the server.
+#include "app/core/class/request_result.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_printer_storage.h"
@@ -17,8 +18,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -77,6 +80,10 @@ class PosPrintLogic : public QObject
     Q_PROPERTY(bool isTestingKot READ isTestingKot NOTIFY isTestingKotChanged)
     Q_PROPERTY(bool isTestingCashier READ isTestingCashier NOTIFY isTestingCashierChanged)
     Q_PROPERTY(bool hasLastPrintSnapshot READ hasLastPrintSnapshot NOTIFY lastPrintSnapshotChanged)
+    // The invoice layout's logo address ("" without one) and its footer (the plain footer,
+    // else the footer, else "").
+    Q_PROPERTY(QString invoiceLogoUrl READ invoiceLogoUrl NOTIFY invoiceLayoutChanged)
+    Q_PROPERTY(QString invoiceFooterText READ invoiceFooterText NOTIFY invoiceLayoutChanged)
 public:
     static inline const QString kSeparateWaiterMode = QStringLiteral("cashier_and_waiter_separate");
     static inline const QString kKitchenTicketTitle = QStringLiteral("طلب مطبخ");
@@ -179,6 +186,22 @@ public:
     Q_INVOKABLE void printCashierReceipt(qint64 saleId) { printCashierReceiptManual(saleId); }
     Q_INVOKABLE void printKitchenReceipt(qint64 saleId);
 
+    // ---- receipt footer and logo: the current location's invoice layout on the server ------
+    // Each needs a location (else the warning "الفرع غير محدد" and nothing is sent); the
+    // layout the server answers with replaces the shown and cached one. True on success.
+    QString invoiceLogoUrl() const;
+    QString invoiceFooterText() const;
+    QCoro::Task<bool> updateInvoiceFooterOnServer(QString footerText);
+    // The picked image file; the logo cache is emptied on success.
+    QCoro::Task<bool> uploadInvoiceLogoToServer(QString filePath);
+    QCoro::Task<bool> removeInvoiceLogoFromServer();
+    // The view opens the image picker only when this is true (it warns otherwise).
+    Q_INVOKABLE bool canEditInvoiceLayout();
+    Q_INVOKABLE void saveInvoiceFooter(const QString &text) { updateInvoiceFooterOnServer(text.trimmed()); }
+    // `file` is the picked file as a URL or a path.
+    Q_INVOKABLE void pickLocalLogo(const QUrl &file);
+    Q_INVOKABLE void removeLocalLogo() { removeInvoiceLogoFromServer(); }
+
 Q_SIGNALS:
     void printingModeChanged();
     void kotEnabledChanged();
@@ -245,6 +268,17 @@ private:
     // Sets a setting kept in the registry only (a role printer id, the local logo path or the
     // footer) and its observable; false for any other name.
     bool storeRegistryText(const QString &name, const QString &value);
+    // Stores the server's answer as the location's layout; false when it is not a layout.
+    bool applyServerLayout(qint64 locationId, const kit::Json &reply, bool dropLogos);
+    // One change of the location's layout: `request` is sent for the current location, the
+    // answer kept, and the outcome shown with `done` or `failed` ("what" names it in the log).
+    struct LayoutChangeTexts {
+        QString done;
+        QString failed;
+        QString what;
+    };
+    using LayoutRequest = std::function<QCoro::Task<JsonResult>(int locationId)>;
+    QCoro::Task<bool> changeInvoiceLayout(LayoutRequest request, bool dropLogos, LayoutChangeTexts texts);
     // The registry over the preferences store; null while there is no preferences store.
     PosPrinterStorage *storage() const;
 
