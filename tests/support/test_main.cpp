@@ -2,9 +2,14 @@
 #include "app/core/services/web_engine_rasterizer.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <QQuickStyle>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -18,5 +23,14 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("QalvorinTests"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt Multimedia's sample cache can deadlock in its exit-time destructor while its loader
+    // thread still decodes a sound a test played: leave without the static destructors, after
+    // the leak check a sanitizer build would have run at exit.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(result);
 }
