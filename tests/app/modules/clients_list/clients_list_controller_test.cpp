@@ -74,6 +74,19 @@ TEST_F(ClientsListControllerTest, ALoadEndsOnTheEmptyListWhateverTheServerSays)
     EXPECT_EQ(controller->clientsStatus(), StatusRequest::serverfailure);
 }
 
+TEST_F(ClientsListControllerTest, ALoadStillOnItsWayWhenThePageClosesIsDropped)
+{
+    test::ScriptedReply late{200, R"({"data": []})"};
+    late.delayMs = 200;
+    server.on("GET", kEntries, late);
+    ClientsListBinding::dependencies();
+    ASSERT_NE(kit::Container::instance().find<ClientsListController>(), nullptr);
+    ASSERT_TRUE(server.waitForRequests(1));
+    kit::Container::instance().remove<ClientsListController>();
+    test::processEvents(400); // the reply arrives for a controller that is gone
+    EXPECT_EQ(kit::Container::instance().find<ClientsListController>(), nullptr);
+}
+
 TEST_F(ClientsListControllerTest, WithoutARepositoryTheLoadFails)
 {
     ClientsListController controller;

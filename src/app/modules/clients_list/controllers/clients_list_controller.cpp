@@ -7,6 +7,8 @@
 #include "kit/clock.h"
 #include "kit/log.h"
 
+#include <QPointer>
+
 namespace {
 Q_LOGGING_CATEGORY(lcClients, "qalvorin.clients")
 }
@@ -41,7 +43,10 @@ QCoro::Task<void> ClientsListController::fetchClients()
         co_return;
     }
     JournalListFilter filter = filterFor(kit::Clock::instance().now().date());
+    QPointer<ClientsListController> self(this);
     const auto result = co_await m_journalRepository->list(std::move(filter));
+    if (!self) // the page closed while the entries were on their way
+        co_return;
     if (result.isFailure()) {
         m_status = StatusRequest::serverfailure;
     } else {

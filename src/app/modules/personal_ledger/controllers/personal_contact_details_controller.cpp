@@ -23,6 +23,7 @@
 #include "kit/router.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 #include <exception>
 
@@ -129,7 +130,10 @@ void PersonalContactDetailsController::toggleShowAllBalances()
 QCoro::Task<void> PersonalContactDetailsController::fetchContactDetails()
 {
     setStatusRequest(StatusRequest::loading);
+    QPointer<PersonalContactDetailsController> self(this);
     const JsonResult result = co_await m_repository.getContactDetails(m_contactId);
+    if (!self) // the statement closed while its details were on their way
+        co_return;
     if (result.isFailure()) {
         setStatusRequest(result.failure());
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_load_details"));
@@ -199,11 +203,14 @@ QCoro::Task<void> PersonalContactDetailsController::handleTransactionResult(QVar
     else if (result->fileKind == TransactionFormResult::FileKind::localFile)
         filePath = result->file;
     JsonResult outcome;
+    QPointer<PersonalContactDetailsController> self(this);
     if (result->isEdit)
         outcome = co_await ledger->updateTransaction(result->id.value_or(0), fields, filePath);
     else
         outcome = co_await ledger->createTransaction(fields, filePath);
     progress.close();
+    if (!self)
+        co_return;
     if (succeeded(outcome)) {
         feedback::successSnackbar(QStringLiteral("success"), successMessage(outcome.value(), "operation_successful"));
         updateDataAfterChange();
@@ -226,8 +233,11 @@ QCoro::Task<void> PersonalContactDetailsController::confirmDeleteAsync(qint64 id
 QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
 {
     LoadingDialog progress;
+    QPointer<PersonalContactDetailsController> self(this);
     const JsonResult result = co_await m_repository.deleteTransaction(id);
     progress.close();
+    if (!self)
+        co_return;
     if (result.isFailure()) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
         Q_EMIT deleteRefused(id);
