@@ -11,8 +11,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-asan
   export CMAKE_ARGS="-DQALVORIN_SANITIZE=ON -DQALVORIN_BUILD_BENCH=OFF"
   # Leaks at exit belong to the platform libraries; use-after-free, overflows and undefined
-  # behaviour end the test.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+  # behaviour end the test. The web engine's own build mixes sized and unsized deletes, which
+  # the new-delete check would report inside it on every web view's teardown.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
 BUILD_DIR=${BUILD_DIR:-build}

@@ -147,8 +147,10 @@ TEST_F(PosSalesListTest, ChipsToggleOneFilterEachAndReload)
     actions.clearAll();
     EXPECT_FALSE(actions.hasActiveFilters());
     EXPECT_TRUE(waitUntil([&] { return reloads() == 8; })) << reloads();
-    const QString query = requestsTo("GET", "/sales").last().query;
-    EXPECT_EQ(query, "page=1&location_id=1&per_page=20");
+    // The two reloads run side by side and may reach the server in either order.
+    const auto sent = requestsTo("GET", "/sales");
+    const QStringList lastTwo{sent.at(sent.size() - 2).query, sent.last().query};
+    EXPECT_TRUE(lastTwo.contains("page=1&location_id=1&per_page=20")) << lastTwo.join(" | ").toStdString();
 }
 
 class PosSalePaymentTest : public PosSalesListTest
