@@ -4,23 +4,45 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <optional>
 
 namespace ledger_dates {
 
-QDateTime parse(const QString &text)
+namespace {
+
+struct Written {
+    QDate day;
+    QTime time;
+};
+
+std::optional<Written> read(const QString &text)
 {
     static const QRegularExpression iso(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,]\d+)?)?(?:Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
     const QRegularExpressionMatch match = iso.match(text.trimmed());
     if (!match.hasMatch())
-        return {};
-    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    const QTime time = match.captured(4).isEmpty()
+        return std::nullopt;
+    const QDate day(match.capturedView(1).toInt(), match.capturedView(2).toInt(), match.capturedView(3).toInt());
+    const QTime time = match.capturedView(4).isEmpty()
                            ? QTime(0, 0)
-                           : QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+                           : QTime(match.capturedView(4).toInt(), match.capturedView(5).toInt(), match.capturedView(6).toInt());
     if (!day.isValid() || !time.isValid())
-        return {};
-    return QDateTime(day, time);
+        return std::nullopt;
+    return Written{day, time};
+}
+
+} // namespace
+
+QDateTime parse(const QString &text)
+{
+    const std::optional<Written> written = read(text);
+    return written ? QDateTime(written->day, written->time) : QDateTime();
+}
+
+QDate parseDay(const QString &text)
+{
+    const std::optional<Written> written = read(text);
+    return written ? written->day : QDate();
 }
 
 QString rowDate(const QString &text)

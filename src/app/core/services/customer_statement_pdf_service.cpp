@@ -221,9 +221,9 @@ StatementFigures statementFigures(const QList<StatementRow> &rows, double finalB
 
 QString statementDate(const QString &value)
 {
-    const QDateTime parsed = ledger_dates::parse(value);
-    if (parsed.isValid())
-        return parsed.date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QDate day = ledger_dates::parseDay(value);
+    if (day.isValid())
+        return QStringLiteral("%1/%2/%3").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0')).arg(day.day(), 2, 10, QLatin1Char('0'));
     const qsizetype t = value.indexOf(QLatin1Char('T'));
     return t < 0 ? value : value.left(t);
 }
