@@ -32,11 +32,12 @@ QString StorePaths::file(const QString &name) { return QDir(directory()).filePat
 QString StorePaths::privateDirectory(const QString &name)
 {
     const QString path = QDir(directory()).filePath(name);
-    if (!QDir().mkpath(path))
-        return {};
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return {};
-    return path;
+    return makePrivateDirectory(path) ? path : QString();
+}
+
+bool StorePaths::makePrivateDirectory(const QString &path)
+{
+    return QDir().mkpath(path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace kit

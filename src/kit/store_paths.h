@@ -14,6 +14,8 @@ public:
     // A folder of the data directory only its owner may enter (0700), made when missing: for
     // files other users of the machine must not read or replace. Empty when it cannot be made.
     static QString privateDirectory(const QString &name);
+    // Makes `path` (and its parents) when missing and leaves it to its owner alone (0700).
+    static bool makePrivateDirectory(const QString &path);
 };
 
 } // namespace kit

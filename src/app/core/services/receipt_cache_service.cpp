@@ -93,10 +93,8 @@ QCoro::Task<void> ReceiptCacheService::cacheReceipt(qint64 saleId, qint64 locati
         kit::PreferencesStore *prefs = MyServices::preferences();
         if (!prefs)
             throw std::runtime_error("the preferences store is not open");
-        const QDir dir(m_directory);
-        if (!dir.mkpath(QStringLiteral(".")))
-            throw std::runtime_error("cannot create the cache directory");
-        QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!kit::StorePaths::makePrivateDirectory(m_directory))
+            throw std::runtime_error("cannot create the cache directory for its owner alone");
         const QString key = cacheKey(saleId, locationId, design);
         const QString path = pathFor(key);
         QSaveFile file(path);
