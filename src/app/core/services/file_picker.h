@@ -16,4 +16,6 @@ public:
     // The path of the chosen file, or nothing when the user cancelled. `nameFilters` as the
     // file dialog takes them ("Images (*.png *.jpg)").
     virtual QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList nameFilters);
+    // Several files at once, in the order the dialog gives them; empty when cancelled.
+    virtual QCoro::Task<QStringList> pickFiles(QString title, QStringList nameFilters);
 };
