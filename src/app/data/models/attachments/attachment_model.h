@@ -2,6 +2,7 @@
 // One file the user has uploaded to the server's attachment store, as the server lists it.
 #include "kit/json.h"
 
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,7 @@ struct AttachmentModel {
 
     bool operator==(const AttachmentModel &) const = default;
 };
+Q_DECLARE_METATYPE(AttachmentModel)
 
 namespace attachments {
 
