@@ -7,6 +7,8 @@
 
 #include "app/core/bindings/initial_binding.h"
 #include "app/modules/age_time_calc/bindings/age_time_calc_binding.h"
+#include "app/modules/attachments/bindings/attachments_binding.h"
+#include "app/modules/attachments/controllers/attachments_controller.h"
 #include "app/modules/age_time_calc/controllers/age_time_calc_controller.h"
 #include "app/modules/auth/bindings/auth_bindings.h"
 #include "app/modules/auth/controllers/biometric_auth_controller.h"
@@ -248,7 +250,8 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<ReminderController>(), kNone, &ReminderBinding::attachLinkables),
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
               kit::controller<TestController>()),
-        route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
+        route("/attachments", page(QStringLiteral("modules/attachments/views/AttachmentListView.qml")), {&AttachmentsBinding::dependencies},
+              kit::controller<AttachmentsController>()),
         route("/user-attachments", placeholder),                            // UserAttachmentsView
         route("/financial-goals", page(QStringLiteral("modules/financial_goals/views/FinancialGoalsView.qml")),
               {&FinancialGoalsBinding::dependencies}, kit::controller<FinancialGoalsController>()),

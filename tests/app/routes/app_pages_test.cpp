@@ -119,13 +119,13 @@ TEST_F(AppPagesTest, ParametersAndArgumentsReachTheScreen)
         EXPECT_EQ(router().currentParameters(), c.parameters);
     }
 
-    // A screen keeps what it was opened with when another route goes on top of it.
-    QQuickItem *details = nullptr;
-    ASSERT_TRUE(router().toNamed(QStringLiteral("/attachments"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
-    details = screen();
-    EXPECT_EQ(toMap(details->property("routeArguments")).value(QStringLiteral("title")), QStringLiteral("T"));
+    // A route keeps what it was opened with when another route goes on top of it.
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/clients-list"), QVariantMap{{QStringLiteral("title"), QStringLiteral("T")}}));
     ASSERT_TRUE(router().toNamed(QStringLiteral("/pos/expenses/3")));
-    EXPECT_EQ(details->property("routeName").toString(), QStringLiteral("/attachments"));
+    const QList<kit::RouteEntry> &stack = router().stack();
+    ASSERT_GE(stack.size(), 2);
+    EXPECT_EQ(stack.at(stack.size() - 2).name, QStringLiteral("/clients-list"));
+    EXPECT_EQ(toMap(stack.at(stack.size() - 2).arguments).value(QStringLiteral("title")), QStringLiteral("T"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,10 +1,32 @@
 #include "app/modules/attachments/controllers/compose_attachment.h"
 
+#include "app/core/functions/app_navigation.h"
+#include "app/core/services/file_picker.h"
+#include "app/core/services/url_launcher.h"
+#include "app/modules/attachments/bindings/attachments_binding.h"
+#include "app/modules/attachments/controllers/attachments_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+
+#include <QPointer>
+
 namespace attachments {
 
 QCoro::Task<std::optional<AttachmentModel>> composeAttachment()
 {
-    co_return std::nullopt;
+    kit::Router *router = nav::router();
+    if (!router)
+        co_return std::nullopt;
+    AttachmentsBinding::registerServices();
+    kit::Container &di = kit::Container::instance();
+    QPointer<AttachmentsController> composer(new AttachmentsController(di.find<FilePicker>(), di.find<UrlLauncher>()));
+    const QVariant result = co_await router->pushForResult(AttachmentsController::page(), composer.data());
+    // The page may still be on its way out.
+    if (composer)
+        composer->deleteLater();
+    if (!result.canConvert<AttachmentModel>() || result.userType() != qMetaTypeId<AttachmentModel>())
+        co_return std::nullopt;
+    co_return result.value<AttachmentModel>();
 }
 
 } // namespace attachments

@@ -1,0 +1,459 @@
+#include "app/modules/attachments/controllers/attachments_controller.h"
+
+#include "app/core/class/http_transport.h"
+#include "app/core/config/app_config.h"
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/file_picker.h"
+#include "app/core/services/url_launcher.h"
+#include "app/modules/attachments/controllers/attachment_pdf.h"
+#include "app/modules/attachments/controllers/delta_document.h"
+#include "app/modules/attachments/controllers/image_crop_session.h"
+#include "app/routes/app_pages.h"
+#include "kit/clock.h"
+#include "kit/form_text_field.h"
+#include "kit/log.h"
+#include "kit/property.h"
+#include "kit/router.h"
+#include "kit/store_paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <stdexcept>
+
+#if __has_include("app/core/functions/camera_capture.h")
+#include "app/core/functions/camera_capture.h"
+#define QALVORIN_CAMERA_CAPTURE 1
+#endif
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcComposer, "qalvorin.attachments.composer")
+
+const QString kError = QStringLiteral("خطأ");
+const QString kRegularFontAsset = QStringLiteral(":/qt/qml/Qalvorin/assets/fonts/NotoSansArabic-Regular.ttf");
+const QString kBoldFontAsset = QStringLiteral(":/qt/qml/Qalvorin/assets/fonts/NotoSansArabic-Bold.ttf");
+
+QList<kit::RecordListModel<QString>::Role> imageRoles()
+{
+    return {
+        {"path", [](const QString &path) { return QVariant(path); }},
+        {"source", [](const QString &path) { return QVariant(QUrl::fromLocalFile(path)); }},
+    };
+}
+
+// The image at `source` re-encoded as JPEG at quality 80 into `target`; false when it does
+// not decode or cannot be written. Runs in a worker thread.
+bool reencode(const QString &source, const QString &target)
+{
+    QImageReader reader(source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    QImageWriter writer(target, "jpeg");
+    writer.setQuality(80);
+    return writer.write(image);
+}
+
+// `area` of the image at `source` written to `target` as JPEG; false when the image does not
+// decode, the area holds none of it, or the file cannot be written. Runs in a worker thread.
+bool cropTo(const QString &source, const QRect &area, const QString &target)
+{
+    QImageReader reader(source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    const QRect inside = area.intersected(image.rect());
+    if (inside.isEmpty())
+        return false;
+    QImageWriter writer(target, "jpeg");
+    writer.setQuality(80);
+    return writer.write(image.copy(inside));
+}
+
+// The family a font file's bytes give, registered once per file.
+QString familyOf(const QString &asset, const QByteArray &bytes)
+{
+    static QHash<QString, QString> families;
+    if (bytes.isEmpty())
+        return {};
+    if (const auto it = families.constFind(asset); it != families.constEnd())
+        return *it;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    const QString family = names.isEmpty() ? QString() : names.first();
+    if (!family.isEmpty())
+        families.insert(asset, family);
+    return family;
+}
+
+QByteArray readAsset(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+QString uploadStatusError(int status) { return QStringLiteral("HTTP status %1").arg(status); }
+
+} // namespace
+
+AttachmentsController::AttachmentsController(FilePicker *files, UrlLauncher *launcher, QObject *parent)
+    : QObject(parent), m_files(files), m_launcher(launcher), m_title(new kit::FormTextField(QString(), this)),
+      m_editor(new DeltaDocument(this)), m_images(imageRoles())
+{
+}
+
+AttachmentsController::~AttachmentsController()
+{
+    for (const QString &path : std::as_const(m_made))
+        QFile::remove(path);
+}
+
+QUrl AttachmentsController::page() { return AppPages::page(QStringLiteral("modules/attachments/views/AttachmentListView.qml")); }
+
+QUrl AttachmentsController::cropPage() { return AppPages::page(QStringLiteral("modules/attachments/views/ImageCropView.qml")); }
+
+QUrl AttachmentsController::saveDialogPage() { return AppPages::page(QStringLiteral("modules/attachments/views/SaveAttachmentDialog.qml")); }
+
+QString AttachmentsController::documentsDirectory() const
+{
+    return m_documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : m_documents;
+}
+
+QString AttachmentsController::imageFolder() { return kit::StorePaths::privateDirectory(QStringLiteral("attachment_images")); }
+
+void AttachmentsController::setLoading(bool loading)
+{
+    kit::assign(this, m_isLoading, loading, &AttachmentsController::isLoadingChanged);
+}
+
+QString AttachmentsController::newImagePath() const
+{
+    const QString folder = imageFolder();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg"));
+}
+
+void AttachmentsController::addImage(const QString &path) { m_images.append(path); }
+
+QString AttachmentsController::removeImage(int index)
+{
+    if (!m_images.contains(index))
+        return {};
+    const QString removed = m_images.at(index);
+    m_images.removeAt(index);
+    return removed;
+}
+
+void AttachmentsController::reorderImages(int oldIndex, int newIndex)
+{
+    if (!m_images.contains(oldIndex))
+        return;
+    const int target = std::clamp(oldIndex < newIndex ? newIndex - 1 : newIndex, 0, m_images.size() - 1);
+    if (target == oldIndex)
+        return;
+    const QString moved = removeImage(oldIndex);
+    m_images.insert(target, moved);
+}
+
+void AttachmentsController::close() { nav::back(); }
+
+QCoro::Task<void> AttachmentsController::pickImageAsync()
+{
+    if (!m_files)
+        co_return;
+    QPointer<AttachmentsController> self(this);
+    const QString title = QStringLiteral("إضافة صورة");
+    const QStringList filters{QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif *.webp)")};
+    const QStringList picked = co_await m_files->pickFiles(title, filters);
+    for (const QString &file : picked) {
+        if (!self)
+            co_return;
+        const QString target = newImagePath();
+        const bool copied = !target.isEmpty() && co_await QtConcurrent::run(reencode, file, target);
+        if (!self)
+            co_return;
+        if (copied) {
+            m_made << target;
+            addImage(target);
+        } else {
+            // Not an image the encoder reads: it goes in as it is, as the picker would give it.
+            KIT_LOG(lcComposer, QStringLiteral("Image not re-encoded"), QFileInfo(file).fileName());
+            addImage(file);
+        }
+    }
+}
+
+QCoro::Task<AttachmentsController::Crop> AttachmentsController::crop(QString file)
+{
+    kit::Router *router = nav::router();
+    QImageReader reader(file);
+    const QSize size = reader.size();
+    if (!router || !size.isValid())
+        co_return Crop{std::nullopt, true};
+    QPointer<AttachmentsController> self(this);
+    QPointer<ImageCropSession> session(new ImageCropSession(file, size, this));
+    const QVariant answer = co_await router->pushForResult(cropPage(), session.data());
+    if (session)
+        session->deleteLater();
+    if (!self || !answer.isValid())
+        co_return Crop{};
+    const QVariantMap area = answer.toMap();
+    const QRect rect(area.value(QStringLiteral("x")).toInt(), area.value(QStringLiteral("y")).toInt(),
+                     area.value(QStringLiteral("width")).toInt(), area.value(QStringLiteral("height")).toInt());
+    const QString target = newImagePath();
+    const bool cropped = !target.isEmpty() && co_await QtConcurrent::run(cropTo, file, rect, target);
+    if (!self)
+        co_return Crop{};
+    if (!cropped) {
+        KIT_LOG(lcComposer, QStringLiteral("Crop failed"), QFileInfo(file).fileName());
+        co_return Crop{std::nullopt, true};
+    }
+    m_made << target;
+    co_return Crop{target};
+}
+
+QCoro::Task<void> AttachmentsController::cropImage(QString file)
+{
+    QPointer<AttachmentsController> self(this);
+    const Crop result = co_await crop(file);
+    if (!self)
+        co_return;
+    if (result.path)
+        addImage(*result.path);
+    else if (result.failed)
+        addImage(file);
+}
+
+QCoro::Task<void> AttachmentsController::editImageAsync(int index)
+{
+    if (!m_images.contains(index))
+        co_return;
+    QPointer<AttachmentsController> self(this);
+    const QString file = m_images.at(index);
+    const Crop result = co_await crop(file);
+    if (!self)
+        co_return;
+    // The list may have changed meanwhile: the entry is found again by its file.
+    addImage(result.path.value_or(file));
+    const int now = int(m_images.items().indexOf(file));
+    if (now >= 0 && now < m_images.size() - 1)
+        m_images.removeAt(now);
+}
+
+QCoro::Task<void> AttachmentsController::captureImageAsync()
+{
+#ifdef QALVORIN_CAMERA_CAPTURE
+    QPointer<AttachmentsController> self(this);
+    const camera::PhotoResult photo = co_await camera::takePhoto(imageFolder());
+    if (!self)
+        co_return;
+    if (photo.noCamera) {
+        feedback::plainSnackbar(kError, QStringLiteral("No cameras available on this device."));
+        co_return;
+    }
+    if (!photo.path)
+        co_return;
+    m_made << *photo.path;
+    co_await cropImage(*photo.path);
+#else
+    feedback::plainSnackbar(kError, QStringLiteral("No cameras available on this device."));
+    co_return;
+#endif
+}
+
+void AttachmentsController::loadArabicFont()
+{
+    QString error;
+    const QByteArray regular = readAsset(kRegularFontAsset, &error);
+    const QByteArray bold = readAsset(kBoldFontAsset, &error);
+    if (!regular.isEmpty())
+        m_regularFont = regular;
+    if (!bold.isEmpty())
+        m_boldFont = bold;
+    if (regular.isEmpty() || bold.isEmpty()) {
+        KIT_LOG(lcComposer, QStringLiteral("Error loading font"), error);
+        if (m_regularFont.isEmpty())
+            m_regularFont = readAsset(kRegularFontAsset, &error);
+    }
+}
+
+QCoro::Task<AttachmentsController::ProcessedImage> AttachmentsController::processImageForPdf(QString file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        co_return ProcessedImage{{}, QFileInfo(file).fileName() + QStringLiteral(": ") + input.errorString()};
+    const QByteArray bytes = input.readAll();
+    input.close();
+    // Only the bytes cross to the worker and back.
+    QByteArray processed = co_await QtConcurrent::run(attachment_pdf::processImageInBackground, bytes);
+    co_return ProcessedImage{std::move(processed), {}};
+}
+
+QCoro::Task<std::optional<QString>> AttachmentsController::generatePdf(QString name) { return generate(std::move(name), false); }
+
+QCoro::Task<std::optional<QString>> AttachmentsController::generate(QString name, bool keepLoading)
+{
+    QPointer<AttachmentsController> self(this);
+    setLoading(true);
+    loadArabicFont();
+    const kit::Json delta = m_editor->toDelta();
+    KIT_LOG(lcComposer, QStringLiteral("Start PDF Generation"));
+    KIT_LOG(lcComposer, QStringLiteral("Total Delta Operations: %1").arg(delta.size()));
+    QString failure;
+    std::optional<QString> written;
+    try {
+        const QString fileName = attachment_pdf::fileSystemName(name);
+        if (fileName.isEmpty())
+            throw std::runtime_error("the name cannot name a file");
+        attachment_pdf::Document document;
+        document.title = m_title->text();
+        document.text = attachment_pdf::convertDelta(delta);
+        document.fonts = {familyOf(kRegularFontAsset, m_regularFont), familyOf(kBoldFontAsset, m_boldFont)};
+        const QStringList files = m_images.items();
+        for (const QString &file : files) {
+            const ProcessedImage image = co_await processImageForPdf(file);
+            if (!self)
+                co_return std::nullopt;
+            if (image.error.isEmpty())
+                document.images << image.bytes;
+            else
+                KIT_LOG(lcComposer, QStringLiteral("Error processing one image: ") + image.error);
+        }
+        const QString folder = documentsDirectory();
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            throw std::runtime_error("the documents directory cannot be made");
+        const QString path = QDir(folder).filePath(fileName + QStringLiteral(".pdf"));
+        attachment_pdf::write(path, document);
+        written = path;
+    } catch (const std::exception &error) {
+        failure = QString::fromStdString(error.what());
+    }
+    if (!written) {
+        KIT_LOG(lcComposer, QStringLiteral("PDF Generation Error"), failure);
+        setLoading(false);
+        feedback::plainSnackbar(kError, QStringLiteral("حدث خطأ أثناء إنشاء PDF: ") + failure);
+        co_return std::nullopt;
+    }
+    if (!keepLoading)
+        setLoading(false);
+    co_return written;
+}
+
+QCoro::Task<void> AttachmentsController::previewPdfAsync()
+{
+    QPointer<AttachmentsController> self(this);
+    const std::optional<QString> file = co_await generatePdf(QStringLiteral("preview_"));
+    if (self && file && m_launcher)
+        m_launcher->launch(QUrl::fromLocalFile(*file));
+}
+
+QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToServer(QString file, QString name)
+{
+    const QString token = attachments::storedToken();
+    if (token.isEmpty()) {
+        feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("يرجى تسجيل الدخول أولاً"));
+        co_return std::nullopt;
+    }
+    const auto fail = [](const QString &error) {
+        KIT_LOG(lcComposer, QStringLiteral("Upload Error"), error);
+        feedback::plainSnackbar(kError, QStringLiteral("حدث خطأ أثناء الاتصال: ") + error);
+    };
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        fail(pdf.errorString());
+        co_return std::nullopt;
+    }
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart field;
+    field.setRawHeader("Content-Disposition", "form-data; name=\"name\"");
+    field.setBody(name.toUtf8());
+    multipart->append(field);
+    QHttpPart part;
+    const QString fileName = attachment_pdf::quotedHeaderValue(name + QStringLiteral(".pdf"));
+    part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + fileName.toUtf8() + '"');
+    part.setRawHeader("Content-Type", "application/pdf");
+    part.setBody(pdf.readAll());
+    multipart->append(part);
+    HttpRequest request{"POST",
+                        QUrl(AppConfig::url(QStringLiteral("/api/attachments"))),
+                        {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token},
+                         {QStringLiteral("Accept"), QStringLiteral("application/json")}},
+                        {},
+                        multipart};
+    const HttpResponse response = co_await sendHttp(std::move(request));
+    if (!response.answered()) {
+        fail(response.errorString);
+        co_return std::nullopt;
+    }
+    if (response.status < 200 || response.status > 299) {
+        fail(uploadStatusError(response.status));
+        co_return std::nullopt;
+    }
+    const std::optional<kit::Json> body = kit::parseJson(response.body);
+    if (!body) {
+        fail(QStringLiteral("the reply is not JSON"));
+        co_return std::nullopt;
+    }
+    const auto success = body->is_object() ? body->find("success") : body->end();
+    if (response.status != 200 || success == body->end() || !success->is_boolean() || !success->get<bool>()) {
+        feedback::plainSnackbar(kError, QStringLiteral("فشل رفع الملف من السيرفر"));
+        co_return std::nullopt;
+    }
+    QString error;
+    const auto data = body->find("data");
+    std::optional<AttachmentModel> model = data != body->end() ? AttachmentModel::fromJson(*data, &error) : std::nullopt;
+    if (!model) {
+        fail(error.isEmpty() ? QStringLiteral("\"data\" is missing") : error);
+        co_return std::nullopt;
+    }
+    co_return model;
+}
+
+QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
+{
+    if (m_isLoading)
+        co_return;
+    QPointer<AttachmentsController> self(this);
+    const QVariantMap properties{{QStringLiteral("text"), QStringLiteral("مرفق_")}};
+    const QVariant answer = co_await execDialog(saveDialogPage().toString(), properties);
+    const QString name = answer.toString();
+    if (!self || name.isEmpty())
+        co_return;
+    setLoading(true);
+    const std::optional<QString> file = co_await generate(name, true);
+    if (!self || !file)
+        co_return;
+    const std::optional<AttachmentModel> uploaded = co_await uploadPdfToServer(*file, name);
+    if (!self)
+        co_return;
+    if (!uploaded) {
+        setLoading(false);
+        co_return;
+    }
+    feedback::dismissSnackbars();
+    feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم رفع المرفق وحفظه"), feedback::Tone::positive);
+    co_await kit::sleep(200);
+    // Only this composer's page goes back, should another have come on top meanwhile.
+    kit::Router *router = nav::router();
+    if (self && router && router->current() && router->current()->controller == this)
+        router->back(QVariant::fromValue(*uploaded));
+}

@@ -1,0 +1,240 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// The attachment composer: what the attachment is linked to, its title, the rich-text editor
+// with its toolbar, the photos in a strip that reorders by dragging, and the preview and save
+// buttons. Everything it shows and does belongs to the controller.
+Page {
+    id: page
+    objectName: "AttachmentListView"
+    required property AttachmentsController controller
+
+    background: HomeBackground { }
+
+    header: AppToolBar {
+        CustomHeaderWithIcons {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            title: "إنشاء مرفق"
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: rise.implicitHeight + 100
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
+
+        RiseIn {
+            id: rise
+            width: Math.min(scroller.width - 32, 760)
+            x: (scroller.width - width) / 2
+            y: 16
+            distance: 30
+
+            ColumnLayout {
+                width: rise.width
+                spacing: 0
+
+                // What the attachment is linked to.
+                Rectangle {
+                    objectName: "linkedInfoCard"
+                    Layout.fillWidth: true
+                    implicitHeight: linked.implicitHeight + 24
+                    radius: 16
+                    color: AppTheme.current.cardColor
+                    border.color: AppTheme.current.dividerColor
+                    RowLayout {
+                        id: linked
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 12
+                        Rectangle {
+                            implicitWidth: 40
+                            implicitHeight: 40
+                            radius: 20
+                            color: AppTheme.current.primaryWash
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "link"
+                                color: AppTheme.current.primaryColor
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                text: "المرتبط بـ"
+                                color: AppTheme.current.hintColor
+                                textFormat: Text.PlainText
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: ""
+                                font.bold: true
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                textFormat: Text.PlainText
+                            }
+                        }
+                    }
+                }
+
+                BoundTextField {
+                    objectName: "documentTitleField"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 30
+                    field: page.controller.titleController
+                    leadingIcon: "title"
+                    placeholderText: "عنوان المستند..."
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+
+                // The editor: the toolbar over the text.
+                Rectangle {
+                    objectName: "editorSection"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 20
+                    implicitHeight: Math.max(400, editorColumn.implicitHeight)
+                    radius: 16
+                    color: AppTheme.current.cardColor
+                    border.color: AppTheme.current.dividerColor
+                    ColumnLayout {
+                        id: editorColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 0
+                        AttachmentEditorToolbar {
+                            Layout.fillWidth: true
+                            document: page.controller.editorController
+                            editor: editorArea
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: 1
+                            color: AppTheme.current.dividerColor
+                        }
+                        TextArea {
+                            id: editorArea
+                            objectName: "editorArea"
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: 340
+                            textFormat: TextEdit.RichText
+                            wrapMode: TextEdit.Wrap
+                            padding: 20
+                            font.pixelSize: 17
+                            font.letterSpacing: 0.5
+                            selectByMouse: true
+                            persistentSelection: true
+                            background: null
+                            Component.onCompleted: page.controller.editorController.textDocument = textDocument
+                        }
+                    }
+                }
+
+                // The photos.
+                Label {
+                    objectName: "imagesHeading"
+                    Layout.topMargin: 30
+                    text: "المرفقات (" + page.controller.images.count + ")"
+                    font.pixelSize: 18
+                    font.bold: true
+                    textFormat: Text.PlainText
+                }
+                RowLayout {
+                    Layout.topMargin: 12
+                    spacing: 12
+                    AppButton {
+                        objectName: "addImageChip"
+                        kind: AppButton.Custom
+                        customFill: AppTheme.current.cardColor
+                        customForeground: AppTheme.current.primaryColor
+                        customBorder: AppTheme.current.dividerColor
+                        radius: 20
+                        iconName: "photo_library"
+                        text: "إضافة صورة"
+                        onClicked: page.controller.pickImage()
+                    }
+                    AppButton {
+                        objectName: "cameraChip"
+                        kind: AppButton.Custom
+                        customFill: AppTheme.current.cardColor
+                        customForeground: AppTheme.current.primaryColor
+                        customBorder: AppTheme.current.dividerColor
+                        radius: 20
+                        iconName: "photo_camera"
+                        text: "الكاميرا"
+                        onClicked: page.controller.captureImage()
+                    }
+                }
+                Rectangle {
+                    objectName: "emptyImagesBox"
+                    visible: page.controller.images.count === 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    implicitHeight: 110
+                    radius: 16
+                    color: AppTheme.current.readOnlyFill
+                    border.color: AppTheme.current.dividerColor
+                    Label {
+                        anchors.centerIn: parent
+                        text: "لا توجد صور مضافة بعد"
+                        color: AppTheme.current.hintColor
+                        textFormat: Text.PlainText
+                    }
+                }
+                AttachmentImageStrip {
+                    objectName: "imageStrip"
+                    visible: page.controller.images.count > 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    Layout.preferredHeight: 140
+                    controller: page.controller
+                }
+            }
+        }
+    }
+
+    footer: Rectangle {
+        implicitHeight: actions.implicitHeight + 24
+        color: AppTheme.current.cardColor
+        border.color: AppTheme.current.dividerColor
+        RowLayout {
+            id: actions
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 12
+            AppButton {
+                objectName: "previewButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                kind: AppButton.Custom
+                customFill: AppTheme.current.cardColor
+                customForeground: AppTheme.current.primaryColor
+                customBorder: AppTheme.current.primaryColor
+                iconName: "visibility"
+                text: "معاينة"
+                onClicked: page.controller.previewPdf()
+            }
+            AppButton {
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                iconName: "check"
+                text: page.controller.isLoading ? "جاري..." : "حفظ و PDF"
+                working: page.controller.isLoading
+                enabled: !page.controller.isLoading
+                onClicked: page.controller.saveAttachment()
+            }
+        }
+    }
+}
