@@ -346,7 +346,9 @@ TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)
 {
     controller.titleController()->setText(QStringLiteral("Quarterly Report"));
     const std::optional<kit::Json> delta = kit::parseJson(R"([{"insert":"Summary"},{"insert":"\n","attributes":{"header":1}},
-        {"insert":"Sales rose "},{"insert":"sharply","attributes":{"bold":true}},{"insert":" this quarter.\n"}])");
+        {"insert":"Sales rose "},{"insert":"sharply","attributes":{"bold":true}},{"insert":" this quarter.\n"},
+        {"insert":"ارتفعت المبيعات بنسبة 12% مقارنة بالربع السابق"},{"insert":"\n","attributes":{"align":"center"}},
+        {"insert":"بند أول"},{"insert":"\n","attributes":{"list":"bullet"}}])");
     controller.editorController()->setDelta(*delta);
     picker.picks.push({picture("big.jpg", 4000, 3000), picture("small.png", 300, 200, "PNG"), picture("tall.png", 20, 4000, "PNG")});
     test::run(controller.pickImageAsync());
@@ -362,7 +364,7 @@ TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)
     EXPECT_EQ(*written, QDir(documents.path()).filePath(QStringLiteral("تقرير.pdf")));
     EXPECT_FALSE(controller.isLoading());
     EXPECT_TRUE(log.contains("Start PDF Generation"));
-    EXPECT_TRUE(log.contains("Total Delta Operations: 5"));
+    EXPECT_TRUE(log.contains("Total Delta Operations: 8"));
     EXPECT_EQ(log.count("Error processing one image: "), 1) << "only the missing file is left out";
     EXPECT_FALSE(controller.regularFont().isEmpty());
     EXPECT_FALSE(controller.boldFont().isEmpty());
@@ -370,6 +372,9 @@ TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)
     QFile file(*written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
+    // For looking at: the document beside the screenshots.
+    if (const QString shots = qEnvironmentVariable("QALVORIN_SCREENSHOTS"); !shots.isEmpty())
+        QFile::copy(*written, QDir(shots).filePath(QStringLiteral("attachment.pdf")));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
     ASSERT_TRUE(doc);

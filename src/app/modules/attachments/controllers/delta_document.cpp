@@ -61,6 +61,15 @@ Qt::Alignment displayAlignment(const QString &align)
     return Qt::AlignJustify;
 }
 
+// How every paragraph of the editor is spaced: 1.6 lines high, 6 points above.
+QTextBlockFormat paragraphFormat()
+{
+    QTextBlockFormat format;
+    format.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
+    format.setTopMargin(6);
+    return format;
+}
+
 QVariantMap inlineOf(const QTextCharFormat &format) { return format.property(kInline).toMap(); }
 
 // The delta's inline attributes of a map, in their order.
@@ -203,7 +212,7 @@ void DeltaDocument::setDelta(const kit::Json &operations)
     QString listType;
     const auto openLine = [&] {
         if (!lineOpen) {
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertBlock(paragraphFormat(), QTextCharFormat());
             lineOpen = true;
         }
     };
@@ -222,7 +231,7 @@ void DeltaDocument::setDelta(const kit::Json &operations)
             if (i + 1 == pieces.size())
                 break;
             openLine();
-            QTextBlockFormat format;
+            QTextBlockFormat format = paragraphFormat();
             const auto header = attributes.find("header");
             if (header != attributes.end() && header->is_number_integer())
                 format.setHeadingLevel(header->get<int>());

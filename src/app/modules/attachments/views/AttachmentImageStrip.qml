@@ -4,18 +4,22 @@ import QtQuick
 import QtQuick.Controls
 import Qalvorin
 
-// The composer's photos in list order: a 120 × 120 thumbnail each, with a remove button at
-// its top right and a crop button at its top left. Dragging a thumbnail to another place
-// moves it there.
+// The composer's photos in list order (a model with the roles `source` and `path`): a 120 ×
+// 120 thumbnail each, with a remove button at its top right and a crop button at its top left.
+// Dragging a thumbnail to another place asks to move it there.
 ListView {
     id: strip
-    required property AttachmentsController controller
+    required property var images
+    signal removeRequested(int index)
+    signal editRequested(int index)
+    // `slot` counts the places before the entry leaves `from`.
+    signal moveRequested(int from, int slot)
 
     orientation: ListView.Horizontal
     spacing: 8
     clip: true
     interactive: !dragging
-    model: controller.images
+    model: images
     property bool dragging: false
 
     // The slot a dragged entry is dropped in, counted before it leaves `from`.
@@ -48,10 +52,13 @@ ListView {
             height: 120
             y: 10
             z: dragArea.drag.active ? 2 : 0
+            // Remove at the top right and crop at the top left in both directions.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
 
             Rectangle {
                 anchors.fill: parent
-                radius: 12
+                radius: 6
                 color: AppTheme.current.readOnlyFill
                 clip: true
                 Image {
@@ -65,7 +72,7 @@ ListView {
             }
             Rectangle {
                 anchors.fill: parent
-                radius: 12
+                radius: 6
                 color: "transparent"
                 border.color: AppTheme.current.dividerColor
                 border.width: 2
@@ -87,7 +94,7 @@ ListView {
                     const centre = tile.mapToItem(strip, tile.width / 2, 0).x
                     const from = cell.index
                     tile.x = 0
-                    strip.controller.reorderImages(from, strip.dropSlot(from, centre))
+                    strip.moveRequested(from, strip.dropSlot(from, centre))
                 }
                 onCanceled: {
                     strip.dragging = false
@@ -106,7 +113,7 @@ ListView {
                 focusPolicy: Qt.NoFocus
                 background: Rectangle { radius: 15; color: AppTheme.current.error }
                 contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.current.onError }
-                onClicked: strip.controller.removeImage(cell.index)
+                onClicked: strip.removeRequested(cell.index)
             }
             RoundButton {
                 objectName: "cropImageButton"
@@ -119,7 +126,7 @@ ListView {
                 focusPolicy: Qt.NoFocus
                 background: Rectangle { radius: 15; color: AppTheme.current.surface }
                 contentItem: AppIcon { name: "crop"; size: 18; color: AppTheme.current.onSurface }
-                onClicked: strip.controller.editImage(cell.index)
+                onClicked: strip.editRequested(cell.index)
             }
         }
     }

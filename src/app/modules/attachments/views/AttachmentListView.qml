@@ -26,6 +26,7 @@ Page {
 
     Flickable {
         id: scroller
+        objectName: "composerScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: rise.implicitHeight + 100
@@ -141,100 +142,23 @@ Page {
                     }
                 }
 
-                // The photos.
-                Label {
-                    objectName: "imagesHeading"
+                AttachmentImagesSection {
+                    Layout.fillWidth: true
                     Layout.topMargin: 30
-                    text: "المرفقات (" + page.controller.images.count + ")"
-                    font.pixelSize: 18
-                    font.bold: true
-                    textFormat: Text.PlainText
-                }
-                RowLayout {
-                    Layout.topMargin: 12
-                    spacing: 12
-                    AppButton {
-                        objectName: "addImageChip"
-                        kind: AppButton.Custom
-                        customFill: AppTheme.current.cardColor
-                        customForeground: AppTheme.current.primaryColor
-                        customBorder: AppTheme.current.dividerColor
-                        radius: 20
-                        iconName: "photo_library"
-                        text: "إضافة صورة"
-                        onClicked: page.controller.pickImage()
-                    }
-                    AppButton {
-                        objectName: "cameraChip"
-                        kind: AppButton.Custom
-                        customFill: AppTheme.current.cardColor
-                        customForeground: AppTheme.current.primaryColor
-                        customBorder: AppTheme.current.dividerColor
-                        radius: 20
-                        iconName: "photo_camera"
-                        text: "الكاميرا"
-                        onClicked: page.controller.captureImage()
-                    }
-                }
-                Rectangle {
-                    objectName: "emptyImagesBox"
-                    visible: page.controller.images.count === 0
-                    Layout.fillWidth: true
-                    Layout.topMargin: 12
-                    implicitHeight: 110
-                    radius: 16
-                    color: AppTheme.current.readOnlyFill
-                    border.color: AppTheme.current.dividerColor
-                    Label {
-                        anchors.centerIn: parent
-                        text: "لا توجد صور مضافة بعد"
-                        color: AppTheme.current.hintColor
-                        textFormat: Text.PlainText
-                    }
-                }
-                AttachmentImageStrip {
-                    objectName: "imageStrip"
-                    visible: page.controller.images.count > 0
-                    Layout.fillWidth: true
-                    Layout.topMargin: 12
-                    Layout.preferredHeight: 140
-                    controller: page.controller
+                    images: page.controller.images
+                    onPickRequested: page.controller.pickImage()
+                    onCaptureRequested: page.controller.captureImage()
+                    onRemoveRequested: index => page.controller.removeImage(index)
+                    onEditRequested: index => page.controller.editImage(index)
+                    onMoveRequested: (from, slot) => page.controller.reorderImages(from, slot)
                 }
             }
         }
     }
 
-    footer: Rectangle {
-        implicitHeight: actions.implicitHeight + 24
-        color: AppTheme.current.cardColor
-        border.color: AppTheme.current.dividerColor
-        RowLayout {
-            id: actions
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 12
-            AppButton {
-                objectName: "previewButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                kind: AppButton.Custom
-                customFill: AppTheme.current.cardColor
-                customForeground: AppTheme.current.primaryColor
-                customBorder: AppTheme.current.primaryColor
-                iconName: "visibility"
-                text: "معاينة"
-                onClicked: page.controller.previewPdf()
-            }
-            AppButton {
-                objectName: "saveButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 2
-                iconName: "check"
-                text: page.controller.isLoading ? "جاري..." : "حفظ و PDF"
-                working: page.controller.isLoading
-                enabled: !page.controller.isLoading
-                onClicked: page.controller.saveAttachment()
-            }
-        }
+    footer: AttachmentActionsBar {
+        loading: page.controller.isLoading
+        onPreviewRequested: page.controller.previewPdf()
+        onSaveRequested: page.controller.saveAttachment()
     }
 }
