@@ -2,7 +2,6 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/services/camera_session.h"
-#include "app/routes/app_pages.h"
 #include "kit/log.h"
 #include "kit/router.h"
 
@@ -42,6 +41,8 @@ std::optional<QString> reencode(const QString &raw, const QString &folder)
 
 namespace camera {
 
+QUrl photoPage() { return QUrl(QStringLiteral("qrc:/qt/qml/Qalvorin/app/shared/widgets/CameraCaptureView.qml")); }
+
 QCoro::Task<PhotoResult> takePhoto(QString folder)
 {
     if (CameraSession::cameraCount() == 0)
@@ -50,7 +51,7 @@ QCoro::Task<PhotoResult> takePhoto(QString folder)
     if (!router)
         co_return PhotoResult{};
     auto *page = new CameraCaptureController(folder);
-    const QVariant result = co_await router->pushForResult(AppPages::page(QStringLiteral("shared/widgets/CameraCaptureView.qml")), page);
+    const QVariant result = co_await router->pushForResult(camera::photoPage(), page);
     const QString error = page->error();
     page->deleteLater(); // the page may still be on its way out
     if (!error.isEmpty())

@@ -3,6 +3,7 @@
 // button and, with several cameras, a switch. Callers get a JPEG file or nothing.
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -18,6 +19,9 @@ struct PhotoResult {
     bool noCamera = false;       // the device has no camera: no page was shown
     QString error;               // the camera failed; the page has closed
 };
+
+// The photo page; its controller is a CameraCaptureController.
+QUrl photoPage();
 
 // Pushes the photo page and waits for it. Shows no message itself: the caller does.
 QCoro::Task<PhotoResult> takePhoto(QString folder);

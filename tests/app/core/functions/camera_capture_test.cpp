@@ -3,7 +3,6 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/camera_capture.h"
 #include "app/core/services/camera_session.h"
-#include "app/routes/app_pages.h"
 #include "kit/router.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
@@ -57,7 +56,7 @@ TEST_F(CameraCaptureTest, ThePageClosesItselfWhenTheCameraCannotOpen)
     const int depth = nav::router()->depth();
     QTemporaryDir folder;
     CameraCaptureController controller(folder.path());
-    const QVariant result = test::run(nav::router()->pushForResult(AppPages::page(QStringLiteral("shared/widgets/CameraCaptureView.qml")), &controller));
+    const QVariant result = test::run(nav::router()->pushForResult(camera::photoPage(), &controller));
     EXPECT_FALSE(result.isValid());
     EXPECT_FALSE(controller.error().isEmpty());
     EXPECT_EQ(nav::router()->depth(), depth);
