@@ -1,7 +1,8 @@
 // The attachments library on the real window in both languages, without a QML warning: a
 // failed load shows the error panel, its retry button loads again (an empty list shows the
 // folder line), and the cards show each name on one plain-text line, its date and an open
-// button; a tap on a card opens the file and the page stays.
+// button; a tap on a card opens the file and the page stays, unless the ledger form opened the
+// page to choose one.
 #include "app/modules/attachments/controllers/user_attachments_controller.h"
 #include "kit/container.h"
 #include "kit/preferences_store.h"
@@ -74,6 +75,33 @@ TEST_P(UserAttachmentsViewTest, ErrorEmptyAndCardsAsAUserSeesThem)
     click(items(QStringLiteral("attachmentCardTap")).value(0));
     EXPECT_EQ(launcher->launched, (QList<QByteArray>{(server.baseUrl() + "/storage/u/8/power.pdf").toUtf8(), (server.baseUrl() + "/storage/u/7/rent.pdf").toUtf8()}));
     EXPECT_NE(item(QStringLiteral("UserAttachmentsView")), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// The ledger form's "from my files" box opens the library as a picker; a tap on a card closes it
+// and the form shows the chosen file.
+TEST_P(UserAttachmentsViewTest, ACardTappedInThePickerFillsTheLedgerForm)
+{
+    server.on("GET", kList, 200, R"({"success": true, "data": [
+        {"id": 7, "file_name": "rent.pdf", "file_path": "storage/u/7/rent.pdf", "created_at": "2026-03-05T08:30:00Z"},
+        {"id": 8, "file_name": "power.pdf", "file_path": "u/8/power.pdf", "created_at": "2026-03-06T10:00:00Z"}]})");
+    start(QStringLiteral("/add-personal-transaction"));
+    // The box lies near the form's end: scrolled into the window, as a user would.
+    QQuickItem *scroller = item(QStringLiteral("formScroller"));
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+    test::processEvents(50);
+    click(item(QStringLiteral("savedFileBox")));
+    ASSERT_TRUE(test::waitUntil([this] { return items(QStringLiteral("attachmentCardTap")).size() == 2; }));
+    ASSERT_TRUE(controller() && controller()->pickerMode());
+    test::processEvents(900);
+    shoot(QStringLiteral("library_picker"));
+
+    click(items(QStringLiteral("attachmentCardTap")).value(1));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("UserAttachmentsView")) == nullptr; }));
+    EXPECT_EQ(textOf(item(QStringLiteral("savedFileName"))), "power.pdf");
+    EXPECT_TRUE(launcher->launched.isEmpty());
+    shoot(QStringLiteral("library_picked_in_form"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
