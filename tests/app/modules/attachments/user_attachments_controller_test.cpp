@@ -138,6 +138,27 @@ TEST_F(UserAttachmentsTest, ALoadFillsTheCardsAndAFailedReloadKeepsThem)
     EXPECT_EQ(column(c, "date"), QStringList{""});
 }
 
+// The list has no time limit: a slow server is waited for; only a lost connection ends the load.
+TEST_F(UserAttachmentsTest, ASlowServerIsWaitedFor)
+{
+    test::VirtualTime time;
+    auto slow = std::make_unique<test::LoopbackServer>();
+    env.setApiBase(slow->baseUrl());
+    slow->on("GET", kList, test::ScriptedReply{.hang = true});
+    UserAttachmentsController c(launcher);
+    QCoro::Task<void> loading = c.fetchAttachments();
+    ASSERT_TRUE(slow->waitForRequests(1));
+    time.advance(10 * 60 * 1000);
+    test::processEvents(20);
+    EXPECT_FALSE(loading.isReady());
+    EXPECT_TRUE(c.isLoading());
+
+    slow.reset();
+    test::run(std::move(loading));
+    EXPECT_TRUE(c.hasError());
+    EXPECT_TRUE(said(kFailed));
+}
+
 TEST_F(UserAttachmentsTest, WithoutATokenNothingIsSentAndTheUserIsAskedToSignIn)
 {
     env.prefs().remove(QStringLiteral("token"));
