@@ -267,7 +267,7 @@ TEST_F(AttachmentsControllerTest, WithoutACameraNothingIsAddedAndTheUserIsTold)
 {
     pickThree();
     test::run(controller.captureImageAsync());
-    EXPECT_TRUE(has(QStringLiteral("خطأ"), QStringLiteral("No cameras available on this device.")));
+    EXPECT_TRUE(has(QStringLiteral("error"), QStringLiteral("No cameras available on this device.")));
     EXPECT_EQ(controller.images().size(), 3);
     EXPECT_EQ(cropsOpened, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/class/http_transport.h"
 #include "app/core/config/app_config.h"
+#include "app/core/functions/camera_capture.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/dialog_host.h"
@@ -34,10 +35,6 @@
 #include <qcoro/qcorofuture.h>
 #include <stdexcept>
 
-#if __has_include("app/core/functions/camera_capture.h")
-#include "app/core/functions/camera_capture.h"
-#define QALVORIN_CAMERA_CAPTURE 1
-#endif
 
 namespace {
 
@@ -261,23 +258,21 @@ QCoro::Task<void> AttachmentsController::editImageAsync(int index)
 
 QCoro::Task<void> AttachmentsController::captureImageAsync()
 {
-#ifdef QALVORIN_CAMERA_CAPTURE
     QPointer<AttachmentsController> self(this);
     const camera::PhotoResult photo = co_await camera::takePhoto(imageFolder());
     if (!self)
         co_return;
     if (photo.noCamera) {
-        feedback::plainSnackbar(kError, QStringLiteral("No cameras available on this device."));
+        // The client page's words, through the translation tables.
+        feedback::plainSnackbar(QStringLiteral("error"), QStringLiteral("No cameras available on this device."));
         co_return;
     }
+    if (!photo.error.isEmpty())
+        feedback::plainSnackbar(kError, photo.error);
     if (!photo.path)
         co_return;
     m_made << *photo.path;
     co_await cropImage(*photo.path);
-#else
-    feedback::plainSnackbar(kError, QStringLiteral("No cameras available on this device."));
-    co_return;
-#endif
 }
 
 void AttachmentsController::loadArabicFont()
