@@ -296,13 +296,7 @@ void CustomerStatementPdfService::paint(QPagedPaintDevice *device, const Stateme
     const QList<pdf_layout::Placed> placed = pdf_layout::paginate(blocks, kMargin, top, width, bodyHeight, &pageCount);
 
     QPainter painter(device);
-    if (!painter.isActive())
-        throw std::runtime_error("the device cannot be painted on");
-    // One unit is one point whatever the device's resolution.
-    const double scale = device->logicalDpiX() / 72.0;
-    painter.scale(scale, scale);
-    painter.setLayoutDirection(document.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.setRenderHint(QPainter::Antialiasing);
+    pdf_layout::preparePainter(painter, device, document.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     const QRectF headerBox(kMargin, kMargin, width, headerHeight());
     const QRectF footerBox(kMargin, page.height() - kMargin - footerHeight(), width, footerHeight());
     int current = 0;

@@ -278,13 +278,7 @@ void PdfGeneratorService::paint(QPagedPaintDevice *device)
     const QList<Placed> placed = paginate(blocks, f.marginLeft, f.marginTop, width, bodyHeight, &pageCount);
 
     QPainter painter(device);
-    if (!painter.isActive())
-        throw std::runtime_error("the device cannot be painted on");
-    // One unit is one point whatever the device's resolution.
-    const double scale = device->logicalDpiX() / 72.0;
-    painter.scale(scale, scale);
-    painter.setLayoutDirection(Qt::RightToLeft);
-    painter.setRenderHint(QPainter::Antialiasing);
+    pdf_layout::preparePainter(painter, device, Qt::RightToLeft);
     int current = 0;
     auto footer = [&](int index) {
         const double y = page.height() - f.marginBottom - footerHeight();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace pdf_layout {
 
@@ -32,6 +33,16 @@ void drawText(QPainter &p, const QRectF &rect, const QString &text, double size,
 Block gap(double height)
 {
     return {[height](double) { return height; }, [](QPainter &, const QRectF &) {}};
+}
+
+void preparePainter(QPainter &painter, QPaintDevice *device, Qt::LayoutDirection direction)
+{
+    if (!painter.isActive())
+        throw std::runtime_error("the device cannot be painted on");
+    const double scale = device->logicalDpiX() / 72.0;
+    painter.scale(scale, scale);
+    painter.setLayoutDirection(direction);
+    painter.setRenderHint(QPainter::Antialiasing);
 }
 
 QList<Placed> paginate(const QList<Block> &blocks, double left, double top, double width, double bodyHeight, int *pageCount)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPainter;
+class QPaintDevice;
 
 namespace pdf_layout {
 
@@ -30,6 +31,11 @@ struct Block {
 
 // Empty space.
 Block gap(double height);
+
+// Makes `painter`, just opened on `device`, draw in points (72 to the inch) whatever the
+// device's resolution, with antialiasing, text running in `direction`. Throws
+// std::runtime_error when the device cannot be painted on.
+void preparePainter(QPainter &painter, QPaintDevice *device, Qt::LayoutDirection direction);
 
 struct Placed {
     int page;

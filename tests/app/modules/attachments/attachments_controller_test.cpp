@@ -107,6 +107,15 @@ protected:
         return path;
     }
 
+    // A file at `path` holding `bytes`.
+    static QString fileWith(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
     // Three pictures in the list, as the picker gives them.
     QStringList pickThree()
     {
@@ -134,11 +143,7 @@ protected:
 
 TEST_F(AttachmentsControllerTest, PickedImagesAreReencodedIntoAnOwnerOnlyFolder)
 {
-    const QString notAnImage = QDir(files.path()).filePath("notes.txt");
-    QFile text(notAnImage);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("hello");
-    text.close();
+    const QString notAnImage = fileWith(QDir(files.path()).filePath("notes.txt"), "hello");
     picker.picks.push({picture("wide.png", 64, 32, "PNG"), notAnImage, picture("tall.jpg", 16, 48)});
     picker.picks.push({}); // cancelled
 
@@ -274,11 +279,7 @@ TEST_F(AttachmentsControllerTest, WithoutACameraNothingIsAddedAndTheUserIsTold)
 
 TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
 {
-    const QString pdf = QDir(documents.path()).filePath("doc.pdf");
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4 bytes");
-    file.close();
+    const QString pdf = fileWith(QDir(documents.path()).filePath("doc.pdf"), "%PDF-1.4 bytes");
     const QByteArray success = R"({"success":true,"data":)" + kAttachment + "}";
     const struct {
         const char *name;

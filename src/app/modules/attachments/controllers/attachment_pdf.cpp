@@ -330,12 +330,7 @@ int paint(QPagedPaintDevice *device, const Document &document)
     const QList<pdf_layout::Placed> placed = pdf_layout::paginate(blocks, kMargin, kMargin + headerHeight, width, bodyHeight, &pageCount);
 
     QPainter painter(device);
-    if (!painter.isActive())
-        throw std::runtime_error("the device cannot be painted on");
-    const double scale = device->logicalDpiX() / 72.0;
-    painter.scale(scale, scale);
-    painter.setLayoutDirection(Qt::RightToLeft);
-    painter.setRenderHint(QPainter::Antialiasing);
+    pdf_layout::preparePainter(painter, device, Qt::RightToLeft);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QString title = document.title.isEmpty() ? kUntitled : document.title;
     const pdf_layout::Block titleLine = centredLine(title, heading, Qt::black, device);

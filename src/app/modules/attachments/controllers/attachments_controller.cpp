@@ -185,7 +185,9 @@ QCoro::Task<void> AttachmentsController::pickImageAsync()
         if (!self)
             co_return;
         const QString target = newImagePath();
-        const bool copied = !target.isEmpty() && co_await QtConcurrent::run(reencode, file, target);
+        bool copied = false;
+        if (!target.isEmpty())
+            copied = co_await QtConcurrent::run(reencode, file, target);
         if (!self)
             co_return;
         if (copied) {
@@ -217,7 +219,9 @@ QCoro::Task<AttachmentsController::Crop> AttachmentsController::crop(QString fil
     const QRect rect(area.value(QStringLiteral("x")).toInt(), area.value(QStringLiteral("y")).toInt(),
                      area.value(QStringLiteral("width")).toInt(), area.value(QStringLiteral("height")).toInt());
     const QString target = newImagePath();
-    const bool cropped = !target.isEmpty() && co_await QtConcurrent::run(cropTo, file, rect, target);
+    bool cropped = false;
+    if (!target.isEmpty())
+        cropped = co_await QtConcurrent::run(cropTo, file, rect, target);
     if (!self)
         co_return Crop{};
     if (!cropped) {

@@ -373,26 +373,26 @@ void DeltaDocument::toggleInline(const QString &attribute, int start, int end)
     });
 }
 
+void DeltaDocument::setInlineText(const QString &attribute, const QString &value, int start, int end)
+{
+    editInline(start, end, [&](QVariantMap &attributes) {
+        if (value.isEmpty())
+            attributes.remove(attribute);
+        else
+            attributes.insert(attribute, value);
+    });
+}
+
 void DeltaDocument::setSize(const QString &size, int start, int end)
 {
     const bool known = size == QLatin1String("small") || size == QLatin1String("large") || size == QLatin1String("huge");
-    editInline(start, end, [&](QVariantMap &attributes) {
-        if (known)
-            attributes.insert(QStringLiteral("size"), size);
-        else
-            attributes.remove(QStringLiteral("size"));
-    });
+    setInlineText(QStringLiteral("size"), known ? size : QString(), start, end);
 }
 
 void DeltaDocument::setFont(const QString &font, int start, int end)
 {
     const bool known = font == QLatin1String("serif") || font == QLatin1String("monospace");
-    editInline(start, end, [&](QVariantMap &attributes) {
-        if (known)
-            attributes.insert(QStringLiteral("font"), font);
-        else
-            attributes.remove(QStringLiteral("font"));
-    });
+    setInlineText(QStringLiteral("font"), known ? font : QString(), start, end);
 }
 
 void DeltaDocument::toggleScript(const QString &script, int start, int end)
@@ -400,12 +400,7 @@ void DeltaDocument::toggleScript(const QString &script, int start, int end)
     if (script != QLatin1String("sub") && script != QLatin1String("super"))
         return;
     const bool on = !allInline(start, end, QStringLiteral("script"), script);
-    editInline(start, end, [&](QVariantMap &attributes) {
-        if (on)
-            attributes.insert(QStringLiteral("script"), script);
-        else
-            attributes.remove(QStringLiteral("script"));
-    });
+    setInlineText(QStringLiteral("script"), on ? script : QString(), start, end);
 }
 
 void DeltaDocument::clearFormat(int start, int end)

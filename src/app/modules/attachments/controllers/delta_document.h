@@ -74,6 +74,8 @@ private:
     template <class Fn>
     void editLines(int start, int end, Fn change);
     bool allInline(int start, int end, const QString &attribute, const QVariant &value) const;
+    // Sets a text attribute over the range; an empty value takes it away.
+    void setInlineText(const QString &attribute, const QString &value, int start, int end);
     void refreshBlock(const QTextBlock &block);
 
     std::unique_ptr<QTextDocument> m_own;
