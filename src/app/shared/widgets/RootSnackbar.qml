@@ -83,6 +83,8 @@ Item {
                         font.pixelSize: 14
                         font.bold: true
                         wrapMode: Text.Wrap
+                        // Messages may carry a server's words: never read as markup.
+                        textFormat: Text.PlainText
                         color: AppTheme.current.bodyTextColor
                     }
                     Label {
@@ -91,6 +93,7 @@ Item {
                         text: area.showing ? Tr.t(area.current.message) : ""
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         color: AppTheme.current.hintColor
                     }
                 }
@@ -111,6 +114,7 @@ Item {
                 anchors.margins: 14
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 color: AppTheme.current.onInverseSurface
                 text: {
                     if (!area.showing)
