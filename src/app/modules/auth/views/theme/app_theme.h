@@ -86,6 +86,11 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // The camera page: its ground, what is drawn on it, the frame's outline and a lit torch.
+    Q_PROPERTY(QColor viewfinder READ viewfinder CONSTANT)
+    Q_PROPERTY(QColor onViewfinder READ onViewfinder CONSTANT)
+    Q_PROPERTY(QColor viewfinderFrame READ viewfinderFrame CONSTANT)
+    Q_PROPERTY(QColor torchLit READ torchLit CONSTANT)
     // The decorative page background: guide lines, the outlined square, the bar, the small square.
     Q_PROPERTY(QColor decorLine READ decorLine CONSTANT)
     Q_PROPERTY(QColor decorOutline READ decorOutline CONSTANT)
@@ -184,6 +189,10 @@ public:
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
+    static QColor viewfinder() { return QColor(0xFF000000); }
+    static QColor onViewfinder() { return QColor(0xFFFFFFFF); }
+    static QColor viewfinderFrame() { return QColor::fromRgba(0x80FFFFFF); }
+    static QColor torchLit() { return QColor(0xFFFFC107); }
     QColor decorLine() const { return m_c.decorLine; }
     QColor decorOutline() const { return m_c.decorOutline; }
     QColor decorBar() const { return m_c.decorBar; }
