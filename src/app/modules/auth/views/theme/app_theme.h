@@ -86,10 +86,12 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
-    // The camera page: its ground, what is drawn on it, the frame's outline and a lit torch.
-    Q_PROPERTY(QColor viewfinder READ viewfinder CONSTANT)
-    Q_PROPERTY(QColor onViewfinder READ onViewfinder CONSTANT)
-    Q_PROPERTY(QColor viewfinderFrame READ viewfinderFrame CONSTANT)
+    // Camera pages: a black page, white controls on translucent dark discs, the lit torch.
+    Q_PROPERTY(QColor cameraBackground READ cameraBackground CONSTANT)
+    Q_PROPERTY(QColor onCamera READ onCamera CONSTANT)
+    Q_PROPERTY(QColor cameraControl READ cameraControl CONSTANT)
+    Q_PROPERTY(QColor cameraDim READ cameraDim CONSTANT)
+    Q_PROPERTY(QColor cameraFrame READ cameraFrame CONSTANT)
     Q_PROPERTY(QColor torchLit READ torchLit CONSTANT)
     // The decorative page background: guide lines, the outlined square, the bar, the small square.
     Q_PROPERTY(QColor decorLine READ decorLine CONSTANT)
@@ -189,9 +191,11 @@ public:
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
-    static QColor viewfinder() { return QColor(0xFF000000); }
-    static QColor onViewfinder() { return QColor(0xFFFFFFFF); }
-    static QColor viewfinderFrame() { return QColor::fromRgba(0x80FFFFFF); }
+    static QColor cameraBackground() { return QColor(0xFF000000); }
+    static QColor onCamera() { return QColor(0xFFFFFFFF); }
+    static QColor cameraControl() { return QColor::fromRgba(0x8A000000); }
+    static QColor cameraDim() { return QColor::fromRgba(0x99000000); }
+    static QColor cameraFrame() { return QColor::fromRgba(0x80FFFFFF); }
     static QColor torchLit() { return QColor(0xFFFFC107); }
     QColor decorLine() const { return m_c.decorLine; }
     QColor decorOutline() const { return m_c.decorOutline; }
