@@ -6,6 +6,9 @@
 #include "app/core/services/dialog_host.h"
 #include "app/core/services/excel_export_service.h"
 #include "app/core/services/file_picker.h"
+#include "app/data/datasource/remote/accounting/dashboard_remote_data_source.h"
+#include "app/data/repositories/accounting/dashboard/dashboard_repository.h"
+#include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/invoice/bindings/invoice_binding.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "kit/container.h"
@@ -232,6 +235,98 @@ TEST_F(ScanInvoiceTest, PricesAndQuantitiesAreReadLenientlyAndNothingWaitsForThe
     ASSERT_TRUE(waitUntil([this] { return !scanner->isBatchProcessing(); }));
     ASSERT_EQ(editor->items().size(), 1);
     EXPECT_EQ(editor->items().at(0)->price(), QStringLiteral("2.00"));
+}
+
+TEST_F(ScanInvoiceTest, WithoutACameraAChosenFileTakesTheCameraRoad)
+{
+    // What the page closes with for each reply to the chosen file.
+    struct Case {
+        const char *name;
+        test::ScriptedReply reply;
+        QVariant result;      // invalid: closed without one
+        QString failure;      // the "Processing Error" message (start of it), empty for none
+    };
+    const QVariantMap invoice{{"invoiceNumber", "S-1"}, {"buyer", QVariantMap{{"name", "Noor"}}}};
+    const Case cases[] = {
+        {"an invoice", {200, R"({"invoiceNumber": "S-1", "buyer": {"name": "Noor"}})"}, invoice, {}},
+        {"an empty object is still a result", {200, "{}"}, QVariantMap(), {}},
+        {"a failed status", {500, R"({"error": "x"})"}, {}, "Failed to process image. Status: 500"},
+        {"a list", {200, "[1, 2]"}, {}, "An unexpected error occurred: "},
+        {"no reply at all", {.drop = true}, {}, "An unexpected error occurred: "},
+    };
+    open(QStringLiteral("/home_view"));
+    ScanInvoiceController *scanner = ScanInvoiceController::findOrPut();
+    picker->file = image("photo.jpg");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        server.clearRequests();
+        server.on("POST", "/", c.reply);
+        const QVariant result = test::run(scanner->showCameraPage());
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(stackNames(), QStringList{"/home_view"});
+        EXPECT_TRUE(scanner->noCamera());
+        EXPECT_FALSE(scanner->isProcessing());
+        ASSERT_FALSE(notices.notices().isEmpty());
+        EXPECT_EQ(notices.notices().first().title, QStringLiteral("Error"));
+        EXPECT_EQ(notices.notices().first().message, QStringLiteral("No cameras available on this device."));
+        const bool failed = notices.last()->title == QLatin1String("Processing Error");
+        EXPECT_EQ(failed, !c.failure.isEmpty());
+        if (failed)
+            EXPECT_TRUE(notices.last()->message.startsWith(c.failure)) << notices.last()->message.toStdString();
+        // The camera variant of the prompt, the file under its own name, no token.
+        const QList<test::RecordedRequest> sent = extractions();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].part("prompt")->content, ScanInvoiceController::cameraPrompt().toUtf8());
+        EXPECT_EQ(sent[0].part("image")->filename, QStringLiteral("photo.jpg"));
+        EXPECT_EQ(sent[0].part("image")->contentType, QStringLiteral("image/jpeg"));
+        EXPECT_FALSE(sent[0].headers.contains("authorization"));
+    }
+
+    // Cancelling the file closes the page without a result and sends nothing.
+    picker->file.reset();
+    server.clearRequests();
+    notices.clear();
+    EXPECT_FALSE(test::run(scanner->showCameraPage()).isValid());
+    EXPECT_EQ(stackNames(), QStringList{"/home_view"});
+    EXPECT_TRUE(extractions().isEmpty());
+    EXPECT_EQ(notices.notices().size(), 1);
+
+    // Closing the page while the photo is out drops the late reply without a word.
+    picker->file = image("slow.jpg");
+    server.on("POST", "/", test::ScriptedReply{200, R"({"invoiceNumber": "late"})", "application/json", 300});
+    notices.clear();
+    QCoro::Task<QVariant> shown = scanner->showCameraPage();
+    ASSERT_TRUE(server.waitForRequests(1));
+    router().back();
+    EXPECT_FALSE(test::run(std::move(shown)).isValid());
+    ASSERT_TRUE(waitUntil([scanner] { return !scanner->isProcessing(); }));
+    EXPECT_EQ(stackNames(), QStringList{"/home_view"});
+    EXPECT_EQ(notices.notices().size(), 1);
+}
+
+TEST_F(ScanInvoiceTest, TheStaffHomeHandsTheScannedInvoiceToTheEditorWithItsBuyer)
+{
+    server.on("GET", "/api/v1/accounting/dashboard", 500, "{}");
+    server.on("POST", "/", 200, R"({"invoiceNumber": "S-7", "buyer": {"name": "noor"}, "items": [{"name": "Tea", "quantity": 2, "price": 3}]})");
+    picker->file = image("invoice.png");
+    open(QStringLiteral("/home_view"));
+    DashboardRemoteDataSource remote(kit::Container::instance().find<Crud>());
+    DashboardRepository repository(&remote);
+    HomePageControllerImp home(&repository);
+    home.navigateToScanInvoice();
+    ASSERT_TRUE(waitUntil([this] { return currentRoute() == QLatin1String("/AddInvoiceView"); }));
+    editor = kit::Container::instance().find<InvoiceController>();
+    ASSERT_TRUE(waitUntil([this] { return editor->pageStatus() != StatusRequest::loading && editor->invoiceNumber() == QLatin1String("S-7"); }));
+    EXPECT_EQ(stackNames(), QStringList({"/home_view", "/AddInvoiceView"}));
+    EXPECT_EQ(editor->selectedCustomer()->id, 6); // "Noor Stores", not the first customer
+    ASSERT_EQ(editor->items().size(), 1);
+    EXPECT_EQ(editor->items().at(0)->price(), QStringLiteral("3.00"));
+
+    // A name the map already gives is kept; without a buyer's name nothing is added.
+    const QVariantMap named = ScanInvoiceController::withBuyerName({{"buyerName", "Acme"}, {"buyer", QVariantMap{{"name", "Noor"}}}});
+    EXPECT_EQ(named.value("buyerName"), QStringLiteral("Acme"));
+    EXPECT_FALSE(ScanInvoiceController::withBuyerName({{"buyer", QVariantMap{{"name", ""}}}}).contains("buyerName"));
 }
 
 TEST(ScanInvoiceCombining, ItemsTotalsAndTax)

@@ -2,6 +2,7 @@
 
 #include "app/core/class/http_transport.h"
 #include "app/core/config/app_settings.h"
+#include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/dialog_host.h"
 #include "app/core/services/file_picker.h"
@@ -11,7 +12,12 @@
 #include "kit/json.h"
 #include "kit/log.h"
 #include "kit/property.h"
+#include "kit/router.h"
+#include "kit/store_paths.h"
 
+#include "app/core/utils/after_frame.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -22,6 +28,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcScanInvoice, "qalvorin.invoice.scan")
 
+const QString kCameraPage = QStringLiteral("qrc:/qt/qml/Qalvorin/app/modules/scan_invoice/views/ScanInvoiceView.qml");
 const QString kProgressDialog = QStringLiteral("qrc:/qt/qml/Qalvorin/app/modules/scan_invoice/views/BatchProgressDialog.qml");
 
 constexpr double kTaxRate = 0.15;
@@ -64,7 +71,7 @@ QString promptText(bool indented)
 
 ScanInvoiceController::ScanInvoiceController(FilePicker *files, QObject *parent) : QObject(parent), m_files(files) {}
 
-ScanInvoiceController::~ScanInvoiceController() = default;
+ScanInvoiceController::~ScanInvoiceController() = default; // the camera session, a child, releases the camera
 
 ScanInvoiceController *ScanInvoiceController::findOrPut()
 {
@@ -108,6 +115,179 @@ QString ScanInvoiceController::reportedName(const QString &path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return cut < 0 ? path : path.mid(cut + 1);
+}
+
+QVariantMap ScanInvoiceController::withBuyerName(QVariantMap invoice)
+{
+    const QString buyer = invoice.value(QStringLiteral("buyer")).toMap().value(QStringLiteral("name")).toString();
+    if (!invoice.contains(QStringLiteral("buyerName")) && !buyer.isEmpty())
+        invoice.insert(QStringLiteral("buyerName"), buyer);
+    return invoice;
+}
+
+QCoro::Task<QVariant> ScanInvoiceController::showCameraPage()
+{
+    kit::Router *router = nav::router();
+    if (!router || m_pageEntry)
+        co_return QVariant();
+    QPointer<ScanInvoiceController> self(this);
+    if (!m_camera) {
+        m_camera = new CameraSession(this);
+        Q_EMIT cameraChanged();
+    }
+    setCameraInitialized(false);
+    setNoCamera(false);
+    setProcessing(false);
+    QCoro::Task<QVariant> closed = router->pushForResult(QUrl(kCameraPage), this);
+    m_pageEntry = router->current() ? router->current()->id : 0;
+    // Once the page is on screen.
+    runAfterFrame(this, [this] { initializeCamera(m_selectedCameraIndex); });
+    QVariant result = co_await std::move(closed);
+    if (!self)
+        co_return QVariant();
+    m_pageEntry = 0;
+    releaseCamera();
+    co_return result;
+}
+
+QCoro::Task<void> ScanInvoiceController::initializeCamera(int index)
+{
+    QPointer<ScanInvoiceController> self(this);
+    const int page = m_pageEntry;
+    if (!page)
+        co_return;
+    setCameraInitialized(false);
+    kit::assign(this, m_cameraCount, CameraSession::cameraCount(), &ScanInvoiceController::cameraCountChanged);
+    if (m_cameraCount == 0) {
+        KIT_LOG(lcScanInvoice, QStringLiteral("No camera: an image file may be chosen instead"));
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("No cameras available on this device."));
+        setNoCamera(true);
+        QString title = QStringLiteral("Select Image");
+        QStringList filters{QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.bmp *.heic)")};
+        const std::optional<QString> chosen = co_await m_files->pickFile(std::move(title), std::move(filters));
+        if (!self || !pageShows(page))
+            co_return;
+        if (!chosen)
+            closePage(QVariant());
+        else
+            co_await _processImageInCloud(*chosen);
+        co_return;
+    }
+    setNoCamera(false);
+    const int wanted = index < m_cameraCount ? index : 0;
+    kit::assign(this, m_selectedCameraIndex, wanted, &ScanInvoiceController::selectedCameraIndexChanged);
+    const QString error = co_await m_camera->open(wanted);
+    if (!self)
+        co_return;
+    if (!pageShows(page)) {
+        // The page closed while the camera was opening.
+        if (!m_pageEntry)
+            m_camera->close();
+        co_return;
+    }
+    if (!error.isEmpty()) {
+        KIT_LOG(lcScanInvoice, QStringLiteral("❌ The camera did not open"), error);
+        feedback::errorSnackbar(QStringLiteral("Camera Error"), QStringLiteral("Failed to initialize camera: ") + error);
+        closePage(QVariant());
+        co_return;
+    }
+    setCameraInitialized(true);
+}
+
+void ScanInvoiceController::switchCamera()
+{
+    if (!m_pageEntry || m_cameraCount <= 1)
+        return;
+    setCameraInitialized(false);
+    kit::assign(this, m_selectedCameraIndex, (m_selectedCameraIndex + 1) % m_cameraCount, &ScanInvoiceController::selectedCameraIndexChanged);
+    initializeCamera(m_selectedCameraIndex);
+}
+
+void ScanInvoiceController::toggleFlash()
+{
+    const bool torch = m_flashMode == QLatin1String("off");
+    setFlashMode(torch ? QStringLiteral("torch") : QStringLiteral("off"));
+    if (!m_camera || !m_camera->setTorch(torch))
+        feedback::errorSnackbar(QStringLiteral("Flash Error"), QStringLiteral("Could not set flash mode."));
+}
+
+QCoro::Task<void> ScanInvoiceController::capture()
+{
+    if (!m_isCameraInitialized || m_isProcessing || !m_camera)
+        co_return;
+    QPointer<ScanInvoiceController> self(this);
+    const int page = m_pageEntry;
+    setProcessing(true);
+    const QString folder = kit::StorePaths::privateDirectory(QStringLiteral("captures"));
+    CameraSession::Shot shot;
+    if (folder.isEmpty()) {
+        shot.error = QStringLiteral("no private folder for the photo");
+    } else {
+        QString path = QDir(folder).filePath(QStringLiteral("invoice_%1.jpg").arg(kit::Clock::instance().now().toMSecsSinceEpoch()));
+        shot = co_await m_camera->capture(std::move(path));
+    }
+    if (!self || !pageShows(page))
+        co_return;
+    if (!shot.error.isEmpty() || shot.path.isEmpty()) {
+        KIT_LOG(lcScanInvoice, QStringLiteral("❌ The photo was not taken"), shot.error);
+        feedback::errorSnackbar(QStringLiteral("Capture Error"), QStringLiteral("Failed to capture image: ") + shot.error);
+        setProcessing(false);
+        co_return;
+    }
+    co_await _processImageInCloud(shot.path);
+    QFile::remove(shot.path); // sent: the photo is not kept
+}
+
+QCoro::Task<void> ScanInvoiceController::_processImageInCloud(QString path)
+{
+    QPointer<ScanInvoiceController> self(this);
+    const int page = m_pageEntry;
+    setProcessing(true);
+    std::optional<QVariantMap> result;
+    QString error;
+    QString prompt = cameraPrompt();
+    const Extraction reply = co_await sendForExtraction(std::move(path), std::move(prompt));
+    if (!self)
+        co_return;
+    if (reply.status == 200) {
+        const std::optional<kit::Json> json = kit::parseJson(reply.body);
+        if (json && json->is_object())
+            result = kit::jsonToVariant(*json).toMap();
+        else
+            error = QStringLiteral("An unexpected error occurred: ") + QStringLiteral("The reply is not a JSON object.");
+    } else if (reply.status != 0) {
+        error = QStringLiteral("Failed to process image. Status: ") + QString::number(reply.status);
+    } else {
+        error = QStringLiteral("An unexpected error occurred: ") + reply.error;
+    }
+    runAfterFrame(this, [this, page, result, error] {
+        setProcessing(false);
+        // A page closed meanwhile is not closed again, nor told why.
+        if (!pageShows(page))
+            return;
+        if (result) {
+            closePage(*result);
+            return;
+        }
+        KIT_LOG(lcScanInvoice, QStringLiteral("❌ Extraction failed"), error);
+        feedback::errorSnackbar(QStringLiteral("Processing Error"), error.isEmpty() ? QStringLiteral("An unknown error occurred.") : error);
+        closePage(QVariant());
+    });
+}
+
+void ScanInvoiceController::closePage(const QVariant &result)
+{
+    kit::Router *router = nav::router();
+    if (router && m_pageEntry && router->current() && router->current()->id == m_pageEntry)
+        router->back(result);
+}
+
+void ScanInvoiceController::releaseCamera()
+{
+    if (m_camera)
+        m_camera->close();
+    setCameraInitialized(false);
+    setFlashMode(QStringLiteral("off"));
 }
 
 QString ScanInvoiceController::batchProgressText() const
@@ -263,6 +443,17 @@ void ScanInvoiceController::errorSnackbarLater(const QString &title, const QStri
 {
     kit::Clock::instance().schedule(kReportDelayMs, this, [title, message] { feedback::errorSnackbar(title, message); });
 }
+
+void ScanInvoiceController::setCameraInitialized(bool on)
+{
+    kit::assign(this, m_isCameraInitialized, on, &ScanInvoiceController::isCameraInitializedChanged);
+}
+
+void ScanInvoiceController::setProcessing(bool on) { kit::assign(this, m_isProcessing, on, &ScanInvoiceController::isProcessingChanged); }
+
+void ScanInvoiceController::setFlashMode(const QString &mode) { kit::assign(this, m_flashMode, mode, &ScanInvoiceController::flashModeChanged); }
+
+void ScanInvoiceController::setNoCamera(bool on) { kit::assign(this, m_noCamera, on, &ScanInvoiceController::noCameraChanged); }
 
 void ScanInvoiceController::setBatchProcessing(bool on)
 {

@@ -6,6 +6,8 @@
 // - the invoice editor's batch: several image files sent one after another, their items put
 //   together with 15 % tax and applied to the open editor.
 // The camera is opened only while the camera page shows; the batch never touches it.
+#include "app/core/services/camera_session.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -23,6 +25,16 @@ class ScanInvoiceController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Registered by the invoice editor's binding or the staff home")
+    // The camera page.
+    Q_PROPERTY(CameraSession *camera READ camera NOTIFY cameraChanged)
+    Q_PROPERTY(bool isCameraInitialized READ isCameraInitialized NOTIFY isCameraInitializedChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
+    Q_PROPERTY(QString flashMode READ flashMode NOTIFY flashModeChanged)
+    Q_PROPERTY(int selectedCameraIndex READ selectedCameraIndex NOTIFY selectedCameraIndexChanged)
+    Q_PROPERTY(int cameraCount READ cameraCount NOTIFY cameraCountChanged)
+    // The device has no camera: the page says so while an image file is chosen instead.
+    Q_PROPERTY(bool noCamera READ noCamera NOTIFY noCameraChanged)
+    // The batch.
     Q_PROPERTY(bool isBatchProcessing READ isBatchProcessing NOTIFY isBatchProcessingChanged)
     // The running batch's progress, 0..1, and as the progress dialog shows it ("40 %").
     Q_PROPERTY(double batchProgress READ batchProgress NOTIFY batchProgressChanged)
@@ -44,10 +56,31 @@ public:
     // The file name of a picked image as the invalid-images report shows it.
     static QString reportedName(const QString &path);
 
+    CameraSession *camera() const { return m_camera; }
+    bool isCameraInitialized() const { return m_isCameraInitialized; }
+    bool isProcessing() const { return m_isProcessing; }
+    QString flashMode() const { return m_flashMode; }
+    int selectedCameraIndex() const { return m_selectedCameraIndex; }
+    int cameraCount() const { return m_cameraCount; }
+    bool noCamera() const { return m_noCamera; }
     bool isBatchProcessing() const { return m_isBatchProcessing; }
     double batchProgress() const { return m_batchProgress; }
     QString batchProgressText() const;
     QVariantList scannedInvoices() const { return m_scannedInvoices; }
+
+    // The camera road: shows the camera page (opening the camera while it shows) and completes
+    // with the extracted invoice map, or an invalid value when the page closed without one.
+    QCoro::Task<QVariant> showCameraPage();
+    // The page's shutter, camera switch and torch.
+    Q_INVOKABLE void captureAndProcess() { capture(); }
+    QCoro::Task<void> capture();
+    Q_INVOKABLE void switchCamera();
+    Q_INVOKABLE void toggleFlash();
+    // One photo (or chosen file) sent for extraction; the camera page closes with the result.
+    QCoro::Task<void> _processImageInCloud(QString path);
+    // The map the invoice editor is opened with: the scanned buyer's name as "buyerName",
+    // which the editor matches against its customers, unless the map has one.
+    static QVariantMap withBuyerName(QVariantMap invoice);
 
     // The batch road, started by the invoice editor's "Upload Image" button.
     Q_INVOKABLE void pickMultipleImages() { runBatch(); }
@@ -62,6 +95,13 @@ public:
     static QVariantMap combineInvoices(const QVariantList &invoices);
 
 Q_SIGNALS:
+    void cameraChanged();
+    void isCameraInitializedChanged();
+    void isProcessingChanged();
+    void flashModeChanged();
+    void selectedCameraIndexChanged();
+    void cameraCountChanged();
+    void noCameraChanged();
     void isBatchProcessingChanged();
     void batchProgressChanged();
     void scannedInvoicesChanged();
@@ -74,12 +114,29 @@ private:
     };
     // POST of the image and the prompt to the extraction service.
     QCoro::Task<Extraction> sendForExtraction(QString path, QString prompt);
+    QCoro::Task<void> initializeCamera(int index);
+    // Closes the camera page with `result` if it is the page on top.
+    void closePage(const QVariant &result);
+    bool pageShows(int entry) const { return entry != 0 && m_pageEntry == entry; }
+    void releaseCamera();
+    void setCameraInitialized(bool on);
+    void setProcessing(bool on);
+    void setFlashMode(const QString &mode);
+    void setNoCamera(bool on);
     void setBatchProcessing(bool on);
     void setBatchProgress(double progress);
     void setScannedInvoices(QVariantList invoices);
     void errorSnackbarLater(const QString &title, const QString &message);
 
     FilePicker *m_files;
+    CameraSession *m_camera = nullptr; // made when the page first shows; open only while it shows
+    int m_pageEntry = 0;               // the router entry of the showing camera page
+    bool m_isCameraInitialized = false;
+    bool m_isProcessing = false;
+    QString m_flashMode = QStringLiteral("off");
+    int m_selectedCameraIndex = 0;
+    int m_cameraCount = 0;
+    bool m_noCamera = false;
     bool m_isBatchProcessing = false;
     double m_batchProgress = 0;
     QVariantList m_scannedInvoices;
