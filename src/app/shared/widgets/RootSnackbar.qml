@@ -78,6 +78,7 @@ Item {
                     spacing: 2
                     Label {
                         objectName: "snackbarTitle"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: area.showing ? Tr.t(area.current.title) : ""
                         font.pixelSize: 14
@@ -87,6 +88,7 @@ Item {
                     }
                     Label {
                         objectName: "snackbarMessage"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: area.showing ? Tr.t(area.current.message) : ""
                         font.pixelSize: 12
@@ -107,6 +109,7 @@ Item {
             Label {
                 id: plainText
                 objectName: "snackbarText"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.margins: 14
                 verticalAlignment: Text.AlignVCenter

@@ -12,11 +12,11 @@
 #include "app/modules/invoice/bindings/invoice_binding.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "kit/container.h"
+#include "support/generated_image.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/report_doubles.h"
 
 #include <QDir>
-#include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <queue>
@@ -69,7 +69,7 @@ class ScanInvoiceTest : public test::BookkeepingFixture
 protected:
     ScanInvoiceTest()
     {
-        router().setRoutes(testRoutes({{"/home_view", {}}, {"/AddInvoiceView", &InvoiceBinding::dependencies}}));
+        router().setRoutes(testRoutes({{"/home_view", {}}, {"/whatsapp_verification_view", {}}, {"/AddInvoiceView", &InvoiceBinding::dependencies}}));
         auto &di = kit::Container::instance();
         picker = new ScriptedFilePicker;
         di.put<FilePicker>(std::unique_ptr<FilePicker>(picker), true);
@@ -87,15 +87,7 @@ protected:
     }
     ~ScanInvoiceTest() override { AppSettings::instance().reload(); }
 
-    // A small generated picture in the test's folder.
-    QString image(const QString &name)
-    {
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const QString path = QDir(env.dir()).filePath(name);
-        EXPECT_TRUE(picture.save(path));
-        return path;
-    }
+    QString image(const QString &name) { return test::writeImage(env.dir(), name); }
 
     // Each image's reply chosen by its file name.
     void answerByFileName(QHash<QString, test::ScriptedReply> replies)
@@ -209,6 +201,24 @@ TEST_F(ScanInvoiceTest, CancellingThePickerClosesTheDialogAndShowsNothing)
     EXPECT_EQ(opened.count(), 1);
     EXPECT_TRUE(host->openDialogs().isEmpty());
     EXPECT_TRUE(extractions().isEmpty());
+    EXPECT_TRUE(notices.notices().isEmpty());
+}
+
+TEST_F(ScanInvoiceTest, LeavingTheEditorDuringABatchTakesTheDialogAway)
+{
+    picker->files = {image("slow.png")};
+    server.on("POST", "/", test::ScriptedReply{200, R"({"items": [{"name": "Tea", "quantity": 1, "price": 1}]})", "application/json", 300});
+    openEditor();
+    DialogHost *host = rootDialogHost();
+    QPointer<ScanInvoiceController> watched(scanner);
+    scanner->pickMultipleImages();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(host->openDialogs().size(), 1);
+    open(QStringLiteral("/home_view")); // the editor's registrations go with it
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(host->openDialogs().isEmpty());
+    test::processEvents(500); // the late reply lands on nothing
+    time.advance(1000);
     EXPECT_TRUE(notices.notices().isEmpty());
 }
 

@@ -362,13 +362,22 @@ QCoro::Task<void> ScanInvoiceController::runBatch()
     setScannedInvoices({});
     QStringList failed;
 
-    QPointer<DialogHost> host = rootDialogHost();
-    int dialog = host ? host->open(kProgressDialog, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}}) : 0;
-    const auto closeDialog = [&host, &dialog] {
-        if (host && dialog)
-            host->close(dialog);
-        dialog = 0;
-    };
+    // The progress dialog; it also goes when this controller is released during the batch.
+    struct ProgressDialog {
+        QPointer<DialogHost> host = rootDialogHost();
+        int id = 0;
+        void close()
+        {
+            if (host && id)
+                host->close(id);
+            id = 0;
+        }
+        ~ProgressDialog() { close(); }
+    } dialog;
+    if (dialog.host) {
+        dialog.id = dialog.host->open(kProgressDialog, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+        connect(this, &QObject::destroyed, dialog.host, [host = dialog.host, id = dialog.id] { host->close(id); });
+    }
 
     try {
         QString title = QStringLiteral("Select Images");
@@ -389,13 +398,13 @@ QCoro::Task<void> ScanInvoiceController::runBatch()
             }
             setBatchProgress(double(i + 1) / double(paths.size()));
         }
-        closeDialog();
+        dialog.close();
         if (!m_scannedInvoices.isEmpty())
             processCombinedInvoice();
     } catch (const std::exception &error) {
         if (!self)
             co_return;
-        closeDialog();
+        dialog.close();
         KIT_LOG(lcScanInvoice, QStringLiteral("❌ The batch failed"), QString::fromUtf8(error.what()));
         errorSnackbarLater(QStringLiteral("Error"), QStringLiteral("Failed to pick images: ") + QString::fromUtf8(error.what()));
     }

@@ -49,6 +49,7 @@ Page {
         }
         Label {
             objectName: "noCameraText"
+            textFormat: Text.PlainText
             width: parent.width
             visible: page.controller.noCamera
             text: Tr.t("No cameras available on this device.")
@@ -90,6 +91,7 @@ Page {
         }
         Label {
             objectName: "frameHint"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             y: page.height / 10
             width: parent.width - 48

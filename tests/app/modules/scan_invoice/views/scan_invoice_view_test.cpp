@@ -6,11 +6,11 @@
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/container.h"
+#include "support/generated_image.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
 
 #include <QDir>
-#include <QImage>
 #include <QQmlProperty>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -65,14 +65,7 @@ protected:
         return picker;
     }
 
-    QString image(const QString &name)
-    {
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        const QString path = QDir(env.dir()).filePath(name);
-        EXPECT_TRUE(picture.save(path));
-        return path;
-    }
+    QString image(const QString &name) { return test::writeImage(env.dir(), name); }
 };
 
 TEST_P(ScanInvoiceViewTest, WithoutACameraThePageSaysSoAndClosesWithTheChosenImagesInvoice)
