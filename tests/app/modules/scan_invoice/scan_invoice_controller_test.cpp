@@ -207,7 +207,10 @@ TEST_F(ScanInvoiceTest, CancellingThePickerClosesTheDialogAndShowsNothing)
 TEST_F(ScanInvoiceTest, LeavingTheEditorDuringABatchTakesTheDialogAway)
 {
     picker->files = {image("slow.png")};
-    server.on("POST", "/", test::ScriptedReply{200, R"({"items": [{"name": "Tea", "quantity": 1, "price": 1}]})", "application/json", 300});
+    // The reply's end is held back until the editor has gone.
+    test::ScriptedReply held;
+    held.pieces = {R"({"items": [{"name": "Tea", )", R"("quantity": 1, "price": 1}]})"};
+    server.on("POST", "/", held);
     openEditor();
     DialogHost *host = rootDialogHost();
     QPointer<ScanInvoiceController> watched(scanner);
@@ -217,7 +220,8 @@ TEST_F(ScanInvoiceTest, LeavingTheEditorDuringABatchTakesTheDialogAway)
     open(QStringLiteral("/home_view")); // the editor's registrations go with it
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(host->openDialogs().isEmpty());
-    test::processEvents(500); // the late reply lands on nothing
+    server.releasePiece();
+    test::processEvents(300); // the late reply lands on nothing
     time.advance(1000);
     EXPECT_TRUE(notices.notices().isEmpty());
 }
@@ -304,12 +308,15 @@ TEST_F(ScanInvoiceTest, WithoutACameraAChosenFileTakesTheCameraRoad)
 
     // Closing the page while the photo is out drops the late reply without a word.
     picker->file = image("slow.jpg");
-    server.on("POST", "/", test::ScriptedReply{200, R"({"invoiceNumber": "late"})", "application/json", 300});
+    test::ScriptedReply held;
+    held.pieces = {R"({"invoiceNumber": )", R"("late"})"};
+    server.on("POST", "/", held);
     notices.clear();
     QCoro::Task<QVariant> shown = scanner->showCameraPage();
     ASSERT_TRUE(server.waitForRequests(1));
     router().back();
     EXPECT_FALSE(test::run(std::move(shown)).isValid());
+    server.releasePiece();
     ASSERT_TRUE(waitUntil([scanner] { return !scanner->isProcessing(); }));
     EXPECT_EQ(stackNames(), QStringList{"/home_view"});
     EXPECT_EQ(notices.notices().size(), 1);
