@@ -286,8 +286,9 @@ TEST_F(ScanInvoiceTest, WithoutACameraAChosenFileTakesTheCameraRoad)
         EXPECT_EQ(notices.notices().first().message, QStringLiteral("No cameras available on this device."));
         const bool failed = notices.last()->title == QLatin1String("Processing Error");
         EXPECT_EQ(failed, !c.failure.isEmpty());
-        if (failed)
+        if (failed) {
             EXPECT_TRUE(notices.last()->message.startsWith(c.failure)) << notices.last()->message.toStdString();
+        }
         // The camera variant of the prompt, the file under its own name, no token.
         const QList<test::RecordedRequest> sent = extractions();
         ASSERT_EQ(sent.size(), 1);
