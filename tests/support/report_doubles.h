@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for the platform's share sheet and print dialog: they record what they were
-// given and answer at once.
+// Stand-ins for the platform's share sheet, print dialog and link opener: they record what
+// they were given and answer at once.
 #include "app/core/services/print_service.h"
 #include "app/core/services/share_service.h"
+#include "app/core/services/url_launcher.h"
 
 #include <QStringList>
 
@@ -34,6 +35,20 @@ public:
     QList<kit::Json> maps;
     QList<PdfPageFormat> formats;
     QByteArray pdf;
+};
+
+// Opens every link (recording it as sent) but those of the schemes no application takes.
+class RecordingLauncher : public UrlLauncher
+{
+public:
+    bool canLaunch(const QUrl &url) const override { return !refusedSchemes.contains(url.scheme()); }
+    bool launch(const QUrl &url) override
+    {
+        launched << url.toEncoded();
+        return true;
+    }
+    QStringList refusedSchemes;
+    QList<QByteArray> launched;
 };
 
 } // namespace test

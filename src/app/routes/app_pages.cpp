@@ -17,7 +17,9 @@
 #include "app/modules/auth/controllers/signup_controller.h"
 #include "app/modules/auth/controllers/splash_controller.h"
 #include "app/modules/auth/controllers/verification_code_signup_controller.h"
+#include "app/modules/attachments/controllers/user_attachments_controller.h"
 #include "app/modules/chatbot/controllers/chat_bot_controller.h"
+#include "app/core/services/url_launcher.h"
 #include "app/modules/client_account/bindings/client_account_binding.h"
 #include "app/modules/client_account/controllers/client_account_controller.h"
 #include "app/modules/clients_list/bindings/clients_list_binding.h"
@@ -139,6 +141,15 @@ void logPosRoute()
 void putCurrencyConverterController() { kit::Container::instance().findOrPut<CurrencyConverterController>(); }
 // A new conversation each time the assistant's page opens; it goes with the page.
 void putChatBotController() { kit::Container::instance().put(std::make_unique<ChatBotController>()); }
+// The attachments library's page makes its controller when none is registered; it goes with
+// the page, so every visit loads the list afresh.
+void putUserAttachmentsController()
+{
+    kit::Container &di = kit::Container::instance();
+    // Kept for the life of the process; a registration made earlier (a test's) stays.
+    di.lazyPut<UrlLauncher>([] { return std::make_unique<UrlLauncher>(); }, false, true);
+    di.lazyPut<UserAttachmentsController>([] { return std::make_unique<UserAttachmentsController>(kit::Container::instance().find<UrlLauncher>()); });
+}
 
 // Rows whose screen is the placeholder name the screen and binding that will take its place.
 // A screen with a controller: its bindings register the controller, its row names the type
@@ -249,7 +260,8 @@ QList<kit::RouteDefinition> buildRoutes()
         route("/diagnostic", page(QStringLiteral("modules/debug/views/TestView.qml")), {&TestBinding::dependencies},
               kit::controller<TestController>()),
         route("/attachments", placeholder),                                 // AttachmentListView, AttachmentsBinding
-        route("/user-attachments", placeholder),                            // UserAttachmentsView
+        route("/user-attachments", moduleView("attachments", "UserAttachmentsView"), {}, kit::controller<UserAttachmentsController>(),
+              kNone, &putUserAttachmentsController),
         route("/financial-goals", page(QStringLiteral("modules/financial_goals/views/FinancialGoalsView.qml")),
               {&FinancialGoalsBinding::dependencies}, kit::controller<FinancialGoalsController>()),
         route("/pos/discounts", posView(QStringLiteral("PosDiscountListView")), pos, kit::controller<PosDiscountController>(),

@@ -34,19 +34,6 @@ using feedback::Kind;
 const QString kContact = QStringLiteral("/api/v1/personal-ledger/contacts/5");
 const QString kCreate = QStringLiteral("/api/v1/personal-ledger/transactions");
 
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool canLaunch(const QUrl &url) const override { return url.scheme() != QLatin1String("sms") || smsHandler; }
-    bool launch(const QUrl &url) override
-    {
-        launched << url.toEncoded();
-        return true;
-    }
-    bool smsHandler = false;
-    QList<QByteArray> launched;
-};
-
 class RecordingPresenter : public NotificationPresenter
 {
 public:
@@ -67,6 +54,7 @@ protected:
         MyTranslation::install(translations);
         translations.setLocale(QStringLiteral("en_US"));
         host.mount();
+        launcher.refusedSchemes << QStringLiteral("sms"); // this desktop has no handler of text messages
         // Every awaited dialog gets the next scripted answer of its kind, once its opener waits.
         QObject::connect(&host, &DialogHost::openRequested, &host, [this](int id, const QString &kind) {
             kinds << kind;
@@ -124,7 +112,7 @@ protected:
     std::queue<QVariant> answers;
     QStringList kinds;
     std::unique_ptr<PersonalLedgerData> data;
-    RecordingLauncher launcher;
+    test::RecordingLauncher launcher;
     test::RecordingPrintService print;
     test::RecordingShareService share;
     RecordingPresenter *presenter = nullptr;
