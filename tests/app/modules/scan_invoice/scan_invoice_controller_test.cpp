@@ -321,6 +321,17 @@ TEST_F(ScanInvoiceTest, WithoutACameraAChosenFileTakesTheCameraRoad)
     ASSERT_TRUE(waitUntil([scanner] { return !scanner->isProcessing(); }));
     EXPECT_EQ(stackNames(), QStringList{"/home_view"});
     EXPECT_EQ(notices.notices().size(), 1);
+
+    // No torch to light: the button shows the new state and says it failed. No second camera
+    // to switch to: nothing changes.
+    notices.clear();
+    scanner->toggleFlash();
+    EXPECT_EQ(scanner->flashMode(), QStringLiteral("torch"));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Flash Error", "Could not set flash mode."));
+    scanner->toggleFlash();
+    EXPECT_EQ(scanner->flashMode(), QStringLiteral("off"));
+    scanner->switchCamera();
+    EXPECT_EQ(scanner->selectedCameraIndex(), 0);
 }
 
 TEST_F(ScanInvoiceTest, TheStaffHomeHandsTheScannedInvoiceToTheEditorWithItsBuyer)
