@@ -78,22 +78,21 @@ Item {
                     spacing: 2
                     Label {
                         objectName: "snackbarTitle"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: area.showing ? Tr.t(area.current.title) : ""
                         font.pixelSize: 14
                         font.bold: true
                         wrapMode: Text.Wrap
-                        // Messages may carry a server's words: never read as markup.
-                        textFormat: Text.PlainText
                         color: AppTheme.current.bodyTextColor
                     }
                     Label {
                         objectName: "snackbarMessage"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: area.showing ? Tr.t(area.current.message) : ""
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
                         color: AppTheme.current.hintColor
                     }
                 }
@@ -110,11 +109,11 @@ Item {
             Label {
                 id: plainText
                 objectName: "snackbarText"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.margins: 14
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
-                textFormat: Text.PlainText
                 color: AppTheme.current.onInverseSurface
                 text: {
                     if (!area.showing)

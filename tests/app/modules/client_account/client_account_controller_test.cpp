@@ -2,6 +2,8 @@
 // dialog's refusals and defaults, photos kept privately and saved to the pictures folder, and
 // what a voice result adds.
 #include "app/modules/client_account/controllers/client_account_controller.h"
+#include "app/core/services/camera_session.h"
+#include "support/auth_fixture.h"
 #include "support/test_env.h"
 
 #include <QImage>
@@ -71,6 +73,22 @@ TEST_F(ClientAccountControllerTest, APhotoIsKeptPrivatelyAndSavedToThePicturesFo
     EXPECT_TRUE(QFile::exists(QDir(pictures).filePath(QFileInfo(kept).fileName())));
     QFile::remove(QDir(pictures).filePath(QFileInfo(kept).fileName()));
     QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(ClientAccountControllerTest, TheCameraWithoutACameraSaysSoAndChangesNothing)
+{
+    if (CameraSession::cameraCount() > 0)
+        GTEST_SKIP() << "this machine has a camera";
+    test::NoticeCapture notices;
+    for (const QString target : {QString(), QStringLiteral("1")}) {
+        SCOPED_TRACE(target.toStdString());
+        notices.clear();
+        test::run(controller.takePhotoFor(target));
+        ASSERT_EQ(notices.notices().size(), 1);
+        EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, "error", "No cameras available on this device."));
+    }
+    EXPECT_TRUE(controller.dialogImage().isEmpty());
+    EXPECT_TRUE(controller.entries()[0].image.isEmpty());
 }
 
 TEST_F(ClientAccountControllerTest, AVoiceResultAddsAnEntryOnlyWithAnAmountAboveZeroAndAType)

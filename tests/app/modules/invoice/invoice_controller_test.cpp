@@ -2,7 +2,6 @@
 #include "app/core/class/crud.h"
 #include "app/core/services/excel_export_service.h"
 #include "app/modules/invoice/bindings/invoice_binding.h"
-#include "app/modules/invoice/controllers/scan_invoice_controller.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/report_doubles.h"
@@ -326,12 +325,6 @@ TEST_F(InvoiceControllerTest, ScannedInvoiceAsRouteArgumentAppliesAfterTheLoad)
     ASSERT_EQ(controller->items().size(), 1);
     EXPECT_EQ(line(0)->product()->name, QStringLiteral("Fresh Milk 1L"));
     EXPECT_NEAR(controller->grandTotal(), 69, 1e-9);
-
-    // The scan button's merge hands its items to the open editor.
-    kit::Container::instance().find<ScanInvoiceController>()->processCombinedInvoice(
-        {QVariantMap{{"items", QVariantList{QVariantMap{{"name", "Milk"}, {"quantity", 1}, {"price", 5}}}}}});
-    EXPECT_EQ(line(0)->product()->name, QStringLiteral("Fresh Milk 1L"));
-    EXPECT_EQ(controller->invoiceName(), QStringLiteral("Scanned Invoice"));
 }
 
 TEST_F(InvoiceControllerTest, ListReadersAreStrictAboutKind)

@@ -1,6 +1,7 @@
 #include "app/modules/client_account/controllers/client_account_controller.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/camera_capture.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/voice_input/controllers/voice_input_controller.h"
 #include "kit/clock.h"
@@ -14,8 +15,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -128,30 +127,54 @@ void ClientAccountController::pickImageForDialog(const QUrl &file)
     setDialogImage(stored);
 }
 
-void ClientAccountController::pickImageForTransaction(const QString &id, const QUrl &file)
+bool ClientAccountController::setEntryImage(const QString &id, const QString &path)
 {
     const QList<Transaction> &items = m_transactions.items();
     const auto it = std::find_if(items.begin(), items.end(), [&](const Transaction &t) { return t.id == id; });
     if (it == items.end())
+        return false;
+    Transaction changed = *it;
+    changed.image = path;
+    m_transactions.set(int(it - items.begin()), changed);
+    return true;
+}
+
+void ClientAccountController::pickImageForTransaction(const QString &id, const QUrl &file)
+{
+    const QList<Transaction> &items = m_transactions.items();
+    if (std::none_of(items.begin(), items.end(), [&](const Transaction &t) { return t.id == id; }))
         return;
     const QString stored = storePicture(file);
     if (stored.isEmpty()) {
         feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("failed_to_pick_image"));
         return;
     }
-    Transaction changed = *it;
-    changed.image = stored;
-    m_transactions.set(int(it - items.begin()), changed);
+    setEntryImage(id, stored);
 }
 
-void ClientAccountController::takePhoto()
+QCoro::Task<void> ClientAccountController::takePhotoFor(QString target)
 {
-    if (QMediaDevices::videoInputs().isEmpty()) {
+    QPointer<ClientAccountController> self(this);
+    QString folder = kit::StorePaths::privateDirectory(QStringLiteral("pictures"));
+    const camera::PhotoResult photo = co_await camera::takePhoto(std::move(folder));
+    if (!self)
+        co_return;
+    if (photo.noCamera) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("No cameras available on this device."));
-        return;
+        co_return;
     }
-    // Capturing from a camera comes with the shared camera session; until then, the gallery.
-    feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_pick_image"));
+    if (!photo.path) {
+        // Closed without a photo: nothing changes; a failure is said.
+        if (!photo.error.isEmpty()) {
+            KIT_LOG(lcClientAccount, QStringLiteral("❌ Photo not taken"), photo.error);
+            feedback::errorSnackbar(target.isEmpty() ? QStringLiteral("error") : QStringLiteral("Error"), QStringLiteral("failed_to_pick_image"));
+        }
+        co_return;
+    }
+    if (target.isEmpty())
+        setDialogImage(*photo.path);
+    else
+        setEntryImage(target, *photo.path);
 }
 
 void ClientAccountController::downloadTransactionImage(const QString &id)

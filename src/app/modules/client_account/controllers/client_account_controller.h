@@ -59,8 +59,10 @@ public:
     // A photo from the gallery (a chosen file) for the add dialog or an entry.
     Q_INVOKABLE void pickImageForDialog(const QUrl &file);
     Q_INVOKABLE void pickImageForTransaction(const QString &id, const QUrl &file);
-    // The camera road: without a camera the user is told so and nothing changes.
-    Q_INVOKABLE void takePhoto();
+    // A photo from the camera for the add dialog (`target` empty) or the entry with that id;
+    // without a camera the user is told so and nothing changes.
+    Q_INVOKABLE void takePhoto(const QString &target) { takePhotoFor(target); }
+    QCoro::Task<void> takePhotoFor(QString target);
     Q_INVOKABLE void removeImageFromDialog() { setDialogImage({}); }
     Q_INVOKABLE void shareTransactionImage(const QString &id) { Q_UNUSED(id) }
     Q_INVOKABLE void downloadTransactionImage(const QString &id);
@@ -84,6 +86,8 @@ private:
     void loadDemoData();
     void calculateTotalBalance();
     void setDialogImage(const QString &path);
+    // The photo of the first entry with `id`; false when there is none.
+    bool setEntryImage(const QString &id, const QString &path);
     // Re-encodes the picture at JPEG quality 80 into the private folder; empty on failure.
     static QString storePicture(const QUrl &file);
 

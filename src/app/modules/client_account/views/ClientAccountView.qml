@@ -295,7 +295,7 @@ Page {
         }
         MenuItem {
             text: Tr.t("camera")
-            onTriggered: page.controller.takePhoto()
+            onTriggered: page.controller.takePhoto(page.pictureFor)
         }
         MenuItem {
             text: Tr.t("gallery")

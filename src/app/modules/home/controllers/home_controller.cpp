@@ -5,6 +5,7 @@
 #include "app/core/utils/after_frame.h"
 #include "app/data/repositories/accounting/dashboard/dashboard_repository.h"
 #include "app/modules/home/controllers/custom_drawer_controller.h"
+#include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "app/shared/widgets/dashboard_format.h"
 #include "kit/clock.h"
 #include "kit/log.h"
@@ -195,10 +196,14 @@ void HomePageControllerImp::navigateToScanInvoice() { scanInvoice(); }
 
 QCoro::Task<void> HomePageControllerImp::scanInvoice()
 {
-    // The invoice-scanning page gives back the extracted invoice, or nothing when closed; this
-    // build has no scanning page yet, so there is nothing to hand the invoice editor.
-    KIT_LOG(lcHome, QStringLiteral("Invoice scanning is not available in this build"));
-    co_return;
+    // The camera page gives back the extracted invoice, or nothing when it was closed.
+    QPointer<HomePageControllerImp> self(this);
+    ScanInvoiceController *scanner = ScanInvoiceController::findOrPut();
+    const QVariant result = co_await scanner->showCameraPage();
+    if (!self || result.typeId() != QMetaType::QVariantMap)
+        co_return;
+    KIT_LOG(lcHome, QStringLiteral("Opening the invoice editor with the scanned invoice"));
+    nav::toNamed(QStringLiteral("/AddInvoiceView"), ScanInvoiceController::withBuyerName(result.toMap()));
 }
 
 CustomDrawerController *HomePageControllerImp::drawerUser() const

@@ -2,11 +2,12 @@
 
 #include "app/core/class/crud.h"
 #include "app/core/services/excel_export_service.h"
+#include "app/core/services/file_picker.h"
 #include "app/core/services/print_service.h"
 #include "app/core/services/share_service.h"
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
-#include "app/modules/invoice/controllers/scan_invoice_controller.h"
+#include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/container.h"
 
 namespace {
@@ -31,5 +32,6 @@ void InvoiceBinding::dependencies()
         return std::make_unique<InvoiceController>(di().find<InvoiceRepository>(), di().find<CrudJson>(), di().find<ExcelExportService>(),
                                                    di().find<ShareService>(), di().find<PrintService>());
     });
-    di().lazyPut<ScanInvoiceController>([] { return std::make_unique<ScanInvoiceController>(); });
+    di().lazyPut<FilePicker>([] { return std::make_unique<FilePicker>(); }, false, true);
+    di().lazyPut<ScanInvoiceController>([] { return std::make_unique<ScanInvoiceController>(di().find<FilePicker>()); });
 }

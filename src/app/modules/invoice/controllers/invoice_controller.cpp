@@ -11,7 +11,7 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
 #include "app/modules/home/controllers/home_controller.h"
-#include "app/modules/invoice/controllers/scan_invoice_controller.h"
+#include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/clock.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
@@ -493,14 +493,14 @@ void InvoiceController::pickImages()
     auto *scanner = kit::Container::instance().find<ScanInvoiceController>();
     if (!scanner)
         return;
-    connect(scanner, &ScanInvoiceController::batchBusyChanged, this, &InvoiceController::scanBusyChanged, Qt::UniqueConnection);
+    connect(scanner, &ScanInvoiceController::isBatchProcessingChanged, this, &InvoiceController::isBatchProcessingChanged, Qt::UniqueConnection);
     scanner->pickMultipleImages();
 }
 
-bool InvoiceController::scanBusy() const
+bool InvoiceController::isBatchProcessing() const
 {
     const auto *scanner = kit::Container::instance().isLive<ScanInvoiceController>() ? kit::Container::instance().find<ScanInvoiceController>() : nullptr;
-    return scanner && scanner->batchBusy();
+    return scanner && scanner->isBatchProcessing();
 }
 
 void InvoiceController::showTemplateNotice()

@@ -44,7 +44,7 @@ class InvoiceController : public QObject, public kit::Lifecycle
     Q_PROPERTY(double taxAmount READ taxAmount NOTIFY totalsChanged)
     Q_PROPERTY(double grandTotal READ grandTotal NOTIFY totalsChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY totalsChanged)
-    Q_PROPERTY(bool scanBusy READ scanBusy NOTIFY scanBusyChanged)
+    Q_PROPERTY(bool isBatchProcessing READ isBatchProcessing NOTIFY isBatchProcessingChanged)
 public:
     static constexpr double vatRate = 0.15;
 
@@ -97,7 +97,7 @@ public:
     Q_INVOKABLE void applyCombinedInvoice(const QVariantMap &data);
     // The "Upload Image" button: the scan controller's batch.
     Q_INVOKABLE void pickImages();
-    bool scanBusy() const;
+    bool isBatchProcessing() const;
     // The "Select Template" button.
     Q_INVOKABLE void showTemplateNotice();
 
@@ -122,7 +122,7 @@ Q_SIGNALS:
     void listsChanged();
     void selectionChanged();
     void totalsChanged();
-    void scanBusyChanged();
+    void isBatchProcessingChanged();
 
 private:
     void calculateFinalTotals();

@@ -74,7 +74,7 @@ Page {
                             objectName: "uploadImageButton"
                             iconName: "photo_camera"
                             text: Tr.t("Upload Image")
-                            loading: page.controller.scanBusy
+                            loading: page.controller.isBatchProcessing
                             onClicked: page.controller.pickImages()
                         }
                         FeatureButton {

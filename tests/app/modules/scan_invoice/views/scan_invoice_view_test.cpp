@@ -1,0 +1,133 @@
+// The scanning screens on the real window in both languages: the camera page on a machine
+// without a camera (its spinner, its message and its buttons) closed by its close button or
+// by the chosen image's extraction, and the batch's progress dialog over the invoice editor.
+#include "app/core/config/app_settings.h"
+#include "app/core/services/file_picker.h"
+#include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
+#include "kit/container.h"
+#include "support/generated_image.h"
+#include "kit/router.h"
+#include "support/language_screen_test.h"
+
+#include <QDir>
+#include <QQmlProperty>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The platform's file dialogs, held open until the test answers as the user.
+class HeldFilePicker : public FilePicker
+{
+public:
+    QCoro::Task<std::optional<QString>> pickFile(QString, QStringList) override
+    {
+        waiting = true;
+        while (!answered)
+            co_await QCoro::sleepFor(10ms);
+        waiting = answered = false;
+        std::optional<QString> out = file;
+        co_return out;
+    }
+    QCoro::Task<QStringList> pickFiles(QString, QStringList) override
+    {
+        waiting = true;
+        while (!answered)
+            co_await QCoro::sleepFor(10ms);
+        waiting = answered = false;
+        QStringList out = files;
+        co_return out;
+    }
+    bool waiting = false;
+    bool answered = false;
+    std::optional<QString> file;
+    QStringList files;
+};
+
+class ScanInvoiceViewTest : public test::LanguageScreenTest
+{
+protected:
+    ~ScanInvoiceViewTest() override { AppSettings::instance().reload(); }
+
+    void SetUp() override { AppSettings::instance().set(AppSettings::InvoiceExtractionUrl, server.baseUrl()); }
+
+    // Takes the file dialogs' place (after the route's bindings registered the real one).
+    HeldFilePicker *holdFilePicker()
+    {
+        auto &di = kit::Container::instance();
+        di.remove<FilePicker>();
+        auto *picker = new HeldFilePicker;
+        di.put<FilePicker>(std::unique_ptr<FilePicker>(picker), true);
+        return picker;
+    }
+
+    QString image(const QString &name) { return test::writeImage(env.dir(), name); }
+};
+
+TEST_P(ScanInvoiceViewTest, WithoutACameraThePageSaysSoAndClosesWithTheChosenImagesInvoice)
+{
+    server.on("POST", "/", 200, R"({"invoiceNumber": "S-3"})");
+    start(QStringLiteral("/settings"));
+    HeldFilePicker *picker = holdFilePicker();
+    ScanInvoiceController *scanner = ScanInvoiceController::findOrPut();
+    kit::Router &router = *kit::Container::instance().find<kit::Router>();
+    const int depth = router.depth();
+
+    // The close button: no result, and the file chosen afterwards is not sent.
+    QCoro::Task<QVariant> closed = scanner->showCameraPage();
+    ASSERT_TRUE(test::waitUntil([&] { return picker->waiting && item(QStringLiteral("noCameraText")); }));
+    EXPECT_NE(item(QStringLiteral("cameraSpinner")), nullptr);
+    for (const char *button : {"closeButton", "torchButton", "shutter", "switchCameraButton"})
+        EXPECT_NE(item(QString::fromLatin1(button)), nullptr) << button;
+    EXPECT_EQ(item(QStringLiteral("frameHint")), nullptr); // no preview, no frame
+    shoot(QStringLiteral("scan-invoice-no-camera"));
+    click(item(QStringLiteral("closeButton")));
+    EXPECT_FALSE(test::run(std::move(closed)).isValid());
+    EXPECT_EQ(router.depth(), depth);
+    picker->file = image("late.png");
+    picker->answered = true;
+    test::processEvents(200);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // The chosen image: the page closes with what the service read from it.
+    QCoro::Task<QVariant> scanned = scanner->showCameraPage();
+    ASSERT_TRUE(test::waitUntil([&] { return picker->waiting; }));
+    picker->file = image("invoice.png");
+    picker->answered = true;
+    EXPECT_EQ(test::run(std::move(scanned)), QVariant(QVariantMap{{"invoiceNumber", "S-3"}}));
+    EXPECT_EQ(router.depth(), depth);
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+TEST_P(ScanInvoiceViewTest, TheBatchShowsItsProgressOverTheEditor)
+{
+    server.on("GET", "/api/v1/accounting/data/contacts", 200, R"({"success": true, "data": [{"id": 5, "name": "Acme Trading"}]})");
+    server.on("GET", "/api/v1/accounting/data/products", 200, R"({"success": true, "data": []})");
+    server.on("GET", "/api/v1/accounting/data/payment-methods", 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}]})");
+    server.on("POST", "/", 200, R"({"items": [{"name": "Tea", "quantity": 2, "price": 7.5}]})");
+    start(QStringLiteral("/AddInvoiceView"));
+    HeldFilePicker *picker = holdFilePicker();
+    auto *editor = kit::Container::instance().find<InvoiceController>();
+    ASSERT_TRUE(test::waitUntil([&] { return editor->pageStatus() == StatusRequest::success; }));
+
+    editor->pickImages();
+    ASSERT_TRUE(test::waitUntil([&] { return picker->waiting && item(QStringLiteral("batchProgressText")); }));
+    EXPECT_EQ(QQmlProperty::read(item(QStringLiteral("batchProgressText")), "text").toString(), QStringLiteral("0 %"));
+    shoot(QStringLiteral("scan-invoice-batch-progress"));
+    picker->files = {image("one.png")};
+    picker->answered = true;
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isBatchProcessing(); }));
+    test::processEvents(300);
+    EXPECT_EQ(item(QStringLiteral("batchProgressText")), nullptr);
+    ASSERT_EQ(editor->items().size(), 1);
+    EXPECT_EQ(editor->items().at(0)->price(), QStringLiteral("7.50"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScanInvoiceViewTest, ::testing::Values("ar", "en"));
+
+} // namespace
