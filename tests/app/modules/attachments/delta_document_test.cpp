@@ -56,6 +56,8 @@ TEST(DeltaDocument, ToolbarFormatsTheSelectionOrTheWordOrTheLines)
         {"a partly bold range becomes all bold",
          [](DeltaDocument &d) { d.toggleInline("bold", 0, 5); d.toggleInline("bold", 3, 8); },
          R"([{"insert":"Hello wo","attributes":{"bold":true}},{"insert":"rld\nSecond\n"}])"},
+        {"a selection made backwards", [](DeltaDocument &d) { d.toggleInline("bold", 8, 2); },
+         R"([{"insert":"He"},{"insert":"llo wo","attributes":{"bold":true}},{"insert":"rld\nSecond\n"}])"},
         {"no selection takes the word at the caret", [](DeltaDocument &d) { d.toggleInline("italic", 8, 8); },
          R"([{"insert":"Hello "},{"insert":"world","attributes":{"italic":true}},{"insert":"\nSecond\n"}])"},
         {"underline, strike and code across lines", [](DeltaDocument &d) {

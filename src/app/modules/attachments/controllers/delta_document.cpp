@@ -155,6 +155,46 @@ QTextListFormat::Style listStyle(const QString &list)
     return list == QLatin1String("ordered") ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
 }
 
+// The positions from `start` to `end`, in order and inside the text.
+std::pair<int, int> orderedRange(const QTextDocument *doc, int start, int end)
+{
+    const int last = doc->characterCount() - 1;
+    return {std::clamp(std::min(start, end), 0, last), std::clamp(std::max(start, end), 0, last)};
+}
+
+// One stretch of a fragment inside a range: where it lies, its inline attributes and its
+// line's heading.
+struct InlineRun {
+    int from, to;
+    QVariantMap attributes;
+    int heading;
+};
+
+// The stretches of text from `start` to `end`; with nothing selected, those of the word at
+// the caret (none when the caret is in no word).
+QList<InlineRun> inlineRuns(QTextDocument *doc, int start, int end)
+{
+    auto [from, to] = orderedRange(doc, start, end);
+    if (from == to) {
+        QTextCursor word(doc);
+        word.setPosition(from);
+        word.select(QTextCursor::WordUnderCursor);
+        from = word.selectionStart();
+        to = word.selectionEnd();
+    }
+    QList<InlineRun> runs;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int runFrom = std::max(fragment.position(), from);
+            const int runTo = std::min(fragment.position() + fragment.length(), to);
+            if (runFrom < runTo)
+                runs << InlineRun{runFrom, runTo, inlineOf(fragment.charFormat()), block.blockFormat().headingLevel()};
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 DeltaDocument::DeltaDocument(QObject *parent) : QObject(parent), m_own(std::make_unique<QTextDocument>())
@@ -276,37 +316,10 @@ void DeltaDocument::refreshBlock(const QTextBlock &block)
 template <class Fn>
 void DeltaDocument::editInline(int start, int end, Fn change)
 {
-    QTextDocument *doc = document();
-    const int last = doc->characterCount() - 1;
-    start = std::clamp(std::min(start, end), 0, last);
-    end = std::clamp(std::max(start, end), 0, last);
-    if (start == end) {
-        QTextCursor word(doc);
-        word.setPosition(start);
-        word.select(QTextCursor::WordUnderCursor);
-        start = word.selectionStart();
-        end = word.selectionEnd();
-        if (start == end)
-            return;
-    }
-    struct Run {
-        int from, to;
-        QVariantMap attributes;
-        int heading;
-    };
-    QList<Run> runs;
-    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(fragment.position(), start);
-            const int to = std::min(fragment.position() + fragment.length(), end);
-            if (from < to)
-                runs << Run{from, to, inlineOf(fragment.charFormat()), block.blockFormat().headingLevel()};
-        }
-    }
-    QTextCursor cursor(doc);
+    QList<InlineRun> runs = inlineRuns(document(), start, end);
+    QTextCursor cursor(document());
     cursor.beginEditBlock();
-    for (Run &run : runs) {
+    for (InlineRun &run : runs) {
         change(run.attributes);
         cursor.setPosition(run.from);
         cursor.setPosition(run.to, QTextCursor::KeepAnchor);
@@ -317,39 +330,19 @@ void DeltaDocument::editInline(int start, int end, Fn change)
 
 bool DeltaDocument::allInline(int start, int end, const QString &attribute, const QVariant &value) const
 {
-    const QTextDocument *doc = document();
-    const int last = doc->characterCount() - 1;
-    start = std::clamp(std::min(start, end), 0, last);
-    end = std::clamp(std::max(start, end), 0, last);
-    if (start == end) {
-        QTextCursor word(const_cast<QTextDocument *>(doc));
-        word.setPosition(start);
-        word.select(QTextCursor::WordUnderCursor);
-        start = word.selectionStart();
-        end = word.selectionEnd();
-    }
-    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (std::max(fragment.position(), start) < std::min(fragment.position() + fragment.length(), end)
-                && inlineOf(fragment.charFormat()).value(attribute) != value)
-                return false;
-        }
-    }
-    return true;
+    const QList<InlineRun> runs = inlineRuns(document(), start, end);
+    return std::all_of(runs.begin(), runs.end(), [&](const InlineRun &run) { return run.attributes.value(attribute) == value; });
 }
 
 template <class Fn>
 void DeltaDocument::editLines(int start, int end, Fn change)
 {
     QTextDocument *doc = document();
-    const int last = doc->characterCount() - 1;
-    start = std::clamp(std::min(start, end), 0, last);
-    end = std::clamp(std::max(start, end), 0, last);
+    const auto [from, to] = orderedRange(doc, start, end);
     QList<QTextBlock> blocks;
-    for (QTextBlock block = doc->findBlock(start); block.isValid(); block = block.next()) {
+    for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
         blocks << block;
-        if (block.contains(end) || block.position() > end)
+        if (block.contains(to) || block.position() > to)
             break;
     }
     QTextCursor cursor(doc);
