@@ -82,6 +82,14 @@ TEST_P(AttachmentComposerViewTest, AUserComposesCropsAndSavesAnAttachment)
         {"insert":"ارتفعت المبيعات هذا الربع بنسبة "},{"insert":"12%","attributes":{"bold":true}},
         {"insert":" مقارنة بالربع السابق، وتحسن التحصيل من العملاء.\n"}])");
     controller->editorController()->setDelta(*delta);
+    // The toolbar formats what is selected in the editor.
+    QQuickItem *editor = item(QStringLiteral("editorArea"));
+    ASSERT_NE(editor, nullptr);
+    QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 14), Q_ARG(int, 20));
+    click(item(QStringLiteral("toolUnderline")));
+    EXPECT_NE(controller->editorController()->toDelta().dump().find(R"({"insert":"ارتفعت","attributes":{"underline":true}})"),
+              std::string::npos)
+        << controller->editorController()->toDelta().dump();
     click(item(QStringLiteral("addImageChip")));
     ASSERT_TRUE(test::waitUntil([&] { return controller->images().size() == 2; }));
     test::processEvents(300);
