@@ -496,9 +496,12 @@ TEST_F(AttachmentsControllerTest, TheSaveButtonIsBusyUntilThePageHasGone)
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_TRUE(controller.isLoading());
     test::run(controller.saveAttachmentAsync()); // a second save while one runs does nothing
+    test::run(controller.previewPdfAsync());      // a preview meanwhile leaves the save busy
+    EXPECT_TRUE(controller.isLoading());
     test::run(std::move(save));
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(busy, QList<bool>{true}) << "set once, never cleared before the page goes";
+    EXPECT_EQ(launcher.opened.size(), 1);
     EXPECT_EQ(router->depth(), 1);
     EXPECT_EQ(closedWith.value<AttachmentModel>().id, 12);
 }

@@ -348,11 +348,13 @@ QCoro::Task<std::optional<QString>> AttachmentsController::generate(QString name
     }
     if (!written) {
         KIT_LOG(lcComposer, QStringLiteral("PDF Generation Error"), failure);
-        setLoading(false);
+        if (keepLoading || !m_saving)
+            setLoading(false);
         feedback::plainSnackbar(kError, QStringLiteral("حدث خطأ أثناء إنشاء PDF: ") + failure);
         co_return std::nullopt;
     }
-    if (!keepLoading)
+    // A preview made while a save runs leaves the save button busy.
+    if (!keepLoading && !m_saving)
         setLoading(false);
     co_return written;
 }
@@ -429,7 +431,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
 
 QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
 {
-    if (m_isLoading)
+    if (m_isLoading || m_saving)
         co_return;
     QPointer<AttachmentsController> self(this);
     const QVariantMap properties{{QStringLiteral("text"), QStringLiteral("مرفق_")}};
@@ -437,14 +439,22 @@ QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
     const QString name = answer.toString();
     if (!self || name.isEmpty())
         co_return;
+    if (m_isLoading || m_saving)
+        co_return;
+    m_saving = true;
     setLoading(true);
     const std::optional<QString> file = co_await generate(name, true);
-    if (!self || !file)
+    if (!self)
         co_return;
+    if (!file) {
+        m_saving = false;
+        co_return;
+    }
     const std::optional<AttachmentModel> uploaded = co_await uploadPdfToServer(*file, name);
     if (!self)
         co_return;
     if (!uploaded) {
+        m_saving = false;
         setLoading(false);
         co_return;
     }

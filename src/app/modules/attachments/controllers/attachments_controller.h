@@ -116,6 +116,7 @@ private:
     DeltaDocument *m_editor;
     kit::RecordListModel<QString> m_images;
     bool m_isLoading = false;
+    bool m_saving = false; // from the name given until the upload fails or the page goes
     QByteArray m_regularFont;
     QByteArray m_boldFont;
     QString m_documents;
