@@ -20,6 +20,15 @@ Item {
         }
     }
     Component {
+        id: mirroredSectionComponent
+        AttachmentImagesSection {
+            width: root.width
+            images: photos
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+    Component {
         id: barComponent
         AttachmentActionsBar {
             width: root.width
@@ -79,6 +88,27 @@ Item {
             compare(child(section, "imagesHeading").text, "المرفقات (0)")
             verify(child(section, "emptyImagesBox").visible)
             verify(!child(section, "imageStrip").visible)
+        }
+
+        // Where a dragged thumbnail lands: the slot counted before it leaves its place, as the
+        // composer's reorder takes it (thumbnails 128 wide, 8 apart).
+        function test_aDroppedThumbnailGivesTheSlotItLandsIn_data() {
+            return [
+                { tag: "the first past the last", mirrored: false, from: 0, centre: 400, slot: 3 },
+                { tag: "the first barely moved", mirrored: false, from: 0, centre: 150, slot: 0 },
+                { tag: "the last to the front", mirrored: false, from: 2, centre: 10, slot: 0 },
+                { tag: "the last between the others", mirrored: false, from: 2, centre: 150, slot: 1 },
+                { tag: "right to left: the first past the last", mirrored: true, from: 0, centre: 300, slot: 3 },
+                { tag: "right to left: the last to the front", mirrored: true, from: 2, centre: 790, slot: 0 },
+            ]
+        }
+        function test_aDroppedThumbnailGivesTheSlotItLandsIn(data) {
+            for (const path of ["/a.jpg", "/b.jpg", "/c.jpg"])
+                photos.append({ source: "", path: path })
+            const section = createTemporaryObject(data.mirrored ? mirroredSectionComponent : sectionComponent, root)
+            const strip = child(section, "imageStrip")
+            waitForRendering(strip)
+            compare(strip.dropSlot(data.from, data.centre), data.slot)
         }
 
         function test_saveRefusesTapsWhileSavingAndPreviewDoesNot() {
