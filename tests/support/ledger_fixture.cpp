@@ -5,6 +5,7 @@
 #include "app/modules/debt_comparison/bindings/debt_comparison_binding.h"
 #include "app/modules/personal_ledger/bindings/activity_log_binding.h"
 #include "app/modules/personal_ledger/bindings/personal_ledger_binding.h"
+#include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/router.h"
 
@@ -49,6 +50,18 @@ LedgerFixture::LedgerFixture() : m_dialogs(std::make_unique<DialogHost>())
 }
 
 LedgerFixture::~LedgerFixture() = default;
+
+void LedgerFixture::useAppRoutes(const QStringList &names)
+{
+    QList<kit::RouteDefinition> table = router().routes();
+    for (const kit::RouteDefinition &row : AppPages::routes()) {
+        if (!names.contains(row.name))
+            continue;
+        table.removeIf([&row](const kit::RouteDefinition &mine) { return mine.name == row.name; });
+        table.append(row);
+    }
+    router().setRoutes(table);
+}
 
 QList<RecordedRequest> LedgerFixture::requestsTo(const QString &method, const QString &path) const
 {

@@ -4,6 +4,7 @@
 // and feature dialogs as told while recording every dialog it opens.
 #include "support/auth_fixture.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ protected:
     std::function<QVariant(const QString &kind)> answer = [](const QString &) { return QVariant(); };
     // Every dialog kind opened, in order.
     QStringList openedKinds;
+
+    // Swaps in the application's own rows for these routes (page and bindings as the app has
+    // them), keeping the fixture's other routes.
+    void useAppRoutes(const QStringList &names);
 
     // Requests of one method and path, in order.
     QList<RecordedRequest> requestsTo(const QString &method, const QString &path) const;

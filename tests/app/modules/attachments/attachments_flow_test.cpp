@@ -35,17 +35,7 @@ private:
 class AttachmentsFlowTest : public test::LedgerFixture
 {
 protected:
-    void useRealRoutes()
-    {
-        QList<kit::RouteDefinition> table = router().routes();
-        for (const kit::RouteDefinition &row : AppPages::routes()) {
-            if (row.name != QLatin1String("/user-attachments") && row.name != QLatin1String("/add-personal-transaction"))
-                continue;
-            table.removeIf([&row](const kit::RouteDefinition &mine) { return mine.name == row.name; });
-            table.append(row);
-        }
-        router().setRoutes(table);
-    }
+    void useRealRoutes() { useAppRoutes({QStringLiteral("/user-attachments"), QStringLiteral("/add-personal-transaction")}); }
     static UserAttachmentsController *library() { return kit::Container::instance().find<UserAttachmentsController>(); }
     static QString pdfText(const QByteArray &pdf, const QString &folder)
     {

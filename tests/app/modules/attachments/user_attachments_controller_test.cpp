@@ -49,17 +49,7 @@ protected:
     QString file(const char *path) const { return server.baseUrl() + QLatin1String(path); }
     QList<QByteArray> opened(const char *path) const { return {file(path).toUtf8()}; }
     // The library's own route and the form's, as the application has them, beside the fixture's.
-    void useRealRoutes()
-    {
-        QList<kit::RouteDefinition> table = router().routes();
-        for (const kit::RouteDefinition &row : AppPages::routes()) {
-            if (row.name != QLatin1String("/user-attachments") && row.name != QLatin1String("/add-personal-transaction"))
-                continue;
-            table.removeIf([&row](const kit::RouteDefinition &mine) { return mine.name == row.name; });
-            table.append(row);
-        }
-        router().setRoutes(table);
-    }
+    void useRealRoutes() { useAppRoutes({QStringLiteral("/user-attachments"), QStringLiteral("/add-personal-transaction")}); }
     UserAttachmentsController *library() { return kit::Container::instance().find<UserAttachmentsController>(); }
     // Opens the library on the real route and waits for its first load.
     UserAttachmentsController *openLibrary(const QVariant &arguments = {})
