@@ -184,6 +184,7 @@ TEST_F(PosControllerTest, TheRegisterCheckKeepsTheKnownStateUnlessTheServerSaysC
         bool openAfter;
         StatusRequest result;
     };
+    answer("GET", "/locations", envelope({{{"id", 1}, {"name", "Main Branch"}}}));
     const Case cases[] = {
         {"open", {{"success", true}, {"data", {{"register", {{"id", 1}}}, {"is_open", true}}}}, 200, false, true, StatusRequest::success},
         {"forbidden keeps it open", {}, 403, true, true, StatusRequest::forbidden},
@@ -197,6 +198,9 @@ TEST_F(PosControllerTest, TheRegisterCheckKeepsTheKnownStateUnlessTheServerSaysC
         ctrl().updateCashRegisterStatus(record);
         answer("GET", "/cash-register/status", c.reply, c.status);
         test::run(ctrl().refreshCashRegisterStatus());
+        // An open register goes on to load the locations, which report their own status: let
+        // that finish here rather than land in the middle of the next case.
+        ASSERT_TRUE(waitUntil([this] { return !ctrl().isLoadingLocations(); }));
         EXPECT_EQ(ctrl().isCashRegisterOpen(), c.openAfter);
         EXPECT_EQ(ctrl().statusRequest(), c.result);
         EXPECT_TRUE(ctrl().isRegisterStatusChecked());
