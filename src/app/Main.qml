@@ -44,15 +44,39 @@ ApplicationWindow {
         RootDialogs {}
     }
 
+    // A screen may go back while it is still being built (from its own start-up code); the
+    // StackView refuses a pop in the middle of a push, so such pops wait for the push to end.
+    property bool pushing: false
+    property int deferredPops: 0
+
+    function showing(change) {
+        window.pushing = true
+        change()
+        window.pushing = false
+        while (window.deferredPops > 0) {
+            window.deferredPops -= 1
+            stack.pop(StackView.Immediate)
+        }
+    }
+
     Connections {
         target: Router
         // `properties` hold the screen's required controller when its route names one.
-        function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-        function onReplaceRequested(page, properties) { stack.replace(stack.currentItem, page, properties, StackView.Immediate) }
-        function onResetRequested(page, properties) {
-            stack.clear(StackView.Immediate)
-            stack.push(page, properties, StackView.Immediate)
+        function onPushRequested(page, properties) { window.showing(() => stack.push(page, properties, StackView.Immediate)) }
+        function onReplaceRequested(page, properties) {
+            window.showing(() => stack.replace(stack.currentItem, page, properties, StackView.Immediate))
         }
-        function onPopRequested() { stack.pop(StackView.Immediate) }
+        function onResetRequested(page, properties) {
+            window.showing(() => {
+                stack.clear(StackView.Immediate)
+                stack.push(page, properties, StackView.Immediate)
+            })
+        }
+        function onPopRequested() {
+            if (window.pushing)
+                window.deferredPops += 1
+            else
+                stack.pop(StackView.Immediate)
+        }
     }
 }

@@ -201,11 +201,26 @@ void Router::changed(const RouteEntry *current, const RouteEntry *previous, bool
     Q_EMIT currentChanged();
 }
 
+QMetaObject::Connection Router::keepEarlyClose(int id, std::optional<QVariant> &early)
+{
+    return connect(this, &Router::entryClosed, this, [id, &early](int closedId, const QVariant &result) {
+        if (closedId == id && !early)
+            early = result;
+    });
+}
+
 QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
 {
     const int id = m_nextId;
-    if (!toNamed(path, arguments))
+    // A screen may go back while it is still being pushed; its result is kept from then.
+    std::optional<QVariant> early;
+    const QMetaObject::Connection watch = keepEarlyClose(id, early);
+    const bool opened = toNamed(path, arguments);
+    disconnect(watch);
+    if (!opened)
         co_return QVariant();
+    if (early)
+        co_return *early;
     while (true) {
         const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
         if (closedId == id)
@@ -216,7 +231,12 @@ QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
 QCoro::Task<QVariant> Router::pushForResult(QUrl page, QObject *controller, QVariant arguments)
 {
     const int id = m_nextId;
+    std::optional<QVariant> early;
+    const QMetaObject::Connection watch = keepEarlyClose(id, early);
     push(page, controller, arguments);
+    disconnect(watch);
+    if (early)
+        co_return *early;
     while (true) {
         const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
         if (closedId == id)

@@ -143,6 +143,8 @@ Q_SIGNALS:
     void unknownRoute(const QString &path);
 
 private:
+    // Records the result of entry `id` into `early` if it closes while connected.
+    QMetaObject::Connection keepEarlyClose(int id, std::optional<QVariant> &early);
     std::optional<RouteEntry> prepare(const QString &path, const QVariant &arguments);
     void close(const RouteEntry &entry, const QVariant &result);
     void changed(const RouteEntry *current, const RouteEntry *previous, bool isBack);

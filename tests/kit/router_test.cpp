@@ -288,4 +288,22 @@ TEST_F(RouterTest, AnAwaitedUnnamedPageGivesBackItsOwnResult)
     EXPECT_FALSE(test::run(std::move(removed)).isValid());
 }
 
+// A screen that goes back while it is being pushed (from its own start-up) still hands its
+// result to whoever awaits it, named route or unnamed page.
+TEST_F(RouterTest, AScreenThatLeavesWhileBeingPushedStillGivesItsResult)
+{
+    router.toNamed("/splash");
+    QVariant answer;
+    QObject::connect(&router, &kit::Router::pushRequested, &router, [&](const QUrl &, const QVariantMap &) {
+        if (answer.isValid())
+            router.back(std::exchange(answer, QVariant()));
+    });
+    answer = QStringLiteral("from the route");
+    EXPECT_EQ(test::run(router.toNamedForResult("/home")).toString(), "from the route");
+    answer = QStringLiteral("from the page");
+    EXPECT_EQ(test::run(router.pushForResult(QUrl("qrc:/form.qml"))).toString(), "from the page");
+    EXPECT_EQ(router.currentRoute(), "/splash");
+    EXPECT_EQ(router.depth(), 1);
+}
+
 } // namespace
