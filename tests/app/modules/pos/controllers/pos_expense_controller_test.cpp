@@ -117,8 +117,14 @@ TEST_F(PosExpenseTest, CreatingSendsTheBodyAndReportsRefusals)
     input.transactionDate = QStringLiteral("2025-03-01 14:05:00");
     server.clearRequests();
     EXPECT_TRUE(test::run(ctrl->createExpense(input)));
-    const test::RecordedRequest post = server.requests().first();
-    EXPECT_EQ(kit::parseJson(post.body).value().dump(),
+    // The start-up's lookups may still be arriving: take the create request itself.
+    QList<test::RecordedRequest> posts;
+    for (const test::RecordedRequest &r : server.requests())
+        if (r.method == "POST" && r.path == "/connector/api/expense")
+            posts << r;
+    ASSERT_EQ(posts.size(), 1);
+    const test::RecordedRequest post = posts.first();
+    EXPECT_EQ(kit::parseJson(post.body).value_or(kit::Json()).dump(),
               R"({"location_id":1,"final_total":12.5,"transaction_date":"2025-03-01 14:05:00","expense_category_id":1,"ref_no":"R-1",)"
               R"("payment":[{"amount":12.5,"method":"card","account_id":5}]})");
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
