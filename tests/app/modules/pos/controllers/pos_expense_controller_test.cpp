@@ -61,6 +61,15 @@ protected:
         }));
         return *ctrl;
     }
+    // The create requests, apart from the start-up's lookups that may still be arriving.
+    QList<test::RecordedRequest> createRequests() const
+    {
+        QList<test::RecordedRequest> out;
+        for (const test::RecordedRequest &r : server.requests())
+            if (r.method == "POST" && r.path == "/connector/api/expense")
+                out << r;
+        return out;
+    }
     QList<test::RecordedRequest> listRequests() const
     {
         QList<test::RecordedRequest> out;
@@ -117,11 +126,7 @@ TEST_F(PosExpenseTest, CreatingSendsTheBodyAndReportsRefusals)
     input.transactionDate = QStringLiteral("2025-03-01 14:05:00");
     server.clearRequests();
     EXPECT_TRUE(test::run(ctrl->createExpense(input)));
-    // The start-up's lookups may still be arriving: take the create request itself.
-    QList<test::RecordedRequest> posts;
-    for (const test::RecordedRequest &r : server.requests())
-        if (r.method == "POST" && r.path == "/connector/api/expense")
-            posts << r;
+    const QList<test::RecordedRequest> posts = createRequests();
     ASSERT_EQ(posts.size(), 1);
     const test::RecordedRequest post = posts.first();
     EXPECT_EQ(kit::parseJson(post.body).value_or(kit::Json()).dump(),
@@ -214,7 +219,8 @@ TEST_F(PosExpenseTest, TheFormRefusesAnUnreadableAmountAndSendsItsChoices)
     QObject::connect(&form, &PosExpenseForm::saved, [&] { saved = true; });
     EXPECT_TRUE(test::run(form.save()));
     EXPECT_TRUE(saved);
-    const kit::Json body = kit::parseJson(server.requests().first().body).value();
+    ASSERT_EQ(createRequests().size(), 1);
+    const kit::Json body = kit::parseJson(createRequests().first().body).value_or(kit::Json());
     EXPECT_FALSE(body.contains("tax_id")) << "no_tax clears the tax";
     EXPECT_FALSE(body.contains("ref_no"));
     EXPECT_FALSE(body.contains("additional_notes"));
