@@ -474,9 +474,7 @@ QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int l
     field(QStringLiteral("location_id"), QByteArray::number(locationId));
     field(QStringLiteral("show_logo"), QByteArrayLiteral("1"));
     QHttpPart logo;
-    QString fileName = info.fileName();
-    fileName.replace(QLatin1Char('"'), QLatin1Char('_'));
-    logo.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"logo\"; filename=\"") + fileName + QLatin1Char('"'));
+    logo.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("logo"), info.fileName()));
     logo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     logo.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
     logo.setBodyDevice(file);

@@ -88,6 +88,32 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
     co_return response;
 }
 
+namespace {
+QByteArray quotedValue(const QString &value)
+{
+    QByteArray out;
+    for (const char c : value.toUtf8()) {
+        if (c == '"')
+            out += "%22";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else
+            out += c;
+    }
+    return '"' + out + '"';
+}
+} // namespace
+
+QByteArray formDataDisposition(const QString &name, const QString &fileName)
+{
+    QByteArray out = "form-data; name=" + quotedValue(name);
+    if (!fileName.isEmpty())
+        out += "; filename=" + quotedValue(fileName);
+    return out;
+}
+
 QByteArray formEncode(const QList<QPair<QString, QString>> &fields)
 {
     QByteArray out;

@@ -40,6 +40,11 @@ QNetworkAccessManager &networkAccess();
 // with status 0. Both limits run on the process clock.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
+// The Content-Disposition value of a multipart form part: form-data with `name` and, when
+// given, `fileName`, each quoted. A quote, CR or LF in them is percent-encoded, so a name
+// from outside can neither end its value nor start another header.
+QByteArray formDataDisposition(const QString &name, const QString &fileName = {});
+
 // application/x-www-form-urlencoded text of the fields, in order; "+" and every other
 // reserved character are percent-encoded, spaces become "+".
 QByteArray formEncode(const QList<QPair<QString, QString>> &fields);

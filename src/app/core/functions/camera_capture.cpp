@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
-#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -95,8 +94,7 @@ QCoro::Task<void> CameraCaptureController::openCamera(int index)
         co_return;
     KIT_LOG(lcCameraPage, QStringLiteral("Camera failed to open: ") + error);
     m_error = error;
-    // The failure can come while the page is still being pushed: leave once that is done.
-    QTimer::singleShot(0, this, [this] { leave({}); });
+    leave({});
 }
 
 void CameraCaptureController::shoot()

@@ -138,6 +138,4 @@ TEST(AttachmentPdfNames, TypedNamesBecomeFileNamesAndHeaderValues)
     for (const auto &n : names)
         EXPECT_EQ(attachment_pdf::fileSystemName(n.typed), n.file) << n.typed.toStdString();
 
-    EXPECT_EQ(attachment_pdf::quotedHeaderValue(QStringLiteral("a\"b\r\nc.pdf")), QStringLiteral("a%22b%0D%0Ac.pdf"));
-    EXPECT_EQ(attachment_pdf::quotedHeaderValue(QStringLiteral("مرفق_1.pdf")), QStringLiteral("مرفق_1.pdf"));
 }

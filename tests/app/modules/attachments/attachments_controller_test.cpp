@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include "support/report_doubles.h"
+
 #include <gtest/gtest.h>
 #include <poppler/cpp/poppler-document.h>
 #include <queue>
@@ -46,17 +48,6 @@ public:
         co_return next;
     }
     std::queue<QStringList> picks;
-};
-
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool launch(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 // How the crop page is answered: cancelled, or the area chosen.
@@ -132,7 +123,7 @@ protected:
     QTemporaryDir files;
     QTemporaryDir documents;
     ScriptedFilePicker picker;
-    RecordingLauncher launcher;
+    test::RecordingLauncher launcher;
     kit::Router *router = nullptr;
     std::queue<CropAnswer> crops;
     int cropsOpened = 0;
@@ -409,7 +400,7 @@ TEST_F(AttachmentsControllerTest, PreviewOpensTheReplacedPreviewFile)
     test::run(controller.previewPdfAsync());
     test::run(controller.previewPdfAsync());
     const QUrl preview = QUrl::fromLocalFile(QDir(documents.path()).filePath(QStringLiteral("preview_.pdf")));
-    EXPECT_EQ(launcher.opened, (QList<QUrl>{preview, preview}));
+    EXPECT_EQ(launcher.launched, (QList<QByteArray>{preview.toEncoded(), preview.toEncoded()}));
     EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files), QStringList{QStringLiteral("preview_.pdf")});
     EXPECT_EQ(controller.images(), images);
     EXPECT_FALSE(controller.isLoading());
@@ -501,7 +492,7 @@ TEST_F(AttachmentsControllerTest, TheSaveButtonIsBusyUntilThePageHasGone)
     test::run(std::move(save));
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(busy, QList<bool>{true}) << "set once, never cleared before the page goes";
-    EXPECT_EQ(launcher.opened.size(), 1);
+    EXPECT_EQ(launcher.launched.size(), 1);
     EXPECT_EQ(router->depth(), 1);
     EXPECT_EQ(closedWith.value<AttachmentModel>().id, 12);
 }

@@ -380,21 +380,5 @@ QString fileSystemName(const QString &typed)
     return name;
 }
 
-QString quotedHeaderValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('"'))
-            out += QStringLiteral("%22");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("%0D");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("%0A");
-        else
-            out += c;
-    }
-    return out;
-}
 
 } // namespace attachment_pdf

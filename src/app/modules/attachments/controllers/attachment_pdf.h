@@ -76,8 +76,4 @@ void write(const QString &path, const Document &document);
 // Empty when the name cannot be one (empty, "." or "..").
 QString fileSystemName(const QString &typed);
 
-// The file name as it may stand between the quotes of a multipart part header: quotes, CR and
-// LF percent-encoded.
-QString quotedHeaderValue(const QString &value);
-
 } // namespace attachment_pdf

@@ -385,12 +385,11 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     }
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart field;
-    field.setRawHeader("Content-Disposition", "form-data; name=\"name\"");
+    field.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("name")));
     field.setBody(name.toUtf8());
     multipart->append(field);
     QHttpPart part;
-    const QString fileName = attachment_pdf::quotedHeaderValue(name + QStringLiteral(".pdf"));
-    part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + fileName.toUtf8() + '"');
+    part.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("file"), name + QStringLiteral(".pdf")));
     part.setRawHeader("Content-Type", "application/pdf");
     part.setBody(pdf.readAll());
     multipart->append(part);

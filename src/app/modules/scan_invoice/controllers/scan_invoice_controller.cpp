@@ -307,14 +307,12 @@ QCoro::Task<ScanInvoiceController::Extraction> ScanInvoiceController::sendForExt
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     file->setParent(multipart);
     QHttpPart promptPart;
-    promptPart.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"prompt\""));
+    promptPart.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("prompt")));
     promptPart.setBody(prompt.toUtf8());
     multipart->append(promptPart);
     QHttpPart imagePart;
-    // The name goes into a quoted header value: no quote or line break may end it early.
-    QString fileName = QFileInfo(path).fileName();
-    fileName.replace(QLatin1Char('"'), QStringLiteral("%22")).replace(QLatin1Char('\r'), QStringLiteral("%0D")).replace(QLatin1Char('\n'), QStringLiteral("%0A"));
-    imagePart.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"image\"; filename=\"%1\"").arg(fileName));
+    const QString fileName = QFileInfo(path).fileName();
+    imagePart.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("image"), fileName));
     imagePart.setHeader(QNetworkRequest::ContentTypeHeader, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
     imagePart.setBodyDevice(file);
     multipart->append(imagePart);

@@ -133,8 +133,7 @@ QCoro::Task<void> VoiceInputController::processAudioFile(QString path)
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     file->setParent(multipart);
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"audio\"; filename=\"%1\"").arg(QFileInfo(path).fileName()));
+    part.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("audio"), QFileInfo(path).fileName()));
     part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("audio/wav"));
     part.setBodyDevice(file);
     multipart->append(part);
