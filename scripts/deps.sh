@@ -9,7 +9,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qttest qml6-module-qtmultimedia qml6-module-qtcharts
-  qml6-module-qtqml
+  qml6-module-qtqml qml6-module-qtqml-models
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev nlohmann-json3-dev
   libxlsxwriter-dev libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libpoppler-cpp-dev poppler-utils

@@ -1,5 +1,7 @@
 // The core is what every module builds on: it must not reach back into the modules, the
 // route table or the application's start-up, or the layers start including each other.
+#include "support/test_env.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -9,7 +11,7 @@ namespace {
 
 TEST(LayeringTest, NoCoreFileIncludesAModuleTheRoutesOrTheApplication)
 {
-    const QString core = QStringLiteral(QALVORIN_SOURCE_DIR "/app/core");
+    const QString core = test::sourceDir() + QStringLiteral("/app/core");
     const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"),
                                      QRegularExpression::MultilineOption);
     const QRegularExpression forbidden(QStringLiteral(R"(^(app/modules/|app/routes/|app/my_app\.h$))"));

@@ -36,7 +36,7 @@ TEST(LogTest, ALineForACategoryThatIsOffIsNeverBuilt)
 // in lower case, each name defined once; no category is made from a runtime name.
 TEST(LogTest, EveryChannelIsADeclaredCategoryOfTheOneNamingScheme)
 {
-    const QString sources = QStringLiteral(QALVORIN_SOURCE_DIR);
+    const QString sources = test::sourceDir();
     const QRegularExpression defined(QStringLiteral(R"(Q_LOGGING_CATEGORY\(\s*(\w+)\s*,\s*"([^"]*)\")"));
     const QRegularExpression scheme(QStringLiteral(R"(^qalvorin(\.[a-z][a-z0-9_]*){1,2}$)"));
     const QRegularExpression madeAtRunTime(QStringLiteral(R"(\bQLoggingCategory\s*[({]|QLoggingCategory>\()"));

@@ -18,6 +18,13 @@
 
 namespace test {
 
+QString sourceDir()
+{
+    // Defined for this file alone: an absolute path in every test's flags would keep a clone
+    // in another folder from reusing the compiler cache.
+    return QStringLiteral(QALVORIN_SOURCE_DIR);
+}
+
 void processEvents(int ms)
 {
     QDeadlineTimer deadline(ms);

@@ -26,6 +26,9 @@ class MyServices;
 
 namespace test {
 
+// The checkout's src/ folder, for tests that read the sources themselves.
+QString sourceDir();
+
 // Runs a coroutine to its end, processing events meanwhile.
 template <class T>
 T run(QCoro::Task<T> &&task)

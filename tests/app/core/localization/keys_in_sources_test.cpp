@@ -1,6 +1,7 @@
 // Every translation key written in the sources exists in at least one table, so a mistyped
 // key fails here instead of showing as a raw key on screen.
 #include "app/core/localization/my_translation.h"
+#include "support/test_env.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -141,7 +142,7 @@ TEST(TranslationKeysInSources, EveryKeyUsedHasAnEntry)
     }
     ASSERT_EQ(known.size(), 1263);
 
-    const QList<Use> uses = keysUsedIn(QStringLiteral(QALVORIN_SOURCE_DIR));
+    const QList<Use> uses = keysUsedIn(test::sourceDir());
     for (const Use &use : uses) {
         EXPECT_TRUE(known.contains(use.key) || kKeysWithoutEntry.contains(use.key))
             << "no translation for \"" << use.key.toStdString() << "\" used in " << use.file.toStdString();

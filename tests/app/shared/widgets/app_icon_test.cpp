@@ -25,7 +25,7 @@ struct QmlFile {
 QList<QmlFile> qmlSources()
 {
     QList<QmlFile> files;
-    QDirIterator it(QStringLiteral(QALVORIN_SOURCE_DIR "/app"), {QStringLiteral("*.qml")}, QDir::Files,
+    QDirIterator it(test::sourceDir() + QStringLiteral("/app"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
