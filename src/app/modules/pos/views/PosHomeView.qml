@@ -42,9 +42,8 @@ Item {
     Connections {
         target: page.sale
         function onModifierDialogRequested(state: ModifierSelectionDialogState) {
-            modifierLoader.active = false
-            modifierLoader.dialogState = state
-            modifierLoader.active = true
+            const dialog = modifierDialog.createObject(page, { dialogState: state }) as ModifierSelectionDialog
+            dialog.open()
         }
         function onQuantityDialogRequested(index: int, text: string) {
             lineValueDialog.ask(Tr.t("quantity"), index, text, false)
@@ -210,15 +209,14 @@ Item {
         }
     }
 
-    // The extras of a product being added, one dialog at a time.
-    Loader {
-        id: modifierLoader
-        property ModifierSelectionDialogState dialogState: null
-        active: false
-        sourceComponent: ModifierSelectionDialog {
-            dialogState: modifierLoader.dialogState
-            Component.onCompleted: open()
-            onClosed: page.restoreFocus()
+    // The extras of a product being added: a dialog for each request, gone once it closes.
+    Component {
+        id: modifierDialog
+        ModifierSelectionDialog {
+            onClosed: {
+                page.restoreFocus()
+                destroy()
+            }
         }
     }
 }
