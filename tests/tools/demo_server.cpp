@@ -42,8 +42,8 @@ int main(int argc, char *argv[])
     const QString as = parser.value(QStringLiteral("as"));
 
     test::BusinessServer business;
-    business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"));
     test::LoopbackPrinter printer;
+    business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"), printer.port());
 
     // The settings file that points the application at this server.
     const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));

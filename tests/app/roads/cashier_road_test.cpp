@@ -32,7 +32,10 @@ protected:
             return sale() && sale()->selectedCustomer() && focused
                    && (focused->objectName() == QLatin1String("barcodeKeyListener")
                        || focused->objectName() == QLatin1String("productSearchField"));
-        }));
+        })) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
+            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className())
+                                                         + QLatin1Char(' ') + window()->activeFocusItem()->objectName())
+                                            : "nothing");
     }
 
     // A scanner types fast and ends with Enter; the line it makes is the cart's `lines`-th.
@@ -54,7 +57,7 @@ protected:
         return business.bodyOf(business.posRequests("POST", "/sales").last());
     }
 
-    void printIfAsked(int jobs)
+    bool printIfAsked(int jobs)
     {
         const bool done = test::waitUntil(
             [&] {
@@ -64,6 +67,7 @@ protected:
             },
             kPrintWaitMs);
         EXPECT_TRUE(done) << "the receipt did not reach the printer";
+        return done;
     }
 };
 
@@ -80,9 +84,8 @@ bool isRasterReceipt(const QByteArray &job)
 
 TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedProductsAndPrints)
 {
-    business.servePos(true);
+    business.servePos(true, printer.port());
     signInStaff(true);
-    useReceiptPrinter();
     setLanguage(GetParam());
     launch();
     ASSERT_TRUE(waitForScreen(QStringLiteral("SplashView")));
@@ -95,9 +98,11 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
 
     // The burger from the grid asks for its extras; cheese makes it a line of its own.
     click(item(QStringLiteral("productCard2")));
-    ASSERT_NE(waitForItem(QStringLiteral("ModifierSelectionDialog")), nullptr) << "no extras dialog";
     QList<QQuickItem *> options;
-    ASSERT_TRUE(test::waitUntil([&] { return (options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"))).size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"));
+        return options.size() == 2;
+    })) << "no extras dialog with the burger's two extras";
     click(options.first());
     ASSERT_TRUE(click(QStringLiteral("confirmExtras")));
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }));
@@ -112,7 +117,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_EQ(body["products"][2]["modifier"], kit::Json::array({test::kCheeseId}));
     EXPECT_EQ(body["contact_id"], 1);
     EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 12 + 2.5 + 25 + 3);
-    printIfAsked(1);
+    ASSERT_TRUE(printIfAsked(1));
     EXPECT_TRUE(isRasterReceipt(printer.jobs().first()));
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
 
@@ -122,7 +127,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     ASSERT_TRUE(second.is_object());
     EXPECT_EQ(second["contact_id"], 1);
     EXPECT_EQ(second["products"].size(), 1u);
-    printIfAsked(2);
+    ASSERT_TRUE(printIfAsked(2));
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 2);
 

@@ -8,8 +8,9 @@ import Qalvorin
 // The cashier screen: quick actions and the products on one side, the cart on the other, the
 // title bar above, the payment bar below and the side menu over it all. Every key press of
 // the window goes to the keyboard shortcuts first and then to the barcode scanner; neither
-// takes a key from a text field.
-Item {
+// takes a key from a text field. A focus given to the screen itself (a closing dialog gives it
+// back to the page) rests on the key listener.
+FocusScope {
     id: page
     objectName: "PosHomeView"
     required property PosHomeController controller
@@ -209,13 +210,18 @@ Item {
         }
     }
 
-    // The extras of a product being added: a dialog for each request, gone once it closes.
+    // The extras of a product being added: a dialog for each request. It goes as soon as its
+    // state has the answer (confirmed, cancelled or dismissed), before the state itself goes.
     Component {
         id: modifierDialog
         ModifierSelectionDialog {
-            onClosed: {
-                page.restoreFocus()
-                destroy()
+            id: extras
+            Connections {
+                target: extras.dialogState
+                function onClosed() {
+                    page.restoreFocus()
+                    extras.destroy()
+                }
             }
         }
     }
