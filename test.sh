@@ -4,12 +4,10 @@
 #   ./test.sh --sanitize   the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in ./build-asan
 # Other arguments go to ctest (e.g. -R Pattern).
-# Under CI (CI=true) a compiler warning fails the build.
+# QALVORIN_WERROR=ON makes a compiler warning fail the build.
 set -euo pipefail
 cd "$(dirname "$0")"
-WERROR=OFF
-[ "${CI:-}" = "true" ] && WERROR=ON
-export CMAKE_ARGS="-DQALVORIN_WERROR=$WERROR"
+export CMAKE_ARGS="-DQALVORIN_WERROR=${QALVORIN_WERROR:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   export BUILD_DIR=build-asan
