@@ -4,12 +4,14 @@
 #   ./test.sh --sanitize   the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in ./build-asan
 # Other arguments go to ctest (e.g. -R Pattern).
+# QALVORIN_WERROR=ON makes a compiler warning fail the build.
 set -euo pipefail
 cd "$(dirname "$0")"
+export CMAKE_ARGS="-DQALVORIN_WERROR=${QALVORIN_WERROR:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   export BUILD_DIR=build-asan
-  export CMAKE_ARGS="-DQALVORIN_SANITIZE=ON -DQALVORIN_BUILD_BENCH=OFF"
+  CMAKE_ARGS="$CMAKE_ARGS -DQALVORIN_SANITIZE=ON -DQALVORIN_BUILD_BENCH=OFF"
   # Leaks at exit belong to the platform libraries; use-after-free, overflows and undefined
   # behaviour end the test. The web engine's own build mixes sized and unsized deletes, which
   # the new-delete check would report inside it on every web view's teardown.
@@ -17,6 +19,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
 BUILD_DIR=${BUILD_DIR:-build}
+# Installs what is missing, then names anything still missing before the build starts.
 ./scripts/deps.sh
 ./scripts/build.sh
 cd "$BUILD_DIR"

@@ -11,8 +11,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qalvorin-ccache}
 # Paths relative to the checkout, so a fresh clone in another folder hits the same cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-# Precompiled headers are cacheable only with this sloppiness.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Skips re-hashing headers whose times did not change; __DATE__ and __TIME__ do not count.
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
 args_file="$BUILD_DIR/.qalvorin-cmake-args"
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$(cat "$args_file" 2>/dev/null)" != "${CMAKE_ARGS:-}" ]; then
   # Line tables only (-g1): enough for stack traces, and a build folder a third the size.

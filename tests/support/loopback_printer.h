@@ -2,6 +2,7 @@
 // A thermal printer on 127.0.0.1 for tests: it accepts TCP connections on its own thread
 // and records the bytes of each connection, in the order they were accepted. It can be
 // told to stop reading a connection part-way (a jammed printer).
+#include "support/patience.h"
 #include <QByteArray>
 #include <QList>
 #include <memory>
@@ -30,9 +31,9 @@ public:
     // The bytes of every closed connection, in the order they were accepted.
     QList<QByteArray> jobs() const;
     // Waits (processing Qt events) until `count` connections have closed; false on time-out.
-    bool waitForJobs(int count, int timeoutMs = 5000) const;
+    bool waitForJobs(int count, int timeoutMs = test::kPatienceMs) const;
     // Waits (processing Qt events) until `count` bytes have arrived in total.
-    bool waitForBytes(qint64 count, int timeoutMs = 5000) const;
+    bool waitForBytes(qint64 count, int timeoutMs = test::kPatienceMs) const;
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for tests that cross HTTP. Replies are scripted per method
 // and path; every request is recorded. Runs on its own thread.
+#include "support/patience.h"
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -72,7 +73,7 @@ public:
     int requestCount() const;
     void clearRequests();
     // Waits (processing Qt events) until `count` requests have arrived; false on time-out.
-    bool waitForRequests(int count, int timeoutMs = 5000) const;
+    bool waitForRequests(int count, int timeoutMs = test::kPatienceMs) const;
     // Lets the next held piece of a reply in pieces go out.
     void releasePiece();
 

@@ -2,6 +2,7 @@
 // What the sale-engine tests share: a loopback business server with the app pointed at it,
 // fresh stores, a recorder of snackbars, products built in code and the JSON the server
 // answers with.
+#include "support/patience.h"
 #include "app/data/models/pos/pos_product_model.h"
 #include "kit/json.h"
 #include "support/auth_fixture.h"
@@ -45,7 +46,7 @@ protected:
     // The requests received for METHOD /api/pos/v1 + PATH, in order.
     QList<RecordedRequest> requestsTo(const char *method, const QString &path) const;
     static kit::Json bodyOf(const RecordedRequest &request);
-    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000) { return test::waitUntil(done, timeoutMs); }
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = test::kPatienceMs) { return test::waitUntil(done, timeoutMs); }
 
     // A business server with an open register at location 1 ("Main Branch"), the customers
     // "Walk-In Customer" (1, the default) and "Sara" (2: balance 900, credit limit 1000), the

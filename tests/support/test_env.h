@@ -1,5 +1,6 @@
 #pragma once
 // Fixtures and helpers shared by the tests.
+#include "support/patience.h"
 #include "kit/clock.h"
 #include "kit/secure_store.h"
 
@@ -40,7 +41,7 @@ inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 // Lets queued events run for a while (for fire-and-forget work).
 void processEvents(int ms = 0);
 // Processes events until `done` holds; false after `timeoutMs`.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = test::kPatienceMs);
 
 // Collects the warnings `engine` reports, as text, into `into` (which must outlive the engine).
 void collectQmlWarnings(QQmlEngine &engine, QStringList &into);

@@ -22,7 +22,7 @@ void DialogHost::mount() { g_root = this; }
 int DialogHost::open(const QString &kind, const QVariantMap &properties)
 {
     const int id = m_nextId++;
-    m_open.append({id, kind, properties});
+    m_open.append({id, kind, properties, QVariant()});
     Q_EMIT openRequested(id, kind, properties);
     return id;
 }

@@ -72,7 +72,7 @@ QString storedToken()
         return stored;
     }
     if (kit::PreferencesStore *prefs = MyServices::preferences()) {
-        for (const QString key : {QStringLiteral("token"), QStringLiteral("access_token")}) {
+        for (const QString &key : {QStringLiteral("token"), QStringLiteral("access_token")}) {
             const QString value = prefs->string(key);
             if (!value.isEmpty()) {
                 KIT_LOG(lcAttachmentToken, QStringLiteral("Token found in preferences: ") + key);

@@ -108,7 +108,7 @@ QCoro::Task<void> UserAttachmentsController::fetchAttachments()
     }
     const QUrl url(AppConfig::url(QStringLiteral("/api/user/attachments")));
     kit::HeaderList headers{{QStringLiteral("Accept"), QStringLiteral("application/json")}};
-    HttpRequest request{"GET", url, withBearer(url, std::move(headers), token)};
+    HttpRequest request{"GET", url, withBearer(url, std::move(headers), token), QByteArray()};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!self)
         co_return;

@@ -71,11 +71,11 @@ QString errorText(const HttpResponse &response)
 struct FinancialGoalsController::Request {
     QByteArray verb;
     QString path;
-    std::optional<kit::Json> body;
+    std::optional<kit::Json> body{};
     int successStatus = 200;
-    QString successMessage;
-    QString failureMessage;
-    QString logPrefix;
+    QString successMessage{};
+    QString failureMessage{};
+    QString logPrefix{};
     bool warnWithoutToken = false; // tell the user to sign in when there is no token
 };
 
@@ -105,7 +105,7 @@ QString FinancialGoalsController::authToken()
     if (!stored.isEmpty())
         return stored;
     if (kit::PreferencesStore *prefs = MyServices::preferences()) {
-        for (const QString key : {QStringLiteral("token"), QStringLiteral("access_token")})
+        for (const QString &key : {QStringLiteral("token"), QStringLiteral("access_token")})
             if (prefs->containsKey(key))
                 return prefs->string(key);
     }

@@ -2,6 +2,7 @@
 // The product form on its route against the loopback business server: the form's lookups
 // scripted, a router holding a base route and the form, a stand-in for the cashier's
 // catalogue whose row details come from the same server, and the snackbars recorded.
+#include "support/patience.h"
 #include "app/core/class/crud.h"
 #include "app/data/repositories/pos/pos_product_repository.h"
 #include "app/modules/pos/bindings/pos_product_form_binding.h"
@@ -100,7 +101,7 @@ protected:
     // Leaves the form by the back control.
     void closeForm() { m_router->back(); }
 
-    static void waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+    static void waitUntil(const std::function<bool()> &done, int timeoutMs = test::kPatienceMs)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!done() && !deadline.hasExpired())

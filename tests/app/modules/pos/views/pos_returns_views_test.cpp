@@ -80,7 +80,7 @@ protected:
         start(QString::fromLatin1(route), GetParam(), [] { return true; });
         ASSERT_TRUE(app && app->window());
         app->window()->resize(1280, 800);
-        test::processEvents(300);
+        test::processEvents();
     }
     kit::Router &router() { return *kit::Container::instance().find<kit::Router>(); }
     void shot(const QString &name) { shoot(name + QLatin1Char('_') + QLatin1String(GetParam())); }
@@ -92,53 +92,49 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     auto *sales = kit::Container::instance().find<PosSaleController>();
     ASSERT_TRUE(sales);
     ASSERT_TRUE(test::waitUntil([&] { return sales->salesStatus() == StatusRequest::success && sales->salesList().size() == 3; }));
-    test::processEvents(200);
-    EXPECT_TRUE(item(QStringLiteral("salesList")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("salesList")) != nullptr; }));
     EXPECT_FALSE(item(QStringLiteral("activeChips"))) << "no filter, no chip row";
     shot(QStringLiteral("sales_list"));
 
     sales->setSalesSearchText(QStringLiteral("78"));
     sales->setPaymentStatusFilter(QStringLiteral("due"));
-    test::processEvents(200);
-    EXPECT_TRUE(item(QStringLiteral("activeChips")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("activeChips")) != nullptr; }));
     shot(QStringLiteral("sales_list_filtered"));
     QQuickItem *clearAll = item(QStringLiteral("clearAllButton"));
     ASSERT_TRUE(clearAll) << warnings.join(QLatin1Char('\n')).toStdString();
     QMetaObject::invokeMethod(clearAll, "clicked");
-    test::processEvents(200);
     EXPECT_EQ(sales->salesSearchText(), "");
-    QQuickItem *search = item(QStringLiteral("salesSearchField"));
-    ASSERT_TRUE(search);
-    EXPECT_EQ(search->property("text").toString(), "") << "the field follows the cleared search";
+    QQuickItem *search = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (search = item(QStringLiteral("salesSearchField"))) != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return search->property("text").toString().isEmpty(); })) << "the field follows the cleared search";
 
     QQuickItem *filters = item(QStringLiteral("filtersButton"));
     ASSERT_TRUE(filters);
     QMetaObject::invokeMethod(filters, "clicked");
-    test::processEvents(300);
-    EXPECT_TRUE(item(QStringLiteral("startDateField")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("startDateField")) != nullptr; }));
     shot(QStringLiteral("sales_filters_dialog"));
     QObject *dialog = app->window()->contentItem()->findChild<QObject *>(QStringLiteral("filtersDialog"));
     if (!dialog)
         dialog = item(QStringLiteral("PosSaleListView"))->findChild<QObject *>(QStringLiteral("filtersDialog"));
     ASSERT_TRUE(dialog);
     QMetaObject::invokeMethod(dialog, "close");
-    test::processEvents(300);
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("startDateField")) == nullptr; }));
 
     QQuickItem *page = item(QStringLiteral("PosSaleListView"));
     ASSERT_TRUE(page);
     QMetaObject::invokeMethod(page, "openPayment", Q_ARG(QVariant, QVariant(qint64(77))));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
-    EXPECT_EQ(item(QStringLiteral("amountField"))->property("text").toString(), "130.00");
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField"))->property("text").toString() == "130.00"; }))
+        << item(QStringLiteral("amountField"))->property("text").toString().toStdString();
     shot(QStringLiteral("sale_payment_dialog"));
     QObject *payment = page->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
     ASSERT_TRUE(payment);
     QMetaObject::invokeMethod(payment, "close");
-    test::processEvents(300);
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) == nullptr; }));
 
     router().toNamed(QStringLiteral("/pos/sales/77"), 77);
     test::run(sales->loadSaleDetails(77));
-    test::processEvents(300);
-    EXPECT_TRUE(item(QStringLiteral("processReturnButton")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("processReturnButton")) != nullptr; }));
     EXPECT_TRUE(item(QStringLiteral("returnsButton")));
     EXPECT_FALSE(item(QStringLiteral("deleteButton")));
     EXPECT_FALSE(item(QStringLiteral("taxRow")) == nullptr) << "a tax above 0";
@@ -148,25 +144,31 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     ASSERT_TRUE(returns);
     test::run(returns->startReturnForSale(sales->selectedSale().value()));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("PosReturnView")) != nullptr; }));
-    test::processEvents(300);
     returns->updateReturnQuantity(31, 1);
-    test::processEvents(200);
-    EXPECT_EQ(item(QStringLiteral("returnTotal"))->property("text").toString(), "100.00");
+    QQuickItem *total = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (total = item(QStringLiteral("returnTotal"))) != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return total->property("text").toString() == "100.00"; })) << total->property("text").toString().toStdString();
     EXPECT_TRUE(item(QStringLiteral("accountBox")));
     shot(QStringLiteral("return_screen"));
 
-    // The submit button cannot be pressed while the return is on its way.
-    test::ScriptedReply slow;
-    slow.delayMs = 400;
-    slow.body = kit::dumpJson({{"success", true}});
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), slow);
+    // The submit button cannot be pressed while the return is on its way: the server holds the
+    // end of its answer until the test has looked.
+    test::ScriptedReply held;
+    held.pieces = {QByteArray(R"({"success":)"), QByteArray("true}")};
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), held);
     QCoro::Task<bool> sending = returns->processReturn(77);
-    test::processEvents(50);
-    ASSERT_TRUE(item(QStringLiteral("submitButton")));
-    EXPECT_FALSE(item(QStringLiteral("submitButton"))->isEnabled());
+    QQuickItem *submit = item(QStringLiteral("submitButton"));
+    ASSERT_TRUE(submit);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const test::RecordedRequest &r : server.requests())
+            if (r.method == QStringLiteral("POST") && r.path == QStringLiteral("/api/pos/v1/sell-returns"))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(test::waitUntil([&] { return !submit->isEnabled(); }));
+    server.releasePiece();
     EXPECT_TRUE(test::run(std::move(sending)));
-    test::processEvents(50);
-    EXPECT_TRUE(item(QStringLiteral("submitButton"))->isEnabled());
+    EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -42,8 +42,13 @@ protected:
         ASSERT_TRUE(app->build());
         test::collectQmlWarnings(app->engine(), warnings);
         app->window()->show();
-        server.waitForRequests(3);
-        test::processEvents(100);
+        ASSERT_TRUE(server.waitForRequests(3));
+        // The list, or its empty state, once the stored reminders have loaded.
+        ASSERT_TRUE(test::waitUntil([&] {
+            if (stored.is_null())
+                return item(QStringLiteral("emptyReminders")) != nullptr;
+            return test::visibleItems(app->window()->contentItem(), QStringLiteral("reminderCard")).size() == qsizetype(stored.size());
+        }));
     }
 
     ReminderController *controller() { return kit::Container::instance().find<ReminderController>(); }
@@ -52,6 +57,11 @@ protected:
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
     {
         return test::visibleItem(under ? under : app->window()->contentItem(), name);
+    }
+    // Waits until the router shows the page of that QML file.
+    bool showsPage(const QString &fileName)
+    {
+        return test::waitUntil([&] { return router()->current() && router()->current()->page.fileName() == fileName; });
     }
     QString text(const char *name) const
     {
@@ -140,41 +150,40 @@ TEST_P(ReminderViewsTest, TheListTheDetailsTheEditFormAndADelete)
     shoot("list");
 
     tap("reminderCardButton");
-    ASSERT_EQ(router()->current()->page.fileName(), QStringLiteral("ReminderDetailsView.qml"));
+    ASSERT_TRUE(showsPage(QStringLiteral("ReminderDetailsView.qml")));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("detailsDescription")) != nullptr; }));
     EXPECT_EQ(text("detailsTitle"), QStringLiteral("تحصيل دفعة العميل"));
     EXPECT_EQ(text("detailsRepeat"), QStringLiteral("التكرار: شهري"));
-    ASSERT_NE(item(QStringLiteral("detailsDescription")), nullptr);
     shoot("details");
 
     // The edit form of the reminder; its save shows on the details screen.
     tap("editReminderDetails");
-    auto *form = qobject_cast<ReminderFormController *>(router()->current()->controller.data());
-    ASSERT_NE(form, nullptr);
+    ReminderFormController *form = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (form = qobject_cast<ReminderFormController *>(router()->current()->controller.data())) != nullptr; }));
     EXPECT_TRUE(form->isEdit());
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("reminderTitleField")) != nullptr; }));
     EXPECT_EQ(text("reminderTitleField"), QStringLiteral("تحصيل دفعة العميل"));
     shoot("edit");
     form->setTitle(QStringLiteral("تحصيل الدفعة"));
     tap("saveReminder");
-    test::processEvents(50);
-    ASSERT_EQ(router()->current()->page.fileName(), QStringLiteral("ReminderDetailsView.qml"));
-    EXPECT_EQ(text("detailsTitle"), QStringLiteral("تحصيل الدفعة"));
+    ASSERT_TRUE(showsPage(QStringLiteral("ReminderDetailsView.qml")));
+    EXPECT_TRUE(test::waitUntil([&] { return text("detailsTitle") == QStringLiteral("تحصيل الدفعة"); })) << text("detailsTitle").toStdString();
     EXPECT_EQ(controller()->items().constFirst().linkId, QStringLiteral("7"));
 
     // Cancelling the delete changes nothing; confirming closes the dialog and the details.
     tap("deleteReminderDetails");
-    test::processEvents(300);
-    ASSERT_NE(item(QStringLiteral("confirmButton")), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("confirmButton")) != nullptr; }));
     shoot("delete-confirmation");
     tap("cancelButton");
-    test::processEvents(300);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("confirmButton")) == nullptr; }));
     EXPECT_EQ(controller()->items().size(), 3);
     tap("deleteReminderDetails");
-    test::processEvents(300);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("confirmButton")) != nullptr; }));
     tap("confirmButton");
-    test::processEvents(300);
-    EXPECT_EQ(router()->current()->name, QStringLiteral("/reminder-list"));
+    ASSERT_TRUE(test::waitUntil([&] { return router()->current()->name == QStringLiteral("/reminder-list"); }));
     ASSERT_EQ(controller()->items().size(), 2);
     EXPECT_EQ(controller()->items().constFirst().id, QStringLiteral("r2"));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("reminderList")) != nullptr; }));
     EXPECT_EQ(item(QStringLiteral("reminderList"))->property("count").toInt(), 2);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
