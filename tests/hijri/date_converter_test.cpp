@@ -2,6 +2,8 @@
 // islamic-civil calendar, lenient Hijri input, and refused arguments.
 #include "hijri/date_converter.h"
 
+#include <gtest/gtest.h>
+
 #include <QCalendar>
 #include <QSet>
 #include <QTimeZone>

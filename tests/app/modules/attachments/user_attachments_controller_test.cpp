@@ -18,7 +18,7 @@ namespace {
 
 using feedback::Kind;
 
-const QString kList = QStringLiteral("/api/user/attachments");
+const QString kAttachmentsList = QStringLiteral("/api/user/attachments");
 const QString kFailed = QStringLiteral("فشل تحميل المرفقات");
 
 const QByteArray kTwoFiles = R"({"success": true, "data": [
@@ -32,7 +32,7 @@ protected:
     UserAttachmentsTest()
     {
         env.prefs().setString(QStringLiteral("token"), QStringLiteral("tok-prefs"));
-        server.on("GET", kList, 200, kTwoFiles);
+        server.on("GET", kAttachmentsList, 200, kTwoFiles);
         launcher = new test::RecordingLauncher;
         launcher->refusedSchemes << QStringLiteral("nowhere");
         kit::Container::instance().put(std::unique_ptr<UrlLauncher>(launcher), true);
@@ -67,7 +67,7 @@ protected:
 TEST_F(UserAttachmentsTest, ALoadFillsTheCardsAndAFailedReloadKeepsThem)
 {
     env.keyValue().write(QStringLiteral("token"), kit::Json("tok-kv"));
-    server.on("GET", kList, test::ScriptedReply{200, kTwoFiles, QStringLiteral("application/json"), 150});
+    server.on("GET", kAttachmentsList, test::ScriptedReply{200, kTwoFiles, QStringLiteral("application/json"), 150});
     UserAttachmentsController c(launcher);
     EXPECT_TRUE(c.isLoading());
     auto loading = c.fetchAttachments();
@@ -77,7 +77,7 @@ TEST_F(UserAttachmentsTest, ALoadFillsTheCardsAndAFailedReloadKeepsThem)
     EXPECT_FALSE(c.hasError());
     EXPECT_TRUE(notices.notices().isEmpty());
     const test::RecordedRequest sent = server.lastRequest();
-    EXPECT_EQ(sent.method + " " + sent.path, "GET " + kList);
+    EXPECT_EQ(sent.method + " " + sent.path, "GET " + kAttachmentsList);
     EXPECT_EQ(sent.header("Authorization"), "Bearer tok-kv");
     EXPECT_EQ(sent.header("Accept"), "application/json");
 
@@ -106,7 +106,7 @@ TEST_F(UserAttachmentsTest, ALoadFillsTheCardsAndAFailedReloadKeepsThem)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         notices.clear();
-        server.on("GET", kList, k.reply);
+        server.on("GET", kAttachmentsList, k.reply);
         test::LogCapture log;
         test::run(c.fetchAttachments());
         EXPECT_TRUE(c.hasError());
@@ -121,7 +121,7 @@ TEST_F(UserAttachmentsTest, ALoadFillsTheCardsAndAFailedReloadKeepsThem)
     }
 
     // The next good answer clears the panel and replaces the list whole.
-    server.on("GET", kList, 200, R"({"success": true, "data": [{"id": 1, "file_name": "new.pdf", "file_path": "n.pdf", "created_at": null}]})");
+    server.on("GET", kAttachmentsList, 200, R"({"success": true, "data": [{"id": 1, "file_name": "new.pdf", "file_path": "n.pdf", "created_at": null}]})");
     test::run(c.fetchAttachments());
     EXPECT_FALSE(c.hasError());
     EXPECT_EQ(column(c, "fileName"), QStringList{"new.pdf"});
@@ -134,7 +134,7 @@ TEST_F(UserAttachmentsTest, ASlowServerIsWaitedFor)
     test::VirtualTime time;
     auto slow = std::make_unique<test::LoopbackServer>();
     env.setApiBase(slow->baseUrl());
-    slow->on("GET", kList, test::ScriptedReply{.hang = true});
+    slow->on("GET", kAttachmentsList, test::ScriptedReply{.hang = true});
     UserAttachmentsController c(launcher);
     QCoro::Task<void> loading = c.fetchAttachments();
     ASSERT_TRUE(slow->waitForRequests(1));

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("00112233445566778899aabb");
+const QString kRatesKey = QStringLiteral("00112233445566778899aabb");
 
 class CurrencyConverterViewTest : public ::testing::TestWithParam<const char *>
 {
@@ -28,7 +28,7 @@ protected:
     CurrencyConverterViewTest()
     {
         AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, server.baseUrl());
-        AppSettings::instance().set(AppSettings::ExchangeRateKey, kKey);
+        AppSettings::instance().set(AppSettings::ExchangeRateKey, kRatesKey);
         rates("SAR", 200, R"({"result":"success","conversion_rates":{"SAR":1,"YER":66.75,"USD":0.2667}})");
         rates("USD", 200, R"({"result":"success","conversion_rates":{"USD":1,"SAR":3.75,"YER":250}})");
         rates("YER", 200, R"({"result":"success","conversion_rates":{"YER":1,"SAR":0.015,"USD":0.004}})");
@@ -37,7 +37,7 @@ protected:
 
     void rates(const QString &code, int status, const QByteArray &body)
     {
-        server.on("GET", QStringLiteral("/v6/") + kKey + QStringLiteral("/latest/") + code, status, body);
+        server.on("GET", QStringLiteral("/v6/") + kRatesKey + QStringLiteral("/latest/") + code, status, body);
     }
 
     void start(const char *language)

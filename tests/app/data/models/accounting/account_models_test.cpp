@@ -1,11 +1,13 @@
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/accounts/dropdown_model.h"
 
+#include "support/json_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-kit::Json j(const char *text) { return *kit::parseJson(QByteArray(text)); }
+using test::j;
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "app/data/models/accounting/journal/journal_models.h"
 
+#include "support/json_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-kit::Json j(const char *text) { return *kit::parseJson(QByteArray(text)); }
+using test::j;
 kit::Decimal dec(const char *text) { return *kit::Decimal::fromText(QString::fromUtf8(text)); }
 
 JournalLineModel line(const char *debit, const char *credit) { return JournalLineModel{std::nullopt, 1, std::nullopt, dec(debit), dec(credit), std::nullopt}; }

@@ -1,9 +1,11 @@
 #include "app/data/models/accounting/transfers/transfer_models.h"
 
+#include "support/json_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-kit::Json j(const char *text) { return *kit::parseJson(QByteArray(text)); }
+using test::j;
 } // namespace
 
 TEST(TransferListModel, ReadsRowsWithoutInventingDates)

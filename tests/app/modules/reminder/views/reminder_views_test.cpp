@@ -141,12 +141,17 @@ TEST_P(ReminderViewsTest, TheListTheDetailsTheEditFormAndADelete)
     EXPECT_EQ(test::visibleItem(cards.at(0), QStringLiteral("reminderDateTime"))->property("text").toString(),
               QStringLiteral("2026-01-05 – 10:30"));
     EXPECT_EQ(test::visibleItem(cards.at(1), QStringLiteral("reminderDescription")), nullptr);
-    QStringList tags;
-    for (QQuickItem *card : cards) {
-        QQuickItem *tag = test::visibleItem(card, QStringLiteral("linkTagText"));
-        tags << (tag ? tag->property("text").toString() : QString());
-    }
-    EXPECT_EQ(tags, (QStringList{QStringLiteral("عميل: أحمد <b>علي</b>"), QStringLiteral("فاتورة: Invoice INV-1"), QStringLiteral("مهمة")}));
+    // The tags name what they link to once the customers and invoices have loaded.
+    const auto tags = [&] {
+        QStringList texts;
+        for (QQuickItem *card : cards) {
+            QQuickItem *tag = test::visibleItem(card, QStringLiteral("linkTagText"));
+            texts << (tag ? tag->property("text").toString() : QString());
+        }
+        return texts;
+    };
+    const QStringList named{QStringLiteral("عميل: أحمد <b>علي</b>"), QStringLiteral("فاتورة: Invoice INV-1"), QStringLiteral("مهمة")};
+    EXPECT_TRUE(test::waitUntil([&] { return tags() == named; })) << tags().join(QLatin1String(" | ")).toStdString();
     shoot("list");
 
     tap("reminderCardButton");
