@@ -4,14 +4,13 @@
 #   ./test.sh --sanitize   the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                          in ./build-asan
 # Other arguments go to ctest (e.g. -R Pattern).
-# QALVORIN_WERROR=ON makes a compiler warning fail the build.
+# QALVORIN_WERROR=ON makes a compiler warning fail the build (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
-export CMAKE_ARGS="-DQALVORIN_WERROR=${QALVORIN_WERROR:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   export BUILD_DIR=build-asan
-  CMAKE_ARGS="$CMAKE_ARGS -DQALVORIN_SANITIZE=ON -DQALVORIN_BUILD_BENCH=OFF"
+  export CMAKE_ARGS="-DQALVORIN_SANITIZE=ON -DQALVORIN_BUILD_BENCH=OFF"
   # Leaks at exit belong to the platform libraries; use-after-free, overflows and undefined
   # behaviour end the test. The web engine's own build mixes sized and unsized deletes, which
   # the new-delete check would report inside it on every web view's teardown.

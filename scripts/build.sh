@@ -25,4 +25,13 @@ fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 # JOBS limits parallel compilations (several checkouts building at once share the cores).
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" "${targets[@]}"
+# QALVORIN_WERROR=ON: a compiler warning fails the build. The compiler flags stay the same either
+# way, so one compiler cache serves both (a cached object replays its warnings).
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" "${targets[@]}" 2>&1 | tee "$log"
+if [ "${QALVORIN_WERROR:-OFF}" = ON ] && grep -q ': warning: ' "$log"; then
+  echo "The build printed compiler warnings (QALVORIN_WERROR=ON):" >&2
+  grep ': warning: ' "$log" | sort -u >&2
+  exit 1
+fi

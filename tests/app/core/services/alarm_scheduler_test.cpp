@@ -25,7 +25,7 @@ protected:
     std::unique_ptr<AlarmScheduler> run()
     {
         auto scheduler = std::make_unique<AlarmScheduler>();
-        for (const QString owner : {QStringLiteral("notifications"), QStringLiteral("reminders")}) {
+        for (const QString &owner : {QStringLiteral("notifications"), QStringLiteral("reminders")}) {
             scheduler->setHandler(owner, [this, owner](int id, const kit::Json &params) {
                 shown.append({owner, id, kit::Clock::instance().now(), kit::fromStd(params.value("title", std::string()))});
             });

@@ -80,7 +80,7 @@ TEST_F(ClientAccountControllerTest, TheCameraWithoutACameraSaysSoAndChangesNothi
     if (CameraSession::cameraCount() > 0)
         GTEST_SKIP() << "this machine has a camera";
     test::NoticeCapture notices;
-    for (const QString target : {QString(), QStringLiteral("1")}) {
+    for (const QString &target : {QString(), QStringLiteral("1")}) {
         SCOPED_TRACE(target.toStdString());
         notices.clear();
         test::run(controller.takePhotoFor(target));

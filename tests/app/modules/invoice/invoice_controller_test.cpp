@@ -345,8 +345,9 @@ TEST_F(InvoiceControllerTest, ListReadersAreStrictAboutKind)
         server.on("GET", kProducts, 200, c.products);
         openEditor();
         EXPECT_EQ(controller->pageStatus() == StatusRequest::success, c.loads);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(controller->products().first().sellingPrice, 0);
+        }
     }
     env.goOffline();
     openEditor();

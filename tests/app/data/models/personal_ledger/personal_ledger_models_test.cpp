@@ -106,8 +106,9 @@ TEST(PersonalLedgerDashboardModelTest, ReadsTotalsAndContactsOrFailsWhole)
         SCOPED_TRACE(c.json);
         const auto model = PersonalLedgerDashboardModel::fromJson(parse(c.json));
         ASSERT_EQ(model.has_value(), c.readable);
-        if (model)
+        if (model) {
             EXPECT_EQ(model->contacts.size(), c.contacts);
+        }
     }
 }
 
@@ -136,8 +137,9 @@ TEST(PersonalTransactionModelTest, AmountsAndDefaults)
         SCOPED_TRACE(c.json);
         const auto transaction = PersonalTransactionModel::fromJson(parse(c.json));
         ASSERT_EQ(transaction.has_value(), c.readable);
-        if (transaction)
+        if (transaction) {
             EXPECT_DOUBLE_EQ(transaction->amount, c.amount);
+        }
     }
     const auto bare = PersonalTransactionModel::fromJson(kit::Json::object());
     ASSERT_TRUE(bare);

@@ -269,8 +269,9 @@ TEST_F(PosCashRegisterEngineTest, ClosingNeedsTheRightWhenTheRecordStatesRights)
         notices.clear();
         test::run(reg->closeCashRegister(QString(), 1, 1));
         EXPECT_EQ(requestsTo("POST", "/cash-register/close").size(), c.sent ? 1 : 0) << c.extra.dump();
-        if (!c.sent)
+        if (!c.sent) {
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "permission_denied"));
+        }
         reg->clearJustClosed();
     }
 }

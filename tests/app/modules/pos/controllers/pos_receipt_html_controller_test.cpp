@@ -164,8 +164,9 @@ TEST_F(PosReceiptHtmlControllerTest, ArrowsFollowThePlaceAmongTheLocationsSales)
         EXPECT_EQ(controller->nextAvailable(), c.next) << c.sale;
     }
     for (const test::RecordedRequest &r : server.requests())
-        if (r.path == QStringLiteral("/api/pos/v1/sales"))
+        if (r.path == QStringLiteral("/api/pos/v1/sales")) {
             EXPECT_EQ(r.query, QStringLiteral("page=1&location_id=3&per_page=200"));
+        }
 
     // A failed list only disables the arrows: the receipt still loads.
     server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), 500, "{}");

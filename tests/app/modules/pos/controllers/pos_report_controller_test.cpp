@@ -46,8 +46,9 @@ TEST_F(PosReportTest, AtStartTheFourLoadInParallelAndShowTheirTexts)
     start(true);
     ASSERT_TRUE(waitUntil([&] { return reportRequests() == 4 && allSettled(); }));
     for (const test::RecordedRequest &r : server.requests())
-        if (r.path.startsWith("/api/pos/v1/reports/"))
+        if (r.path.startsWith("/api/pos/v1/reports/")) {
             EXPECT_EQ(r.query, "location_id=1");
+        }
     const QVariantMap summary = ctrl->dailySummaryView();
     EXPECT_EQ(summary.value("totalSales"), "1234.50");
     EXPECT_EQ(summary.value("totalTax"), "0.13") << "an exact half goes away from zero";

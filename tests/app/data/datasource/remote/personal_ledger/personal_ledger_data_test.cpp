@@ -163,8 +163,9 @@ TEST_F(PersonalLedgerDataTest, TheDashboardUploadSendsTheEightFieldsAndItsAttach
         EXPECT_EQ(r.part("amount")->content, "12.5");
         EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
         EXPECT_EQ(r.header("Authorization"), "Bearer tok-1");
-        if (c.extraParts == QStringList{"attachment_url"})
+        if (c.extraParts == QStringList{"attachment_url"}) {
             EXPECT_EQ(r.part("attachment_url")->content, "https://files.test/a.png");
+        }
         if (c.extraParts == QStringList{"file"}) {
             EXPECT_EQ(r.part("file")->filename, "image.jpg");
             EXPECT_EQ(r.part("file")->content, "JPEGDATA");

@@ -161,8 +161,9 @@ TEST_F(PosSaleDataTest, OneSaleDeletionAndReceipt)
         answer("DELETE", "/api/pos/v1/sales/9", d.status, d.reply);
         const SaleDeletion deleted = test::run(sales.deleteSale(9));
         EXPECT_EQ(deleted.status, d.outcome) << d.reply;
-        if (!deleted.done())
+        if (!deleted.done()) {
             EXPECT_EQ(deleted.message, QString::fromUtf8(d.message)) << d.reply;
+        }
     }
 
     struct Case {
