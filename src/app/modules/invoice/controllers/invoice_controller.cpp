@@ -350,7 +350,9 @@ kit::Json InvoiceController::saveBody() const
         line["unit_price"] = f.p;
         line["unit_price_inc_tax"] = f.g;
         line["line_discount_type"] = kit::toStd(item->discountType());
-        line["line_discount_amount"] = kit::toStd(amountText(f.discount));
+        // A number, as the line's quantity and prices are: a server that validates it as one
+        // refuses the invoice otherwise. (The invoice's own discount_amount goes as typed text.)
+        line["line_discount_amount"] = f.d;
         line["item_tax"] = f.g - f.p;
         line["tax_id"] = nullptr;
         products.push_back(std::move(line));
