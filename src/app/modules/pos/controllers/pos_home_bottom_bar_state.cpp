@@ -246,7 +246,7 @@ bool PosMultiPaymentDialogState::writePayments()
         return false;
     }
     m_sale->calculateChangeReturn(paidSum.toDouble());
-    m_sale->setCreditSale(credit > 0);
+    m_sale->setCreditSale(credit.isPositive());
     m_sale->setSaleNote(m_saleNote);
     return true;
 }
