@@ -7,7 +7,7 @@ import Qalvorin
 
 // The sales, purchases and expenses of the books, one page at a time under a type filter;
 // each row can be mapped to a deposit and a payment account. The floating button adds an
-// income or an expense.
+// income or an expense; the header's back arrow leaves.
 Page {
     id: page
     objectName: "TransactionsView"
@@ -37,7 +37,11 @@ Page {
                 font.pixelSize: 20
                 font.bold: true
             }
-            Item { implicitWidth: 48; implicitHeight: 40 }
+            // On the desktop there is no system back: the way back sits in the row's end slot.
+            BackButton {
+                objectName: "transactionsBack"
+                onClicked: Router.back()
+            }
         }
 
         Flickable {
