@@ -57,7 +57,7 @@ void LanguageScreenTest::shoot(const QString &name)
 {
     processEvents(1200); // lets entrance animations end
     saveScreenshot(app->window(), language() + QLatin1Char('-') + name);
-    const QStringList raw = rawKeysShown(app->window()->contentItem());
+    const QStringList raw = rawKeysShown(app->window()->contentItem(), shownAsSent);
     EXPECT_TRUE(raw.isEmpty()) << language().toStdString() << "-" << name.toStdString() << " shows keys: "
                                << raw.join(QStringLiteral(" | ")).toStdString();
 }

@@ -43,6 +43,8 @@ protected:
     AppEnvironment env;
     std::unique_ptr<MyApp> app;
     QStringList warnings;
+    // Server words that the screen shows as they come, though they read like keys.
+    QStringList shownAsSent;
 };
 
 } // namespace test

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace test {
 
@@ -16,31 +17,30 @@ struct Lookup {
 
 bool shownRaw(const QString &text, const Lookup &lookup)
 {
+    static const QRegularExpression keyForm(QStringLiteral("^[a-z][a-z0-9_.]*$"));
     static const QRegularExpression snakeCase(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
     static const QRegularExpression placeholder(QStringLiteral("(^|[\\s(])@[a-z][A-Za-z]*\\b"));
-    if (text.isEmpty())
-        return false;
-    if (lookup.keys.contains(text) && lookup.current.value(text, text) != text)
-        return true;
+    if (keyForm.match(text).hasMatch() && lookup.keys.contains(text))
+        return lookup.current.value(text, text) != text;
     return snakeCase.match(text).hasMatch() || placeholder.match(text).hasMatch() || text == QLatin1String("DUMMY");
 }
 
-void collect(QQuickItem *item, const Lookup &lookup, QStringList &found)
+void collect(QQuickItem *item, const Lookup &lookup, const QStringList &asSent, QStringList &found)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
     if (item->inherits("QQuickText")) {
         const QString text = item->property("text").toString().trimmed();
-        if (shownRaw(text, lookup) && !found.contains(text))
+        if (shownRaw(text, lookup) && !asSent.contains(text) && !found.contains(text))
             found << text;
     }
     for (QQuickItem *child : item->childItems())
-        collect(child, lookup, found);
+        collect(child, lookup, asSent, found);
 }
 
 } // namespace
 
-QStringList rawKeysShown(QQuickItem *root)
+QStringList rawKeysShown(QQuickItem *root, const QStringList &asSent)
 {
     Lookup lookup;
     const kit::Translations *translations = MyTranslation::installed();
@@ -53,7 +53,7 @@ QStringList rawKeysShown(QQuickItem *root)
     }
     QStringList found;
     if (root)
-        collect(root, lookup, found);
+        collect(root, lookup, asSent, found);
     return found;
 }
 

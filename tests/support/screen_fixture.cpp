@@ -37,7 +37,7 @@ void ScreenFixture::shoot(const QString &name, int settleMs)
 {
     processEvents(settleMs);
     saveScreenshot(app->window(), name);
-    const QStringList raw = rawKeysShown(app->window()->contentItem());
+    const QStringList raw = rawKeysShown(app->window()->contentItem(), shownAsSent);
     EXPECT_TRUE(raw.isEmpty()) << name.toStdString() << " shows keys: " << raw.join(QStringLiteral(" | ")).toStdString();
 }
 
