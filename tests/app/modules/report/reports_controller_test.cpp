@@ -1,4 +1,5 @@
 #include "app/modules/report/controllers/reports_controller.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/excel_export_service.h"
 #include "app/modules/report/bindings/reports_binding.h"
 #include "kit/container.h"
@@ -150,6 +151,38 @@ TEST_F(ReportsControllerTest, ComputedStatementsAskForTheOpeningBalanceUpToTheDa
     EXPECT_EQ(at(controller->cashFlow(), "total_operating"), 100);
     // The trial-balance screen's own rows are not touched by the computed statements.
     EXPECT_TRUE(controller->trialBalanceRows().isEmpty());
+}
+
+TEST_F(ReportsControllerTest, LedgerDetailsNameTheMovementInTheUsersLanguage)
+{
+    server.on("GET", kLedger, 200,
+              R"({"data": {"rows": [
+                  {"id": 1, "date": "2025-03-01", "type": "debit", "amount": 10, "sub_type": "journal_entry"},
+                  {"id": 2, "date": "2025-03-02", "type": "debit", "amount": 10, "sub_type": "transfer"},
+                  {"id": 3, "date": "2025-03-03", "type": "debit", "amount": 10, "sub_type": "transfer", "reference": "TR-3"},
+                  {"id": 4, "date": "2025-03-04", "type": "debit", "amount": 10, "sub_type": "manual"}]}})");
+    kit::Translations *translations = kit::Container::instance().put(std::make_unique<kit::Translations>());
+    MyTranslation::install(*translations);
+    struct Case {
+        const char *locale;
+        QStringList details;
+    };
+    const Case cases[] = {
+        {"en", {"Journal Entry", "Transfer", "TR-3", "manual"}},
+        {"ar", {"قيد يومية", "تحويل", "TR-3", "manual"}},
+    };
+    openReports();
+    for (const Case &c : cases) {
+        translations->setLocale(QString::fromLatin1(c.locale));
+        controller->setReportType(QStringLiteral("ledger"));
+        controller->selectAccount(9);
+        test::run(controller->showReport());
+        QStringList details;
+        for (const QVariant &row : controller->ledgerView())
+            details << row.toMap().value("details").toString();
+        EXPECT_EQ(details, c.details) << c.locale;
+    }
+    MyTranslation::uninstall(*translations);
 }
 
 TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsAt200)

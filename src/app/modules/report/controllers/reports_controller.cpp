@@ -265,7 +265,8 @@ void ReportsController::setLedger(QList<LedgerEntry> entries)
         m_ledgerBalances << running;
         m_ledgerView << QVariantMap{
             {QStringLiteral("date"), entry.dateText()},
-            {QStringLiteral("details"), entry.reference.value_or(entry.subType)},
+            // Without a reference the kind of movement stands in, a server word such as "journal_entry".
+            {QStringLiteral("details"), entry.reference ? *entry.reference : feedback::translate(entry.subType)},
             {QStringLiteral("debit"), debit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("credit"), credit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("balance"), formats::amount(running.toDouble())},

@@ -33,6 +33,8 @@ protected:
                       {"id": 3, "name": "مصروف الإيجار", "type": "expense", "status": "active"},
                       {"id": 4, "name": "Consulting income", "type": "income", "status": "active"}]})");
         server.on("POST", kTransactions, 200, R"({"success": true, "data": {"created": true}})");
+        // A row's type is the server's word, shown untranslated under the invoice number.
+        shownAsSent = {QStringLiteral("sales"), QStringLiteral("sell"), QStringLiteral("expense")};
     }
 
     TransactionsController *controller() const { return kit::Container::instance().find<TransactionsController>(); }
