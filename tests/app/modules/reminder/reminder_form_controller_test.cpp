@@ -4,6 +4,7 @@
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
 #include "app/modules/reminder/controllers/reminder_form_controller.h"
+#include "kit/key_value_store.h"
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(ReminderFormTest, EditAcceptsThePastAndKeepsTheLink)
 
 TEST_F(ReminderFormTest, ATimeTheClocksSkipBecomesTheFirstTimeAfterItAndIsNeverLost)
 {
-    LocalZone berlin("Europe/Berlin"); // on 2026-03-29 the clocks go from 02:00 to 03:00
+    ::reminder_test::LocalZone berlin("Europe/Berlin"); // on 2026-03-29 the clocks go from 02:00 to 03:00
     ASSERT_FALSE(QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid());
     const QString warning = feedback::translate(QStringLiteral("warning"));
     const QString movedTo3 = kit::Translations::fill(feedback::translate(QStringLiteral("reminder_time_skipped")),
