@@ -4,8 +4,33 @@
 #include "kit/clock.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#endif
+
+namespace {
+
+// Bytes of the connection the printer has not acknowledged yet, sent or not.
+qint64 unacknowledged(QTcpSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    int pending = 0;
+    if (socket->socketDescriptor() >= 0 && ::ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &pending) == 0)
+        return pending;
+#else
+    Q_UNUSED(socket);
+#endif
+    return 0;
+}
+
+// Acknowledgements come without an event: they are looked for this often.
+constexpr int kAcknowledgePollMs = 2;
+
+} // namespace
 
 NetworkPrinterPort::NetworkPrinterPort(QObject *parent) : QObject(parent) {}
 
@@ -22,7 +47,7 @@ void NetworkPrinterPort::drop()
     socket->deleteLater();
 }
 
-QCoro::Task<bool> NetworkPrinterPort::waitUntil(QTcpSocket *socket, std::function<bool()> done, qint64 timeoutMs)
+QCoro::Task<bool> NetworkPrinterPort::waitUntil(QTcpSocket *socket, std::function<bool()> done, qint64 timeoutMs, int pollMs)
 {
     if (done())
         co_return true;
@@ -40,6 +65,11 @@ QCoro::Task<bool> NetworkPrinterPort::waitUntil(QTcpSocket *socket, std::functio
     connect(socket, &QTcpSocket::errorOccurred, guard.get(), stop);
     connect(socket, &QObject::destroyed, guard.get(), stop);
     connect(this, &NetworkPrinterPort::aborted, guard.get(), stop);
+    if (pollMs > 0) {
+        auto *poll = new QTimer(guard.get());
+        connect(poll, &QTimer::timeout, guard.get(), check);
+        poll->start(pollMs);
+    }
     kit::Clock::TimerId deadline = 0;
     if (timeoutMs > 0)
         deadline = kit::Clock::instance().schedule(timeoutMs, guard.get(), stop);
@@ -65,17 +95,41 @@ QCoro::Task<bool> NetworkPrinterPort::connectTo(QString host, int port, qint64 t
     co_return connected;
 }
 
+QString NetworkPrinterPort::failureOf(QTcpSocket *socket) const
+{
+    if (m_socket != socket)
+        return QStringLiteral("the job was stopped");
+    if (!socket || socket->error() == QAbstractSocket::UnknownSocketError)
+        return QStringLiteral("the connection closed before the printer took the job");
+    return socket->errorString();
+}
+
 QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
 {
+    m_lastError.clear();
     QTcpSocket *socket = m_socket;
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        m_lastError = QStringLiteral("not connected");
         co_return false;
-    if (socket->write(bytes) != bytes.size())
+    }
+    if (socket->write(bytes) != bytes.size()) {
+        m_lastError = failureOf(socket);
         co_return false;
+    }
     const std::function<bool()> isWritten = [this, socket] { return m_socket == socket && socket->bytesToWrite() == 0; };
-    const bool written = co_await waitUntil(socket, isWritten, 0);
-    if (!written)
+    if (!co_await waitUntil(socket, isWritten, 0)) {
+        m_lastError = failureOf(socket);
         co_return false;
+    }
+    // The system holds the bytes now, but the job is the printer's only once it has
+    // acknowledged every one: a printer that reads a little and resets has not taken it.
+    const std::function<bool()> isAcknowledged = [this, socket] {
+        return m_socket == socket && socket->state() == QAbstractSocket::ConnectedState && unacknowledged(socket) == 0;
+    };
+    if (!co_await waitUntil(socket, isAcknowledged, 0, kAcknowledgePollMs)) {
+        m_lastError = failureOf(socket);
+        co_return false;
+    }
     socket->disconnectFromHost();
     const std::function<bool()> isClosed = [this, socket] {
         return m_socket != socket || socket->state() == QAbstractSocket::UnconnectedState;
