@@ -19,12 +19,12 @@ ApplicationWindow {
 
     // Dialogs, sheets, menus and drop-down lists live in the overlay, outside the screens'
     // items: they read right to left in Arabic like the screens.
-    Binding { target: window.Overlay.overlay; property: "LayoutMirroring.enabled"; value: Tr.rightToLeft }
-    Binding { target: window.Overlay.overlay; property: "LayoutMirroring.childrenInherit"; value: true }
+    Binding { target: root.Overlay.overlay; property: "LayoutMirroring.enabled"; value: Tr.rightToLeft }
+    Binding { target: root.Overlay.overlay; property: "LayoutMirroring.childrenInherit"; value: true }
 
     // A dialog, sheet or menu is open: the back keys are its own.
     function popupShown(): bool {
-        const layer = window.Overlay.overlay
+        const layer = root.Overlay.overlay
         if (!layer)
             return false
         for (let i = 0; i < layer.children.length; ++i) {
@@ -55,11 +55,6 @@ ApplicationWindow {
             if (window.isBackKey(event) && !window.popupShown() && Router.systemBack())
                 event.accepted = true
         }
-        // The mouse's back button.
-        TapHandler {
-            acceptedButtons: Qt.BackButton
-            onTapped: if (!window.popupShown()) Router.systemBack()
-        }
 
         StackView {
             id: stack
@@ -77,6 +72,16 @@ ApplicationWindow {
         // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
         RootSnackbar {}
         RootDialogs {}
+
+        // The mouse's back button, over every screen (a screen's own panes would take the
+        // press); every other button passes through to the screen.
+        Item {
+            anchors.fill: parent
+            TapHandler {
+                acceptedButtons: Qt.BackButton
+                onTapped: if (!window.popupShown()) Router.systemBack()
+            }
+        }
     }
 
     // A screen may go back while it is still being built (from its own start-up code); the

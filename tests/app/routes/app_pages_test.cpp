@@ -276,8 +276,9 @@ TEST_F(AppPagesTest, AScreenWithoutItsControllerIsCaught)
         << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
-// The desktop's back keys. Every screen opened over another leaves with Esc; the first screen
-// of the stack (the splash here, a home or a sign-in screen after a sign-in) stays.
+// The desktop's back keys. Every screen opened over another leaves with Esc (a dialog open on
+// it closes first); the first screen of the stack (the splash here, a home or a sign-in
+// screen after a sign-in) stays.
 TEST_F(AppPagesTest, EveryScreenOpenedOverAnotherLeavesWithEsc)
 {
     ASSERT_EQ(router().currentRoute(), QStringLiteral("/splash"));
@@ -287,8 +288,11 @@ TEST_F(AppPagesTest, EveryScreenOpenedOverAnotherLeavesWithEsc)
         SCOPED_TRACE(route.name.toStdString());
         ASSERT_TRUE(router().toNamed(samplePath(route)));
         test::processEvents();
-        QTest::keyClick(app.window(), Qt::Key_Escape);
-        test::processEvents();
+        // A dialog the screen opened by itself takes the first Esc.
+        for (int press = 0; press < 3 && router().depth() > 1; ++press) {
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+            test::processEvents();
+        }
         EXPECT_EQ(router().depth(), 1);
         EXPECT_EQ(router().currentRoute(), QStringLiteral("/splash"));
         if (router().depth() > 1) {

@@ -158,17 +158,14 @@ Page {
         userSource: page.controller.drawerUser
         property bool reopen: false
     }
-    // A screen opened from the drawer covers it (the drawer lives in the window's overlay,
-    // above every screen, so it closes); coming back shows it open again. Route changes are
-    // immediate: the page goes from active to inactive without a deactivating step.
-    StackView.onStatusChanged: {
-        if (page.StackView.status === StackView.Active) {
-            if (drawer.reopen)
-                drawer.open()
-            drawer.reopen = false
-        } else if (drawer.visible) {
-            drawer.reopen = true
-            drawer.close()
-        }
+    // A screen opened from the drawer covers it; coming back shows it open again.
+    StackView.onDeactivating: {
+        drawer.reopen = drawer.opened
+        drawer.close()
+    }
+    StackView.onActivated: {
+        if (drawer.reopen)
+            drawer.open()
+        drawer.reopen = false
     }
 }
