@@ -101,12 +101,15 @@ ApplicationWindow {
     }
 
     // The keys go to the screen on top (to the field it focused, if any), and from there
-    // up to the back keys above.
+    // up to the back keys above; a dialog the screen opened keeps its focus.
     function focusScreen() {
-        if (stack.currentItem)
-            stack.currentItem.forceActiveFocus()
-        else
+        if (window.popupShown())
+            return
+        const screen = stack.currentItem
+        if (!screen)
             root.forceActiveFocus()
+        else if (!screen.activeFocus)
+            screen.forceActiveFocus()
     }
 
     Connections {
