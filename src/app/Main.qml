@@ -103,8 +103,10 @@ ApplicationWindow {
     // The keys go to the screen on top (to the field it focused, if any), and from there
     // up to the back keys above; a dialog the screen opened keeps its focus.
     function focusScreen() {
-        if (window.popupShown())
-            return
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item === root.Overlay.overlay)
+                return
+        }
         const screen = stack.currentItem
         if (!screen)
             root.forceActiveFocus()
