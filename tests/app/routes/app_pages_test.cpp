@@ -356,8 +356,11 @@ TEST_F(AppPagesTest, EscOnThePosGateTakesStaffHomeAndKeepsACashier)
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/settings")));
         ASSERT_TRUE(router().toNamed(QStringLiteral("/pos")));
         test::processEvents();
-        QTest::keyClick(app.window(), Qt::Key_Escape);
-        test::processEvents();
+        // A dialog the gate opened by itself (a failed register check) takes the first Esc.
+        for (int press = 0; press < 3 && router().currentRoute() == QLatin1String("/pos"); ++press) {
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+            test::processEvents();
+        }
         EXPECT_EQ(router().currentRoute(), cashier ? QStringLiteral("/pos") : QStringLiteral("/home_view"));
         EXPECT_EQ(router().depth(), cashier ? 2 : 1);
     }
