@@ -38,6 +38,8 @@ void *Container::findRaw(std::type_index key)
     Entry *entry = findEntry(key);
     if (!entry)
         return nullptr;
+    // What a route's bindings or its controller look up while the route opens is the route's too.
+    claimRegistered(key, false);
     if (!entry->instance && entry->factory) {
         Built built = entry->factory();
         // The factory may have registered other types and moved the table around.

@@ -11,8 +11,10 @@
 //              at the next find().
 // - Registrations made while a route's bindings run carry that route's tag and are released
 //   when the route is removed, unless they are kept for the life of the process. A route
-//   whose bindings ask again for a type another route registered shares it: the
-//   registration is released when the last route that asked for it is removed.
+//   whose bindings (or whose controller, while it is built) register, look up or ask about a
+//   type another route registered shares it: the registration is released when the last
+//   route that asked for it is removed, so a screen that replaces another never loses what
+//   it took over from it.
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -98,11 +100,12 @@ public:
         return static_cast<T *>(findRaw(std::type_index(typeid(T))));
     }
 
+    // Asked while a route's bindings run, it also makes the registration that route's: a
+    // binding that registers only what is missing shares what an earlier route registered.
     template <class T>
-    bool isRegistered() const
+    bool isRegistered()
     {
-        const auto it = m_entries.find(std::type_index(typeid(T)));
-        return it != m_entries.end() && (it->second.instance || it->second.factory);
+        return claimRegistered(std::type_index(typeid(T)), false);
     }
 
     // Whether an instance exists now (a lazy registration not yet built gives false).

@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void setAccount(int index, const QVariant &accountId);
     Q_INVOKABLE void addRow();
     Q_INVOKABLE void removeRow(int index);
+    // The dialog is done with it: the bar that made it lets it go.
+    Q_INVOKABLE void dispose() { deleteLater(); }
     // Empties the payments, the sale's change, the bar's paid input and every input.
     Q_INVOKABLE void clear();
     // Writes the payments, the credit flag and the note and completes the sale; false (with a

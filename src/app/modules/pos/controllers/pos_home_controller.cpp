@@ -65,6 +65,7 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_cashRegister = container.find<PosCashRegisterController>();
     m_restaurant = container.find<PosRestaurantController>();
     m_customers = container.find<PosCustomerController>();
+    m_products = container.find<PosProductController>();
     m_drawer = container.find<PosDrawerController>();
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this]() -> QCoro::Task<void> { co_await handleCompleteSale(); }, this);
     connect(&m_idleTimer, &kit::Timer::timeout, this, &PosHomeController::flushIdleBuffer);
@@ -579,6 +580,6 @@ PosMultiProductSelectorState *PosHomeController::createMultiProductSelector()
     return state;
 }
 
-PosProductController *PosHomeController::products() const { return m_container.find<PosProductController>(); }
+PosProductController *PosHomeController::products() const { return m_products; }
 
 PosSearchFocusService *PosHomeController::searchFocus() const { return m_container.find<PosSearchFocusService>(); }

@@ -153,6 +153,7 @@ private:
     QPointer<PosCashRegisterController> m_cashRegister;
     QPointer<PosRestaurantController> m_restaurant;
     QPointer<PosCustomerController> m_customers;
+    QPointer<PosProductController> m_products;
     QPointer<PosDrawerController> m_drawer;
     PosHomeBottomBarState *m_bottomBar = nullptr;
     Environment m_env;

@@ -26,7 +26,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     onClosed: {
         if (dialogState)
-            dialogState.destroy()
+            dialogState.dispose()
         dialogState = null
     }
     Connections {

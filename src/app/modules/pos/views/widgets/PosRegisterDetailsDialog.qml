@@ -118,13 +118,13 @@ Dialog {
                 DetailRow {
                     visible: dialog.shift.hasAdvance ?? false
                     label: "المدفوع"
-                    amount: dialog.shift.advance ? dialog.shift.advance.sale : 0
+                    amount: dialog.shift.hasAdvance ? dialog.shift.advance.sale : 0
                     tint: AppTheme.current.success
                 }
                 DetailRow {
                     visible: dialog.shift.hasAdvance ?? false
                     label: "المستحق"
-                    amount: dialog.shift.advance ? dialog.shift.advance.net : 0
+                    amount: dialog.shift.hasAdvance ? dialog.shift.advance.net : 0
                     bold: true
                     tint: AppTheme.current.error
                 }

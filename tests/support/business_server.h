@@ -1,0 +1,62 @@
+#pragma once
+// A small shop's business server on the loopback: the point of sale with a few products (one
+// with extras), customers, tables and payment accounts, as a real server answers them. Road
+// tests and the demo server (tests/tools) script it; each part can be served on its own.
+#include "kit/json.h"
+#include "support/loopback_server.h"
+
+#include <QList>
+#include <QString>
+
+namespace test {
+
+// The products the shop sells: variation id, barcode and price (no tax).
+struct ShopProduct {
+    qint64 variationId;
+    const char *name;
+    const char *sku;
+    const char *barcode;
+    double price;
+    bool withExtras;
+};
+const QList<ShopProduct> &shopProducts();
+
+// The extras of the burger: the set "الإضافات" with cheese (3) and egg (2).
+inline constexpr qint64 kExtrasSetId = 50;
+inline constexpr qint64 kCheeseId = 501;
+inline constexpr qint64 kEggId = 502;
+
+// The stores as a sign-in leaves them (MyServices must be registered): a staff member's token,
+// type, role, permissions and cashier flag, or a customer's token and id.
+void seedStaffSignIn(bool cashier);
+void seedCustomerSignIn();
+// The machine's receipt printer: a network printer on 127.0.0.1:`port`, 80 mm.
+void seedReceiptPrinter(int port);
+
+class BusinessServer
+{
+public:
+    BusinessServer() = default;
+
+    QString baseUrl() const { return server.baseUrl(); }
+
+    // Everything a cashier's screens ask of the server at location 1 ("الفرع الرئيسي"): the
+    // register (open or closed; opening it succeeds and turns it open), settings and the F9
+    // cash shortcut, the catalogue with its rows, customers with the walk-in default, tables
+    // and a waiter, payment accounts, an empty sale history and printer settings of none. Every
+    // POST /sales creates sale 77 + n ("INV-<id>"). With `receiptPrinterPort`, the location's
+    // printers are one network receipt printer on 127.0.0.1 at that port ("1", "Counter").
+    void servePos(bool registerOpen = true, int receiptPrinterPort = 0);
+
+    // The requests received for METHOD /api/pos/v1 + PATH, in order.
+    QList<RecordedRequest> posRequests(const char *method, const QString &path) const;
+    static kit::Json bodyOf(const RecordedRequest &request);
+    static kit::Json productJson(const ShopProduct &product);
+
+    LoopbackServer server;
+
+private:
+    void pos(const char *method, const QString &path, const kit::Json &body, int status = 200);
+};
+
+} // namespace test

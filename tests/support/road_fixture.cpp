@@ -1,0 +1,125 @@
+#include "support/road_fixture.h"
+
+#include "app/core/services/snackbar_service.h"
+#include "kit/container.h"
+#include "kit/json.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "support/quick_items.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace test {
+
+RoadFixture::RoadFixture() : env(business.baseUrl()) { SnackbarService::resetDuplicateGuard(); }
+
+RoadFixture::~RoadFixture()
+{
+    // A road that failed shows what the application said on the way.
+    if (HasFailure() || qEnvironmentVariableIsSet("QALVORIN_ROAD_LOG")) {
+        const QStringList lines = log.lines();
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - (qEnvironmentVariableIsSet("QALVORIN_ROAD_LOG") ? lines.size() : 200)); i < lines.size(); ++i)
+            std::fprintf(stderr, "%s\n", qPrintable(lines[i].left(400)));
+    }
+    app.reset();
+    processEvents(50);
+}
+
+void RoadFixture::signInStaff(bool cashier) { seedStaffSignIn(cashier); }
+
+void RoadFixture::signInCustomer() { seedCustomerSignIn(); }
+
+void RoadFixture::useReceiptPrinter() { seedReceiptPrinter(printer.port()); }
+
+void RoadFixture::setLanguage(const char *language) { env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language)); }
+
+void RoadFixture::launch()
+{
+    // main() opens the stores once: what the seeding opened goes (the files stay).
+    kit::Container::instance().reset();
+    app = run(startApplication());
+    ASSERT_TRUE(app) << "the application did not start";
+    collectQmlWarnings(app->engine(), warnings);
+    app->window()->resize(1366, 768);
+    app->window()->show();
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+}
+
+QQuickWindow *RoadFixture::window() const { return app ? app->window() : nullptr; }
+
+QString RoadFixture::route() const { return app ? app->router().currentRoute() : QString(); }
+
+QQuickItem *RoadFixture::screen() const
+{
+    QQuickItem *stack = window() ? window()->findChild<QQuickItem *>(QStringLiteral("routeStack")) : nullptr;
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+bool RoadFixture::waitForScreen(const QString &objectName, int timeoutMs)
+{
+    return waitUntil([&] { return screen() && screen()->objectName() == objectName; }, timeoutMs);
+}
+
+QQuickItem *RoadFixture::item(const QString &name) const { return window() ? visibleItem(window()->contentItem(), name) : nullptr; }
+
+QQuickItem *RoadFixture::waitForItem(const QString &name, int timeoutMs)
+{
+    QQuickItem *found = nullptr;
+    waitUntil([&] { return (found = item(name)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+void RoadFixture::click(QQuickItem *target)
+{
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool RoadFixture::click(const QString &name, int timeoutMs)
+{
+    QQuickItem *target = waitForItem(name, timeoutMs);
+    if (!target)
+        return false;
+    click(target);
+    return true;
+}
+
+void RoadFixture::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window(), c.toLatin1());
+}
+
+void RoadFixture::key(int key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(window(), Qt::Key(key), modifiers); }
+
+QStringList RoadFixture::qmlProblems() const
+{
+    // The engine's own warnings, and what QML and the JavaScript engine print outside them
+    // (components that failed, objects that could not be destroyed, missing controllers).
+    static const QRegularExpression problem(QStringLiteral(
+        R"(TypeError|ReferenceError|Cannot |Unable to assign|Invalid attempt|QQmlComponent|is not ready|\.qml:\d+|has no controller)"));
+    QStringList out = warnings;
+    for (const QString &line : log.lines()) {
+        const bool fromQml = line.startsWith(QLatin1String("qml: ")) || line.startsWith(QLatin1String("js: "))
+                             || line.startsWith(QLatin1String("default: ")) || line.startsWith(QLatin1String("qt."))
+                             || line.contains(QLatin1String("has no controller"));
+        if (fromQml && problem.match(line).hasMatch() && !out.contains(line))
+            out << line;
+    }
+    return out;
+}
+
+void RoadFixture::shoot(const QString &name)
+{
+    processEvents(200);
+    saveScreenshot(window(), name);
+}
+
+} // namespace test

@@ -1,0 +1,65 @@
+#pragma once
+// What the road tests share: the application started as main() starts it (the real Main.qml,
+// router, bindings and start-up) against the loopback business server, with the stores as a
+// sign-in leaves them, driven through its window with key and mouse events. Any QML warning or
+// error in the log fails the road.
+#include "app/my_app.h"
+#include "support/business_server.h"
+#include "support/loopback_printer.h"
+#include "support/test_env.h"
+
+#include <QQuickItem>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QQuickWindow;
+
+namespace test {
+
+class RoadFixture : public ::testing::Test
+{
+protected:
+    RoadFixture();
+    ~RoadFixture() override;
+
+    // The stores as a staff sign-in leaves them: the token, the user's type, role, permissions
+    // and cashier flag.
+    void signInStaff(bool cashier);
+    // The stores as a customer's phone sign-in leaves them.
+    void signInCustomer();
+    // The receipt printer of the machine's registry is the loopback printer.
+    void useReceiptPrinter();
+    void setLanguage(const char *language);
+
+    // Starts the application as main() does and shows its window at 1366 x 768.
+    void launch();
+    QQuickWindow *window() const;
+    QString route() const;
+    // The screen the window shows now (the top of the route stack).
+    QQuickItem *screen() const;
+    // Waits until the window shows the screen named `objectName`; false after `timeoutMs`.
+    bool waitForScreen(const QString &objectName, int timeoutMs = 10000);
+    // The first visible item of that name in the window, popups included.
+    QQuickItem *item(const QString &name) const;
+    QQuickItem *waitForItem(const QString &name, int timeoutMs = 10000);
+    // A left click in the middle of the item, as the mouse gives it.
+    void click(QQuickItem *target);
+    bool click(const QString &name, int timeoutMs = 10000);
+    // Each character as a key press and release on the window, as a keyboard or scanner types.
+    void type(const QString &text);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The warnings the engine reported and the QML error lines of the log, one a line.
+    QStringList qmlProblems() const;
+    void shoot(const QString &name);
+
+    BusinessServer business;
+    AppEnvironment env;
+    LoopbackPrinter printer;
+    LogCapture log;
+    QStringList warnings;
+    std::unique_ptr<MyApp> app;
+};
+
+} // namespace test

@@ -1,0 +1,90 @@
+// A small shop's business server and a receipt printer on the loopback, for running the
+// application by hand (under Xvfb or on a desktop) as a cashier, a manager or a customer:
+//
+//   build/tests/qalvorin_demo_server --data DIR --as cashier [--register closed]
+//
+// signs DIR's stores in as that user, points DIR's settings at the server and prints the
+// command that starts the application on them. It serves until stopped; every request and
+// every printed job is logged on standard output.
+#include "app/core/services/my_services.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/store_paths.h"
+#include "support/business_server.h"
+#include "support/loopback_printer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("data"), QStringLiteral("The application's data folder to sign in."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("as"), QStringLiteral("cashier, manager or customer (default cashier)."), QStringLiteral("user"),
+                      QStringLiteral("cashier")});
+    parser.addOption({QStringLiteral("register"), QStringLiteral("open or closed (default open)."), QStringLiteral("state"),
+                      QStringLiteral("open")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("ar or en (default ar)."), QStringLiteral("code"), QStringLiteral("ar")});
+    parser.process(app);
+    const QString data = parser.value(QStringLiteral("data"));
+    if (data.isEmpty())
+        parser.showHelp(2);
+    QDir().mkpath(data);
+    const QString as = parser.value(QStringLiteral("as"));
+
+    test::BusinessServer business;
+    test::LoopbackPrinter printer;
+    business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"), printer.port());
+
+    // The settings file that points the application at this server.
+    const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("api_base_url"), business.baseUrl()},
+                                         {QStringLiteral("reachability_host"), QStringLiteral("localhost")}})
+                   .toJson());
+    file.close();
+
+    // The stores, signed in.
+    qputenv("QALVORIN_SECURE_STORE", "file");
+    kit::StorePaths::setDirectory(data);
+    QCoro::waitFor(openKeyValueStore());
+    keyValueStore().write(QStringLiteral("languageCode"), kit::Json(parser.value(QStringLiteral("language")).toStdString()));
+    kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
+    if (as == QLatin1String("customer"))
+        test::seedCustomerSignIn();
+    else
+        test::seedStaffSignIn(as == QLatin1String("cashier"));
+    test::seedReceiptPrinter(printer.port());
+
+    std::printf("business server %s, receipt printer 127.0.0.1:%d\n", qPrintable(business.baseUrl()), printer.port());
+    std::printf("start the application with:\n  QALVORIN_SECURE_STORE=file QALVORIN_DATA_DIR=%s QALVORIN_SETTINGS=%s build/src/qalvorin\n",
+                qPrintable(data), qPrintable(settings));
+    std::fflush(stdout);
+
+    int seen = 0;
+    int printed = 0;
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        const QList<test::RecordedRequest> requests = business.server.requests();
+        for (; seen < requests.size(); ++seen)
+            std::printf("%s %s %s\n", qPrintable(requests[seen].method), qPrintable(requests[seen].target),
+                        requests[seen].body.left(300).constData());
+        const QList<QByteArray> jobs = printer.jobs();
+        for (; printed < jobs.size(); ++printed)
+            std::printf("printed job %d: %lld bytes\n", printed + 1, qlonglong(jobs[printed].size()));
+        std::fflush(stdout);
+    });
+    report.start(200);
+    return app.exec();
+}
