@@ -64,7 +64,10 @@ TEST_F(InvoiceControllerTest, LoadPreselectsAndStartsWithOneEmptyLine)
 {
     openEditor();
     EXPECT_EQ(controller->pageStatus(), StatusRequest::success);
-    EXPECT_EQ(controller->contactLabels(), QStringList({"Acme Trading (C-5)", "Noor Stores ()"}));
+    // The code is isolated from the name (a Latin code beside an Arabic name keeps its brackets).
+    EXPECT_EQ(controller->contactLabels(),
+              QStringList({QStringLiteral("Acme Trading (\u2068C-5\u2069)"), QStringLiteral("Noor Stores (\u2068\u2069)")}));
+    EXPECT_EQ(controller->productLabels().value(0), QStringLiteral("Fresh Milk 1L (\u2068M1\u2069)"));
     EXPECT_EQ(controller->selectedCustomer()->id, 5);
     EXPECT_EQ(controller->selectedPaymentMethod()->name, QStringLiteral("Cash"));
     EXPECT_EQ(controller->products().at(1).sellingPrice, 12.5);

@@ -109,11 +109,22 @@ void InvoiceController::setDiscountType(const QString &type)
     calculateFinalTotals();
 }
 
+namespace {
+
+// "name (code)" for the pickers. The code is isolated from the name, so that beside an Arabic
+// name a Latin code keeps its brackets on both sides of it and the whole stays in order.
+QString nameWithCode(const QString &name, const QString &code)
+{
+    return name + QStringLiteral(" (\u2068") + code + QStringLiteral("\u2069)");
+}
+
+} // namespace
+
 QStringList InvoiceController::contactLabels() const
 {
     QStringList out;
     for (const ContactModel &c : m_contacts)
-        out << c.label();
+        out << nameWithCode(c.name, c.contactId.value_or(QString()));
     return out;
 }
 
@@ -121,7 +132,7 @@ QStringList InvoiceController::productLabels() const
 {
     QStringList out;
     for (const ProductModel &p : m_products)
-        out << p.label();
+        out << nameWithCode(p.name, p.sku);
     return out;
 }
 

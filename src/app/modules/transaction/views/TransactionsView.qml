@@ -23,6 +23,11 @@ Page {
 
         RowLayout {
             Layout.fillWidth: true
+            // The list is opened over another screen (the drawer, the dashboard): the way back.
+            BackButton {
+                objectName: "backButton"
+                onClicked: Router.back()
+            }
             CustomIconButton {
                 objectName: "searchButton"
                 iconName: "search"
@@ -37,11 +42,8 @@ Page {
                 font.pixelSize: 20
                 font.bold: true
             }
-            // On the desktop there is no system back: the way back sits in the row's end slot.
-            BackButton {
-                objectName: "transactionsBack"
-                onClicked: Router.back()
-            }
+            // As wide as the two buttons, so that the title stays in the middle.
+            Item { implicitWidth: 96; implicitHeight: 40 }
         }
 
         Flickable {
