@@ -76,7 +76,7 @@ void BusinessServer::pos(const char *method, const QString &path, const kit::Jso
     server.on(QString::fromLatin1(method), QStringLiteral("/api/pos/v1") + path, status, kit::dumpJson(body));
 }
 
-QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QString &path) const
+QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *method, const QString &path)
 {
     QList<RecordedRequest> out;
     for (const RecordedRequest &request : server.requests())
@@ -85,7 +85,14 @@ QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QSt
     return out;
 }
 
-kit::Json BusinessServer::bodyOf(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
+kit::Json jsonBody(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
+
+QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QString &path) const
+{
+    return posRequestsTo(server, method, path);
+}
+
+kit::Json BusinessServer::bodyOf(const RecordedRequest &request) { return jsonBody(request); }
 
 void BusinessServer::servePos(bool registerOpen, int receiptPrinterPort)
 {

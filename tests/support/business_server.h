@@ -33,6 +33,10 @@ void seedCustomerSignIn();
 // The machine's receipt printer: a network printer on 127.0.0.1:`port`, 80 mm.
 void seedReceiptPrinter(int port);
 
+// The requests `server` received for METHOD /api/pos/v1 + PATH, in order; a request's JSON body.
+QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *method, const QString &path);
+kit::Json jsonBody(const RecordedRequest &request);
+
 class BusinessServer
 {
 public:

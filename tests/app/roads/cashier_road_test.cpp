@@ -13,8 +13,10 @@ namespace {
 
 using test::RecordedRequest;
 
-// How long a road waits for a printed job: rendering a receipt is slow in sanitizer builds.
+// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds), and
+// for anything else the window or the server has to do.
 constexpr int kPrintWaitMs = 30000;
+constexpr int kWaitMs = 20000;
 
 class CashierRoad : public test::RoadFixture
 {
@@ -32,7 +34,7 @@ protected:
             return sale() && sale()->selectedCustomer() && focused
                    && (focused->objectName() == QLatin1String("barcodeKeyListener")
                        || focused->objectName() == QLatin1String("productSearchField"));
-        })) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
+        }, kWaitMs)) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
             << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className())
                                                          + QLatin1Char(' ') + window()->activeFocusItem()->objectName())
                                             : "nothing");
@@ -43,14 +45,14 @@ protected:
     {
         type(code);
         key(Qt::Key_Return);
-        ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; })) << code.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
     }
 
     // F9 pays in cash; the print preview, when the machine asks for one, is confirmed.
     kit::Json payWithF9(int sales)
     {
         key(Qt::Key_F9);
-        const bool sent = test::waitUntil([&] { return business.posRequests("POST", "/sales").size() == sales; }, 10000);
+        const bool sent = test::waitUntil([&] { return business.posRequests("POST", "/sales").size() == sales; }, kWaitMs);
         EXPECT_TRUE(sent) << "F9 sent no sale";
         if (!sent)
             return {};
@@ -102,10 +104,10 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     ASSERT_TRUE(test::waitUntil([&] {
         options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"));
         return options.size() == 2;
-    })) << "no extras dialog with the burger's two extras";
+    }, kWaitMs)) << "no extras dialog with the burger's two extras";
     click(options.first());
     ASSERT_TRUE(click(QStringLiteral("confirmExtras")));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }, kWaitMs));
     shoot(QStringLiteral("road-cashier-cart-%1").arg(GetParam()));
 
     const kit::Json body = payWithF9(1);
@@ -119,7 +121,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 12 + 2.5 + 25 + 3);
     ASSERT_TRUE(printIfAsked(1));
     EXPECT_TRUE(isRasterReceipt(printer.jobs().first()));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
 
     // The next customer: one scan and F9, again to the walk-in customer.
     scan(QStringLiteral("6281000000028"), 1);
@@ -128,7 +130,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_EQ(second["contact_id"], 1);
     EXPECT_EQ(second["products"].size(), 1u);
     ASSERT_TRUE(printIfAsked(2));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 2);
 
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
@@ -146,7 +148,7 @@ TEST_F(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     click(amount);
     type(QStringLiteral("150"));
     ASSERT_TRUE(click(QStringLiteral("openButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/cash-register/open").size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/cash-register/open").size() == 1; }, kWaitMs));
     EXPECT_EQ(business.bodyOf(business.posRequests("POST", "/cash-register/open").first())["initial_amount"], 150.0);
     reachTheCashierScreen();
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
