@@ -263,10 +263,11 @@ void ReportsController::setLedger(QList<LedgerEntry> entries)
         else if (credit)
             running = running - amount;
         m_ledgerBalances << running;
+        // Without a reference the kind of movement stands in, a server word such as "journal_entry".
+        const QString details = entry.reference ? *entry.reference : feedback::translate(entry.subType);
         m_ledgerView << QVariantMap{
             {QStringLiteral("date"), entry.dateText()},
-            // Without a reference the kind of movement stands in, a server word such as "journal_entry".
-            {QStringLiteral("details"), entry.reference ? *entry.reference : feedback::translate(entry.subType)},
+            {QStringLiteral("details"), details},
             {QStringLiteral("debit"), debit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("credit"), credit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("balance"), formats::amount(running.toDouble())},
