@@ -25,11 +25,23 @@ bool shownRaw(const QString &text, const Lookup &lookup)
     return snakeCase.match(text).hasMatch() || placeholder.match(text).hasMatch() || text == QLatin1String("DUMMY");
 }
 
+// An AppIcon draws a ligature of the icon font ("arrow_back", "add"): its text is the icon's
+// name, not words the user reads.
+bool isIcon(const QQuickItem *item)
+{
+    for (const QMetaObject *meta = item->metaObject(); meta; meta = meta->superClass()) {
+        const QLatin1String name(meta->className());
+        if (name == QLatin1String("AppIcon") || name.startsWith(QLatin1String("AppIcon_QMLTYPE_")))
+            return true;
+    }
+    return false;
+}
+
 void collect(QQuickItem *item, const Lookup &lookup, const QStringList &asSent, QStringList &found)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
-    if (item->inherits("QQuickText")) {
+    if (item->inherits("QQuickText") && !isIcon(item)) {
         const QString text = item->property("text").toString().trimmed();
         if (shownRaw(text, lookup) && !asSent.contains(text) && !found.contains(text))
             found << text;

@@ -10,7 +10,8 @@ namespace test {
 // that read as a key rather than a text in the current language: a key written in lower case
 // without blanks ("ok", "select_table") whose text in that language differs from it, lower-case
 // words joined by "_" that no table holds, a placeholder that no value filled ("(@method)"),
-// and the "DUMMY" variation. `asSent` lists server words a screen shows as they come.
+// and the "DUMMY" variation. Icons (AppIcon: the icon's name drawn in the icon font) are no
+// texts. `asSent` lists server words a screen shows as they come.
 QStringList rawKeysShown(QQuickItem *root, const QStringList &asSent = {});
 
 } // namespace test
