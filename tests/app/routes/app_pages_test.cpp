@@ -334,14 +334,16 @@ TEST_F(AppPagesTest, AltLeftAndTheMouseBackButtonGoBackButNotFromAnOpenDialogOrA
     test::processEvents();
     EXPECT_EQ(router().currentRoute(), QStringLiteral("/settings"));
 
-    // A drop-down list open: Esc closes the list and the screen stays.
+    // A drop-down list opened with a click: Esc closes the list and the screen stays.
     ASSERT_TRUE(router().toNamed(QStringLiteral("/auto-calculator")));
     test::processEvents();
     auto *countries = app.window()->findChild<QQuickItem *>(QStringLiteral("countryList"));
     ASSERT_NE(countries, nullptr);
     QObject *list = countries->property("popup").value<QObject *>();
     ASSERT_NE(list, nullptr);
-    QMetaObject::invokeMethod(list, "open");
+    const QPointF centre = countries->mapToScene(QPointF(countries->width() / 2, countries->height() / 2));
+    ASSERT_TRUE(QRectF(QPointF(), app.window()->size()).contains(centre));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return list->property("opened").toBool(); }));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return !list->property("visible").toBool(); }));
