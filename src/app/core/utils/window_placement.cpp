@@ -76,6 +76,9 @@ void WindowPlacement::restoreAndShow()
     if (!m_window)
         return;
     const kit::Json stored = m_store ? m_store->read(kStoreKey) : kit::Json();
+    // Where the platform knows the frame as soon as the window exists, it counts from the
+    // start; elsewhere it is known once shown, and the window is fitted again then.
+    m_window->create();
     const QScreen *screen = m_window->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QMargins frame = m_window->frameMargins();
@@ -119,6 +122,8 @@ void WindowPlacement::remember()
 
 void WindowPlacement::save()
 {
+    // A resize reaches the window before its size signals do: the size it has now counts.
+    remember();
     if (!m_window || !m_store || !m_lastNormal.isValid())
         return;
     kit::Json value = kit::Json::object();
