@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #ifdef Q_OS_LINUX
@@ -14,17 +16,26 @@
 
 namespace {
 
-// Bytes of the connection the printer has not acknowledged yet, sent or not.
-qint64 unacknowledged(QTcpSocket *socket)
+// Whether the printer has acknowledged every byte of the connection, sent or not. Not when
+// the system cannot tell (the descriptor no longer answers) nor when it has closed the
+// connection under the port, as a reset from the printer does: a reset throws the
+// unacknowledged bytes away, so that none are counted though the printer never took them.
+bool allAcknowledged(QTcpSocket *socket)
 {
 #ifdef Q_OS_LINUX
+    const int fd = int(socket->socketDescriptor());
+    if (fd < 0)
+        return false;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_state == TCP_CLOSE)
+        return false;
     int pending = 0;
-    if (socket->socketDescriptor() >= 0 && ::ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &pending) == 0)
-        return pending;
+    return ::ioctl(fd, SIOCOUTQ, &pending) == 0 && pending == 0;
 #else
     Q_UNUSED(socket);
+    return true;
 #endif
-    return 0;
 }
 
 // Acknowledgements come without an event: they are looked for this often.
@@ -64,7 +75,12 @@ QCoro::Task<bool> NetworkPrinterPort::waitUntil(QTcpSocket *socket, std::functio
     connect(socket, &QTcpSocket::disconnected, guard.get(), stop);
     connect(socket, &QTcpSocket::errorOccurred, guard.get(), stop);
     connect(socket, &QObject::destroyed, guard.get(), stop);
-    connect(this, &NetworkPrinterPort::aborted, guard.get(), stop);
+    // Only an abort of this wait's own socket ends it: dropping the aborted socket can end its
+    // job at once, and the next job may be waiting on a new socket before the abort is told.
+    connect(this, &NetworkPrinterPort::aborted, guard.get(), [stop, socket](QTcpSocket *aborted) {
+        if (aborted == socket)
+            stop();
+    });
     if (pollMs > 0) {
         auto *poll = new QTimer(guard.get());
         connect(poll, &QTimer::timeout, guard.get(), check);
@@ -124,7 +140,7 @@ QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
     // The system holds the bytes now, but the job is the printer's only once it has
     // acknowledged every one: a printer that reads a little and resets has not taken it.
     const std::function<bool()> isAcknowledged = [this, socket] {
-        return m_socket == socket && socket->state() == QAbstractSocket::ConnectedState && unacknowledged(socket) == 0;
+        return m_socket == socket && socket->state() == QAbstractSocket::ConnectedState && allAcknowledged(socket);
     };
     if (!co_await waitUntil(socket, isAcknowledged, 0, kAcknowledgePollMs)) {
         m_lastError = failureOf(socket);
@@ -150,10 +166,12 @@ void NetworkPrinterPort::abort()
 {
     // Reset the connection rather than close it: a plain close would leave the unsent bytes
     // queued in the system, to reach the printer ahead of the next job.
-    if (m_socket && m_socket->socketDescriptor() >= 0) {
+    QTcpSocket *socket = m_socket;
+    if (socket && socket->socketDescriptor() >= 0) {
         const linger reset{1, 0};
-        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     }
     drop();
-    Q_EMIT aborted();
+    if (socket)
+        Q_EMIT aborted(socket);
 }

@@ -32,7 +32,8 @@ public:
     void abort();
 
 Q_SIGNALS:
-    void aborted();
+    // `socket` was dropped by abort(); it is no longer valid to use.
+    void aborted(QTcpSocket *socket);
 
 private:
     // Waits until `done()` holds; false when the socket fails or closes, the port is
