@@ -142,6 +142,8 @@ TEST_F(PosAfterSalePrintingTest, AReceiptThePrinterResetsIsNotPrintedAndTheChain
     ASSERT_EQ(connections.size(), 2);
     EXPECT_TRUE(connections[0].reset);
     EXPECT_TRUE(test::isWholeJob(connections[1].bytes));
+    // The printer has the whole compact receipt; the job ends once the connection settles.
+    ASSERT_TRUE(waitUntil([this] { return test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"}) >= 0; }, test::kPrintWaitMs));
     const int dropped = test::lineOf(log, {"Error in printCashierNativeMirrorReceipt: Could not send to printer: 127.0.0.1"});
     const int fallback = test::lineOf(log, {"All primary methods failed"});
     const int compact = test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
