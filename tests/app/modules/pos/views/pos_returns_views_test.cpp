@@ -186,6 +186,8 @@ TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
     ASSERT_TRUE(test::waitUntil([&] { return returns->hasReturnDetails(); }));
     test::processEvents(300);
     EXPECT_TRUE(item(QStringLiteral("refundsTitle")));
+    // A refund's method is shown as the server sent it.
+    shownAsSent << QStringLiteral("cash");
     shot(QStringLiteral("return_details"));
 
     router().toNamed(QStringLiteral("/pos/direct-return"));

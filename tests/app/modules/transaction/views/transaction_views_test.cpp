@@ -47,7 +47,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("بيع") : QStringLiteral("Sale"));
-    EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(), QStringLiteral("purchase"));
+    EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(),
+              language() == QLatin1String("ar") ? QStringLiteral("شراء") : QStringLiteral("Purchase"));
     EXPECT_EQ(item(QStringLiteral("filter_expense"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("المصروفات") : QStringLiteral("Expense"));
     ASSERT_NE(item(QStringLiteral("pageFooter")), nullptr);
