@@ -4,12 +4,10 @@ import QtQuick.Controls.Material
 import Qalvorin
 
 // The root window. Its StackView follows the router: the router decides, the view shows.
+// The application gives it its size within the screen's available area and shows it.
 ApplicationWindow {
     id: window
     title: "Qalvorin"
-    width: 1280
-    height: 800
-    visible: true
 
     // The stored light or dark theme, never the system's; buttons and bars take its primary colour.
     Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
@@ -19,12 +17,44 @@ ApplicationWindow {
     Material.foreground: AppTheme.current.bodyTextColor
     font.family: AppTheme.current.fontFamily
 
-    Item {
+    // Dialogs, sheets, menus and drop-down lists live in the overlay, outside the screens'
+    // items: they read right to left in Arabic like the screens.
+    Binding { target: root.Overlay.overlay; property: "LayoutMirroring.enabled"; value: Tr.rightToLeft }
+    Binding { target: root.Overlay.overlay; property: "LayoutMirroring.childrenInherit"; value: true }
+
+    // A dialog, sheet or menu is open: the back keys are its own.
+    function popupShown(): bool {
+        const layer = root.Overlay.overlay
+        if (!layer)
+            return false
+        for (let i = 0; i < layer.children.length; ++i) {
+            if (layer.children[i].visible)
+                return true
+        }
+        return false
+    }
+
+    // Esc, Alt+Left and the keyboard's back key go back as elsewhere on the desktop, when the
+    // screen itself has no use for them.
+    function isBackKey(event: KeyEvent): bool {
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        return (event.key === Qt.Key_Escape && modifiers === Qt.NoModifier)
+            || (event.key === Qt.Key_Left && modifiers === Qt.AltModifier)
+            || event.key === Qt.Key_Back
+    }
+
+    FocusScope {
         id: root
         objectName: "root"
         anchors.fill: parent
+        focus: true
         LayoutMirroring.enabled: Tr.rightToLeft
         LayoutMirroring.childrenInherit: true
+
+        Keys.onPressed: event => {
+            if (window.isBackKey(event) && !window.popupShown() && Router.systemBack())
+                event.accepted = true
+        }
 
         StackView {
             id: stack
@@ -42,6 +72,16 @@ ApplicationWindow {
         // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
         RootSnackbar {}
         RootDialogs {}
+
+        // The mouse's back button, over every screen (a screen's own panes would take the
+        // press); every other button passes through to the screen.
+        Item {
+            anchors.fill: parent
+            TapHandler {
+                acceptedButtons: Qt.BackButton
+                onTapped: if (!window.popupShown()) Router.systemBack()
+            }
+        }
     }
 
     // A screen may go back while it is still being built (from its own start-up code); the
@@ -57,6 +97,21 @@ ApplicationWindow {
             window.deferredPops -= 1
             stack.pop(StackView.Immediate)
         }
+        window.focusScreen()
+    }
+
+    // The keys go to the screen on top (to the field it focused, if any), and from there
+    // up to the back keys above; a dialog the screen opened keeps its focus.
+    function focusScreen() {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item === root.Overlay.overlay)
+                return
+        }
+        const screen = stack.currentItem
+        if (!screen)
+            root.forceActiveFocus()
+        else if (!screen.activeFocus)
+            screen.forceActiveFocus()
     }
 
     Connections {
@@ -75,8 +130,10 @@ ApplicationWindow {
         function onPopRequested() {
             if (window.pushing)
                 window.deferredPops += 1
-            else
+            else {
                 stack.pop(StackView.Immediate)
+                window.focusScreen()
+            }
         }
     }
 }

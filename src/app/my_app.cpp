@@ -8,6 +8,7 @@
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/responsive_helper.h"
+#include "app/core/utils/window_placement.h"
 #include "app/modules/auth/views/theme/app_theme.h"
 #include "app/modules/reminder/controllers/reminder_alarms.h"
 #include "app/modules/settings/controllers/settings_controller.h"
@@ -59,6 +60,9 @@ MyApp::MyApp(QString initialRoute, QObject *parent) : QObject(parent), m_initial
 
 MyApp::~MyApp()
 {
+    if (m_placement)
+        m_placement->save();
+    m_placement.reset();
     m_engine.reset();
     kit::Container &di = kit::Container::instance();
     if (m_translations) {
@@ -141,6 +145,9 @@ bool MyApp::build()
         return false;
     ResponsiveWindow::instance().setWindow(window());
     applyLanguage();
+    // Opens within the screen's available area, at the size the user last chose.
+    m_placement = std::make_unique<WindowPlacement>(window(), keyValueStore());
+    m_placement->restoreAndShow();
     return m_router->offAllNamed(m_initialRoute);
 }
 

@@ -10,6 +10,7 @@
 class QQmlApplicationEngine;
 class QQuickWindow;
 class SettingsController;
+class WindowPlacement;
 namespace kit {
 class Router;
 class Translations;
@@ -48,6 +49,7 @@ private:
     QPointer<kit::Translations> m_translations;
     QPointer<kit::Router> m_router;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<WindowPlacement> m_placement;
     NavLogObserver m_navLog;
     AppNavObserver m_appNav;
 };

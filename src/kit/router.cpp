@@ -224,6 +224,23 @@ void Router::checkControllers()
     }
 }
 
+bool Router::systemBack()
+{
+    if (m_stack.isEmpty())
+        return false;
+    const QString &name = m_stack.last().name;
+    for (const RouteDefinition &route : std::as_const(m_routes)) {
+        if (route.name == name && route.onSystemBack) {
+            route.onSystemBack();
+            return true;
+        }
+    }
+    if (m_stack.size() <= 1)
+        return false;
+    back();
+    return true;
+}
+
 void Router::close(const RouteEntry &entry, const QVariant &result)
 {
     m_container.releaseScope(entry.scopeTag());

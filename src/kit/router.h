@@ -62,6 +62,9 @@ struct RouteDefinition {
     // the screen as its required property `controller`. A route whose lookup finds nothing
     // does not open. Empty for a screen without a controller.
     ControllerLookup controller;
+    // What the desktop's back action (Esc, Alt+Left, the mouse's back button) does on this
+    // screen when it is not simply going back one step; empty for the plain step back.
+    BindingFn onSystemBack;
 };
 
 struct RouteEntry {
@@ -108,6 +111,10 @@ public:
     Q_INVOKABLE bool offNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE bool offAllNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE void back(const QVariant &result = {});
+    // The desktop's back action: the screen on top runs its route's own back action when it
+    // has one, otherwise goes back one step when there is a screen below it. False when
+    // nothing was done (the first screen of the stack stays).
+    Q_INVOKABLE bool systemBack();
     // Pushes `page` without a route name or bindings, above the screen on top; the screen gets
     // `controller` as its required property (none when null) and reads `arguments` through
     // currentArguments(). back() leaves it.

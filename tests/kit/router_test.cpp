@@ -306,4 +306,40 @@ TEST_F(RouterTest, AScreenThatLeavesWhileBeingPushedStillGivesItsResult)
     EXPECT_EQ(router.depth(), 1);
 }
 
+// The desktop's back action: one step back from a screen above another, nothing on the first
+// screen, and a route's own action in place of the step where the route has one.
+TEST_F(RouterTest, SystemBackStepsBackOrRunsTheRoutesOwnAction)
+{
+    int gateBacks = 0;
+    QList<kit::RouteDefinition> routes = router.routes();
+    kit::RouteDefinition gate{"/gate", QUrl("qrc:/gate.qml")};
+    gate.onSystemBack = [&gateBacks] { ++gateBacks; };
+    routes << gate;
+    router.setRoutes(routes);
+
+    router.toNamed("/splash");
+    EXPECT_FALSE(router.systemBack());
+    EXPECT_EQ(router.depth(), 1);
+
+    router.toNamed("/pos/sales/history");
+    EXPECT_TRUE(router.systemBack());
+    EXPECT_EQ(router.currentRoute(), QStringLiteral("/splash"));
+
+    // The route's action decides, above another screen and as the first screen alike.
+    router.toNamed("/gate");
+    EXPECT_TRUE(router.systemBack());
+    EXPECT_EQ(gateBacks, 1);
+    EXPECT_EQ(router.currentRoute(), QStringLiteral("/gate"));
+    router.offAllNamed("/gate");
+    EXPECT_TRUE(router.systemBack());
+    EXPECT_EQ(gateBacks, 2);
+    EXPECT_EQ(router.depth(), 1);
+
+    // An unnamed page above the gate steps back to it.
+    router.push(QUrl("qrc:/page.qml"));
+    EXPECT_TRUE(router.systemBack());
+    EXPECT_EQ(gateBacks, 2);
+    EXPECT_EQ(router.currentRoute(), QStringLiteral("/gate"));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "support/raw_keys.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -56,6 +57,9 @@ void LanguageScreenTest::shoot(const QString &name)
 {
     processEvents(1200); // lets entrance animations end
     saveScreenshot(app->window(), language() + QLatin1Char('-') + name);
+    const QStringList raw = rawKeysShown(app->window()->contentItem(), shownAsSent);
+    EXPECT_TRUE(raw.isEmpty()) << language().toStdString() << "-" << name.toStdString() << " shows keys: "
+                               << raw.join(QStringLiteral(" | ")).toStdString();
 }
 
 void LanguageScreenTest::typeInto(QQuickItem *field, const QString &text)

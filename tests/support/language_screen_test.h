@@ -29,7 +29,8 @@ protected:
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const;
     // Every visible item of that name, in window order.
     QList<QQuickItem *> items(const QString &name, QQuickItem *under = nullptr) const;
-    // Saves the window as "<language>-<name>.png" when screenshots are asked for.
+    // Saves the window as "<language>-<name>.png" when screenshots are asked for, and fails
+    // the test when the window shows a translation key instead of its text.
     void shoot(const QString &name);
     // Gives the item the focus and types the text into it key by key.
     void typeInto(QQuickItem *field, const QString &text);
@@ -42,6 +43,8 @@ protected:
     AppEnvironment env;
     std::unique_ptr<MyApp> app;
     QStringList warnings;
+    // Server words that the screen shows as they come, though they read like keys.
+    QStringList shownAsSent;
 };
 
 } // namespace test

@@ -48,7 +48,8 @@ struct LoopbackPrinter::Impl {
     struct Open {
         int fd;
         int index;
-        qint64 jamAfter;  // -1: never
+        qint64 jamAfter;    // -1: never
+        qint64 resetAfter;  // -1: never
     };
 
     int listener = -1;
@@ -57,6 +58,7 @@ struct LoopbackPrinter::Impl {
     mutable std::mutex mutex;
     QList<Connection> connections;
     qint64 nextJam = -1;
+    qint64 nextReset = -1;
     bool stopping = false;
     // Asked for by the test and applied by the loop: nothing listens while offline.
     bool offline = false;
@@ -102,7 +104,7 @@ struct LoopbackPrinter::Impl {
                 const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0) {
                     std::lock_guard lock(mutex);
-                    open.push_back({fd, int(connections.size()), std::exchange(nextJam, -1)});
+                    open.push_back({fd, int(connections.size()), std::exchange(nextJam, -1), std::exchange(nextReset, -1)});
                     connections.append(Connection{});
                 }
             }
@@ -117,6 +119,16 @@ struct LoopbackPrinter::Impl {
                     std::lock_guard lock(mutex);
                     if (connection.jamAfter >= 0)
                         room = std::min(room, connection.jamAfter - connections[connection.index].bytes.size());
+                    if (connection.resetAfter >= 0)
+                        room = std::min(room, connection.resetAfter - connections[connection.index].bytes.size());
+                }
+                if (room <= 0 && connection.resetAfter >= 0) {
+                    std::lock_guard lock(mutex);
+                    const linger reset{1, 0};
+                    ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    connections[connection.index].reset = true;
+                    finished.push_back(polled[k]);
+                    continue;
                 }
                 if (room <= 0) {
                     if (p.revents & (POLLRDHUP | POLLHUP | POLLERR))
@@ -126,7 +138,16 @@ struct LoopbackPrinter::Impl {
                 const ssize_t n = ::recv(connection.fd, buffer.data(), size_t(room), 0);
                 if (n > 0) {
                     std::lock_guard lock(mutex);
-                    connections[connection.index].bytes.append(buffer.data(), qsizetype(n));
+                    Connection &record = connections[connection.index];
+                    record.bytes.append(buffer.data(), qsizetype(n));
+                    if (connection.resetAfter >= 0 && record.bytes.size() >= connection.resetAfter) {
+                        // Closed with a zero linger: the system answers with a reset and
+                        // throws away whatever the sender has not had read yet (also below).
+                        const linger reset{1, 0};
+                        ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                        record.reset = true;
+                        finished.push_back(polled[k]);
+                    }
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                     finished.push_back(polled[k]);
                 }
@@ -174,6 +195,12 @@ void LoopbackPrinter::jamNextConnectionAfter(qint64 bytes)
 {
     std::lock_guard lock(d->mutex);
     d->nextJam = bytes;
+}
+
+void LoopbackPrinter::resetNextConnectionAfter(qint64 bytes)
+{
+    std::lock_guard lock(d->mutex);
+    d->nextReset = bytes;
 }
 
 void LoopbackPrinter::setOffline(bool offline)

@@ -1,8 +1,9 @@
 #pragma once
 // A thermal printer on 127.0.0.1 for tests: it accepts TCP connections on its own thread
 // and records the bytes of each connection, in the order they were accepted. It can be
-// told to stop reading a connection part-way (a jammed printer).
-#include "support/patience.h"
+// told to stop reading a connection part-way (a jammed printer), or to read a little of it
+// and then reset it (a printer that drops the job).
+#include \"support/patience.h\"
 #include <QByteArray>
 #include <QList>
 #include <memory>
@@ -19,6 +20,9 @@ public:
     // The next connection stops being read once it has delivered `bytes` bytes; the printer
     // keeps it open, unread, until the other side drops it or the printer stops.
     void jamNextConnectionAfter(qint64 bytes);
+    // The next connection is reset (closed at once, unread bytes thrown away) once it has
+    // delivered `bytes` bytes.
+    void resetNextConnectionAfter(qint64 bytes);
     // Offline, nothing listens on the printer's port: connections are refused at once. Back
     // online it listens on the same port again. Returns once the change has taken effect.
     void setOffline(bool offline);
@@ -26,6 +30,7 @@ public:
     struct Connection {
         QByteArray bytes;
         bool closed = false;  // the other side closed it, or dropped it
+        bool reset = false;   // the printer reset it (resetNextConnectionAfter)
     };
     QList<Connection> connections() const;
     // The bytes of every closed connection, in the order they were accepted.

@@ -1,9 +1,11 @@
 #include "support/screen_fixture.h"
 
 #include "kit/key_value_store.h"
+#include "support/raw_keys.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -35,6 +37,8 @@ void ScreenFixture::shoot(const QString &name, int settleMs)
 {
     processEvents(settleMs);
     saveScreenshot(app->window(), name);
+    const QStringList raw = rawKeysShown(app->window()->contentItem(), shownAsSent);
+    EXPECT_TRUE(raw.isEmpty()) << name.toStdString() << " shows keys: " << raw.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace test

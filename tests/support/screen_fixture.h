@@ -23,13 +23,16 @@ public:
     void start(const QString &route, const char *language, const std::function<bool()> &ready);
     // The visible item of that name anywhere in the window, popups included.
     QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const;
-    // Saves the window as `name`.png after `settleMs` of events.
+    // Saves the window as `name`.png after `settleMs` of events, and fails the test when the
+    // window shows a translation key instead of its text.
     void shoot(const QString &name, int settleMs = 200);
 
     LoopbackServer server;
     AppEnvironment env;
     std::unique_ptr<MyApp> app;
     QStringList warnings;
+    // Server words that the screen shows as they come, though they read like keys.
+    QStringList shownAsSent;
 };
 
 } // namespace test

@@ -2,6 +2,7 @@
 #include "app/core/services/web_engine_rasterizer.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <cstdlib>
 #include <QQuickStyle>
@@ -11,10 +12,28 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+namespace {
+
+// The offscreen platform's screen is 800 x 600 unless told otherwise; the window fits itself
+// to its screen, so the tests give it a desktop screen on which it opens at its usual size.
+void giveOffscreenADesktopScreen(QTemporaryFile &config)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen" || !config.open())
+        return;
+    config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screenConfig;
+    giveOffscreenADesktopScreen(screenConfig);
     qputenv("QALVORIN_SECURE_STORE", "file");
     // As the application does: the web engine before the application object, which is a
     // QApplication (the dashboard's charts and the receipt web view are widgets underneath).

@@ -4,7 +4,8 @@
 //   build/tests/qalvorin_demo_server --data DIR --as cashier [--register closed]
 //
 // signs DIR's stores in as that user, points DIR's settings at the server and prints the
-// command that starts the application on them. It serves until stopped; every request and
+// command that starts the application on them (a customer signing in again gets the code
+// 482913). It serves until stopped; every request and
 // every printed job is logged on standard output.
 #include "app/core/services/my_services.h"
 #include "kit/container.h"
@@ -12,6 +13,7 @@
 #include "kit/store_paths.h"
 #include "support/business_server.h"
 #include "support/loopback_printer.h"
+#include "support/office_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,6 +46,16 @@ int main(int argc, char *argv[])
     test::BusinessServer business;
     test::LoopbackPrinter printer;
     business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"), printer.port());
+    // The customer's ledger serves its own profile, the staff's office theirs.
+    if (as == QLatin1String("customer")) {
+        test::serveStaffOffice(business);
+        test::servePersonal(business);
+    } else {
+        test::servePersonal(business);
+        test::serveStaffOffice(business);
+    }
+    test::serveCustomerSignIn(business);
+    test::serveOutsideServices(business);
 
     // The settings file that points the application at this server.
     const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));
@@ -51,7 +63,9 @@ int main(int argc, char *argv[])
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     file.write(QJsonDocument(QJsonObject{{QStringLiteral("api_base_url"), business.baseUrl()},
-                                         {QStringLiteral("reachability_host"), QStringLiteral("localhost")}})
+                                         {QStringLiteral("reachability_host"), QStringLiteral("localhost")},
+                                         {QStringLiteral("exchange_rate_base_url"), business.baseUrl()},
+                                         {QStringLiteral("exchange_rate_key"), test::ratesKey()}})
                    .toJson());
     file.close();
 
@@ -61,10 +75,12 @@ int main(int argc, char *argv[])
     QCoro::waitFor(openKeyValueStore());
     keyValueStore().write(QStringLiteral("languageCode"), kit::Json(parser.value(QStringLiteral("language")).toStdString()));
     kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
-    if (as == QLatin1String("customer"))
+    if (as == QLatin1String("customer")) {
         test::seedCustomerSignIn();
-    else
+        test::seedReminder(keyValueStore());
+    } else {
         test::seedStaffSignIn(as == QLatin1String("cashier"));
+    }
     test::seedReceiptPrinter(printer.port());
 
     std::printf("business server %s, receipt printer 127.0.0.1:%d\n", qPrintable(business.baseUrl()), printer.port());

@@ -283,11 +283,26 @@ QList<kit::RouteDefinition> buildRoutes()
     };
 }
 
+// The POS gate is never popped by the desktop's back action (its controller decides).
+void gateSystemBack()
+{
+    if (auto *gate = kit::Container::instance().find<PosCashRegisterController>())
+        gate->systemBack();
+}
+
+QList<kit::RouteDefinition> withSystemBackActions(QList<kit::RouteDefinition> table)
+{
+    for (kit::RouteDefinition &route : table)
+        if (route.name == QLatin1String("/pos"))
+            route.onSystemBack = &gateSystemBack;
+    return table;
+}
+
 } // namespace
 
 QList<kit::RouteDefinition> routes()
 {
-    static const QList<kit::RouteDefinition> table = buildRoutes();
+    static const QList<kit::RouteDefinition> table = withSystemBackActions(buildRoutes());
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "kit/preferences_store.h"
 #include "kit/translations.h"
 #include "support/test_env.h"
 
@@ -281,6 +282,98 @@ TEST_F(AppPagesTest, AScreenWithoutItsControllerIsCaught)
     test::processEvents();
     EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QLatin1String("controller")))
         << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The desktop's back keys. Every screen opened over another leaves with Esc (a dialog open on
+// it closes first); the first screen of the stack (the splash here, a home or a sign-in
+// screen after a sign-in) stays.
+TEST_F(AppPagesTest, EveryScreenOpenedOverAnotherLeavesWithEsc)
+{
+    ASSERT_EQ(router().currentRoute(), QStringLiteral("/splash"));
+    for (const kit::RouteDefinition &route : router().routes()) {
+        if (route.name == QLatin1String("/pos"))
+            continue; // its own rule, below
+        SCOPED_TRACE(route.name.toStdString());
+        ASSERT_TRUE(router().toNamed(samplePath(route)));
+        test::processEvents();
+        // A dialog the screen opened by itself takes the first Esc.
+        for (int press = 0; press < 3 && router().depth() > 1; ++press) {
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+            test::processEvents();
+        }
+        EXPECT_EQ(router().depth(), 1);
+        EXPECT_EQ(router().currentRoute(), QStringLiteral("/splash"));
+        if (router().depth() > 1) {
+            router().offAllNamed(QStringLiteral("/splash"));
+            test::processEvents();
+        }
+    }
+    // The first screen stays, whichever back key.
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QTest::keyClick(app.window(), Qt::Key_Left, Qt::AltModifier);
+    test::processEvents();
+    EXPECT_EQ(router().depth(), 1);
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/splash"));
+}
+
+TEST_F(AppPagesTest, AltLeftAndTheMouseBackButtonGoBackButNotFromAnOpenDialogOrAField)
+{
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/settings")));
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/auto-calculator")));
+    test::processEvents();
+
+    // Alt+Left with the focus in a text field: the field keeps its keys, Alt+Left is back.
+    auto *field = app.window()->findChild<QQuickItem *>(QStringLiteral("amountField"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    QTest::keyClick(app.window(), Qt::Key_Backspace);
+    QTest::keyClick(app.window(), Qt::Key_Left);
+    test::processEvents();
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/auto-calculator"));
+    QTest::keyClick(app.window(), Qt::Key_Left, Qt::AltModifier);
+    test::processEvents();
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/settings"));
+
+    // A drop-down list opened with a click: Esc closes the list and the screen stays.
+    ASSERT_TRUE(router().toNamed(QStringLiteral("/auto-calculator")));
+    test::processEvents();
+    auto *countries = app.window()->findChild<QQuickItem *>(QStringLiteral("countryList"));
+    ASSERT_NE(countries, nullptr);
+    QObject *list = countries->property("popup").value<QObject *>();
+    ASSERT_NE(list, nullptr);
+    const QPointF centre = countries->mapToScene(QPointF(countries->width() / 2, countries->height() / 2));
+    ASSERT_TRUE(QRectF(QPointF(), app.window()->size()).contains(centre));
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return list->property("opened").toBool(); }));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->property("visible").toBool(); }));
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/auto-calculator"));
+
+    // The mouse's back button.
+    QTest::mouseClick(app.window(), Qt::BackButton, Qt::NoModifier, QPoint(200, 300));
+    test::processEvents();
+    EXPECT_EQ(router().currentRoute(), QStringLiteral("/settings"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The POS gate is never popped: staff who are not cashiers leave it for the staff home (the
+// whole stack replaced, as by its back arrow), a cashier stays on it.
+TEST_F(AppPagesTest, EscOnThePosGateTakesStaffHomeAndKeepsACashier)
+{
+    for (const bool cashier : {true, false}) {
+        SCOPED_TRACE(cashier ? "cashier" : "staff");
+        env.prefs().setBool(QStringLiteral("is_cashier"), cashier);
+        ASSERT_TRUE(router().offAllNamed(QStringLiteral("/settings")));
+        ASSERT_TRUE(router().toNamed(QStringLiteral("/pos")));
+        test::processEvents();
+        // A dialog the gate opened by itself (a failed register check) takes the first Esc.
+        for (int press = 0; press < 3 && router().currentRoute() == QLatin1String("/pos"); ++press) {
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+            test::processEvents();
+        }
+        EXPECT_EQ(router().currentRoute(), cashier ? QStringLiteral("/pos") : QStringLiteral("/home_view"));
+        EXPECT_EQ(router().depth(), cashier ? 2 : 1);
+    }
 }
 
 } // namespace

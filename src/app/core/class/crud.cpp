@@ -60,8 +60,12 @@ QString loggableUrl(const QString &url)
 {
     QString text = url;
     const QString key = AppSettings::instance().value(AppSettings::ExchangeRateKey);
-    if (!key.isEmpty())
-        text.replace(key, QStringLiteral("***"));
+    if (key.isEmpty())
+        return text;
+    // The key as it went into the address (a path segment, percent-encoded), and as written.
+    const QString sent = QString::fromLatin1(QUrl::toPercentEncoding(key));
+    text.replace(sent, QStringLiteral("***"));
+    text.replace(key, QStringLiteral("***"));
     return text;
 }
 

@@ -58,13 +58,15 @@ void AppSettings::reload()
     m_values = defaults();
     m_overrides.clear();
     const kit::Json file = kit::JsonFile(settingsFile()).load();
+    // Values are trimmed here, once: a blank or a line break around a key or an address is
+    // never part of it, wherever the value goes (a request, a comparison, the log's mask).
     for (auto it = file.begin(); it != file.end(); ++it)
-        m_values.insert(kit::fromStd(it.key()), kit::jsonToText(it.value()));
+        m_values.insert(kit::fromStd(it.key()), kit::jsonToText(it.value()).trimmed());
     const QStringList keys = m_values.keys();
     for (const QString &key : keys) {
         const QByteArray env = "QALVORIN_" + key.toUpper().toLatin1();
         if (qEnvironmentVariableIsSet(env.constData()))
-            m_values.insert(key, qEnvironmentVariable(env.constData()));
+            m_values.insert(key, qEnvironmentVariable(env.constData()).trimmed());
     }
 }
 
@@ -76,4 +78,4 @@ QString AppSettings::value(const QString &key) const
     return m_values.value(key);
 }
 
-void AppSettings::set(const QString &key, const QString &value) { m_overrides.insert(key, value); }
+void AppSettings::set(const QString &key, const QString &value) { m_overrides.insert(key, value.trimmed()); }

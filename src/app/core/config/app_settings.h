@@ -2,7 +2,7 @@
 // Every address, id, secret and key the program uses is a setting, read from
 // "<config dir>/Qalvorin/settings.json" (or the file named by QALVORIN_SETTINGS) and
 // overridden by environment variables named QALVORIN_ + the key in upper case
-// (QALVORIN_API_BASE_URL). Values are never logged.
+// (QALVORIN_API_BASE_URL). Values are trimmed as they are read, and never logged.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -15,6 +15,13 @@ QtObject {
         return Translations.text(key, params)
     }
 
+    // A word the server sends (a status, a type) shown on its own, as a chip or a cell. Such a
+    // text has no values to fill, so a bracketed placeholder is left out: the Arabic text of
+    // "paid" is also the receipt's payment line, "مدفوع (@method)", and reads "مدفوع" here.
+    function word(key: string): string {
+        return t(key).replace(/\s*\(@[A-Za-z]+\)/g, "")
+    }
+
     // Switches the language at run time (the settings screen calls it).
     function setLanguage(code: string) { Translations.setLanguage(code) }
 }

@@ -4,9 +4,7 @@
 #include "app/core/services/export_values.h"
 #include "app/core/services/workbook/sheet_model.h"
 #include "kit/clock.h"
-#include "kit/container.h"
 #include "kit/log.h"
-#include "kit/translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,17 +23,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcExcel, "qalvorin.exports.excel")
 
-// A label: the translation of `key`; where the tables have none, a text of our own.
-QString label(const char *key, const char *english = nullptr, const char *arabic = nullptr)
-{
-    const QString k = QString::fromLatin1(key);
-    const QString shown = feedback::translate(k);
-    if (shown != k || !english)
-        return shown;
-    const kit::Translations *translations = kit::Container::instance().find<kit::Translations>();
-    const bool isArabic = translations && translations->language() == QLatin1String("ar");
-    return QString::fromUtf8(isArabic && arabic ? arabic : english);
-}
+// A label: the translation of `key` in the current language (both tables hold every label).
+QString label(const char *key) { return feedback::translate(QString::fromLatin1(key)); }
 
 QString day(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 QString stamp() { return QString::number(kit::Clock::instance().now().toMSecsSinceEpoch()); }
@@ -281,7 +270,7 @@ std::optional<QString> ExcelExportService::exportInvoice(const kit::Json &invoic
         sheet.setText(d, 1, label("invoice_date") + QStringLiteral(": ") + textOf(invoice, "invoiceDate", day(kit::Clock::instance().now().date())),
                       CellStyle::text);
         header(sheet, d + 2,
-               {label("item", "Item"), label("quantity"), label("unit_price"), label("discount"), label("tax"), label("subtotal", "Subtotal", "المجموع")});
+               {label("item"), label("quantity"), label("unit_price"), label("discount"), label("tax"), label("subtotal")});
         row = d + 3;
         for (const kit::Json &item : listOf(invoice, "items")) {
             if (!item.is_object())
@@ -322,8 +311,8 @@ std::optional<QString> ExcelExportService::exportTrialBalance(QDate start, const
         SheetModel sheet(label("trial_balance_report"));
         sheet.setMerged(1, 5, label("trial_balance_report"), true, 16);
         sheet.setMerged(2, 5, periodLine(start, end), false, 0);
-        header(sheet, 4, {label("code"), label("account_name"), label("debit", "Debit", "مدين"), label("credit", "Credit", "دائن"),
-                          label("balance", "Balance", "الرصيد")});
+        header(sheet, 4, {label("code"), label("account_name"), label("debit"), label("credit"),
+                          label("balance")});
         int row = 5;
         for (const TrialBalanceRow &account : rows) {
             sheet.setText(row, 1, account.code.value_or(QStringLiteral("---")), CellStyle::text);
@@ -350,7 +339,8 @@ std::optional<QString> ExcelExportService::exportBalanceSheet(const QList<Balanc
         SheetModel sheet(label("balance_sheet_report"));
         sheet.setMerged(1, 3, label("balance_sheet_report"), true, 16);
         sheet.setMerged(2, 3, periodLine(start, end), false, 0);
-        header(sheet, 4, {label("account_name"), label("type"), label("balance", "Balance", "الرصيد")});
+        // Column B holds the account's sub-type, so it is headed as the account screens head it.
+        header(sheet, 4, {label("account_name"), label("sub_account_type"), label("balance")});
         int row = 5;
         kit::Decimal sum;
         for (const BalanceSheetAccount &account : accounts) {

@@ -23,6 +23,14 @@ const QString kSpoolerPrefix = QStringLiteral("WINDOWS:");
 
 QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+QString sendFailure(const QString &address, const QString &reason)
+{
+    QString text = QStringLiteral("Could not send to printer: ") + address;
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
 // A picture with transparent parts flattened onto white paper.
 QImage onWhite(const QImage &picture)
 {
@@ -350,7 +358,10 @@ QCoro::Task<void> KotPrintingService::sendBytesToPrinter(PrinterConnector &conne
 
     std::exception_ptr failure;
     try {
-        co_await connector.send(bytes, printer.type);
+        // A printer that did not take every byte has not printed the job: the job fails, so
+        // the caller can fall back or tell the cashier.
+        if (!co_await connector.send(bytes, printer.type))
+            throw PrintError(sendFailure(printer.address, connector.sendError(printer.type)));
         // Time for the printer to take the job in before the connection goes.
         qint64 settle = 200;
         if (printer.type == PrinterConnectionType::network)
@@ -374,7 +385,8 @@ QCoro::Task<void> KotPrintingService::printViaWindowsPrinter(PrinterConnector &c
     const QString wanted = name.trimmed();
     for (const QString &printer : installed) {
         if (printer.trimmed().toLower() == wanted.toLower()) {
-            co_await connector.spooler().submitRaw(wanted, bytes, QStringLiteral("Qalvorin"));
+            if (!co_await connector.spooler().submitRaw(wanted, bytes, QStringLiteral("Qalvorin")))
+                throw PrintError(QStringLiteral("Windows printer refused the job: ") + wanted);
             co_return;
         }
     }
@@ -388,7 +400,8 @@ QCoro::Task<void> KotPrintingService::sendBluetoothAuto(PrinterConnector &connec
     std::exception_ptr sppFailure;
     try {
         if (co_await connectBluetooth(connector, printer)) {
-            co_await connector.send(bytes, PrinterConnectionType::bluetooth);
+            if (!co_await connector.send(bytes, PrinterConnectionType::bluetooth))
+                throw PrintError(sendFailure(printer.address, connector.sendError(PrinterConnectionType::bluetooth)));
             co_await kit::sleep(250);
             co_await disconnectBluetoothSafe(connector);
             KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed via SPP"));
@@ -442,7 +455,8 @@ QCoro::Task<bool> KotPrintingService::connectBluetooth(PrinterConnector &connect
 QCoro::Task<void> KotPrintingService::sendBleChunked(PrinterConnector &connector, QByteArray bytes)
 {
     for (qsizetype offset = 0; offset < bytes.size(); offset += 120) {
-        co_await connector.send(bytes.mid(offset, 120), PrinterConnectionType::bluetooth);
+        if (!co_await connector.send(bytes.mid(offset, 120), PrinterConnectionType::bluetooth))
+            throw PrintError(QStringLiteral("Could not send to the Bluetooth printer"));
         co_await kit::sleep(30);
     }
 }

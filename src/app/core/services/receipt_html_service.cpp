@@ -37,6 +37,12 @@ QCoro::Task<Result<PosReceiptHtmlModel>> ReceiptHtmlService::getReceiptHtml(qint
             KIT_LOG(lcReceiptHtml, QStringLiteral("❌ ReceiptHtmlService: Error parsing response"), error);
             co_return fail(StatusRequest::serverException);
         }
+        // A reply that holds no receipt is no receipt: shown or printed it would be a blank.
+        if (model->htmlContent.trimmed().isEmpty()) {
+            KIT_LOG(lcReceiptHtml, QStringLiteral("❌ ReceiptHtmlService: The reply holds no receipt HTML"),
+                    QStringLiteral("InvoiceNo: ") + model->invoiceNo);
+            co_return fail(StatusRequest::failure);
+        }
         KIT_LOG(lcReceiptHtml, QStringLiteral("✅ ReceiptHtmlService: Receipt HTML loaded successfully"),
                 QStringLiteral("InvoiceNo: ") + model->invoiceNo);
         co_return std::move(*model);

@@ -14,8 +14,9 @@ class ReceiptHtmlService : public QObject
 public:
     using QObject::QObject;
 
-    // The transport's failure as it comes; a reply whose `success` is neither true nor 1 is
-    // failure; a reply that cannot be read is serverException.
+    // The transport's failure as it comes; a reply whose `success` is neither true nor 1, or
+    // that holds no HTML (none, empty or blank), is failure; a reply that cannot be read is
+    // serverException.
     QCoro::Task<Result<PosReceiptHtmlModel>> getReceiptHtml(qint64 saleId, qint64 locationId,
                                                             std::optional<QString> design = std::nullopt) const;
 };

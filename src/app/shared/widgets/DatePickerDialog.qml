@@ -44,8 +44,25 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     modal: true
     padding: 12
-    standardButtons: Dialog.Ok | Dialog.Cancel
     onAccepted: if (selected !== "") picked(selected)
+
+    // The buttons in the user's language (the standard ones would read OK and CANCEL in English).
+    footer: DialogButtonBox {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        AppButton {
+            objectName: "cancelButton"
+            kind: AppButton.Text
+            text: Tr.t("cancel")
+            onClicked: picker.reject()
+        }
+        AppButton {
+            objectName: "okButton"
+            kind: AppButton.Text
+            text: Tr.t("OK")
+            onClicked: picker.accept()
+        }
+    }
 
     // A popup lives outside the window's items: it takes the reading direction itself.
     ColumnLayout {
@@ -90,9 +107,14 @@ Dialog {
                 model: 7
                 delegate: Label {
                     required property int index
+                    objectName: "weekday" + index
                     width: 40
                     horizontalAlignment: Text.AlignHCenter
-                    text: grid.locale.dayName((grid.locale.firstDayOfWeek + index) % 7, Locale.ShortFormat)
+                    // The short name, or the one-letter name where the short one is a whole word
+                    // (Arabic: "الأربعاء" would run into its neighbours).
+                    readonly property int weekday: (grid.locale.firstDayOfWeek + index) % 7
+                    readonly property string shortName: grid.locale.dayName(weekday, Locale.ShortFormat)
+                    text: shortName.length > 3 ? grid.locale.dayName(weekday, Locale.NarrowFormat) : shortName
                     color: AppTheme.current.hintColor
                     font.pixelSize: 12
                 }

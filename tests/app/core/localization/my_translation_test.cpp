@@ -3,8 +3,10 @@
 #include "app/core/localization/my_translation.h"
 #include "kit/translations.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,42 +36,63 @@ protected:
 
 } // namespace
 
-TEST(MyTranslationTables, ListSizesKeysAndRepeats)
+// The lists begin with the pairs the application was given, in their order and with their
+// texts; entries added later come after them and never repeat one of their keys (a repeat
+// would replace the given text, the later pair winning).
+TEST(MyTranslationTables, GivenPairsStayAsTheyWere)
 {
-    const MyTranslation::Pairs en = MyTranslation::pairs(QStringLiteral("en"));
-    const MyTranslation::Pairs ar = MyTranslation::pairs(QStringLiteral("ar"));
-    EXPECT_EQ(en.size(), 1221);
-    EXPECT_EQ(ar.size(), 1267);
+    struct Given {
+        const char *language;
+        int pairs;
+        QByteArray sha256;
+    };
+    const Given given[] = {
+        {"en", 1221, "dd182c50d805c4722317e6ecdd4d203962de5d5a5f3e426d5cc9d37cef2d44db"},
+        {"ar", 1267, "744a14ca35ec3ffcb6285fc237e18886215714ab7782b15c92bc95f5cfe340b6"},
+    };
+    for (const Given &g : given) {
+        const MyTranslation::Pairs list = MyTranslation::pairs(QString::fromLatin1(g.language));
+        ASSERT_GE(list.size(), g.pairs) << g.language;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QSet<QString> givenKeys;
+        for (int i = 0; i < g.pairs; ++i) {
+            hash.addData(list[i].first.toUtf8().append('\0'));
+            hash.addData(list[i].second.toUtf8().append('\0'));
+            givenKeys.insert(list[i].first);
+        }
+        EXPECT_EQ(hash.result().toHex(), g.sha256) << g.language << ": a given pair was changed, moved or removed";
+        for (int i = g.pairs; i < list.size(); ++i)
+            EXPECT_FALSE(givenKeys.contains(list[i].first)) << g.language << ": added pair repeats " << list[i].first.toStdString();
+    }
     EXPECT_TRUE(MyTranslation::pairs(QStringLiteral("fr")).isEmpty());
 
+    // The given Arabic list repeats 23 keys (`waiter` three times); the English list none.
     QHash<QString, int> enCount, arCount;
-    for (const auto &pair : en)
+    for (const auto &pair : MyTranslation::pairs(QStringLiteral("en")))
         ++enCount[pair.first];
-    for (const auto &pair : ar)
+    for (const auto &pair : MyTranslation::pairs(QStringLiteral("ar")))
         ++arCount[pair.first];
-    EXPECT_EQ(enCount.size(), 1221) << "the English list holds no key twice";
-    QStringList repeated;
-    for (auto it = arCount.cbegin(); it != arCount.cend(); ++it) {
-        if (it.value() > 1)
-            repeated << it.key();
-    }
-    EXPECT_EQ(repeated.size(), 23);
+    EXPECT_EQ(std::count_if(enCount.cbegin(), enCount.cend(), [](int n) { return n > 1; }), 0);
+    EXPECT_EQ(std::count_if(arCount.cbegin(), arCount.cend(), [](int n) { return n > 1; }), 23);
     EXPECT_EQ(arCount.value(QStringLiteral("waiter")), 3);
 
     const MyTranslation::Tables tables = MyTranslation::keys();
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables[0].first, QStringLiteral("en"));
     EXPECT_EQ(tables[1].first, QStringLiteral("ar"));
+    EXPECT_EQ(keySet(tables[0].second).size(), enCount.size());
+    EXPECT_EQ(keySet(tables[1].second).size(), arCount.size());
+}
+
+// Every key stands in both tables, but for the two single digits the lists were given with
+// (`1` English only, `2` Arabic only), which keep the fallback of the lookup in sight.
+TEST(MyTranslationTables, BothTablesHoldTheSameKeys)
+{
+    const MyTranslation::Tables tables = MyTranslation::keys();
     const QSet<QString> enKeys = keySet(tables[0].second);
     const QSet<QString> arKeys = keySet(tables[1].second);
-    EXPECT_EQ(enKeys.size(), 1221);
-    EXPECT_EQ(arKeys.size(), 1243);
-    EXPECT_EQ((enKeys & arKeys).size(), 1201);
-    EXPECT_EQ((enKeys - arKeys).size(), 20);
-    EXPECT_EQ((arKeys - enKeys).size(), 42);
-    EXPECT_EQ((enKeys | arKeys).size(), 1263);
-    EXPECT_TRUE((enKeys - arKeys).contains(QStringLiteral("no_internet_connection")));
-    EXPECT_TRUE((arKeys - enKeys).contains(QStringLiteral("select_table")));
+    EXPECT_EQ(enKeys - arKeys, QSet<QString>{QStringLiteral("1")});
+    EXPECT_EQ(arKeys - enKeys, QSet<QString>{QStringLiteral("2")});
 }
 
 TEST(MyTranslationTables, TextsAreInTheirTablesLanguage)
@@ -114,7 +137,7 @@ TEST(MyTranslationTables, PlaceholdersOfBothLanguagesMatch)
             EXPECT_EQ(en, ar) << key.toStdString();
         }
     }
-    EXPECT_EQ(withPlaceholders, 20);
+    EXPECT_EQ(withPlaceholders, 21);
 }
 
 TEST_F(MyTranslationTest, LookupFallsBackByLanguageCodeThenEnglishThenKey)
@@ -125,8 +148,11 @@ TEST_F(MyTranslationTest, LookupFallsBackByLanguageCodeThenEnglishThenKey)
         QString expected;
     };
     const Case cases[] = {
-        {"ar", "no_internet_connection", QStringLiteral("No Internet Connection")},
-        {"en", "select_table", QStringLiteral("select_table")},
+        {"ar", "1", QStringLiteral("hi")},
+        {"en", "2", QStringLiteral("2")},
+        {"ar", "2", QStringLiteral("هلا")},
+        {"ar", "no_internet_connection", QStringLiteral("لا يوجد اتصال بالإنترنت")},
+        {"en", "select_table", QStringLiteral("Select Table")},
         {"ar", "select_table", QStringLiteral("اختر الطاولة")},
         {"en", "not_a_key_anywhere", QStringLiteral("not_a_key_anywhere")},
         {"ar", "not_a_key_anywhere", QStringLiteral("not_a_key_anywhere")},
@@ -142,7 +168,7 @@ TEST_F(MyTranslationTest, LookupFallsBackByLanguageCodeThenEnglishThenKey)
         {"en_US", "Salary", QStringLiteral("Salary")},
         {"ar-SA", "save", QStringLiteral(" حفظ")},
         {"fr", "save", QStringLiteral("Save")},
-        {"fr", "select_table", QStringLiteral("select_table")},
+        {"fr", "2", QStringLiteral("2")},
         {"", "save", QStringLiteral("save")},
     };
     for (const Case &c : cases)

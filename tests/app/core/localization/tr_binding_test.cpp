@@ -64,6 +64,6 @@ TEST(TrBinding, NoStoredLanguageStartsInArabic)
     MyApp app;
     ASSERT_TRUE(app.build());
     EXPECT_EQ(app.translations().language(), QStringLiteral("ar"));
-    EXPECT_EQ(app.translations().tr(QStringLiteral("no_internet_connection")), QStringLiteral("No Internet Connection"));
+    EXPECT_EQ(app.translations().tr(QStringLiteral("no_internet_connection")), QStringLiteral("لا يوجد اتصال بالإنترنت"));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 }

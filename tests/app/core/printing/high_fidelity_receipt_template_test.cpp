@@ -220,7 +220,7 @@ TEST_F(HighFidelityReceiptTemplateTest, LabelsFollowTheInterfaceLanguageOnlyInTh
     translations.setLocale(QStringLiteral("en"));
     const QStringList english = texts(build(sale(R"({"payment_lines": [{"amount": 80, "method": "cash"}]})")));
     EXPECT_TRUE(english.contains(QStringLiteral("Invoice No:  INV-9")));
-    EXPECT_TRUE(english.contains(QStringLiteral("simplified_tax_invoice")));  // no English entry: the key itself
+    EXPECT_TRUE(english.contains(QStringLiteral("Simplified Tax Invoice")));
     EXPECT_TRUE(english.contains(QStringLiteral("Settled:  80.00")));         // "paid" has no placeholder in English
     const QStringList bilingual = texts(build(sale(), {}, true));
     EXPECT_TRUE(bilingual.contains(QStringLiteral("رقم الفاتورة: INV-9")));

@@ -155,6 +155,29 @@ TEST_F(WorkbookTest, TrialBalanceAndBalanceSheet)
     EXPECT_EQ(sheet.number("C7"), 0.3);
 }
 
+// The column headings of the account workbooks read in the user's language, and the
+// balance sheet's second column is headed as the sub-type it holds.
+TEST_F(WorkbookTest, HeadingsInBothLanguages)
+{
+    struct Case {
+        const char *locale;
+        QStringList trialBalance; // C4 to E4
+        QString balanceSheetType; // B4
+    };
+    const Case cases[] = {
+        {"en_US", {"Debit", "Credit", "Balance"}, QStringLiteral("Sub Account Type")},
+        {"ar_SA", {"مدين", "دائن", "الرصيد"}, QStringLiteral("نوع الحساب الفرعي")},
+    };
+    for (const Case &c : cases) {
+        translations->setLocale(QString::fromLatin1(c.locale));
+        test::XlsxWorkbook trial = read(excel.exportTrialBalance(QDate(2025, 1, 1), {}, QDate(2025, 1, 31), {}));
+        EXPECT_EQ((QStringList{trial.text("C4"), trial.text("D4"), trial.text("E4")}), c.trialBalance) << c.locale;
+        test::XlsxWorkbook sheet = read(excel.exportBalanceSheet({}, QDate(2025, 1, 1), QDate(2025, 1, 31)));
+        EXPECT_EQ(sheet.text("B4"), c.balanceSheetType) << c.locale;
+        time.advance(1000); // a new file name for the next language
+    }
+}
+
 TEST_F(WorkbookTest, LedgerNamesAndReferences)
 {
     LedgerEntry withRef;

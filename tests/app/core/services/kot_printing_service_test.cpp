@@ -190,6 +190,42 @@ TEST_F(KotPrintingServiceTest, JammedPrinterTimesOutAndTheNextJobPrintsWhole)
     EXPECT_EQ(connections[1].bytes, small);
 }
 
+TEST_F(KotPrintingServiceTest, APrinterThatResetsMidJobFailsItAndTheNextJobPrintsWhole)
+{
+    test::LogCapture log;
+    // A receipt-sized picture: more than the printer's window, so it cannot all be taken in
+    // before the printer gives up on it.
+    QImage receipt(576, 2400, QImage::Format_RGB32);
+    receipt.fill(Qt::white);
+    const QByteArray raw(256 * 1024, 'A');
+    const QByteArray next = QByteArray("next job") + QByteArray(3000, 'B');
+
+    printer.resetNextConnectionAfter(500);
+    const QString failure = failureOf(service.sendRawBytes(raw, networkPrinter()));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Could not send to printer: 127.0.0.1 ("))) << failure.toStdString();
+
+    printer.resetNextConnectionAfter(500);
+    EXPECT_FALSE(finish(service.printImageDirect(png(receipt), networkPrinter())));
+    EXPECT_TRUE(log.contains(QStringLiteral("[IMAGE_DIRECT][network][127.0.0.1] ❌ error: Could not send to printer: 127.0.0.1")));
+    EXPECT_FALSE(log.contains(QStringLiteral("[IMAGE_DIRECT][network][127.0.0.1] ✅ printed")));
+
+    finish(service.sendRawBytes(next, networkPrinter()));
+    ASSERT_TRUE(printer.waitForJobs(3));
+    const auto connections = printer.connections();
+    ASSERT_EQ(connections.size(), 3);
+    EXPECT_TRUE(connections[0].reset);
+    EXPECT_TRUE(connections[1].reset);
+    EXPECT_FALSE(connections[2].reset);
+    EXPECT_EQ(connections[2].bytes, next);
+}
+
+TEST_F(KotPrintingServiceTest, ASpoolerThatRefusesTheJobFailsIt)
+{
+    const SavedPrinter kitchen = spoolerPrinter(QStringLiteral("WINDOWS:Kitchen"), {QStringLiteral("Kitchen")}, 80, false);
+    EXPECT_EQ(failureOf(service.sendRawBytes(QByteArray("ticket"), kitchen)), QStringLiteral("Windows printer refused the job: Kitchen"));
+    EXPECT_TRUE(spooled.isEmpty());
+}
+
 TEST_F(KotPrintingServiceTest, JobsStartedTogetherPrintOneAfterAnotherInStartOrder)
 {
     std::vector<QCoro::Task<void>> tasks;
@@ -272,6 +308,12 @@ TEST_F(KotPrintingServiceTest, UsbPrinters)
         unknown.name = name;
         EXPECT_EQ(failureOf(service.sendRawBytes(QByteArray("x"), unknown)), QStringLiteral("Could not connect to printer: usb-1"));
     }
+
+    // A device that opens but takes no bytes fails the job with the system's reason.
+    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("dev/lp0"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), root.filePath(QStringLiteral("dev/lp0"))));
+    const QString failure = failureOf(service.sendRawBytes(QByteArray("receipt bytes"), listed));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Could not send to printer: usb-1 ("))) << failure.toStdString();
 }
 
 TEST_F(KotPrintingServiceTest, SpoolerPrintersByInstalledName)

@@ -47,11 +47,17 @@ public:
         QString printer;
         QByteArray bytes;
     };
-    explicit FakeSpooler(QStringList installed, QList<Job> *jobs) : m_installed(std::move(installed)), m_jobs(jobs) {}
+    // With `accepts` false every job is refused (and not recorded).
+    explicit FakeSpooler(QStringList installed, QList<Job> *jobs, bool accepts = true)
+        : m_installed(std::move(installed)), m_jobs(jobs), m_accepts(accepts)
+    {
+    }
     // A copy: co_return of an lvalue would move the list away.
     QCoro::Task<QStringList> installedPrinters() override { co_return QStringList(m_installed); }
     QCoro::Task<bool> submitRaw(QString printerName, QByteArray bytes, QString) override
     {
+        if (!m_accepts)
+            co_return false;
         m_jobs->append({printerName, bytes});
         co_return true;
     }
@@ -59,6 +65,7 @@ public:
 private:
     QStringList m_installed;
     QList<Job> *m_jobs;
+    bool m_accepts;
 };
 
 class PrintingTest : public ::testing::Test
@@ -77,9 +84,9 @@ protected:
     }
 
     // The spooler printer "WINDOWS:<name>" on a fake spooler that has `installed`.
-    SavedPrinter spoolerPrinter(const QString &address, const QStringList &installed, int paperSize = 80)
+    SavedPrinter spoolerPrinter(const QString &address, const QStringList &installed, int paperSize = 80, bool accepts = true)
     {
-        PrinterConnector::instance().setSpooler(std::make_unique<FakeSpooler>(installed, &spooled));
+        PrinterConnector::instance().setSpooler(std::make_unique<FakeSpooler>(installed, &spooled, accepts));
         return SavedPrinter(QStringLiteral("2"), QStringLiteral("Kitchen"), PrinterConnectionType::network, address, 9100, paperSize);
     }
 

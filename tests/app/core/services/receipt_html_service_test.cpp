@@ -54,17 +54,23 @@ TEST_F(ReceiptHtmlServiceTest, ReadsTheReplyFromDataOrTheTopLevel)
     EXPECT_EQ(m.saleId, 42);
     EXPECT_EQ(m.locationId, 3);
 
-    // No data object: the top level; nothing sent reads as empty or none.
-    reply(R"({"success":true,"zatca_document":{"qr_code":"Q1"},"invoice_date":"yesterday"})");
+    // No data object: the top level; the rest that is not sent reads as empty or none.
+    reply(R"({"success":true,"html_content":"<p/>","zatca_document":{"qr_code":"Q1"},"invoice_date":"yesterday"})");
     result = test::run(service.getReceiptHtml(42, 3));
     ASSERT_TRUE(result.isSuccess());
-    EXPECT_EQ(result.value().htmlContent, QString());
+    EXPECT_EQ(result.value().htmlContent, QStringLiteral("<p/>"));
     EXPECT_EQ(result.value().invoiceNo, QString());
     EXPECT_EQ(result.value().qrCode, QStringLiteral("Q1"));
     EXPECT_FALSE(result.value().invoiceDate.has_value());
     EXPECT_FALSE(result.value().design.has_value());
     EXPECT_EQ(result.value().toJson().dump(),
-              R"({"html_content":"","design":null,"qr_code":"Q1","invoice_no":"","invoice_date":null,"sale_id":42,"location_id":3})");
+              R"({"html_content":"<p/>","design":null,"qr_code":"Q1","invoice_no":"","invoice_date":null,"sale_id":42,"location_id":3})");
+
+    // The record itself reads a missing HTML as empty.
+    QString error;
+    const std::optional<PosReceiptHtmlModel> bare = PosReceiptHtmlModel::fromJson(kit::Json::parse(R"({"data":null})"), 42, 3, &error);
+    ASSERT_TRUE(bare.has_value()) << error.toStdString();
+    EXPECT_EQ(bare->htmlContent, QString());
 }
 
 TEST_F(ReceiptHtmlServiceTest, RefusalsFailuresAndUnreadableReplies)
@@ -83,6 +89,12 @@ TEST_F(ReceiptHtmlServiceTest, RefusalsFailuresAndUnreadableReplies)
         {200, R"({"success":true,"data":{"html_content":5}})", StatusRequest::serverException, "Error parsing response"},
         {200, R"({"success":true,"data":{"invoice_date":20260305}})", StatusRequest::serverException, "Error parsing response"},
         {500, "{}", StatusRequest::serverfailure, "❌ ReceiptHtmlService: Failed to get receipt HTML | Status: "},
+        // A success that holds no receipt is not one: shown or printed it would be blank.
+        {200, R"({"success":true,"data":null})", StatusRequest::failure, "❌ ReceiptHtmlService: The reply holds no receipt HTML"},
+        {200, R"({"success":true,"data":{"html_content":"","invoice_no":"INV-9"}})", StatusRequest::failure,
+         "The reply holds no receipt HTML | InvoiceNo: INV-9"},
+        {200, R"({"success":true,"data":{"html_content":" \n\t "}})", StatusRequest::failure, "The reply holds no receipt HTML"},
+        {200, R"({"success":true})", StatusRequest::failure, "The reply holds no receipt HTML"},
     };
     for (const auto &c : cases) {
         test::LogCapture log;

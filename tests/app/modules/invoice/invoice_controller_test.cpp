@@ -64,7 +64,10 @@ TEST_F(InvoiceControllerTest, LoadPreselectsAndStartsWithOneEmptyLine)
 {
     openEditor();
     EXPECT_EQ(controller->pageStatus(), StatusRequest::success);
-    EXPECT_EQ(controller->contactLabels(), QStringList({"Acme Trading (C-5)", "Noor Stores ()"}));
+    // The code is isolated from the name (a Latin code beside an Arabic name keeps its brackets).
+    EXPECT_EQ(controller->contactLabels(),
+              QStringList({QStringLiteral("Acme Trading (\u2068C-5\u2069)"), QStringLiteral("Noor Stores (\u2068\u2069)")}));
+    EXPECT_EQ(controller->productLabels().value(0), QStringLiteral("Fresh Milk 1L (\u2068M1\u2069)"));
     EXPECT_EQ(controller->selectedCustomer()->id, 5);
     EXPECT_EQ(controller->selectedPaymentMethod()->name, QStringLiteral("Cash"));
     EXPECT_EQ(controller->products().at(1).sellingPrice, 12.5);
@@ -146,9 +149,9 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
     const kit::Json expected = kit::Json::parse(R"({"contact_id":5,"location_id":1,"transaction_date":"2026-01-01T09:00:00.000",)"
                                                 R"("discount_type":"fixed","discount_amount":"5.75","tax_id":null,"products":[)"
                                                 R"({"product_id":1,"variation_id":11,"quantity":3.0,"unit_price":20.0,"unit_price_inc_tax":23.0,)"
-                                                R"("line_discount_type":"fixed","line_discount_amount":"2.3","item_tax":3.0,"tax_id":null},)"
+                                                R"("line_discount_type":"fixed","line_discount_amount":2.3,"item_tax":3.0,"tax_id":null},)"
                                                 R"({"product_id":2,"variation_id":22,"quantity":1.0,"unit_price":10.869565217391305,)"
-                                                R"("unit_price_inc_tax":12.5,"line_discount_type":"percentage","line_discount_amount":"10",)"
+                                                R"("unit_price_inc_tax":12.5,"line_discount_type":"percentage","line_discount_amount":10.0,)"
                                                 R"("item_tax":1.6304347826086953,"tax_id":null}],)"
                                                 R"("payment":[{"amount":0,"method":"cash","account_id":31}],)"
                                                 R"("additional_notes":"Sales","ref_no":"INV-1"})");

@@ -51,14 +51,16 @@ struct ProgramRun {
     NotificationService notifications;
 };
 
-// Local time is UTC while alive (set before the clock and the stores are made).
-struct UtcZone {
-    UtcZone() : previous(qgetenv("TZ"))
+// Local time is `zone` while alive, then what it was before.
+struct LocalZone {
+    explicit LocalZone(const char *zone) : previous(qgetenv("TZ"))
     {
-        qputenv("TZ", "UTC");
+        qputenv("TZ", zone);
         tzset();
     }
-    ~UtcZone()
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+    ~LocalZone()
     {
         if (previous.isEmpty())
             qunsetenv("TZ");
@@ -67,6 +69,11 @@ struct UtcZone {
         tzset();
     }
     QByteArray previous;
+};
+
+// Local time is UTC while alive (set before the clock and the stores are made).
+struct UtcZone : LocalZone {
+    UtcZone() : LocalZone("UTC") {}
 };
 
 class ReminderFixture : public ::testing::Test, private UtcZone

@@ -4,6 +4,8 @@
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
 #include "app/modules/reminder/controllers/reminder_form_controller.h"
+#include "kit/key_value_store.h"
+#include "kit/translations.h"
 #include "support/auth_fixture.h"
 
 namespace {
@@ -95,6 +97,59 @@ TEST_F(ReminderFormTest, EditAcceptsThePastAndKeepsTheLink)
     form.setTitle(QString());
     EXPECT_FALSE(form.save());
     EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("خطأ"), QStringLiteral("الرجاء إدخال عنوان التذكير")));
+}
+
+TEST_F(ReminderFormTest, ATimeTheClocksSkipBecomesTheFirstTimeAfterItAndIsNeverLost)
+{
+    ::reminder_test::LocalZone berlin("Europe/Berlin"); // on 2026-03-29 the clocks go from 02:00 to 03:00
+    ASSERT_FALSE(QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid());
+    const QString warning = feedback::translate(QStringLiteral("warning"));
+    const QString movedTo3 = kit::Translations::fill(feedback::translate(QStringLiteral("reminder_time_skipped")),
+                                                     {{QStringLiteral("time"), QStringLiteral("03:00")}});
+    const QDateTime three(QDate(2026, 3, 29), QTime(3, 0));
+
+    // A daily reminder at 02:30, edited to the day of the change.
+    test::run(controller->addReminder(QStringLiteral("Medicine"), QString(), QDateTime(QDate(2026, 3, 28), QTime(2, 30)),
+                                      QStringLiteral("daily"), std::nullopt, std::nullopt));
+    ReminderFormController edit(*controller, controller->items().constFirst());
+    edit.chooseDate(QDate(2026, 3, 29));
+    EXPECT_EQ(edit.dateText(), QStringLiteral("2026-03-29"));
+    EXPECT_EQ(edit.timeText(), QStringLiteral("03:00"));
+    EXPECT_TRUE(notices.has(feedback::Kind::infoSnackbar, warning, movedTo3));
+    ASSERT_TRUE(edit.save());
+    test::processEvents();
+    EXPECT_EQ(controller->items().constFirst().dateTime, three);
+    EXPECT_EQ(env.keyValue().read(QStringLiteral("reminders"))[0]["dateTime"], "2026-03-29T03:00:00.000");
+    bool armed = false;
+    for (const ScheduledAlarm &alarm : run.scheduler.pending())
+        armed = armed || (alarm.periodSeconds == 0 && alarm.time == three);
+    EXPECT_TRUE(armed);
+
+    // The add form takes the same pick as the first time after it, not as a time in the past.
+    ReminderFormController add(*controller, now());
+    add.setTitle(QStringLiteral("Call"));
+    add.chooseDate(QDate(2026, 3, 29));
+    add.chooseTime(2, 30);
+    EXPECT_EQ(add.timeText(), QStringLiteral("03:00"));
+    ASSERT_TRUE(add.save());
+    test::processEvents();
+    ASSERT_EQ(controller->items().size(), 2);
+    EXPECT_EQ(controller->items().at(1).dateTime, three);
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("خطأ في الوقت"), QStringLiteral("لا يمكن تحديد وقت في الماضي")));
+
+    // A skipped time already in the store is read as the first time after it; a reminder
+    // without a time is never stored.
+    kit::Json stored = env.keyValue().read(QStringLiteral("reminders"));
+    stored[1]["dateTime"] = "2026-03-29T02:30:00.000";
+    ASSERT_TRUE(env.keyValue().write(QStringLiteral("reminders"), stored));
+    test::run(controller->addReminder(QStringLiteral("No time"), QString(), QDateTime(), QStringLiteral("none"), std::nullopt, std::nullopt));
+    ReminderModel timeless = controller->items().constFirst();
+    timeless.dateTime = QDateTime();
+    test::run(controller->updateReminder(timeless));
+    const std::unique_ptr<ReminderController> restarted = makeController(run);
+    ASSERT_EQ(restarted->items().size(), 2);
+    EXPECT_EQ(restarted->items().at(0).dateTime, three);
+    EXPECT_EQ(restarted->items().at(1).dateTime, three);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/modules/report/controllers/reports_controller.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/excel_export_service.h"
 #include "app/modules/report/bindings/reports_binding.h"
 #include "kit/container.h"
@@ -64,30 +65,64 @@ TEST_F(ReportsControllerTest, OwnerEquityTable)
 {
     struct Case {
         const char *name;
-        QList<TrialBalanceRow> rows;
-        double contributions, withdrawals, netIncome, ending;
+        QList<TrialBalanceRow> rows, opening;
+        double contributions, withdrawals, netIncome, beginning, ending;
     };
     const QList<Case> cases{
         {"capital, drawings, income and expense",
          {tb("equity", "Owner Capital", 0, 10000), tb("equity", "Owner Drawings", 2000, 0), tb("income", "Sales", 0, 5000),
           tb("expense", "Rent", 3000, 0)},
-         10000, 2000, 2000, 10000},
-        {"Arabic distributions word and a capital E", {tb("equity", "توزيعات الأرباح السنوية", 700, 0), tb("Equity", "Other", 0, 50)}, 0, 700, 0, -700},
-        {"cents stay exact", {tb("income", "A", 0, 0.30), tb("expense", "B", 0.10, 0), tb("expense", "C", 0.20, 0)}, 0, 0, 0, 0},
+         {},
+         10000, 2000, 2000, 0, 10000},
+        {"Arabic distributions word and a capital E", {tb("equity", "توزيعات الأرباح السنوية", 700, 0), tb("Equity", "Other", 0, 50)}, {}, 0, 700, 0, 0, -700},
+        {"cents stay exact", {tb("income", "A", 0, 0.30), tb("expense", "B", 0.10, 0), tb("expense", "C", 0.20, 0)}, {}, 0, 0, 0, 0, 0},
+        // The equity the books hold at the period's start is where the statement starts.
+        {"opening capital", {tb("income", "Sales", 0, 1000)}, {tb("equity", "Owner Capital", 0, 5000)}, 0, 0, 1000, 5000, 6000},
+        {"opening capital, drawings and earlier profit, then more capital",
+         {tb("equity", "Owner Capital", 0, 500)},
+         {tb("equity", "Owner Capital", 0, 10000), tb("equity", "Owner Drawings", 2000, 0), tb("income", "Sales", 0, 3000),
+          tb("expense", "Rent", 1000.10, 0)},
+         500, 0, 0, 9999.90, 10499.90},
+        {"an opening loss", {}, {tb("equity", "Owner Capital", 0, 100), tb("expense", "Rent", 300, 0)}, 0, 0, 0, -200, -200},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const kit::Json data = ReportsController::calculateOwnerEquity(c.rows, QDate(2025, 3, 31));
+        const kit::Json data = ReportsController::calculateOwnerEquity(c.rows, QDate(2025, 3, 31), c.opening);
         EXPECT_EQ(at(data, "owner_contributions"), c.contributions);
         EXPECT_EQ(at(data, "owner_withdrawals"), c.withdrawals);
         EXPECT_EQ(at(data, "net_income"), c.netIncome);
+        EXPECT_EQ(at(data, "beginning_balance"), c.beginning);
         EXPECT_EQ(at(data, "ending_balance"), c.ending);
-        EXPECT_EQ(at(data, "beginning_balance"), 0.0);
         EXPECT_EQ(data.at("end_date"), "2025-03-31");
     }
     // Exactly zero, so the screen shows 0.00 and not -0.00.
     const kit::Json cents = ReportsController::calculateOwnerEquity(cases[2].rows, QDate(2025, 3, 31));
     EXPECT_FALSE(std::signbit(at(cents, "net_income")));
+    EXPECT_FALSE(std::signbit(at(cents, "beginning_balance")));
+}
+
+TEST_F(ReportsControllerTest, OwnerEquityStartsFromTheOpeningTrialBalance)
+{
+    // The period's trial balance holds its income; the one up to the day before, the capital.
+    server.on("GET", kTrialBalance, [](const test::RecordedRequest &request) {
+        const bool opening = QUrlQuery(request.query).queryItemValue("from") == QStringLiteral("2000-01-01");
+        test::ScriptedReply reply;
+        reply.body = opening ? R"({"data": {"rows": [{"account_type": "equity", "name": "Owner Capital", "credit": 5000}], "totals": {}}})"
+                             : R"({"data": {"rows": [{"account_type": "income", "name": "Sales", "credit": 1000}], "totals": {}}})";
+        return reply;
+    });
+    openReports();
+    controller->setStartDate(QDate(2025, 3, 1));
+    controller->setEndDate(QDate(2025, 3, 31));
+    controller->setReportType(QStringLiteral("owner_equity"));
+    test::run(controller->showReport());
+    ASSERT_EQ(controller->status(), StatusRequest::success);
+    EXPECT_EQ(at(controller->ownerEquity(), "beginning_balance"), 5000);
+    EXPECT_EQ(at(controller->ownerEquity(), "net_income"), 1000);
+    EXPECT_EQ(at(controller->ownerEquity(), "ending_balance"), 6000);
+    const QVariantMap shown = controller->ownerEquityView();
+    EXPECT_EQ(shown.value("beginning").toString(), ReportsController::money(5000));
+    EXPECT_EQ(shown.value("ending").toString(), ReportsController::money(6000));
 }
 
 TEST_F(ReportsControllerTest, CashFlowTable)
@@ -150,6 +185,38 @@ TEST_F(ReportsControllerTest, ComputedStatementsAskForTheOpeningBalanceUpToTheDa
     EXPECT_EQ(at(controller->cashFlow(), "total_operating"), 100);
     // The trial-balance screen's own rows are not touched by the computed statements.
     EXPECT_TRUE(controller->trialBalanceRows().isEmpty());
+}
+
+TEST_F(ReportsControllerTest, LedgerDetailsNameTheMovementInTheUsersLanguage)
+{
+    server.on("GET", kLedger, 200,
+              R"({"data": {"rows": [
+                  {"id": 1, "date": "2025-03-01", "type": "debit", "amount": 10, "sub_type": "journal_entry"},
+                  {"id": 2, "date": "2025-03-02", "type": "debit", "amount": 10, "sub_type": "transfer"},
+                  {"id": 3, "date": "2025-03-03", "type": "debit", "amount": 10, "sub_type": "transfer", "reference": "TR-3"},
+                  {"id": 4, "date": "2025-03-04", "type": "debit", "amount": 10, "sub_type": "manual"}]}})");
+    kit::Translations *translations = kit::Container::instance().put(std::make_unique<kit::Translations>());
+    MyTranslation::install(*translations);
+    struct Case {
+        const char *locale;
+        QStringList details;
+    };
+    const Case cases[] = {
+        {"en", {"Journal Entry", "Transfer", "TR-3", "manual"}},
+        {"ar", {"قيد يومية", "تحويل", "TR-3", "manual"}},
+    };
+    openReports();
+    for (const Case &c : cases) {
+        translations->setLocale(QString::fromLatin1(c.locale));
+        controller->setReportType(QStringLiteral("ledger"));
+        controller->selectAccount(9);
+        test::run(controller->showReport());
+        QStringList details;
+        for (const QVariant &row : controller->ledgerView())
+            details << row.toMap().value("details").toString();
+        EXPECT_EQ(details, c.details) << c.locale;
+    }
+    MyTranslation::uninstall(*translations);
 }
 
 TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsAt200)

@@ -69,6 +69,13 @@ QCoro::Task<bool> PrinterConnector::send(QByteArray bytes, PrinterConnectionType
     co_return co_await m_network->send(bytes);
 }
 
+QString PrinterConnector::sendError(PrinterConnectionType type) const
+{
+    if (type == PrinterConnectionType::bluetooth)
+        return QString();
+    return type == PrinterConnectionType::usb ? m_usb->lastError() : m_network->lastError();
+}
+
 QCoro::Task<bool> PrinterConnector::disconnect(PrinterConnectionType type)
 {
     if (type == PrinterConnectionType::bluetooth)

@@ -72,6 +72,8 @@ public:
     // Bluetooth inputs are refused with an error (no Bluetooth side on this desktop).
     QCoro::Task<bool> connect(PrinterConnectionInput input, PrinterConnectionType type);
     QCoro::Task<bool> send(QByteArray bytes, PrinterConnectionType type);
+    // Why the last send of that side gave false.
+    QString sendError(PrinterConnectionType type) const;
     QCoro::Task<bool> disconnect(PrinterConnectionType type);
 
     QCoro::Task<Turn> waitTurn(PrinterSide side);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -90,6 +91,7 @@ void UsbPrinterPort::writeSome()
         if (written < 0 && errno == EINTR)
             continue;
         m_failed = true;
+        m_error = written < 0 ? QString::fromLocal8Bit(::strerror(errno)) : QStringLiteral("the printer took no bytes");
         break;
     }
     if (m_notifier)
@@ -99,8 +101,11 @@ void UsbPrinterPort::writeSome()
 
 QCoro::Task<bool> UsbPrinterPort::send(QByteArray bytes)
 {
-    if (m_fd < 0)
+    m_error.clear();
+    if (m_fd < 0) {
+        m_error = QStringLiteral("not open");
         co_return false;
+    }
     m_failed = false;
     m_pending = bytes;
     if (!m_notifier) {
@@ -136,5 +141,6 @@ void UsbPrinterPort::abort()
 {
     close();
     m_failed = true;
+    m_error = QStringLiteral("the job was stopped");
     Q_EMIT progressed();
 }

@@ -35,8 +35,9 @@ public:
     // false when none matches or it cannot be opened.
     bool open(const QString &name);
     // Writes every byte to the opened printer; false when none is open, writing fails or
-    // the port is aborted first.
+    // the port is aborted first; lastError() then says why.
     QCoro::Task<bool> send(QByteArray bytes);
+    QString lastError() const { return m_error; }
     bool close();
     void abort();
 
@@ -52,4 +53,5 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;
     bool m_failed = false;
+    QString m_error;
 };

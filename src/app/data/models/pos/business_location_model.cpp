@@ -2,12 +2,20 @@
 
 #include "app/data/models/pos/pos_json.h"
 
+#include <limits>
+
 std::optional<BusinessLocation> BusinessLocation::fromJson(const kit::Json &json, QString *error)
 {
     return pos::guardRead<BusinessLocation>(json, error, [&] {
         using namespace pos;
         BusinessLocation l;
-        l.id = integer(at(json, "id"));
+        // A location id travels as an integer in every request; one that does not read as a
+        // whole number from 1 to the integer range would turn into location 0.
+        const std::optional<qint64> id = integerOrNone(at(json, "id"));
+        if (!id || *id < 1 || *id > std::numeric_limits<int>::max())
+            readFailure("id: expected a location id from 1 to " + std::to_string(std::numeric_limits<int>::max()) + ", got "
+                        + textForm(at(json, "id")).toStdString());
+        l.id = *id;
         l.businessId = integer(at(json, "business_id"));
         l.name = textOr(at(json, "name"), QString());
         l.locationId = text(at(json, "location_id"));

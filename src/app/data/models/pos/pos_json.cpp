@@ -195,7 +195,10 @@ std::optional<qint64> strictInteger(const Json &value, std::string_view key)
 
 // ---- decimal numbers --------------------------------------------------------------------
 
-std::optional<double> parseDecimal(const QString &text)
+namespace {
+
+// The decimal grammar alone: the value may be an infinity when the exponent is out of range.
+std::optional<double> decimalText(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -205,12 +208,6 @@ std::optional<double> parseDecimal(const QString &text)
     auto digit = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
     if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))
         ++i;
-    const QStringView rest = QStringView(t).mid(i);
-    if (rest == u"Infinity")
-        return t[0] == QLatin1Char('-') ? -std::numeric_limits<double>::infinity()
-                                        : std::numeric_limits<double>::infinity();
-    if (rest == u"NaN")
-        return std::numeric_limits<double>::quiet_NaN();
     bool digits = false;
     while (digit(i)) {
         ++i;
@@ -240,13 +237,45 @@ std::optional<double> parseDecimal(const QString &text)
     return QLocale::c().toDouble(t);
 }
 
+} // namespace
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    const std::optional<double> value = decimalText(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+bool isRefusedAmount(const QString &text)
+{
+    QString t = text.trimmed().toLower();
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    if (t == QLatin1String("nan") || t == QLatin1String("inf") || t == QLatin1String("infinity"))
+        return true;
+    const std::optional<double> value = decimalText(text);
+    return value && !isUsableAmount(*value);
+}
+
+bool isUsableAmount(double value) { return std::isfinite(value) && std::fabs(value) <= kAmountBound; }
+
+std::optional<double> typedAmount(const QString &text)
+{
+    const std::optional<double> value = parseDecimal(text);
+    if (!value || !isUsableAmount(*value))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> numberOrNone(const Json &value)
 {
     if (value.is_null())
         return std::nullopt;
-    if (value.is_number())
-        return value.get<double>();
-    return parseDecimal(textForm(value));
+    const std::optional<double> read = value.is_number() ? std::optional<double>(value.get<double>()) : parseDecimal(textForm(value));
+    if (!read || !isUsableAmount(*read))
+        return std::nullopt;
+    return read;
 }
 
 double number(const Json &value) { return numberOrNone(value).value_or(0.0); }
@@ -257,7 +286,10 @@ std::optional<double> strictNumber(const Json &value, std::string_view key)
         return std::nullopt;
     if (!value.is_number())
         readFailure(std::string(key) + ": expected a number, got " + describe(value));
-    return value.get<double>();
+    const double read = value.get<double>();
+    if (!isUsableAmount(read))
+        return std::nullopt;
+    return read;
 }
 
 double firstNumber(const Json &object, std::initializer_list<std::string_view> keys)

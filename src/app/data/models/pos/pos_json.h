@@ -73,13 +73,29 @@ std::optional<qint64> strictInteger(const Json &value, std::string_view key);
 
 // ---- decimal numbers --------------------------------------------------------------------
 
-// A decimal number in text ("12.5", "1e3", " 7 "); none for "1,250.00" or "abc".
+// No amount, quantity or rate of a shop comes near this; a number beyond it is a fault (a
+// mistyped exponent, a corrupt reply) and is not taken as a value.
+inline constexpr double kAmountBound = 1e12;
+
+// A finite decimal number in text ("12.5", "1e3", " 7 "); none for "1,250.00", "abc",
+// "NaN", "Infinity", "inf" and a number too large for a double ("1e999").
 std::optional<double> parseDecimal(const QString &text);
+// The one reader of typed amounts (prices, quantities, discounts, payments): a finite decimal
+// number within kAmountBound either way; none for blank text and for anything else.
+std::optional<double> typedAmount(const QString &text);
+// Text meant as a number that is no usable amount: "NaN", "Infinity" or "inf" in any letter
+// case and with a sign, or a decimal number beyond kAmountBound ("1e999", "1e13"). Blank
+// text and other words are not (fields that count them as 0 keep doing so).
+bool isRefusedAmount(const QString &text);
+// Whether a number lies within kAmountBound either way (NaN and infinities do not).
+bool isUsableAmount(double value);
 // Null gives 0, a number as a double, anything else its text parsed (0 when that fails).
 double number(const Json &value);
-// As number(), but none for null and for an unparsable text.
+// The one reader of numbers in replies: as number(), but none for null and for an unparsable
+// text; a number beyond kAmountBound counts as unparsable.
 std::optional<double> numberOrNone(const Json &value);
-// A number or null (none); any other value fails the reading.
+// A number or null (none); any other value fails the reading. A number beyond kAmountBound
+// is none, so the field takes its default.
 std::optional<double> strictNumber(const Json &value, std::string_view key);
 // The first of the keys whose numberOrNone() gives a value; 0 when none does.
 double firstNumber(const Json &object, std::initializer_list<std::string_view> keys);

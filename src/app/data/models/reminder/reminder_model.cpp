@@ -38,6 +38,14 @@ std::optional<ReminderModel> ReminderModel::fromMap(const kit::Json &map)
     if (!id || !title || !description || !when || !repeatType)
         return std::nullopt;
     QDateTime dateTime = QDateTime::fromString(*when, Qt::ISODateWithMs);
+    if (!dateTime.isValid()) {
+        // A local time without a zone that does not exist on its day: the reminder is kept,
+        // at the first time after it.
+        const qsizetype t = when->indexOf(QLatin1Char('T'));
+        const QDate day = t > 0 ? QDate::fromString(when->left(t), Qt::ISODate) : QDate();
+        const QTime time = t > 0 ? QTime::fromString(when->mid(t + 1), Qt::ISODateWithMs) : QTime();
+        dateTime = existingLocalTime(day, time);
+    }
     if (!dateTime.isValid())
         return std::nullopt;
     if (dateTime.timeSpec() != Qt::LocalTime) // a time written with a zone names that moment
@@ -52,4 +60,25 @@ std::optional<ReminderModel> ReminderModel::fromMap(const kit::Json &map)
         *field = kit::fromStd(map[key].get<std::string>());
     }
     return reminder;
+}
+
+QDateTime ReminderModel::existingLocalTime(QDate day, QTime time, bool *moved)
+{
+    if (moved)
+        *moved = false;
+    const QDateTime asked(day, time);
+    if (asked.isValid() || !day.isValid() || !time.isValid())
+        return asked;
+    // Skipped hours are whole minutes long and less than a day: the first minute after the
+    // asked one that exists ends the gap.
+    const int askedMinute = time.hour() * 60 + time.minute();
+    for (int minute = askedMinute + 1; minute <= askedMinute + 24 * 60; ++minute) {
+        const QDateTime candidate(day.addDays(minute / (24 * 60)), QTime((minute % (24 * 60)) / 60, minute % 60));
+        if (candidate.isValid()) {
+            if (moved)
+                *moved = true;
+            return candidate;
+        }
+    }
+    return asked;
 }

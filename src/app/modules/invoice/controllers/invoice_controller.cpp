@@ -109,11 +109,22 @@ void InvoiceController::setDiscountType(const QString &type)
     calculateFinalTotals();
 }
 
+namespace {
+
+// "name (code)" for the pickers. The code is isolated from the name, so that beside an Arabic
+// name a Latin code keeps its brackets on both sides of it and the whole stays in order.
+QString nameWithCode(const QString &name, const QString &code)
+{
+    return name + QStringLiteral(" (\u2068") + code + QStringLiteral("\u2069)");
+}
+
+} // namespace
+
 QStringList InvoiceController::contactLabels() const
 {
     QStringList out;
     for (const ContactModel &c : m_contacts)
-        out << c.label();
+        out << nameWithCode(c.name, c.contactId.value_or(QString()));
     return out;
 }
 
@@ -121,7 +132,7 @@ QStringList InvoiceController::productLabels() const
 {
     QStringList out;
     for (const ProductModel &p : m_products)
-        out << p.label();
+        out << nameWithCode(p.name, p.sku);
     return out;
 }
 
@@ -350,7 +361,9 @@ kit::Json InvoiceController::saveBody() const
         line["unit_price"] = f.p;
         line["unit_price_inc_tax"] = f.g;
         line["line_discount_type"] = kit::toStd(item->discountType());
-        line["line_discount_amount"] = kit::toStd(amountText(f.discount));
+        // A number, as the line's quantity and prices are: a server that validates it as one
+        // refuses the invoice otherwise. (The invoice's own discount_amount goes as typed text.)
+        line["line_discount_amount"] = f.d;
         line["item_tax"] = f.g - f.p;
         line["tax_id"] = nullptr;
         products.push_back(std::move(line));

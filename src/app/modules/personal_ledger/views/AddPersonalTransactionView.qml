@@ -59,11 +59,14 @@ Page {
             contentHeight: form.implicitHeight + 24
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { }
+            ScrollBar.vertical: ScrollBar { id: formBar }
 
             ColumnLayout {
                 id: form
-                width: scroller.width
+                // The scroll bar keeps a lane of its own at the end edge (the left in Arabic).
+                readonly property real lane: formBar.width + 4
+                width: scroller.width - lane
+                x: Tr.rightToLeft ? lane : 0
                 spacing: 14
 
                 Rectangle {

@@ -22,6 +22,7 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcRegister, "qalvorin.pos.cash_register")
+Q_LOGGING_CATEGORY(lcUi, "qalvorin.pos.ui")
 
 const QString kCashierRoute = QStringLiteral("/pos/cashier");
 const QString kErrorTitle = QStringLiteral("error_title");
@@ -436,3 +437,12 @@ bool PosCashRegisterController::isCashier() const
 }
 
 void PosCashRegisterController::leaveToDashboard() { nav::offAllNamed(QStringLiteral("/home_view")); }
+
+void PosCashRegisterController::systemBack()
+{
+    if (isCashier())
+        return;
+    const kit::Router *router = nav::router();
+    KIT_LOG(lcUi, QStringLiteral("🔙 Admin back pressed | route=") + (router ? router->currentRoute() : QString()));
+    leaveToDashboard();
+}

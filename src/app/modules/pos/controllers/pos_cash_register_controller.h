@@ -72,6 +72,9 @@ public:
     // The gate with an open register: on to the cashier screen unless already there.
     Q_INVOKABLE void forwardToCashier() { goToCashierUnlessThere(); }
     Q_INVOKABLE void leaveToDashboard();
+    // The desktop's back action on the gate: it never pops the gate; staff who are not
+    // cashiers go to the staff home as by the back arrow, a cashier stays.
+    void systemBack();
     StatusRequest shiftDetailsStatus() const { return m_shiftDetailsStatus; }
     const std::optional<PosCashRegisterModel> &cashRegister() const { return m_cashRegister; }
     bool hasCashRegister() const { return m_cashRegister.has_value(); }

@@ -1,5 +1,6 @@
 #include "app/modules/pos/controllers/pos_customer_controller.h"
 
+#include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 
 #include "app/core/functions/user_feedback.h"
@@ -202,10 +203,8 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
 
 kit::Json PosCustomerController::createBody(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
 {
-    bool ok = false;
-    double limit = creditLimit.trimmed().toDouble(&ok);
-    if (!ok)
-        limit = 0;
+    // Text that is not a finite amount ("NaN", "inf", "1e999") is no limit, like any other.
+    const double limit = pos::typedAmount(creditLimit).value_or(0);
     kit::Json body = kit::Json::object();
     body["name"] = name.toStdString();
     body["mobile"] = mobile.isEmpty() ? kit::Json(nullptr) : kit::Json(mobile.toStdString());

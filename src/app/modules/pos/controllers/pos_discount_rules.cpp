@@ -47,4 +47,39 @@ QList<PosDiscountModel> byPriority(QList<PosDiscountModel> rules)
     return rules;
 }
 
+std::optional<PosDiscountModel> bestRule(const PosProductModel &product, const QList<PosDiscountModel> &rules, const QDateTime &now,
+                                         int *qualifying)
+{
+    const QString variation = QString::number(product.variationId);
+    QList<PosDiscountModel> matching;
+    for (const PosDiscountModel &rule : rules) {
+        if (!rule.isActive || !isWithinWindow(rule, now))
+            continue;
+        if (variationKeyTexts(rule).contains(variation)) {
+            matching << rule;
+            continue;
+        }
+        const bool categorySet = rule.categoryId && *rule.categoryId != 0;
+        const bool brandSet = rule.brandId && *rule.brandId != 0;
+        const bool categoryMatches = categorySet && product.categoryId == rule.categoryId;
+        const bool brandMatches = brandSet && product.brandId == rule.brandId;
+        if ((categorySet && brandSet) ? (categoryMatches && brandMatches) : (categoryMatches || brandMatches))
+            matching << rule;
+    }
+    if (qualifying)
+        *qualifying = int(matching.size());
+    if (matching.isEmpty())
+        return std::nullopt;
+    return byPriority(matching).first();
+}
+
+std::optional<StartingDiscount> startingLineDiscount(const PosProductModel &product, const std::optional<PosDiscountModel> &rule)
+{
+    if (product.discount && product.discount->type == QLatin1String("fixed"))
+        return StartingDiscount{product.discount->amount, product.discount->name, true};
+    if (rule && rule->discountType == QLatin1String("fixed"))
+        return StartingDiscount{rule->discountAmount, rule->name, false};
+    return std::nullopt;
+}
+
 } // namespace PosDiscountRules

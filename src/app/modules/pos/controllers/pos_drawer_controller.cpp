@@ -7,6 +7,8 @@
 #include "kit/log.h"
 #include "kit/router.h"
 
+#include <memory>
+
 namespace {
 Q_LOGGING_CATEGORY(lcDrawer, "qalvorin.pos.drawer")
 
@@ -59,10 +61,26 @@ void PosDrawerController::openEntry(const QString &entry, const QString &route)
 {
     if (m_busy)
         return;
-    m_busy = true;
     KIT_LOG(lcDrawer, QStringLiteral("Drawer->") + entry + QStringLiteral(" | route=") + currentRoute());
-    nav::toNamed(route);
-    m_busy = false;
+    kit::Router *router = nav::router();
+    if (!router || !router->toNamed(route) || !router->current())
+        return;
+    // The entry stays busy while the screen it opened is on the stack: a second tap that
+    // arrives before that screen covers the menu opens nothing more.
+    m_busy = true;
+    const int opened = router->current()->id;
+    auto release = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto done = [this, release] {
+        for (const QMetaObject::Connection &connection : std::as_const(*release))
+            disconnect(connection);
+        release->clear();
+        m_busy = false;
+    };
+    *release << connect(router, &kit::Router::entryClosed, this, [opened, done](int closed, const QVariant &) {
+        if (closed == opened)
+            done();
+    });
+    *release << connect(router, &QObject::destroyed, this, done);
 }
 
 void PosDrawerController::processReturn()

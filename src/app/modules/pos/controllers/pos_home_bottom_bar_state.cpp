@@ -3,6 +3,8 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/controllers/parts/pos_money.h"
 #include "app/modules/pos/services/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
@@ -13,8 +15,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcPaymentBar, "qalvorin.pos.payment_bar")
-
-constexpr double kTolerance = 0.01;
 
 QString listText(const QStringList &items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
 
@@ -39,12 +39,9 @@ PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, 
     recalculatePreview();
 }
 
-double PosMultiPaymentDialogState::readAmount(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
-}
+double PosMultiPaymentDialogState::readAmount(const QString &text) { return pos::typedAmount(text).value_or(0); }
+
+bool PosMultiPaymentDialogState::isReadable(const QString &text) { return !pos::isRefusedAmount(text); }
 
 double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
 
@@ -162,20 +159,22 @@ void PosMultiPaymentDialogState::removeRow(int index)
 
 void PosMultiPaymentDialogState::recalculatePreview()
 {
-    const double total = finalTotal();
-    double paid = 0;
-    double credit = 0;
+    const kit::Decimal total = PosMoney::exact(finalTotal());
+    const kit::Decimal zero;
+    kit::Decimal paid;
+    kit::Decimal credit;
     for (const Row &row : std::as_const(m_rows)) {
-        double amount = readAmount(row.amountText);
+        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
         // An empty credit row takes whatever the rows before it leave open.
-        if (row.isCredit() && amount <= 0)
-            amount = std::max(0.0, total - paid - credit);
-        if (amount > 0)
+        if (row.isCredit() && !amount.isPositive())
+            amount = std::max(zero, total - paid - credit);
+        if (amount.isPositive())
             (row.isCredit() ? credit : paid) += amount;
     }
-    m_covered = paid + credit;
-    m_remaining = total - m_covered > 0 ? total - m_covered : 0;
-    m_change = m_covered > total ? m_covered - total : 0;
+    const kit::Decimal covered = paid + credit;
+    m_covered = covered.toDouble();
+    m_remaining = std::max(zero, total - covered).toDouble();
+    m_change = std::max(zero, covered - total).toDouble();
     Q_EMIT previewChanged();
 }
 
@@ -200,44 +199,54 @@ bool PosMultiPaymentDialogState::writePayments()
 {
     if (!m_sale)
         return false;
-    const double total = finalTotal();
-    double paidSum = 0;
+    // An amount that is not a number (or not a finite one within reach) is refused before
+    // anything is written: it must not turn into a zero row that the credit row then covers.
+    for (const Row &row : std::as_const(m_rows)) {
+        if (!isReadable(row.amountText)) {
+            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+            return false;
+        }
+    }
+    const kit::Decimal total = PosMoney::exact(finalTotal());
+    const kit::Decimal zero;
+    kit::Decimal paidSum;
     for (const Row &row : std::as_const(m_rows))
         if (!row.isCredit() && readAmount(row.amountText) > 0)
-            paidSum += readAmount(row.amountText);
+            paidSum += PosMoney::exact(readAmount(row.amountText));
     QList<PosPaymentRow> payments;
-    double credit = 0;
-    double covered = 0;
+    kit::Decimal credit;
+    kit::Decimal covered;
     bool filled = false;
     for (Row &row : m_rows) {
-        double amount = readAmount(row.amountText);
+        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
         if (row.isCredit()) {
-            if (amount <= 0) {
-                amount = std::max(0.0, total - paidSum - credit);
-                row.amountText = QString::number(amount, 'f', 2);
+            if (!amount.isPositive()) {
+                amount = std::max(zero, total - paidSum - credit);
+                row.amountText = amount.toFixed(2);
                 filled = true;
             }
-            if (amount > 0) {
+            if (amount.isPositive()) {
                 credit += amount;
                 covered += amount;
             }
             continue;
         }
-        if (amount <= 0)
+        if (!amount.isPositive())
             continue;
         const QString note = row.noteText.trimmed();
-        payments << m_sale->paymentRowFor(row.method, row.accountId, amount, note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+        payments << m_sale->paymentRowFor(row.method, row.accountId, amount.toDouble(),
+                                          note.isEmpty() ? std::nullopt : std::optional<QString>(note));
         covered += amount;
     }
     m_sale->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
-    if (std::abs(covered - total) > kTolerance) {
+    if ((covered - total).abs() > PosMoney::kCent) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
         return false;
     }
-    m_sale->calculateChangeReturn(paidSum);
-    m_sale->setCreditSale(credit > 0);
+    m_sale->calculateChangeReturn(paidSum.toDouble());
+    m_sale->setCreditSale(credit.isPositive());
     m_sale->setSaleNote(m_saleNote);
     return true;
 }
@@ -303,12 +312,12 @@ double PosHomeBottomBarState::previewPaid() const
 
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
 {
-    const double d = finalTotal - previewPaid;
-    if (d > kTolerance)
-        return {QStringLiteral("remaining"), d, false};
-    if (d >= -kTolerance)
+    const kit::Decimal d = PosMoney::due(finalTotal, PosMoney::exact(previewPaid));
+    if (d > PosMoney::kCent)
+        return {QStringLiteral("remaining"), d.toDouble(), false};
+    if (d.abs() <= PosMoney::kCent)
         return {QStringLiteral("remaining"), 0, true};
-    return {QStringLiteral("change"), -d, true};
+    return {QStringLiteral("change"), d.abs().toDouble(), true};
 }
 
 BalancePreview PosHomeBottomBarState::preview() const { return balancePreview(m_sale ? m_sale->finalTotal() : 0, previewPaid()); }
@@ -361,8 +370,11 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
                                                                   : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
         co_return;
     }
+    // Paying the whole total by one method is a sale paid in full, whatever an earlier
+    // split into a paid part and an open credit part (refused by the server) had set.
     sale->setPayments({sale->paymentRowFor(method, account, sale->finalTotal())});
     sale->calculateChangeReturn(0);
+    sale->setCreditSale(false);
     if (cash)
         sale->setSaleNote(QString());
     m_paying = true;
@@ -403,12 +415,17 @@ QString PosHomeBottomBarState::discountInputText() const
     return text;
 }
 
-void PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QString &amountText)
+bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QString &amountText)
 {
     if (!m_sale)
-        return;
+        return false;
+    if (!PosMultiPaymentDialogState::isReadable(amountText)) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_discount_amount"));
+        return false;
+    }
     m_sale->applyOverallDiscount(type, PosMultiPaymentDialogState::readAmount(amountText));
     m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    return true;
 }
 
 void PosHomeBottomBarState::removeInvoiceDiscount()

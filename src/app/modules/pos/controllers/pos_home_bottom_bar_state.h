@@ -75,7 +75,10 @@ public:
     bool writePayments();
     void recalculatePreview();
 
+    // A typed amount (0 for blank text and text that is not a number) and whether the text
+    // may be taken: anything but NaN, an infinity or a number out of reach.
     static double readAmount(const QString &text);
+    static bool isReadable(const QString &text);
 
 Q_SIGNALS:
     void rowsChanged();
@@ -143,7 +146,9 @@ public:
     // The invoice-discount dialog: its starting text ("12.5", "10.0", empty without one) and
     // its two actions.
     Q_INVOKABLE QString discountInputText() const;
-    Q_INVOKABLE void applyInvoiceDiscount(const QString &type, const QString &amountText);
+    // False (with a warning, the dialog stays open) for NaN, an infinity or a number out of
+    // reach; blank text and text that is not a number apply no discount.
+    Q_INVOKABLE bool applyInvoiceDiscount(const QString &type, const QString &amountText);
     Q_INVOKABLE void removeInvoiceDiscount();
 
     // A new multi-payment dialog state, or null (with a warning) while the cart is empty or

@@ -12,6 +12,7 @@
 #include "app/modules/pos/controllers/pos_return_controller.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/controllers/parts/pos_money.h"
 #include "app/modules/pos/services/pos_keyboard_focus_service.h"
 #include "app/modules/pos/services/pos_search_focus_service.h"
 #include "kit/log.h"
@@ -493,12 +494,12 @@ QString PosHomeController::completionRefusal(bool cartEmpty, bool registerOpen, 
         return QStringLiteral("please_open_register_to_proceed");
     if (payments.isEmpty() && !creditSale)
         return QStringLiteral("يرجى إضافة طريقة دفع");
-    double paid = 0;
+    kit::Decimal paid;
     for (const PosPaymentRow &row : payments)
-        paid += row.amount;
-    if (!creditSale && finalTotal > 0 && !(paid > 0))
+        paid += PosMoney::exact(row.amount);
+    if (!creditSale && PosMoney::exact(finalTotal).isPositive() && !paid.isPositive())
         return QStringLiteral("please_add_payment");
-    if (!creditSale && finalTotal - paid > 0.01)
+    if (!creditSale && PosMoney::leavesMoreThanACent(finalTotal, paid))
         return QStringLiteral("remaining_amount_must_be_paid");
     return {};
 }

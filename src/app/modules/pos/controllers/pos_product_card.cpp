@@ -11,37 +11,6 @@ namespace {
 
 constexpr double kLowStock = 10;
 
-qint64 idOf(const std::optional<qint64> &id) { return id.value_or(0); }
-
-qint64 categoryIdOf(const PosProductModel &product)
-{
-    if (product.categoryId)
-        return *product.categoryId;
-    return product.category ? product.category->id : 0;
-}
-
-qint64 brandIdOf(const PosProductModel &product)
-{
-    if (product.brandId)
-        return *product.brandId;
-    return product.brand ? product.brand->id : 0;
-}
-
-bool matchesCategoryAndBrand(const PosDiscountModel &rule, const PosProductModel &product)
-{
-    const qint64 category = idOf(rule.categoryId);
-    const qint64 brand = idOf(rule.brandId);
-    if (category != 0 && brand != 0)
-        return category == categoryIdOf(product) && brand == brandIdOf(product);
-    if (category != 0)
-        return category == categoryIdOf(product);
-    if (brand != 0)
-        return brand == brandIdOf(product);
-    return false;
-}
-
-Discount fromRule(const PosDiscountModel &rule) { return {rule.discountType, rule.discountAmount}; }
-
 } // namespace
 
 bool isOutOfStock(const PosProductModel &product)
@@ -63,18 +32,13 @@ QString stockText(double stock)
     return QString::number(std::llround(stock));
 }
 
-std::optional<Discount> findProductDiscount(const PosProductModel &product, const QList<PosDiscountModel> &rules,
-                                            const QHash<qint64, PosDiscountModel> &rulesByVariation, const QDateTime &now)
+std::optional<Discount> findProductDiscount(const PosProductModel &product, const QList<PosDiscountModel> &rules, const QDateTime &now)
 {
-    if (product.discount)
-        return Discount{product.discount->type, product.discount->amount};
-    if (const auto mapped = rulesByVariation.constFind(product.variationId); mapped != rulesByVariation.cend())
-        return fromRule(mapped.value());
-    for (const PosDiscountModel &rule : rules) {
-        if (rule.isActive && PosDiscountRules::isWithinWindow(rule, now) && matchesCategoryAndBrand(rule, product))
-            return fromRule(rule);
-    }
-    return std::nullopt;
+    const std::optional<PosDiscountRules::StartingDiscount> starting =
+        PosDiscountRules::startingLineDiscount(product, PosDiscountRules::bestRule(product, rules, now));
+    if (!starting || !(starting->amount > 0))
+        return std::nullopt;
+    return Discount{QStringLiteral("fixed"), starting->amount};
 }
 
 double discountedPrice(double priceIncTax, const std::optional<Discount> &discount)

@@ -29,10 +29,10 @@ struct Discount {
     bool isPercentage() const { return type == QLatin1String("percentage"); }
 };
 
-// First answer wins: the product's own discount, the rule mapped to its variation, then the
-// first active rule of `rules` whose window holds `now` and whose category and brand match.
-std::optional<Discount> findProductDiscount(const PosProductModel &product, const QList<PosDiscountModel> &rules,
-                                            const QHash<qint64, PosDiscountModel> &rulesByVariation, const QDateTime &now);
+// The discount the cart gives a new line of the product (a fixed amount per unit, see
+// PosDiscountRules::startingLineDiscount), so that the price on the card is the price the
+// cart charges; none when the cart gives none.
+std::optional<Discount> findProductDiscount(const PosProductModel &product, const QList<PosDiscountModel> &rules, const QDateTime &now);
 
 // The price with tax less the discount, never below 0.
 double discountedPrice(double priceIncTax, const std::optional<Discount> &discount);

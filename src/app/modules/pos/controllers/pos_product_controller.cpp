@@ -64,9 +64,7 @@ PosProductListModel::PosProductListModel(PosProductController *owner)
               auto discountOf = [owner](const PosProductModel &p) -> std::optional<PosProductCard::Discount> {
                   const PosDiscountController *rules = owner->discountSource();
                   static const QList<PosDiscountModel> noRules;
-                  static const QHash<qint64, PosDiscountModel> noMap;
-                  return PosProductCard::findProductDiscount(p, rules ? rules->discounts() : noRules,
-                                                             rules ? rules->variationDiscounts() : noMap, kit::Clock::instance().now());
+                  return PosProductCard::findProductDiscount(p, rules ? rules->discounts() : noRules, kit::Clock::instance().now());
               };
               using Role = kit::RecordListModel<PosProductModel>::Role;
               return QList<Role>{

@@ -10,8 +10,8 @@
 namespace PosProductPricing {
 
 // A price field's text as a number: blanks around ignored, C notation only (sign, digits,
-// point, exponent). Anything else ("", "abc", "12,5", "inf", "nan") reads as 0; a number
-// too large for a double reads as an infinity of its sign.
+// point, exponent). Anything else ("", "abc", "12,5", "inf", "nan") reads as 0, and so does a
+// number too large for a double ("1e400").
 double toDouble(const QString &text);
 // As toDouble(), but none where toDouble() falls back to 0 (a text that is not a number).
 std::optional<double> readNumber(const QString &text);

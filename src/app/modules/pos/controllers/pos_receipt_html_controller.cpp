@@ -137,7 +137,7 @@ QCoro::Task<void> PosReceiptHtmlController::loadReceipt(bool allowCache)
                 co_await m_cache.getCachedReceipt(m_arguments.saleId, m_arguments.locationId, m_arguments.design);
             if (!self)
                 co_return;
-            if (cached && !cached->isEmpty()) {
+            if (cached && !cached->trimmed().isEmpty()) {
                 setHtmlContent(cached);
                 setLoading(false);
                 setStatus(StatusRequest::success);
@@ -242,7 +242,7 @@ QCoro::Task<void> PosReceiptHtmlController::printToThermal()
 {
     if (m_printing)
         co_return;
-    if (!m_htmlContent || m_htmlContent->isEmpty()) {
+    if (!m_htmlContent || m_htmlContent->trimmed().isEmpty()) {
         feedback::warningSnackbar(feedback::translate(QStringLiteral("warning")), feedback::translate(QStringLiteral("receipt_not_loaded")));
         co_return;
     }

@@ -75,16 +75,40 @@ QCoro::Task<void> PosRestaurantController::loadData()
 QCoro::Task<void> PosRestaurantController::reloadForLocation()
 {
     QPointer<PosRestaurantController> self(this);
+    // A sale must not carry a table or waiter of another location, not even one rung up before
+    // the new location's lists arrive: both are dropped now and come back only when the new
+    // lists hold them and the cashier has not chosen another meanwhile.
+    const qint64 location = m_posController ? m_posController->locationId() : 0;
+    const std::optional<PosTableModel> table = m_selectedTable;
+    const std::optional<PosWaiterModel> waiter = m_selectedWaiter;
+    clearSelection();
+    // Any choice made meanwhile (by the cashier, a sale that cleared it, another change)
+    // stands: nothing is brought back over it.
+    quint64 untouched = m_selectionChanges;
+    const auto stillHere = [this, location] { return !m_posController || m_posController->locationId() == location; };
     const bool tablesIn = co_await loadTables();
     if (!self)
         co_return;
-    // A sale must not carry a table of another location: the selection stays only when the
-    // new location's tables are in and hold it.
-    if (tablesIn)
-        keepSelectedTableOnlyIfListed();
-    else
-        selectTable(std::nullopt);
+    if (tablesIn && table && m_selectionChanges == untouched && stillHere() && m_tablesStatus == StatusRequest::success) {
+        for (const PosTableModel &listed : m_tables.items()) {
+            if (listed.id == table->id) {
+                selectTable(listed);
+                break;
+            }
+        }
+        untouched = m_selectionChanges;
+    }
     co_await loadWaiters();
+    if (!self)
+        co_return;
+    if (waiter && m_selectionChanges == untouched && stillHere() && m_waitersStatus == StatusRequest::success) {
+        for (const PosWaiterModel &listed : m_waiters.items()) {
+            if (listed.id == waiter->id) {
+                selectWaiter(listed);
+                break;
+            }
+        }
+    }
 }
 
 QCoro::Task<bool> PosRestaurantController::loadTables()
@@ -140,17 +164,6 @@ QCoro::Task<void> PosRestaurantController::loadWaiters()
     setWaitersStatus(StatusRequest::success);
 }
 
-void PosRestaurantController::keepSelectedTableOnlyIfListed()
-{
-    if (!m_selectedTable)
-        return;
-    for (const PosTableModel &table : m_tables.items()) {
-        if (table.id == m_selectedTable->id)
-            return;
-    }
-    selectTable(std::nullopt);
-}
-
 namespace {
 
 // Replaces the selection and tells whether it changed (another record, or none instead of one).
@@ -166,12 +179,14 @@ bool replaceSelection(std::optional<T> &selection, std::optional<T> value)
 
 void PosRestaurantController::selectTable(std::optional<PosTableModel> table)
 {
+    ++m_selectionChanges;
     if (replaceSelection(m_selectedTable, std::move(table)))
         Q_EMIT selectedTableChanged();
 }
 
 void PosRestaurantController::selectWaiter(std::optional<PosWaiterModel> waiter)
 {
+    ++m_selectionChanges;
     if (replaceSelection(m_selectedWaiter, std::move(waiter)))
         Q_EMIT selectedWaiterChanged();
 }

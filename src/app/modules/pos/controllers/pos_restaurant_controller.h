@@ -83,8 +83,6 @@ private:
     QCoro::Task<void> reloadForLocation();
     void setTablesStatus(StatusRequest status);
     void setWaitersStatus(StatusRequest status);
-    // Drops the selected table unless it is among the loaded tables.
-    void keepSelectedTableOnlyIfListed();
 
     PosRestaurantRepository m_repository;
     QPointer<PosController> m_posController;
@@ -94,4 +92,6 @@ private:
     StatusRequest m_waitersStatus = StatusRequest::none;
     std::optional<PosTableModel> m_selectedTable;
     std::optional<PosWaiterModel> m_selectedWaiter;
+    // Counts every selection made (of a table or a waiter, none included).
+    quint64 m_selectionChanges = 0;
 };

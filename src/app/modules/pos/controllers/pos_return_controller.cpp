@@ -249,7 +249,7 @@ void PosReturnController::updateReturnQuantity(qint64 sellLineId, double quantit
 
 void PosReturnController::editReturnQuantity(qint64 sellLineId, const QString &text)
 {
-    const std::optional<double> asked = pos::parseDecimal(text);
+    const std::optional<double> asked = pos::typedAmount(text);
     updateReturnQuantity(sellLineId, asked.value_or(0));
     const int index = itemIndex(sellLineId);
     if (index < 0)

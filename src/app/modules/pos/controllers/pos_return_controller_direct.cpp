@@ -384,7 +384,7 @@ void PosReturnController::refreshDirectSummary()
 
 double PosReturnController::directDiscountValue() const
 {
-    return pos::parseDecimal(m_directDiscount.text().trimmed()).value_or(0);
+    return pos::typedAmount(m_directDiscount.text()).value_or(0);
 }
 
 PosDirectReturnTotals PosReturnController::directTotals() const
@@ -410,6 +410,11 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
             selected << line;
     if (selected.isEmpty()) {
         feedback::warningSnackbar(kWarning, QStringLiteral("يجب إضافة منتج واحد على الأقل"));
+        co_return false;
+    }
+    // NaN, an infinity or a number out of reach would send totals the server cannot read.
+    if (m_directDiscountType != QLatin1String("none") && pos::isRefusedAmount(m_directDiscount.text())) {
+        feedback::warningSnackbar(kWarning, QStringLiteral("قيمة الخصم غير صحيحة"));
         co_return false;
     }
     const PosDirectReturnTotals totals = directTotals();

@@ -164,7 +164,9 @@ QVariantMap PosSaleActions::selectedSaleView() const
     QVariantList lines;
     for (const PosSaleLineModel &line : sale.sellLines)
         lines << QVariantMap{{QStringLiteral("name"), line.product.name},
-                             {QStringLiteral("variation"), line.variation ? line.variation->name : QString()},
+                             // "DUMMY" is the one variation of a product without variations: no name to show.
+                             {QStringLiteral("variation"),
+                              line.variation && line.variation->name != QLatin1String("DUMMY") ? line.variation->name : QString()},
                              {QStringLiteral("quantityText"), numbers::quantity(line.quantity)},
                              {QStringLiteral("unitPrice"), line.unitPriceIncTax},
                              {QStringLiteral("lineTotal"), line.lineTotal}};

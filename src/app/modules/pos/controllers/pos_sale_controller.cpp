@@ -10,6 +10,7 @@
 #include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_customer_controller.h"
+#include "app/modules/pos/controllers/parts/pos_money.h"
 #include "app/modules/pos/controllers/parts/pos_payment_accounts.h"
 #include "app/modules/pos/controllers/pos_lookup.h"
 #include "app/modules/pos/controllers/pos_restaurant_controller.h"
@@ -28,9 +29,6 @@ Q_LOGGING_CATEGORY(lcSale, "qalvorin.pos.sale")
 const QString kWarning = QStringLiteral("warning");
 const QString kErrorTitle = QStringLiteral("error_title");
 const QString kSelectLineFirst = QStringLiteral("يرجى تحديد صنف من السلة أولاً");
-// An underpayment up to this much still counts as paid in full.
-constexpr double kPaymentTolerance = 0.01;
-
 void say(const QString &message) { KIT_LOG(lcSale, message); }
 void warn(const QString &message) { feedback::warningSnackbar(kWarning, message); }
 
@@ -188,7 +186,10 @@ void PosSaleController::resetCustomerToDefault()
 
 SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer) const
 {
-    const double paid = totalPaid();
+    kit::Decimal paid;
+    for (const PosPaymentRow &row : payments())
+        paid += PosMoney::exact(row.amount);
+    const kit::Decimal total = PosMoney::exact(finalTotal());
     SaleRequest request;
     request.locationId = m_posController ? m_posController->locationId() : 0;
     request.contactId = customer.id;
@@ -209,14 +210,14 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     request.finalTotal = finalTotal();
     request.totalBeforeTax = subtotal();
     request.taxAmount = taxAmount();
-    request.changeReturn = paid > finalTotal() ? paid - finalTotal() : 0;
+    request.changeReturn = paid > total ? (paid - total).toDouble() : 0;
     request.additionalNotes = m_saleNote;
     if (m_restaurantController && m_restaurantController->selectedTable())
         request.resTableId = m_restaurantController->selectedTable()->id;
     if (m_restaurantController && m_restaurantController->selectedWaiter())
         request.resWaiterId = m_restaurantController->selectedWaiter()->id;
-    // A sale paid within the same tolerance as the payment checks is not put on credit.
-    request.isCreditSale = m_creditSale || finalTotal() - paid > kPaymentTolerance;
+    // A sale paid within the same cent as the payment checks is not put on credit.
+    request.isCreditSale = m_creditSale || PosMoney::leavesMoreThanACent(finalTotal(), paid);
     return request;
 }
 
@@ -275,14 +276,27 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         }
 
         const SaleRequest request = buildSaleRequest(*customer);
+        if (!figuresAreUsable(request)) {
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::failure);
+            say(QStringLiteral("❌ POS SALE REFUSED => a figure of the sale is not a finite amount"));
+            warn(QStringLiteral("please_enter_valid_amount"));
+            co_return std::nullopt;
+        }
         for (const SaleRequestItem &item : request.products)
             say(QStringLiteral("POS SALE REQUEST ITEM => ") + kit::dumpJsonText(item.toJson()));
         kit::Json body = request.toJson();
         say(QStringLiteral("POS SALE PAYLOAD => ") + kit::dumpJsonText(body));
 
+        // What is sold is what is sent now: the receipt is taken of these lines and figures,
+        // and these lines of this cashier session are the ones cleared once the server took
+        // the sale, whatever the cashier scans or switches to meanwhile.
+        InFlightSale sent{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
+        setLinesInFlight(sent.lines);
         const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
         if (!self)
             co_return std::nullopt;
+        setLinesInFlight({});
         if (result.isFailure()) {
             setSubmitting(false);
             setSubmitStatus(StatusRequest::failure);
@@ -291,11 +305,12 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             co_return std::nullopt;
         }
         const PosSaleModel sale = result.value();
-        finishSale(sale);
+        finishSale(sale, std::move(sent));
         co_return sale;
     } catch (...) {
         if (!self)
             co_return std::nullopt;
+        setLinesInFlight({});
         say(QStringLiteral("Error creating sale: ") + kit::describeException(std::current_exception()));
         setSubmitting(false);
         setSubmitStatus(StatusRequest::serverException);
@@ -304,12 +319,25 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     }
 }
 
-PrintSnapshot PosSaleController::buildPrintSnapshot(const PosSaleModel &sale, QList<PosCartLine> lines) const
+bool PosSaleController::figuresAreUsable(const SaleRequest &request)
+{
+    const auto usable = [](double value) { return pos::isUsableAmount(value); };
+    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
+        || !usable(request.changeReturn))
+        return false;
+    for (const SaleRequestItem &item : request.products)
+        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
+            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
+            return false;
+    for (const SaleRequestPayment &payment : request.payment)
+        if (!usable(payment.amount))
+            return false;
+    return true;
+}
+
+PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
 {
     PrintSnapshot snapshot;
-    snapshot.saleId = sale.id;
-    snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
-    snapshot.createdAt = pos::now();
     snapshot.items = std::move(lines);
     snapshot.subtotal = subtotal();
     snapshot.taxAmount = taxAmount();
@@ -353,20 +381,23 @@ std::optional<QString> PosSaleController::selectedWaiterName() const
     return std::nullopt;
 }
 
-void PosSaleController::finishSale(const PosSaleModel &sale)
+void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent)
 {
     setSubmitting(false);
     setSubmitStatus(StatusRequest::success);
     say(QStringLiteral("✅ POS SALE CREATE SUCCESS => saleId=") + QString::number(sale.id) + QStringLiteral(" | invoiceNo=") + sale.invoiceNo
         + QStringLiteral(" | taxAmount=") + num(sale.taxAmount));
-    const PrintSnapshot snapshot = buildPrintSnapshot(sale, snapshotCart(cartLines()));
+    PrintSnapshot snapshot = std::move(sent.snapshot);
+    snapshot.saleId = sale.id;
+    snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
+    snapshot.createdAt = pos::now();
     setLastPrintSnapshot(snapshot);
     setSelectedSale(sale);
     loadSalesList(true);
     setCurrentCashierSaleById(sale.id);
     warmUpReceiptPrintData(sale);
     handlePostSalePrinting(sale, snapshot);
-    clearCart();
+    clearSoldSession(sent);
     setPayments({});
     calculateChangeReturn(0);
     setCreditSale(false);
@@ -403,6 +434,8 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     }
     setPayments({paymentRowFor(method, accountId, finalTotal(), QStringLiteral("Express checkout"))});
     calculateChangeReturn(0);
+    // The whole total is paid: no earlier split's open credit part carries over.
+    setCreditSale(false);
     const std::optional<PosSaleModel> sale = co_await createSale();
     if (self && sale)
         say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
@@ -553,6 +586,33 @@ void PosSaleController::loadSession(const PosCartSession &session)
     setSelectedLineIndex(-1);
 }
 
+void PosSaleController::clearSoldSession(const InFlightSale &sold)
+{
+    if (sold.sessionId == m_currentSessionId) {
+        clearSoldLines(sold.lines);
+        saveCurrentSession();
+        return;
+    }
+    // The cashier moved to another parked cart while the sale was on its way: that cart stays
+    // as it is, and the sold one loses its sold lines; with nothing left it is closed. The
+    // payments and the invoice discount were the sold sale's and are reset all the same.
+    clearSoldLines({});
+    for (int row = 0; row < m_sessions.size(); ++row) {
+        const PosCartSession &session = m_sessions.at(row);
+        if (session.id != sold.sessionId)
+            continue;
+        QList<PosCartLine> rest;
+        for (const PosCartLine &line : session.lines)
+            if (!sold.lines.contains(line))
+                rest << line;
+        if (rest.isEmpty())
+            m_sessions.removeAt(row);
+        else
+            m_sessions.set(row, session.copyWith(rest));
+        return;
+    }
+}
+
 void PosSaleController::openFreshCashierSession()
 {
     saveCurrentSession();
@@ -606,18 +666,31 @@ void PosSaleController::selectCartItem(int index)
 
 void PosSaleController::editLineInline(int index, int field, const QString &text)
 {
+    if (!lineIndexValid(index))
+        return;
     selectCartItem(index);
     setInlineEditing(true);
-    debounceUpdate([this, index, field, text] {
-        const std::optional<double> value = pos::parseDecimal(text.trimmed());
-        if (!value)
+    // The edit belongs to the line it was typed on, not to its row: when the line is gone by
+    // the time the edit lands (removed, the cart cleared, another session loaded) it is dropped.
+    const std::weak_ptr<PosCartItem> target = cartLines().at(index);
+    debounceUpdate([this, target, field, text] {
+        const PosCartLine line = target.lock();
+        const int at = line ? int(cartLines().indexOf(line)) : -1;
+        if (at < 0)
             return;
-        if (field == QuantityField && *value > 0)
-            updateProductQuantity(index, *value);
-        else if (field == DiscountField && *value >= 0)
-            applyLineDiscount(index, *value);
-        else if (field == PriceField && *value >= 0)
-            updateLineInclusivePrice(index, *value);
+        if (pos::isRefusedAmount(text)) {
+            warn(QStringLiteral("please_enter_valid_amount"));
+            return;
+        }
+        const std::optional<double> value = pos::typedAmount(text);
+        if (!value || (field == QuantityField ? !(*value > 0) : *value < 0))
+            return;
+        if (field == QuantityField)
+            updateProductQuantity(at, *value);
+        else if (field == DiscountField)
+            applyLineDiscount(at, *value);
+        else if (field == PriceField)
+            updateLineInclusivePrice(at, *value);
     });
 }
 
@@ -701,7 +774,7 @@ void PosSaleController::showLineDiscountDialog()
 
 bool PosSaleController::submitQuantityDialog(int index, const QString &text)
 {
-    const std::optional<double> value = pos::parseDecimal(text.trimmed());
+    const std::optional<double> value = pos::typedAmount(text);
     if (!value || *value <= 0) {
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;
@@ -712,7 +785,9 @@ bool PosSaleController::submitQuantityDialog(int index, const QString &text)
 
 bool PosSaleController::submitLineDiscountDialog(int index, const QString &text)
 {
-    const double value = pos::parseDecimal(text.trimmed()).value_or(0.0);
+    // Text that is not a number is no discount; NaN, an infinity or a number out of reach is
+    // refused like a negative amount.
+    const double value = pos::isRefusedAmount(text) ? -1 : pos::typedAmount(text).value_or(0.0);
     if (value < 0) {
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;

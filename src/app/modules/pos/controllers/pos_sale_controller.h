@@ -210,9 +210,23 @@ private:
     void setCurrentSessionId(const QString &id);
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
-    void finishSale(const PosSaleModel &sale);
-    PrintSnapshot buildPrintSnapshot(const PosSaleModel &sale, QList<PosCartLine> lines) const;
+    // A sale on its way to the server: the cart lines sent (the objects themselves), the
+    // cashier session they were sold from and the receipt taken of them when they were sent.
+    struct InFlightSale {
+        QList<PosCartLine> lines;
+        QString sessionId;
+        PrintSnapshot snapshot;
+    };
+    void finishSale(const PosSaleModel &sale, InFlightSale sent);
+    // Empties the sold lines from the session they were sold from: from the cart when it is
+    // still the current session (lines added since stay), else from that parked session, which
+    // is closed when nothing is left in it.
+    void clearSoldSession(const InFlightSale &sold);
+    // The receipt of the cart as it stands, without the sale's id and number yet.
+    PrintSnapshot buildPrintSnapshot(QList<PosCartLine> lines) const;
     SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
+    // Every amount of the request is finite and within the amount bound.
+    static bool figuresAreUsable(const SaleRequest &request);
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;

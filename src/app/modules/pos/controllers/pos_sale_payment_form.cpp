@@ -5,6 +5,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/controllers/parts/pos_money.h"
 #include "kit/list_model.h"
 
 PosSalePaymentForm::PosSalePaymentForm(QObject *parent) : QObject(parent) {}
@@ -67,7 +68,7 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     m_accountId = m_sales->getDefaultAccountIdForMethod(QStringLiteral("cash"));
     keepAccountOffered();
     const double remainder = m_sale.remainingAmount();
-    if (remainder > 0.01)
+    if (PosMoney::exact(remainder) > PosMoney::kCent)
         m_amount.setText(numbers::fixed2(remainder));
     m_ready = true;
     Q_EMIT readyChanged();
@@ -116,7 +117,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
 {
     if (m_saving || !m_sales)
         co_return false;
-    const double amount = pos::parseDecimal(m_amount.text().trimmed()).value_or(0);
+    const double amount = pos::typedAmount(m_amount.text()).value_or(0);
     if (!(amount > 0)) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("أدخل مبلغًا صحيحًا"));
         co_return false;

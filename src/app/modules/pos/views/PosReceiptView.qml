@@ -85,7 +85,7 @@ Page {
             Layout.preferredWidth: 3
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
-            text: info.valueIsKey ? Tr.t(info.value) : info.value
+            text: info.valueIsKey ? Tr.word(info.value) : info.value
             font.pixelSize: 13
         }
     }

@@ -204,12 +204,12 @@ Page {
                         }
                         DetailRow {
                             label: Tr.t("status")
-                            StatusChip { text: Tr.t(page.status); tone: page.statusColor(page.status) }
+                            StatusChip { text: Tr.word(page.status); tone: page.statusColor(page.status) }
                         }
                         DetailRow {
                             label: Tr.t("payment_status")
                             StatusChip {
-                                text: Tr.t(page.sale.paymentStatus ?? "")
+                                text: Tr.word(page.sale.paymentStatus ?? "")
                                 tone: page.paymentColor(page.sale.paymentStatus ?? "")
                             }
                         }

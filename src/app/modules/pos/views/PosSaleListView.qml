@@ -397,8 +397,8 @@ Page {
                                 Label { Layout.fillWidth: true; text: card.invoiceNo; font.bold: true; font.pixelSize: 17; elide: Text.ElideRight }
                                 Label { text: card.transactionDate; color: AppTheme.current.hintColor; font.pixelSize: 12 }
                             }
-                            StatusChip { text: Tr.t(card.status); tone: page.statusColor(card.status) }
-                            StatusChip { text: Tr.t(card.paymentStatus); tone: page.paymentColor(card.paymentStatus) }
+                            StatusChip { text: Tr.word(card.status); tone: page.statusColor(card.status) }
+                            StatusChip { text: Tr.word(card.paymentStatus); tone: page.paymentColor(card.paymentStatus) }
                             IconButton {
                                 objectName: "menuButton"
                                 iconName: "more_vert"

@@ -76,6 +76,10 @@ void ReminderController::saveReminders()
 QCoro::Task<void> ReminderController::addReminder(QString title, QString description, QDateTime dateTime, QString repeatType,
                                                   std::optional<QString> linkType, std::optional<QString> linkId)
 {
+    if (!dateTime.isValid()) {
+        KIT_LOG(lcReminders, QStringLiteral("A reminder without a valid time is not added"));
+        co_return;
+    }
     ReminderModel reminder{m_makeId(), title, description, dateTime, repeatType, linkType, linkId};
     m_reminders->append(reminder);
     changed();
@@ -86,6 +90,11 @@ QCoro::Task<void> ReminderController::addReminder(QString title, QString descrip
 
 QCoro::Task<void> ReminderController::updateReminder(ReminderModel reminder)
 {
+    // The stored reminder and its alarms stay as they are rather than lose their time.
+    if (!reminder.dateTime.isValid()) {
+        KIT_LOG(lcReminders, QStringLiteral("A reminder without a valid time is not stored: ") + reminder.id);
+        co_return;
+    }
     ReminderAlarms::cancel(m_scheduler, reminder.id);
     ReminderAlarms::arm(m_scheduler, reminder);
     const auto &list = items();

@@ -6,6 +6,7 @@
 #include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/clock.h"
 #include "kit/property.h"
+#include "kit/translations.h"
 
 
 namespace {
@@ -79,14 +80,29 @@ QCoro::Task<void> ReminderFormController::runTimePicker()
 void ReminderFormController::chooseDate(QDate day)
 {
     if (day.isValid())
-        setSelected(QDateTime(day, QTime(m_selected.time().hour(), m_selected.time().minute())));
+        selectExisting(day, QTime(m_selected.time().hour(), m_selected.time().minute()));
 }
 
 void ReminderFormController::chooseTime(int hour, int minute)
 {
     const QTime time(hour, minute);
     if (time.isValid())
-        setSelected(QDateTime(m_selected.date(), time));
+        selectExisting(m_selected.date(), time);
+}
+
+void ReminderFormController::selectExisting(QDate day, QTime time)
+{
+    bool moved = false;
+    const QDateTime selected = ReminderModel::existingLocalTime(day, time, &moved);
+    if (!selected.isValid())
+        return;
+    setSelected(selected);
+    if (moved) {
+        // The clocks skip the picked time that day: the reminder goes off at the first time after it.
+        const QString message = kit::Translations::fill(feedback::translate(QStringLiteral("reminder_time_skipped")),
+                                                        {{QStringLiteral("time"), selected.toString(QStringLiteral("HH:mm"))}});
+        feedback::infoSnackbar(feedback::translate(QStringLiteral("warning")), message);
+    }
 }
 
 void ReminderFormController::setSelected(const QDateTime &selected)
@@ -98,6 +114,12 @@ bool ReminderFormController::save()
 {
     if (m_title.isEmpty()) {
         feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("الرجاء إدخال عنوان التذكير"));
+        return false;
+    }
+    // A day and time that name no moment (none is picked that way, but nothing is stored without
+    // its time).
+    if (!m_selected.isValid()) {
+        feedback::warningSnackbar(QStringLiteral("خطأ في الوقت"), feedback::translate(QStringLiteral("reminder_time_invalid")));
         return false;
     }
     if (isEdit()) {

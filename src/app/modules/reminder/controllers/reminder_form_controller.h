@@ -59,11 +59,13 @@ public:
     // The picked day at the hour and minute chosen before; seconds zero.
     void chooseDate(QDate day);
     // The chosen day at the picked hour and minute; seconds zero.
+    // Either way a time the clocks skip that day becomes the first time after it, and a
+    // snackbar says so.
     void chooseTime(int hour, int minute);
 
-    // The title must not be empty, and a new reminder not be in the past; each says so in a
-    // snackbar and keeps the form open. Otherwise hands the reminder over, closes the form and
-    // gives true.
+    // The title must not be empty, the time must name a moment, and a new reminder must not be
+    // in the past; each says so in a snackbar and keeps the form open. Otherwise hands the
+    // reminder over, closes the form and gives true.
     Q_INVOKABLE bool save();
 
 Q_SIGNALS:
@@ -76,6 +78,7 @@ private:
     QCoro::Task<void> runDatePicker();
     QCoro::Task<void> runTimePicker();
     void setSelected(const QDateTime &selected);
+    void selectExisting(QDate day, QTime time);
 
     ReminderController &m_reminders;
     std::optional<QString> m_editedId;

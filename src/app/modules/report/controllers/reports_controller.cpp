@@ -263,9 +263,11 @@ void ReportsController::setLedger(QList<LedgerEntry> entries)
         else if (credit)
             running = running - amount;
         m_ledgerBalances << running;
+        // Without a reference the kind of movement stands in, a server word such as "journal_entry".
+        const QString details = entry.reference ? *entry.reference : feedback::translate(entry.subType);
         m_ledgerView << QVariantMap{
             {QStringLiteral("date"), entry.dateText()},
-            {QStringLiteral("details"), entry.reference.value_or(entry.subType)},
+            {QStringLiteral("details"), details},
             {QStringLiteral("debit"), debit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("credit"), credit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
             {QStringLiteral("balance"), formats::amount(running.toDouble())},
@@ -345,7 +347,7 @@ QCoro::Task<std::optional<QString>> ReportsController::fetchManualReports(QStrin
     if (readFailed(opening))
         co_return std::get<0>(opening);
     m_openingRows = std::get<1>(opening).rows;
-    m_ownerEquity = calculateOwnerEquity(rows, m_endDate);
+    m_ownerEquity = calculateOwnerEquity(rows, m_endDate, m_openingRows);
     if (m_reportType == QLatin1String("cash_flow"))
         m_cashFlow = calculateCashFlow(rows, m_openingRows, m_ownerEquity);
     Q_EMIT reportChanged();
@@ -354,30 +356,50 @@ QCoro::Task<std::optional<QString>> ReportsController::fetchManualReports(QStrin
     co_return std::nullopt;
 }
 
-kit::Json ReportsController::calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end)
+namespace {
+
+// What the owners put in and took out, and what the business earned, over trial-balance rows.
+struct EquityMovements {
+    kit::Decimal contributions, withdrawals, netIncome;
+    kit::Decimal change() const { return contributions + netIncome - withdrawals; }
+};
+
+EquityMovements equityMovements(const QList<TrialBalanceRow> &rows)
 {
-    kit::Decimal contributions, withdrawals, income, expenses;
+    EquityMovements out;
+    kit::Decimal income, expenses;
     for (const TrialBalanceRow &row : rows) {
         const kit::Decimal debit = exactAmount(row.debit);
         const kit::Decimal credit = exactAmount(row.credit);
         if (row.accountType == QLatin1String("equity")) {
             if (isWithdrawalAccount(row))
-                withdrawals += debit - credit;
+                out.withdrawals += debit - credit;
             else
-                contributions += credit - debit;
+                out.contributions += credit - debit;
         } else if (row.accountType == QLatin1String("income")) {
             income += credit - debit;
         } else if (row.accountType == QLatin1String("expense")) {
             expenses += debit - credit;
         }
     }
-    const kit::Decimal netIncome = income - expenses;
+    out.netIncome = income - expenses;
+    return out;
+}
+
+} // namespace
+
+kit::Json ReportsController::calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end, const QList<TrialBalanceRow> &openingRows)
+{
+    const EquityMovements period = equityMovements(rows);
+    // The equity at the period's start: everything the owners put in and took out before it,
+    // and what the business earned before it that no closing entry has moved into equity yet.
+    const kit::Decimal beginning = equityMovements(openingRows).change();
     kit::Json data = kit::Json::object();
-    data["beginning_balance"] = 0.0;
-    data["owner_contributions"] = toDouble(contributions);
-    data["net_income"] = toDouble(netIncome);
-    data["owner_withdrawals"] = toDouble(withdrawals);
-    data["ending_balance"] = toDouble(contributions + netIncome - withdrawals);
+    data["beginning_balance"] = toDouble(beginning);
+    data["owner_contributions"] = toDouble(period.contributions);
+    data["net_income"] = toDouble(period.netIncome);
+    data["owner_withdrawals"] = toDouble(period.withdrawals);
+    data["ending_balance"] = toDouble(beginning + period.change());
     data["end_date"] = kit::toStd(day(end));
     return data;
 }

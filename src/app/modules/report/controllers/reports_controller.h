@@ -104,8 +104,11 @@ public:
     QCoro::Task<void> showReport();
     QCoro::Task<void> exportCurrentReportToExcel();
 
-    // The statements, from trial-balance rows (exact sums of the server's amounts).
-    static kit::Json calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end);
+    // The statements, from trial-balance rows (exact sums of the server's amounts). The owner
+    // equity starts from the opening rows (the trial balance up to the day before the period)
+    // and ends at that plus the period's movements.
+    static kit::Json calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end,
+                                          const QList<TrialBalanceRow> &openingRows = {});
     static kit::Json calculateCashFlow(const QList<TrialBalanceRow> &rows, const QList<TrialBalanceRow> &openingRows, const kit::Json &ownerEquity);
     // "#,##0.00" with en_US symbols.
     static QString money(double value);

@@ -7,7 +7,7 @@ import Qalvorin
 
 // The sales, purchases and expenses of the books, one page at a time under a type filter;
 // each row can be mapped to a deposit and a payment account. The floating button adds an
-// income or an expense.
+// income or an expense; the header's back arrow leaves.
 Page {
     id: page
     objectName: "TransactionsView"
@@ -23,6 +23,11 @@ Page {
 
         RowLayout {
             Layout.fillWidth: true
+            // The list is opened over another screen (the drawer, the dashboard): the way back.
+            BackButton {
+                objectName: "backButton"
+                onClicked: Router.back()
+            }
             CustomIconButton {
                 objectName: "searchButton"
                 iconName: "search"
@@ -37,7 +42,8 @@ Page {
                 font.pixelSize: 20
                 font.bold: true
             }
-            Item { implicitWidth: 48; implicitHeight: 40 }
+            // As wide as the two buttons, so that the title stays in the middle.
+            Item { implicitWidth: 96; implicitHeight: 40 }
         }
 
         Flickable {

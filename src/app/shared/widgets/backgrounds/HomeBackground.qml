@@ -13,6 +13,9 @@ Rectangle {
     Item {
         id: decor
         anchors.fill: parent
+        // The shapes stand partly beyond the edges: they are cut there, never drawn over a
+        // header, a neighbour or another screen.
+        clip: true
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
 

@@ -51,11 +51,19 @@ TEST(PosCustomerModelTest, CreditLimitAndLenientNumbers)
 
 TEST(PosCustomerModelTest, LocationsAndShortcuts)
 {
-    const auto location = read<BusinessLocation>(R"({"id": null, "name": null, "location_id": 3, "business_id": "4",
+    const auto location = read<BusinessLocation>(R"({"id": "7", "name": null, "location_id": 3, "business_id": "4",
         "tax_number": "300"})");
-    EXPECT_TRUE(sameJson(location.toJson(), R"({"id": 0, "business_id": 4, "name": "", "location_id": "3",
+    EXPECT_TRUE(sameJson(location.toJson(), R"({"id": 7, "business_id": 4, "name": "", "location_id": "3",
         "landmark": null, "city": null, "state": null, "country": null, "zip_code": null, "mobile": null,
         "tax_number": "300", "registration_number": null})"));
+    // Every request carries the location as an integer: an id that is not one from 1 up
+    // would go out as location 0.
+    for (const char *refused : {R"({"id": null})", R"({})", R"({"id": 0})", R"({"id": -3})", R"({"id": 2147483648})",
+                                R"({"id": "9223372036854775808"})", R"({"id": "main"})"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_TRUE(refuses<BusinessLocation>(refused));
+    }
+    EXPECT_EQ(read<BusinessLocation>(R"({"id": 2147483647})").id, 2147483647);
 
     struct Case {
         const char *json;

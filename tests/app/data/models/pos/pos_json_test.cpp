@@ -64,7 +64,50 @@ TEST(PosJsonRules, DecimalsParseTextsButNotGroupedNumbers)
         EXPECT_EQ(pos::numberOrNone(v), c.parsed);
         EXPECT_EQ(pos::number(v), c.parsed.value_or(0.0));
     }
-    EXPECT_TRUE(std::isinf(*pos::parseDecimal(QStringLiteral("-Infinity"))));
+}
+
+TEST(PosJsonRules, OnlyFiniteAmountsWithinReachAreRead)
+{
+    // What a reply may carry in a money field: a word for a non-number, an exponent out of
+    // range, or a number no shop has. Each counts as unreadable, so the field takes its default.
+    struct Case {
+        const char *value;
+        std::optional<double> parsed;
+    };
+    const Case replies[] = {
+        {"\"NaN\"", kNone},          {"\"-NaN\"", kNone},   {"\"Infinity\"", kNone}, {"\"-Infinity\"", kNone},
+        {"\"inf\"", kNone},          {"\"1e999\"", kNone},  {"1e300", kNone},          {"-2e12", kNone},
+        {"\"1e12\"", 1e12},          {"999999999999.99", 999999999999.99}, {"\"6.90\"", 6.9},
+    };
+    for (const Case &c : replies) {
+        SCOPED_TRACE(c.value);
+        const kit::Json v = json(c.value);
+        EXPECT_EQ(pos::numberOrNone(v), c.parsed);
+        EXPECT_EQ(pos::number(v), c.parsed.value_or(0.0));
+        if (v.is_number())
+            EXPECT_EQ(pos::strictNumber(v, "amount"), c.parsed) << "a number out of reach is no value, not a failed record";
+    }
+
+    // What a cashier may type: the same reader for every money field. "Refused" text is meant
+    // as a number but is none a shop can take; other words stay what each field makes of them.
+    struct Typed {
+        const char *text;
+        std::optional<double> amount;
+        bool refused;
+    };
+    const Typed typed[] = {
+        {"12.50", 12.5, false},  {" 7 ", 7.0, false},     {"-1", -1.0, false},       {"0", 0.0, false},
+        {"", kNone, false},      {"abc", kNone, false},   {"1,5", kNone, false},     {"NaN", kNone, true},
+        {"nan", kNone, true},    {"-NaN", kNone, true},   {"Infinity", kNone, true}, {"-Infinity", kNone, true},
+        {"inf", kNone, true},    {"1e999", kNone, true},  {"1e13", kNone, true},     {"-2e12", kNone, true},
+    };
+    for (const Typed &c : typed) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pos::typedAmount(QString::fromUtf8(c.text)), c.amount);
+        EXPECT_EQ(pos::isRefusedAmount(QString::fromUtf8(c.text)), c.refused);
+        const std::optional<double> decimal = pos::parseDecimal(QString::fromUtf8(c.text));
+        EXPECT_TRUE(!decimal || std::isfinite(*decimal)) << "parseDecimal never gives a non-finite number";
+    }
 }
 
 TEST(PosJsonRules, EachFlagRuleAcceptsItsOwnTrueValues)

@@ -162,13 +162,20 @@ TEST_P(JournalViewsTest, TheFormShowsItsRulesMessages)
     test::processEvents(300);
     click(item(QStringLiteral("day15")));
     shoot(QStringLiteral("journal-date-picker"));
-    // The dialog owns the item that holds the calendar.
-    QObject *picker = nullptr;
-    for (QQuickItem *up = item(QStringLiteral("day15")); up && !picker; up = up->parentItem())
-        if (up->parent() && up->parent()->objectName() == QLatin1String("datePicker"))
-            picker = up->parent();
-    ASSERT_NE(picker, nullptr);
-    QMetaObject::invokeMethod(picker, "accept");
+    // The calendar reads in the user's language: its buttons, and weekday names that stay
+    // within their columns.
+    const bool arabic = language() == QLatin1String("ar");
+    QQuickItem *ok = item(QStringLiteral("okButton"));
+    QQuickItem *cancel = item(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->property("text").toString(), arabic ? QStringLiteral("حسناً") : QStringLiteral("OK"));
+    EXPECT_EQ(cancel->property("text").toString(), arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"));
+    for (int day = 0; day < 7; ++day) {
+        QQuickItem *name = item(QStringLiteral("weekday%1").arg(day));
+        ASSERT_TRUE(name) << day;
+        EXPECT_LE(name->property("contentWidth").toReal(), name->width()) << name->property("text").toString().toStdString();
+    }
+    click(ok);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(controller()->date(), QDate(today.year(), today.month(), 15).toString(Qt::ISODate));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();

@@ -151,6 +151,8 @@ TEST_F(PosDirectReturnTest, ChecksComeInOrderAndTheDiscountMustBeWithinTheSubTot
     };
     const Case cases[] = {
         {"fixed", "-5", false}, {"fixed", "116", false}, {"percentage", "101", false}, {"percentage", "-1", false},
+        // NaN made every total NaN, so that no comparison refused it and null totals were sent.
+        {"fixed", "NaN", false}, {"percentage", "nan", false}, {"fixed", "Infinity", false}, {"fixed", "1e999", false},
         {"fixed", "115", true}, {"fixed", "abc", true}, {"percentage", "100", true},
     };
     for (const Case &c : cases) {

@@ -311,7 +311,7 @@ TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheToleranc
         bool settled;
     };
     for (const Preview p : {Preview{100, 0, "remaining", 100, false}, Preview{50.005, 50, "remaining", 0, true},
-                            Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 100 - 99.98, false}}) {
+                            Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 0.02, false}}) {
         const BalancePreview b = PosHomeBottomBarState::balancePreview(p.total, p.paid);
         EXPECT_EQ(b.label, QString::fromLatin1(p.label)) << p.total << " " << p.paid;
         EXPECT_DOUBLE_EQ(b.amount, p.amount);

@@ -411,47 +411,52 @@ TEST(PosProductCard, DiscountPriceAndBadge)
     EXPECT_DOUBLE_EQ(PosProductCard::discountedPrice(12, std::nullopt), 12);
 }
 
-TEST(PosProductCard, TheDiscountLookupTakesTheFirstAnswerInItsOrder)
+TEST(PosProductCard, TheCardShowsTheDiscountACartLineStartsWith)
 {
     const QDateTime now(QDate(2026, 1, 10), QTime(12, 0));
-    auto rule = [](const char *type, double amount, std::optional<qint64> category, std::optional<qint64> brand) {
+    auto rule = [](const char *type, double amount, std::optional<qint64> category, std::optional<qint64> brand, qint64 priority = 1) {
         PosDiscountModel r;
         r.discountType = QLatin1String(type);
         r.discountAmount = amount;
         r.isActive = true;
         r.categoryId = category;
         r.brandId = brand;
+        r.priority = priority;
         return r;
     };
     PosProductModel p = test::makeProduct(7, 12);
     p.categoryId = 4;
     p.brandId = 9;
 
-    PosDiscountModel future = rule("fixed", 1, 4, std::nullopt);
+    PosDiscountModel future = rule("fixed", 1, 4, std::nullopt, 9);
     future.startsAt = QStringLiteral("2026-02-01");
-    PosDiscountModel inactive = rule("fixed", 2, 4, std::nullopt);
+    PosDiscountModel inactive = rule("fixed", 2, 4, std::nullopt, 9);
     inactive.isActive = false;
-    PosDiscountModel neither = rule("fixed", 3, std::nullopt, std::nullopt);
-    PosDiscountModel otherBrand = rule("fixed", 4, 4, 8);
-    PosDiscountModel both = rule("percentage", 5, 4, 9);
-    PosDiscountModel unreadableStart = rule("fixed", 6, std::nullopt, 9);
+    const PosDiscountModel neither = rule("fixed", 3, std::nullopt, std::nullopt, 9);
+    const PosDiscountModel otherBrand = rule("fixed", 4, 4, 8, 9);
+    const PosDiscountModel percentage = rule("percentage", 5, 4, 9, 3);
+    PosDiscountModel unreadableStart = rule("fixed", 6, std::nullopt, 9, 2);
     unreadableStart.startsAt = QStringLiteral("soon");
-    const QList<PosDiscountModel> rules{future, inactive, neither, otherBrand, both, unreadableStart};
+    const QList<PosDiscountModel> rules{future, inactive, neither, otherBrand, percentage, unreadableStart};
 
-    auto found = PosProductCard::findProductDiscount(p, rules, {}, now);
+    EXPECT_FALSE(PosProductCard::findProductDiscount(p, rules, now))
+        << "the best rule is a percentage, which gives a new cart line nothing: the card shows nothing either";
+    auto found = PosProductCard::findProductDiscount(p, {future, inactive, neither, otherBrand, unreadableStart}, now);
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->amount, 5) << "the first rule that is active, started and matches category and brand";
-    found = PosProductCard::findProductDiscount(p, {future, inactive, neither, otherBrand, unreadableStart}, {}, now);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->amount, 6) << "a start that does not parse does not limit";
+    EXPECT_EQ(found->amount, 6) << "the fixed rule that applies; a start that does not parse does not limit";
+    EXPECT_EQ(found->type, "fixed");
 
-    QHash<qint64, PosDiscountModel> byVariation{{7, rule("fixed", 8, std::nullopt, std::nullopt)}};
-    found = PosProductCard::findProductDiscount(p, rules, byVariation, now);
-    EXPECT_EQ(found->amount, 8) << "the variation's rule before the list";
+    PosDiscountModel byVariation = rule("fixed", 8, std::nullopt, std::nullopt, 4);
+    byVariation.variations = kit::Json::array({7});
+    found = PosProductCard::findProductDiscount(p, {unreadableStart, byVariation, percentage}, now);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->amount, 8) << "the highest priority among the rules naming the variation or matching category and brand";
+
     p.discount = PosProductDiscount{1, QStringLiteral("own"), QStringLiteral("fixed"), 3};
-    found = PosProductCard::findProductDiscount(p, rules, byVariation, now);
-    EXPECT_EQ(found->amount, 3) << "the product's own discount first";
-    EXPECT_FALSE(PosProductCard::findProductDiscount(test::makeProduct(1, 5), {neither, future}, {}, now));
+    EXPECT_EQ(PosProductCard::findProductDiscount(p, {byVariation}, now)->amount, 3) << "the product's own fixed discount first";
+    p.discount = PosProductDiscount{1, QStringLiteral("own"), QStringLiteral("percentage"), 50};
+    EXPECT_EQ(PosProductCard::findProductDiscount(p, {byVariation}, now)->amount, 8) << "its own percentage gives way to the rule";
+    EXPECT_FALSE(PosProductCard::findProductDiscount(test::makeProduct(1, 5), {neither, future}, now));
 }
 
 TEST(PosProductCard, OnlyWebImageAddressesAreLoaded)

@@ -70,7 +70,7 @@ TEST_F(ProductFormPricesTest, EachEditDerivesTheLinkedPrices)
         {"no purchase price gives no profit", {"S=50"}, {{"m", "0.00"}, {"Si", "50.00"}}},
         {"a negative rate lowers with-tax values only", {"tax=5", "P=100"}, {{"Pi", "95.00"}, {"Si", "95.00"}}},
         {"a negative rate takes a with-tax value unchanged", {"tax=5", "Pi=95"}, {{"P", "95.00"}, {"S", "95.00"}}},
-        {"a number too large shows 0", {"P=10", "m=1e400"}, {{"S", "0"}, {"Si", "0"}}},
+        {"a number too large counts as 0", {"P=10", "m=1e400"}, {{"S", "10.00"}, {"Si", "10.00"}, {"m", "1e400"}}},
         {"letters count as 0", {"P=10", "m=abc"}, {{"S", "10.00"}, {"m", "abc"}}},
         {"a combo without components", {"type=combo", "cS=50"}, {{"cP", "0.00"}, {"cPi", "0.00"}, {"cm", "0.00"}, {"cSi", "50.00"}}},
         {"a combo's selling price with tax", {"type=combo", "tax=3", "cSi=21"}, {{"cS", "20.00"}, {"cm", "0.00"}}},

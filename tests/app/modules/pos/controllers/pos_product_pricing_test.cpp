@@ -12,7 +12,6 @@ using namespace PosProductPricing;
 
 TEST(PosProductPricing, ReadsOnlyCNotationNumbers)
 {
-    const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char *text;
         double value;
@@ -20,12 +19,14 @@ TEST(PosProductPricing, ReadsOnlyCNotationNumbers)
         {"12.5", 12.5}, {"  7 ", 7},   {"-3", -3},      {"+4.25", 4.25}, {".5", 0.5},   {"5.", 5},
         {"1e3", 1000},  {"2E-2", 0.02}, {"", 0},        {"abc", 0},      {"12,5", 0},   {"1,250.00", 0},
         {"inf", 0},     {"nan", 0},    {"Infinity", 0}, {"-NaN", 0},     {"0x10", 0},   {"12abc", 0},
-        {"1e400", inf}, {"-1e400", -inf}, {"1e-400", 0},
+        // Too large for a double: no number, as a word is.
+        {"1e400", 0}, {"-1e400", 0}, {"1e-400", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(toDouble(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_FALSE(readNumber(QStringLiteral("abc")));
     EXPECT_FALSE(readNumber(QStringLiteral("")));
+    EXPECT_FALSE(readNumber(QStringLiteral("1e400")));
     EXPECT_EQ(readNumber(QStringLiteral("0")), 0.0);
 }
 

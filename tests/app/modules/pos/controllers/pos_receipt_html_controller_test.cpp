@@ -151,6 +151,42 @@ TEST_F(PosReceiptHtmlControllerTest, AFailedLoadSaysWhyByItsStatus)
     }
 }
 
+TEST_F(PosReceiptHtmlControllerTest, AReplyWithoutAReceiptIsNotLoadedShownOrPrinted)
+{
+    cashierPrinter(80);
+    for (const QByteArray &body : {QByteArray(R"({"success":true,"data":null})"), QByteArray(R"({"success":true,"data":{"html_content":""}})"),
+                                   QByteArray(R"({"success":true,"data":{"html_content":"\n  "}})")}) {
+        SCOPED_TRACE(body.constData());
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/11/receipt-html"), 200, body);
+        auto controller = opened();
+        EXPECT_EQ(controller->status(), StatusRequest::failure);
+        EXPECT_EQ(controller->errorMessageText(), feedback::translate(QStringLiteral("failed_to_load_receipt")));
+        EXPECT_TRUE(controller->htmlContent().trimmed().isEmpty());
+        test::run(controller->printToThermal());
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, feedback::translate(QStringLiteral("warning")),
+                                feedback::translate(QStringLiteral("receipt_not_loaded"))));
+    }
+    test::processEvents(50);
+    EXPECT_FALSE(test::run(cache.getCachedReceipt(11, 3)).has_value());
+    EXPECT_TRUE(printer.connections().isEmpty());
+    EXPECT_EQ(page.made, 0);
+
+    // Shown from a good reply, then printed while the server answers without the receipt: the
+    // native receipt has no data to mirror, and the print falls back to the picture of the
+    // receipt on screen.
+    test::LogCapture log;
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/11/receipt-html"), 200, kReceipt);
+    auto shown = opened();
+    ASSERT_EQ(shown->htmlContent(), QStringLiteral("<h1>فاتورة</h1>"));
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/11/receipt-html"), 200, R"({"success":true,"data":null})");
+    test::run(shown->printToThermal());
+    ASSERT_TRUE(printer.waitForJobs(1));
+    EXPECT_TRUE(log.contains(QStringLiteral("⚠️ Failed to fetch metadata for native mirror: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("✅ Printed to thermal successfully (Raster)")));
+    ASSERT_EQ(page.made, 1);
+    EXPECT_TRUE(page.pages.first().contains(QStringLiteral("<h1>فاتورة</h1>")));
+}
+
 TEST_F(PosReceiptHtmlControllerTest, ArrowsFollowThePlaceAmongTheLocationsSales)
 {
     const struct {

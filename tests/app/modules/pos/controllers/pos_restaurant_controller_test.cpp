@@ -29,6 +29,8 @@ protected:
         const int before = int(requestsTo("GET", "/restaurant/waiters").size());
         context->changeLocation(location);
         ASSERT_TRUE(waitUntil([this, before] { return requestsTo("GET", "/restaurant/waiters").size() > before; }));
+        // The waiter chosen before comes back with the reply, not with the request.
+        ASSERT_TRUE(waitUntil([this] { return restaurant->waitersStatus() != StatusRequest::loading; }));
         test::processEvents(20);
     }
 };

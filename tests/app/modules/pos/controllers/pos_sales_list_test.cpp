@@ -197,7 +197,8 @@ TEST_F(PosSalePaymentTest, TheRemainderIsProposedAndTheBodyKeepsItsOrder)
 TEST_F(PosSalePaymentTest, AmountsNotAboveZeroAreRefusedAndSaveIsHeldWhileSending)
 {
     open();
-    for (const char *amount : {"", "0", "-5", "abc"}) {
+    // "Infinity" and "1e999" were above 0 and went out as "amount": null.
+    for (const char *amount : {"", "0", "-5", "abc", "NaN", "Infinity", "1e999", "1e13"}) {
         notices.clear();
         form.amountField()->setText(QString::fromLatin1(amount));
         EXPECT_FALSE(test::run(form.save())) << amount;

@@ -126,7 +126,12 @@ TEST_P(PosProductListViewTest, EveryStateShowsWithoutWarnings)
     EXPECT_EQ(item(QStringLiteral("productGrid"))->property("count").toInt(), 6);
     ASSERT_NE(item(QStringLiteral("productCard0")), nullptr);
     EXPECT_EQ(item(QStringLiteral("price"), item(QStringLiteral("productCard0")))->property("text").toString(), "9.00");
-    EXPECT_NE(item(QStringLiteral("discountBadge"), item(QStringLiteral("productCard3"))), nullptr);
+    // A card shows the discount a new cart line starts with: the coffee's own fixed 3 off; the
+    // water's own percentage gives a cart line nothing, so its card shows none either.
+    EXPECT_NE(item(QStringLiteral("discountBadge"), item(QStringLiteral("productCard0"))), nullptr);
+    ASSERT_NE(item(QStringLiteral("productCard3")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("discountBadge"), item(QStringLiteral("productCard3"))), nullptr);
+    EXPECT_EQ(item(QStringLiteral("price"), item(QStringLiteral("productCard3")))->property("text").toString(), "2.00");
     shoot(QStringLiteral("grid"));
 
     catalogue->filterByCategory(2);

@@ -32,7 +32,9 @@ kit::Json saleJson(qint64 id, const char *status, const char *payment)
             {"discount_amount", 0},
             {"contact", {{"id", 2}, {"name", "سارة"}, {"mobile", "0550001"}}},
             {"sell_lines",
-             {{{"product", {{"name", "شاي أخضر"}}}, {"variation", {{"name", "كبير"}}}, {"quantity", 2}, {"unit_price_inc_tax", 115}, {"line_total", 230}}}},
+             {{{"product", {{"name", "شاي أخضر"}}}, {"variation", {{"name", "كبير"}}}, {"quantity", 2}, {"unit_price_inc_tax", 115}, {"line_total", 230}},
+              // The one variation of a product without variations is named "DUMMY": no name to show.
+              {{"product", {{"name", "كعك"}}}, {"variation", {{"name", "DUMMY"}}}, {"quantity", 1}, {"unit_price_inc_tax", 0}, {"line_total", 0}}}},
             {"payment_lines", {{{"amount", 100}, {"is_return", 0}}}}};
 }
 
@@ -186,6 +188,8 @@ TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
     ASSERT_TRUE(test::waitUntil([&] { return returns->hasReturnDetails(); }));
     test::processEvents(300);
     EXPECT_TRUE(item(QStringLiteral("refundsTitle")));
+    // A refund's method is shown as the server sent it.
+    shownAsSent << QStringLiteral("cash");
     shot(QStringLiteral("return_details"));
 
     router().toNamed(QStringLiteral("/pos/direct-return"));

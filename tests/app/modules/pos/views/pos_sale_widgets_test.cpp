@@ -96,7 +96,8 @@ TEST_F(PosSaleWidgetsTest, TheModifierDialogTicksOptionsShowsTheTotalAndClosesWi
         EXPECT_FALSE(checks[2]->property("checked").toBool());
         QList<QQuickItem *> pills = named(dialog, "selectedPill");
         ASSERT_EQ(pills.size(), 2);
-        EXPECT_EQ(textOf(pills[0]), "2 selected") << "the key has no entry in either table";
+        // The count and its word in the interface language (Arabic, as no language is stored).
+        EXPECT_EQ(textOf(pills[0]), "2 محدد");
         EXPECT_FALSE(pills[1]->isVisible());
         EXPECT_EQ(textOf(named(dialog, "extrasTotal").value(0)), "3.75");
 

@@ -33,6 +33,8 @@ protected:
                       {"id": 3, "name": "مصروف الإيجار", "type": "expense", "status": "active"},
                       {"id": 4, "name": "Consulting income", "type": "income", "status": "active"}]})");
         server.on("POST", kTransactions, 200, R"({"success": true, "data": {"created": true}})");
+        // A row's type is the server's word, shown untranslated under the invoice number.
+        shownAsSent = {QStringLiteral("sales"), QStringLiteral("sell"), QStringLiteral("expense")};
     }
 
     TransactionsController *controller() const { return kit::Container::instance().find<TransactionsController>(); }
@@ -45,7 +47,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("بيع") : QStringLiteral("Sale"));
-    EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(), QStringLiteral("purchase"));
+    EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(),
+              language() == QLatin1String("ar") ? QStringLiteral("شراء") : QStringLiteral("Purchase"));
     EXPECT_EQ(item(QStringLiteral("filter_expense"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("المصروفات") : QStringLiteral("Expense"));
     ASSERT_NE(item(QStringLiteral("pageFooter")), nullptr);

@@ -40,7 +40,8 @@ TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
     test::processEvents(50);
     const QList<QQuickItem *> amounts = items(QStringLiteral("transferAmount"));
     ASSERT_EQ(amounts.size(), 2);
-    EXPECT_EQ(amounts.at(0)->property("text").toString(), QStringLiteral("1500.00 SAR"));
+    EXPECT_EQ(amounts.at(0)->property("text").toString(),
+              language() == QLatin1String("ar") ? QStringLiteral("1500.00 ريال") : QStringLiteral("1500.00 SAR"));
     const QString ref = language() == QLatin1String("ar") ? QStringLiteral("تحويل: N/A") : QStringLiteral("Transfer: N/A");
     EXPECT_EQ(items(QStringLiteral("transferRef")).at(1)->property("text").toString(), ref);
     // A transfer the server sent without a date shows none rather than today.

@@ -15,8 +15,8 @@ QCoro::Task<JsonResult> failed(StatusRequest status) { co_return fail(status); }
 QString CurrencyData::ratesUrl(const QString &baseCode)
 {
     const AppSettings &settings = AppSettings::instance();
-    QString base = settings.value(AppSettings::ExchangeRateBaseUrl).trimmed();
-    const QString key = settings.value(AppSettings::ExchangeRateKey).trimmed();
+    QString base = settings.value(AppSettings::ExchangeRateBaseUrl);
+    const QString key = settings.value(AppSettings::ExchangeRateKey);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     if (base.isEmpty() || key.isEmpty())

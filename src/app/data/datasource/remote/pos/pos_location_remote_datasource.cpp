@@ -23,7 +23,17 @@ QCoro::Task<Result<QList<BusinessLocation>>> PosLocationRemoteDataSource::getLoc
     }
     try {
         const kit::Json *list = pageList(reply["data"]);
-        QList<BusinessLocation> locations = list ? records<BusinessLocation>(*list) : QList<BusinessLocation>();
+        if (list && !list->is_array())
+            throw ReadError("expected a list but got " + std::string(list->type_name()));
+        // A location the reader refuses (an id out of range, say) is left out; the others stay.
+        QList<BusinessLocation> locations;
+        for (const kit::Json &element : list ? *list : kit::Json::array()) {
+            QString error;
+            if (std::optional<BusinessLocation> location = BusinessLocation::fromJson(element, &error))
+                locations << std::move(*location);
+            else
+                KIT_LOG(lcLocationRemote, QStringLiteral("⚠️ DATA SOURCE: location skipped: ") + error);
+        }
         KIT_LOG(lcLocationRemote, QStringLiteral("✅ DATA SOURCE SUCCESS: Found %1 locations").arg(locations.size()));
         co_return locations;
     } catch (...) {

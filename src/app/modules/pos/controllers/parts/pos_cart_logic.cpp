@@ -4,6 +4,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/controllers/pos_discount_controller.h"
 #include "app/modules/pos/controllers/pos_discount_rules.h"
+#include "app/modules/pos/controllers/parts/pos_money.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "kit/awaitable.h"
 #include "kit/log.h"
@@ -99,6 +100,13 @@ QCoro::Task<void> PosCartLogic::addProductToCart(PosProductModel product)
             + QString::number(product.variationId) + QStringLiteral(" | sellPrice=") + num(product.sellingPrice)
             + QStringLiteral(" | sellPriceIncTax=") + num(product.sellingPriceIncTax));
 
+    // A price that is not a usable amount would make every total of the cart NaN or infinite.
+    if (!pos::isUsableAmount(product.sellingPrice) || !pos::isUsableAmount(product.sellingPriceIncTax)) {
+        say(QStringLiteral("❌ SALE CONTROLLER: product refused, its price is not a finite amount | name=") + describe(product));
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("something_went_wrong"));
+        co_return;
+    }
+
     QList<PosModifierVariation> options;
     if (product.hasModifiers()) {
         const std::optional<QList<PosModifierVariation>> chosen = co_await openModifierDialog(product);
@@ -120,6 +128,9 @@ QCoro::Task<void> PosCartLogic::addProductToCart(PosProductModel product)
     const QList<PosCartLine> &lines = m_lines.items();
     int found = -1;
     for (int i = 0; i < lines.size(); ++i) {
+        // A line of the sale on its way is what the server is being told; it stays as sent.
+        if (m_linesInFlight.contains(lines[i]))
+            continue;
         if (lines[i]->product().variationId == fixed.variationId && areModifiersEqual(lines[i]->modifiers(), options)) {
             found = i;
             break;
@@ -128,14 +139,12 @@ QCoro::Task<void> PosCartLogic::addProductToCart(PosProductModel product)
 
     if (found < 0) {
         say(QStringLiteral("✨ SALE CONTROLLER: Adding new item to cart"));
-        double discount = 0;
-        if (fixed.discount && fixed.discount->type == QLatin1String("fixed")) {
-            discount = fixed.discount->amount;
-            KIT_LOG(lcCartRules, QStringLiteral("🎁 DISCOUNT: Using fixed server-provided discount: ") + fixed.discount->name);
-        } else if (const std::optional<PosDiscountModel> rule = findBestDiscount(fixed);
-                   rule && rule->discountType == QLatin1String("fixed")) {
-            discount = rule->discountAmount;
-        }
+        const bool ownFixed = fixed.discount && fixed.discount->type == QLatin1String("fixed");
+        const std::optional<PosDiscountRules::StartingDiscount> starting =
+            PosDiscountRules::startingLineDiscount(fixed, ownFixed ? std::nullopt : findBestDiscount(fixed));
+        if (starting && starting->ownDiscount)
+            KIT_LOG(lcCartRules, QStringLiteral("🎁 DISCOUNT: Using fixed server-provided discount: ") + starting->name);
+        const double discount = starting ? starting->amount : 0;
         PosCartLine line = PosCartLinesModel::makeLine(fixed, fixed.sellingPrice, 1.0, discount, options);
         say(QStringLiteral("🛒 NEW CART ITEM CREATED | name=") + describe(fixed) + QStringLiteral(" | initialPrice=") + num(fixed.sellingPrice));
         m_lines.append(std::move(line));
@@ -183,34 +192,12 @@ std::optional<PosDiscountModel> PosCartLogic::findBestDiscount(const PosProductM
         const PosDiscountController *rules = m_container.find<PosDiscountController>();
         if (!rules)
             return std::nullopt;
-        QList<PosDiscountModel> candidates;
-        for (const PosDiscountModel &rule : rules->discounts()) {
-            if (rule.isActive)
-                candidates << rule;
-        }
-        if (candidates.isEmpty())
+        int qualifying = 0;
+        const std::optional<PosDiscountModel> found = PosDiscountRules::bestRule(product, rules->discounts(), pos::now(), &qualifying);
+        if (!found)
             return std::nullopt;
-        const QDateTime now = pos::now();
-        const QString variation = QString::number(product.variationId);
-        QList<PosDiscountModel> qualifying;
-        for (const PosDiscountModel &rule : candidates) {
-            if (!PosDiscountRules::isWithinWindow(rule, now))
-                continue;
-            if (PosDiscountRules::variationKeyTexts(rule).contains(variation)) {
-                qualifying << rule;
-                continue;
-            }
-            const bool categorySet = rule.categoryId && *rule.categoryId != 0;
-            const bool brandSet = rule.brandId && *rule.brandId != 0;
-            const bool categoryMatches = categorySet && product.categoryId == rule.categoryId;
-            const bool brandMatches = brandSet && product.brandId == rule.brandId;
-            if ((categorySet && brandSet) ? (categoryMatches && brandMatches) : (categoryMatches || brandMatches))
-                qualifying << rule;
-        }
-        if (qualifying.isEmpty())
-            return std::nullopt;
-        const PosDiscountModel best = PosDiscountRules::byPriority(qualifying).first();
-        KIT_LOG(lcCartRules, QStringLiteral("🎁 DISCOUNT MATCH: Found ") + QString::number(qualifying.size())
+        const PosDiscountModel &best = *found;
+        KIT_LOG(lcCartRules, QStringLiteral("🎁 DISCOUNT MATCH: Found ") + QString::number(qualifying)
                                    + QStringLiteral(" matching discounts for ") + product.name + QStringLiteral(". Selected: ") + best.name
                                    + QStringLiteral(" (Amount: ") + num(best.discountAmount) + QStringLiteral(")"));
         return best;
@@ -249,7 +236,7 @@ QCoro::Task<std::optional<QList<PosModifierVariation>>> PosCartLogic::openModifi
 
 void PosCartLogic::updateProductQuantity(int index, double quantity)
 {
-    if (!lineIndexValid(index) || !(quantity > 0))
+    if (!lineIndexValid(index) || !(quantity > 0) || !pos::isUsableAmount(quantity))
         return;
     const PosCartLine &line = m_lines.at(index);
     if (stockRefuses(line->product(), quantity)) {
@@ -270,7 +257,7 @@ void PosCartLogic::removeProductFromCart(int index)
 
 void PosCartLogic::applyLineDiscount(int index, double amount)
 {
-    if (!lineIndexValid(index))
+    if (!lineIndexValid(index) || !pos::isUsableAmount(amount))
         return;
     m_lines.at(index)->updateLineDiscount(amount);
     calculateTotals();
@@ -278,7 +265,7 @@ void PosCartLogic::applyLineDiscount(int index, double amount)
 
 void PosCartLogic::updateLineInclusivePrice(int index, double price)
 {
-    if (!lineIndexValid(index))
+    if (!lineIndexValid(index) || !pos::isUsableAmount(price))
         return;
     m_lines.at(index)->updateFromInclusivePrice(price);
     calculateTotals();
@@ -329,6 +316,8 @@ void PosCartLogic::calculateTotals()
 
 void PosCartLogic::applyOverallDiscount(const QString &type, double value)
 {
+    if (!pos::isUsableAmount(value))
+        return;
     kit::assign(this, m_discountType, type, &PosCartLogic::discountTypeChanged);
     kit::assign(this, m_discountValue, value, &PosCartLogic::discountValueChanged);
     calculateTotals();
@@ -362,10 +351,12 @@ void PosCartLogic::setChange(double change) { kit::assign(this, m_change, change
 
 void PosCartLogic::calculateChangeReturn(double paid)
 {
-    if (m_finalTotal <= 0)
+    if (m_finalTotal <= 0 || !pos::isUsableAmount(paid)) {
         setChange(0);
-    else
-        setChange(paid > m_finalTotal ? paid - m_finalTotal : 0);
+        return;
+    }
+    const kit::Decimal over = PosMoney::exact(paid) - PosMoney::exact(m_finalTotal);
+    setChange(over.isPositive() ? over.toDouble() : 0);
 }
 
 void PosCartLogic::setSelectedLineIndex(int index)
@@ -376,6 +367,25 @@ void PosCartLogic::setSelectedLineIndex(int index)
 void PosCartLogic::clearCart()
 {
     m_lines.clear();
+    m_payments.clear();
+    setChange(0);
+    kit::assign(this, m_discountValue, 0.0, &PosCartLogic::discountValueChanged);
+    kit::assign(this, m_discountType, QStringLiteral("fixed"), &PosCartLogic::discountTypeChanged);
+    calculateTotals();
+    setSelectedLineIndex(-1);
+}
+
+void PosCartLogic::clearSoldLines(const QList<PosCartLine> &sold)
+{
+    QList<PosCartLine> rest;
+    for (const PosCartLine &line : m_lines.items())
+        if (!sold.contains(line))
+            rest << line;
+    if (rest.isEmpty()) {
+        clearCart();
+        return;
+    }
+    m_lines.replace(std::move(rest));
     m_payments.clear();
     setChange(0);
     kit::assign(this, m_discountValue, 0.0, &PosCartLogic::discountValueChanged);

@@ -96,6 +96,13 @@ protected:
     void setChange(double change);
     // Replaces the cart lines (a cashier session being loaded) and recomputes the totals.
     void replaceCartLines(QList<PosCartLine> lines);
+    // The lines of the sale on its way to the server: a product added meanwhile starts a line
+    // of its own instead of adding a unit to one of them. Empty when no sale is on its way.
+    void setLinesInFlight(QList<PosCartLine> lines) { m_linesInFlight = std::move(lines); }
+    const QList<PosCartLine> &linesInFlight() const { return m_linesInFlight; }
+    // clearCart() for a sold cart that gained lines while it was being sent: the sold lines go,
+    // the others stay for the next sale; payments, change and invoice discount are reset.
+    void clearSoldLines(const QList<PosCartLine> &sold);
     // The product with the catalogue's brand filter filled in when it has no brand.
     PosProductModel ensureBrandFromSelectedFilter(const PosProductModel &product) const;
     bool lineIndexValid(int index) const { return index >= 0 && index < m_lines.size(); }
@@ -107,6 +114,7 @@ private:
     void warnInsufficientStock();
 
     PosCartLinesModel m_lines;
+    QList<PosCartLine> m_linesInFlight;
     double m_subtotal = 0;
     double m_taxAmount = 0;
     double m_invoiceDiscountAmount = 0;

@@ -204,7 +204,7 @@ QCoro::Task<bool> PosPrintLogic::printCashierHtmlReceipt(qint64 locationId, Save
         const std::optional<QString> html = co_await fetchCashierHtml(locationId, saleId);
         if (!self)
             co_return false;
-        if (!html || html->isEmpty()) {
+        if (!html || html->trimmed().isEmpty()) {
             say(QStringLiteral("⚠️ HTML receipt is empty or null"));
             co_return false;
         }

@@ -79,11 +79,23 @@ Pane {
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
                 spacing: 4
-                Label { Layout.preferredWidth: 16; Layout.fillWidth: true; text: Tr.t("product"); font.bold: true; font.pixelSize: 13 }
-                Label { Layout.preferredWidth: 10; Layout.fillWidth: true; text: Tr.t("quantity"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
-                Label { Layout.preferredWidth: 8; Layout.fillWidth: true; text: "إجمالي الخصم"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
-                Label { Layout.preferredWidth: 9; Layout.fillWidth: true; text: "السعر شامل الضريبة"; font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight }
-                Label { Layout.preferredWidth: 7; Layout.fillWidth: true; text: Tr.t("total"); font.bold: true; font.pixelSize: 13; horizontalAlignment: Text.AlignHCenter }
+                // A heading too long for its column wraps onto a second line rather than losing
+                // its end.
+                component Heading: Label {
+                    Layout.fillWidth: true
+                    font.bold: true
+                    font.pixelSize: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Heading { Layout.preferredWidth: 16; text: Tr.t("product"); horizontalAlignment: Text.AlignLeft }
+                Heading { Layout.preferredWidth: 10; text: Tr.t("quantity") }
+                Heading { Layout.preferredWidth: 8; text: "إجمالي الخصم" }
+                Heading { Layout.preferredWidth: 9; text: "السعر شامل الضريبة" }
+                Heading { Layout.preferredWidth: 7; text: Tr.t("total") }
                 Item { Layout.preferredWidth: 44 }
             }
 

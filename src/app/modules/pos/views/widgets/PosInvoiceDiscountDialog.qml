@@ -77,7 +77,7 @@ Dialog {
             objectName: "applyDiscountButton"
             text: Tr.t("apply")
             highlighted: true
-            onClicked: { dialog.barState.applyInvoiceDiscount(dialog.discountType, amountField.text); dialog.close() }
+            onClicked: if (dialog.barState.applyInvoiceDiscount(dialog.discountType, amountField.text)) dialog.close()
         }
     }
 }

@@ -38,7 +38,7 @@ Item {
     Label {
         id: label
         anchors.centerIn: parent
-        text: Tr.t(chip.text)
+        text: Tr.word(chip.text)
         color: chip.toneColor
         font.bold: true
         font.pixelSize: chip.fontSize

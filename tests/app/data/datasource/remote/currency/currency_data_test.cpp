@@ -7,6 +7,9 @@
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +124,58 @@ TEST_F(CurrencyDataTest, ARefusedConnectionDoesNotLogTheKey)
     EXPECT_EQ(test::run(data.getRates("SAR")).failure(), StatusRequest::serverException);
     EXPECT_TRUE(log.contains(QStringLiteral("Exception in getData")));
     EXPECT_FALSE(log.contains(kKey));
+}
+
+TEST_F(CurrencyDataTest, AKeyWrittenWithBlanksOrEncodedIsSentTrimmedAndNeverLogged)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.json"));
+    const QByteArray padded = " \t" + kKey.toUtf8() + "\n";
+    // Read again from the file or the environment, then the test's own addresses.
+    const auto reloadWith = [&](const char *variable, const QByteArray &value) {
+        qputenv(variable, value);
+        AppSettings::instance().reload();
+        qunsetenv(variable);
+        env.setApiBase(server.baseUrl());
+        AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("localhost"));
+        AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, service());
+    };
+    const struct {
+        const char *name;
+        std::function<void()> write;
+    } cases[] = {
+        {"the settings file", [&] {
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write(kit::Json{{"exchange_rate_key", padded.toStdString()}}.dump().c_str());
+             out.close();
+             reloadWith("QALVORIN_SETTINGS", file.toUtf8());
+         }},
+        {"the environment", [&] { reloadWith("QALVORIN_EXCHANGE_RATE_KEY", padded); }},
+        {"a value for this run", [&] { AppSettings::instance().set(AppSettings::ExchangeRateKey, QString::fromUtf8(padded)); }},
+    };
+    server.on("GET", ratesPath("SAR"), 200, R"({"result":"success"})");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        EXPECT_EQ(AppSettings::instance().value(AppSettings::ExchangeRateKey), kKey);
+        test::LogCapture log;
+        server.clearRequests();
+        ASSERT_TRUE(test::run(data.getRates("SAR")).isSuccess());
+        EXPECT_EQ(server.lastRequest().target, ratesPath("SAR"));
+        EXPECT_TRUE(log.contains(QStringLiteral("/v6/***/latest/SAR")));
+        EXPECT_FALSE(log.contains(kKey)) << log.text().toStdString();
+    }
+
+    // A key with characters that go into the path percent-encoded is hidden as it was sent.
+    const QString encodable = QStringLiteral("ab/cd+ef 12");
+    AppSettings::instance().set(AppSettings::ExchangeRateKey, encodable);
+    test::LogCapture log;
+    test::run(data.getRates("SAR"));
+    EXPECT_TRUE(log.contains(QStringLiteral("/v6/***/latest/SAR"))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("ab%2Fcd"))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(encodable));
+    AppSettings::instance().reload();
 }
 
 } // namespace

@@ -129,6 +129,31 @@ TEST_F(PosAfterSalePrintingTest, WhenBothReceiptsFailTheCompactReceiptIsPrintedF
     EXPECT_GT(ticket, compact);
 }
 
+TEST_F(PosAfterSalePrintingTest, AReceiptThePrinterResetsIsNotPrintedAndTheChainGoesOn)
+{
+    useBothPrinters();
+    startSelling();
+    // The cashier printer reads the start of the full receipt and drops the connection.
+    cashierPrinter.resetNextConnectionAfter(200);
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
+    const auto connections = cashierPrinter.connections();
+    ASSERT_EQ(connections.size(), 2);
+    EXPECT_TRUE(connections[0].reset);
+    EXPECT_TRUE(test::isWholeJob(connections[1].bytes));
+    // The printer has the whole compact receipt; the job ends once the connection settles.
+    ASSERT_TRUE(waitUntil([this] { return test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"}) >= 0; }, test::kPrintWaitMs));
+    const int dropped = test::lineOf(log, {"Error in printCashierNativeMirrorReceipt: Could not send to printer: 127.0.0.1"});
+    const int fallback = test::lineOf(log, {"All primary methods failed"});
+    const int compact = test::lineOf(log, {"[CASHIER_RASTER]", "✅ printed"});
+    ASSERT_GE(dropped, 0);
+    EXPECT_GT(fallback, dropped);
+    EXPECT_GT(compact, fallback);
+    EXPECT_EQ(test::lineOf(log, {"[HIGH_FIDELITY]", "✅ printed"}), -1);
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+}
+
 TEST_F(PosAfterSalePrintingTest, WithAutomaticPrintingOffTheCashierIsAskedAndCancelPrintsNothing)
 {
     useBothPrinters();

@@ -1,0 +1,25 @@
+#pragma once
+// Comparing amounts of money the way the cashier reads them. The cart keeps its figures as
+// doubles; every comparison of a total with what was paid goes through the exact decimal of
+// each figure, so "within a cent" gives the same answer at 100.00 as at 10.00 (in doubles
+// 100.00 - 99.99 is 0.0100000000000051, and 10.00 - 9.99 is 0.009999999999999787).
+#include "kit/decimal.h"
+
+#include <QList>
+
+namespace PosMoney {
+
+// The tolerance of every payment comparison: one cent.
+inline constexpr kit::Decimal kCent = kit::Decimal::fromUnits(kit::Decimal::kScale / 100);
+
+// The exact decimal of an amount: its shortest text, rounded to millionths; 0 for a value
+// that is not a usable amount (NaN, an infinity, beyond the amount bound).
+kit::Decimal exact(double amount);
+// The sum of the amounts, each taken exactly.
+kit::Decimal sum(const QList<double> &amounts);
+// What is still open of `total` after `paid` (negative when more was paid).
+inline kit::Decimal due(double total, kit::Decimal paid) { return exact(total) - paid; }
+// More than a cent of `total` is still open after `paid`.
+inline bool leavesMoreThanACent(double total, kit::Decimal paid) { return due(total, paid) > kCent; }
+
+} // namespace PosMoney

@@ -1,0 +1,109 @@
+// The owner's road through the real window: from start-up to the personal ledger with the
+// contacts and their balances, then each tool of the drawer (activity log, age calculator and
+// its date converter, currency converter, VAT calculator, reminders, files, savings goals,
+// profile, settings) opened, used or looked at, and left with its back arrow; last the chat
+// assistant, asked one question from the ledger's chat button.
+#include "support/office_road.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+class OwnerToolsRoadTest : public test::OfficeRoad
+{
+protected:
+    QString textOf(const char *name) const
+    {
+        QQuickItem *found = item(QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    }
+    int count(const char *name) const { return test::visibleItems(window()->contentItem(), QString::fromLatin1(name)).size(); }
+
+    void reachLedger()
+    {
+        ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] {
+            return item(QStringLiteral("contactRow_1")) && item(QStringLiteral("contactRow_2")) && item(QStringLiteral("contactRow_3"));
+        }));
+    }
+
+    // Opens the drawer's `entry`, waits for the screen `name` with its data, lets `use` do what
+    // the owner does there, and goes back to the ledger.
+    void tool(const char *entry, const char *name, const std::function<bool()> &loaded, const std::function<void()> &use = {})
+    {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(entry)));
+        ASSERT_TRUE(reach(QString::fromLatin1(name), loaded));
+        if (use)
+            use();
+        shoot(QStringLiteral("road-owner-%1").arg(QString::fromLatin1(name)));
+        ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
+        reachLedger();
+    }
+};
+
+TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack)
+{
+    test::servePersonal(business);
+    test::serveOutsideServices(business);
+    signInCustomer();
+    test::seedReminder(env.keyValue());
+    setLanguage("ar");
+    launch();
+    reachLedger();
+    shoot(QStringLiteral("road-owner-ledger"));
+
+    tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; });
+
+    // The age calculator, and the date converter over it: a Gregorian date typed and converted.
+    tool("age_time_calc", "AgeTimeCalcView", [this] { return item(QStringLiteral("resultButton")) != nullptr; }, [this] {
+        ASSERT_TRUE(click(QStringLiteral("openDateConverter")));
+        QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
+        ASSERT_NE(input, nullptr);
+        EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
+        click(input);
+        type(QStringLiteral("2024/3/11"));
+        ASSERT_TRUE(click(QStringLiteral("convertButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
+        ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
+        ASSERT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("dateInput")); }));
+    });
+
+    // One riyal in Yemeni rials, at the rate of the day.
+    tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); });
+
+    // The VAT calculator: 100 before the Saudi 15 % is 115.
+    tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; }, [this] {
+        click(item(QStringLiteral("amountField")));
+        type(QStringLiteral("100"));
+        ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
+    });
+
+    tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); });
+    tool("my_attachments", "UserAttachmentsView", [this] { return count("attachmentCard") == 1; });
+    tool("financial_goals", "FinancialGoalsView", [this] { return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1; });
+    tool("profile", "ProfileView", [this] { return item(QStringLiteral("nameField")) && textOf("nameField").contains(QStringLiteral("خالد")); });
+    tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; });
+
+    // The assistant greets, and answers the question typed and sent.
+    ASSERT_TRUE(click(QStringLiteral("chatButton")));
+    ASSERT_TRUE(reach(QStringLiteral("ChatBotScreen"), [this] { return item(QStringLiteral("chatInput")) != nullptr; }));
+    QObject *assistant = screen()->property("controller").value<QObject *>();
+    ASSERT_NE(assistant, nullptr);
+    QObject *messages = assistant->property("messages").value<QObject *>();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 1; })) << "no welcome";
+    click(item(QStringLiteral("chatInput")));
+    type(QStringLiteral("What are assets?"));
+    ASSERT_TRUE(click(QStringLiteral("chatSend")));
+    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
+    shoot(QStringLiteral("road-owner-chat"));
+    ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
+    reachLedger();
+
+    expectNoQmlProblems();
+}
+
+} // namespace
