@@ -3,7 +3,7 @@
 // and records the bytes of each connection, in the order they were accepted. It can be
 // told to stop reading a connection part-way (a jammed printer), or to read a little of it
 // and then reset it (a printer that drops the job).
-#include \"support/patience.h\"
+#include "support/patience.h"
 #include <QByteArray>
 #include <QList>
 #include <memory>
