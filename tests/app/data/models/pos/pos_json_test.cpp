@@ -84,8 +84,9 @@ TEST(PosJsonRules, OnlyFiniteAmountsWithinReachAreRead)
         const kit::Json v = json(c.value);
         EXPECT_EQ(pos::numberOrNone(v), c.parsed);
         EXPECT_EQ(pos::number(v), c.parsed.value_or(0.0));
-        if (v.is_number())
+        if (v.is_number()) {
             EXPECT_EQ(pos::strictNumber(v, "amount"), c.parsed) << "a number out of reach is no value, not a failed record";
+        }
     }
 
     // What a cashier may type: the same reader for every money field. "Refused" text is meant

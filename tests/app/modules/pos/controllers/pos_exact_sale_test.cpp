@@ -175,8 +175,9 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
 
         bar->setPaidText(QString::fromLatin1(c.paid));
         EXPECT_EQ(bar->balanceSettled(), c.paidInFull) << "the balance card";
-        if (c.paidInFull)
+        if (c.paidInFull) {
             EXPECT_EQ(bar->balanceAmount(), 0) << "nothing shown as due";
+        }
         bar->clearPaidInput();
 
         payCash(paid);
