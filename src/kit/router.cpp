@@ -5,6 +5,7 @@
 #include "kit/log.h"
 
 #include <QJSEngine>
+#include <QMetaProperty>
 #include <QUrlQuery>
 
 namespace kit {
@@ -119,6 +120,7 @@ bool Router::toNamed(const QString &path, const QVariant &arguments)
         observer->didPush(&m_stack.last(), previous ? &*previous : nullptr);
     Q_EMIT pushRequested(entry->page, entry->screenProperties());
     changed(&m_stack.last(), previous ? &*previous : nullptr, false);
+    checkControllers();
     return true;
 }
 
@@ -151,6 +153,7 @@ bool Router::offNamed(const QString &path, const QVariant &arguments)
     Q_EMIT replaceRequested(entry->page, entry->screenProperties());
     changed(&m_stack.last(), &old, false);
     close(old, {});
+    checkControllers();
     return true;
 }
 
@@ -171,6 +174,7 @@ bool Router::offAllNamed(const QString &path, const QVariant &arguments)
     changed(&m_stack.last(), previous, false);
     for (qsizetype i = removed.size() - 1; i >= 0; --i)
         close(removed[i], {});
+    checkControllers();
     return true;
 }
 
@@ -186,6 +190,38 @@ void Router::back(const QVariant &result)
     Q_EMIT popRequested();
     changed(&m_stack.last(), &popped, true);
     close(popped, result);
+    checkControllers();
+}
+
+void Router::checkControllers()
+{
+    if (m_stack.isEmpty() || m_stack.last().name.isEmpty())
+        return;
+    const RouteEntry &top = m_stack.last();
+    const RouteDefinition *route = nullptr;
+    for (const RouteDefinition &definition : m_routes)
+        if (definition.name == top.name)
+            route = &definition;
+    if (!route || !route->controller)
+        return;
+    const auto report = [&](const QString &what) {
+        if (m_reportedMissing.contains(QString::number(top.id) + QLatin1Char(':') + what))
+            return;
+        m_reportedMissing.insert(QString::number(top.id) + QLatin1Char(':') + what);
+        KIT_LOG(lcNav, QStringLiteral("❌ Route %1: %2 has no controller").arg(top.name, what));
+    };
+    if (!top.controller) {
+        report(QString::fromLatin1(route->controller.typeName));
+        return;
+    }
+    const QMetaObject *meta = top.controller->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isConstant() || !(property.metaType().flags() & QMetaType::PointerToQObject))
+            continue;
+        if (!property.read(top.controller).value<QObject *>())
+            report(QString::fromLatin1(meta->className()) + QLatin1Char('.') + QString::fromLatin1(property.name()));
+    }
 }
 
 void Router::close(const RouteEntry &entry, const QVariant &result)

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -148,6 +149,10 @@ private:
     std::optional<RouteEntry> prepare(const QString &path, const QVariant &arguments);
     void close(const RouteEntry &entry, const QVariant &result);
     void changed(const RouteEntry *current, const RouteEntry *previous, bool isBack);
+    // After a change has settled (the routes it removed released): the screen on top must still
+    // have its controller, and so must the views it embeds, which take theirs from the
+    // controller's constant object properties. A missing one is logged once, with the route.
+    void checkControllers();
 
     Container &m_container;
     QList<RouteDefinition> m_routes;
@@ -156,6 +161,7 @@ private:
     std::function<void(const RouteEntry *, const RouteEntry *, bool)> m_callback;
     int m_nextId = 1;
     const RouteEntry *m_opening = nullptr; // the entry whose bindings are running
+    QSet<QString> m_reportedMissing;       // "<entry id>:<property>" already logged
 };
 
 } // namespace kit

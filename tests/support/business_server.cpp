@@ -76,7 +76,7 @@ void BusinessServer::pos(const char *method, const QString &path, const kit::Jso
     server.on(QString::fromLatin1(method), QStringLiteral("/api/pos/v1") + path, status, kit::dumpJson(body));
 }
 
-QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QString &path) const
+QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *method, const QString &path)
 {
     QList<RecordedRequest> out;
     for (const RecordedRequest &request : server.requests())
@@ -85,9 +85,16 @@ QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QSt
     return out;
 }
 
-kit::Json BusinessServer::bodyOf(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
+kit::Json jsonBody(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
 
-void BusinessServer::servePos(bool registerOpen)
+QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QString &path) const
+{
+    return posRequestsTo(server, method, path);
+}
+
+kit::Json BusinessServer::bodyOf(const RecordedRequest &request) { return jsonBody(request); }
+
+void BusinessServer::servePos(bool registerOpen, int receiptPrinterPort)
 {
     // The register opens once the cashier counts the drawer.
     auto open = std::make_shared<std::atomic_bool>(registerOpen);
@@ -128,7 +135,21 @@ void BusinessServer::servePos(bool registerOpen)
         envelope({{"payment_types", {{{"value", "cash"}, {"name", "نقدي"}}, {{"value", "card"}, {"name", "بطاقة"}}}},
                   {"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "درج النقد"}}}}, {"card", {{{"id", 12}, {"name", "بطاقة بنكية"}}}}}},
                   {"default_accounts", {{"cash", 11}, {"card", 12}}}}));
-    pos("GET", "/printers", envelope(kit::Json::array()));
+    kit::Json printers = kit::Json::array();
+    if (receiptPrinterPort != 0)
+        printers.push_back({{"id", "1"},
+                            {"name", "Counter"},
+                            {"type", "network"},
+                            {"address", "127.0.0.1"},
+                            {"port", receiptPrinterPort},
+                            {"paperSize", 80},
+                            {"isBle", false},
+                            {"autoConnect", true}});
+    pos("GET", "/printers", envelope(printers));
+    pos("GET", "/printers/settings",
+        envelope({{"cashier_printer_id", receiptPrinterPort != 0 ? kit::Json("1") : kit::Json()},
+                  {"kitchen_printer_id", kit::Json()},
+                  {"brand_map", kit::Json::object()}}));
 
     auto next = std::make_shared<std::atomic_int>(77);
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [next](const RecordedRequest &request) {

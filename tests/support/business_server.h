@@ -33,6 +33,10 @@ void seedCustomerSignIn();
 // The machine's receipt printer: a network printer on 127.0.0.1:`port`, 80 mm.
 void seedReceiptPrinter(int port);
 
+// The requests `server` received for METHOD /api/pos/v1 + PATH, in order; a request's JSON body.
+QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *method, const QString &path);
+kit::Json jsonBody(const RecordedRequest &request);
+
 class BusinessServer
 {
 public:
@@ -44,8 +48,9 @@ public:
     // register (open or closed; opening it succeeds and turns it open), settings and the F9
     // cash shortcut, the catalogue with its rows, customers with the walk-in default, tables
     // and a waiter, payment accounts, an empty sale history and printer settings of none. Every
-    // POST /sales creates sale 77 + n ("INV-<id>").
-    void servePos(bool registerOpen = true);
+    // POST /sales creates sale 77 + n ("INV-<id>"). With `receiptPrinterPort`, the location's
+    // printers are one network receipt printer on 127.0.0.1 at that port ("1", "Counter").
+    void servePos(bool registerOpen = true, int receiptPrinterPort = 0);
 
     // The requests received for METHOD /api/pos/v1 + PATH, in order.
     QList<RecordedRequest> posRequests(const char *method, const QString &path) const;

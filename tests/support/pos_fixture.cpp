@@ -1,5 +1,7 @@
 #include "support/pos_fixture.h"
 
+#include "support/business_server.h"
+
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/snackbar_service.h"
 #include "app/modules/pos/controllers/pos_controller.h"
@@ -72,14 +74,10 @@ kit::Json PosFixture::envelope(const kit::Json &data) { return {{"success", true
 
 QList<RecordedRequest> PosFixture::requestsTo(const char *method, const QString &path) const
 {
-    QList<RecordedRequest> out;
-    for (const RecordedRequest &request : server.requests())
-        if (request.method == QLatin1String(method) && request.path == QStringLiteral("/api/pos/v1") + path)
-            out << request;
-    return out;
+    return posRequestsTo(server, method, path);
 }
 
-kit::Json PosFixture::bodyOf(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
+kit::Json PosFixture::bodyOf(const RecordedRequest &request) { return jsonBody(request); }
 
 void PosFixture::serveOpenRegister()
 {

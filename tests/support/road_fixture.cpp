@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
 
 namespace test {
 
@@ -18,6 +20,12 @@ RoadFixture::RoadFixture() : env(business.baseUrl()) { SnackbarService::resetDup
 
 RoadFixture::~RoadFixture()
 {
+    // A road that failed shows what the application said on the way.
+    if (HasFailure() || qEnvironmentVariableIsSet("QALVORIN_ROAD_LOG")) {
+        const QStringList lines = log.lines();
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - (qEnvironmentVariableIsSet("QALVORIN_ROAD_LOG") ? lines.size() : 200)); i < lines.size(); ++i)
+            std::fprintf(stderr, "%s\n", qPrintable(lines[i].left(400)));
+    }
     app.reset();
     processEvents(50);
 }
@@ -32,12 +40,15 @@ void RoadFixture::setLanguage(const char *language) { env.keyValue().write(QStri
 
 void RoadFixture::launch()
 {
+    // main() opens the stores once: what the seeding opened goes (the files stay).
+    kit::Container::instance().reset();
     app = run(startApplication());
     ASSERT_TRUE(app) << "the application did not start";
     collectQmlWarnings(app->engine(), warnings);
     app->window()->resize(1366, 768);
     app->window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
 }
 
 QQuickWindow *RoadFixture::window() const { return app ? app->window() : nullptr; }

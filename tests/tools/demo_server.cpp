@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     const QString as = parser.value(QStringLiteral("as"));
 
     test::BusinessServer business;
-    business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"));
+    test::LoopbackPrinter printer;
+    business.servePos(parser.value(QStringLiteral("register")) != QLatin1String("closed"), printer.port());
     // The customer's ledger serves its own profile, the staff's office theirs.
     if (as == QLatin1String("customer")) {
         test::serveStaffOffice(business);
@@ -55,7 +56,6 @@ int main(int argc, char *argv[])
     }
     test::serveCustomerSignIn(business);
     test::serveOutsideServices(business);
-    test::LoopbackPrinter printer;
 
     // The settings file that points the application at this server.
     const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));

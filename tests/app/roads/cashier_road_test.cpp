@@ -13,8 +13,10 @@ namespace {
 
 using test::RecordedRequest;
 
-// How long a road waits for a printed job: rendering a receipt is slow in sanitizer builds.
+// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds), and
+// for anything else the window or the server has to do.
 constexpr int kPrintWaitMs = 30000;
+constexpr int kWaitMs = 20000;
 
 class CashierRoad : public test::RoadFixture
 {
@@ -32,7 +34,10 @@ protected:
             return sale() && sale()->selectedCustomer() && focused
                    && (focused->objectName() == QLatin1String("barcodeKeyListener")
                        || focused->objectName() == QLatin1String("productSearchField"));
-        }));
+        }, kWaitMs)) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
+            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className())
+                                                         + QLatin1Char(' ') + window()->activeFocusItem()->objectName())
+                                            : "nothing");
     }
 
     // A scanner types fast and ends with Enter; the line it makes is the cart's `lines`-th.
@@ -40,21 +45,21 @@ protected:
     {
         type(code);
         key(Qt::Key_Return);
-        ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; })) << code.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
     }
 
     // F9 pays in cash; the print preview, when the machine asks for one, is confirmed.
     kit::Json payWithF9(int sales)
     {
         key(Qt::Key_F9);
-        const bool sent = test::waitUntil([&] { return business.posRequests("POST", "/sales").size() == sales; }, 10000);
+        const bool sent = test::waitUntil([&] { return business.posRequests("POST", "/sales").size() == sales; }, kWaitMs);
         EXPECT_TRUE(sent) << "F9 sent no sale";
         if (!sent)
             return {};
         return business.bodyOf(business.posRequests("POST", "/sales").last());
     }
 
-    void printIfAsked(int jobs)
+    bool printIfAsked(int jobs)
     {
         const bool done = test::waitUntil(
             [&] {
@@ -64,6 +69,7 @@ protected:
             },
             kPrintWaitMs);
         EXPECT_TRUE(done) << "the receipt did not reach the printer";
+        return done;
     }
 };
 
@@ -80,9 +86,8 @@ bool isRasterReceipt(const QByteArray &job)
 
 TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedProductsAndPrints)
 {
-    business.servePos(true);
+    business.servePos(true, printer.port());
     signInStaff(true);
-    useReceiptPrinter();
     setLanguage(GetParam());
     launch();
     ASSERT_TRUE(waitForScreen(QStringLiteral("SplashView")));
@@ -95,12 +100,14 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
 
     // The burger from the grid asks for its extras; cheese makes it a line of its own.
     click(item(QStringLiteral("productCard2")));
-    ASSERT_NE(waitForItem(QStringLiteral("ModifierSelectionDialog")), nullptr) << "no extras dialog";
     QList<QQuickItem *> options;
-    ASSERT_TRUE(test::waitUntil([&] { return (options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"))).size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"));
+        return options.size() == 2;
+    }, kWaitMs)) << "no extras dialog with the burger's two extras";
     click(options.first());
     ASSERT_TRUE(click(QStringLiteral("confirmExtras")));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }, kWaitMs));
     shoot(QStringLiteral("road-cashier-cart-%1").arg(GetParam()));
 
     const kit::Json body = payWithF9(1);
@@ -112,9 +119,9 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_EQ(body["products"][2]["modifier"], kit::Json::array({test::kCheeseId}));
     EXPECT_EQ(body["contact_id"], 1);
     EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 12 + 2.5 + 25 + 3);
-    printIfAsked(1);
+    ASSERT_TRUE(printIfAsked(1));
     EXPECT_TRUE(isRasterReceipt(printer.jobs().first()));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
 
     // The next customer: one scan and F9, again to the walk-in customer.
     scan(QStringLiteral("6281000000028"), 1);
@@ -122,8 +129,8 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     ASSERT_TRUE(second.is_object());
     EXPECT_EQ(second["contact_id"], 1);
     EXPECT_EQ(second["products"].size(), 1u);
-    printIfAsked(2);
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }));
+    ASSERT_TRUE(printIfAsked(2));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 2);
 
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
@@ -141,7 +148,7 @@ TEST_F(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     click(amount);
     type(QStringLiteral("150"));
     ASSERT_TRUE(click(QStringLiteral("openButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/cash-register/open").size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/cash-register/open").size() == 1; }, kWaitMs));
     EXPECT_EQ(business.bodyOf(business.posRequests("POST", "/cash-register/open").first())["initial_amount"], 150.0);
     reachTheCashierScreen();
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();

@@ -210,6 +210,11 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
     kit::Container &di = kit::Container::instance();
     // Controllers that stay for the rest of the run once their route has opened.
     const QSet<QString> keptForTheRun{QStringLiteral("/reminder-list")};
+    // Registered by start-up for the whole run.
+    const QSet<QString> appWideControllers{QStringLiteral("/settings")};
+    // Released with the route, and rebuilt empty at the next lookup (the cashier's catalogue and
+    // customers).
+    const QSet<QString> rebuiltOnDemand{QStringLiteral("/pos/customers")};
     int withController = 0;
     for (const kit::RouteDefinition &route : router().routes()) {
         if (!route.controller)
@@ -232,9 +237,12 @@ TEST_F(AppPagesTest, EachControllerComesFromTheRoutesBindingsAndLeavesWithTheRou
 
         ASSERT_TRUE(router().offAllNamed(QStringLiteral("/webview")));
         test::processEvents();
-        if (appWide) {
+        if (appWideControllers.contains(route.name)) {
             EXPECT_FALSE(controller.isNull());
             EXPECT_EQ(route.controller.find(di), appWide.data());
+        } else if (rebuiltOnDemand.contains(route.name)) {
+            EXPECT_TRUE(controller.isNull());
+            EXPECT_NE(route.controller.find(di), appWide.data());
         } else if (keptForTheRun.contains(route.name)) {
             EXPECT_FALSE(controller.isNull());
             EXPECT_EQ(route.controller.find(di), controller.data());

@@ -1,4 +1,5 @@
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "kit/awaitable.h"
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
@@ -819,6 +820,10 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
             kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
         throw;
     }
+    // A reload that started meanwhile (a location or register change) owns the list now: the
+    // latest sale is the first of its page.
+    while (self && salesStatus() == StatusRequest::loading)
+        co_await kit::nextSignal(static_cast<PosHistoryLogic *>(this), &PosHistoryLogic::salesStatusChanged);
     if (!self)
         co_return;
     if (!salesList().isEmpty()) {

@@ -8,8 +8,9 @@ import Qalvorin
 // The cashier screen: quick actions and the products on one side, the cart on the other, the
 // title bar above, the payment bar below and the side menu over it all. Every key press of
 // the window goes to the keyboard shortcuts first and then to the barcode scanner; neither
-// takes a key from a text field.
-Item {
+// takes a key from a text field. A focus given to the screen itself (a closing dialog gives it
+// back to the page) rests on the key listener.
+FocusScope {
     id: page
     objectName: "PosHomeView"
     required property PosHomeController controller
@@ -42,9 +43,8 @@ Item {
     Connections {
         target: page.sale
         function onModifierDialogRequested(state: ModifierSelectionDialogState) {
-            modifierLoader.active = false
-            modifierLoader.dialogState = state
-            modifierLoader.active = true
+            const dialog = modifierDialog.createObject(page, { dialogState: state }) as ModifierSelectionDialog
+            dialog.open()
         }
         function onQuantityDialogRequested(index: int, text: string) {
             lineValueDialog.ask(Tr.t("quantity"), index, text, false)
@@ -210,15 +210,19 @@ Item {
         }
     }
 
-    // The extras of a product being added, one dialog at a time.
-    Loader {
-        id: modifierLoader
-        property ModifierSelectionDialogState dialogState: null
-        active: false
-        sourceComponent: ModifierSelectionDialog {
-            dialogState: modifierLoader.dialogState
-            Component.onCompleted: open()
-            onClosed: page.restoreFocus()
+    // The extras of a product being added: a dialog for each request. It goes as soon as its
+    // state has the answer (confirmed, cancelled or dismissed), before the state itself goes.
+    Component {
+        id: modifierDialog
+        ModifierSelectionDialog {
+            id: extras
+            Connections {
+                target: extras.dialogState
+                function onClosed() {
+                    page.restoreFocus()
+                    extras.destroy()
+                }
+            }
         }
     }
 }

@@ -25,7 +25,7 @@ Dialog {
         function onSelectionChanged() { dialog.revision++ }
     }
     // Escape, a tap outside or a dialog that goes away: no result.
-    onClosed: dialogState.cancel()
+    onClosed: if (dialogState) dialogState.cancel()
 
     Flickable {
         implicitWidth: 520
@@ -83,7 +83,7 @@ Dialog {
                                 required property var modelData
                                 readonly property bool ticked: {
                                     dialog.revision
-                                    return dialog.dialogState.isSelected(setBox.modelData.setId, modelData.optionId)
+                                    return dialog.dialogState ? dialog.dialogState.isSelected(setBox.modelData.setId, modelData.optionId) : false
                                 }
                                 Layout.fillWidth: true
                                 // The box shows the selection; a click asks the selection to change.

@@ -40,12 +40,12 @@ Item {
         x: Tr.rightToLeft ? overlay.width - width - offset : offset
         Behavior on x { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
-        ListView {
+        ColumnLayout {
             anchors.fill: parent
-            clip: true
-            header: Rectangle {
-                width: ListView.view.width
-                height: 120
+            spacing: 0
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 120
                 color: AppTheme.current.primary
                 RowLayout {
                     anchors.fill: parent
@@ -55,6 +55,10 @@ Item {
                     Label { Layout.fillWidth: true; text: Tr.t("point_of_sale"); font.pixelSize: 20; color: AppTheme.current.onPrimary }
                 }
             }
+        ListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
             model: [
                 { key: "reports", icon: "bar_chart", route: "/pos/reports" },
                 { key: "sales_history", icon: "history", route: "/pos/sales" },
@@ -91,6 +95,7 @@ Item {
                         overlay.drawer.openEntry(modelData.key, modelData.route)
                 }
             }
+        }
         }
     }
 }
