@@ -1,6 +1,7 @@
 #include "support/office_road.h"
 
 #include <QMetaProperty>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -82,9 +83,14 @@ bool OfficeRoad::useDrawerEntry(const QString &titleKey)
         ADD_FAILURE() << "the drawer did not open on " << (screen() ? screen()->objectName().toStdString() : "no screen");
         return false;
     }
+    const QPointer<QObject> side = drawer();
     const bool clicked = click(QStringLiteral("drawerEntry_") + titleKey);
     EXPECT_TRUE(clicked) << "no drawer entry " << titleKey.toStdString();
-    return clicked;
+    // The drawer closes, at once or as the screen it opened covers its own; until it has, its
+    // shade takes the clicks meant for the screen, as it does a user's.
+    const bool closed = waitUntil([&] { return !side || !side->property("visible").toBool(); });
+    EXPECT_TRUE(closed) << "the drawer stayed open after " << titleKey.toStdString();
+    return clicked && closed;
 }
 
 QQuickItem *OfficeRoad::backArrow() const

@@ -36,10 +36,34 @@ protected:
         ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(entry)));
         ASSERT_TRUE(reach(QString::fromLatin1(name), loaded));
         if (use)
-            use();
+            ASSERT_NO_FATAL_FAILURE(use());
         shoot(QStringLiteral("road-owner-%1").arg(QString::fromLatin1(name)));
         ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
-        reachLedger();
+        ASSERT_NO_FATAL_FAILURE(reachLedger());
+    }
+
+    // The date converter opened over the age calculator: a Gregorian date typed and converted
+    // to its Hijri date, and the converter left with its own back arrow.
+    void convertADate()
+    {
+        ASSERT_TRUE(click(QStringLiteral("openDateConverter")));
+        QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
+        ASSERT_NE(input, nullptr) << "the date converter did not open";
+        EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
+        click(input);
+        type(QStringLiteral("2024/3/11"));
+        ASSERT_TRUE(click(QStringLiteral("convertButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
+        ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
+        ASSERT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("dateInput")); }));
+    }
+
+    // The VAT calculator: 100 before the Saudi 15 % is 115.
+    void workOutTheVat()
+    {
+        click(item(QStringLiteral("amountField")));
+        type(QStringLiteral("100"));
+        ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
     }
 };
 
@@ -51,40 +75,26 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     test::seedReminder(env.keyValue());
     setLanguage("ar");
     launch();
-    reachLedger();
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
     shoot(QStringLiteral("road-owner-ledger"));
 
-    tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; });
+    ASSERT_NO_FATAL_FAILURE(tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; }));
 
-    // The age calculator, and the date converter over it: a Gregorian date typed and converted.
-    tool("age_time_calc", "AgeTimeCalcView", [this] { return item(QStringLiteral("resultButton")) != nullptr; }, [this] {
-        ASSERT_TRUE(click(QStringLiteral("openDateConverter")));
-        QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
-        ASSERT_NE(input, nullptr);
-        EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
-        click(input);
-        type(QStringLiteral("2024/3/11"));
-        ASSERT_TRUE(click(QStringLiteral("convertButton")));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
-        ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
-        ASSERT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("dateInput")); }));
-    });
+    // The age calculator, and the date converter over it.
+    ASSERT_NO_FATAL_FAILURE(tool("age_time_calc", "AgeTimeCalcView", [this] { return item(QStringLiteral("resultButton")) != nullptr; },
+                                 [this] { convertADate(); }));
 
     // One riyal in Yemeni rials, at the rate of the day.
-    tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); });
+    ASSERT_NO_FATAL_FAILURE(tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); }));
 
-    // The VAT calculator: 100 before the Saudi 15 % is 115.
-    tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; }, [this] {
-        click(item(QStringLiteral("amountField")));
-        type(QStringLiteral("100"));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
-    });
+    ASSERT_NO_FATAL_FAILURE(tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; },
+                                 [this] { workOutTheVat(); }));
 
-    tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); });
-    tool("my_attachments", "UserAttachmentsView", [this] { return count("attachmentCard") == 1; });
-    tool("financial_goals", "FinancialGoalsView", [this] { return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1; });
-    tool("profile", "ProfileView", [this] { return item(QStringLiteral("nameField")) && textOf("nameField").contains(QStringLiteral("خالد")); });
-    tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; });
+    ASSERT_NO_FATAL_FAILURE(tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); }));
+    ASSERT_NO_FATAL_FAILURE(tool("my_attachments", "UserAttachmentsView", [this] { return count("attachmentCard") == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tool("financial_goals", "FinancialGoalsView", [this] { return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tool("profile", "ProfileView", [this] { return itemWithText(QStringLiteral("خالد العمري")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; }));
 
     // The assistant greets, and answers the question typed and sent.
     ASSERT_TRUE(click(QStringLiteral("chatButton")));
@@ -101,7 +111,7 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     ASSERT_TRUE(test::waitUntil([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
     shoot(QStringLiteral("road-owner-chat"));
     ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
-    reachLedger();
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
 
     expectNoQmlProblems();
 }
