@@ -77,6 +77,16 @@ bool OfficeRoad::openDrawer()
     return waitUntil([&] { return side->property("opened").toBool(); });
 }
 
+bool OfficeRoad::closeDrawer()
+{
+    const QPointer<QObject> side = drawer();
+    if (!side || !waitUntil([&] { return !side || side->property("opened").toBool() || !side->property("visible").toBool(); }))
+        return !side;
+    if (side->property("opened").toBool())
+        key(Qt::Key_Escape);
+    return waitUntil([&] { return !side || !side->property("visible").toBool(); });
+}
+
 bool OfficeRoad::useDrawerEntry(const QString &titleKey)
 {
     if (!openDrawer()) {

@@ -16,6 +16,9 @@ protected:
     QObject *drawer() const;
     // Opens the drawer with the header's menu button, unless it is open; true once it is.
     bool openDrawer();
+    // Closes the drawer with Escape if it is open (coming back to a screen shows its drawer as
+    // it was left); true once it is closed.
+    bool closeDrawer();
     // Opens the drawer and clicks its entry "drawerEntry_<titleKey>".
     bool useDrawerEntry(const QString &titleKey);
     // The back arrow of the screen shown now, as drawn in its header.

@@ -50,7 +50,9 @@ protected:
         QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
         ASSERT_NE(input, nullptr) << "the date converter did not open";
         EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
+        // The field starts with today's date: it is selected and typed over.
         click(input);
+        key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("2024/3/11"));
         ASSERT_TRUE(click(QStringLiteral("convertButton")));
         ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
@@ -62,6 +64,7 @@ protected:
     void workOutTheVat()
     {
         click(item(QStringLiteral("amountField")));
+        key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("100"));
         ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
     }
@@ -97,6 +100,7 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     ASSERT_NO_FATAL_FAILURE(tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; }));
 
     // The assistant greets, and answers the question typed and sent.
+    ASSERT_TRUE(closeDrawer());
     ASSERT_TRUE(click(QStringLiteral("chatButton")));
     ASSERT_TRUE(reach(QStringLiteral("ChatBotScreen"), [this] { return item(QStringLiteral("chatInput")) != nullptr; }));
     QObject *assistant = screen()->property("controller").value<QObject *>();
