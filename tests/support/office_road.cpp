@@ -1,5 +1,7 @@
 #include "support/office_road.h"
 
+#include "support/quick_items.h"
+
 #include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
@@ -8,21 +10,6 @@
 namespace test {
 
 namespace {
-
-QQuickItem *findVisible(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (matches(child))
-            return child;
-        if (QQuickItem *found = findVisible(child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 // The properties through which a view receives what it shows.
 bool isControllerProperty(const QMetaProperty &property)
@@ -105,7 +92,7 @@ bool OfficeRoad::useDrawerEntry(const QString &titleKey)
 
 QQuickItem *OfficeRoad::backArrow() const
 {
-    return findVisible(screen(), [](QQuickItem *item) { return item->property("iconName").toString() == QLatin1String("arrow_back"); });
+    return test::visibleItemWhere(screen(), [](QQuickItem *item) { return item->property("iconName").toString() == QLatin1String("arrow_back"); });
 }
 
 bool OfficeRoad::goBack(const QString &to)
@@ -123,7 +110,7 @@ bool OfficeRoad::goBack(const QString &to)
 
 QQuickItem *OfficeRoad::itemWithText(const QString &text) const
 {
-    return window() ? findVisible(window()->contentItem(), [&](QQuickItem *item) { return item->property("text").toString() == text; })
+    return window() ? test::visibleItemWhere(window()->contentItem(), [&](QQuickItem *item) { return item->property("text").toString() == text; })
                     : nullptr;
 }
 

@@ -44,7 +44,10 @@ protected:
     // The first visible item of that name in the window, popups included.
     QQuickItem *item(const QString &name) const;
     QQuickItem *waitForItem(const QString &name, int timeoutMs = 10000);
-    // A left click in the middle of the item, as the mouse gives it.
+    // Turns the mouse wheel over the list that holds `target` until its middle shows in the
+    // window (a drawer's last entries on a short screen); false when the list cannot bring it.
+    bool scrollIntoView(QQuickItem *target);
+    // A left click in the middle of the item, as the mouse gives it (scrolled to first).
     void click(QQuickItem *target);
     bool click(const QString &name, int timeoutMs = 10000);
     // Each character as a key press and release on the window, as a keyboard or scanner types.

@@ -2,7 +2,6 @@
 // number typed on the sign-in screen, the code that came by message typed into its boxes, and
 // the customer's landing screen, the personal ledger, loaded with the new token.
 #include "app/core/services/my_services.h"
-#include "kit/container.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/office_road.h"
@@ -42,7 +41,7 @@ TEST_F(CustomerRoadTest, ACustomerSignsInWithThePhoneAndTheCodeAndLandsOnTheLedg
     ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_1")) != nullptr; }));
     EXPECT_EQ(route(), QStringLiteral("/customer-home"));
     EXPECT_EQ(app->router().depth(), 1) << "the sign-in screens are still under the ledger";
-    EXPECT_EQ(kit::Container::instance().find<MyServices>()->sharedPreferences().getString(QStringLiteral("token")), QStringLiteral("customer-road-token"));
+    EXPECT_EQ(MyServices::preferences()->getString(QStringLiteral("token")), QStringLiteral("customer-road-token"));
     bool ledgerAskedWithTheToken = false;
     for (const test::RecordedRequest &request : business.server.requests())
         if (request.path == QLatin1String("/api/v1/personal-ledger"))

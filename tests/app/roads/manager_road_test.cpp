@@ -2,6 +2,8 @@
 // dashboard's figures, through every entry of the staff drawer to its screen and back, in
 // Arabic; then English chosen on the settings screen, and the same walk again in English.
 #include "app/core/class/status_request.h"
+#include "app/core/services/my_services.h"
+#include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -47,7 +49,7 @@ protected:
     }
 
     // Every entry of the staff drawer but the point of sale, which replaces the home, and
-    // signing out.
+    // signing out, which the road ends with.
     void walkTheDrawer()
     {
         // "Home" only closes the drawer.
@@ -129,6 +131,12 @@ TEST_F(ManagerRoadTest, TheManagerSeesTheDashboardAndEveryDrawerEntryInArabicThe
     shoot(QStringLiteral("road-manager-drawer-en"));
     ASSERT_NO_FATAL_FAILURE(walkTheDrawer());
     ASSERT_NO_FATAL_FAILURE(walkToThePointOfSaleAndBack());
+
+    // The drawer's last entry signs out: the sign-in screen alone, the token gone.
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("logout")));
+    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView")));
+    EXPECT_EQ(app->router().depth(), 1);
+    EXPECT_FALSE(MyServices::preferences()->getString(QStringLiteral("token")).has_value());
 
     expectNoQmlProblems();
 }
