@@ -1,5 +1,5 @@
 // The owner's road through the real window: from start-up to the personal ledger with the
-// contacts and their balances, then each tool of the drawer (activity log, age calculator and
+// contacts and their balances, a contact's statement, then each tool of the drawer (activity log, age calculator and
 // its date converter, currency converter, VAT calculator, reminders, files, savings goals,
 // profile, settings) opened, used or looked at, and left with its back arrow; last the chat
 // assistant, asked one question from the ledger's chat button.
@@ -80,6 +80,13 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     launch();
     ASSERT_NO_FATAL_FAILURE(reachLedger());
     shoot(QStringLiteral("road-owner-ledger"));
+
+    // Ali's statement, opened from his row: his two debts.
+    ASSERT_TRUE(click(QStringLiteral("contactRow_1")));
+    ASSERT_TRUE(reach(QStringLiteral("PersonalContactDetailsView"), [this] { return count("transactionRow") == 2; }));
+    shoot(QStringLiteral("road-owner-statement"));
+    ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
 
     ASSERT_NO_FATAL_FAILURE(tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; }));
 
