@@ -55,23 +55,23 @@ bool OfficeRoad::openDrawer()
     if (!side)
         return false;
     // A drawer on its way is let arrive: open, or closed for the button to open it again.
-    if (!waitUntil([&] { return side->property("opened").toBool() || !side->property("visible").toBool(); }))
+    if (!waitFor([&] { return side->property("opened").toBool() || !side->property("visible").toBool(); }))
         return false;
     if (side->property("opened").toBool())
         return true;
     if (!click(QStringLiteral("menuButton")))
         return false;
-    return waitUntil([&] { return side->property("opened").toBool(); });
+    return waitFor([&] { return side->property("opened").toBool(); });
 }
 
 bool OfficeRoad::closeDrawer()
 {
     const QPointer<QObject> side = drawer();
-    if (!side || !waitUntil([&] { return !side || side->property("opened").toBool() || !side->property("visible").toBool(); }))
+    if (!side || !waitFor([&] { return !side || side->property("opened").toBool() || !side->property("visible").toBool(); }))
         return !side;
     if (side->property("opened").toBool())
         key(Qt::Key_Escape);
-    return waitUntil([&] { return !side || !side->property("visible").toBool(); });
+    return waitFor([&] { return !side || !side->property("visible").toBool(); });
 }
 
 bool OfficeRoad::useDrawerEntry(const QString &titleKey)
@@ -85,7 +85,7 @@ bool OfficeRoad::useDrawerEntry(const QString &titleKey)
     EXPECT_TRUE(clicked) << "no drawer entry " << titleKey.toStdString();
     // The drawer closes, at once or as the screen it opened covers its own; until it has, its
     // shade takes the clicks meant for the screen, as it does a user's.
-    const bool closed = waitUntil([&] { return !side || !side->property("visible").toBool(); });
+    const bool closed = waitFor([&] { return !side || !side->property("visible").toBool(); });
     EXPECT_TRUE(closed) << "the drawer stayed open after " << titleKey.toStdString();
     return clicked && closed;
 }
@@ -135,7 +135,7 @@ bool OfficeRoad::reach(const QString &name, const std::function<bool()> &loaded,
     }
     const QStringList missing = nullControllers();
     EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << missing.join(QLatin1String(", ")).toStdString();
-    if (loaded && !waitUntil(loaded, timeoutMs)) {
+    if (loaded && !waitFor(loaded, timeoutMs)) {
         ADD_FAILURE() << name.toStdString() << " did not show its data";
         return false;
     }

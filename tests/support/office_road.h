@@ -32,7 +32,7 @@ protected:
     QStringList nullControllers() const;
     // The screen named `name` is shown, none of its views lacks a controller, and `loaded`
     // holds (its data is drawn); adds a failure naming the screen otherwise.
-    bool reach(const QString &name, const std::function<bool()> &loaded = {}, int timeoutMs = 15000);
+    bool reach(const QString &name, const std::function<bool()> &loaded = {}, int timeoutMs = kWaitMs);
     // No QML warning or error so far.
     void expectNoQmlProblems() const;
 };

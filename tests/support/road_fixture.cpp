@@ -94,7 +94,7 @@ bool RoadFixture::scrollIntoView(QQuickItem *target)
         const int notch = middle().y() > shown.bottom() ? -120 : 120;
         QWheelEvent wheel(over, window()->mapToGlobal(over), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window(), &wheel);
-        if (!waitUntil([&] { return list->property("contentY").toReal() != before && !list->property("moving").toBool(); }))
+        if (!waitFor([&] { return list->property("contentY").toReal() != before && !list->property("moving").toBool(); }))
             return false;
     }
     return shown.contains(middle());

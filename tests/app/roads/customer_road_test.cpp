@@ -18,7 +18,7 @@ TEST_F(CustomerRoadTest, ACustomerSignsInWithThePhoneAndTheCodeAndLandsOnTheLedg
     test::servePersonal(business);
     setLanguage("ar");
     launch();
-    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView"), {}, 20000));
+    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView"), {}));
 
     QQuickItem *phone = waitForItem(QStringLiteral("phoneNumber"));
     ASSERT_NE(phone, nullptr);

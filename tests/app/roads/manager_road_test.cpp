@@ -78,7 +78,7 @@ protected:
     void walkToThePointOfSaleAndBack()
     {
         ASSERT_TRUE(useDrawerEntry(QStringLiteral("point_of_sale")));
-        ASSERT_TRUE(reach(QStringLiteral("PosHomeView"), [this] { return item(QStringLiteral("productCard2")) != nullptr; }, 20000));
+        ASSERT_TRUE(reach(QStringLiteral("PosHomeView"), [this] { return item(QStringLiteral("productCard2")) != nullptr; }));
         EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
         ASSERT_TRUE(click(QStringLiteral("dashboardButton")));
         ASSERT_NO_FATAL_FAILURE(reachHome());
@@ -94,13 +94,13 @@ protected:
         ASSERT_NE(tile, nullptr);
         click(test::visibleItem(tile, QStringLiteral("dropdown")));
         QQuickItem *choice = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             choice = itemWithText(name);
             // The list's entry, not the box that shows the current choice.
             return choice && !choice->objectName().startsWith(QLatin1String("dropdown"));
         }));
         click(choice);
-        ASSERT_TRUE(test::waitUntil([&] { return controllerProperty("languageName").toString() == name; }));
+        ASSERT_TRUE(waitFor([&] { return controllerProperty("languageName").toString() == name; }));
         ASSERT_TRUE(goBack(QStringLiteral("EmployeeDashboard")));
     }
 

@@ -55,9 +55,9 @@ protected:
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("2024/3/11"));
         ASSERT_TRUE(click(QStringLiteral("convertButton")));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
+        ASSERT_TRUE(waitFor([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
         ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
-        ASSERT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("dateInput")); }));
+        ASSERT_TRUE(waitFor([this] { return !item(QStringLiteral("dateInput")); }));
     }
 
     // The VAT calculator: 100 before the Saudi 15 % is 115.
@@ -66,7 +66,7 @@ protected:
         click(item(QStringLiteral("amountField")));
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("100"));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
+        ASSERT_TRUE(waitFor([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
     }
 };
 
@@ -114,12 +114,12 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     ASSERT_NE(assistant, nullptr);
     QObject *messages = assistant->property("messages").value<QObject *>();
     ASSERT_NE(messages, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 1; })) << "no welcome";
+    ASSERT_TRUE(waitFor([&] { return messages->property("count").toInt() == 1; })) << "no welcome";
     click(item(QStringLiteral("chatInput")));
     type(QStringLiteral("What are assets?"));
     ASSERT_TRUE(click(QStringLiteral("chatSend")));
-    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 3; }));
-    ASSERT_TRUE(test::waitUntil([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
+    ASSERT_TRUE(waitFor([&] { return messages->property("count").toInt() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
     shoot(QStringLiteral("road-owner-chat"));
     ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
     ASSERT_NO_FATAL_FAILURE(reachLedger());
