@@ -1,27 +1,15 @@
 #include "support/office_road.h"
 
+#include "support/quick_items.h"
+
 #include <QMetaProperty>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace test {
 
 namespace {
-
-QQuickItem *findVisible(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (matches(child))
-            return child;
-        if (QQuickItem *found = findVisible(child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 // The properties through which a view receives what it shows.
 bool isControllerProperty(const QMetaProperty &property)
@@ -67,13 +55,23 @@ bool OfficeRoad::openDrawer()
     if (!side)
         return false;
     // A drawer on its way is let arrive: open, or closed for the button to open it again.
-    if (!waitUntil([&] { return side->property("opened").toBool() || !side->property("visible").toBool(); }))
+    if (!waitFor([&] { return side->property("opened").toBool() || !side->property("visible").toBool(); }))
         return false;
     if (side->property("opened").toBool())
         return true;
     if (!click(QStringLiteral("menuButton")))
         return false;
-    return waitUntil([&] { return side->property("opened").toBool(); });
+    return waitFor([&] { return side->property("opened").toBool(); });
+}
+
+bool OfficeRoad::closeDrawer()
+{
+    const QPointer<QObject> side = drawer();
+    if (!side || !waitFor([&] { return !side || side->property("opened").toBool() || !side->property("visible").toBool(); }))
+        return !side;
+    if (side->property("opened").toBool())
+        key(Qt::Key_Escape);
+    return waitFor([&] { return !side || !side->property("visible").toBool(); });
 }
 
 bool OfficeRoad::useDrawerEntry(const QString &titleKey)
@@ -82,14 +80,19 @@ bool OfficeRoad::useDrawerEntry(const QString &titleKey)
         ADD_FAILURE() << "the drawer did not open on " << (screen() ? screen()->objectName().toStdString() : "no screen");
         return false;
     }
+    const QPointer<QObject> side = drawer();
     const bool clicked = click(QStringLiteral("drawerEntry_") + titleKey);
     EXPECT_TRUE(clicked) << "no drawer entry " << titleKey.toStdString();
-    return clicked;
+    // The drawer closes, at once or as the screen it opened covers its own; until it has, its
+    // shade takes the clicks meant for the screen, as it does a user's.
+    const bool closed = waitFor([&] { return !side || !side->property("visible").toBool(); });
+    EXPECT_TRUE(closed) << "the drawer stayed open after " << titleKey.toStdString();
+    return clicked && closed;
 }
 
 QQuickItem *OfficeRoad::backArrow() const
 {
-    return findVisible(screen(), [](QQuickItem *item) { return item->property("iconName").toString() == QLatin1String("arrow_back"); });
+    return test::visibleItemWhere(screen(), [](QQuickItem *item) { return item->property("iconName").toString() == QLatin1String("arrow_back"); });
 }
 
 bool OfficeRoad::goBack(const QString &to)
@@ -107,7 +110,7 @@ bool OfficeRoad::goBack(const QString &to)
 
 QQuickItem *OfficeRoad::itemWithText(const QString &text) const
 {
-    return window() ? findVisible(window()->contentItem(), [&](QQuickItem *item) { return item->property("text").toString() == text; })
+    return window() ? test::visibleItemWhere(window()->contentItem(), [&](QQuickItem *item) { return item->property("text").toString() == text; })
                     : nullptr;
 }
 
@@ -132,7 +135,7 @@ bool OfficeRoad::reach(const QString &name, const std::function<bool()> &loaded,
     }
     const QStringList missing = nullControllers();
     EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << missing.join(QLatin1String(", ")).toStdString();
-    if (loaded && !waitUntil(loaded, timeoutMs)) {
+    if (loaded && !waitFor(loaded, timeoutMs)) {
         ADD_FAILURE() << name.toStdString() << " did not show its data";
         return false;
     }

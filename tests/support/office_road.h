@@ -16,6 +16,9 @@ protected:
     QObject *drawer() const;
     // Opens the drawer with the header's menu button, unless it is open; true once it is.
     bool openDrawer();
+    // Closes the drawer with Escape if it is open (coming back to a screen shows its drawer as
+    // it was left); true once it is closed.
+    bool closeDrawer();
     // Opens the drawer and clicks its entry "drawerEntry_<titleKey>".
     bool useDrawerEntry(const QString &titleKey);
     // The back arrow of the screen shown now, as drawn in its header.
@@ -29,7 +32,7 @@ protected:
     QStringList nullControllers() const;
     // The screen named `name` is shown, none of its views lacks a controller, and `loaded`
     // holds (its data is drawn); adds a failure naming the screen otherwise.
-    bool reach(const QString &name, const std::function<bool()> &loaded = {}, int timeoutMs = 15000);
+    bool reach(const QString &name, const std::function<bool()> &loaded = {}, int timeoutMs = kWaitMs);
     // No QML warning or error so far.
     void expectNoQmlProblems() const;
 };

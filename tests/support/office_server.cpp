@@ -112,6 +112,14 @@ void servePersonal(BusinessServer &business)
                    kit::Json::array({{{"id", 1}, {"name", "علي أحمد"}, {"phone", "0501234567"}, {"balances", {{"SAR", 1250}, {"USD", 40}}}},
                                      {{"id", 2}, {"name", "سالم التميمي"}, {"phone", "0552345678"}, {"balances", {{"SAR", -300}}}},
                                      {{"id", 3}, {"name", "هدى"}, {"phone", "0563456789"}, {"balances", {{"SAR", 500}}}}})}}));
+    // Ali's statement: what he owes in SAR and in USD.
+    get(business, QStringLiteral("/api/v1/personal-ledger/contacts/1"),
+        envelope({{"contact", {{"id", 1}, {"name", "علي أحمد"}, {"phone", "0501234567"}, {"balances", {{"SAR", 1250}, {"USD", 40}}}}},
+                  {"transactions",
+                   kit::Json::array({{{"id", 31}, {"personal_contact_id", 1}, {"type", "debt"}, {"currency", "SAR"}, {"amount", 1250},
+                                      {"transaction_date", "2026-03-05"}, {"notes", "إيجار مارس"}, {"attachment_url", nullptr}},
+                                     {{"id", 32}, {"personal_contact_id", 1}, {"type", "debt"}, {"currency", "USD"}, {"amount", "40"},
+                                      {"transaction_date", "2026-03-06"}, {"notes", nullptr}, {"attachment_url", nullptr}}})}}));
     get(business, QStringLiteral("/api/v1/personal-ledger/activity-logs"),
         envelope({{"data",
                    kit::Json::array({{{"id", 2}, {"log_key", "logs.transaction_created"},

@@ -27,7 +27,7 @@ inline constexpr const char *kAssistantReply = "الأصول هي ما تملك�
 void serveStaffOffice(BusinessServer &business);
 
 // The personal ledger of customer 42 (Khalid, whose profile it serves): SAR and USD totals,
-// three contacts with balances, the activity log, the user's attachments, one savings goal and
+// three contacts with balances (Ali's statement with two debts), the activity log, the user's attachments, one savings goal and
 // the lookups a reminder links to.
 void servePersonal(BusinessServer &business);
 

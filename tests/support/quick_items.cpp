@@ -4,17 +4,24 @@
 
 namespace test {
 
-QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
 {
     if (!root)
         return nullptr;
     for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
+        if (!child->isVisible())
+            continue;
+        if (matches(child))
             return child;
-        if (QQuickItem *found = visibleItem(child, name))
+        if (QQuickItem *found = visibleItemWhere(child, matches))
             return found;
     }
     return nullptr;
+}
+
+QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+{
+    return visibleItemWhere(root, [&](QQuickItem *item) { return item->objectName() == name; });
 }
 
 QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)

@@ -7,7 +7,9 @@
 #include "kit/router.h"
 #include "support/quick_items.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QWheelEvent>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -75,9 +77,33 @@ QQuickItem *RoadFixture::waitForItem(const QString &name, int timeoutMs)
     return found;
 }
 
+bool RoadFixture::scrollIntoView(QQuickItem *target)
+{
+    const auto middle = [target] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
+    const QRectF shown(QPointF(0, 0), window()->size());
+    if (shown.contains(middle()))
+        return true;
+    QQuickItem *list = target->parentItem();
+    while (list && !list->inherits("QQuickFlickable"))
+        list = list->parentItem();
+    if (!list)
+        return false;
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int turn = 0; turn < 50 && !shown.contains(middle()); ++turn) {
+        const qreal before = list->property("contentY").toReal();
+        const int notch = middle().y() > shown.bottom() ? -120 : 120;
+        QWheelEvent wheel(over, window()->mapToGlobal(over), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &wheel);
+        if (!waitFor([&] { return list->property("contentY").toReal() != before && !list->property("moving").toBool(); }))
+            return false;
+    }
+    return shown.contains(middle());
+}
+
 void RoadFixture::click(QQuickItem *target)
 {
     ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(scrollIntoView(target)) << qPrintable(target->objectName()) << " is outside the window";
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -33,6 +33,12 @@ protected:
     void useReceiptPrinter();
     void setLanguage(const char *language);
 
+    // How long a road waits for a step (a screen, an item, an answer): as long as a sanitizer
+    // build needs; each wait still ends as soon as its condition holds.
+    static constexpr int kWaitMs = 20000;
+    // test::waitUntil with that patience.
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = kWaitMs) { return waitUntil(done, timeoutMs); }
+
     // Starts the application as main() does and shows its window at 1366 x 768.
     void launch();
     QQuickWindow *window() const;
@@ -40,13 +46,16 @@ protected:
     // The screen the window shows now (the top of the route stack).
     QQuickItem *screen() const;
     // Waits until the window shows the screen named `objectName`; false after `timeoutMs`.
-    bool waitForScreen(const QString &objectName, int timeoutMs = 10000);
+    bool waitForScreen(const QString &objectName, int timeoutMs = kWaitMs);
     // The first visible item of that name in the window, popups included.
     QQuickItem *item(const QString &name) const;
-    QQuickItem *waitForItem(const QString &name, int timeoutMs = 10000);
-    // A left click in the middle of the item, as the mouse gives it.
+    QQuickItem *waitForItem(const QString &name, int timeoutMs = kWaitMs);
+    // Turns the mouse wheel over the list that holds `target` until its middle shows in the
+    // window (a drawer's last entries on a short screen); false when the list cannot bring it.
+    bool scrollIntoView(QQuickItem *target);
+    // A left click in the middle of the item, as the mouse gives it (scrolled to first).
     void click(QQuickItem *target);
-    bool click(const QString &name, int timeoutMs = 10000);
+    bool click(const QString &name, int timeoutMs = kWaitMs);
     // Each character as a key press and release on the window, as a keyboard or scanner types.
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -13,10 +13,9 @@ namespace {
 
 using test::RecordedRequest;
 
-// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds), and
-// for anything else the window or the server has to do.
+// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds);
+// anything else the window or the server has to do is given the fixture's kWaitMs.
 constexpr int kPrintWaitMs = 30000;
-constexpr int kWaitMs = 20000;
 
 class CashierRoad : public test::RoadFixture
 {

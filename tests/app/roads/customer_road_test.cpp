@@ -1,6 +1,7 @@
 // The customer's road through the real window: a first start with nobody signed in, the phone
 // number typed on the sign-in screen, the code that came by message typed into its boxes, and
 // the customer's landing screen, the personal ledger, loaded with the new token.
+#include "app/core/services/my_services.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/office_road.h"
@@ -17,7 +18,7 @@ TEST_F(CustomerRoadTest, ACustomerSignsInWithThePhoneAndTheCodeAndLandsOnTheLedg
     test::servePersonal(business);
     setLanguage("ar");
     launch();
-    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView"), {}, 20000));
+    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView"), {}));
 
     QQuickItem *phone = waitForItem(QStringLiteral("phoneNumber"));
     ASSERT_NE(phone, nullptr);
@@ -40,7 +41,7 @@ TEST_F(CustomerRoadTest, ACustomerSignsInWithThePhoneAndTheCodeAndLandsOnTheLedg
     ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_1")) != nullptr; }));
     EXPECT_EQ(route(), QStringLiteral("/customer-home"));
     EXPECT_EQ(app->router().depth(), 1) << "the sign-in screens are still under the ledger";
-    EXPECT_EQ(env.prefs().getString(QStringLiteral("token")), QStringLiteral("customer-road-token"));
+    EXPECT_EQ(MyServices::preferences()->getString(QStringLiteral("token")), QStringLiteral("customer-road-token"));
     bool ledgerAskedWithTheToken = false;
     for (const test::RecordedRequest &request : business.server.requests())
         if (request.path == QLatin1String("/api/v1/personal-ledger"))

@@ -2,6 +2,8 @@
 // dashboard's figures, through every entry of the staff drawer to its screen and back, in
 // Arabic; then English chosen on the settings screen, and the same walk again in English.
 #include "app/core/class/status_request.h"
+#include "app/core/services/my_services.h"
+#include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -43,36 +45,32 @@ protected:
         ASSERT_TRUE(reach(QString::fromLatin1(name), loaded));
         shoot(QStringLiteral("road-manager-%1-%2").arg(QString::fromLatin1(name), language));
         ASSERT_TRUE(goBack(QStringLiteral("EmployeeDashboard")));
-        reachHome();
+        ASSERT_NO_FATAL_FAILURE(reachHome());
     }
 
     // Every entry of the staff drawer but the point of sale, which replaces the home, and
-    // signing out.
+    // signing out, which the road ends with.
     void walkTheDrawer()
     {
         // "Home" only closes the drawer.
         ASSERT_TRUE(useDrawerEntry(QStringLiteral("home")));
-        ASSERT_TRUE(test::waitUntil([this] { return !drawer()->property("visible").toBool(); }));
         EXPECT_EQ(route(), QStringLiteral("/home_view"));
 
-        visit("profile", "ProfileView", [this] {
-            QQuickItem *name = item(QStringLiteral("nameField"));
-            return name && name->property("text").toString().contains(QStringLiteral("سارة"));
-        });
-        visit("transactions", "TransactionsView", [this] { return rows("transactionList") == 2; });
-        visit("drawer_transfers", "TransfersView", [this] { return rows("transferList") == 2; });
-        visit("reports", "ReportsView", [this] {
+        ASSERT_NO_FATAL_FAILURE(visit("profile", "ProfileView", [this] { return itemWithText(QStringLiteral("سارة علي")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(visit("transactions", "TransactionsView", [this] { return rows("transactionList") == 2; }));
+        ASSERT_NO_FATAL_FAILURE(visit("drawer_transfers", "TransfersView", [this] { return rows("transferList") == 2; }));
+        ASSERT_NO_FATAL_FAILURE(visit("reports", "ReportsView", [this] {
             return !controllerProperty("accountsLoading").toBool() && controllerProperty("accounts").toList().size() == 5;
-        });
-        visit("currency_converter", "CurrencyConverterView", [this] {
+        }));
+        ASSERT_NO_FATAL_FAILURE(visit("currency_converter", "CurrencyConverterView", [this] {
             QQuickItem *result = item(QStringLiteral("resultAmount"));
             return loadedWith(controllerProperty("statusRequest")) && result && result->property("text").toString().contains(QStringLiteral("66.75"));
-        });
-        visit("chart_of_accounts", "ChartOfAccountsView",
-              [this] { return test::visibleItems(window()->contentItem(), QStringLiteral("accountName")).size() == 5; });
-        visit("annual_budget", "BudgetView", [this] { return loadedWith(controllerProperty("status")) && controllerProperty("hasRows").toBool(); });
-        visit("journal_entries", "JournalEntriesView", [this] { return rows("entryList") == 2; });
-        visit("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; });
+        }));
+        ASSERT_NO_FATAL_FAILURE(visit("chart_of_accounts", "ChartOfAccountsView",
+              [this] { return test::visibleItems(window()->contentItem(), QStringLiteral("accountName")).size() == 5; }));
+        ASSERT_NO_FATAL_FAILURE(visit("annual_budget", "BudgetView", [this] { return loadedWith(controllerProperty("status")) && controllerProperty("hasRows").toBool(); }));
+        ASSERT_NO_FATAL_FAILURE(visit("journal_entries", "JournalEntriesView", [this] { return rows("entryList") == 2; }));
+        ASSERT_NO_FATAL_FAILURE(visit("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; }));
     }
 
     // The point of sale takes the home's place; the cashier screen's dashboard button leads
@@ -80,10 +78,10 @@ protected:
     void walkToThePointOfSaleAndBack()
     {
         ASSERT_TRUE(useDrawerEntry(QStringLiteral("point_of_sale")));
-        ASSERT_TRUE(reach(QStringLiteral("PosHomeView"), [this] { return item(QStringLiteral("productCard2")) != nullptr; }, 20000));
+        ASSERT_TRUE(reach(QStringLiteral("PosHomeView"), [this] { return item(QStringLiteral("productCard2")) != nullptr; }));
         EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
         ASSERT_TRUE(click(QStringLiteral("dashboardButton")));
-        reachHome();
+        ASSERT_NO_FATAL_FAILURE(reachHome());
         EXPECT_EQ(app->router().depth(), 1);
     }
 
@@ -96,13 +94,13 @@ protected:
         ASSERT_NE(tile, nullptr);
         click(test::visibleItem(tile, QStringLiteral("dropdown")));
         QQuickItem *choice = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             choice = itemWithText(name);
             // The list's entry, not the box that shows the current choice.
             return choice && !choice->objectName().startsWith(QLatin1String("dropdown"));
         }));
         click(choice);
-        ASSERT_TRUE(test::waitUntil([&] { return controllerProperty("languageName").toString() == name; }));
+        ASSERT_TRUE(waitFor([&] { return controllerProperty("languageName").toString() == name; }));
         ASSERT_TRUE(goBack(QStringLiteral("EmployeeDashboard")));
     }
 
@@ -117,22 +115,28 @@ TEST_F(ManagerRoadTest, TheManagerSeesTheDashboardAndEveryDrawerEntryInArabicThe
     signInStaff(false);
     setLanguage("ar");
     launch();
-    reachHome();
+    ASSERT_NO_FATAL_FAILURE(reachHome());
     shoot(QStringLiteral("road-manager-home-ar"));
 
-    walkTheDrawer();
+    ASSERT_NO_FATAL_FAILURE(walkTheDrawer());
     ASSERT_TRUE(openDrawer());
     EXPECT_NE(itemWithText(QStringLiteral("الإعدادات")), nullptr) << "the drawer is not in Arabic";
 
-    chooseLanguage(QStringLiteral("English"));
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(QStringLiteral("English")));
     language = QStringLiteral("en");
-    reachHome();
+    ASSERT_NO_FATAL_FAILURE(reachHome());
     ASSERT_TRUE(openDrawer());
     EXPECT_NE(itemWithText(QStringLiteral("Settings")), nullptr) << "the drawer did not turn to English";
     EXPECT_EQ(itemWithText(QStringLiteral("الإعدادات")), nullptr);
     shoot(QStringLiteral("road-manager-drawer-en"));
-    walkTheDrawer();
-    walkToThePointOfSaleAndBack();
+    ASSERT_NO_FATAL_FAILURE(walkTheDrawer());
+    ASSERT_NO_FATAL_FAILURE(walkToThePointOfSaleAndBack());
+
+    // The drawer's last entry signs out: the sign-in screen alone, the token gone.
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("logout")));
+    ASSERT_TRUE(reach(QStringLiteral("CustomerLoginView")));
+    EXPECT_EQ(app->router().depth(), 1);
+    EXPECT_FALSE(MyServices::preferences()->getString(QStringLiteral("token")).has_value());
 
     expectNoQmlProblems();
 }

@@ -1,5 +1,5 @@
 // The owner's road through the real window: from start-up to the personal ledger with the
-// contacts and their balances, then each tool of the drawer (activity log, age calculator and
+// contacts and their balances, a contact's statement, then each tool of the drawer (activity log, age calculator and
 // its date converter, currency converter, VAT calculator, reminders, files, savings goals,
 // profile, settings) opened, used or looked at, and left with its back arrow; last the chat
 // assistant, asked one question from the ledger's chat button.
@@ -36,10 +36,37 @@ protected:
         ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(entry)));
         ASSERT_TRUE(reach(QString::fromLatin1(name), loaded));
         if (use)
-            use();
+            ASSERT_NO_FATAL_FAILURE(use());
         shoot(QStringLiteral("road-owner-%1").arg(QString::fromLatin1(name)));
         ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
-        reachLedger();
+        ASSERT_NO_FATAL_FAILURE(reachLedger());
+    }
+
+    // The date converter opened over the age calculator: a Gregorian date typed and converted
+    // to its Hijri date, and the converter left with its own back arrow.
+    void convertADate()
+    {
+        ASSERT_TRUE(click(QStringLiteral("openDateConverter")));
+        QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
+        ASSERT_NE(input, nullptr) << "the date converter did not open";
+        EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
+        // The field starts with today's date: it is selected and typed over.
+        click(input);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("2024/3/11"));
+        ASSERT_TRUE(click(QStringLiteral("convertButton")));
+        ASSERT_TRUE(waitFor([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
+        ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
+        ASSERT_TRUE(waitFor([this] { return !item(QStringLiteral("dateInput")); }));
+    }
+
+    // The VAT calculator: 100 before the Saudi 15 % is 115.
+    void workOutTheVat()
+    {
+        click(item(QStringLiteral("amountField")));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("100"));
+        ASSERT_TRUE(waitFor([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
     }
 };
 
@@ -51,57 +78,51 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     test::seedReminder(env.keyValue());
     setLanguage("ar");
     launch();
-    reachLedger();
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
     shoot(QStringLiteral("road-owner-ledger"));
 
-    tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; });
+    // Ali's statement, opened from his row: his two debts.
+    ASSERT_TRUE(click(QStringLiteral("contactRow_1")));
+    ASSERT_TRUE(reach(QStringLiteral("PersonalContactDetailsView"), [this] { return count("transactionRow") == 2; }));
+    shoot(QStringLiteral("road-owner-statement"));
+    ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
 
-    // The age calculator, and the date converter over it: a Gregorian date typed and converted.
-    tool("age_time_calc", "AgeTimeCalcView", [this] { return item(QStringLiteral("resultButton")) != nullptr; }, [this] {
-        ASSERT_TRUE(click(QStringLiteral("openDateConverter")));
-        QQuickItem *input = waitForItem(QStringLiteral("dateInput"));
-        ASSERT_NE(input, nullptr);
-        EXPECT_TRUE(nullControllers().isEmpty()) << nullControllers().join(QLatin1String(", ")).toStdString();
-        click(input);
-        type(QStringLiteral("2024/3/11"));
-        ASSERT_TRUE(click(QStringLiteral("convertButton")));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("dateOutput") == QLatin1String("1445/9/1"); })) << textOf("dateOutput").toStdString();
-        ASSERT_TRUE(click(QStringLiteral("dateConverterBack")));
-        ASSERT_TRUE(test::waitUntil([this] { return !item(QStringLiteral("dateInput")); }));
-    });
+    ASSERT_NO_FATAL_FAILURE(tool("activity_log", "ActivityLogView", [this] { return count("logTile") == 1; }));
+
+    // The age calculator, and the date converter over it.
+    ASSERT_NO_FATAL_FAILURE(tool("age_time_calc", "AgeTimeCalcView", [this] { return item(QStringLiteral("resultButton")) != nullptr; },
+                                 [this] { convertADate(); }));
 
     // One riyal in Yemeni rials, at the rate of the day.
-    tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); });
+    ASSERT_NO_FATAL_FAILURE(tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); }));
 
-    // The VAT calculator: 100 before the Saudi 15 % is 115.
-    tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; }, [this] {
-        click(item(QStringLiteral("amountField")));
-        type(QStringLiteral("100"));
-        ASSERT_TRUE(test::waitUntil([this] { return textOf("totalAmount") == QLatin1String("115.00 SAR"); })) << textOf("totalAmount").toStdString();
-    });
+    ASSERT_NO_FATAL_FAILURE(tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; },
+                                 [this] { workOutTheVat(); }));
 
-    tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); });
-    tool("my_attachments", "UserAttachmentsView", [this] { return count("attachmentCard") == 1; });
-    tool("financial_goals", "FinancialGoalsView", [this] { return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1; });
-    tool("profile", "ProfileView", [this] { return item(QStringLiteral("nameField")) && textOf("nameField").contains(QStringLiteral("خالد")); });
-    tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; });
+    ASSERT_NO_FATAL_FAILURE(tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); }));
+    ASSERT_NO_FATAL_FAILURE(tool("my_attachments", "UserAttachmentsView", [this] { return count("attachmentCard") == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tool("financial_goals", "FinancialGoalsView", [this] { return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tool("profile", "ProfileView", [this] { return itemWithText(QStringLiteral("خالد العمري")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tool("settings", "SettingsView", [this] { return item(QStringLiteral("languageTile")) != nullptr; }));
 
     // The assistant greets, and answers the question typed and sent.
+    ASSERT_TRUE(closeDrawer());
     ASSERT_TRUE(click(QStringLiteral("chatButton")));
     ASSERT_TRUE(reach(QStringLiteral("ChatBotScreen"), [this] { return item(QStringLiteral("chatInput")) != nullptr; }));
     QObject *assistant = screen()->property("controller").value<QObject *>();
     ASSERT_NE(assistant, nullptr);
     QObject *messages = assistant->property("messages").value<QObject *>();
     ASSERT_NE(messages, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 1; })) << "no welcome";
+    ASSERT_TRUE(waitFor([&] { return messages->property("count").toInt() == 1; })) << "no welcome";
     click(item(QStringLiteral("chatInput")));
     type(QStringLiteral("What are assets?"));
     ASSERT_TRUE(click(QStringLiteral("chatSend")));
-    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() == 3; }));
-    ASSERT_TRUE(test::waitUntil([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
+    ASSERT_TRUE(waitFor([&] { return messages->property("count").toInt() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return itemWithText(QString::fromUtf8(test::kAssistantReply)) != nullptr; })) << "the reply is not shown";
     shoot(QStringLiteral("road-owner-chat"));
     ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
-    reachLedger();
+    ASSERT_NO_FATAL_FAILURE(reachLedger());
 
     expectNoQmlProblems();
 }
