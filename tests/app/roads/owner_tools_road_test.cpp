@@ -35,8 +35,9 @@ protected:
         SCOPED_TRACE(entry);
         ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(entry)));
         ASSERT_TRUE(reach(QString::fromLatin1(name), loaded));
-        if (use)
+        if (use) {
             ASSERT_NO_FATAL_FAILURE(use());
+        }
         shoot(QStringLiteral("road-owner-%1").arg(QString::fromLatin1(name)));
         ASSERT_TRUE(goBack(QStringLiteral("PersonalLedgerView")));
         ASSERT_NO_FATAL_FAILURE(reachLedger());
