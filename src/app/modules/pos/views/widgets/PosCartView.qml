@@ -83,12 +83,15 @@ Pane {
                 // its end.
                 component Heading: Label {
                     Layout.fillWidth: true
+                    // Room for three lines in every heading, so a long one wraps instead of being cut
+                    // in the narrow columns.
+                    Layout.preferredHeight: Math.ceil(font.pixelSize * 4.2)
                     font.bold: true
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.WordWrap
-                    maximumLineCount: 2
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                 }
                 Heading { Layout.preferredWidth: 16; text: Tr.t("product"); horizontalAlignment: Text.AlignLeft }
