@@ -138,7 +138,9 @@ TEST_F(TransfersControllerTest, EditFillsTheFormWithoutGuessing)
     const auto puts = requestsTo("PUT", kTransfers + "/7");
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(puts[0].body, QByteArray(R"({"from_account":1,"to_account":2,"amount":250.0,"operation_date":"2025-01-09","note":"move"})"));
-    test::processEvents(50);
+    // The pause before the form closes starts once the reply is read: on a loaded machine that
+    // can take longer than any fixed wait, and a pause started after the clock moved would never end.
+    ASSERT_TRUE(test::waitUntil([&] { return controller->saveStatus() == StatusRequest::success; }));
     time.advance(900);
     test::run(std::move(saving));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_updated_successfully"));
