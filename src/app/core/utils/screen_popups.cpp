@@ -32,7 +32,7 @@ void ScreenPopups::setWindow(QQuickWindow *window)
 {
     if (m_stack)
         disconnect(m_stack, nullptr, this, nullptr);
-    m_stack = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("routeStack")) : nullptr;
+    m_stack = window ? window->findChild<QQuickItem *>(QStringLiteral("routeStack")) : nullptr;
     if (m_stack)
         connect(m_stack, SIGNAL(currentItemChanged()), this, SLOT(screenShown()));
 }

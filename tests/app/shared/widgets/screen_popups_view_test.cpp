@@ -2,10 +2,11 @@
 // the drawer hangs at the end edge with its entries right to left, and whatever a screen has
 // open (the drawer, a drop-down list) closes when another screen covers it, so nothing of it
 // stays over the new screen to catch the next click. The drawer comes back open with its
-// screen; a drop-down list does not.
+// screen; a dialog does not.
 #include "kit/router.h"
 #include "support/language_screen_test.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -24,7 +25,7 @@ protected:
     // The popup of that kind ("QQuickDrawer", "QQuickPopup") declared in the screen on top.
     QObject *popupOfScreen(const char *kind) const
     {
-        auto *stack = app->window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("routeStack"));
+        auto *stack = app->window()->findChild<QQuickItem *>(QStringLiteral("routeStack"));
         auto *screen = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
         if (!screen)
             return nullptr;
@@ -118,22 +119,22 @@ TEST_P(ScreenPopupsViewTest, ScreenOpenedFromTheDrawerIsNotCoveredByItAndGivesIt
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
-TEST_P(ScreenPopupsViewTest, DropDownListOpenWhenAnotherScreenComesClosesForGood)
+TEST_P(ScreenPopupsViewTest, DialogOpenWhenAnotherScreenComesClosesForGood)
 {
-    start(QStringLiteral("/auto-calculator"));
-    QQuickItem *countries = item(QStringLiteral("countryList"));
-    ASSERT_NE(countries, nullptr);
-    auto *list = countries->property("popup").value<QObject *>();
-    ASSERT_NE(list, nullptr);
-    click(countries);
-    ASSERT_TRUE(test::waitUntil([list] { return fullyOpen(list); }));
+    start(QStringLiteral("/age-time-calc"));
+    QQuickItem *value = item(QStringLiteral("toDayGregorianValue"));
+    ASSERT_NE(value, nullptr);
+    click(value);
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("toDayGregorianEntry")) != nullptr; }));
+    QPointer<QQuickItem> entry = item(QStringLiteral("toDayGregorianEntry"));
 
-    // Another screen comes while the list is open (as a controller's navigation would).
-    ASSERT_TRUE(app->router().toNamed(QStringLiteral("/age-time-calc")));
-    ASSERT_TRUE(test::waitUntil([list] { return !shown(list); }));
+    // Another screen comes while the dialog is open (as a controller's navigation would).
+    ASSERT_TRUE(app->router().toNamed(QStringLiteral("/auto-calculator")));
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry || !entry->isVisible(); }));
+    shoot(QStringLiteral("dialog-left-for-another-screen"));
     QTest::keyClick(app->window(), Qt::Key_Escape);
-    ASSERT_EQ(route(), QStringLiteral("/auto-calculator"));
-    EXPECT_FALSE(shown(list));
+    ASSERT_EQ(route(), QStringLiteral("/age-time-calc"));
+    EXPECT_EQ(item(QStringLiteral("toDayGregorianEntry")), nullptr);
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
