@@ -146,6 +146,7 @@ TEST_P(CalculatorViewsTest, VatModeChoicesKeepTheirPlacesWhenChosen)
 {
     start("/auto-calculator");
     app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return app->window()->contentItem()->width() == 1366; }));
     auto *controller = kit::Container::instance().find<AutoCalculatorController>();
     ASSERT_NE(controller, nullptr);
     QQuickItem *exclude = item(QStringLiteral("excludeTax"));
