@@ -131,6 +131,7 @@ bool MyApp::build()
     m_router->setRoutes(AppPages::routes());
     m_router->addObserver(&m_navLog);
     m_router->addObserver(&m_appNav);
+    m_router->addObserver(&m_screenPopups);
     m_router->setRoutingCallback(&logRouteChange);
 
     registerQmlTypes();
@@ -144,6 +145,7 @@ bool MyApp::build()
     if (m_engine->rootObjects().isEmpty())
         return false;
     ResponsiveWindow::instance().setWindow(window());
+    m_screenPopups.setWindow(window());
     applyLanguage();
     // Opens within the screen's available area, at the size the user last chose.
     m_placement = std::make_unique<WindowPlacement>(window(), keyValueStore());

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/utils/nav_observers.h"
+#include "app/core/utils/screen_popups.h"
 
 #include <QObject>
 #include <QPointer>
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     NavLogObserver m_navLog;
     AppNavObserver m_appNav;
+    ScreenPopups m_screenPopups;
 };
 
 // The start-up sequence of main(): opens the stores, registers the long-lived services,

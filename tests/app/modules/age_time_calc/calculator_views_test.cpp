@@ -142,6 +142,41 @@ TEST_P(CalculatorViewsTest, VatCalculatorFollowsTheAmountAndCountry)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(CalculatorViewsTest, VatModeChoicesKeepTheirPlacesWhenChosen)
+{
+    start("/auto-calculator");
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return app->window()->contentItem()->width() == 1366; }));
+    auto *controller = kit::Container::instance().find<AutoCalculatorController>();
+    ASSERT_NE(controller, nullptr);
+    QQuickItem *exclude = item(QStringLiteral("excludeTax"));
+    QQuickItem *include = item(QStringLiteral("includeTax"));
+    ASSERT_NE(exclude, nullptr);
+    ASSERT_NE(include, nullptr);
+    // Where a tile stands across the row (the cards' entrance moves them down only).
+    const auto place = [](QQuickItem *tile) { return qRound(tile->mapToScene(QPointF(0, 0)).x()); };
+    const bool arabic = QLatin1String(GetParam()) == QLatin1String("ar");
+    // "Exclude Tax" first, at the reading start; "Include Tax" second.
+    ASSERT_TRUE(test::waitUntil([&] { return exclude->width() > 0 && place(exclude) != place(include); }));
+    EXPECT_EQ(place(exclude) > place(include), arabic);
+    const int excludeAt = place(exclude);
+    const int includeAt = place(include);
+
+    // Chosen with the mouse, in turn, each stays where it was and only the choice moves.
+    struct Step { QQuickItem *tile; bool included; };
+    for (const Step &step : {Step{include, true}, Step{exclude, false}, Step{include, true}}) {
+        const QPointF centre = step.tile->mapToScene(QPointF(step.tile->width() / 2, step.tile->height() / 2));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centre.toPoint());
+        ASSERT_TRUE(test::waitUntil([&] { return controller->isTaxIncluded() == step.included; }));
+        EXPECT_EQ(include->property("selected").toBool(), step.included);
+        EXPECT_EQ(exclude->property("selected").toBool(), !step.included);
+        EXPECT_EQ(place(exclude), excludeAt);
+        EXPECT_EQ(place(include), includeAt);
+    }
+    shoot("auto-calculator-tax-included");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CalculatorViewsTest, ::testing::Values("ar", "en"));
 
 } // namespace

@@ -162,20 +162,11 @@ Page {
         anchors.margins: 20
     }
 
+    // Closed while another screen covers this one, open again when it comes back (the window
+    // does this for every screen's popups).
     CustomDrawer {
         id: drawer
         userSource: page.controller.drawerUser
-        property bool reopen: false
-    }
-    // A screen opened from the drawer covers it; coming back shows it open again.
-    StackView.onDeactivating: {
-        drawer.reopen = drawer.opened
-        drawer.close()
-    }
-    StackView.onActivated: {
-        if (drawer.reopen)
-            drawer.open()
-        drawer.reopen = false
     }
 
     ProfileNudgeDialog {

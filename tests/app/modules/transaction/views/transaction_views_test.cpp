@@ -5,6 +5,7 @@
 #include "kit/router.h"
 #include "support/language_screen_test.h"
 
+#include <QQuickWindow>
 #include <QUrlQuery>
 
 namespace {
@@ -111,6 +112,32 @@ TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
     EXPECT_EQ(post.method, QStringLiteral("POST"));
     EXPECT_TRUE(post.body.startsWith(R"({"type":"expense","final_total":250.75,"transaction_date":")")) << post.body.toStdString();
     EXPECT_TRUE(post.body.endsWith(R"(","account_id":1,"category_id":3,"description":"rent"})")) << post.body.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// The add form's header keeps its given order in both languages: a blank, the title, the back
+// arrow and the attachments button, from the reading start to the end; the arrow goes back.
+TEST_P(TransactionViewsTest, TheAddFormHeaderRunsFromTitleToBackArrow)
+{
+    start(QStringLiteral("/show_transactions_view"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
+    click(item(QStringLiteral("addTransactionButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
+                                                 && item(QStringLiteral("backButton")) && item(QStringLiteral("openAttachments")); }));
+    const auto across = [this](const char *name) {
+        QQuickItem *part = item(QString::fromLatin1(name));
+        return part->mapToScene(QPointF(part->width() / 2, 0)).x();
+    };
+    const qreal middle = app->window()->width() / 2.0;
+    if (language() == QLatin1String("ar")) {
+        EXPECT_LT(across("backButton"), middle);
+        EXPECT_LT(across("openAttachments"), across("backButton"));
+    } else {
+        EXPECT_GT(across("backButton"), middle);
+        EXPECT_GT(across("openAttachments"), across("backButton"));
+    }
+    click(item(QStringLiteral("backButton")));
+    EXPECT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
