@@ -367,6 +367,11 @@ void PosCartLogic::setSelectedLineIndex(int index)
 void PosCartLogic::clearCart()
 {
     m_lines.clear();
+    startAfresh();
+}
+
+void PosCartLogic::startAfresh()
+{
     m_payments.clear();
     setChange(0);
     kit::assign(this, m_discountValue, 0.0, &PosCartLogic::discountValueChanged);
@@ -386,12 +391,7 @@ void PosCartLogic::clearSoldLines(const QList<PosCartLine> &sold)
         return;
     }
     m_lines.replace(std::move(rest));
-    m_payments.clear();
-    setChange(0);
-    kit::assign(this, m_discountValue, 0.0, &PosCartLogic::discountValueChanged);
-    kit::assign(this, m_discountType, QStringLiteral("fixed"), &PosCartLogic::discountTypeChanged);
-    calculateTotals();
-    setSelectedLineIndex(-1);
+    startAfresh();
 }
 
 void PosCartLogic::replaceCartLines(QList<PosCartLine> lines)

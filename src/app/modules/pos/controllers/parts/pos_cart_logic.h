@@ -109,6 +109,8 @@ protected:
     QList<PosCartLine> printableCartLines() const override { return m_lines.items(); }
 
 private:
+    // No payments, no invoice discount, totals anew, no line selected: what follows emptied lines.
+    void startAfresh();
     static bool hasBrand(const PosProductModel &product);
     static bool stockRefuses(const PosProductModel &product, double quantity);
     void warnInsufficientStock();
