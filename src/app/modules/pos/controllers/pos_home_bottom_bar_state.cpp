@@ -1,6 +1,7 @@
 #include "app/modules/pos/controllers/pos_home_bottom_bar_state.h"
 
 #include "app/core/functions/user_feedback.h"
+#include "app/core/localization/my_translation.h"
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "app/data/models/pos/pos_json.h"
@@ -18,13 +19,13 @@ Q_LOGGING_CATEGORY(lcPaymentBar, "qalvorin.pos.payment_bar")
 
 QString listText(const QStringList &items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
 
-QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar, QPointer<PosSaleController> sale)
+QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar)
 {
     if (!bar)
         co_return;
     co_await bar->complete();
-    if (bar && sale && sale->cartLines().isEmpty())
-        bar->clearPaidInput();
+    if (bar)
+        bar->afterCompletion();
 }
 } // namespace
 
@@ -159,7 +160,8 @@ void PosMultiPaymentDialogState::removeRow(int index)
 
 void PosMultiPaymentDialogState::recalculatePreview()
 {
-    const kit::Decimal total = PosMoney::exact(finalTotal());
+    // What remains and the change are read against the total as shown.
+    const kit::Decimal total = PosMoney::shown(finalTotal());
     const kit::Decimal zero;
     kit::Decimal paid;
     kit::Decimal credit;
@@ -256,7 +258,7 @@ bool PosMultiPaymentDialogState::completeSale()
     if (!writePayments())
         return false;
     Q_EMIT closeRequested();
-    completeThenClear(m_bar, m_sale);
+    completeThenClear(m_bar);
     return true;
 }
 
@@ -271,6 +273,9 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
         connect(m_sale->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
     }
 }
 
@@ -312,7 +317,8 @@ double PosHomeBottomBarState::previewPaid() const
 
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
 {
-    const kit::Decimal d = PosMoney::due(finalTotal, PosMoney::exact(previewPaid));
+    // Both figures as the cashier reads them, so that total less paid is what the card shows.
+    const kit::Decimal d = PosMoney::shown(finalTotal) - PosMoney::shown(previewPaid);
     if (d > PosMoney::kCent)
         return {QStringLiteral("remaining"), d.toDouble(), false};
     if (d.abs() <= PosMoney::kCent)
@@ -320,7 +326,46 @@ BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double p
     return {QStringLiteral("change"), d.abs().toDouble(), true};
 }
 
-BalancePreview PosHomeBottomBarState::preview() const { return balancePreview(m_sale ? m_sale->finalTotal() : 0, previewPaid()); }
+BalancePreview PosHomeBottomBarState::preview() const
+{
+    // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
+    if (!m_sale || m_sale->cartLines().isEmpty())
+        return {QStringLiteral("remaining"), 0, true};
+    return balancePreview(m_sale->finalTotal(), previewPaid());
+}
+
+QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->finalTotal() : 0).toFixed(2); }
+
+QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(preview().amount).toFixed(2); }
+
+bool PosHomeBottomBarState::refusesShortCash() const
+{
+    if (!m_sale || m_sale->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
+        return false;
+    const BalancePreview balance = preview();
+    if (balance.settled)
+        return false;
+    // The drawer would be short by the rest: a part left open is a credit, which only the
+    // split payment records.
+    feedback::warningSnackbar(QStringLiteral("warning"),
+                              MyTranslation::tr(QStringLiteral("cash_below_total_use_split_payment"),
+                                                {{QStringLiteral("amount"), PosMoney::shown(balance.amount).toFixed(2)}}));
+    return true;
+}
+
+void PosHomeBottomBarState::afterCompletion()
+{
+    if (!m_sale)
+        return;
+    if (m_sale->cartLines().isEmpty()) {
+        clearPaidInput();
+        return;
+    }
+    // The sale did not go through: the rows written for it record no money taken, and the bar
+    // must not show the cart as paid.
+    m_sale->setPayments({});
+    m_sale->calculateChangeReturn(0);
+}
 
 QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
 {
@@ -364,6 +409,8 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     QPointer<PosHomeBottomBarState> self(this);
     QPointer<PosSaleController> sale = m_sale;
     const bool cash = method == QLatin1String("cash");
+    if (cash && refusesShortCash())
+        co_return;
     const std::optional<qint64> account = sale->getDefaultAccountIdForMethod(method);
     if (!account) {
         feedback::warningSnackbar(QStringLiteral("warning"), cash ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
@@ -382,8 +429,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     if (!self)
         co_return;
     m_paying = false;
-    if (sale && sale->cartLines().isEmpty())
-        clearPaidInput();
+    afterCompletion();
 }
 
 void PosHomeBottomBarState::clearPaidInput()

@@ -111,6 +111,9 @@ class PosHomeBottomBarState : public QObject
     Q_PROPERTY(QString balanceLabel READ balanceLabel NOTIFY balanceChanged)
     Q_PROPERTY(double balanceAmount READ balanceAmount NOTIFY balanceChanged)
     Q_PROPERTY(bool balanceSettled READ balanceSettled NOTIFY balanceChanged)
+    // The total and the balance as the card shows them, in whole cents.
+    Q_PROPERTY(QString totalText READ totalText NOTIFY balanceChanged)
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
 public:
     using Completion = std::function<QCoro::Task<void>()>;
 
@@ -128,10 +131,20 @@ public:
     static double totalPaid(const QList<PosPaymentRow> &payments);
     double enteredPaidAmount() const;
     double previewPaid() const;
+    // Total and paid each taken in whole cents as shown; an empty cart has nothing to pay
+    // and no change.
     static BalancePreview balancePreview(double finalTotal, double previewPaid);
     QString balanceLabel() const { return preview().label; }
     double balanceAmount() const { return preview().amount; }
     bool balanceSettled() const { return preview().settled; }
+    QString totalText() const;
+    QString balanceText() const;
+    // A cash payment with an amount typed below the total (beyond a cent): warns, naming what
+    // is still to pay and the split payment, and gives true.
+    bool refusesShortCash() const;
+    // After a completion: a sale that went through empties the paid input; one that did not
+    // drops the payment rows written for it.
+    void afterCompletion();
 
     QCoro::Task<void> loadPaymentOptions();
     Q_INVOKABLE void startLoadingPaymentOptions() { loadPaymentOptions(); }

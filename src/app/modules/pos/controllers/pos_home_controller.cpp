@@ -221,13 +221,28 @@ bool PosHomeController::shouldTryShortcutExecution(const QString &text)
         || text.contains(QLatin1String("META+")) || text.contains(QLatin1String("SHIFT+")) || named.contains(text);
 }
 
+bool PosHomeController::runsFromTextField(int key, Qt::KeyboardModifiers modifiers)
+{
+    // A key that types or edits text belongs to the field that has the focus ("+", "-",
+    // Delete, Enter, the arrows, letters and digits, with or without Shift); function keys,
+    // Escape and combinations with Ctrl, Alt or Meta type nothing there.
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Escape
+        || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 void PosHomeController::handleKeyEvent(const QKeyEvent &event)
 {
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || currentRoute() != kRoute)
         return;
+    if (event.key() == Qt::Key_Escape && m_drawer && m_drawer->isOpen()) {
+        // Escape closes the side menu first, as it closes any other popup.
+        m_drawer->close(QStringLiteral("escape"));
+        return;
+    }
     const std::optional<QString> text = eventToShortcutString(event.key(), event.text(), event.modifiers());
     KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + text.value_or(QStringLiteral("null")));
-    if (text && shouldTryShortcutExecution(*text) && m_pos) {
+    if (text && shouldTryShortcutExecution(*text) && m_pos
+        && (!editableTextFocused() || runsFromTextField(event.key(), event.modifiers()))) {
         QString tried = *text;
         if (tried == QLatin1String("ARROWUP") && !m_pos->resolveShortcutAction(tried))
             tried = QStringLiteral("PLUS");
@@ -275,8 +290,15 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
     } else if (actionKey == QLatin1String("delete_selected_line")) {
         sale->removeSelectedCartItem();
     } else if (actionKey == QLatin1String("checkout_cash") || actionKey == QLatin1String("checkout_card")) {
-        const QString method = actionKey == QLatin1String("checkout_cash") ? QStringLiteral("cash") : QStringLiteral("card");
-        co_await sale->processExpressSale(method);
+        const bool cash = actionKey == QLatin1String("checkout_cash");
+        // The key pays the whole total as the cash button does, and is refused as it is for a
+        // typed amount below the total.
+        if (!(cash && m_bottomBar->refusesShortCash())) {
+            const bool hadLines = !sale->cartLines().isEmpty();
+            co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
+            if (self && hadLines)
+                m_bottomBar->afterCompletion();
+        }
     } else if (actionKey == QLatin1String("clear_cart")) {
         if (!sale->cartLines().isEmpty())
             sale->clearCartForShortcut();

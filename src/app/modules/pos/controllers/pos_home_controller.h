@@ -101,6 +101,9 @@ public:
     // Function keys (and a bare F), combinations with a modifier and the named keys are looked
     // up; a bare letter or digit goes to the scanner.
     static bool shouldTryShortcutExecution(const QString &text);
+    // Whether a key pressed while a text field has the focus may still run a command: only
+    // function keys, Escape and Ctrl, Alt or Meta combinations; every other key is the field's.
+    static bool runsFromTextField(int key, Qt::KeyboardModifiers modifiers);
     QCoro::Task<void> handleShortcutAction(QString actionKey);
 
     // ---- scanner -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "app/modules/pos/controllers/parts/pos_history_logic.h"
 #include "kit/clock.h"
 #include "kit/container.h"
+#include "kit/decimal.h"
 #include "kit/list_model.h"
 
 #include <QHash>
@@ -138,7 +139,7 @@ public:
     Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
     // The quantity and an amount as the cart shows them ("2", "1.50"; "34.50").
     Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
-    Q_INVOKABLE QString formatAmount(double amount) const { return QString::number(amount, 'f', 2); }
+    Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }
     // Runs `action` 250 ms after the last call; one timer for the whole controller.
     void debounceUpdate(std::function<void()> action);
     Q_INVOKABLE void debounceUpdate(const QJSValue &action);

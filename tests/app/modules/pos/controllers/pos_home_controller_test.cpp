@@ -10,6 +10,7 @@
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_register_forms.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/core/localization/my_translation.h"
 #include "support/pos_fixture.h"
 
 #include <QKeyEvent>
@@ -120,8 +121,9 @@ protected:
         serveOpenRegister();
         answer("GET", "/settings/shortcuts", {{"success", true}, {"data", shortcuts}});
         startEngine();
+        kit::Container::instance().lazyPut<PosDrawerController>([] { return std::make_unique<PosDrawerController>(); }, true);
         home = std::make_unique<PosHomeController>();
-        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [] { return false; }});
+        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }});
     }
 
     // A scanner: each character a few milliseconds after the last, then Enter.
@@ -141,6 +143,7 @@ protected:
     std::unique_ptr<PosHomeController> home;
     QString route = QStringLiteral("/pos/cashier");
     bool dialog = false;
+    bool fieldFocused = false;
 };
 
 TEST_F(PosHomeControllerTest, AScannerBurstWithEnterAddsTheProductOnce_ARepeatWithinHalfASecondDoesNot)
@@ -271,6 +274,68 @@ TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThe
     ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
 }
 
+TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
+{
+    // Every key of the table is bound to raising the selected line, so a command that runs
+    // shows in its quantity.
+    kit::Json shortcuts = kit::Json::array();
+    for (const char *text : {"Plus", "Minus", "Delete", "Enter", "ArrowUp", "ArrowDown", "Shift+Plus", "F", "F2", "Shift+F5", "Ctrl+D", "Alt+Minus", "Esc"})
+        shortcuts.push_back({{"action_key", "increase_selected_line_qty"}, {"shortcut", text}, {"is_enabled", true}});
+    start(shortcuts);
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+
+    struct Case {
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool runsFromField;
+    };
+    const QList<Case> cases{
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, false},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::NoModifier, false},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::KeypadModifier, false},
+        {Qt::Key_Delete, {}, Qt::NoModifier, false},
+        {Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, false},
+        {Qt::Key_Up, {}, Qt::NoModifier, false},
+        {Qt::Key_Down, {}, Qt::NoModifier, false},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::ShiftModifier, false},
+        {Qt::Key_F, QStringLiteral("f"), Qt::NoModifier, false},
+        {Qt::Key_F2, {}, Qt::NoModifier, true},
+        {Qt::Key_F5, {}, Qt::ShiftModifier, true},
+        {Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier, true},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::AltModifier, true},
+        {Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier, true},
+    };
+    for (const bool inField : {false, true}) {
+        fieldFocused = inField;
+        for (const Case &c : cases) {
+            const double before = sale->cartLines().first()->quantity();
+            home->handleKeyEvent(press(c.key, c.text, c.modifiers));
+            test::processEvents(5);
+            const bool ran = sale->cartLines().first()->quantity() == before + 1;
+            EXPECT_EQ(ran, !inField || c.runsFromField) << "key " << c.key << " modifiers " << int(c.modifiers) << (inField ? " in a field" : "");
+            EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+        }
+    }
+}
+
+TEST_F(PosHomeControllerTest, EscapeClosesTheOpenSideMenuAndRunsNothingElse)
+{
+    start({{{"action_key", "increase_selected_line_qty"}, {"shortcut", "Esc"}, {"is_enabled", true}}});
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+    PosDrawerController *drawer = home->drawer();
+    ASSERT_NE(drawer, nullptr);
+    drawer->open();
+    home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    // With the menu closed, Escape is the cashier's command again.
+    home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 2);
+}
+
 TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysTheWholeTotal)
 {
     start();
@@ -294,6 +359,58 @@ TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysT
     EXPECT_TRUE(bar->paidText().isEmpty());
 }
 
+TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFailedSaleShowsTheCartUnpaid_ASoldOneClearsTheInput)
+{
+    kit::Translations translations;
+    MyTranslation::install(translations);
+    translations.setLocale(QStringLiteral("en"));
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
+    test::run(sale->loadPaymentOptions(1));
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(sale->addProductToCart(makeProduct(1, 32.625)));
+
+    // Total, paid and change as the cashier reads and hands them over: 50 - 32.63.
+    EXPECT_EQ(bar->totalText(), "32.63");
+    bar->setPaidText(QStringLiteral("50"));
+    EXPECT_EQ(bar->balanceLabel(), "change");
+    EXPECT_EQ(bar->balanceText(), "17.37");
+    sale->calculateChangeReturn(50);
+    EXPECT_DOUBLE_EQ(sale->changeReturn(), 17.37);
+
+    // Cash below the total, by the button or by its key: refused, naming what is left.
+    bar->setPaidText(QStringLiteral("20"));
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    home->handleKeyEvent(press(Qt::Key_F9));
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+    EXPECT_EQ(notices.notices().size(), 2);
+    for (const feedback::Notice &notice : notices.notices())
+        EXPECT_TRUE(notice.message.contains(QLatin1String("12.63")) && notice.message.contains(QLatin1String("split payment")))
+            << notice.message.toStdString();
+
+    // The server refuses the sale: the cart is still to pay in full, in red.
+    answer("POST", "/sales", {{"success", false}, {"message", "refused"}}, 500);
+    bar->setPaidText(QString());
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(requestsTo("POST", "/sales").size(), 1);
+    ASSERT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(bar->balanceLabel(), "remaining");
+    EXPECT_EQ(bar->balanceText(), "32.63");
+    EXPECT_FALSE(bar->balanceSettled());
+
+    // Sold by its key with 50 handed over: the input empties, and the empty cart shows no change
+    // even for a figure typed afterwards.
+    answer("POST", "/sales", envelope({{"id", 78}, {"invoice_no", "INV-78"}, {"tax_amount", 0}}));
+    bar->setPaidText(QStringLiteral("50"));
+    home->handleKeyEvent(press(Qt::Key_F9));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().isEmpty(); }));
+    EXPECT_TRUE(bar->paidText().isEmpty());
+    bar->setPaidText(QStringLiteral("50"));
+    EXPECT_EQ(bar->balanceLabel(), "remaining");
+    EXPECT_EQ(bar->balanceText(), "0.00");
+    MyTranslation::uninstall(translations);
+}
+
 TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheTolerance)
 {
     struct Filter {
@@ -311,7 +428,8 @@ TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheToleranc
         bool settled;
     };
     for (const Preview p : {Preview{100, 0, "remaining", 100, false}, Preview{50.005, 50, "remaining", 0, true},
-                            Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 0.02, false}}) {
+                            Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 0.02, false},
+                            Preview{32.625, 50, "change", 17.37, true}, Preview{2.675, 2.66, "remaining", 0.02, false}}) {
         const BalancePreview b = PosHomeBottomBarState::balancePreview(p.total, p.paid);
         EXPECT_EQ(b.label, QString::fromLatin1(p.label)) << p.total << " " << p.paid;
         EXPECT_DOUBLE_EQ(b.amount, p.amount);

@@ -355,7 +355,8 @@ void PosCartLogic::calculateChangeReturn(double paid)
         setChange(0);
         return;
     }
-    const kit::Decimal over = PosMoney::exact(paid) - PosMoney::exact(m_finalTotal);
+    // Change is handed over against the total as shown, in whole cents.
+    const kit::Decimal over = PosMoney::exact(paid) - PosMoney::shown(m_finalTotal);
     setChange(over.isPositive() ? over.toDouble() : 0);
 }
 

@@ -11,6 +11,14 @@ kit::Decimal exact(double amount)
     return kit::Decimal::fromJson(kit::Json(amount)).value_or(kit::Decimal());
 }
 
+kit::Decimal shown(double amount)
+{
+    constexpr std::int64_t cent = kit::Decimal::kScale / 100;
+    const std::int64_t units = exact(amount).units();
+    const std::int64_t half = units < 0 ? -cent / 2 : cent / 2;
+    return kit::Decimal::fromUnits((units + half) / cent * cent);
+}
+
 kit::Decimal sum(const QList<double> &amounts)
 {
     kit::Decimal total;

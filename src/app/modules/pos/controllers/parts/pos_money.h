@@ -15,6 +15,9 @@ inline constexpr kit::Decimal kCent = kit::Decimal::fromUnits(kit::Decimal::kSca
 // The exact decimal of an amount: its shortest text, rounded to millionths; 0 for a value
 // that is not a usable amount (NaN, an infinity, beyond the amount bound).
 kit::Decimal exact(double amount);
+// The amount as the cashier reads it: the exact decimal rounded half away from zero to whole
+// cents (a total kept as 32.625 is shown, paid and given change against as 32.63).
+kit::Decimal shown(double amount);
 // The sum of the amounts, each taken exactly.
 kit::Decimal sum(const QList<double> &amounts);
 // What is still open of `total` after `paid` (negative when more was paid).

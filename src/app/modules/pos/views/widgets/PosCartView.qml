@@ -49,7 +49,21 @@ Pane {
                 Layout.margins: 8
                 AppIcon { name: "shopping_cart"; size: 22; color: AppTheme.current.primary }
                 Label { text: Tr.t("cart"); font.bold: true; font.pixelSize: 16 }
-                Item { Layout.fillWidth: true }
+                // The customer the sale goes to, as soon as one is picked.
+                AppIcon {
+                    visible: customerName.text.length > 0
+                    name: "person"; size: 18; color: AppTheme.current.accentBlue
+                }
+                Label {
+                    id: customerName
+                    objectName: "saleCustomerName"
+                    Layout.fillWidth: true
+                    text: cart.sale.selectedCustomerName
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: AppTheme.current.accentBlue
+                }
                 Rectangle {
                     radius: 10
                     color: AppTheme.current.primary

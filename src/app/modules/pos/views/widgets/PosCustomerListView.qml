@@ -98,6 +98,7 @@ Item {
                 onDragEnded: if (verticalOvershoot < -60) view.customers.reload()
                 delegate: ItemDelegate {
                     id: card
+                    objectName: "customerCard" + customerId
                     required property int index
                     required property var customerId
                     required property string name

@@ -104,7 +104,7 @@ Pane {
             SummaryCard {
                 objectName: "totalCard"
                 label: Tr.t("total")
-                value: bar.money(bar.sale.finalTotal)
+                value: bar.state.totalText
                 tone: AppTheme.current.accentBlue
             }
             SummaryCard {
@@ -130,7 +130,7 @@ Pane {
             SummaryCard {
                 objectName: "balanceCard"
                 label: Tr.t(bar.state.balanceLabel)
-                value: bar.money(bar.state.balanceAmount)
+                value: bar.state.balanceText
                 tone: bar.state.balanceSettled ? AppTheme.current.accentGreen : AppTheme.current.accentRed
             }
         }
@@ -189,7 +189,7 @@ Pane {
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 8
             visible: bar.sale.changeReturn > 0
-            text: Tr.t("change") + ": " + bar.money(bar.sale.changeReturn) + " " + Tr.t("currency_symbol")
+            text: Tr.t("change") + ": " + bar.sale.formatAmount(bar.sale.changeReturn) + " " + Tr.t("currency_symbol")
             font.bold: true
             color: AppTheme.current.accentGreen
         }
