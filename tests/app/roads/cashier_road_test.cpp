@@ -169,7 +169,11 @@ protected:
     void typeOver(QQuickItem *field, const QString &text)
     {
         click(field);
-        ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }, kWaitMs)) << qPrintable(field->objectName());
+        ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }, kWaitMs))
+            << qPrintable(field->objectName()) << " for " << qPrintable(text) << "; the keyboard is at "
+            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className()) + QLatin1Char(' ')
+                                                         + window()->activeFocusItem()->objectName())
+                                            : "nothing");
         key(Qt::Key_A, Qt::ControlModifier);
         type(text);
     }
@@ -215,9 +219,16 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     scan(QStringLiteral("6281000000028"), 2);
     const QList<double> start{1, 1};
 
+    // Escape closes the side menu.
+    auto *drawer = kit::Container::instance().find<PosDrawerController>();
+    ASSERT_TRUE(click(QStringLiteral("menuButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return drawer->isOpen(); }, kWaitMs));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !drawer->isOpen(); }, kWaitMs));
+
     // A line's own fields: "-5", "+" and Delete are typing, whatever the shortcuts say.
     for (const QString &name : {QStringLiteral("quantityField"), QStringLiteral("discountField"), QStringLiteral("priceField")}) {
-        ASSERT_EQ(fields(name).size(), 2) << qPrintable(name);
+        ASSERT_TRUE(test::waitUntil([&] { return fields(name).size() == 2; }, kWaitMs)) << qPrintable(name);
         typeOver(fields(name).first(), QStringLiteral("-5+"));
         key(Qt::Key_Delete);
         EXPECT_EQ(quantities(), start) << qPrintable(name);
@@ -268,15 +279,9 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     ASSERT_TRUE(click(QStringLiteral("quickAction_add_select_customer")));
     ASSERT_TRUE(click(QStringLiteral("customerCard2")));
     key(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("PosCustomerListView")); }, kWaitMs));
     ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("saleCustomerName")) == QStringLiteral("سارة أحمد"); }, kWaitMs))
         << shown(QStringLiteral("saleCustomerName")).toStdString();
-
-    // Escape closes the side menu.
-    auto *drawer = kit::Container::instance().find<PosDrawerController>();
-    ASSERT_TRUE(click(QStringLiteral("menuButton")));
-    ASSERT_TRUE(test::waitUntil([&] { return drawer->isOpen(); }, kWaitMs));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(test::waitUntil([&] { return !drawer->isOpen(); }, kWaitMs));
 
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }

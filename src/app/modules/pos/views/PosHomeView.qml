@@ -180,6 +180,8 @@ FocusScope {
         id: customerDialog
         objectName: "customerDialog"
         modal: true
+        // Holds the keyboard while open, so that Escape closes it.
+        focus: true
         anchors.centerIn: Overlay.overlay
         width: Math.max(420, Math.min(900, (Overlay.overlay ? Overlay.overlay.width : 900) - 48))
         height: Math.max(500, Math.min(700, (Overlay.overlay ? Overlay.overlay.height : 700) - 48))
