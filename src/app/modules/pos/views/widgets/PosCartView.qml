@@ -59,6 +59,7 @@ Pane {
                     objectName: "saleCustomerName"
                     Layout.fillWidth: true
                     text: cart.sale.selectedCustomerName
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     font.pixelSize: 13
                     font.bold: true
