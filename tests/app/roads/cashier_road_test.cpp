@@ -251,6 +251,16 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     EXPECT_EQ(sale()->selectedLineIndex(), 0);
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
+    // A dialog's field: the invoice discount typed, then left with Escape.
+    ASSERT_TRUE(click(QStringLiteral("discountStrip")));
+    QQuickItem *discount = waitForItem(QStringLiteral("discountAmountField"));
+    ASSERT_NE(discount, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return discount->hasActiveFocus(); }, kWaitMs));
+    type(QStringLiteral("-5+"));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(quantities(), (QList<double>{4, 1}));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("discountAmountField")); }, kWaitMs));
 
     // F9 from the paid input: 50 handed over on 50.50 is refused, 60 sells and gives 9.50 back.
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("50"));
