@@ -5,7 +5,45 @@
 #include <QThread>
 #include <httplib.h>
 
+#include <QDir>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace test {
+
+namespace {
+
+int portOf(const sockaddr_in &address) { return ntohs(address.sin_port); }
+
+// Ends the server's side of the connection from `remotePort` to `localPort` at once. The
+// socket is swapped for /dev/null under the same descriptor, so the server's own writes of
+// the answer go nowhere and its closing later closes nothing else.
+void closeConnection(int localPort, int remotePort)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        const int fd = entry.toInt();
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0 || local.sin_family != AF_INET
+            || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+            continue;
+        if (portOf(local) != localPort || portOf(peer) != remotePort)
+            continue;
+        ::shutdown(fd, SHUT_RDWR);
+        const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        ::dup2(nothing, fd);
+        ::close(nothing);
+        return;
+    }
+}
+
+} // namespace
 
 struct LoopbackServer::Impl {
     httplib::Server server;
@@ -50,6 +88,10 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
                 d->stopping.wait(lock, [this] { return d->stopped; });
             else
                 d->stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return d->stopped; });
+        }
+        if (reply.closeUnanswered) {
+            closeConnection(m_port, req.remote_port);
+            return;
         }
         if (reply.drop) {
             res.status = 200;

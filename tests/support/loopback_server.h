@@ -49,6 +49,9 @@ struct ScriptedReply {
     int delayMs = 0;      // wait before answering
     bool hang = false;    // never answer (until the server stops)
     bool drop = false;    // close the connection without an answer
+    // Close the connection once the request is read, before a byte of the answer: the
+    // status line and headers of `drop` do not go out either.
+    bool closeUnanswered = false;
     // The body in pieces, sent under the Content-Length of the whole: the first at once, each
     // further one when the test calls releasePiece() (replaces `body`).
     QList<QByteArray> pieces{};

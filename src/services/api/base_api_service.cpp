@@ -127,7 +127,7 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
             KIT_LOG(lcApi,
                     QStringLiteral("%1 request failed: ").arg(QString::fromLatin1(verb)) + response.errorString);
         }
-        co_return fail(StatusRequest::serverException);
+        co_return unansweredFailure(response);
     }
     if (isGet) {
         KIT_LOG(lcApi, QStringLiteral("📥 HTTP RESPONSE RECEIVED"),

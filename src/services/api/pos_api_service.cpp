@@ -499,8 +499,10 @@ QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int l
     }
 
     const HttpResponse response = co_await sendHttp(std::move(request));
-    if (!response.answered())
-        co_return failed(response.errorString);
+    if (!response.answered()) {
+        failed(response.errorString);
+        co_return unansweredFailure(response);
+    }
     KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Upload invoice logo status=") + num(response.status));
     const std::optional<kit::Json> decoded = kit::parseJson(response.body);
     if (!decoded || !decoded->is_object())

@@ -4,12 +4,15 @@
 #include "app/modules/pos/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "support/auth_fixture.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
+#include <QDateTime>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -293,6 +296,53 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("saleCustomerName")) == QStringLiteral("سارة أحمد"); }, kWaitMs))
         << shown(QStringLiteral("saleCustomerName")).toStdString();
 
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+using UnansweredSaleRoadTest = CashierRoad;
+
+// The server records the sale and the connection closes before its answer. The cashier is
+// told the sale may have been recorded; the history shows it, so its receipt is printed and
+// the cart emptied, and F9 again sends nothing.
+TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwice)
+{
+    business.servePos(true, printer.port());
+    auto recorded = std::make_shared<std::optional<kit::Json>>();
+    auto guard = std::make_shared<std::mutex>();
+    business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &request) {
+        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+        kit::Json lines = kit::Json::array();
+        for (const kit::Json &product : body.value("products", kit::Json::array()))
+            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                             {"variation", {{"id", product["variation_id"]}}},
+                             {"quantity", product["quantity"]}});
+        const std::lock_guard lock(*guard);
+        *recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
+                              {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+                              {"location", {{"id", 1}, {"name", "Main"}}}, {"sell_lines", lines}};
+        return test::ScriptedReply{.closeUnanswered = true};
+    });
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &) {
+        const std::lock_guard lock(*guard);
+        const kit::Json sales = recorded->has_value() ? kit::Json::array({**recorded}) : kit::Json::array();
+        return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sales}})};
+    });
+    test::NoticeCapture notices;
+    signInStaff(true);
+    launch();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SplashView")));
+    reachTheCashierScreen();
+
+    scan(QStringLiteral("6281000000028"), 1);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs)) << "the recorded sale was not taken";
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("sale_may_have_been_recorded")));
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    ASSERT_TRUE(printIfAsked(1));
+
+    key(Qt::Key_F9);
+    ASSERT_TRUE(test::waitUntil([&] { return !sale()->submitting(); }, kWaitMs));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -112,7 +112,7 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrud, exception(response.errorString));
-        co_return fail(StatusRequest::serverException);
+        co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrud, get ? QStringLiteral("GET Response for [") + shown + QStringLiteral("] | Status: ") + QString::number(response.status)
                         : QStringLiteral("DELETE Response Status: ") + QString::number(response.status));
@@ -146,7 +146,7 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrud, QStringLiteral("Exception occurred: ") + response.errorString);
-        co_return fail(StatusRequest::serverException);
+        co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrud, QStringLiteral("Response status: ") + QString::number(response.status));
     const int s = response.status;
@@ -190,7 +190,7 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrudJson, what + response.errorString);
-        co_return fail(StatusRequest::serverException);
+        co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrudJson, QStringLiteral("Response Status: ") + QString::number(response.status));
     // The body is decoded before the status is judged: a failing status with a body that is
@@ -236,7 +236,7 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);
-        co_return fail(StatusRequest::serverException);
+        co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrudFile, QStringLiteral("Response Status: ") + QString::number(response.status));
     KIT_LOG(lcCrudFile, QStringLiteral("Response Body: ") + QString::fromUtf8(response.body));

@@ -5,15 +5,96 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThreadStorage>
 #include <qcoro/qcoronetworkreply.h>
 
-QNetworkAccessManager &networkAccess()
+namespace {
+
+// The body of a request that changes something, as the network layer reads it: forward
+// only. Qt's HTTP layer rewinds a body to send its request again (when a connection closes
+// before the answer); this one refuses to rewind, so that request fails instead of being
+// sent twice. An empty body refuses too: the refusal, not the bytes, stops the resend.
+class SingleSendBody : public QIODevice
+{
+public:
+    SingleSendBody(QIODevice *source, QObject *parent) : QIODevice(parent), m_source(source) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_source ? m_source->size() : 0; }
+    bool reset() override { return false; }
+    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override { return m_source ? m_source->read(data, maxSize) : 0; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QPointer<QIODevice> m_source;
+};
+
+class ChangeAccessManager : public QNetworkAccessManager
+{
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        // A connection of its own, closed after the answer: never one that a kept-alive
+        // exchange left open and the server may be closing while this request goes out.
+        QNetworkRequest own(request);
+        own.setRawHeader("Connection", "close");
+        auto *body = new SingleSendBody(outgoingData, nullptr);
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, own, body);
+        body->setParent(reply);
+        return reply;
+    }
+};
+
+template <class Manager>
+QNetworkAccessManager &threadManager()
 {
     static QThreadStorage<QNetworkAccessManager *> managers;
     if (!managers.hasLocalData())
-        managers.setLocalData(new QNetworkAccessManager);
+        managers.setLocalData(new Manager);
     return *managers.localData();
+}
+
+} // namespace
+
+bool changesSomething(const QByteArray &verb)
+{
+    const QByteArray upper = verb.toUpper();
+    return upper != "GET" && upper != "HEAD" && upper != "OPTIONS";
+}
+
+QNetworkAccessManager &networkAccess() { return threadManager<QNetworkAccessManager>(); }
+
+QNetworkAccessManager &changeAccess() { return threadManager<ChangeAccessManager>(); }
+
+Failure unansweredFailure(const HttpResponse &response, StatusRequest status)
+{
+    return response.outcomeUnknown() ? failUnanswered(status) : fail(status);
+}
+
+bool HttpResponse::outcomeUnknown() const
+{
+    if (answered())
+        return false;
+    if (timedOut)
+        return true;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::OperationNotImplementedError:
+        return false;
+    default:
+        return true;
+    }
 }
 
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
@@ -25,9 +106,9 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 
     kit::Clock &clock = kit::Clock::instance();
     const qint64 started = clock.elapsedMs();
-    QNetworkReply *reply = request.multipart
-        ? networkAccess().sendCustomRequest(req, request.verb, request.multipart)
-        : networkAccess().sendCustomRequest(req, request.verb, request.body);
+    QNetworkAccessManager &access = changesSomething(request.verb) ? changeAccess() : networkAccess();
+    QNetworkReply *reply = request.multipart ? access.sendCustomRequest(req, request.verb, request.multipart)
+                                             : access.sendCustomRequest(req, request.verb, request.body);
     if (request.multipart)
         request.multipart->setParent(reply);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The one place that puts a request on the wire and waits for its reply.
+#include "app/core/class/request_result.h"
 #include "kit/log.h"
 
 #include <QByteArray>
@@ -32,9 +33,25 @@ struct HttpResponse {
     qint64 elapsedMs = 0;
 
     bool answered() const { return status > 0 && !timedOut; }
+    // No answer, and the request may have reached the server all the same: the connection
+    // was lost or a limit passed after it was sent. Only a failure before anything could
+    // reach the server (no such host, connection refused, no secure channel) is certain.
+    bool outcomeUnknown() const;
 };
 
+// The failure of a request without an answer: `status`, marked as an unknown outcome when
+// the request may have been carried out.
+Failure unansweredFailure(const HttpResponse &response, StatusRequest status = StatusRequest::serverException);
+
+// GET, HEAD and OPTIONS only read; every other verb creates or changes something.
+bool changesSomething(const QByteArray &verb);
+
+// The manager of requests that only read (connections are kept alive and shared), and the
+// one of requests that change something: each of these goes out once on a connection of
+// its own, and nothing sends it again (not Qt's resend of a request whose connection closed
+// before the answer either; such a reply ends with ContentReSendError instead).
 QNetworkAccessManager &networkAccess();
+QNetworkAccessManager &changeAccess();
 
 // Never throws: a transport failure, a passed deadline or an idle limit reached comes back
 // with status 0. Both limits run on the process clock.

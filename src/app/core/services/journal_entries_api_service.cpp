@@ -32,7 +32,7 @@ JsonResult outcome(const HttpResponse &response)
 {
     if (!response.answered()) {
         KIT_LOG(lcJournalApi, QStringLiteral("❌ Request failed: ") + response.errorString);
-        return fail(StatusRequest::serverException);
+        return unansweredFailure(response);
     }
     return JournalEntriesApiService::handleResponse(response.status, response.body);
 }

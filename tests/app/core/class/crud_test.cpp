@@ -111,6 +111,8 @@ TEST_F(CrudTest, AServerThatNeverAnswersEndsTheRequestAfterThirtySeconds)
         test::processEvents(50);
         ASSERT_TRUE(outcome->has_value());
         EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
+        // The server has the request: what it did with it is not known.
+        EXPECT_TRUE((*outcome)->outcomeUnknown());
     }
 }
 

@@ -283,6 +283,27 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             warn(QStringLiteral("please_enter_valid_amount"));
             co_return std::nullopt;
         }
+        // The last sale sent got no answer: this cart goes out only once the sales history
+        // shows that it was not recorded.
+        if (m_unansweredSaleSentAt) {
+            const QDateTime sentAt = *m_unansweredSaleSentAt;
+            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
+            if (!self)
+                co_return std::nullopt;
+            if (check.sale) {
+                m_unansweredSaleSentAt.reset();
+                InFlightSale shown{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
+                finishSale(*check.sale, std::move(shown), QStringLiteral("sale_was_recorded"));
+                co_return check.sale;
+            }
+            if (!check.historyRead) {
+                setSubmitting(false);
+                setSubmitStatus(StatusRequest::serverException);
+                warn(QStringLiteral("sale_outcome_still_unknown"));
+                co_return std::nullopt;
+            }
+            m_unansweredSaleSentAt.reset();
+        }
         for (const SaleRequestItem &item : request.products)
             say(QStringLiteral("POS SALE REQUEST ITEM => ") + kit::dumpJsonText(item.toJson()));
         kit::Json body = request.toJson();
@@ -293,10 +314,31 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         // the sale, whatever the cashier scans or switches to meanwhile.
         InFlightSale sent{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
         setLinesInFlight(sent.lines);
+        const QDateTime sentAt = pos::now();
         const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
         if (!self)
             co_return std::nullopt;
         setLinesInFlight({});
+        if (result.outcomeUnknown()) {
+            // The sale went out and no answer came back: the server may have recorded it. The
+            // sales history tells; until it has, the cart is not sent again.
+            m_unansweredSaleSentAt = sentAt;
+            say(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + result.message());
+            warn(QStringLiteral("sale_may_have_been_recorded"));
+            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
+            if (!self)
+                co_return std::nullopt;
+            if (check.sale) {
+                m_unansweredSaleSentAt.reset();
+                finishSale(*check.sale, std::move(sent), QStringLiteral("sale_was_recorded"));
+                co_return check.sale;
+            }
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::serverException);
+            loadSalesList(true);
+            warn(check.historyRead ? QStringLiteral("sale_not_in_history") : QStringLiteral("sale_outcome_still_unknown"));
+            co_return std::nullopt;
+        }
         if (result.isFailure()) {
             setSubmitting(false);
             setSubmitStatus(StatusRequest::failure);
@@ -381,7 +423,83 @@ std::optional<QString> PosSaleController::selectedWaiterName() const
     return std::nullopt;
 }
 
-void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent)
+QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecordedSale(SaleRequest request, QDateTime sentAt)
+{
+    QPointer<PosSaleController> self(this);
+    RecordedSaleCheck check;
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, kSalesPerPage);
+    if (!self || latest.isFailure())
+        co_return check;
+    check.historyRead = true;
+    // The latest sale of this register; an earlier one is not this cart's.
+    std::optional<PosSaleModel> newest;
+    for (const PosSaleModel &sale : latest.value())
+        if (fromThisRegister(sale, request.locationId) && (!newest || sale.id > newest->id))
+            newest = sale;
+    if (!newest || !mayBeTheSale(*newest, request, sentAt))
+        co_return check;
+    PosSaleModel candidate = *newest;
+    if (candidate.sellLines.isEmpty()) {
+        // The list may leave the lines out: the sale's details carry them.
+        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(candidate.id));
+        if (!self)
+            co_return check;
+        if (details.isFailure()) {
+            check.historyRead = false;
+            co_return check;
+        }
+        candidate = details.value();
+    }
+    say(QStringLiteral("POS SALE HISTORY CHECK => latest saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
+        + candidate.invoiceNo);
+    if (sameLines(candidate, request))
+        check.sale = candidate;
+    co_return check;
+}
+
+bool PosSaleController::fromThisRegister(const PosSaleModel &sale, qint64 locationId) const
+{
+    // The history is asked for this location's sales: one without its location is of it.
+    if (sale.location && sale.location->id != locationId)
+        return false;
+    if (!m_posController || !m_posController->cashRegister())
+        return true;
+    const PosCashRegisterModel &cashRegister = *m_posController->cashRegister();
+    return !cashRegister.openedBy || !sale.createdBy || cashRegister.openedBy->id == sale.createdBy->id;
+}
+
+bool PosSaleController::mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
+{
+    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > kRecordedSaleWindowSecs)
+        return false;
+    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+bool PosSaleController::sameLines(const PosSaleModel &sale, const SaleRequest &request)
+{
+    using Line = std::tuple<qint64, qint64, kit::Decimal>;
+    QList<Line> sold;
+    for (const PosSaleLineModel &line : sale.sellLines)
+        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
+    QList<Line> sent;
+    for (const SaleRequestItem &item : request.products)
+        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
+    if (sold.size() != sent.size())
+        return false;
+    // A line without its variation matches on the product alone.
+    for (const Line &line : std::as_const(sold)) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
+            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
+                && std::get<2>(other) == std::get<2>(line);
+        });
+        if (it == sent.end())
+            return false;
+        sent.erase(it);
+    }
+    return true;
+}
+
+void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)
 {
     setSubmitting(false);
     setSubmitStatus(StatusRequest::success);
@@ -406,7 +524,7 @@ void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent)
     resetCustomerToDefault();
     if (m_restaurantController)
         m_restaurantController->clearSelection();
-    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("sale_created_successfully"));
+    feedback::successSnackbar(QStringLiteral("success"), message);
 }
 
 QCoro::Task<void> PosSaleController::processExpressSale(QString method)

@@ -15,6 +15,7 @@
 #include "kit/decimal.h"
 #include "kit/list_model.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJSValue>
 #include <QMetaObject>
@@ -72,6 +73,9 @@ class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
     Q_PROPERTY(bool openingLatestReceipt READ openingLatestReceipt NOTIFY openingLatestReceiptChanged)
 public:
     static constexpr qint64 kEditDebounceMs = 250;
+    // How far from the moment an unanswered sale was sent a sale of the history may be dated
+    // and still be taken for it (the server's clock and the register's may differ a little).
+    static constexpr qint64 kRecordedSaleWindowSecs = 10 * 60;
 
     explicit PosSaleController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
     ~PosSaleController() override;
@@ -218,7 +222,23 @@ private:
         QString sessionId;
         PrintSnapshot snapshot;
     };
-    void finishSale(const PosSaleModel &sale, InFlightSale sent);
+    // `message` is the key of the snackbar that tells the cashier the sale is done.
+    void finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message = QStringLiteral("sale_created_successfully"));
+    // What the sales history says of a sale whose request got no answer: `sale` is the
+    // recorded sale when the latest sale of this register matches the request; `historyRead`
+    // is false when the history could not be read, so nothing is known yet.
+    struct RecordedSaleCheck {
+        bool historyRead = false;
+        std::optional<PosSaleModel> sale;
+    };
+    QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt);
+    // The sale was made at this register: at its location, by its user when both are known.
+    bool fromThisRegister(const PosSaleModel &sale, qint64 locationId) const;
+    // The sale is dated within kRecordedSaleWindowSecs of `sentAt` and has the request's
+    // total to the cent.
+    static bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt);
+    // The same products and variations in the same quantities.
+    static bool sameLines(const PosSaleModel &sale, const SaleRequest &request);
     // Empties the sold lines from the session they were sold from: from the cart when it is
     // still the current session (lines added since stay), else from that parked session, which
     // is closed when nothing is left in it.
@@ -240,6 +260,9 @@ private:
     std::optional<QString> m_saleNote;
     bool m_submitting = false;
     StatusRequest m_submitStatus = StatusRequest::none;
+    // When the last sale sent got no answer, the moment it was sent: until the sales history
+    // has been read since, the cart is not sent again.
+    std::optional<QDateTime> m_unansweredSaleSentAt;
     bool m_inlineEditing = false;
 
     kit::Timer m_editDebounce;

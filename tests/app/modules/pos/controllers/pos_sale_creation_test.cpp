@@ -212,10 +212,9 @@ TEST_F(PosSaleCreationTest, ARefusedSaleKeepsEverythingForTheNextTry)
     EXPECT_EQ(restaurant->selectedTableName(), "T4");
     EXPECT_EQ(restaurant->selectedWaiterName(), "Omar");
 
-    // Unreachable server: the same, with the connection message.
-    test::ScriptedReply dropped;
-    dropped.drop = true;
-    server.on("POST", "/api/pos/v1/sales", dropped);
+    // Unreachable server (the connection is refused, so the sale surely did not arrive): the
+    // same, with the connection message.
+    env.setApiBase(QStringLiteral("http://127.0.0.1:9"));
     EXPECT_FALSE(create());
     EXPECT_EQ(notices.last()->message, "Failed to connect to server");
     EXPECT_EQ(sale->cartLines().size(), 1);

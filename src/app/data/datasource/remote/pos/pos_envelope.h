@@ -152,10 +152,18 @@ public:
     // An empty result stands for "nothing happened yet".
     MessageResult() = default;
     static MessageResult failure(QString message) { return MessageResult(std::in_place_index<0>, std::move(message)); }
+    // The request went out and no answer came back: the server may have carried it out.
+    static MessageResult unanswered(QString message)
+    {
+        MessageResult result = failure(std::move(message));
+        result.m_outcomeUnknown = true;
+        return result;
+    }
     MessageResult(T value) : m_value(std::in_place_index<1>, std::move(value)) {}
 
     bool isFailure() const { return m_value.index() == 0; }
     bool isSuccess() const { return m_value.index() == 1; }
+    bool outcomeUnknown() const { return isFailure() && m_outcomeUnknown; }
     QString message() const { return isFailure() ? std::get<0>(m_value) : QString(); }
     const T &value() const & { return std::get<1>(m_value); }
     T &&value() && { return std::get<1>(std::move(m_value)); }
@@ -164,6 +172,7 @@ private:
     template <std::size_t I, class V>
     MessageResult(std::in_place_index_t<I> index, V &&v) : m_value(index, std::forward<V>(v)) {}
     std::variant<QString, T> m_value;
+    bool m_outcomeUnknown = false;
 };
 
 // The server's explanation of a refusal: the first of `keys` present (not null) in the
@@ -171,14 +180,15 @@ private:
 // value that is not text is a reading error.
 QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool textOnly);
 
-// Any failure status gives "Failed to connect to server"; a reply that passes the standard
+// Any failure status gives "Failed to connect to server", marked as unanswered where the
+// request may have been carried out; a reply that passes the standard
 // test gives `build(data)`; a refusal gives refusalMessage(); an error while reading gives
 // the error's own description. No line is written.
 template <class T, class Build>
 MessageResult<T> readWithMessage(const JsonResult &result, const QStringList &messageKeys, bool textOnly, Build &&build)
 {
     if (result.isFailure())
-        return MessageResult<T>::failure(kConnectFailure);
+        return result.outcomeUnknown() ? MessageResult<T>::unanswered(kConnectFailure) : MessageResult<T>::failure(kConnectFailure);
     const kit::Json &reply = result.value();
     try {
         if (passes(reply))
