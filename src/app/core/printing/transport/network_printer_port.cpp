@@ -183,11 +183,14 @@ QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
     m_acknowledgedBefore = acknowledgedCount(&closed).value_or(0);
     if (socket->write(bytes) != bytes.size()) {
         m_lastError = failureOf(socket);
+        closeWatch();
         co_return false;
     }
     const std::function<bool()> isWritten = [this, socket] { return m_socket == socket && socket->bytesToWrite() == 0; };
     if (!co_await waitUntil(socket, isWritten, 0)) {
         m_lastError = failureOf(socket);
+        if (m_socket == socket) // an aborted job's watch is gone, and the next job's is not its own
+            closeWatch();
         co_return false;
     }
     // The system holds the bytes now, but the job is the printer's only once it has
@@ -201,6 +204,8 @@ QCoro::Task<bool> NetworkPrinterPort::send(QByteArray bytes)
     co_await waitUntil(socket, isSettled, 0, kAcknowledgePollMs);
     if (m_socket != socket || acknowledgement(size) != Acknowledgement::all) {
         m_lastError = failureOf(socket);
+        if (m_socket == socket)
+            closeWatch();
         co_return false;
     }
     closeWatch();
