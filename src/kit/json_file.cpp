@@ -23,6 +23,13 @@ Json JsonFile::load()
     QFile file(m_path);
     if (!file.exists())
         return Json::object();
+    // A file found with wider permissions than its own (copied in, or written by an older
+    // version) is narrowed before it is read, not at its next write.
+    constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (m_permissions && (file.permissions() & kModeBits) != m_permissions && !file.setPermissions(m_permissions))
+        KIT_LOG(lcStores, QStringLiteral("⚠️ Cannot narrow the permissions of ") + m_path + QStringLiteral(": ") + file.errorString());
     if (!file.open(QIODevice::ReadOnly)) {
         KIT_LOG(lcStores, QStringLiteral("⚠️ Cannot read ") + m_path + QStringLiteral(": ") + file.errorString());
         return Json::object();
@@ -32,10 +39,17 @@ Json JsonFile::load()
     auto parsed = parseJson(text);
     if (parsed && parsed->is_object())
         return *parsed;
-    const QString aside = m_path + QStringLiteral(".corrupt-")
+    // Every copy is kept: a second bad file within the same second gets a name of its own.
+    const QString stamped = m_path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::remove(aside);
-    QFile::rename(m_path, aside);
+    QString aside = stamped;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stamped + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_path, aside)) {
+        KIT_LOG(lcStores, QStringLiteral("⚠️ Store file did not parse and cannot be moved aside: ") + m_path
+            + QStringLiteral(", starting empty"));
+        return Json::object();
+    }
     KIT_LOG(lcStores, QStringLiteral("⚠️ Store file did not parse; moved aside to ") + aside
         + QStringLiteral(", starting empty"));
     return Json::object();

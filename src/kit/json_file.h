@@ -12,7 +12,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcStores)
 
 // A JSON object kept in one file. Writes go to a temporary file that replaces the old one,
 // so a crash never leaves half a file. A file that does not parse is moved aside (its name
-// gains ".corrupt-<time>") and the store starts empty, so a bad file never stops a launch.
+// gains ".corrupt-<time>", and a number when that name is taken) and the store starts empty,
+// so a bad file never stops a launch and no copy is lost. A file given permissions of its
+// own has them from its first read on.
 class JsonFile
 {
 public:

@@ -18,6 +18,13 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
 class StoresTest : public ::testing::Test
 {
 protected:
@@ -79,10 +86,7 @@ TEST_F(StoresTest, TokenLeftInAnOldPreferencesFileMovesToTheSecureStore)
 
 TEST_F(StoresTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty)
 {
-    QFile f(path("storage.json"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"languageCode\": \"en\", broken");
-    f.close();
+    writeFile(path("storage.json"), "{\"languageCode\": \"en\", broken");
     test::LogCapture log;
     kit::FileSecureStore secure(path("secure.json"));
     kit::KeyValueStore store(path("storage.json"), &secure);
@@ -94,6 +98,41 @@ TEST_F(StoresTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty)
 
     EXPECT_TRUE(store.write("languageCode", "ar"));
     EXPECT_EQ(store.readString("languageCode"), "ar");
+}
+
+TEST_F(StoresTest, EveryBadStartKeepsItsOwnCopy)
+{
+    // Starts follow one another within the same second: no copy takes the place of another.
+    QStringList contents;
+    for (int start = 1; start <= 3; ++start) {
+        contents << QStringLiteral("{\"start\": %1, broken").arg(start);
+        writeFile(path("storage.json"), contents.last().toUtf8());
+        EXPECT_EQ(kit::JsonFile(path("storage.json")).load(), kit::Json::object());
+    }
+    QStringList kept;
+    for (const QString &name : QDir(dir.path()).entryList({"storage.json.corrupt-*"}, QDir::Files, QDir::Name))
+        kept << QString::fromUtf8(readFile(path(name)));
+    kept.sort();
+    EXPECT_EQ(kept, contents);
+}
+
+TEST_F(StoresTest, ASecureFileReadableByOthersIsTheOwnersAloneOnceRead)
+{
+    constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    constexpr auto kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QByteArray &text : {QByteArray(R"({"prefs.token": "t-1"})"), QByteArray("{\"prefs.token\": broken")}) {
+        SCOPED_TRACE(text.toStdString());
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("secure.json");
+        writeFile(file, text);
+        ASSERT_TRUE(QFile::setPermissions(file, kOwnerOnly | QFile::ReadGroup | QFile::ReadOther)); // 0644
+        kit::FileSecureStore secure(file);
+        // The file, or the copy a bad one was moved aside to, keeps its secrets from others.
+        const QStringList files = QDir(folder.path()).entryList({"secure.json*"}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(QFile::permissions(QDir(folder.path()).filePath(files.first())) & kOthers, QFile::Permissions());
+        EXPECT_EQ(secure.read("prefs.token"), text.contains("broken") ? std::nullopt : std::optional<QString>("t-1"));
+    }
 }
 
 TEST_F(StoresTest, KeyValueStoreKeepsAnyJsonAndItsTokenInTheSecureStore)

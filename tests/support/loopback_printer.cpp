@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -50,6 +51,7 @@ struct LoopbackPrinter::Impl {
         int index;
         qint64 jamAfter;    // -1: never
         qint64 resetAfter;  // -1: never
+        qint64 closeAfter;  // -1: never
     };
 
     int listener = -1;
@@ -59,6 +61,9 @@ struct LoopbackPrinter::Impl {
     QList<Connection> connections;
     qint64 nextJam = -1;
     qint64 nextReset = -1;
+    qint64 nextClose = -1;
+    // Asked for by the test and applied by the loop: drop the open connections.
+    std::optional<bool> dropWithReset;
     bool stopping = false;
     // Asked for by the test and applied by the loop: nothing listens while offline.
     bool offline = false;
@@ -79,6 +84,18 @@ struct LoopbackPrinter::Impl {
                     listener = listenOnLoopback(&port);
                 }
                 listening = listener >= 0;
+                if (const std::optional<bool> reset = std::exchange(dropWithReset, std::nullopt)) {
+                    for (const Open &connection : open) {
+                        if (*reset) {
+                            const linger zero{1, 0};
+                            ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &zero, sizeof zero);
+                            connections[connection.index].reset = true;
+                        }
+                        ::close(connection.fd);
+                        connections[connection.index].closed = true;
+                    }
+                    open.clear();
+                }
             }
             std::vector<pollfd> fds{{listener, POLLIN, 0}, {wake[0], POLLIN, 0}};
             std::vector<size_t> polled;  // index into `open` of each fd after the first two
@@ -104,7 +121,8 @@ struct LoopbackPrinter::Impl {
                 const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0) {
                     std::lock_guard lock(mutex);
-                    open.push_back({fd, int(connections.size()), std::exchange(nextJam, -1), std::exchange(nextReset, -1)});
+                    open.push_back({fd, int(connections.size()), std::exchange(nextJam, -1), std::exchange(nextReset, -1),
+                                    std::exchange(nextClose, -1)});
                     connections.append(Connection{});
                 }
             }
@@ -121,6 +139,8 @@ struct LoopbackPrinter::Impl {
                         room = std::min(room, connection.jamAfter - connections[connection.index].bytes.size());
                     if (connection.resetAfter >= 0)
                         room = std::min(room, connection.resetAfter - connections[connection.index].bytes.size());
+                    if (connection.closeAfter >= 0)
+                        room = std::min(room, connection.closeAfter - connections[connection.index].bytes.size());
                 }
                 if (room <= 0 && connection.resetAfter >= 0) {
                     std::lock_guard lock(mutex);
@@ -146,6 +166,8 @@ struct LoopbackPrinter::Impl {
                         const linger reset{1, 0};
                         ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
                         record.reset = true;
+                        finished.push_back(polled[k]);
+                    } else if (connection.closeAfter >= 0 && record.bytes.size() >= connection.closeAfter) {
                         finished.push_back(polled[k]);
                     }
                 } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -201,6 +223,22 @@ void LoopbackPrinter::resetNextConnectionAfter(qint64 bytes)
 {
     std::lock_guard lock(d->mutex);
     d->nextReset = bytes;
+}
+
+void LoopbackPrinter::closeNextConnectionAfter(qint64 bytes)
+{
+    std::lock_guard lock(d->mutex);
+    d->nextClose = bytes;
+}
+
+void LoopbackPrinter::dropOpenConnections(bool reset)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->dropWithReset = reset;
+    }
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(d->wake[1], &byte, 1);
 }
 
 void LoopbackPrinter::setOffline(bool offline)

@@ -1,8 +1,9 @@
 #pragma once
 // A thermal printer on 127.0.0.1 for tests: it accepts TCP connections on its own thread
 // and records the bytes of each connection, in the order they were accepted. It can be
-// told to stop reading a connection part-way (a jammed printer), or to read a little of it
-// and then reset it (a printer that drops the job).
+// told to stop reading a connection part-way (a jammed printer), to read some of it and then
+// reset it (a printer that drops the job) or close it, or to give up on the connections it
+// holds without reading them.
 #include "support/patience.h"
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,11 @@ public:
     // The next connection is reset (closed at once, unread bytes thrown away) once it has
     // delivered `bytes` bytes.
     void resetNextConnectionAfter(qint64 bytes);
+    // The next connection is closed in the ordinary way once it has delivered `bytes` bytes.
+    void closeNextConnectionAfter(qint64 bytes);
+    // Closes (or resets) every open connection at once, whatever it has not read; they count
+    // as closed once the printer has done so (waitForJobs).
+    void dropOpenConnections(bool reset);
     // Offline, nothing listens on the printer's port: connections are refused at once. Back
     // online it listens on the same port again. Returns once the change has taken effect.
     void setOffline(bool offline);

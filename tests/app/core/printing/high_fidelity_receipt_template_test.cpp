@@ -178,6 +178,35 @@ TEST_F(HighFidelityReceiptTemplateTest, BilingualPayments)
     EXPECT_FALSE(texts(build(sale(R"({"payment_lines": []})"), {}, true)).contains(QStringLiteral("إجمالي المدفوع")));
 }
 
+TEST_F(HighFidelityReceiptTemplateTest, TheDiscountPrintedIsTheAmountTakenOffInBothLayouts)
+{
+    // The lines come to 80.00 with tax.
+    struct Case {
+        const char *sale;
+        QString taken;  // empty: no discount row
+    } cases[] = {
+        {R"({"discount_type": "fixed", "discount_amount": 3, "final_total": 77})", QStringLiteral("3.00")},
+        {R"({"discount_amount": 3, "final_total": 77})", QStringLiteral("3.00")},  // no type: an amount
+        {R"({"discount_type": "percentage", "discount_amount": 12.5, "final_total": 70})", QStringLiteral("10.00")},
+        {R"({"discount_type": "percentage", "discount_amount": 0})", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sale);
+        const QStringList arabic = texts(build(sale(c.sale)));
+        const QStringList discountRows = arabic.filter(QStringLiteral("إجمالي الخصم"));
+        EXPECT_EQ(discountRows, c.taken.isEmpty() ? QStringList() : QStringList{QStringLiteral("إجمالي الخصم:  - ") + c.taken});
+
+        const QStringList bilingual = texts(build(sale(c.sale), {}, true));
+        const qsizetype row = bilingual.indexOf(QStringLiteral("الخصم"));
+        if (c.taken.isEmpty()) {
+            EXPECT_EQ(row, -1);
+        } else {
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(bilingual.mid(row, 3), (QStringList{QStringLiteral("الخصم"), c.taken, QStringLiteral("Discount")}));
+        }
+    }
+}
+
 TEST_F(HighFidelityReceiptTemplateTest, QrPayloadAndItsFallback)
 {
     struct Case {

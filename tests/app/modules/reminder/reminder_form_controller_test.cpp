@@ -152,4 +152,33 @@ TEST_F(ReminderFormTest, ATimeTheClocksSkipBecomesTheFirstTimeAfterItAndIsNeverL
     EXPECT_EQ(restarted->items().at(1).dateTime, three);
 }
 
+TEST_F(ReminderFormTest, ATimeTheClocksShowTwiceIsTheFirstOfTheTwoAndStaysSo)
+{
+    ::reminder_test::LocalZone berlin("Europe/Berlin"); // on 2026-10-25 the clocks go back from 03:00 to 02:00
+    const QDateTime first = QDateTime::fromString(QStringLiteral("2026-10-25T02:30:00+02:00"), Qt::ISODate);
+    ASSERT_TRUE(first.isValid());
+
+    ReminderFormController add(*controller, now());
+    add.setTitle(QStringLiteral("Close the till"));
+    add.chooseDate(QDate(2026, 10, 25));
+    add.chooseTime(2, 30);
+    EXPECT_EQ(add.timeText(), QStringLiteral("02:30"));
+    EXPECT_EQ(add.selectedDateTime().toMSecsSinceEpoch(), first.toMSecsSinceEpoch()) << "summer time, the first 02:30";
+    EXPECT_TRUE(notices.notices().isEmpty()) << "nothing was moved";
+    ASSERT_TRUE(add.save());
+    test::processEvents();
+    ASSERT_EQ(controller->items().size(), 1);
+    EXPECT_EQ(controller->items().constFirst().dateTime.toMSecsSinceEpoch(), first.toMSecsSinceEpoch());
+    EXPECT_EQ(env.keyValue().read(QStringLiteral("reminders"))[0]["dateTime"], "2026-10-25T02:30:00.000");
+    bool armed = false;
+    for (const ScheduledAlarm &alarm : run.scheduler.pending())
+        armed = armed || alarm.time.toMSecsSinceEpoch() == first.toMSecsSinceEpoch();
+    EXPECT_TRUE(armed);
+
+    // Read back from the store after a restart: still the first.
+    const std::unique_ptr<ReminderController> restarted = makeController(run);
+    ASSERT_EQ(restarted->items().size(), 1);
+    EXPECT_EQ(restarted->items().constFirst().dateTime.toMSecsSinceEpoch(), first.toMSecsSinceEpoch());
+}
+
 } // namespace

@@ -283,8 +283,8 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
     totalRow(tr("total_before_tax"), fmt2(sale.totalBeforeTax), labelStyle);
     if ((!layout || layout->showTax1) && sale.taxAmount > 0)
         totalRow(tr("vat_tax"), fmt2(sale.taxAmount), labelStyle);
-    if (sale.discountAmount > 0)
-        totalRow(tr("total_discount"), QStringLiteral("- ") + fmt2(sale.discountAmount), labelStyle);
+    if (const double discount = sale.discountTaken(); discount > 0)
+        totalRow(tr("total_discount"), QStringLiteral("- ") + fmt2(discount), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 4);
     totalRow(tr("grand_total_inc_tax"), fmt2(sale.finalTotal), headlineStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);
@@ -446,8 +446,8 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
     totalRow(QStringLiteral("المجموع بدون الضريبة"), QStringLiteral("Subtotal"), fmt2(sale.totalBeforeTax), labelStyle);
     if (sale.taxAmount > 0)
         totalRow(QStringLiteral("الضريبة"), QStringLiteral("VAT"), fmt2(sale.taxAmount), labelStyle);
-    if (sale.discountAmount > 0)
-        totalRow(QStringLiteral("الخصم"), QStringLiteral("Discount"), fmt2(sale.discountAmount), labelStyle);
+    if (const double discount = sale.discountTaken(); discount > 0)
+        totalRow(QStringLiteral("الخصم"), QStringLiteral("Discount"), fmt2(discount), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 2);
     totalRow(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total Incl Tax"), fmt2(sale.finalTotal), labelBoldStyle);
 

@@ -2,6 +2,8 @@
 
 #include "app/data/models/pos/pos_json.h"
 
+#include <algorithm>
+
 // ---- PosUserModel -----------------------------------------------------------------------
 
 std::optional<PosUserModel> PosUserModel::fromJson(const kit::Json &json, QString *error)
@@ -210,3 +212,17 @@ double PosSaleModel::totalPaid() const
 }
 
 double PosSaleModel::remainingAmount() const { return finalTotal - totalPaid(); }
+
+double PosSaleModel::discountTaken() const
+{
+    if (discountType != QLatin1String("percentage"))
+        return discountAmount;
+    double gross = 0;
+    for (const PosSaleLineModel &line : sellLines) {
+        gross += line.quantity * line.unitPriceIncTax;
+        for (const PosSaleLineModifierModel &modifier : line.modifiers)
+            gross += modifier.lineTotal;
+    }
+    gross = std::max(gross, 0.0);
+    return std::clamp(gross * discountAmount / 100, 0.0, gross);
+}

@@ -96,6 +96,10 @@ struct PosSaleModel {
     double totalPaid() const;
     // final_total minus totalPaid(); negative for an overpaid sale.
     double remainingAmount() const;
+    // What the invoice discount took off: `discount_amount` itself, unless `discount_type` is
+    // "percentage"; then that share of the lines' amounts with tax (modifiers included), never
+    // more than they come to.
+    double discountTaken() const;
 };
 
 // Route arguments carry sales (the return screen's {"sale": sale}).

@@ -2,6 +2,9 @@
 
 namespace {
 
+// Clocks are put back by at most this much at once.
+constexpr qint64 kLongestTurnBackMs = 3 * 3600 * 1000;
+
 kit::Json optionalText(const std::optional<QString> &value) { return value ? kit::Json(kit::toStd(*value)) : kit::Json(); }
 
 std::optional<QString> text(const kit::Json &map, const char *key)
@@ -38,7 +41,11 @@ std::optional<ReminderModel> ReminderModel::fromMap(const kit::Json &map)
     if (!id || !title || !description || !when || !repeatType)
         return std::nullopt;
     QDateTime dateTime = QDateTime::fromString(*when, Qt::ISODateWithMs);
-    if (!dateTime.isValid()) {
+    if (dateTime.isValid() && dateTime.timeSpec() == Qt::LocalTime) {
+        // Written as the local reading it was set at: a reading the clocks show twice is the
+        // first of the two, as when it was picked.
+        dateTime = existingLocalTime(dateTime.date(), dateTime.time());
+    } else if (!dateTime.isValid()) {
         // A local time without a zone that does not exist on its day: the reminder is kept,
         // at the first time after it.
         const qsizetype t = when->indexOf(QLatin1Char('T'));
@@ -67,8 +74,21 @@ QDateTime ReminderModel::existingLocalTime(QDate day, QTime time, bool *moved)
     if (moved)
         *moved = false;
     const QDateTime asked(day, time);
-    if (asked.isValid() || !day.isValid() || !time.isValid())
+    if (!day.isValid() || !time.isValid())
         return asked;
+    if (asked.isValid()) {
+        // A time the clocks show twice that day (the autumn change) is the first of the two:
+        // when the offset a few hours earlier was ahead of this one by the hour gone back, the
+        // same reading came that much earlier too.
+        const qint64 at = asked.toMSecsSinceEpoch();
+        const qint64 back = QDateTime::fromMSecsSinceEpoch(at - kLongestTurnBackMs).offsetFromUtc() - asked.offsetFromUtc();
+        if (back > 0) {
+            const QDateTime first = QDateTime::fromMSecsSinceEpoch(at - back * 1000);
+            if (first.date() == day && first.time() == time)
+                return first;
+        }
+        return asked;
+    }
     // Skipped hours are whole minutes long and less than a day: the first minute after the
     // asked one that exists ends the gap.
     const int askedMinute = time.hour() * 60 + time.minute();

@@ -23,12 +23,12 @@ struct ReminderModel {
     kit::Json toMap() const;
     // nullopt when a text field is missing or not text, the date does not read, or a link
     // field is neither text nor null. A local time the clocks skip on its day reads as the
-    // first local time after it.
+    // first local time after it, one they show twice as the first of the two.
     static std::optional<ReminderModel> fromMap(const kit::Json &map);
 
     // `day` at `time`, local time. A time the clocks skip that day (the spring change) becomes
-    // the first whole minute after it that exists, and `moved` says so. Invalid only when the
-    // day or the time is.
+    // the first whole minute after it that exists, and `moved` says so; a time they show twice
+    // (the autumn change) is the first of the two. Invalid only when the day or the time is.
     static QDateTime existingLocalTime(QDate day, QTime time, bool *moved = nullptr);
 
     bool operator==(const ReminderModel &) const = default;

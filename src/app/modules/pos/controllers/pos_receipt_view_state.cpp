@@ -200,8 +200,8 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
 
     // Totals.
     out[QStringLiteral("subTotal")] = money(sale.totalBeforeTax);
-    if (sale.discountAmount > 0)
-        out[QStringLiteral("discount")] = QStringLiteral("-") + money(sale.discountAmount);
+    if (const double discount = sale.discountTaken(); discount > 0)
+        out[QStringLiteral("discount")] = QStringLiteral("-") + money(discount);
     if (sale.taxAmount > 0)
         out[QStringLiteral("tax")] = money(sale.taxAmount);
     out[QStringLiteral("total")] = money(sale.finalTotal);

@@ -6,6 +6,7 @@
 #include "app/modules/pos/controllers/pos_controller.h"
 #include "app/modules/pos/controllers/pos_lookup.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "kit/decimal.h"
 #include "kit/log.h"
 #include "kit/property.h"
 
@@ -275,10 +276,13 @@ void PosReturnController::stepReturnQuantity(qint64 sellLineId, int step)
 
 double PosReturnController::calculateReturnTotal() const
 {
-    double total = 0;
+    // What the customer paid for the returned quantity: each line at its price with tax (after
+    // its discount, as the server sent it), to the cent, and the lines summed exactly.
+    kit::Decimal total;
     for (const PosReturnItemModel &item : m_returnItems.items())
-        total += item.quantity * item.unitPrice;
-    return total;
+        if (item.quantity > 0)
+            total += kit::Decimal::fromText(kit::formatFixed(item.quantity * item.unitPriceIncTax, 2)).value_or(kit::Decimal());
+    return total.toDouble();
 }
 
 PosReturnPaymentModel PosReturnController::refundPayment(double amount) const

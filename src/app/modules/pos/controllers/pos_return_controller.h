@@ -148,7 +148,7 @@ public:
     Q_INVOKABLE void editReturnQuantity(qint64 sellLineId, const QString &text);
     // The minus and plus buttons (minus does nothing at 0).
     Q_INVOKABLE void stepReturnQuantity(qint64 sellLineId, int step);
-    // Σ quantity × unit price before tax.
+    // Σ quantity × unit price with tax, each line to the cent: what the customer paid for it.
     double calculateReturnTotal() const;
     // The invoice line of a sell line id in the validated invoice.
     const PosReturnLineModel *invoiceLine(qint64 sellLineId) const;

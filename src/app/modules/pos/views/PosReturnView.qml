@@ -87,7 +87,7 @@ Page {
                     required property var sellLineId
                     required property string productName
                     required property real quantity
-                    required property real unitPrice
+                    required property real unitPriceIncTax
                     required property real maxQuantity
                     required property real soldQuantity
                     required property real returnedBefore
@@ -101,7 +101,7 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: card.productName; font.bold: true; elide: Text.ElideRight }
-                            Label { text: NumberFormat.fixed2(card.unitPrice); font.bold: true }
+                            Label { text: NumberFormat.fixed2(card.unitPriceIncTax); font.bold: true }
                         }
                         Label { text: "الكمية المباعة: " + NumberFormat.quantity(card.soldQuantity); color: AppTheme.current.hintColor }
                         Label { text: "المرتجع السابق: " + NumberFormat.quantity(card.returnedBefore); color: AppTheme.current.hintColor }

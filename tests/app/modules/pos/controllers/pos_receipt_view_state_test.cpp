@@ -83,6 +83,29 @@ TEST(PosReceiptViewState, LinesTotalsAndPayments)
     EXPECT_FALSE(discounted.contains(QStringLiteral("tax")));
 }
 
+TEST(PosReceiptViewState, TheDiscountShownIsTheAmountTakenOff)
+{
+    // 34.50 and 2 × 0.90 with tax: 36.30.
+    const kit::Json lines = {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 34.5}, {"line_total", 30}},
+                             {{"product", {{"name", "Cake"}}}, {"quantity", 2}, {"unit_price_inc_tax", 0.9}, {"line_total", 1.56}}};
+    struct Case {
+        kit::Json discount;
+        QString shown;  // empty: no discount row
+    } cases[] = {
+        {{{"discount_type", "fixed"}, {"discount_amount", 3}}, QStringLiteral("-3.00")},
+        {{{"discount_type", "percentage"}, {"discount_amount", 10}}, QStringLiteral("-3.63")},
+        {{{"discount_type", "percentage"}, {"discount_amount", 0}}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.discount.dump());
+        kit::Json extra = c.discount;
+        extra["sell_lines"] = lines;
+        const QVariantMap content = PosReceiptViewState::build(sale(extra), {});
+        EXPECT_EQ(content.value(QStringLiteral("discount")).toString(), c.shown);
+        EXPECT_EQ(content.contains(QStringLiteral("discount")), !c.shown.isEmpty());
+    }
+}
+
 TEST(PosReceiptViewState, QrPayloadLayoutFooterAndLogo)
 {
     bool fallback = false;

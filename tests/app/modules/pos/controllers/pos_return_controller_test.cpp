@@ -9,7 +9,7 @@ namespace {
 using feedback::Kind;
 
 // An invoice of customer 9 with line 31 (3 sold, 1 returned, 2 left; 100 before tax, 115
-// with) and line 32 (1 sold, 1 left; 0 before tax).
+// with) and line 32 (1 sold, 1 left; price 0).
 kit::Json invoiceJson(bool withCustomer = true)
 {
     kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 230},
@@ -123,23 +123,40 @@ TEST_F(PosReturnControllerTest, QuantitiesStayWithinZeroAndTheAvailableQuantity)
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "quantity_exceeds_available"));
 }
 
-TEST_F(PosReturnControllerTest, TheRefundIsThePriceBeforeTaxAndTheBodyCarriesOnlyChosenLines)
+TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOnlyChosenLines)
 {
-    serveInvoice();
+    // Line 33 is of VAT 15 %: 1.00 before tax, 1.15 paid a piece.
+    kit::Json invoice = invoiceJson();
+    invoice["sell_lines"].push_back({{"id", 33}, {"product_id", 8}, {"variation_id", 9}, {"name", "Water"}, {"quantity", 3},
+                                     {"available_quantity", 3}, {"unit_price", 1}, {"unit_price_inc_tax", 1.15}});
+    serveInvoice(invoice);
     answer("GET", "/payments/options", {{"success", false}}, 500); // nothing chosen: "cash", no account
     answer("POST", "/sell-returns", {{"success", true}, {"data", {{"id", 5}}}});
-    ASSERT_TRUE(validate());
-    returns.updateReturnQuantity(31, 2);
-    EXPECT_DOUBLE_EQ(returns.calculateReturnTotal(), 200) << "2 × 100 before tax, not 2 × 115";
-    returns.refundNoteField()->setText(QStringLiteral("   "));
 
-    EXPECT_TRUE(test::run(returns.processReturn(77)));
+    struct Case {
+        QList<QPair<qint64, double>> returned;
+        double refund;
+    };
+    const Case cases[] = {
+        {{{31, 2}}, 230},           // 2 × 115, not 2 × 100
+        {{{33, 3}}, 3.45},          // to the cent, though 3 × 1.15 is not 3.45 as a double
+        {{{31, 1}, {33, 1}}, 116.15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refund);
+        ASSERT_TRUE(validate());
+        for (const auto &[line, quantity] : c.returned)
+            returns.updateReturnQuantity(line, quantity);
+        EXPECT_EQ(returns.calculateReturnTotal(), c.refund);
+        ASSERT_TRUE(test::run(returns.processReturn(77)));
+        EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").last()).at("payment").at(0).at("amount"), c.refund);
+    }
+
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
-    ASSERT_EQ(requestsTo("POST", "/sell-returns").size(), 1);
     EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").first()),
               kit::parseJson(R"({"location_id": 1, "contact_id": 9, "products": [{"sell_line_id": 31, "quantity": 2.0}],
                   "transaction_id": 77, "transaction_date": "2026-01-01 09:00:00",
-                  "payment": [{"amount": 200.0, "method": "cash", "paid_on": "2026-01-01 09:00:00"}]})"));
+                  "payment": [{"amount": 230.0, "method": "cash", "paid_on": "2026-01-01 09:00:00"}]})"));
 
     // Only the free line of price 0 and no customer: no payment key, contact 0.
     serveInvoice(invoiceJson(false));
@@ -175,7 +192,7 @@ TEST_F(PosReturnControllerTest, NothingIsSentWithoutLinesOrWhileAReturnIsOnItsWa
     EXPECT_TRUE(test::run(std::move(first)));
     ASSERT_EQ(requestsTo("POST", "/sell-returns").size(), 1);
     EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").first()).at("payment"),
-              kit::parseJson(R"([{"amount": 100.0, "method": "card", "paid_on": "2026-01-01 09:00:00",
+              kit::parseJson(R"([{"amount": 115.0, "method": "card", "paid_on": "2026-01-01 09:00:00",
                                   "note": "refunded at the counter", "account_id": 12}])"));
 
     answer("POST", "/sell-returns", {{"success", false}}, 422);

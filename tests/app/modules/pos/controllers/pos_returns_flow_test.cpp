@@ -112,7 +112,7 @@ TEST_F(PosReturnsFlowTest, DueSalesAPaymentAnInvoiceReturnAndADirectReturnFoundI
     const kit::Json invoiceReturn = bodyOf(requestsTo("POST", "/sell-returns").first());
     EXPECT_EQ(invoiceReturn.at("transaction_id"), 42);
     EXPECT_EQ(invoiceReturn.at("payment").at(0).at("method"), "cash");
-    EXPECT_EQ(invoiceReturn.at("payment").at(0).at("amount"), 50.0);
+    EXPECT_EQ(invoiceReturn.at("payment").at(0).at("amount"), 57.5) << "the price with tax that was paid";
 
     // Two picked products for a chosen customer, without an invoice.
     test::run(returns.loadDirectReturnCreateData());

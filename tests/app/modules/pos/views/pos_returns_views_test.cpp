@@ -149,7 +149,7 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     returns->updateReturnQuantity(31, 1);
     QQuickItem *total = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (total = item(QStringLiteral("returnTotal"))) != nullptr; }));
-    EXPECT_TRUE(test::waitUntil([&] { return total->property("text").toString() == "100.00"; })) << total->property("text").toString().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return total->property("text").toString() == "115.00"; })) << total->property("text").toString().toStdString();
     EXPECT_TRUE(item(QStringLiteral("accountBox")));
     shot(QStringLiteral("return_screen"));
 
