@@ -240,7 +240,8 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
     }
     KIT_LOG(lcCrudFile, QStringLiteral("Response Status: ") + QString::number(response.status));
     KIT_LOG(lcCrudFile, QStringLiteral("Response Body: ") + QString::fromUtf8(response.body));
-    if (response.status < 200 || response.status > 299)
+    // A refusal (422) comes back as the server's reply, which says why.
+    if ((response.status < 200 || response.status > 299) && response.status != 422)
         co_return fail(StatusRequest::serverfailure);
     auto decoded = decodeObject(response.body, false);
     if (!decoded) {

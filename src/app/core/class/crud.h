@@ -40,7 +40,8 @@ class CrudWithFile : public QObject
     Q_OBJECT
 public:
     // Multipart POST of the text fields and, when `filePath` names an existing file, one file
-    // part named "attachment". Updates send the field "_method" set to "PUT".
+    // part named "attachment". Updates send the field "_method" set to "PUT". A 2xx or 422
+    // reply object is the result; other statuses are a server failure.
     QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
 };
 

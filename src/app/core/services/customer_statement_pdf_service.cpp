@@ -18,7 +18,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <stdexcept>
 
 using pdf_layout::Block;
@@ -52,6 +54,18 @@ constexpr double kBarTotal = 7;
 constexpr double kCellPadding = 4;
 
 bool isDebt(const StatementRow &row) { return row.type == QLatin1String("debt"); }
+
+// The rows in the order they happened (by date and time, then by id), so that the running
+// balance of each row is the balance after it; rows without a readable date come first.
+QList<StatementRow> oldestFirst(QList<StatementRow> rows)
+{
+    const auto key = [](const StatementRow &row) {
+        const QDateTime when = ledger_dates::parse(row.transactionDate);
+        return std::make_tuple(when.isValid(), when.isValid() ? when.toMSecsSinceEpoch() : 0, row.id);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const StatementRow &a, const StatementRow &b) { return key(a) < key(b); });
+    return rows;
+}
 
 // The rate of `code` when there is a usable one.
 std::optional<double> rateOf(const QMap<QString, double> &rates, const QString &code)
@@ -228,8 +242,9 @@ QString statementDate(const QString &value)
     return t < 0 ? value : value.left(t);
 }
 
-StatementTable statementTable(const QList<StatementRow> &rows, double finalBalance)
+StatementTable statementTable(const QList<StatementRow> &listed, double finalBalance)
 {
+    const QList<StatementRow> rows = oldestFirst(listed);
     const StatementFigures figures = statementFigures(rows, finalBalance);
     StatementTable table;
     table.titles = {QStringLiteral("الرصيد"), QStringLiteral("عليه"), QStringLiteral("له"), QStringLiteral("التفاصيل"), QStringLiteral("التاريخ")};

@@ -48,7 +48,7 @@ StatementFigures statementFigures(const QList<StatementRow> &rows, double finalB
 
 // The texts of the statement's table, columns first to last (the first stands at the left
 // edge of the page whatever its direction): balance, owed by the contact, in the contact's
-// favour, details, date.
+// favour, details, date. Its rows run oldest first, whatever the order of `rows`.
 struct StatementTable {
     QStringList titles;
     QList<QStringList> rows;

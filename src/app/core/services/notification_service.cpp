@@ -1,5 +1,6 @@
 #include "app/core/services/notification_service.h"
 
+#include "app/core/functions/user_feedback.h"
 #include "app/core/services/alarm_scheduler.h"
 #include "kit/log.h"
 
@@ -46,9 +47,13 @@ QCoro::Task<bool> NotificationService::initialize()
         m_presenter = makeDesktopNotificationPresenter();
     connect(m_presenter.get(), &NotificationPresenter::tapped, this, &NotificationService::onTapped, Qt::UniqueConnection);
     m_scheduler.setHandler(kAlarmOwner, [this](int id, const kit::Json &params) {
-        const NotificationResult shown = showNotification(id, text(params, "title"), text(params, "body"), text(params, "payload"));
-        if (!shown)
-            KIT_LOG(lcNotifications, QStringLiteral("Notification %1 could not be shown: %2").arg(id).arg(shown.error));
+        const QString title = text(params, "title"), body = text(params, "body");
+        const NotificationResult shown = showNotification(id, title, body, text(params, "payload"));
+        if (!shown) {
+            // What the desktop cannot show, the window does.
+            KIT_LOG(lcNotifications, QStringLiteral("Notification %1 shown in the window: %2").arg(id).arg(shown.error));
+            feedback::infoSnackbar(title, body);
+        }
     });
     m_initialised = true;
     m_scheduler.start();
@@ -68,13 +73,10 @@ QCoro::Task<NotificationResult> NotificationService::scheduleNotification(int id
         co_return NotificationResult{false, QStringLiteral("notifications are not initialised")};
     if (!time.isValid())
         co_return NotificationResult{false, QStringLiteral("the reminder has no valid time")};
-    if (!m_presenter->isAvailable())
-        co_return NotificationResult{false, QStringLiteral("this desktop cannot show notifications")};
-
     const kit::Json params{{"title", kit::toStd(title)}, {"body", kit::toStd(body)}, {"payload", kit::toStd(payload)}};
     if (!m_scheduler.armOneShot(kAlarmOwner, id, time, params))
         co_return NotificationResult{false, QStringLiteral("the reminder could not be saved")};
-    co_return NotificationResult{true, {}};
+    co_return NotificationResult{true, {}, !m_presenter->isAvailable()};
 }
 
 bool NotificationService::cancelNotification(int id) { return m_scheduler.cancel(kAlarmOwner, id); }

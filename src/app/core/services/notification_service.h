@@ -23,6 +23,9 @@ struct ScheduledNotification {
 struct NotificationResult {
     bool ok = false;
     QString error;
+    // Scheduled, but the desktop cannot show notifications: it will show inside the window,
+    // when the program is running at its time or is next started.
+    bool inWindowOnly = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -49,9 +52,10 @@ public:
     bool isInitialised() const { return m_initialised; }
 
     // Shows the notification at `time` (a local date-time; a time already past shows it at
-    // once). The same id replaces a reminder scheduled before. Fails when the service is not
-    // initialised, when the desktop cannot show notifications, or when the schedule cannot
-    // be saved; nothing is scheduled then.
+    // once). The same id replaces a reminder scheduled before. When the desktop cannot show
+    // notifications it is scheduled all the same and shown inside the window (the result
+    // says so). Fails when the service is not initialised or when the schedule cannot be
+    // saved; nothing is scheduled then.
     QCoro::Task<NotificationResult> scheduleNotification(int id, QString title, QString body, QDateTime time, QString payload);
     // Forgets a scheduled reminder; false when there was none with that id.
     bool cancelNotification(int id);

@@ -33,10 +33,18 @@ QSize WindowPlacement::fittedSize(const kit::Json &stored, const QRect &availabl
         if (width > 0 && height > 0)
             size = QSize(width, height);
     }
+    size = size.expandedTo(kMinimumSize);
     if (available.isEmpty())
         return size;
     const QSize room = available.size().shrunkBy(frame);
     return size.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QSize WindowPlacement::minimumSize(const QRect &available, const QMargins &frame)
+{
+    if (available.isEmpty())
+        return kMinimumSize;
+    return kMinimumSize.boundedTo(available.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
 }
 
 bool WindowPlacement::storedMaximized(const kit::Json &stored)
@@ -83,6 +91,7 @@ void WindowPlacement::restoreAndShow()
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QMargins frame = m_window->frameMargins();
     const QSize size = fittedSize(stored, available, frame);
+    m_window->setMinimumSize(minimumSize(available, frame));
     m_window->resize(size);
     if (!available.isEmpty()) {
         const QSize outer = size.grownBy(frame);
@@ -106,6 +115,7 @@ void WindowPlacement::fitToScreen()
         return;
     const QMargins frame = m_window->frameMargins();
     const QSize size = m_window->size().boundedTo(available.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
+    m_window->setMinimumSize(minimumSize(available, frame));
     m_window->resize(size);
     const QSize outer = size.grownBy(frame);
     QPoint at = m_window->framePosition();

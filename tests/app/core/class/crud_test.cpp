@@ -50,6 +50,7 @@ TEST_F(CrudTest, OutcomesFollowEachOperationsRules)
         {"json 201 empty", [](CrudTest &t) { return t.crudJson.putData(t.url("/r"), kit::Json::object()); }, "PUT", 201, "", std::nullopt},
         {"file 200 empty", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 200, "", StatusRequest::serverException},
         {"file 500", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 500, "{}", StatusRequest::serverfailure},
+        {"file 422 object", [](CrudTest &t) { return t.crudWithFile.postDataWithFile(t.url("/r"), {{"note", "x"}}); }, "POST", 422, R"({"message":"x"})", std::nullopt},
         {"get nested 100,000 deep", [](CrudTest &t) { return t.crud.getData(t.url("/r")); }, "GET", 200,
          "{\"data\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}", StatusRequest::serverException},
     };

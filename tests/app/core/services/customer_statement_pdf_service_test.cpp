@@ -84,6 +84,7 @@ TEST(StatementModelTest, DatesAreWrittenAsWrittenWithoutTimeZones)
 struct Word {
     QString text;
     double x;
+    double y = 0;
 };
 
 QList<Word> words(const QByteArray &pdf, int page)
@@ -95,7 +96,8 @@ QList<Word> words(const QByteArray &pdf, int page)
     std::unique_ptr<poppler::page> p(doc->create_page(page));
     for (const poppler::text_box &box : p->text_list()) {
         const poppler::byte_array utf8 = box.text().to_utf8();
-        out << Word{QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).normalized(QString::NormalizationForm_KC), box.bbox().x()};
+        out << Word{QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).normalized(QString::NormalizationForm_KC), box.bbox().x(),
+                    box.bbox().y()};
     }
     return out;
 }
@@ -167,6 +169,36 @@ TEST_P(StatementFileTest, OneFileReadBackWithTheNameTheAmountsAndTheColumnsLeftT
     again.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(again.waitForFinished(20000));
     EXPECT_FALSE(QString::fromUtf8(again.readAllStandardOutput()).contains(QStringLiteral("Zaid")));
+}
+
+// The list gives its rows newest first; the statement runs them in time order, so the balance
+// on each line is the contact's balance after that transaction.
+TEST_P(StatementFileTest, RowsRunOldestFirstWithTheBalanceAfterEach)
+{
+    const QList<StatementRow> newestFirst{row(3, "debt", 50, "SAR", "2026-03-05T09:00:00Z"), row(2, "credit", 450, "SAR", "2026-03-03"),
+                                          row(1, "debt", 500, "SAR", "2026-03-01 08:30:00")};
+    const QString path = CustomerStatementPdfService::generateSingleCurrency(QStringLiteral("Zaid"), QString(), "SAR", newestFirst, 100, dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<Word> page = words(file.readAll(), 0);
+    struct Line {
+        const char *date, *balance;
+    };
+    double above = -1;
+    for (const Line &line : {Line{"2026/03/01", "500.00"}, Line{"2026/03/03", "50.00"}, Line{"2026/03/05", "100.00"}}) {
+        SCOPED_TRACE(line.date);
+        const auto date = std::find_if(page.begin(), page.end(), [&](const Word &w) { return w.text == QLatin1String(line.date); });
+        ASSERT_NE(date, page.end());
+        EXPECT_GT(date->y, above);
+        above = date->y;
+        // The balance is the leftmost word of the line.
+        const Word *leftmost = nullptr;
+        for (const Word &w : page)
+            if (std::abs(w.y - date->y) < 3 && (!leftmost || w.x < leftmost->x))
+                leftmost = &w;
+        ASSERT_TRUE(leftmost);
+        EXPECT_EQ(leftmost->text, QLatin1String(line.balance));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatementFileTest, ::testing::Values("ar", "en"));

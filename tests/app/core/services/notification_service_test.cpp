@@ -1,5 +1,6 @@
 #include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
+#include "support/auth_fixture.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -154,7 +155,6 @@ TEST_F(NotificationServiceTest, AFailedRequestReachesTheCallerAndSchedulesNothin
     };
     const Case cases[] = {
         {"not initialised", [] {}, false},
-        {"no notifications on this desktop", [this] { desktop->available = false; }, true},
         {"the schedule cannot be saved",
          [] { QDir().mkpath(NotificationService::scheduleFile()); }, // a folder where the file goes
          true},
@@ -172,6 +172,27 @@ TEST_F(NotificationServiceTest, AFailedRequestReachesTheCallerAndSchedulesNothin
         time.advance(120 * 1000);
         EXPECT_TRUE(desktop->shown.isEmpty());
     }
+}
+
+// A desktop without notifications: the reminder is kept all the same, the caller is told it
+// will show in the window, and at its time it does.
+TEST_F(NotificationServiceTest, WithoutDesktopNotificationsTheReminderShowsInTheWindow)
+{
+    desktop->available = false;
+    auto service = makeService();
+    test::NoticeCapture notices;
+    const NotificationResult result = schedule(*service, 9, now().addSecs(60), QStringLiteral("Debt Reminder for Ali"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result.inWindowOnly);
+    EXPECT_EQ(service->pending().size(), 1);
+    time.advance(120 * 1000);
+    ASSERT_TRUE(test::waitUntil([&] { return !notices.notices().isEmpty(); }));
+    EXPECT_TRUE(notices.has(feedback::Kind::infoSnackbar, "Debt Reminder for Ali", "You have outstanding balances"));
+    EXPECT_TRUE(desktop->shown.isEmpty());
+    EXPECT_TRUE(service->pending().isEmpty());
+
+    desktop->available = true;
+    EXPECT_FALSE(schedule(*service, 10, now().addSecs(60)).inWindowOnly);
 }
 
 TEST_F(NotificationServiceTest, ATappedNotificationLogsItsPayload)

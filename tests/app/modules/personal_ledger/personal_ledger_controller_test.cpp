@@ -261,24 +261,27 @@ TEST_F(PersonalLedgerControllerTest, TheFormsResultIsUploadedAndASaveReloadsTheD
                                  {"transactionId", 0}};
     const struct {
         int status;
+        const char *body;
         Kind kind;
         const char *message;
         bool reloads;
     } cases[] = {
-        {201, Kind::successSnackbar, "saved!", true},
-        {200, Kind::successSnackbar, "saved!", true},
-        {204, Kind::errorSnackbar, "Failed to save transaction", false},
-        {422, Kind::errorSnackbar, "An error occurred", false},
-        {500, Kind::errorSnackbar, "An error occurred", false},
+        {201, R"({"success":true,"message":"saved!"})", Kind::successSnackbar, "saved!", true},
+        {200, R"({"success":true,"message":"saved!"})", Kind::successSnackbar, "saved!", true},
+        {204, "", Kind::errorSnackbar, "Failed to save transaction", false},
+        // A refusal in the server's words; a failure without words in the user's language.
+        {422, R"({"message":"المبلغ غير صالح"})", Kind::errorSnackbar, "المبلغ غير صالح", false},
+        {500, "<html>", Kind::errorSnackbar, "operation_failed", false},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.status);
         notices.clear();
-        server.on("POST", path, k.status, k.status == 204 ? QByteArray() : QByteArray(R"({"success":true,"message":"saved!"})"));
+        server.on("POST", path, k.status, k.body);
         const int loads = int(requestsTo("GET", kDashboard).size());
         auto pending = c.goToAddOrEditTransactionAsync();
         ASSERT_EQ(currentRoute(), "/add-personal-transaction");
-        EXPECT_TRUE(router().current()->arguments.isNull());
+        // The form is told who uploads it.
+        EXPECT_EQ(router().current()->arguments.toMap().value("sender").value<QObject *>(), &c);
         router().back(formResult);
         test::run(std::move(pending));
         EXPECT_TRUE(notices.has(k.kind, k.kind == Kind::successSnackbar ? "success" : "error", k.message));

@@ -5,6 +5,7 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/report_doubles.h"
+#include "support/xlsx_reader.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -132,12 +133,14 @@ TEST_F(ReportsControllerTest, CashFlowTable)
         QList<TrialBalanceRow> rows, opening;
         double operating, receivablesLine, investing, financing, netChange, beginning, ending;
     };
+    // The period's rows are its movements; the opening rows hold what stood before it.
     const QList<Case> cases{
-        {"receivables grow by 300", {tb("income", "Sales", 0, 1000), tb("asset", "AR", 0, 0, 1, 800)}, {tb("asset", "AR", 0, 0, 1, 500)}, 700, -300, 0, 0,
+        {"receivables grow by 300", {tb("income", "Sales", 0, 1000), tb("asset", "AR", 0, 0, 1, 300)}, {tb("asset", "AR", 0, 0, 1, 500)}, 700, -300, 0, 0,
          700, 0, 700},
-        {"nothing changed", {tb("asset", "Cash", 0, 0, 3, 250)}, {tb("asset", "Cash", 0, 0, 3, 250)}, 0, 0, 0, 0, 0, 250, 250},
+        {"nothing moved", {}, {tb("asset", "Cash", 0, 0, 3, 250), tb("asset", "Van", 0, 0, 4, 25000), tb("liability", "AP", 0, 0, 6, 9200)}, 0, 0, 0, 0,
+         0, 250, 250},
         {"fixed assets, payables and cents",
-         {tb("asset", "Van", 0, 0, 4, 1000.10), tb("asset", "Tools", 0, 0, 5, 0.20), tb("liability", "AP", 0, 0, 6, 0.30)},
+         {tb("asset", "Van", 0, 0, 4, 0.10), tb("asset", "Tools", 0, 0, 5, 0.20), tb("liability", "AP", 0, 0, 6, 0.20)},
          {tb("asset", "Van", 0, 0, 4, 1000.00), tb("liability", "AP", 0, 0, 6, 0.10), tb("asset", "Cash", 0, 0, 3, 0.10)}, 0.20, 0, -0.30, 0, -0.10,
          0.10, 0},
     };
@@ -157,6 +160,118 @@ TEST_F(ReportsControllerTest, CashFlowTable)
     EXPECT_EQ(kit::jsonKeys(flow), QStringList({"operating_activities", "total_operating", "investing_activities", "total_investing",
                                                 "financing_activities", "total_financing", "net_change_in_cash", "beginning_cash_balance",
                                                 "ending_cash_balance"}));
+}
+
+// A small business's books: a server that answers a range with that range's movements, as the
+// real one does, and a cash flow over March that must end at the cash the books hold then.
+TEST_F(ReportsControllerTest, CashFlowEndsAtTheCashTheBooksHoldAtTheEndDate)
+{
+    struct Account {
+        qint64 id;
+        const char *name, *type;
+        qint64 subType;
+        bool debitNormal;
+    };
+    const Account cash{1, "Cash", "asset", 3, true}, receivables{2, "Customers", "asset", 1, true}, van{3, "Van", "asset", 4, true},
+        tools{4, "Tools", "asset", 5, true}, payables{5, "Suppliers", "liability", 6, false}, capital{6, "Owner Capital", "equity", 0, false},
+        drawings{7, "Owner Drawings", "equity", 0, false}, sales{8, "Sales", "income", 0, false}, rent{9, "Rent", "expense", 0, true};
+    struct Movement {
+        const char *date;
+        const Account &debit, &credit;
+        double amount;
+    };
+    const QList<Movement> journal{
+        // Before the period: capital, a van bought for cash, rent owed to a supplier.
+        {"2025-01-05", cash, capital, 50000},
+        {"2025-01-20", van, cash, 25000},
+        {"2025-02-10", rent, payables, 9200},
+        {"2025-02-27", receivables, sales, 1800.40},
+        // March.
+        {"2025-03-03", receivables, sales, 12000},
+        {"2025-03-05", cash, sales, 3000.55},
+        {"2025-03-10", cash, receivables, 7000},
+        {"2025-03-12", payables, cash, 4000},
+        {"2025-03-15", tools, cash, 1500.25},
+        {"2025-03-18", cash, capital, 2000},
+        {"2025-03-20", drawings, cash, 800},
+        {"2025-03-25", rent, payables, 600.10},
+        // After it.
+        {"2025-04-02", cash, sales, 999},
+    };
+    const auto exact = [](double amount) { return kit::Decimal::fromJson(kit::Json(amount)).value(); };
+    const auto trialBalance = [&](const QString &from, const QString &to) {
+        kit::Json rows = kit::Json::array();
+        for (const Account *account : {&cash, &receivables, &van, &tools, &payables, &capital, &drawings, &sales, &rent}) {
+            kit::Decimal debit, credit;
+            bool moved = false;
+            for (const Movement &m : journal) {
+                const QString day = QString::fromLatin1(m.date);
+                if (day < from || day > to)
+                    continue;
+                if (&m.debit == account)
+                    debit += exact(m.amount);
+                if (&m.credit == account)
+                    credit += exact(m.amount);
+                moved = moved || &m.debit == account || &m.credit == account;
+            }
+            if (!moved)
+                continue;
+            const kit::Decimal balance = account->debitNormal ? debit - credit : credit - debit;
+            rows.push_back({{"account_id", account->id}, {"name", account->name}, {"account_type", account->type},
+                            {"account_sub_type_id", account->subType}, {"debit", debit.toDouble()}, {"credit", credit.toDouble()},
+                            {"balance", balance.toDouble()}});
+        }
+        return kit::Json{{"data", {{"rows", rows}, {"totals", kit::Json::object()}}}};
+    };
+    server.on("GET", kTrialBalance, [&](const test::RecordedRequest &request) {
+        const QUrlQuery query(request.query);
+        test::ScriptedReply reply;
+        reply.body = json(trialBalance(query.queryItemValue("from"), query.queryItemValue("to")));
+        return reply;
+    });
+    // The cash the books hold at the end date, and at the day before the start.
+    const auto cashAt = [&](const char *day) {
+        kit::Decimal held;
+        for (const Movement &m : journal) {
+            if (QString::fromLatin1(m.date) > QLatin1String(day))
+                continue;
+            if (m.debit.id == cash.id)
+                held += exact(m.amount);
+            if (m.credit.id == cash.id)
+                held = held - exact(m.amount);
+        }
+        return held;
+    };
+
+    openReports();
+    controller->setStartDate(QDate(2025, 3, 1));
+    controller->setEndDate(QDate(2025, 3, 31));
+    controller->setReportType(QStringLiteral("cash_flow"));
+    test::run(controller->showReport());
+    ASSERT_EQ(controller->status(), StatusRequest::success);
+    const kit::Json flow = controller->cashFlow();
+    EXPECT_EQ(at(flow, "beginning_cash_balance"), cashAt("2025-02-28").toDouble());
+    EXPECT_EQ(at(flow, "ending_cash_balance"), cashAt("2025-03-31").toDouble());
+    EXPECT_EQ(at(flow, "net_change_in_cash"), (cashAt("2025-03-31") - cashAt("2025-02-28")).toDouble());
+    // The van and the supplier's bill of February are no movement of March.
+    EXPECT_EQ(at(flow, "total_investing"), -1500.25);
+    EXPECT_EQ(at(flow["operating_activities"][2], "amount"), -3399.90);
+
+    // The workbook's last line is the same ending cash.
+    test::run(controller->exportCurrentReportToExcel());
+    ASSERT_EQ(share->shared.size(), 1);
+    const test::XlsxWorkbook book(share->shared.first());
+    ASSERT_TRUE(book.ok());
+    QString last;
+    int lastRow = 0;
+    for (auto it = book.cells().cbegin(); it != book.cells().cend(); ++it) {
+        const int row = it.key().mid(1).toInt();
+        if (it.value().isNumber() && row > lastRow) {
+            lastRow = row;
+            last = it.key();
+        }
+    }
+    EXPECT_EQ(book.number(last), cashAt("2025-03-31").toDouble());
 }
 
 TEST_F(ReportsControllerTest, ComputedStatementsAskForTheOpeningBalanceUpToTheDayBefore)

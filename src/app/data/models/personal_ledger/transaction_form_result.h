@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 struct TransactionFormResult {
     enum class FileKind { none, localFile, text };
@@ -39,4 +40,21 @@ struct TransactionFormResult {
 
     // The order of the form's data keys.
     static const QStringList &dataKeys();
+};
+
+// What became of an upload of the form's result: accepted, or refused with the text the form
+// shows beside its fields (the server's words, or a translation key).
+struct TransactionFormOutcome {
+    bool accepted = false;
+    QString refusal;
+};
+
+// An opener that uploads the form's result while the form stays open: the form closes once the
+// upload is accepted and keeps every field after a refusal. The opener passes itself in the
+// form's arguments under "sender".
+class TransactionFormSender
+{
+public:
+    virtual ~TransactionFormSender() = default;
+    virtual QCoro::Task<TransactionFormOutcome> uploadTransactionForm(TransactionFormResult result) = 0;
 };

@@ -122,8 +122,8 @@ Page {
                                 width: dash.width
                                 text: Tr.t("Issue a new invoice")
                                 iconName: "description"
-                                backgroundColor: AppTheme.current.secondary
-                                foregroundColor: AppTheme.current.onSecondary
+                                backgroundColor: AppTheme.current.accentFill
+                                foregroundColor: AppTheme.current.onAccentFill
                                 onClicked: Router.toNamed("/AddInvoiceView")
                             }
                         }

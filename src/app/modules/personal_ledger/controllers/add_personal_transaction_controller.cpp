@@ -70,6 +70,7 @@ void AddPersonalTransactionController::applyArguments(const QVariant &arguments)
     if (arguments.typeId() != QMetaType::QVariantMap || arguments.toMap().isEmpty())
         return;
     const QVariantMap map = arguments.toMap();
+    m_sender = map.value(QStringLiteral("sender")).value<QObject *>();
     const std::optional<PersonalContactModel> contact = recordOf<PersonalContactModel>(map.value(QStringLiteral("contact")));
     if (map.contains(QStringLiteral("transaction"))) {
         m_isEditMode = true;
@@ -192,9 +193,33 @@ QVariantMap AddPersonalTransactionController::result() const
 
 void AddPersonalTransactionController::saveTransaction()
 {
-    if (!validate())
+    if (m_isSaving || !validate())
         return;
-    nav::back(result());
+    if (!m_sender) {
+        nav::back(result());
+        return;
+    }
+    submitAsync();
+}
+
+QCoro::Task<void> AddPersonalTransactionController::submitAsync()
+{
+    auto *sender = dynamic_cast<TransactionFormSender *>(m_sender.data());
+    const std::optional<TransactionFormResult> form = TransactionFormResult::fromVariant(result());
+    if (!sender || !form || m_isSaving)
+        co_return;
+    QPointer<AddPersonalTransactionController> self(this);
+    m_isSaving = true;
+    m_saveRefusal.clear();
+    Q_EMIT savingChanged();
+    const TransactionFormOutcome outcome = co_await sender->uploadTransactionForm(*form);
+    if (!self) // the form was left while its upload ran
+        co_return;
+    m_isSaving = false;
+    m_saveRefusal = outcome.accepted ? QString() : outcome.refusal;
+    Q_EMIT savingChanged();
+    if (outcome.accepted)
+        nav::back();
 }
 
 void AddPersonalTransactionController::removeImage()

@@ -1,13 +1,15 @@
 #pragma once
 // The ledger's transaction form: a new debt or payment, for any contact or for the one the
 // statement passes, or an edit of a listed transaction. It never talks to the server: save
-// validates, and the route goes back with the form's result (TransactionFormResult) for its
-// opener to upload.
+// validates, then hands the form's result (TransactionFormResult) to the opener that passed
+// itself as the sender and stays open until the opener's upload is accepted; without a sender
+// the route goes back with the result.
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "kit/container.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +53,10 @@ class AddPersonalTransactionController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString userTypeError READ userTypeError NOTIFY errorsChanged)
     Q_PROPERTY(QString amountError READ amountError NOTIFY errorsChanged)
     Q_PROPERTY(QString currencyError READ currencyError NOTIFY errorsChanged)
+    // True while the opener uploads the form; the refusal of the last upload (the server's
+    // words or a translation key), empty when none.
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
+    Q_PROPERTY(QString saveRefusal READ saveRefusal NOTIFY savingChanged)
 public:
     explicit AddPersonalTransactionController(FilePicker *files, QObject *parent = nullptr);
 
@@ -92,6 +98,8 @@ public:
     QString userTypeError() const { return m_errors.value(QStringLiteral("userType")); }
     QString amountError() const { return m_errors.value(QStringLiteral("amount")); }
     QString currencyError() const { return m_errors.value(QStringLiteral("currency")); }
+    bool isSaving() const { return m_isSaving; }
+    QString saveRefusal() const { return m_saveRefusal; }
 
     // Checks the fields and shows their messages; true when every rule holds.
     bool validate();
@@ -115,11 +123,14 @@ public:
     QCoro::Task<void> pickSavedAttachmentAsync();
     QCoro::Task<void> selectDateAsync();
     QCoro::Task<void> pickContactAsync();
+    // Hands the result to the sender and closes the form once it is accepted.
+    QCoro::Task<void> submitAsync();
 
 Q_SIGNALS:
     void formChanged();
     void modeChanged();
     void errorsChanged();
+    void savingChanged();
 
 private:
     void fillContact(const std::optional<PersonalContactModel> &contact);
@@ -141,4 +152,7 @@ private:
     bool m_isPickingImage = false;
     std::optional<PersonalTransactionModel> m_editingTransaction;
     QHash<QString, QString> m_errors;
+    QPointer<QObject> m_sender;
+    bool m_isSaving = false;
+    QString m_saveRefusal;
 };

@@ -167,7 +167,8 @@ QCoro::Task<void> PersonalContactDetailsController::addTransactionAsync(QString 
         co_return;
     QVariantMap arguments{{QStringLiteral("contact"), m_contactDetails ? QVariant::fromValue(m_contactDetails->contact) : QVariant()},
                           {QStringLiteral("predefinedType"), type},
-                          {QStringLiteral("predefinedCurrency"), currency}};
+                          {QStringLiteral("predefinedCurrency"), currency},
+                          {QStringLiteral("sender"), QVariant::fromValue(static_cast<QObject *>(this))}};
     const QVariant result = co_await router->toNamedForResult(QStringLiteral("/add-personal-transaction"), std::move(arguments));
     co_await handleTransactionResult(result);
 }
@@ -178,45 +179,55 @@ QCoro::Task<void> PersonalContactDetailsController::editTransactionAsync(int row
     if (!router || row < 0 || row >= m_transactions.count())
         co_return;
     QVariantMap arguments{{QStringLiteral("transaction"), QVariant::fromValue(m_transactions.valueAt(row))},
-                          {QStringLiteral("contact"), m_contactDetails ? QVariant::fromValue(m_contactDetails->contact) : QVariant()}};
+                          {QStringLiteral("contact"), m_contactDetails ? QVariant::fromValue(m_contactDetails->contact) : QVariant()},
+                          {QStringLiteral("sender"), QVariant::fromValue(static_cast<QObject *>(this))}};
     const QVariant result = co_await router->toNamedForResult(QStringLiteral("/add-personal-transaction"), std::move(arguments));
     co_await handleTransactionResult(result);
 }
 
 QCoro::Task<void> PersonalContactDetailsController::handleTransactionResult(QVariant value)
 {
-    const std::optional<TransactionFormResult> result = TransactionFormResult::fromVariant(value);
-    if (!result)
-        co_return; // the user went back without saving
+    // A form that uploaded through this page has closed with nothing left to send.
+    std::optional<TransactionFormResult> result = TransactionFormResult::fromVariant(value);
+    if (result)
+        co_await uploadTransactionForm(std::move(*result));
+}
+
+QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTransactionForm(TransactionFormResult result)
+{
+    const QString failed = QStringLiteral("operation_failed");
     PersonalLedgerRepository *ledger = di().find<PersonalLedgerRepository>();
     if (!ledger) {
         KIT_LOG(lcStatement, QStringLiteral("⚠️ No ledger repository to upload through"));
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("operation_failed"));
-        co_return;
+        feedback::errorSnackbar(QStringLiteral("error"), failed);
+        co_return TransactionFormOutcome{false, failed};
     }
     LoadingDialog progress;
     // A saved attachment travels as its address, a picked file as the file part.
-    FormFields fields = result->data;
+    FormFields fields = result.data;
     QString filePath;
-    if (result->fileKind == TransactionFormResult::FileKind::text)
-        fields << qMakePair(QStringLiteral("attachment_url"), result->file);
-    else if (result->fileKind == TransactionFormResult::FileKind::localFile)
-        filePath = result->file;
+    if (result.fileKind == TransactionFormResult::FileKind::text)
+        fields << qMakePair(QStringLiteral("attachment_url"), result.file);
+    else if (result.fileKind == TransactionFormResult::FileKind::localFile)
+        filePath = result.file;
     JsonResult outcome;
     QPointer<PersonalContactDetailsController> self(this);
-    if (result->isEdit)
-        outcome = co_await ledger->updateTransaction(result->id.value_or(0), fields, filePath);
+    if (result.isEdit)
+        outcome = co_await ledger->updateTransaction(result.id.value_or(0), fields, filePath);
     else
         outcome = co_await ledger->createTransaction(fields, filePath);
     progress.close();
     if (!self)
-        co_return;
+        co_return TransactionFormOutcome{};
     if (succeeded(outcome)) {
         feedback::successSnackbar(QStringLiteral("success"), successMessage(outcome.value(), "operation_successful"));
         updateDataAfterChange();
-    } else {
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("operation_failed"));
+        co_return TransactionFormOutcome{true, {}};
     }
+    // A refusal says why in the server's words; anything else in the user's language.
+    const QString refusal = outcome.isSuccess() ? successMessage(outcome.value(), "operation_failed") : failed;
+    feedback::errorSnackbar(QStringLiteral("error"), refusal);
+    co_return TransactionFormOutcome{false, refusal};
 }
 
 QCoro::Task<void> PersonalContactDetailsController::confirmDeleteAsync(qint64 id)
@@ -314,14 +325,18 @@ QCoro::Task<void> PersonalContactDetailsController::openReminderScheduler()
         co_await m_notifications->scheduleNotification(int(contact.id), title, body, moment, QString::number(contact.id));
     if (!scheduled) {
         KIT_LOG(lcStatement, QStringLiteral("⚠️ The reminder was not scheduled: ") + scheduled.error);
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("reminder_not_scheduled"));
         co_return;
     }
     const kit::Translations *translations = MyTranslation::installed();
     const QLocale locale(translations ? translations->locale() : QStringLiteral("ar_SA"));
-    feedback::successSnackbar(QStringLiteral("reminder_set"),
-                              MyTranslation::tr(QStringLiteral("reminder_scheduled_for"),
-                                                {{QStringLiteral("date"), moment.date().toString(QStringLiteral("yyyy-MM-dd"))},
-                                                 {QStringLiteral("time"), locale.toString(moment.time(), QLocale::ShortFormat)}}));
+    const QList<QPair<QString, QString>> when{{QStringLiteral("date"), moment.date().toString(QStringLiteral("yyyy-MM-dd"))},
+                                              {QStringLiteral("time"), locale.toString(moment.time(), QLocale::ShortFormat)}};
+    // A desktop without notifications gets the reminder inside the window; the user is told so.
+    if (scheduled.inWindowOnly)
+        feedback::infoSnackbar(QStringLiteral("reminder_set"), MyTranslation::tr(QStringLiteral("reminder_shows_in_window_at"), when));
+    else
+        feedback::successSnackbar(QStringLiteral("reminder_set"), MyTranslation::tr(QStringLiteral("reminder_scheduled_for"), when));
 }
 
 // The statement PDF.

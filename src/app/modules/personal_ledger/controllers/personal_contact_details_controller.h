@@ -6,6 +6,7 @@
 #include "app/core/services/customer_statement_pdf_service.h"
 #include "app/data/datasource/remote/currency/currency_data.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
+#include "app/data/models/personal_ledger/transaction_form_result.h"
 #include "app/data/repositories/personal_ledger/personal_contact_details_repository.h"
 #include "kit/container.h"
 #include "kit/list_model.h"
@@ -23,7 +24,7 @@ class PrintService;
 class ShareService;
 class UrlLauncher;
 
-class PersonalContactDetailsController : public QObject, public kit::Lifecycle
+class PersonalContactDetailsController : public QObject, public kit::Lifecycle, public TransactionFormSender
 {
     Q_OBJECT
     QML_ELEMENT
@@ -72,6 +73,8 @@ public:
     QCoro::Task<void> addTransactionAsync(QString currency, QString type);
     QCoro::Task<void> editTransactionAsync(int row);
     QCoro::Task<void> handleTransactionResult(QVariant result);
+    // Uploads the form's result; on success tells so and reloads, otherwise tells why.
+    QCoro::Task<TransactionFormOutcome> uploadTransactionForm(TransactionFormResult result) override;
     QCoro::Task<void> confirmDeleteAsync(qint64 id);
     QCoro::Task<void> deleteTransaction(qint64 id);
     // Reloads this contact and, when it is open below, the dashboard.

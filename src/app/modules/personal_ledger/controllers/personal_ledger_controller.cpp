@@ -272,7 +272,9 @@ QCoro::Task<void> PersonalLedgerController::goToAddOrEditTransactionAsync()
     if (!router)
         co_return;
     QPointer<PersonalLedgerController> self(this);
-    const QVariant closedWith = co_await router->toNamedForResult(QStringLiteral("/add-personal-transaction"));
+    // The form hands its result to this dashboard and stays open until the upload is accepted.
+    QVariantMap arguments{{QStringLiteral("sender"), QVariant::fromValue(static_cast<QObject *>(this))}};
+    const QVariant closedWith = co_await router->toNamedForResult(QStringLiteral("/add-personal-transaction"), std::move(arguments));
     if (!self)
         co_return;
     if (auto result = TransactionFormResult::fromVariant(closedWith))
@@ -285,22 +287,28 @@ QString PersonalLedgerController::authToken()
     return prefs ? prefs->string(QStringLiteral("token")) : QString();
 }
 
-QCoro::Task<void> PersonalLedgerController::handleAddTransactionResult(TransactionFormResult result)
+QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransactionResult(TransactionFormResult result)
 {
     QPointer<PersonalLedgerController> self(this);
     const QString token = authToken();
     const TransactionUploadReply reply = co_await PersonalLedgerData::sendTransactionForm(std::move(result), token);
     if (!self)
-        co_return;
+        co_return TransactionFormOutcome{};
     if (reply.saved()) {
         feedback::successSnackbar(QStringLiteral("success"),
                                   messageOr(reply.body.value_or(kit::Json::object()), QStringLiteral("Transaction saved successfully")));
         getLedgerDataAsync();
-    } else if (reply.answeredOk()) {
-        feedback::errorSnackbar(kError, QStringLiteral("Failed to save transaction"));
+        co_return TransactionFormOutcome{true, {}};
+    }
+    QString refusal;
+    if (reply.answeredOk()) {
+        refusal = QStringLiteral("Failed to save transaction");
     } else {
         const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
         KIT_LOG(lcLedger, QStringLiteral("Error Saving Transaction"), QStringLiteral("PersonalLedgerController: ") + error);
-        feedback::errorSnackbar(kError, QStringLiteral("An error occurred"));
+        // A refusal says why in the server's words; anything else in the user's language.
+        refusal = messageOr(reply.body.value_or(kit::Json::object()), QStringLiteral("operation_failed"));
     }
+    feedback::errorSnackbar(kError, refusal);
+    co_return TransactionFormOutcome{false, refusal};
 }

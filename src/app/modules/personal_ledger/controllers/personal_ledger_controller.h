@@ -28,7 +28,7 @@ struct CurrencyCardModel {
     QString caption() const;
 };
 
-class PersonalLedgerController : public QObject, public kit::Lifecycle
+class PersonalLedgerController : public QObject, public kit::Lifecycle, public TransactionFormSender
 {
     Q_OBJECT
     QML_ELEMENT
@@ -97,7 +97,12 @@ public:
     QCoro::Task<void> archiveContact(PersonalContactModel contact);
     QCoro::Task<void> archiveAllContacts();
     QCoro::Task<void> goToAddOrEditTransactionAsync();
-    QCoro::Task<void> handleAddTransactionResult(TransactionFormResult result);
+    // Uploads the form's result; on success tells so and reloads, otherwise tells why.
+    QCoro::Task<TransactionFormOutcome> handleAddTransactionResult(TransactionFormResult result);
+    QCoro::Task<TransactionFormOutcome> uploadTransactionForm(TransactionFormResult result) override
+    {
+        return handleAddTransactionResult(std::move(result));
+    }
 
 Q_SIGNALS:
     void statusRequestChanged();

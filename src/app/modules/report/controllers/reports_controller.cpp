@@ -408,9 +408,11 @@ kit::Json ReportsController::calculateCashFlow(const QList<TrialBalanceRow> &row
 {
     const auto exact = [&](const char *key) { return exactAmount(jsonNumber(ownerEquity, key)); };
     const kit::Decimal netIncome = exact("net_income");
-    const kit::Decimal receivables = sumBalances(rows, {1}) - sumBalances(openingRows, {1});
-    const kit::Decimal payables = sumBalances(rows, {6}) - sumBalances(openingRows, {6});
-    const kit::Decimal fixedAssets = sumBalances(rows, {4, 5}) - sumBalances(openingRows, {4, 5});
+    // The server answers a range with that range's movements: the period's rows already are
+    // the changes, and only the cash at the start comes from the rows before it.
+    const kit::Decimal receivables = sumBalances(rows, {1});
+    const kit::Decimal payables = sumBalances(rows, {6});
+    const kit::Decimal fixedAssets = sumBalances(rows, {4, 5});
     const kit::Decimal zero;
     const kit::Decimal operating = netIncome - receivables + payables;
     const kit::Decimal investing = zero - fixedAssets;

@@ -48,6 +48,7 @@ Rectangle {
             model: row.cells.length
             delegate: Rectangle {
                 id: cell
+                objectName: "reportCell"
                 required property int index
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -1,5 +1,6 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
 
+#include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/datasource/remote/accounting/chart_of_accounts_remote_data_source.h"
@@ -154,6 +155,7 @@ void TransfersController::goToAddTransfer()
     m_editingTransferId.reset();
     clearForm();
     // A failure of an earlier save does not stand in place of a new form.
+    m_saveRefusal.clear();
     setSaveStatus(StatusRequest::none);
     nav::toNamed(QStringLiteral("/transfer-form"));
 }
@@ -187,6 +189,7 @@ void TransfersController::goToEditTransfer(int row)
     m_note = transfer.note.value_or(QString());
     // Without a date the form asks for one rather than re-dating the transfer to today.
     m_operationDate = transfer.date ? transfer.date->date() : QDate();
+    m_saveRefusal.clear();
     setSaveStatus(StatusRequest::none);
     if (ambiguous) {
         KIT_LOG(lcTransfers, QStringLiteral("⚠️ Several accounts share a name of transfer %1").arg(transfer.id));
@@ -220,6 +223,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
         co_return;
     }
     QPointer<TransfersController> self(this);
+    m_saveRefusal.clear();
     setSaveStatus(StatusRequest::loading);
     TransferFormModel model;
     model.fromAccount = *m_fromAccountId;
@@ -236,8 +240,10 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     if (!self)
         co_return;
     if (!succeeded(result)) {
+        // The form stays with what was typed; a refusal says why in the server's words.
+        m_saveRefusal = result.isSuccess() ? messageOr(result.value(), QStringLiteral("save_failed")) : QStringLiteral("save_failed");
         setSaveStatus(result.isFailure() ? result.failure() : StatusRequest::failure);
-        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("save_failed"));
+        feedback::errorSnackbar(QStringLiteral("error_title"), m_saveRefusal);
         co_return;
     }
     setSaveStatus(StatusRequest::success);

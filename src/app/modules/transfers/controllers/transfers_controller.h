@@ -32,6 +32,9 @@ class TransfersController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString operationDateText READ operationDateText NOTIFY formChanged)
     Q_PROPERTY(QVariantList accounts READ accountsView NOTIFY accountsChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY formChanged)
+    // Why the last save was not carried out: the server's words, or a translation key; empty
+    // while nothing was refused. The form stays as typed beside it.
+    Q_PROPERTY(QString saveRefusal READ saveRefusal NOTIFY formChanged)
 public:
     TransfersController(TransfersRepository *repository, ChartOfAccountsData *chart, QObject *parent = nullptr);
 
@@ -56,6 +59,7 @@ public:
     const QList<AccountListModel> &accounts() const { return m_accounts; }
     QVariantList accountsView() const;
     bool isEditing() const { return m_isEditing; }
+    QString saveRefusal() const { return m_saveRefusal; }
     std::optional<qint64> editingTransferId() const { return m_editingTransferId; }
 
     // The amount as the edit form shows it: the shortest text of the double (150 -> "150.0").
@@ -100,5 +104,6 @@ private:
     QDate m_operationDate;
     QList<AccountListModel> m_accounts;
     bool m_isEditing = false;
+    QString m_saveRefusal;
     std::optional<qint64> m_editingTransferId;
 };

@@ -50,10 +50,11 @@ Page {
             title: Tr.t(page.editing ? "edit_transfer" : "add_transfer")
         }
 
+        // A save that failed leaves the form as typed, with the reason above the button.
         HandlingDataView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            status: page.controller.saveStatus
+            status: page.controller.saveStatus === StatusRequest.loading ? StatusRequest.loading : StatusRequest.none
 
             Flickable {
                 id: scroller
@@ -131,6 +132,23 @@ Page {
                         maximumLines: 3
                         text: page.controller.note
                         onEdited: text => page.controller.note = text
+                    }
+                    Rectangle {
+                        objectName: "saveRefusal"
+                        Layout.fillWidth: true
+                        visible: page.controller.saveRefusal !== ""
+                        implicitHeight: refusalText.implicitHeight + 20
+                        radius: 12
+                        color: AppTheme.current.unbalancedFill
+                        Label {
+                            id: refusalText
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: Tr.t(page.controller.saveRefusal)
+                            color: AppTheme.current.bodyTextColor
+                        }
                     }
                     CustomElevatedButton {
                         objectName: "saveTransferButton"

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// A metric: label and value on one row, a progress bar in the colour under it.
+// A metric: label and value on one row, a progress bar in the colour under it. The value is
+// in the body text, readable on the card in both themes; the bar carries the colour.
 ColumnLayout {
     id: metric
     property string label: ""
@@ -15,7 +16,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label { Layout.fillWidth: true; text: metric.label; opacity: 0.7; elide: Text.ElideRight }
-        Label { text: metric.value; font.bold: true; color: metric.color }
+        Label { objectName: "metricValue"; text: metric.value; font.bold: true; color: AppTheme.current.bodyTextColor }
     }
     Rectangle {
         Layout.fillWidth: true

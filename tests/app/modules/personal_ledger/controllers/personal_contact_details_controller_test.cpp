@@ -37,13 +37,14 @@ const QString kCreate = QStringLiteral("/api/v1/personal-ledger/transactions");
 class RecordingPresenter : public NotificationPresenter
 {
 public:
-    bool isAvailable() const override { return true; }
+    bool isAvailable() const override { return available; }
     bool show(const LocalNotification &notification, QString *) override
     {
         shown << notification;
         return true;
     }
     QList<LocalNotification> shown;
+    bool available = true;
 };
 
 class PersonalContactDetailsTest : public test::AuthFixture
@@ -205,7 +206,8 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "Saved"));
     EXPECT_EQ(sent.at(1).path, kContact); // reloaded
 
-    // Edit the first row: the update goes as a POST with "_method" PUT; a refusal reloads nothing.
+    // Edit the first row: the update goes as a POST with "_method" PUT; a refusal reloads
+    // nothing, and the form stays with the server's reason until it is left.
     notices.clear();
     server.clearRequests();
     auto editing = controller->editTransactionAsync(0);
@@ -214,10 +216,16 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     EXPECT_EQ(form->amount(), "150.00");
     form->onUserTypeChanged(QStringLiteral("general"));
     form->saveTransaction();
-    test::run(std::move(editing));
+    ASSERT_TRUE(test::waitUntil([form] { return !form->saveRefusal().isEmpty(); }));
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.lastRequest().part("_method")->content, "PUT");
-    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "operation_failed"));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "nope"));
+    EXPECT_EQ(form->saveRefusal(), "nope");
+    EXPECT_EQ(router().currentRoute(), "/add-personal-transaction");
+    EXPECT_EQ(form->selectedUserType(), "general");
+    router().back();
+    test::run(std::move(editing));
+    EXPECT_EQ(server.requestCount(), 1);
 
     // Going back without saving changes nothing.
     server.clearRequests();
@@ -305,6 +313,35 @@ TEST_F(PersonalContactDetailsTest, RemindersLeaveThroughTheLauncherOrAreSchedule
     test::run(controller->fetchContactDetails());
     test::run(controller->showReminderOptionsAsync());
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "no_balance_to_remind"));
+}
+
+// On a desktop that cannot show notifications the reminder is kept, the user is told in the
+// interface's language that it will show inside the window, and at its time it does.
+TEST_F(PersonalContactDetailsTest, AReminderTheDesktopCannotShowIsToldAndShowsInTheWindow)
+{
+    auto controller = loaded();
+    presenter->available = false;
+    const QDateTime now = kit::Clock::instance().now();
+    const QDate tomorrow = now.date().addDays(1);
+    answers.push(QStringLiteral("schedule"));
+    answers.push(pickers::dayText(tomorrow));
+    answers.push(pickers::timeText(QTime(9, 0)));
+    test::run(controller->showReminderOptionsAsync());
+    ASSERT_EQ(notifications->pending().size(), 1);
+    const QString told = MyTranslation::tr(QStringLiteral("reminder_shows_in_window_at"),
+                                           {{"date", tomorrow.toString("yyyy-MM-dd")},
+                                            {"time", QLocale(QStringLiteral("en_US")).toString(QTime(9, 0), QLocale::ShortFormat)}});
+    EXPECT_NE(told, QStringLiteral("reminder_shows_in_window_at"));
+    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "reminder_set", told));
+    EXPECT_FALSE(notices.has(Kind::successSnackbar, "reminder_set",
+                             MyTranslation::tr(QStringLiteral("reminder_scheduled_for"),
+                                               {{"date", tomorrow.toString("yyyy-MM-dd")},
+                                                {"time", QLocale(QStringLiteral("en_US")).toString(QTime(9, 0), QLocale::ShortFormat)}})));
+    notices.clear();
+    time.advance(qint64(now.secsTo(QDateTime(tomorrow, QTime(9, 1)))) * 1000);
+    ASSERT_TRUE(test::waitUntil([&] { return !notices.notices().isEmpty(); }));
+    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "Debt Reminder for Ali", MyTranslation::tr(QStringLiteral("you_have_outstanding_balances_check_app"))));
+    EXPECT_TRUE(presenter->shown.isEmpty());
 }
 
 TEST_F(PersonalContactDetailsTest, TheStatementIsExportedInUsdWithTheRates)

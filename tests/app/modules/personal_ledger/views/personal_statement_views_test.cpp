@@ -21,7 +21,8 @@ protected:
         const kit::Json reply = {
             {"success", true},
             {"data",
-             {{"contact", {{"id", 5}, {"name", "مؤسسة النور"}, {"phone", "+966501234567"}, {"balances", {{"SAR", 150}, {"USD", -20.5}}}}},
+             {{"contact",
+               {{"id", 5}, {"name", "مؤسسة النور"}, {"phone", "+966501234567"}, {"user_type", "customer"}, {"balances", {{"SAR", 150}, {"USD", -20.5}}}}},
               {"transactions",
                {{{"id", 71}, {"type", "debt"}, {"amount", 150}, {"currency", "SAR"}, {"transaction_date", "2026-03-05T08:00:00Z"}},
                 {{"id", 72}, {"type", "credit"}, {"amount", "20.50"}, {"currency", "USD"}, {"notes", "<b>cash</b> at the shop"}}}}}}};
@@ -69,6 +70,55 @@ TEST_P(PersonalStatementViewsTest, StatementAndFormAsTheUserSeesThem)
     EXPECT_TRUE(item(QStringLiteral("userTypeError")));
     EXPECT_EQ(nav::router() ? nav::router()->currentRoute() : QString(), QStringLiteral("/add-personal-transaction"));
     shoot(QStringLiteral("transaction_form_errors"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A debt added from the statement stays on its form until the server has taken it: a refusal
+// leaves every field as typed and says why in the server's words; the next save closes it.
+TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
+{
+    const QString create = QStringLiteral("/api/v1/personal-ledger/transactions");
+    const QString why = language() == QLatin1String("ar") ? QStringLiteral("المبلغ يتجاوز الحد المسموح.") : QStringLiteral("The amount is over the limit.");
+    server.on("POST", create, 422, QByteArray(R"({"message": ")") + why.toUtf8() + R"(", "errors": {"amount": ["over"]}})");
+    shownAsSent << why;
+    // The statement is opened from the ledger's dashboard, whose binding brings the upload.
+    start(QStringLiteral("/personal-ledger"));
+    nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
+    ASSERT_TRUE(test::waitUntil([this] {
+        auto *statement = controller<PersonalContactDetailsController>();
+        return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("addDebtButton"));
+    }));
+    test::processEvents(300);
+    click(item(QStringLiteral("addDebtButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("saveButton")) != nullptr; }));
+    test::processEvents(300);
+    QQuickItem *amount = item(QStringLiteral("formFieldInput"), item(QStringLiteral("amountField")));
+    ASSERT_TRUE(amount);
+    typeInto(amount, QStringLiteral("9000"));
+    server.clearRequests();
+    click(item(QStringLiteral("saveButton")));
+    ASSERT_TRUE(server.waitForRequests(1));
+    auto *form = controller<AddPersonalTransactionController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::waitUntil([form] { return !form->isSaving() && !form->saveRefusal().isEmpty(); }));
+    test::processEvents(100);
+    EXPECT_EQ(nav::router()->currentRoute(), QStringLiteral("/add-personal-transaction"));
+    EXPECT_EQ(item(QStringLiteral("formFieldInput"), item(QStringLiteral("amountField")))->property("text").toString(), QStringLiteral("9000"));
+    EXPECT_EQ(form->name(), QStringLiteral("مؤسسة النور"));
+    EXPECT_TRUE(form->isDebt());
+    ASSERT_TRUE(item(QStringLiteral("saveRefusal")));
+    EXPECT_EQ(item(QStringLiteral("saveRefusal"))->childItems().at(0)->property("text").toString(), why);
+    shoot(QStringLiteral("add_debt_refused"));
+
+    // Taken: the form closes onto the statement, which reloads.
+    server.on("POST", create, 201, R"({"success": true, "message": "ok"})");
+    shownAsSent << QStringLiteral("ok");
+    server.clearRequests();
+    click(item(QStringLiteral("saveButton")));
+    ASSERT_TRUE(test::waitUntil([] { return nav::router()->currentRoute() == QLatin1String("/personal-contact-details"); }));
+    const test::RecordedRequest sent = server.requests().constFirst();
+    EXPECT_EQ(sent.path, create);
+    EXPECT_EQ(sent.part("amount")->content, "9000");
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

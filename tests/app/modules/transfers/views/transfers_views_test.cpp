@@ -100,6 +100,51 @@ TEST_P(TransfersViewsTest, ATransferEditedFromItsCard)
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
+// A transfer the server refuses: the form stays with everything typed and says why, in the
+// server's words, and sends again from there.
+TEST_P(TransfersViewsTest, ARefusedTransferKeepsItsFormAndSaysWhy)
+{
+    const QString why = language() == QLatin1String("ar") ? QStringLiteral("رصيد الحساب المحول منه لا يكفي.")
+                                                          : QStringLiteral("The source account's balance is too low.");
+    server.on("POST", kTransfers, 422, QByteArray(R"({"success": false, "message": ")") + why.toUtf8() + R"("})");
+    shownAsSent << why;
+    start(QStringLiteral("/transfers"));
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
+                                                 && !controller()->accounts().isEmpty(); }));
+    test::processEvents(50);
+    click(item(QStringLiteral("addTransferButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
+    test::processEvents(50);
+    controller()->selectFromAccount(1);
+    controller()->selectToAccount(2);
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("amountField"))), QStringLiteral("90000"));
+    typeInto(item(QStringLiteral("multiLine"), item(QStringLiteral("noteField"))), QStringLiteral("rent"));
+    server.clearRequests();
+    click(item(QStringLiteral("saveTransferButton")));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->saveStatus() != StatusRequest::loading; }));
+    test::processEvents(50);
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/transfer-form"));
+    ASSERT_TRUE(item(QStringLiteral("amountField")));
+    EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("amountField")))->property("text").toString(), QStringLiteral("90000"));
+    EXPECT_EQ(item(QStringLiteral("multiLine"), item(QStringLiteral("noteField")))->property("text").toString(), QStringLiteral("rent"));
+    EXPECT_EQ(item(QStringLiteral("fromAccountBox"))->property("currentText").toString(), QStringLiteral("الصندوق"));
+    ASSERT_TRUE(item(QStringLiteral("saveRefusal")));
+    EXPECT_EQ(item(QStringLiteral("saveRefusal"))->childItems().at(0)->property("text").toString(), why);
+    shoot(QStringLiteral("transfer-form-refused"));
+
+    // The same form sends again.
+    server.on("POST", kTransfers, 200, R"({"success": true})");
+    click(item(QStringLiteral("saveTransferButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfers"); }));
+    QByteArray again;
+    for (const test::RecordedRequest &sent : server.requests())
+        if (sent.method == QLatin1String("POST"))
+            again = sent.body;
+    EXPECT_TRUE(again.contains(R"("amount":90000.0)") && again.contains(R"("note":"rent")")) << again.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TransfersViewsTest, ::testing::Values("ar", "en"));
 
 } // namespace

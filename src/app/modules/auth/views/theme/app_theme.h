@@ -68,14 +68,22 @@ class ThemeData : public QObject
     // The contact accents of the support page.
     Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
-    // The ageing report's grounds, deepening with the age of the debt, and the statements'
-    // dark green for amounts at or above zero.
+    // The ageing report's grounds, deepening with the age of the debt (the body text stays
+    // readable on them in both themes), and the statements' dark green for amounts at or
+    // above zero.
     Q_PROPERTY(QColor ageingLow READ ageingLow CONSTANT)
     Q_PROPERTY(QColor ageingMid READ ageingMid CONSTANT)
     Q_PROPERTY(QColor ageingHigh READ ageingHigh CONSTANT)
     Q_PROPERTY(QColor ageingOldest READ ageingOldest CONSTANT)
     Q_PROPERTY(QColor darkGain READ darkGain CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
+    // A filled button in the brand's second colour and its label (the staff home's new-invoice
+    // tile), readable in both themes.
+    Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
+    Q_PROPERTY(QColor onAccentFill READ onAccentFill CONSTANT)
+    // The labels of a chosen debt or payment tab, on its white ground.
+    Q_PROPERTY(QColor debtOnLight READ debtOnLight CONSTANT)
+    Q_PROPERTY(QColor gainOnLight READ gainOnLight CONSTANT)
     // A low but not empty stock.
     Q_PROPERTY(QColor caution READ caution CONSTANT)
     // The tones of the POS back office's figures and badges (returns, network balances,
@@ -181,10 +189,14 @@ public:
     static QColor accentRed() { return QColor(0xFFEF5350); }
     static QColor accentGreen() { return QColor(0xFF66BB6A); }
     static QColor caution() { return accentOrange(); }
-    static QColor ageingLow() { return QColor(0xFFFFF3E0); }
-    static QColor ageingMid() { return QColor(0xFFFFCC80); }
-    static QColor ageingHigh() { return QColor(0xFFFFCDD2); }
-    static QColor ageingOldest() { return QColor(0xFFEF9A9A); }
+    QColor ageingLow() const { return m_c.dark ? QColor(0xFF3B2F1E) : QColor(0xFFFFF3E0); }
+    QColor ageingMid() const { return m_c.dark ? QColor(0xFF5D4017) : QColor(0xFFFFCC80); }
+    QColor ageingHigh() const { return m_c.dark ? QColor(0xFF4E2328) : QColor(0xFFFFCDD2); }
+    QColor ageingOldest() const { return m_c.dark ? QColor(0xFF6B2424) : QColor(0xFFEF9A9A); }
+    QColor accentFill() const { return m_c.dark ? QColor(0xFF1A237E) : QColor(0xFF00796B); }
+    static QColor onAccentFill() { return QColor(0xFFFFFFFF); }
+    static QColor debtOnLight() { return QColor(0xFFC62828); }
+    static QColor gainOnLight() { return QColor(0xFF2E7D32); }
     static QColor darkGain() { return QColor(0xFF1B5E20); }
     static QColor accentOrange() { return QColor(0xFFFB8C00); }
     static QColor accentPurple() { return QColor(0xFF5E35B1); }

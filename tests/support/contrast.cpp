@@ -1,0 +1,94 @@
+#include "support/contrast.h"
+
+#include <QQuickItem>
+#include <algorithm>
+#include <cmath>
+
+namespace test {
+
+namespace {
+
+double channel(double c)
+{
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The colours one item paints behind what it holds: a control's background item, a
+// rectangle's gradient stops or its colour; none for an item that paints nothing.
+QList<QColor> paintOf(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return {};
+    if (const auto *background = item->property("background").value<QQuickItem *>())
+        if (!paintOf(background).isEmpty())
+            return paintOf(background);
+    if (QObject *gradient = item->property("gradient").value<QObject *>()) {
+        QList<QColor> stops;
+        for (QObject *stop : gradient->children())
+            if (stop->property("color").isValid())
+                stops << stop->property("color").value<QColor>();
+        if (!stops.isEmpty())
+            return stops;
+    }
+    if (item->inherits("QQuickRectangle")) {
+        const QColor colour = item->property("color").value<QColor>();
+        if (colour.alpha() > 0)
+            return {colour};
+    }
+    return {};
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor &top, const QColor &bottom, double opacity)
+{
+    const double a = top.alphaF() * opacity;
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)), float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+QList<QColor> groundsOf(const QQuickItem *item, const QColor &window)
+{
+    // The layers from the nearest down to the first opaque one.
+    QList<QPair<QList<QColor>, double>> layers;
+    for (const QQuickItem *under = item->parentItem(); under; under = under->parentItem()) {
+        const QList<QColor> paint = paintOf(under);
+        if (paint.isEmpty())
+            continue;
+        layers << qMakePair(paint, under->opacity());
+        const bool opaque = std::all_of(paint.begin(), paint.end(), [&](const QColor &c) { return c.alpha() == 255; }) && under->opacity() == 1;
+        if (opaque)
+            break;
+    }
+    QList<QColor> grounds{window};
+    for (auto layer = layers.crbegin(); layer != layers.crend(); ++layer) {
+        QList<QColor> next;
+        for (const QColor &below : std::as_const(grounds))
+            for (const QColor &paint : layer->first)
+                next << over(paint, below, layer->second);
+        grounds = next;
+    }
+    return grounds;
+}
+
+double textContrast(const QQuickItem *text, const QColor &window)
+{
+    double lowest = 21;
+    const QColor colour = text->property("color").value<QColor>();
+    for (const QColor &ground : groundsOf(text, window))
+        lowest = std::min(lowest, contrastRatio(over(colour, ground, text->opacity()), ground));
+    return lowest;
+}
+
+} // namespace test

@@ -1,0 +1,22 @@
+#pragma once
+// Readability of text as drawn: the WCAG contrast ratio of two colours, and the colours an
+// item is drawn on, found from the items under it (a control's background, a rectangle's
+// colour or each stop of its gradient), translucent layers laid over the ones below them.
+#include <QColor>
+#include <QList>
+
+class QQuickItem;
+
+namespace test {
+
+// (L1 + 0.05) / (L2 + 0.05) of the relative luminances, the lighter first: 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+// `top` laid over the opaque `bottom` with its alpha (times `opacity`).
+QColor over(const QColor &top, const QColor &bottom, double opacity = 1);
+// The opaque colours `item` may stand on (several under a gradient), with `window` at the
+// very bottom.
+QList<QColor> groundsOf(const QQuickItem *item, const QColor &window);
+// The lowest contrast of a text item's colour against its grounds.
+double textContrast(const QQuickItem *text, const QColor &window);
+
+} // namespace test
