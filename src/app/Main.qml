@@ -69,8 +69,14 @@ ApplicationWindow {
             replaceExit: null
         }
 
-        // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
-        RootSnackbar {}
+        // The feedback hosts: dialogs open in the overlay; snackbars float above the screens
+        // and above the overlay, so a notice raised while a dialog is open is not dimmed.
+        RootSnackbar {
+            parent: root.Overlay.overlay ? root.Overlay.overlay.parent : root
+            z: root.Overlay.overlay ? root.Overlay.overlay.z + 1 : 1000
+            LayoutMirroring.enabled: Tr.rightToLeft
+            LayoutMirroring.childrenInherit: true
+        }
         RootDialogs {}
 
         // The mouse's back button, over every screen (a screen's own panes would take the

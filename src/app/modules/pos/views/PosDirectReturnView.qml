@@ -400,19 +400,24 @@ Page {
         ColumnLayout {
             anchors.fill: parent
             spacing: 4
+            // The totals are Arabic texts: on the right, where they start, in either language
+            // (the mirrored page would otherwise move them to the left).
             Label {
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "إجمالي خصم المرتجع: " + NumberFormat.fixed2(page.totals.discount) + " (-)"
             }
             Label {
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "إجمالي ضريبة المرتجع: " + NumberFormat.fixed2(page.totals.tax) + " (+)"
             }
             Label {
                 objectName: "refundTotal"
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "المبلغ المرتجع للعميل: " + NumberFormat.fixed2(page.totals.refund)
                 font.bold: true

@@ -8,6 +8,9 @@
 #include "support/screen_fixture.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +99,31 @@ TEST_P(ReportViewsTest, EveryReportShowsWithoutWarnings)
     test::processEvents(50);
     EXPECT_EQ(reports()->ledgerView(), before);
     EXPECT_EQ(before.first().toMap().value("date").toString(), QStringLiteral("2025-03-01"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The export button's tooltip is no dialog: the first Esc after it shows goes back.
+TEST_P(ReportViewsTest, EscGoesBackAtOnceWhileTheExportTooltipShows)
+{
+    start(GetParam());
+    show("trial_balance", "TrialBalanceView");
+    QQuickItem *exportButton = item(QStringLiteral("exportButton"));
+    ASSERT_TRUE(exportButton);
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *child : app->window()->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            overlay = child;
+    ASSERT_TRUE(overlay);
+    const auto tooltipShown = [overlay] {
+        const QList<QQuickItem *> popups = overlay->childItems();
+        return std::any_of(popups.cbegin(), popups.cend(), [](QQuickItem *popup) { return popup->isVisible(); });
+    };
+    QTest::mouseMove(app->window(), exportButton->mapToScene(QPointF(exportButton->width() / 2, exportButton->height() / 2)).toPoint());
+    ASSERT_TRUE(test::waitUntil(tooltipShown)) << "no tooltip over the export button";
+
+    QTest::keyClick(app->window(), Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([this] { return item(QStringLiteral("TrialBalanceView")) == nullptr; })) << "the first Esc was swallowed";
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/reports"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
