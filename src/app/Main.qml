@@ -22,13 +22,16 @@ ApplicationWindow {
     Binding { target: root.Overlay.overlay; property: "LayoutMirroring.enabled"; value: Tr.rightToLeft }
     Binding { target: root.Overlay.overlay; property: "LayoutMirroring.childrenInherit"; value: true }
 
-    // A dialog, sheet or menu is open: the back keys are its own.
+    // A dialog, sheet or menu is open: the back keys are its own. A tooltip is none of them:
+    // while it shows, the back keys still go back.
     function popupShown(): bool {
         const layer = root.Overlay.overlay
         if (!layer)
             return false
+        const tip = root.ToolTip.toolTip
+        const tipItem = tip && tip.contentItem ? tip.contentItem.parent : null
         for (let i = 0; i < layer.children.length; ++i) {
-            if (layer.children[i].visible)
+            if (layer.children[i].visible && layer.children[i] !== tipItem)
                 return true
         }
         return false
