@@ -92,6 +92,7 @@ struct Opening {
     const char *language;
     bool byEnter;
 };
+void PrintTo(const Opening &opening, std::ostream *out) { *out << opening.language << (opening.byEnter ? " by Enter" : " by the button"); }
 class ClosedRegisterRoadTest : public CashierRoad, public ::testing::WithParamInterface<Opening>
 {
 };
