@@ -77,6 +77,8 @@ ApplicationWindow {
         RootSnackbar {
             parent: root.Overlay.overlay ? root.Overlay.overlay.parent : root
             z: root.Overlay.overlay ? root.Overlay.overlay.z + 1 : 1000
+            // Only shown: the mouse and the wheel go through it to the dialogs and screens.
+            enabled: false
             LayoutMirroring.enabled: Tr.rightToLeft
             LayoutMirroring.childrenInherit: true
         }
