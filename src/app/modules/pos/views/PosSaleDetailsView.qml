@@ -259,14 +259,22 @@ Page {
                                         required property var modelData
                                         objectName: "saleAddOn"
                                         Layout.fillWidth: true
-                                        Label {
+                                        ColumnLayout {
                                             Layout.fillWidth: true
                                             Layout.leftMargin: 16
-                                            horizontalAlignment: Text.AlignLeft
-                                            text: addOn.modelData.name + "  " + addOn.modelData.quantityText + " x "
-                                                  + NumberFormat.fixed2(addOn.modelData.unitPrice)
-                                            color: AppTheme.current.hintColor
-                                            elide: Text.ElideRight
+                                            spacing: 0
+                                            Label {
+                                                Layout.fillWidth: true
+                                                horizontalAlignment: Text.AlignLeft
+                                                text: addOn.modelData.name
+                                                color: AppTheme.current.hintColor
+                                                elide: Text.ElideRight
+                                            }
+                                            Label {
+                                                text: addOn.modelData.quantityText + " x " + NumberFormat.fixed2(addOn.modelData.unitPrice)
+                                                font.pixelSize: 12
+                                                color: AppTheme.current.hintColor
+                                            }
                                         }
                                         Label { text: NumberFormat.fixed2(addOn.modelData.lineTotal); color: AppTheme.current.hintColor }
                                     }
