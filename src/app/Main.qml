@@ -37,6 +37,12 @@ ApplicationWindow {
         return false
     }
 
+    // The item that holds the overlay, where the snackbars go above it.
+    function overlayHolder(): Item {
+        const layer = root.Overlay.overlay
+        return layer ? layer.parent as Item : root
+    }
+
     // Esc, Alt+Left and the keyboard's back key go back as elsewhere on the desktop, when the
     // screen itself has no use for them.
     function isBackKey(event: KeyEvent): bool {
@@ -75,7 +81,7 @@ ApplicationWindow {
         // The feedback hosts: dialogs open in the overlay; snackbars float above the screens
         // and above the overlay, so a notice raised while a dialog is open is not dimmed.
         RootSnackbar {
-            parent: root.Overlay.overlay ? root.Overlay.overlay.parent : root
+            parent: window.overlayHolder()
             z: root.Overlay.overlay ? root.Overlay.overlay.z + 1 : 1000
             // Only shown: the mouse and the wheel go through it to the dialogs and screens.
             enabled: false
