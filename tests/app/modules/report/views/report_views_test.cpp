@@ -7,6 +7,8 @@
 #include "kit/router.h"
 #include "support/screen_fixture.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -118,7 +120,10 @@ TEST_P(ReportViewsTest, EscGoesBackAtOnceWhileTheExportTooltipShows)
         const QList<QQuickItem *> popups = overlay->childItems();
         return std::any_of(popups.cbegin(), popups.cend(), [](QQuickItem *popup) { return popup->isVisible(); });
     };
-    QTest::mouseMove(app->window(), exportButton->mapToScene(QPointF(exportButton->width() / 2, exportButton->height() / 2)).toPoint());
+    // The button's tooltip shows (as the pointer resting on it shows it).
+    QQmlExpression showTip(qmlContext(exportButton), exportButton, QStringLiteral("ToolTip.show(ToolTip.text)"));
+    showTip.evaluate();
+    ASSERT_FALSE(showTip.hasError()) << showTip.error().toString().toStdString();
     ASSERT_TRUE(test::waitUntil(tooltipShown)) << "no tooltip over the export button";
 
     QTest::keyClick(app->window(), Qt::Key_Escape);
