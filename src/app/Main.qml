@@ -22,16 +22,25 @@ ApplicationWindow {
     Binding { target: root.Overlay.overlay; property: "LayoutMirroring.enabled"; value: Tr.rightToLeft }
     Binding { target: root.Overlay.overlay; property: "LayoutMirroring.childrenInherit"; value: true }
 
-    // A dialog, sheet or menu is open: the back keys are its own.
+    // A dialog, sheet or menu is open: the back keys are its own. A tooltip is none of them:
+    // while it shows, the back keys still go back.
     function popupShown(): bool {
         const layer = root.Overlay.overlay
         if (!layer)
             return false
+        const tip = root.ToolTip.toolTip
+        const tipItem = tip && tip.contentItem ? tip.contentItem.parent : null
         for (let i = 0; i < layer.children.length; ++i) {
-            if (layer.children[i].visible)
+            if (layer.children[i].visible && layer.children[i] !== tipItem)
                 return true
         }
         return false
+    }
+
+    // The item that holds the overlay, where the snackbars go above it.
+    function overlayHolder(): Item {
+        const layer = root.Overlay.overlay
+        return layer ? layer.parent as Item : root
     }
 
     // Esc, Alt+Left and the keyboard's back key go back as elsewhere on the desktop, when the
@@ -69,8 +78,16 @@ ApplicationWindow {
             replaceExit: null
         }
 
-        // The feedback hosts: snackbars float above the screens, dialogs open in the overlay.
-        RootSnackbar {}
+        // The feedback hosts: dialogs open in the overlay; snackbars float above the screens
+        // and above the overlay, so a notice raised while a dialog is open is not dimmed.
+        RootSnackbar {
+            parent: window.overlayHolder()
+            z: root.Overlay.overlay ? root.Overlay.overlay.z + 1 : 1000
+            // Only shown: the mouse and the wheel go through it to the dialogs and screens.
+            enabled: false
+            LayoutMirroring.enabled: Tr.rightToLeft
+            LayoutMirroring.childrenInherit: true
+        }
         RootDialogs {}
 
         // The mouse's back button, over every screen (a screen's own panes would take the

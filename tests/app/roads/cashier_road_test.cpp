@@ -44,6 +44,17 @@ protected:
                                             : "nothing");
     }
 
+    // The header names the branch the server gave and the app bar offers to change it.
+    void expectTheBranch()
+    {
+        EXPECT_TRUE(waitFor([this] {
+            QQuickItem *line = item(QStringLiteral("locationLine"));
+            return line && line->property("text").toString() == QStringLiteral("الفرع الرئيسي");
+        })) << "the header reads: "
+            << (item(QStringLiteral("locationLine")) ? qPrintable(item(QStringLiteral("locationLine"))->property("text").toString()) : "nothing");
+        EXPECT_NE(waitForItem(QStringLiteral("locationButton")), nullptr) << "no location button in the app bar";
+    }
+
     // A scanner types fast and ends with Enter; the line it makes is the cart's `lines`-th.
     void scan(const QString &code, int lines)
     {
@@ -80,7 +91,16 @@ protected:
 class CashierRoadTest : public CashierRoad, public ::testing::WithParamInterface<const char *>
 {
 };
-using ClosedRegisterRoadTest = CashierRoad;
+
+// How the cashier confirms the opening cash: the dialog's button, or Enter in its amount field.
+struct Opening {
+    const char *language;
+    bool byEnter;
+};
+void PrintTo(const Opening &opening, std::ostream *out) { *out << opening.language << (opening.byEnter ? " by Enter" : " by the button"); }
+class ClosedRegisterRoadTest : public CashierRoad, public ::testing::WithParamInterface<Opening>
+{
+};
 
 // The receipt as a picture: ESC * 33 bands (24-dot double density), then the feed and the cut.
 bool isRasterReceipt(const QByteArray &job)
@@ -96,6 +116,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     launch();
     ASSERT_TRUE(waitForScreen(QStringLiteral("SplashView")));
     reachTheCashierScreen();
+    expectTheBranch();
     shoot(QStringLiteral("road-cashier-%1").arg(GetParam()));
 
     // Two scanned products, each its own line.
@@ -140,10 +161,12 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCashierScreenFollows)
+// The road from a closed register ends on the same cashier screen as the road from an open one.
+TEST_P(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCashierScreenFollows)
 {
     business.servePos(false);
     signInStaff(true);
+    setLanguage(GetParam().language);
     launch();
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosMainView"), 20000));
     ASSERT_TRUE(click(QStringLiteral("openCashRegisterButton")));
@@ -151,10 +174,15 @@ TEST_F(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     ASSERT_NE(amount, nullptr);
     click(amount);
     type(QStringLiteral("150"));
-    ASSERT_TRUE(click(QStringLiteral("openButton")));
+    if (GetParam().byEnter)
+        key(Qt::Key_Return);
+    else
+        ASSERT_TRUE(click(QStringLiteral("openButton")));
     ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/cash-register/open").size() == 1; }, kWaitMs));
     EXPECT_EQ(business.bodyOf(business.posRequests("POST", "/cash-register/open").first())["initial_amount"], 150.0);
     reachTheCashierScreen();
+    expectTheBranch();
+    shoot(QStringLiteral("road-opened-register-%1").arg(QString::fromLatin1(GetParam().language)));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -346,6 +374,10 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Values(Opening{"ar", false}, Opening{"en", true}),
+                         [](const ::testing::TestParamInfo<Opening> &info) {
+                             return std::string(info.param.language) + (info.param.byEnter ? "_Enter" : "_Button");
+                         });
 INSTANTIATE_TEST_SUITE_P(Languages, CashierRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 

@@ -1,6 +1,7 @@
 #include "app/core/functions/number_format.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace numbers {
@@ -45,6 +46,21 @@ QString quantity(double value)
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
+}
+
+QString withSign(const QString &sign, const QString &amount)
+{
+    const bool zero = std::none_of(amount.cbegin(), amount.cend(), [](QChar c) { return c.isDigit() && c.digitValue() != 0; });
+    if (zero)
+        return amount;
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE.
+    return QChar(0x2066) + sign + amount + QChar(0x2069);
+}
+
+QString signed2(double value)
+{
+    const QString text = fixed2(value);
+    return text.startsWith(QLatin1Char('-')) ? withSign(QStringLiteral("-"), text.mid(1)) : text;
 }
 
 } // namespace numbers

@@ -16,6 +16,12 @@ QString fixed2(double value);
 QString grouped2(double value);
 // 4 -> "4.0", 2.5 -> "2.5", 0.125 -> "0.125".
 QString quantity(double value);
+// The amount text with `sign` ("-", "+ ") in front, both kept together as one left-to-right
+// run (LRI ... PDI), so right-to-left text shows "-3.63", not "3.63-". An amount that reads as
+// zero carries no sign: ("-", "0.00") -> "0.00".
+QString withSign(const QString &sign, const QString &amount);
+// fixed2 with a minus kept beside its digits: -3.63 -> the run "-3.63"; 3.63 -> "3.63".
+QString signed2(double value);
 
 } // namespace numbers
 
@@ -30,4 +36,6 @@ public:
     Q_INVOKABLE static QString fixed2(double value) { return numbers::fixed2(value); }
     Q_INVOKABLE static QString grouped2(double value) { return numbers::grouped2(value); }
     Q_INVOKABLE static QString quantity(double value) { return numbers::quantity(value); }
+    Q_INVOKABLE static QString withSign(const QString &sign, const QString &amount) { return numbers::withSign(sign, amount); }
+    Q_INVOKABLE static QString signed2(double value) { return numbers::signed2(value); }
 };

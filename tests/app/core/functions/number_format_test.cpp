@@ -33,4 +33,30 @@ TEST(NumberFormat, AmountsQuantitiesAndGrouping)
     QLocale::setDefault(QLocale::c());
 }
 
+// A sign stays beside its number in right-to-left text (one left-to-right isolate around both),
+// and an amount that reads as zero carries none.
+TEST(NumberFormat, SignsKeptWithTheirNumbers)
+{
+    const QString lri(QChar(0x2066));
+    const QString pdi(QChar(0x2069));
+    struct Case {
+        const char *sign;
+        const char *amount;
+        QString shown;
+    } cases[] = {
+        {"-", "3.63", lri + "-3.63" + pdi},
+        {"+ ", "2.00", lri + "+ 2.00" + pdi},
+        {"-", "0.00", "0.00"},
+        {"-", "0", "0"},
+        {"-", "1,000.00", lri + "-1,000.00" + pdi},
+        {"-", "0.05", lri + "-0.05" + pdi},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(numbers::withSign(QString::fromLatin1(c.sign), QString::fromLatin1(c.amount)), c.shown) << c.sign << c.amount;
+
+    EXPECT_EQ(numbers::signed2(-3.63), lri + "-3.63" + pdi);
+    EXPECT_EQ(numbers::signed2(3.63), "3.63");
+    EXPECT_EQ(numbers::signed2(-0.001), "0.00");
+}
+
 } // namespace

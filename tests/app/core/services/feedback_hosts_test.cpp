@@ -19,6 +19,31 @@
 
 namespace {
 
+// Whether `top` is drawn after `below`: at the first item both descend from, the branch that
+// holds `top` has the higher z, or the same z and a later place among the children.
+bool drawnAbove(QQuickItem *top, QQuickItem *below)
+{
+    const auto chain = [](QQuickItem *item) {
+        QList<QQuickItem *> out;
+        for (; item; item = item->parentItem())
+            out.prepend(item);
+        return out;
+    };
+    const QList<QQuickItem *> upper = chain(top);
+    const QList<QQuickItem *> lower = chain(below);
+    qsizetype shared = 0;
+    while (shared < upper.size() && shared < lower.size() && upper[shared] == lower[shared])
+        ++shared;
+    if (shared == 0 || shared == upper.size() || shared == lower.size())
+        return false;
+    QQuickItem *a = upper[shared];
+    QQuickItem *b = lower[shared];
+    if (a->z() != b->z())
+        return a->z() > b->z();
+    const QList<QQuickItem *> siblings = upper[shared - 1]->childItems();
+    return siblings.indexOf(a) > siblings.indexOf(b);
+}
+
 class FeedbackHostsTest : public ::testing::Test
 {
 protected:
@@ -93,6 +118,32 @@ TEST_F(FeedbackHostsTest, TheRootWindowMountsBothHostsAndDrawsWhatTheyHold)
     EXPECT_FALSE(visible("noConnectionDialog"));
     EXPECT_TRUE(visible("errorDialog"));
     EXPECT_EQ(find("snackbarText")->property("text").toString(), QStringLiteral("تمت استعادة الاتصال بالإنترنت."));
+}
+
+TEST_F(FeedbackHostsTest, ANoticeRaisedWhileADialogIsOpenShowsAboveTheDialogAndItsDim)
+{
+    DialogService::showErrorDialog(QStringLiteral("error"), QStringLiteral("message"));
+    test::processEvents(50);
+    ASSERT_TRUE(visible("errorDialog"));
+    SnackbarService::error(QStringLiteral("error"), QStringLiteral("raised under the dialog"));
+    test::processEvents(50);
+    ASSERT_TRUE(visible("snackbar"));
+
+    auto *notice = qobject_cast<QQuickItem *>(find("snackbar"));
+    ASSERT_NE(notice, nullptr);
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *child : app->window()->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            overlay = child;
+    ASSERT_NE(overlay, nullptr);
+    int covering = 0;
+    for (QQuickItem *popup : overlay->childItems()) {
+        if (!popup->isVisible())
+            continue;
+        ++covering;
+        EXPECT_TRUE(drawnAbove(notice, popup)) << popup->metaObject()->className();
+    }
+    EXPECT_GE(covering, 2) << "the dialog and its dim";
 }
 
 TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)

@@ -43,7 +43,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: Tr.t("auto_calculator")
+                text: Tr.t("fee_tax_calculator_title")
                 font.pixelSize: 20
                 font.bold: true
             }

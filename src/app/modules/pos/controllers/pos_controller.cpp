@@ -142,6 +142,11 @@ void PosController::updateCashRegisterStatus(const std::optional<PosCashRegister
 {
     setCashRegister(record);
     setRegisterOpen(record && record->isOpen);
+    // A register opened after start-up (the gate's opening, or one found open by the register
+    // screens) needs the locations the start-up check loads only for an open register; while
+    // this context's own check runs, that check loads them.
+    if (m_isCashRegisterOpen && m_locations.isEmpty() && !m_isLoadingLocations && m_statusRequest != StatusRequest::loading)
+        loadLocations();
 }
 
 QCoro::Task<void> PosController::checkCashRegisterStatus()

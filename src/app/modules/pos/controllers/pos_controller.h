@@ -84,7 +84,8 @@ public:
     // locations, catalogue, customers and discount rules then load on their own.
     QCoro::Task<void> checkCashRegisterStatus();
     QCoro::Task<void> refreshCashRegisterStatus() { return checkCashRegisterStatus(); }
-    // Takes the register record the register screens obtained (none: closed).
+    // Takes the register record the register screens obtained (none: closed); a register found
+    // open with no locations loaded loads them.
     void updateCashRegisterStatus(const std::optional<PosCashRegisterModel> &record);
     QCoro::Task<void> loadLocations();
     Q_INVOKABLE void changeLocation(qint64 id);

@@ -1,6 +1,7 @@
 #include "app/modules/pos/controllers/pos_receipt_view_state.h"
 
 #include "app/core/config/app_settings.h"
+#include "app/core/functions/number_format.h"
 #include "app/core/functions/server_url.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
@@ -157,7 +158,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     // Particulars.
     QVariantList particulars;
     particulars << row(QStringLiteral("invoice_no"), sale.invoiceNo.isEmpty() ? QStringLiteral("#") : sale.invoiceNo)
-                << row(QStringLiteral("date"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm AP")))
+                << row(QStringLiteral("date"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
                 << row(QStringLiteral("status"), sale.status, true) << row(QStringLiteral("payment_status"), sale.paymentStatus, true);
     const QString cashier = sale.createdBy ? sale.createdBy->name : sale.serviceStaff ? sale.serviceStaff->fullName : QString();
     if (!cashier.isEmpty())
@@ -193,6 +194,15 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
                          {QStringLiteral("total"), money(line.lineTotal)}};
         if (line.product.sku)
             item[QStringLiteral("sku")] = *line.product.sku;
+        // The add-ons sold with the line, each under it with its own amount, so the lines add
+        // up to the subtotal.
+        QVariantList addOns;
+        for (const PosSaleLineModifierModel &addOn : line.modifiers)
+            addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
+                                  {QStringLiteral("qty"), quantityText(addOn.quantity)},
+                                  {QStringLiteral("price"), money(addOn.unitPriceIncTax)},
+                                  {QStringLiteral("total"), money(addOn.lineTotal)}};
+        item[QStringLiteral("addOns")] = addOns;
         lines << item;
         quantitySum += line.quantity;
     }
@@ -201,7 +211,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     // Totals.
     out[QStringLiteral("subTotal")] = money(sale.totalBeforeTax);
     if (const double discount = sale.discountTaken(); discount > 0)
-        out[QStringLiteral("discount")] = QStringLiteral("-") + money(discount);
+        out[QStringLiteral("discount")] = numbers::withSign(QStringLiteral("-"), money(discount));
     if (sale.taxAmount > 0)
         out[QStringLiteral("tax")] = money(sale.taxAmount);
     out[QStringLiteral("total")] = money(sale.finalTotal);
@@ -212,7 +222,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     for (const PosPaymentModel &payment : sale.paymentLines) {
         payments << QVariantMap{{QStringLiteral("label"), payment.isReturn ? QStringLiteral("return") : payment.method},
                                 {QStringLiteral("suffix"), payment.isReturn ? QStringLiteral(" (") + payment.method + QLatin1Char(')') : QString()},
-                                {QStringLiteral("amount"), (payment.isReturn ? QStringLiteral("-") : QString()) + money(payment.amount)},
+                                {QStringLiteral("amount"), payment.isReturn ? numbers::withSign(QStringLiteral("-"), money(payment.amount)) : money(payment.amount)},
                                 {QStringLiteral("isReturn"), payment.isReturn}};
     }
     out[QStringLiteral("payments")] = payments;

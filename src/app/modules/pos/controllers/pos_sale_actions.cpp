@@ -162,14 +162,24 @@ QVariantMap PosSaleActions::selectedSaleView() const
         return {};
     const PosSaleModel &sale = *m_sales->selectedSale();
     QVariantList lines;
-    for (const PosSaleLineModel &line : sale.sellLines)
+    for (const PosSaleLineModel &line : sale.sellLines) {
+        // The add-ons sold with the line, each under it with its own amount, so the lines add
+        // up to the subtotal.
+        QVariantList addOns;
+        for (const PosSaleLineModifierModel &addOn : line.modifiers)
+            addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
+                                  {QStringLiteral("quantityText"), numbers::quantity(addOn.quantity)},
+                                  {QStringLiteral("unitPrice"), addOn.unitPriceIncTax},
+                                  {QStringLiteral("lineTotal"), addOn.lineTotal}};
         lines << QVariantMap{{QStringLiteral("name"), line.product.name},
                              // "DUMMY" is the one variation of a product without variations: no name to show.
                              {QStringLiteral("variation"),
                               line.variation && line.variation->name != QLatin1String("DUMMY") ? line.variation->name : QString()},
                              {QStringLiteral("quantityText"), numbers::quantity(line.quantity)},
                              {QStringLiteral("unitPrice"), line.unitPriceIncTax},
-                             {QStringLiteral("lineTotal"), line.lineTotal}};
+                             {QStringLiteral("lineTotal"), line.lineTotal},
+                             {QStringLiteral("addOns"), addOns}};
+    }
     return {{QStringLiteral("id"), sale.id},
             {QStringLiteral("invoiceNo"), sale.invoiceNo},
             {QStringLiteral("dateText"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},

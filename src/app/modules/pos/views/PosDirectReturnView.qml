@@ -254,11 +254,11 @@ Page {
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
-                        Label { Layout.preferredWidth: 3 * page.share; text: "منتج"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.preferredWidth: 2 * page.share; text: "الكمية الأصلية"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.preferredWidth: 2 * page.share; text: "كمية المرتجع"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.preferredWidth: 2 * page.share; text: "سعر الوحدة"; color: AppTheme.current.onPrimary; font.bold: true }
-                        Label { Layout.preferredWidth: 2 * page.share; text: "المجموع"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 3 * page.share; horizontalAlignment: Text.AlignLeft; text: "منتج"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: "الكمية الأصلية"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: "كمية المرتجع"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: "سعر الوحدة"; color: AppTheme.current.onPrimary; font.bold: true }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: "المجموع"; color: AppTheme.current.onPrimary; font.bold: true }
                         Item { implicitWidth: 48 }
                     }
                 }
@@ -280,9 +280,13 @@ Page {
                         required property real maxQuantity
                         required property bool isFreeLine
                         Layout.fillWidth: true
+                        // Under the headings, which sit 8 in from the band's sides.
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 8
                         Label { Layout.preferredWidth: 3 * page.share; horizontalAlignment: Text.AlignLeft; text: line.productName; elide: Text.ElideRight }
                         Label {
                             Layout.preferredWidth: 2 * page.share
+                            horizontalAlignment: Text.AlignLeft
                             text: page.quantityText(line.isFreeLine ? 0 : line.maxQuantity + line.quantity)
                         }
                         RowLayout {
@@ -301,8 +305,8 @@ Page {
                                 onClicked: page.controller.updateDirectReturnQuantityByIndex(line.index, line.quantity + 1)
                             }
                         }
-                        Label { Layout.preferredWidth: 2 * page.share; text: NumberFormat.fixed2(line.unitPriceIncTax) }
-                        Label { Layout.preferredWidth: 2 * page.share; text: NumberFormat.fixed2(line.quantity * line.unitPriceIncTax) }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: NumberFormat.fixed2(line.unitPriceIncTax) }
+                        Label { Layout.preferredWidth: 2 * page.share; horizontalAlignment: Text.AlignLeft; text: NumberFormat.fixed2(line.quantity * line.unitPriceIncTax) }
                         IconButton {
                             implicitWidth: 48
                             iconName: "delete"
@@ -400,19 +404,24 @@ Page {
         ColumnLayout {
             anchors.fill: parent
             spacing: 4
+            // The totals are Arabic texts: on the right, where they start, in either language
+            // (the mirrored page would otherwise move them to the left).
             Label {
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "إجمالي خصم المرتجع: " + NumberFormat.fixed2(page.totals.discount) + " (-)"
             }
             Label {
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "إجمالي ضريبة المرتجع: " + NumberFormat.fixed2(page.totals.tax) + " (+)"
             }
             Label {
                 objectName: "refundTotal"
                 Layout.fillWidth: true
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignRight
                 text: "المبلغ المرتجع للعميل: " + NumberFormat.fixed2(page.totals.refund)
                 font.bold: true

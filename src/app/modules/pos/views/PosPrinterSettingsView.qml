@@ -233,6 +233,7 @@ Page {
                         AppIcon { name: "local_offer"; color: AppTheme.current.hintColor }
                         ColumnLayout {
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 1
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
@@ -243,8 +244,11 @@ Page {
                             }
                             Label { text: "ID: " + brandRow.modelData.id; font.pixelSize: 12; color: AppTheme.current.hintColor }
                         }
+                        // As wide as the role rows' drop-downs: the chosen printer's whole name shows.
                         ChoiceBox {
-                            Layout.preferredWidth: 160
+                            objectName: "brandPrinterChoice"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 2
                             hint: Tr.t("select_printer")
                             model: page.printerLabels(Tr.t("no_printer_default"))
                             chosen: brandRow.linked === "" ? -1 : page.printerRow(brandRow.linked)

@@ -121,6 +121,8 @@ Page {
         property string total
         property bool bold: false
         property bool totalBold: false
+        // An add-on sold with the line above: its name set in under the line's, in the hint colour.
+        property bool addOn: false
         Layout.fillWidth: true
         spacing: 6
         ColumnLayout {
@@ -130,9 +132,11 @@ Page {
             spacing: 2
             Label {
                 Layout.fillWidth: true
+                Layout.leftMargin: lineRow.addOn ? 12 : 0
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
                 text: lineRow.item
+                color: lineRow.addOn ? AppTheme.current.hintColor : AppTheme.current.bodyTextColor
                 font.pixelSize: 12
                 font.bold: lineRow.bold
             }
@@ -348,15 +352,32 @@ Page {
                             }
                             Repeater {
                                 model: page.receipt.lines ?? []
-                                delegate: LineRow {
+                                delegate: ColumnLayout {
+                                    id: soldLine
                                     required property var modelData
-                                    item: modelData.name
-                                    sku: modelData.sku !== undefined ? "SKU: " + modelData.sku : ""
-                                    qty: modelData.qty
-                                    unit: modelData.unit
-                                    price: modelData.price
-                                    total: modelData.total
-                                    totalBold: true
+                                    Layout.fillWidth: true
+                                    spacing: 4
+                                    LineRow {
+                                        item: soldLine.modelData.name
+                                        sku: soldLine.modelData.sku !== undefined ? "SKU: " + soldLine.modelData.sku : ""
+                                        qty: soldLine.modelData.qty
+                                        unit: soldLine.modelData.unit
+                                        price: soldLine.modelData.price
+                                        total: soldLine.modelData.total
+                                        totalBold: true
+                                    }
+                                    Repeater {
+                                        model: soldLine.modelData.addOns ?? []
+                                        delegate: LineRow {
+                                            required property var modelData
+                                            objectName: "receiptAddOn"
+                                            addOn: true
+                                            item: modelData.name
+                                            qty: modelData.qty
+                                            price: modelData.price
+                                            total: modelData.total
+                                        }
+                                    }
                                 }
                             }
                         }

@@ -153,7 +153,7 @@ Page {
         Layout.fillWidth: true
         Label { Layout.fillWidth: true; text: total.label; font.bold: total.strong; font.pixelSize: total.strong ? 18 : 14 }
         Label {
-            text: NumberFormat.fixed2(total.amount)
+            text: NumberFormat.signed2(total.amount)
             font.bold: total.strong
             font.pixelSize: total.strong ? 18 : 14
             color: total.strong ? AppTheme.current.primaryColor : AppTheme.current.bodyTextColor
@@ -227,26 +227,58 @@ Page {
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                         Repeater {
                             model: page.sale.lines ?? []
-                            delegate: RowLayout {
+                            delegate: ColumnLayout {
                                 id: line
                                 required property var modelData
                                 Layout.fillWidth: true
-                                ColumnLayout {
+                                spacing: 4
+                                RowLayout {
                                     Layout.fillWidth: true
-                                    spacing: 0
-                                    Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: line.modelData.name; font.bold: true; elide: Text.ElideRight }
-                                    Label {
-                                        visible: line.modelData.variation !== ""
-                                        text: line.modelData.variation
-                                        font.pixelSize: 12
-                                        color: AppTheme.current.hintColor
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 0
+                                        Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: line.modelData.name; font.bold: true; elide: Text.ElideRight }
+                                        Label {
+                                            visible: line.modelData.variation !== ""
+                                            text: line.modelData.variation
+                                            font.pixelSize: 12
+                                            color: AppTheme.current.hintColor
+                                        }
+                                        Label {
+                                            text: line.modelData.quantityText + " x " + NumberFormat.fixed2(line.modelData.unitPrice)
+                                            color: AppTheme.current.hintColor
+                                        }
                                     }
-                                    Label {
-                                        text: line.modelData.quantityText + " x " + NumberFormat.fixed2(line.modelData.unitPrice)
-                                        color: AppTheme.current.hintColor
+                                    Label { text: NumberFormat.fixed2(line.modelData.lineTotal); font.bold: true }
+                                }
+                                // The add-ons sold with the line, each with its own amount.
+                                Repeater {
+                                    model: line.modelData.addOns ?? []
+                                    delegate: RowLayout {
+                                        id: addOn
+                                        required property var modelData
+                                        objectName: "saleAddOn"
+                                        Layout.fillWidth: true
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            Layout.leftMargin: 16
+                                            spacing: 0
+                                            Label {
+                                                Layout.fillWidth: true
+                                                horizontalAlignment: Text.AlignLeft
+                                                text: addOn.modelData.name
+                                                color: AppTheme.current.hintColor
+                                                elide: Text.ElideRight
+                                            }
+                                            Label {
+                                                text: addOn.modelData.quantityText + " x " + NumberFormat.fixed2(addOn.modelData.unitPrice)
+                                                font.pixelSize: 12
+                                                color: AppTheme.current.hintColor
+                                            }
+                                        }
+                                        Label { text: NumberFormat.fixed2(addOn.modelData.lineTotal); color: AppTheme.current.hintColor }
                                     }
                                 }
-                                Label { text: NumberFormat.fixed2(line.modelData.lineTotal); font.bold: true }
                             }
                         }
                     }

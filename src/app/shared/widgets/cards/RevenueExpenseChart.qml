@@ -31,6 +31,11 @@ Rectangle {
         frame.valueAxis = axis
     }
 
+    // The chart is not drawn mirrored right to left (it would not mirror its columns anyway):
+    // the value axis labels stay on the left, in the room the chart leaves them.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
     implicitHeight: 240
     radius: 12
     color: AppTheme.current.pageBackground

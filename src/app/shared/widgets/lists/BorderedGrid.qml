@@ -7,7 +7,8 @@ import Qalvorin
 // A table that scrolls both ways under a heading row that follows it sideways, with a thin
 // border around and between all cells. The caller gives the model, the columns' widths and
 // headings, and the cell delegate, a GridCell given the grid's `mirrored`.
-// Right to left the table is drawn mirrored, so column 0 is on the right.
+// Right to left the table is drawn mirrored, so column 0 is on the right. Column 0 (what a
+// row is about) stays in place at the start side while the other columns scroll sideways.
 Item {
     id: grid
     property alias model: table.model
@@ -34,10 +35,50 @@ Item {
         z: 2
     }
 
+    // Column 0's heading and cells, beside the scrolling columns; its rows follow the table's.
+    GridCell {
+        id: pinnedHeading
+        objectName: "gridPinnedHeading"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        width: grid.widthOf(0)
+        height: grid.headingHeight
+        z: 1
+        color: AppTheme.current.inputFill
+        Label {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            text: grid.headings[0] ?? ""
+            font.bold: true
+            elide: Text.ElideRight
+        }
+    }
+    TableView {
+        id: pinned
+        objectName: "gridPinnedColumn"
+        anchors.left: parent.left
+        anchors.top: pinnedHeading.bottom
+        anchors.bottom: parent.bottom
+        width: grid.widthOf(0)
+        z: 1
+        clip: true
+        model: table.model
+        delegate: table.delegate
+        syncView: table
+        syncDirection: Qt.Vertical
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        columnWidthProvider: column => column === 0 ? grid.widthOf(0) : 0
+        transform: Scale { origin.x: pinned.width / 2; xScale: grid.mirrored ? -1 : 1 }
+    }
+
     HorizontalHeaderView {
         id: heading
         objectName: "gridHeading"
-        anchors.left: parent.left
+        anchors.left: pinned.right
         anchors.right: parent.right
         anchors.top: parent.top
         syncView: table
@@ -67,13 +108,14 @@ Item {
     TableView {
         id: table
         objectName: "gridTable"
-        anchors.left: parent.left
+        anchors.left: pinned.right
         anchors.right: parent.right
         anchors.top: heading.bottom
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        columnWidthProvider: column => grid.widthOf(column)
+        // Column 0 is drawn by the pinned column.
+        columnWidthProvider: column => column === 0 ? 0 : grid.widthOf(column)
         rowHeightProvider: () => grid.rowHeight
         transform: Scale { origin.x: table.width / 2; xScale: grid.mirrored ? -1 : 1 }
         ScrollBar.horizontal: ScrollBar { }

@@ -5,6 +5,7 @@
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 #include <QUrlQuery>
 
@@ -47,6 +48,16 @@ protected:
         }
         return nullptr;
     }
+    // Whether a cell reading `text` shows inside the grid (not scrolled out of it).
+    bool shownInGrid(const QString &text) const
+    {
+        QQuickItem *grid = item(QStringLiteral("budgetGrid"));
+        const QRectF shown(QPointF(), grid->size());
+        return test::visibleItemWhere(grid, [&](QQuickItem *found) {
+                   return found->property("text").toString() == text
+                          && shown.contains(found->mapRectToItem(grid, QRectF(QPointF(), found->size())).center());
+               }) != nullptr;
+    }
     // Scrolls to the far corner (true) or back to the first cell (false).
     void scroll(bool toEnd)
     {
@@ -71,6 +82,7 @@ TEST_P(BudgetViewsTest, ACellKeepsItsTextAfterScrollingAwayAndBack)
     typeInto(input(0, 1), QStringLiteral("1234.5"));
     scroll(true);
     EXPECT_EQ(input(0, 1), nullptr) << "the first cell is still on screen; the test scrolls too little";
+    EXPECT_TRUE(shownInGrid(QStringLiteral("Account 40"))) << "the last row's account name scrolled away with the months";
     shoot(QStringLiteral("budget-scrolled"));
     scroll(false);
     ASSERT_NE(input(0, 1), nullptr);

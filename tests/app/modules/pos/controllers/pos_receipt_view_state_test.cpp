@@ -54,6 +54,9 @@ TEST(PosReceiptViewState, ParticularsCustomerAndNotes)
     const QVariantMap noInvoice = PosReceiptViewState::build(sale({{"invoice_no", ""}}), {});
     EXPECT_EQ(noInvoice.value(QStringLiteral("particulars")).toList().first().toMap().value(QStringLiteral("value")), QStringLiteral("#"));
     EXPECT_EQ(noInvoice.value(QStringLiteral("businessName")), QStringLiteral("متجر"));
+    // One clock form: the 24-hour time, without a 12-hour mark after it.
+    EXPECT_EQ(noInvoice.value(QStringLiteral("particulars")).toList().at(1).toMap().value(QStringLiteral("value")),
+              QStringLiteral("2026-03-05 18:40"));
 }
 
 TEST(PosReceiptViewState, LinesTotalsAndPayments)
@@ -76,10 +79,10 @@ TEST(PosReceiptViewState, LinesTotalsAndPayments)
     ASSERT_EQ(payments.size(), 2);
     EXPECT_EQ(payments[1].toMap().value(QStringLiteral("label")), QStringLiteral("return"));
     EXPECT_EQ(payments[1].toMap().value(QStringLiteral("suffix")), QStringLiteral(" (cash)"));
-    EXPECT_EQ(payments[1].toMap().value(QStringLiteral("amount")), QStringLiteral("-5.00"));
+    EXPECT_EQ(payments[1].toMap().value(QStringLiteral("amount")), QStringLiteral("\u2066-5.00\u2069"));  // the sign kept with it right to left
 
     const QVariantMap discounted = PosReceiptViewState::build(sale({{"discount_amount", 3}, {"tax_amount", 0}, {"final_total", 55}}), {});
-    EXPECT_EQ(discounted.value(QStringLiteral("discount")), QStringLiteral("-3.00"));
+    EXPECT_EQ(discounted.value(QStringLiteral("discount")), QStringLiteral("\u2066-3.00\u2069"));
     EXPECT_FALSE(discounted.contains(QStringLiteral("tax")));
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/pos/controllers/parts/pos_visible_sales.h"
 #include "app/modules/pos/controllers/pos_sale_actions.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/controllers/pos_receipt_view_state.h"
 #include "app/modules/pos/controllers/pos_sale_payment_form.h"
 #include "support/pos_fixture.h"
 
@@ -151,6 +152,37 @@ TEST_F(PosSalesListTest, ChipsToggleOneFilterEachAndReload)
     const auto sent = requestsTo("GET", "/sales");
     const QStringList lastTwo{sent.at(sent.size() - 2).query, sent.last().query};
     EXPECT_TRUE(lastTwo.contains("page=1&location_id=1&per_page=20")) << lastTwo.join(" | ").toStdString();
+}
+
+// A line of 10 sold with an add-on of 15: the sale details and the on-screen receipt show the
+// add-on under its line, so what they list adds up to the subtotal of 25.
+TEST_F(PosSalesListTest, SaleDetailsAndTheReceiptShowEachAddOnUnderItsLine)
+{
+    answer("GET", "/sales/8",
+           envelope({{"id", 8}, {"invoice_no", "INV-0108"}, {"status", "final"}, {"final_total", 26}, {"total_before_tax", 25},
+                     {"sell_lines",
+                      {{{"product", {{"name", "Burger"}}}, {"quantity", 1}, {"unit_price_inc_tax", 10}, {"line_total", 10},
+                        {"modifiers", {{{"name", "Cheese"}, {"quantity", 1}, {"unit_price_inc_tax", 15}, {"line_total", 15}}}}}}}}));
+    test::run(sales.loadSaleDetails(8));
+    ASSERT_TRUE(sales.selectedSale());
+
+    const QVariantList details = actions.selectedSaleView().value("lines").toList();
+    ASSERT_EQ(details.size(), 1);
+    const QVariantList detailAddOns = details[0].toMap().value("addOns").toList();
+    ASSERT_EQ(detailAddOns.size(), 1);
+    EXPECT_EQ(detailAddOns[0].toMap().value("name"), "Cheese");
+    EXPECT_DOUBLE_EQ(details[0].toMap().value("lineTotal").toDouble() + detailAddOns[0].toMap().value("lineTotal").toDouble(),
+                     actions.selectedSaleView().value("subtotal").toDouble());
+
+    const QVariantMap receipt = PosReceiptViewState::build(*sales.selectedSale(), {});
+    const QVariantList lines = receipt.value("lines").toList();
+    ASSERT_EQ(lines.size(), 1);
+    const QVariantList receiptAddOns = lines[0].toMap().value("addOns").toList();
+    ASSERT_EQ(receiptAddOns.size(), 1);
+    EXPECT_EQ(receiptAddOns[0].toMap().value("name"), "Cheese");
+    EXPECT_EQ(receiptAddOns[0].toMap().value("total"), "15.00");
+    EXPECT_DOUBLE_EQ(lines[0].toMap().value("total").toDouble() + receiptAddOns[0].toMap().value("total").toDouble(),
+                     receipt.value("subTotal").toDouble());
 }
 
 class PosSalePaymentTest : public PosSalesListTest

@@ -37,7 +37,8 @@ const kit::Json kSale = {
     {"created_by", {{"id", 1}, {"name", "Omar"}}},
     {"invoice_note", "بدون بصل"},
     {"sell_lines",
-     {{{"product", {{"name", "قهوة عربية"}, {"sku", "C-1"}, {"unit", "كوب"}}}, {"quantity", 2}, {"unit_price_inc_tax", 11.5}, {"line_total", 23}},
+     {{{"product", {{"name", "قهوة عربية"}, {"sku", "C-1"}, {"unit", "كوب"}}}, {"quantity", 2}, {"unit_price_inc_tax", 11.5}, {"line_total", 23},
+       {"modifiers", {{{"name", "هيل"}, {"quantity", 2}, {"unit_price_inc_tax", 1}, {"line_total", 2}}}}},
       {{"product", {{"name", "Chocolate cake"}}}, {"variation", {{"name", "Large"}}}, {"quantity", 2.5}, {"unit_price_inc_tax", 15}, {"line_total", 37.5}}}},
     {"payment_lines", {{{"amount", 60.5}, {"method", "cash"}}, {{"amount", 5}, {"method", "card"}, {"is_return", 1}}}},
 };
@@ -136,6 +137,7 @@ TEST_P(ReceiptViewsTest, TheOnScreenReceipt)
     test::processEvents(300);
     EXPECT_TRUE(item(QStringLiteral("receiptQr")));
     EXPECT_TRUE(item(QStringLiteral("grandTotal")));
+    EXPECT_TRUE(item(QStringLiteral("receiptAddOn"))) << "the coffee's add-on is not under its line";
     shoot(QStringLiteral("receipt_on_screen"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

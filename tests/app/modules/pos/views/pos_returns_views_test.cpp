@@ -32,7 +32,8 @@ kit::Json saleJson(qint64 id, const char *status, const char *payment)
             {"discount_amount", 0},
             {"contact", {{"id", 2}, {"name", "سارة"}, {"mobile", "0550001"}}},
             {"sell_lines",
-             {{{"product", {{"name", "شاي أخضر"}}}, {"variation", {{"name", "كبير"}}}, {"quantity", 2}, {"unit_price_inc_tax", 115}, {"line_total", 230}},
+             {{{"product", {{"name", "شاي أخضر"}}}, {"variation", {{"name", "كبير"}}}, {"quantity", 2}, {"unit_price_inc_tax", 115}, {"line_total", 230},
+               {"modifiers", {{{"name", "نعناع"}, {"quantity", 2}, {"unit_price_inc_tax", 5}, {"line_total", 10}}}}},
               // The one variation of a product without variations is named "DUMMY": no name to show.
               {{"product", {{"name", "كعك"}}}, {"variation", {{"name", "DUMMY"}}}, {"quantity", 1}, {"unit_price_inc_tax", 0}, {"line_total", 0}}}},
             {"payment_lines", {{{"amount", 100}, {"is_return", 0}}}}};
@@ -140,6 +141,7 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     EXPECT_TRUE(item(QStringLiteral("returnsButton")));
     EXPECT_FALSE(item(QStringLiteral("deleteButton")));
     EXPECT_FALSE(item(QStringLiteral("taxRow")) == nullptr) << "a tax above 0";
+    EXPECT_TRUE(item(QStringLiteral("saleAddOn"))) << "the tea's add-on is not under its line";
     shot(QStringLiteral("sale_details"));
 
     auto *returns = kit::Container::instance().find<PosReturnController>();

@@ -7,7 +7,12 @@
 #include "kit/router.h"
 #include "support/screen_fixture.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +101,34 @@ TEST_P(ReportViewsTest, EveryReportShowsWithoutWarnings)
     test::processEvents(50);
     EXPECT_EQ(reports()->ledgerView(), before);
     EXPECT_EQ(before.first().toMap().value("date").toString(), QStringLiteral("2025-03-01"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The export button's tooltip is no dialog: the first Esc after it shows goes back.
+TEST_P(ReportViewsTest, EscGoesBackAtOnceWhileTheExportTooltipShows)
+{
+    start(GetParam());
+    show("trial_balance", "TrialBalanceView");
+    QQuickItem *exportButton = item(QStringLiteral("exportButton"));
+    ASSERT_TRUE(exportButton);
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *child : app->window()->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            overlay = child;
+    ASSERT_TRUE(overlay);
+    const auto tooltipShown = [overlay] {
+        const QList<QQuickItem *> popups = overlay->childItems();
+        return std::any_of(popups.cbegin(), popups.cend(), [](QQuickItem *popup) { return popup->isVisible(); });
+    };
+    // The button's tooltip shows (as the pointer resting on it shows it).
+    QQmlExpression showTip(qmlContext(exportButton), exportButton, QStringLiteral("ToolTip.show(ToolTip.text)"));
+    showTip.evaluate();
+    ASSERT_FALSE(showTip.hasError()) << showTip.error().toString().toStdString();
+    ASSERT_TRUE(test::waitUntil(tooltipShown)) << "no tooltip over the export button";
+
+    QTest::keyClick(app->window(), Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([this] { return item(QStringLiteral("TrialBalanceView")) == nullptr; })) << "the first Esc was swallowed";
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/reports"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -101,7 +101,7 @@ Dialog {
                                         font.weight: option.ticked ? Font.Bold : Font.Medium
                                     }
                                     Label {
-                                        text: "+ " + Number(option.modelData.sellPrice).toFixed(2)
+                                        text: NumberFormat.withSign("+ ", Number(option.modelData.sellPrice).toFixed(2))
                                         color: AppTheme.current.hintColor
                                     }
                                 }

@@ -299,7 +299,7 @@ Pane {
                         Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                     }
                     TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.subtotal) }
-                    TotalRow { label: Tr.t("discount"); value: "-" + cart.sale.formatAmount(cart.sale.invoiceDiscountAmount); tone: AppTheme.current.accentRed }
+                    TotalRow { label: Tr.t("discount"); value: NumberFormat.withSign("-", cart.sale.formatAmount(cart.sale.invoiceDiscountAmount)); tone: AppTheme.current.accentRed }
                     TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                     TotalRow {

@@ -29,6 +29,8 @@ Dialog {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: dialog.form ? dialog.form.amountText : ""
             onTextEdited: if (dialog.form) dialog.form.amountText = text
+            // Enter opens the register, as the open button does.
+            onAccepted: if (dialog.form) dialog.form.submit()
             focus: true
         }
     }
