@@ -191,7 +191,7 @@ QVariantMap PosSaleActions::selectedSaleView() const
             {QStringLiteral("waiterName"), sale.serviceStaff ? sale.serviceStaff->fullName : QString()},
             {QStringLiteral("lines"), lines},
             {QStringLiteral("subtotal"), sale.totalBeforeTax},
-            {QStringLiteral("discount"), sale.discountAmount},
+            {QStringLiteral("discount"), sale.discountTaken()},
             {QStringLiteral("tax"), sale.taxAmount},
             {QStringLiteral("total"), sale.finalTotal}};
 }

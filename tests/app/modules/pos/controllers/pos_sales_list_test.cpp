@@ -185,6 +185,19 @@ TEST_F(PosSalesListTest, SaleDetailsAndTheReceiptShowEachAddOnUnderItsLine)
                      receipt.value("subTotal").toDouble());
 }
 
+// The sale details show the discount the invoice took: for a percentage discount that is its
+// share of the lines, not the percentage as the server sent it.
+TEST_F(PosSalesListTest, SaleDetailsShowTheDiscountTakenNotThePercentage)
+{
+    answer("GET", "/sales/9",
+           envelope({{"id", 9}, {"invoice_no", "INV-0109"}, {"status", "final"}, {"final_total", 32.67}, {"discount_type", "percentage"},
+                     {"discount_amount", 10},
+                     {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 36.3}}}}}));
+    test::run(sales.loadSaleDetails(9));
+    ASSERT_TRUE(sales.selectedSale());
+    EXPECT_NEAR(actions.selectedSaleView().value("discount").toDouble(), 3.63, 1e-9);
+}
+
 class PosSalePaymentTest : public PosSalesListTest
 {
 protected:
