@@ -40,7 +40,10 @@ protected:
     {
         // A connection of its own, closed after the answer: never one that a kept-alive
         // exchange left open and the server may be closing while this request goes out.
+        // HTTP/1.1, where that close is a header the connection obeys (HTTP/2 shares one
+        // connection among requests and has no such header).
         QNetworkRequest own(request);
+        own.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         own.setRawHeader("Connection", "close");
         auto *body = new SingleSendBody(outgoingData, nullptr);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, own, body);
