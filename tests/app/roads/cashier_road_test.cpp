@@ -148,7 +148,10 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
         EXPECT_NE(target, nullptr) << field.toStdString();
         if (!target)
             return target;
-        // A double click selects what the field holds; the typing replaces it.
+        // A click gives the field the keyboard, a double click selects the word under it (the
+        // whole of "1"; "0" of "0.00"), and the typing replaces that.
+        click(target);
+        EXPECT_TRUE(test::waitUntil([&] { return target->hasActiveFocus(); }, kWaitMs)) << field.toStdString();
         const QPoint middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, middle);
         type(text);
@@ -166,7 +169,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
         << discount->property("text").toString().toStdString();
     EXPECT_EQ(sale()->cartLines().at(0)->lineDiscountAmount(), 0);
     ASSERT_NE(quantity, nullptr);
-    EXPECT_EQ(quantity->property("text").toString(), QString::fromUtf8("٣"));
+    EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
 
     // The customer hands over fifty, typed as an Arabic keyboard types it.
     QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromUtf8("٥٠"));
