@@ -429,7 +429,8 @@ bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QStr
 {
     if (!m_sale)
         return false;
-    const std::optional<double> value = pos::typedAmount(amountText);
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = amountText.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(amountText);
     if (!value) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_discount_amount"));
         return false;

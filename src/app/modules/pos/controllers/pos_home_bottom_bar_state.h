@@ -153,9 +153,9 @@ public:
     // The invoice-discount dialog: its starting text ("12.5", "10.0", empty without one) and
     // its two actions.
     Q_INVOKABLE QString discountInputText() const;
-    // False (with a warning, the dialog stays open and the discount is unchanged) for text
-    // the one reader cannot read, blank text included, for a value below 0, and for a
-    // percentage above 100 or an amount above the total before this discount.
+    // Blank text is no discount. False (with a warning, the dialog stays open and the
+    // discount is unchanged) for text the one reader cannot read, for a value below 0, and
+    // for a percentage above 100 or an amount above the total before this discount.
     Q_INVOKABLE bool applyInvoiceDiscount(const QString &type, const QString &amountText);
     Q_INVOKABLE void removeInvoiceDiscount();
 

@@ -793,7 +793,8 @@ bool PosSaleController::submitQuantityDialog(int index, const QString &text)
 
 bool PosSaleController::submitLineDiscountDialog(int index, const QString &text)
 {
-    const std::optional<double> value = pos::typedAmount(text);
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(text);
     if (!value || *value < 0) {
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;
