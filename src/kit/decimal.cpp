@@ -85,7 +85,9 @@ std::optional<Decimal> Decimal::fromText(const QString &input)
         }
         shift = 0;
     }
-    if (keep > 18 || shift > 18 || keep + shift > 18)
+    // Up to 18 digits accumulate without overflow; the scaling below checks the range (a
+    // nineteen-digit count of units such as 1e12 whole is within it).
+    if (keep > 18 || shift > 18 || keep + shift > 19)
         return std::nullopt;
     std::int64_t units = 0;
     for (int k = 0; k < keep; ++k)

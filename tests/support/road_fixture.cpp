@@ -119,8 +119,12 @@ bool RoadFixture::click(const QString &name, int timeoutMs)
 
 void RoadFixture::type(const QString &text)
 {
-    for (const QChar c : text)
-        QTest::keyClick(window(), c.toLatin1());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(window(), c.toLatin1());
+        else // Arabic-Indic digits and the like: a key of no Latin name that types the character
+            QTest::sendKeyEvent(QTest::Click, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void RoadFixture::key(int key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(window(), Qt::Key(key), modifiers); }

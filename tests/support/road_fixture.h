@@ -56,7 +56,8 @@ protected:
     // A left click in the middle of the item, as the mouse gives it (scrolled to first).
     void click(QQuickItem *target);
     bool click(const QString &name, int timeoutMs = kWaitMs);
-    // Each character as a key press and release on the window, as a keyboard or scanner types.
+    // Each character as a key press and release on the window, as a keyboard or scanner types
+    // (an Arabic keyboard's digits included).
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The warnings the engine reported and the QML error lines of the log, one a line.

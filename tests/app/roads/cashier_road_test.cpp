@@ -161,6 +161,54 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBeReadIsRefused)
+{
+    business.servePos(true, printer.port());
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheCashierScreen();
+    scan(QStringLiteral("6281000000028"), 1); // 2.50
+    const auto retype = [&](const QString &field, const QString &text) {
+        QQuickItem *target = waitForItem(field);
+        EXPECT_NE(target, nullptr) << field.toStdString();
+        if (!target)
+            return target;
+        // A click gives the field the keyboard, a double click selects the word under it (the
+        // whole of "1"; "0" of "0.00"), and the typing replaces that.
+        click(target);
+        EXPECT_TRUE(test::waitUntil([&] { return target->hasActiveFocus(); }, kWaitMs)) << field.toStdString();
+        const QPoint middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, middle);
+        type(text);
+        return target;
+    };
+
+    // Three waters, typed in Arabic-Indic digits in the line's quantity field.
+    QQuickItem *quantity = retype(QStringLiteral("quantityField"), QString::fromUtf8("٣"));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().at(0)->quantity() == 3; }, kWaitMs));
+
+    // A discount that cannot be read is refused, and its field shows the discount charged.
+    QQuickItem *discount = retype(QStringLiteral("discountField"), QStringLiteral("1,5"));
+    ASSERT_NE(discount, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return discount->property("text").toString() == QLatin1String("0.00"); }, kWaitMs))
+        << discount->property("text").toString().toStdString();
+    EXPECT_EQ(sale()->cartLines().at(0)->lineDiscountAmount(), 0);
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
+
+    // The customer hands over fifty, typed as an Arabic keyboard types it.
+    QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromUtf8("٥٠"));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(paid->property("text").toString(), QString::fromUtf8("٥٠"));
+
+    const kit::Json body = payWithF9(1);
+    ASSERT_TRUE(body.is_object());
+    EXPECT_EQ(body["products"][0]["quantity"], 3.0);
+    EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 7.5);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
 // The road from a closed register ends on the same cashier screen as the road from an open one.
 TEST_P(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCashierScreenFollows)
 {
@@ -173,7 +221,7 @@ TEST_P(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     QQuickItem *amount = waitForItem(QStringLiteral("openingAmountField"));
     ASSERT_NE(amount, nullptr);
     click(amount);
-    type(QStringLiteral("150"));
+    type(QString::fromUtf8("١٥٠")); // counted on an Arabic keyboard
     if (GetParam().byEnter)
         key(Qt::Key_Return);
     else

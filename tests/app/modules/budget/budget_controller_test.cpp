@@ -85,20 +85,23 @@ TEST_F(BudgetControllerTest, SaveRefusesUnreadableCellsAndNeedsTheServersYes)
     BudgetGridModel *grid = controller->grid();
     grid->setCell(1, 1, QStringLiteral("1,5"));
     grid->setCell(1, 2, QStringLiteral("abc"));
+    grid->setCell(1, 3, QStringLiteral("0x10"));
     EXPECT_TRUE(grid->data(grid->index(1, 1), BudgetGridModel::InvalidRole).toBool());
+    EXPECT_TRUE(grid->data(grid->index(1, 3), BudgetGridModel::InvalidRole).toBool());
     server.clearRequests();
     test::run(controller->saveBudgetAsync());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "please_enter_valid_amount"));
     EXPECT_EQ(server.requestCount(), 0);
 
     grid->setCell(1, 1, QString());     // cleared on purpose: saved as null
-    grid->setCell(1, 2, QStringLiteral(" 12 "));
+    grid->setCell(1, 2, QString::fromUtf8(" ١٢ "));
+    grid->setCell(1, 3, QStringLiteral("0"));
     grid->setCell(0, 3, QStringLiteral("99.99"));
     server.on("POST", kBudget, 422, R"({"success": false, "message": "closed year"})");
     test::run(controller->saveBudgetAsync());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "budget_save_failed"));
     EXPECT_EQ(controller->status(), StatusRequest::validationError);
-    EXPECT_EQ(cell(1, 2), QStringLiteral(" 12 "));
+    EXPECT_EQ(cell(1, 2), QString::fromUtf8(" ١٢ "));
     const kit::Json body = bodyJson(server.lastRequest());
     EXPECT_EQ(body["financial_year"], 2026);
     EXPECT_EQ(kit::jsonKeys(body["budget"]), (QStringList{"12", "13"}));

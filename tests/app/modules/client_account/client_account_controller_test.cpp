@@ -19,6 +19,7 @@ protected:
     ClientAccountControllerTest() { controller.onInit(); }
 
     test::AppEnvironment env;
+    test::NoticeCapture notices;
     ClientAccountController controller;
 };
 
@@ -40,9 +41,15 @@ TEST_F(ClientAccountControllerTest, StartsFromTheDemoEntriesAndFollowsTheBalance
     EXPECT_TRUE(controller.saveFromDialog(true, QStringLiteral("10"), QString()));
     EXPECT_EQ(controller.entries()[0].notes, QStringLiteral("دين جديد"));
 
-    for (const char *bad : {"0", "-5", "abc", ""})
-        EXPECT_FALSE(controller.saveFromDialog(true, QString::fromLatin1(bad), QString())) << bad;
-    EXPECT_EQ(controller.entries().size(), 6);
+    EXPECT_TRUE(controller.saveFromDialog(true, QString::fromUtf8("١٠٫٥"), QString())) << "Arabic-Indic digits";
+    EXPECT_EQ(controller.entries()[0].amount, 10.5);
+
+    for (const char *bad : {"0", "-5", "abc", "", "1,000.50", "0x10", "1_000", "1e999"}) {
+        notices.clear();
+        EXPECT_FALSE(controller.saveFromDialog(true, QString::fromUtf8(bad), QString())) << bad;
+        EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, "error", "please_enter_valid_amount")) << bad;
+    }
+    EXPECT_EQ(controller.entries().size(), 7);
 }
 
 TEST_F(ClientAccountControllerTest, APhotoIsKeptPrivatelyAndSavedToThePicturesFolderOnlyWhenCopied)

@@ -62,22 +62,27 @@ TEST_F(CurrencyConverterTest, OpensWithOneSaudiRiyalInYemeniRials)
     EXPECT_EQ(CurrencyConverterController::getCurrencySymbol(controller.toCurrency()), QStringLiteral("ر.ي"));
 }
 
-TEST_F(CurrencyConverterTest, TheAmountIsReadAsANumberOrZero)
+TEST_F(CurrencyConverterTest, TheAmountIsReadAsTypedOrRefusedOnTheField)
 {
     open();
+    // Text that cannot be read is refused on the field and leaves the amount as it was.
     const struct {
         const char *typed;
         const char *converted;
         const char *fieldText;
+        bool refused;
     } cases[] = {
-        {"12", "801.00", "12.0"}, {" 2.5 ", "166.88", "2.5"}, {"abc", "0.00", "0.0"}, {"", "0.00", "0.0"},
-        {"1e2", "6675.00", "100.0"}, {"nan", "0.00", "0.0"}, {"-1", "-66.75", "-1.0"}, {"12,5", "0.00", "0.0"},
+        {"12", "801.00", "12.0", false},     {" 2.5 ", "166.88", "2.5", false}, {"abc", "166.88", "2.5", true},
+        {"", "0.00", "0.0", false},          {"1e2", "6675.00", "100.0", false}, {"nan", "6675.00", "100.0", true},
+        {"-1", "-66.75", "-1.0", false},     {"12,5", "-66.75", "-1.0", true},   {"١٢", "801.00", "12.0", false},
+        {"۲٫۵", "166.88", "2.5", false},     {"0x10", "166.88", "2.5", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         controller.onAmountChanged(QString::fromUtf8(c.typed));
         EXPECT_EQ(controller.convertedAmountText(), c.converted);
         EXPECT_EQ(controller.amountText(), c.fieldText);
+        EXPECT_EQ(controller.amountError(), c.refused ? QStringLiteral("please_enter_valid_amount") : QString());
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(GoalScreensTest, EachDepositShowsTheEncouragementOfTheQuarterItEndsIn)
 TEST_F(GoalScreensTest, ADepositThatIsNoPositiveNumberSendsNothing)
 {
     auto detail = open(goals.goals().first());
-    for (const char *typed : {"0", "-5", "abc", "", "nan"}) {
+    for (const char *typed : {"0", "-5", "abc", "", "nan", "1,000", "0x10", "1_000", "١٬٠"}) {
         SCOPED_TRACE(typed);
         notices.clear();
         deposit(*detail, QString::fromUtf8(typed));
@@ -173,6 +173,23 @@ TEST_F(GoalScreensTest, AFormWithoutItsEssentialsIsRefused)
         EXPECT_FALSE(test::run(form.saveAsync()));
         ASSERT_TRUE(firstNotice());
         EXPECT_EQ(firstNotice()->message, QStringLiteral("يرجى إدخال جميع البيانات الأساسية"));
+    }
+    // With its essentials (the target in Arabic-Indic digits), a figure that cannot be read is
+    // refused, not taken as 0.
+    form.goalName()->setText(QStringLiteral("x"));
+    form.targetAmount()->setText(QString::fromUtf8("١٠٠٠"));
+    form.startDate()->setText(QStringLiteral("2026-01-01"));
+    form.endDate()->setText(QStringLiteral("2026-02-01"));
+    for (kit::FormTextField *field : {form.monthlySaving(), form.incomeAmount(), form.deductionPercent()}) {
+        for (const char *typed : {"abc", "1,000", "0x10"}) {
+            SCOPED_TRACE(field->objectName().toStdString() + " <- " + typed);
+            field->setText(QString::fromUtf8(typed));
+            notices.clear();
+            EXPECT_FALSE(test::run(form.saveAsync()));
+            ASSERT_TRUE(firstNotice());
+            EXPECT_EQ(firstNotice()->message, QStringLiteral("please_enter_valid_amount"));
+        }
+        field->setText(QString::fromUtf8("٥"));
     }
     EXPECT_EQ(server.requestCount(), 0);
 }

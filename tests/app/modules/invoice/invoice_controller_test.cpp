@@ -104,6 +104,8 @@ TEST_F(InvoiceControllerTest, TotalsTable)
     const Case cases[] = {
         {"fixed line and invoice discounts", "23", "3", "2.3", "fixed", "5.75", "fixed", 54.00, 5.00, 7.35, 56.35},
         {"percentage invoice discount", "115", "2", "11.5", "fixed", "10", "percentage", 180, 18, 24.3, 186.3},
+        {"Arabic-Indic digits", QString::fromUtf8("١١٥"), QString::fromUtf8("۲"), QString::fromUtf8("١١٫٥"), "fixed", QString::fromUtf8("١٠"),
+         "percentage", 180, 18, 24.3, 186.3},
         {"percentage line discount of 100", "115", "2", "100", "percentage", "0", "fixed", 0, 0, 0, 0},
         {"unreadable quantity counts nothing", "115", "abc", "0", "fixed", "0", "fixed", 0, 0, 0, 0},
         {"decimal comma in the invoice discount counts 0", "10", "1", "0", "fixed", "1,5", "fixed", 10 / 1.15, 0, 1.5 / 1.15, 10},
@@ -209,6 +211,9 @@ TEST_F(InvoiceControllerTest, RefusalsSendNothingExportNothingPrintNothing)
         {"invoice percentage over 100", "1", "23", "0", "fixed", "101", "percentage", "The invoice discount cannot exceed the subtotal or 100%."},
         {"invoice discount over the subtotal", "1", "23", "0", "fixed", "23.01", "fixed", "The invoice discount cannot exceed the subtotal or 100%."},
         {"negative invoice discount", "1", "23", "0", "fixed", "-5", "fixed", "Prices and discounts cannot be negative."},
+        {"price in hexadecimal", "1", "0x10", "0", "fixed", "0", "fixed", "Prices and discounts must be numbers written with a point, such as 1.5."},
+        {"quantity with a group separator", "1,000", "23", "0", "fixed", "0", "fixed", "The quantity of every item must be a number above zero."},
+        {"line discount with an underscore", "1", "23", "1_0", "fixed", "0", "fixed", "Prices and discounts must be numbers written with a point, such as 1.5."},
     };
     server.on("POST", kSells, 200, R"({"success": true})");
     openEditor();

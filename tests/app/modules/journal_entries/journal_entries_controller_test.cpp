@@ -135,7 +135,8 @@ TEST_F(JournalEntriesControllerTest, LineEditingRules)
         const char *text;
         const char *kept;
     };
-    for (const Typed &t : {Typed{"12.345", "12.34"}, Typed{"abc", ""}, Typed{"7.", "7."}, Typed{"1,5", "1"}, Typed{".5", ""}})
+    for (const Typed &t : {Typed{"12.345", "12.34"}, Typed{"abc", ""}, Typed{"7.", "7."}, Typed{"1,5", "1"}, Typed{".5", ".5"},
+                          Typed{"١٢٫٣٤٥", "١٢٫٣٤"}, Typed{"۱۲.۵", "۱۲.۵"}})
         EXPECT_EQ(JournalLineController::filterAmount(QString::fromUtf8(t.text)), QString::fromUtf8(t.kept)) << t.text;
 
     // A row keeps its object when a row above it goes.

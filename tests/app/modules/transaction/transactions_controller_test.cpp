@@ -103,7 +103,8 @@ TEST_F(TransactionsControllerTest, SavingChecksSendsAndResets)
         const char *message;
     };
     for (const Rule &r : {Rule{"", "المبلغ مطلوب"}, Rule{"abc", "رقم غير صالح"}, Rule{"1,5", "رقم غير صالح"}, Rule{"0", "يجب أن يكون أكبر من صفر"},
-                          Rule{"-5", "يجب أن يكون أكبر من صفر"}, Rule{"12.5", ""}})
+                          Rule{"-5", "يجب أن يكون أكبر من صفر"}, Rule{"12.5", ""}, Rule{"١٢٫٥", ""}, Rule{"۱۲", ""},
+                          Rule{"1,000.50", "رقم غير صالح"}, Rule{"0x10", "رقم غير صالح"}, Rule{"1_000", "رقم غير صالح"}})
         EXPECT_EQ(TransactionsController::amountRule(QString::fromUtf8(r.text)), QString::fromUtf8(r.message)) << r.text;
 
     server.clearRequests();

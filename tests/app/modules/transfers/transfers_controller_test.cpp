@@ -90,15 +90,25 @@ TEST_F(TransfersControllerTest, SaveClosesTheForm900MsAfterTheSnackbar)
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "missing_data_title", "fill_all_fields_message"));
     EXPECT_TRUE(requestsTo("POST", kTransfers).isEmpty());
 
-    // A refusal, 422 included, is not a success: the form stays.
-    controller->setAmount(QStringLiteral("abc"));
+    // An amount that cannot be read is refused before anything is sent.
+    for (const char *typed : {"abc", "1,000.50", "0x10", "0", "-5"}) {
+        notices.clear();
+        controller->setAmount(QString::fromUtf8(typed));
+        test::run(controller->saveTransferAsync());
+        EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "please_enter_valid_amount")) << typed;
+        EXPECT_EQ(controller->amount(), QString::fromUtf8(typed)) << "the field keeps what was typed";
+    }
+    EXPECT_TRUE(requestsTo("POST", kTransfers).isEmpty());
+
+    // A refusal, 422 included, is not a success: the form stays. Arabic-Indic digits are read.
+    controller->setAmount(QString::fromUtf8("١٢٫٥"));
     server.on("POST", kTransfers, 422, R"({"success": false, "errors": {"amount": ["invalid"]}})");
     test::run(controller->saveTransferAsync());
     EXPECT_EQ(controller->saveStatus(), StatusRequest::failure);
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "save_failed"));
     EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
     EXPECT_EQ(server.lastRequest().body,
-              QByteArray(R"({"from_account":1,"to_account":2,"amount":0.0,"operation_date":"2026-01-01","note":""})"));
+              QByteArray(R"({"from_account":1,"to_account":2,"amount":12.5,"operation_date":"2026-01-01","note":""})"));
 
     server.on("POST", kTransfers, 201, R"({"success": true})");
     controller->setAmount(QStringLiteral("12.5"));

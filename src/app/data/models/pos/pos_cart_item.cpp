@@ -52,6 +52,12 @@ double PosCartItem::modifiersTotal() const
     return total;
 }
 
+double PosCartItem::priceBeforeDiscount() const
+{
+    const double t = m_product.taxRate.value_or(0.0);
+    return m_unitPriceBeforeDiscount + (t / 100) * m_unitPriceBeforeDiscount + modifiersTotal();
+}
+
 QString PosCartItem::modifiersDisplayText() const
 {
     QStringList pieces;
@@ -127,6 +133,7 @@ void PosCartItem::recalculate()
         m = std::max(m - d * mShare, 0.0);
     }
 
+    m_discountedModifiers = m;
     const double n = t > 0 ? g / (t / 100 + 1) : g;
     const double unitPrice = round4(n + m);
     assign(this, m_unitPrice, unitPrice, &PosCartItem::unitPriceChanged);

@@ -47,6 +47,12 @@ public:
 
     // Sum of the options' sell prices, in list order.
     double modifiersTotal() const;
+    // What one unit costs with tax and its options before the line discount: the most the
+    // line discount may take off.
+    double priceBeforeDiscount() const;
+    // The options' share of one unit's price after the line discount (their part of the
+    // discount taken off), unrounded.
+    double discountedModifiersTotal() const { return m_discountedModifiers; }
     // "Set: Option" per option ("Option" alone when the set name is blank), joined by "، ".
     QString modifiersDisplayText() const;
 
@@ -93,4 +99,5 @@ private:
     double m_itemTax = 0;
     double m_unitPriceIncTax = 0;
     double m_lineTotal = 0;
+    double m_discountedModifiers = 0;
 };

@@ -247,26 +247,7 @@ std::optional<double> parseDecimal(const QString &text)
     return value;
 }
 
-bool isRefusedAmount(const QString &text)
-{
-    QString t = text.trimmed().toLower();
-    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')))
-        t.remove(0, 1);
-    if (t == QLatin1String("nan") || t == QLatin1String("inf") || t == QLatin1String("infinity"))
-        return true;
-    const std::optional<double> value = decimalText(text);
-    return value && !isUsableAmount(*value);
-}
-
 bool isUsableAmount(double value) { return std::isfinite(value) && std::fabs(value) <= kAmountBound; }
-
-std::optional<double> typedAmount(const QString &text)
-{
-    const std::optional<double> value = parseDecimal(text);
-    if (!value || !isUsableAmount(*value))
-        return std::nullopt;
-    return value;
-}
 
 std::optional<double> numberOrNone(const Json &value)
 {

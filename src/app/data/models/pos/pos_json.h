@@ -7,6 +7,7 @@
 // its body through pos::guardRead, so callers only ever see an empty optional and the
 // error text, never an exception.
 #include "kit/json.h"
+#include "kit/typed_number.h"
 
 #include <QDateTime>
 #include <QList>
@@ -74,19 +75,16 @@ std::optional<qint64> strictInteger(const Json &value, std::string_view key);
 // ---- decimal numbers --------------------------------------------------------------------
 
 // No amount, quantity or rate of a shop comes near this; a number beyond it is a fault (a
-// mistyped exponent, a corrupt reply) and is not taken as a value.
-inline constexpr double kAmountBound = 1e12;
+// mistyped exponent, a corrupt reply) and is not taken as a value. The same bound as typed
+// numbers have.
+inline constexpr double kAmountBound = kit::kTypedNumberBound;
 
 // A finite decimal number in text ("12.5", "1e3", " 7 "); none for "1,250.00", "abc",
 // "NaN", "Infinity", "inf" and a number too large for a double ("1e999").
 std::optional<double> parseDecimal(const QString &text);
-// The one reader of typed amounts (prices, quantities, discounts, payments): a finite decimal
-// number within kAmountBound either way; none for blank text and for anything else.
-std::optional<double> typedAmount(const QString &text);
-// Text meant as a number that is no usable amount: "NaN", "Infinity" or "inf" in any letter
-// case and with a sign, or a decimal number beyond kAmountBound ("1e999", "1e13"). Blank
-// text and other words are not (fields that count them as 0 keep doing so).
-bool isRefusedAmount(const QString &text);
+// A typed amount (price, quantity, discount, payment), read by the application's one reader
+// of typed numbers (kit::typedNumber): none for blank text and for anything it refuses.
+inline std::optional<double> typedAmount(const QString &text) { return kit::typedNumber(text); }
 // Whether a number lies within kAmountBound either way (NaN and infinities do not).
 bool isUsableAmount(double value);
 // Null gives 0, a number as a double, anything else its text parsed (0 when that fails).

@@ -28,8 +28,11 @@ struct SaleRequestItem {
     QList<double> modifierPrice;
     QList<qint64> modifierSetId;
 
-    // The item of a cart line: its unit prices less the options' total (not below 0), the
-    // options' ids, quantities (1.0), prices and set ids (0 for an option without a set).
+    // The item of a cart line: its unit prices less the options' prices, the options' ids,
+    // quantities (1.0), prices and set ids (0 for an option without a set). The options go at
+    // their full prices unless the product's own price cannot carry the line discount; then
+    // they go at their share of it. Either way quantity x (unit price + options' prices) is
+    // the line's total.
     static SaleRequestItem fromCartItem(const PosCartItem &line);
     // The modifier keys are written only when there is at least one option.
     kit::Json toJson() const;

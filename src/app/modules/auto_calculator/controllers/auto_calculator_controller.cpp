@@ -2,6 +2,7 @@
 
 #include "app/core/services/snackbar_service.h"
 #include "kit/property.h"
+#include "kit/typed_number.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,9 +57,11 @@ void AutoCalculatorController::setEnteredAmount(double amount)
 
 void AutoCalculatorController::setAmountText(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    setEnteredAmount(ok && std::isfinite(value) ? value : 0.0);
+    const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : kit::typedNumber(text);
+    kit::assign(this, m_amountError, value ? QString() : QStringLiteral("please_enter_valid_amount"),
+                &AutoCalculatorController::amountErrorChanged);
+    if (value)
+        setEnteredAmount(*value);
 }
 
 void AutoCalculatorController::calculate()

@@ -16,6 +16,8 @@ class AutoCalculatorController : public QObject, public kit::Lifecycle
     QML_ELEMENT
     QML_UNCREATABLE("the route's binding registers it")
     Q_PROPERTY(double enteredAmount READ enteredAmount WRITE setEnteredAmount NOTIFY enteredAmountChanged)
+    // The translation key of what is wrong with the typed amount, or the empty text.
+    Q_PROPERTY(QString amountError READ amountError NOTIFY amountErrorChanged)
     Q_PROPERTY(bool isTaxIncluded READ isTaxIncluded NOTIFY isTaxIncludedChanged)
     Q_PROPERTY(QString selectedCountry READ selectedCountry NOTIFY selectedCountryChanged)
     Q_PROPERTY(QString selectedCurrency READ selectedCurrency NOTIFY selectedCurrencyChanged)
@@ -44,6 +46,7 @@ public:
     void onInit() override;
 
     double enteredAmount() const { return m_enteredAmount; }
+    QString amountError() const { return m_amountError; }
     void setEnteredAmount(double amount);
     bool isTaxIncluded() const { return m_isTaxIncluded; }
     QString selectedCountry() const { return m_selectedCountry; }
@@ -60,6 +63,8 @@ public:
 
     // The amount field's text read as a floating-point number (sign and exponent accepted);
     // 0 for anything else.
+    // Blank text is 0; text the one reader of typed numbers refuses sets amountError and
+    // leaves the entered amount as it was.
     Q_INVOKABLE void setAmountText(const QString &text);
     Q_INVOKABLE void calculate();
     Q_INVOKABLE void toggleTaxType(bool included);
@@ -74,6 +79,7 @@ public:
 
 Q_SIGNALS:
     void enteredAmountChanged();
+    void amountErrorChanged();
     void isTaxIncludedChanged();
     void selectedCountryChanged();
     void selectedCurrencyChanged();
@@ -83,6 +89,7 @@ private:
     double rateOf(const QString &code) const;
 
     double m_enteredAmount = 0.0;
+    QString m_amountError;
     bool m_isTaxIncluded = false;
     QString m_selectedCountry = QStringLiteral("SA");
     QString m_selectedCurrency = QStringLiteral("SAR");

@@ -104,6 +104,13 @@ Page {
                             onTextChanged: page.controller.setAmountText(text)
                         }
                     }
+                    Label {
+                        objectName: "amountError"
+                        Layout.fillWidth: true
+                        visible: page.controller.amountError !== ""
+                        text: visible ? Tr.t(page.controller.amountError) : ""
+                        color: AppTheme.current.accentRed
+                    }
 
                     Label {
                         text: Tr.t("country")

@@ -1,6 +1,6 @@
 #include "app/modules/budget/controllers/budget_grid_model.h"
 
-#include "kit/decimal.h"
+#include "kit/typed_number.h"
 
 namespace {
 const char *const kHeadings[] = {"account", "january", "february", "march",   "april",    "may",      "june",
@@ -90,7 +90,7 @@ void BudgetGridModel::reset(const QList<BudgetRow> &rows)
 
 bool BudgetGridModel::isInvalid(const QString &text)
 {
-    return !text.trimmed().isEmpty() && !kit::Decimal::fromText(text).has_value();
+    return !text.trimmed().isEmpty() && !kit::typedDecimal(text).has_value();
 }
 
 bool BudgetGridModel::hasInvalidCells() const
@@ -115,7 +115,7 @@ QList<QPair<qint64, BudgetSaveEntry>> BudgetGridModel::entries() const
         BudgetSaveEntry entry;
         const auto &months = m_cells.value(accountId);
         for (int j = 0; j < 12; ++j)
-            if (const auto amount = kit::Decimal::fromText(months[j]))
+            if (const auto amount = kit::typedDecimal(months[j]))
                 entry.months[j] = amount->toDouble();
         out << qMakePair(accountId, entry);
     }

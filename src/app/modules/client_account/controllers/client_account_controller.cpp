@@ -8,6 +8,7 @@
 #include "kit/log.h"
 #include "kit/property.h"
 #include "kit/store_paths.h"
+#include "kit/typed_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +88,8 @@ void ClientAccountController::addTransaction(const QString &notes, TransactionTy
 
 bool ClientAccountController::saveFromDialog(bool isDebt, const QString &amountText, const QString &notesText)
 {
-    bool ok = false;
-    const double amount = amountText.trimmed().toDouble(&ok);
-    if (!ok || !(amount > 0)) {
+    const double amount = kit::typedNumber(amountText).value_or(0);
+    if (!(amount > 0)) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("please_enter_valid_amount"));
         return false;
     }

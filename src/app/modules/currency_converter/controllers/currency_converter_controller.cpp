@@ -5,6 +5,7 @@
 #include "kit/decimal.h"
 #include "kit/log.h"
 #include "kit/property.h"
+#include "kit/typed_number.h"
 
 #include <QPointer>
 #include <cmath>
@@ -75,11 +76,12 @@ void CurrencyConverterController::convert()
 
 void CurrencyConverterController::onAmountChanged(const QString &text)
 {
-    bool ok = false;
-    double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        value = 0.0;
-    kit::assign(this, m_amount, value, &CurrencyConverterController::amountChanged);
+    const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : kit::typedNumber(text);
+    kit::assign(this, m_amountError, value ? QString() : QStringLiteral("please_enter_valid_amount"),
+                &CurrencyConverterController::amountErrorChanged);
+    if (!value)
+        return;
+    kit::assign(this, m_amount, *value, &CurrencyConverterController::amountChanged);
     convert();
 }
 

@@ -22,6 +22,8 @@ class CurrencyConverterController : public QObject, public kit::Lifecycle
     Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(double amount READ amount NOTIFY amountChanged)
     Q_PROPERTY(QString amountText READ amountText NOTIFY amountChanged)
+    // The translation key of what is wrong with the typed amount, or the empty text.
+    Q_PROPERTY(QString amountError READ amountError NOTIFY amountErrorChanged)
     Q_PROPERTY(QString fromCurrency READ fromCurrency NOTIFY fromCurrencyChanged)
     Q_PROPERTY(QString toCurrency READ toCurrency NOTIFY toCurrencyChanged)
     Q_PROPERTY(double convertedAmount READ convertedAmount NOTIFY convertedAmountChanged)
@@ -38,6 +40,7 @@ public:
     // The amount as the field starts with it: its shortest decimal text with at least one
     // fractional digit ("1.0", "12.5").
     QString amountText() const;
+    QString amountError() const { return m_amountError; }
     QString fromCurrency() const { return m_fromCurrency; }
     QString toCurrency() const { return m_toCurrency; }
     double convertedAmount() const { return m_convertedAmount; }
@@ -49,6 +52,8 @@ public:
 
     Q_INVOKABLE void fetchRates() { fetchRatesAsync(); }
     Q_INVOKABLE void convert();
+    // Blank text is 0; text the one reader of typed numbers refuses sets amountError and
+    // leaves the amount as it was.
     Q_INVOKABLE void onAmountChanged(const QString &text);
     Q_INVOKABLE void onFromCurrencyChanged(const QString &code);
     Q_INVOKABLE void onToCurrencyChanged(const QString &code);
@@ -61,6 +66,7 @@ public:
 Q_SIGNALS:
     void statusRequestChanged();
     void amountChanged();
+    void amountErrorChanged();
     void fromCurrencyChanged();
     void toCurrencyChanged();
     void convertedAmountChanged();
@@ -73,6 +79,7 @@ private:
     StatusRequest m_statusRequest = StatusRequest::none;
     QMap<QString, double> m_rates;
     double m_amount = 1.0;
+    QString m_amountError;
     QString m_fromCurrency = QStringLiteral("SAR");
     QString m_toCurrency = QStringLiteral("YER");
     double m_convertedAmount = 0.0;

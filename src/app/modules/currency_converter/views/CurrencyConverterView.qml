@@ -103,6 +103,13 @@ Page {
                                     font.pixelSize: 20
                                 }
                             }
+                            Label {
+                                objectName: "amountError"
+                                Layout.fillWidth: true
+                                visible: page.controller.amountError !== ""
+                                text: visible ? Tr.t(page.controller.amountError) : ""
+                                color: AppTheme.current.accentRed
+                            }
                         }
                     }
 

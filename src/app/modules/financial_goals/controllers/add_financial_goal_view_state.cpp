@@ -7,6 +7,7 @@
 #include "app/routes/app_pages.h"
 #include "kit/clock.h"
 #include "kit/router.h"
+#include "kit/typed_number.h"
 
 #include <QPointer>
 
@@ -24,16 +25,25 @@ QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
 {
     QPointer<AddFinancialGoalViewState> self(this);
     const QString name = m_goalName.text().trimmed();
-    const double target = goal_math::readAmount(m_targetAmount.text());
     const QString start = m_startDate.text().trimmed();
     const QString end = m_endDate.text().trimmed();
-    if (name.isEmpty() || !(target > 0) || start.isEmpty() || end.isEmpty()) {
+    // Every number typed must read: a blank optional field is 0, an unreadable one is refused.
+    const auto typed = [](const kit::FormTextField &field) {
+        return field.text().trimmed().isEmpty() ? std::optional<double>(0.0) : kit::typedNumber(field.text());
+    };
+    const std::optional<double> target = kit::typedNumber(m_targetAmount.text());
+    const std::optional<double> monthly = typed(m_monthlySaving);
+    const std::optional<double> income = typed(m_incomeAmount);
+    const std::optional<double> deduction = typed(m_deductionPercent);
+    if (name.isEmpty() || !(target.value_or(0) > 0) || start.isEmpty() || end.isEmpty()) {
         feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("يرجى إدخال جميع البيانات الأساسية"), feedback::Tone::negative);
         co_return false;
     }
-    const bool created = co_await m_goals.addGoal(name, start, end, target, goal_math::readAmount(m_monthlySaving.text()),
-                                                  goal_math::readAmount(m_incomeAmount.text()),
-                                                  goal_math::readAmount(m_deductionPercent.text()));
+    if (!monthly || !income || !deduction) {
+        feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("please_enter_valid_amount"), feedback::Tone::negative);
+        co_return false;
+    }
+    const bool created = co_await m_goals.addGoal(name, start, end, *target, *monthly, *income, *deduction);
     if (!self || !created)
         co_return false;
     feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم إضافة الهدف المالي بنجاح!"), feedback::Tone::positive);

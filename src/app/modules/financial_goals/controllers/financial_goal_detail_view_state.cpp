@@ -8,20 +8,14 @@
 #include "app/routes/app_pages.h"
 #include "kit/router.h"
 
+#include "kit/typed_number.h"
+
 #include <QPointer>
 #include <cmath>
 
 namespace {
 
 const QString kError = QStringLiteral("خطأ");
-
-// A typed amount as a number; nullopt when it is none.
-std::optional<double> typedNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
-}
 
 } // namespace
 
@@ -82,7 +76,7 @@ QPair<QString, QString> FinancialGoalDetailViewState::milestone(double progress)
 QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
 {
     QPointer<FinancialGoalDetailViewState> self(this);
-    const std::optional<double> amount = typedNumber(m_depositAmount.text());
+    const std::optional<double> amount = kit::typedNumber(m_depositAmount.text());
     if (!amount || !(*amount > 0)) {
         feedback::plainSnackbar(kError, QStringLiteral("يرجى إدخال مبلغ صالح"), feedback::Tone::negative);
         co_return;
@@ -111,7 +105,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
 
 bool FinancialGoalDetailViewState::checkEdit(const QString &targetText, const QString &endDate) const
 {
-    if (typedNumber(targetText) && !endDate.trimmed().isEmpty())
+    if (kit::typedNumber(targetText) && !endDate.trimmed().isEmpty())
         return true;
     feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("يرجى إدخال بيانات صالحة"));
     return false;
@@ -129,7 +123,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::editAsync()
     const QVariantMap edited = answer.toMap();
     if (!self || edited.isEmpty())
         co_return;
-    const std::optional<double> target = typedNumber(edited.value(QStringLiteral("target")).toString());
+    const std::optional<double> target = kit::typedNumber(edited.value(QStringLiteral("target")).toString());
     const QString end = edited.value(QStringLiteral("endDate")).toString().trimmed();
     if (!target || end.isEmpty())
         co_return;

@@ -1,5 +1,7 @@
 #include "app/modules/invoice/controllers/invoice_controller.h"
 
+#include "kit/typed_number.h"
+
 #include "app/core/class/crud.h"
 #include "app/core/config/app_config.h"
 #include "app/core/functions/app_navigation.h"
@@ -15,6 +17,7 @@
 #include "kit/clock.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
+#include "kit/typed_number.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
@@ -25,13 +28,13 @@ Q_LOGGING_CATEGORY(lcInvoice, "qalvorin.invoice.controller")
 
 constexpr double kGross = 1.0 + InvoiceController::vatRate;
 
-// A typed number: blanks around it ignored, "." the decimal point. A blank field is
-// `blankValue` (none: the field must be filled); anything else unreadable is none.
-std::optional<kit::Decimal> typedNumber(const QString &text, std::optional<kit::Decimal> blankValue)
+// A typed number, read by the application's one reader. A blank field is `blankValue` (none:
+// the field must be filled); anything else unreadable is none.
+std::optional<kit::Decimal> fieldNumber(const QString &text, std::optional<kit::Decimal> blankValue)
 {
     if (text.trimmed().isEmpty())
         return blankValue;
-    return kit::Decimal::fromText(text);
+    return kit::typedDecimal(text);
 }
 
 // The figures of one line, read once and shared by the totals, the maps and the body.
@@ -42,9 +45,9 @@ struct LineFigures {
 
     explicit LineFigures(const InvoiceItem &item)
     {
-        quantity = typedNumber(item.quantity(), std::nullopt);
-        price = typedNumber(item.price(), kit::Decimal());
-        discount = typedNumber(item.discount(), kit::Decimal());
+        quantity = fieldNumber(item.quantity(), std::nullopt);
+        price = fieldNumber(item.price(), kit::Decimal());
+        discount = fieldNumber(item.discount(), kit::Decimal());
         q = quantity ? quantity->toDouble() : 0;
         g = price ? price->toDouble() : 0;
         d = discount ? discount->toDouble() : 0;
@@ -258,7 +261,7 @@ void InvoiceController::calculateFinalTotals()
         sum += f.q * f.net();
     }
     m_subtotal = sum;
-    const double v = typedNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal()).toDouble();
+    const double v = fieldNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal()).toDouble();
     m_discountAmount = m_discountType == QLatin1String("fixed") ? v / kGross : m_subtotal * (v / 100);
     m_taxAmount = vatRate * (m_subtotal - m_discountAmount);
     m_grandTotal = (m_subtotal - m_discountAmount) + m_taxAmount;
@@ -267,7 +270,7 @@ void InvoiceController::calculateFinalTotals()
 
 std::optional<QString> InvoiceController::figuresRefusal() const
 {
-    const std::optional<kit::Decimal> invoiceDiscount = typedNumber(m_discountText, kit::Decimal());
+    const std::optional<kit::Decimal> invoiceDiscount = fieldNumber(m_discountText, kit::Decimal());
     for (const InvoiceItem *item : m_items) {
         const LineFigures f(*item);
         if (!f.quantity || !f.quantity->isPositive())
@@ -349,7 +352,7 @@ kit::Json InvoiceController::saveBody() const
     body["location_id"] = m_locationId;
     body["transaction_date"] = kit::toStd(kit::Clock::instance().now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     body["discount_type"] = kit::toStd(m_discountType);
-    body["discount_amount"] = kit::toStd(amountText(typedNumber(m_discountText, kit::Decimal())));
+    body["discount_amount"] = kit::toStd(amountText(fieldNumber(m_discountText, kit::Decimal())));
     body["tax_id"] = nullptr;
     kit::Json products = kit::Json::array();
     for (const InvoiceItem *item : m_items) {

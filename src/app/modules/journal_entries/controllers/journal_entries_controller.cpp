@@ -6,17 +6,17 @@
 #include "app/data/repositories/accounting/journal_entries/journal_entries_repository.h"
 #include "kit/log.h"
 #include "kit/router.h"
+#include "kit/typed_number.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcJournal, "qalvorin.accounts.journal")
 const QString kDetailsRoute = QStringLiteral("/journal-entry-details");
 
-// An amount field's value: 0 when the text does not read.
-kit::Decimal amountOf(const QString &text) { return kit::Decimal::fromText(text).value_or(kit::Decimal()); }
+// An amount field's value (its text is kept to an amount as typed): 0 when blank.
+kit::Decimal amountOf(const QString &text) { return kit::typedDecimal(text).value_or(kit::Decimal()); }
 
 QString amountCell(const kit::Decimal &amount) { return amount.isPositive() ? amount.toFixed(2) : QStringLiteral("-"); }
 
@@ -24,11 +24,7 @@ QString amountCell(const kit::Decimal &amount) { return amount.isPositive() ? am
 
 JournalLineController::JournalLineController(QObject *parent) : QObject(parent) {}
 
-QString JournalLineController::filterAmount(const QString &text)
-{
-    static const QRegularExpression amount(QStringLiteral("^\\d+\\.?\\d{0,2}"));
-    return amount.match(text).captured(0);
-}
+QString JournalLineController::filterAmount(const QString &text) { return kit::unsignedAmountPrefix(text, 2); }
 
 JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesRepository *repository, ChartOfAccountsRepository *accounts,
                                                            QObject *parent)

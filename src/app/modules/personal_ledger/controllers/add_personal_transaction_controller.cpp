@@ -13,6 +13,7 @@
 #include "kit/log.h"
 #include "kit/property.h"
 #include "kit/router.h"
+#include "kit/typed_number.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -152,8 +153,10 @@ bool AddPersonalTransactionController::validate()
         errors.insert(QStringLiteral("phone"), required);
     if (m_selectedUserType.isEmpty())
         errors.insert(QStringLiteral("userType"), QStringLiteral("هذا الحقل مطلوب"));
-    if (m_amount.isEmpty())
+    if (m_amount.trimmed().isEmpty())
         errors.insert(QStringLiteral("amount"), required);
+    else if (!(kit::typedNumber(m_amount).value_or(0) > 0))
+        errors.insert(QStringLiteral("amount"), MyTranslation::tr(QStringLiteral("please_enter_valid_amount")));
     if (m_selectedCurrency.isEmpty())
         errors.insert(QStringLiteral("currency"), required);
     if (errors != m_errors) {
@@ -168,7 +171,8 @@ QVariantMap AddPersonalTransactionController::result() const
     const bool saved = m_savedAttachmentUrl.has_value();
     TransactionFormResult result;
     result.isEdit = m_isEditMode;
-    result.data = {{QStringLiteral("amount"), m_amount},
+    // The amount as the one reader reads it, in the C notation ("١٢٫٥" goes as "12.5").
+    result.data = {{QStringLiteral("amount"), kit::typedNumberText(m_amount).value_or(m_amount)},
                    {QStringLiteral("transaction_date"), selectedDateText()},
                    {QStringLiteral("notes"), m_notes},
                    {QStringLiteral("contact_name"), m_name},

@@ -370,8 +370,8 @@ QCoro::Task<void> PosAddEditDiscountController::onSubmit()
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("please_select_location"));
         co_return;
     }
-    const std::optional<double> amount = pos::parseDecimal(m_amount.trimmed());
-    if (!amount || !std::isfinite(*amount)) {
+    const std::optional<double> amount = pos::typedAmount(m_amount);
+    if (!amount) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("please_enter_valid_discount_amount"));
         co_return;
     }

@@ -203,7 +203,7 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
 
 kit::Json PosCustomerController::createBody(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
 {
-    // Text that is not a finite amount ("NaN", "inf", "1e999") is no limit, like any other.
+    // A blank limit is 0; addCustomer refuses a limit that cannot be read before this.
     const double limit = pos::typedAmount(creditLimit).value_or(0);
     kit::Json body = kit::Json::object();
     body["name"] = name.toStdString();
@@ -234,6 +234,10 @@ void PosCustomerController::addCustomer(const QString &name, const QString &mobi
 {
     if (name.isEmpty()) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_customer_name"));
+        return;
+    }
+    if (!creditLimit.trimmed().isEmpty() && !(pos::typedAmount(creditLimit).value_or(-1) >= 0)) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
         return;
     }
     [](QPointer<PosCustomerController> self, kit::Json body) -> QCoro::Task<void> {

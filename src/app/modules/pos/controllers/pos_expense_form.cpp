@@ -2,7 +2,7 @@
 
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/controllers/pos_expense_controller.h"
-#include "kit/decimal.h"
+#include "kit/typed_number.h"
 
 namespace {
 const QString kWireFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -157,7 +157,7 @@ QCoro::Task<bool> PosExpenseForm::save()
     QPointer<PosExpenseForm> self(this);
     if (!m_controller || saving())
         co_return false;
-    const std::optional<kit::Decimal> amount = kit::Decimal::fromText(m_amountText);
+    const std::optional<kit::Decimal> amount = kit::typedDecimal(m_amountText);
     if (!amount || !amount->isPositive()) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("please_enter_valid_amount"));
         co_return false;

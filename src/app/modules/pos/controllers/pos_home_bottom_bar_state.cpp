@@ -9,9 +9,9 @@
 #include "app/modules/pos/services/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
+#include "kit/typed_number.h"
 
 #include <QQmlEngine>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -42,7 +42,15 @@ PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, 
 
 double PosMultiPaymentDialogState::readAmount(const QString &text) { return pos::typedAmount(text).value_or(0); }
 
-bool PosMultiPaymentDialogState::isReadable(const QString &text) { return !pos::isRefusedAmount(text); }
+bool PosMultiPaymentDialogState::isReadable(const QString &text) { return text.trimmed().isEmpty() || pos::typedAmount(text).has_value(); }
+
+QStringList PosMultiPaymentDialogState::amountErrors() const
+{
+    QStringList errors;
+    for (const Row &row : m_rows)
+        errors << (isReadable(row.amountText) ? QString() : QStringLiteral("please_enter_valid_amount"));
+    return errors;
+}
 
 double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
 
@@ -103,7 +111,10 @@ void PosMultiPaymentDialogState::setAmount(int index, const QString &text)
 {
     if (index < 0 || index >= m_rows.size())
         return;
+    const bool wasReadable = isReadable(m_rows[index].amountText);
     m_rows[index].amountText = text;
+    if (isReadable(text) != wasReadable)
+        Q_EMIT amountErrorsChanged();
     recalculatePreview();
 }
 
@@ -146,6 +157,7 @@ void PosMultiPaymentDialogState::addRow()
     m_rows << newRow();
     fixAccounts();
     Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
     recalculatePreview();
 }
 
@@ -155,6 +167,7 @@ void PosMultiPaymentDialogState::removeRow(int index)
         return;
     m_rows.removeAt(index);
     Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
     recalculatePreview();
 }
 
@@ -194,6 +207,7 @@ void PosMultiPaymentDialogState::clear()
     }
     setSaleNote(QString());
     Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
     recalculatePreview();
 }
 
@@ -201,8 +215,8 @@ bool PosMultiPaymentDialogState::writePayments()
 {
     if (!m_sale)
         return false;
-    // An amount that is not a number (or not a finite one within reach) is refused before
-    // anything is written: it must not turn into a zero row that the credit row then covers.
+    // An amount that cannot be read is refused before anything is written (its row says so):
+    // it must not turn into a zero row that the credit row then covers.
     for (const Row &row : std::as_const(m_rows)) {
         if (!isReadable(row.amountText)) {
             feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
@@ -279,11 +293,7 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     }
 }
 
-QString PosHomeBottomBarState::filterPaidText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d{0,2}"));
-    return pattern.match(text).captured(0);
-}
+QString PosHomeBottomBarState::filterPaidText(const QString &text) { return kit::unsignedAmountPrefix(text, 2); }
 
 void PosHomeBottomBarState::setPaidText(const QString &text)
 {
@@ -465,11 +475,22 @@ bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QStr
 {
     if (!m_sale)
         return false;
-    if (!PosMultiPaymentDialogState::isReadable(amountText)) {
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = amountText.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(amountText);
+    if (!value) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_discount_amount"));
         return false;
     }
-    m_sale->applyOverallDiscount(type, PosMultiPaymentDialogState::readAmount(amountText));
+    // Within the invoice: 0 to 100 percent, or 0 to the total before this discount.
+    const bool percentage = type == QLatin1String("percentage");
+    const kit::Decimal typed = PosMoney::exact(*value);
+    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->finalTotal() + m_sale->invoiceDiscountAmount());
+    if (typed < kit::Decimal() || typed > ceiling) {
+        feedback::warningSnackbar(QStringLiteral("warning"), percentage ? QStringLiteral("discount_percentage_out_of_range")
+                                                                         : QStringLiteral("discount_amount_out_of_range"));
+        return false;
+    }
+    m_sale->applyOverallDiscount(type, *value);
     m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
     return true;
 }

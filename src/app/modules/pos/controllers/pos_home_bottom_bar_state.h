@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -31,6 +32,8 @@ class PosMultiPaymentDialogState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the payment bar")
     Q_PROPERTY(QVariantList rows READ rowsVariant NOTIFY rowsChanged)
+    // Per row, the translation key of what is wrong with its amount, or the empty text.
+    Q_PROPERTY(QStringList amountErrors READ amountErrors NOTIFY amountErrorsChanged)
     Q_PROPERTY(QVariantList paymentTypes READ paymentTypes CONSTANT)
     Q_PROPERTY(QString saleNote READ saleNote WRITE setSaleNote NOTIFY saleNoteChanged)
     Q_PROPERTY(double finalTotal READ finalTotal NOTIFY previewChanged)
@@ -50,6 +53,7 @@ public:
 
     const QList<Row> &rows() const { return m_rows; }
     QVariantList rowsVariant() const;
+    QStringList amountErrors() const;
     QVariantList paymentTypes() const;
     QString saleNote() const { return m_saleNote; }
     void setSaleNote(const QString &note);
@@ -70,18 +74,20 @@ public:
     // Empties the payments, the sale's change, the bar's paid input and every input.
     Q_INVOKABLE void clear();
     // Writes the payments, the credit flag and the note and completes the sale; false (with a
-    // warning, dialog left open) when the payments and credit do not cover the total.
+    // warning, dialog left open) when a row's amount cannot be read or the payments and credit
+    // do not cover the total.
     Q_INVOKABLE bool completeSale();
     bool writePayments();
     void recalculatePreview();
 
-    // A typed amount (0 for blank text and text that is not a number) and whether the text
-    // may be taken: anything but NaN, an infinity or a number out of reach.
+    // A typed amount (0 for blank text) and whether the text may be taken: blank, or what the
+    // one reader of typed numbers reads.
     static double readAmount(const QString &text);
     static bool isReadable(const QString &text);
 
 Q_SIGNALS:
     void rowsChanged();
+    void amountErrorsChanged();
     void saleNoteChanged();
     void previewChanged();
     void closeRequested();
@@ -120,7 +126,8 @@ public:
     PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent = nullptr);
 
     QString paidText() const { return m_paidText; }
-    // Keeps the longest leading part that reads as digits with at most one point and two
+    // Keeps the longest leading part that reads as digits (Western, Arabic-Indic or Eastern
+    // Arabic-Indic) with at most one point ("." or the Arabic decimal separator) and two
     // decimals.
     void setPaidText(const QString &text);
     static QString filterPaidText(const QString &text);
@@ -159,8 +166,9 @@ public:
     // The invoice-discount dialog: its starting text ("12.5", "10.0", empty without one) and
     // its two actions.
     Q_INVOKABLE QString discountInputText() const;
-    // False (with a warning, the dialog stays open) for NaN, an infinity or a number out of
-    // reach; blank text and text that is not a number apply no discount.
+    // Blank text is no discount. False (with a warning, the dialog stays open and the
+    // discount is unchanged) for text the one reader cannot read, for a value below 0, and
+    // for a percentage above 100 or an amount above the total before this discount.
     Q_INVOKABLE bool applyInvoiceDiscount(const QString &type, const QString &amountText);
     Q_INVOKABLE void removeInvoiceDiscount();
 

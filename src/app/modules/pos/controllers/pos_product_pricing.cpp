@@ -1,24 +1,13 @@
 #include "app/modules/pos/controllers/pos_product_pricing.h"
 
-#include "app/data/models/pos/pos_json.h"
+#include "kit/typed_number.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace PosProductPricing {
 
-std::optional<double> readNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    // The words a decimal reader also knows ("Infinity", "NaN") are not prices.
-    const qsizetype start = t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (start < t.size() && t.at(start).isLetter())
-        return std::nullopt;
-    const std::optional<double> value = pos::parseDecimal(t);
-    if (!value || std::isnan(*value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> readNumber(const QString &text) { return kit::typedNumber(text); }
 
 double toDouble(const QString &text) { return readNumber(text).value_or(0.0); }
 

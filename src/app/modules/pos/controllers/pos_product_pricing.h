@@ -9,9 +9,9 @@
 
 namespace PosProductPricing {
 
-// A price field's text as a number: blanks around ignored, C notation only (sign, digits,
-// point, exponent). Anything else ("", "abc", "12,5", "inf", "nan") reads as 0, and so does a
-// number too large for a double ("1e400").
+// A price field's text as a number, read by the one reader of typed numbers
+// (kit::typedNumber). Anything it refuses ("", "abc", "12,5", "inf", "nan", "1e400") reads
+// as 0 here.
 double toDouble(const QString &text);
 // As toDouble(), but none where toDouble() falls back to 0 (a text that is not a number).
 std::optional<double> readNumber(const QString &text);

@@ -3,7 +3,7 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/dialog_host.h"
 #include "app/modules/pos/controllers/pos_cash_register_controller.h"
-#include "kit/decimal.h"
+#include "kit/typed_number.h"
 #include "kit/property.h"
 
 namespace registerForms {
@@ -13,7 +13,7 @@ std::optional<double> readAmount(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0.0;
-    const std::optional<kit::Decimal> value = kit::Decimal::fromText(trimmed);
+    const std::optional<kit::Decimal> value = kit::typedDecimal(trimmed);
     if (!value || value->units() < 0)
         return std::nullopt;
     return value->toDouble();

@@ -250,15 +250,21 @@ void PosReturnController::updateReturnQuantity(qint64 sellLineId, double quantit
 
 void PosReturnController::editReturnQuantity(qint64 sellLineId, const QString &text)
 {
-    const std::optional<double> asked = pos::typedAmount(text);
-    updateReturnQuantity(sellLineId, asked.value_or(0));
     const int index = itemIndex(sellLineId);
-    if (index < 0)
+    if (index < 0 || text.trimmed().isEmpty())
+        return; // an emptied field waits for the digits
+    const std::optional<double> asked = pos::typedAmount(text);
+    if (!asked) {
+        // Refused aloud; the quantity stays and the field shows it again.
+        feedback::warningSnackbar(kWarning, QStringLiteral("please_enter_valid_amount"));
+        syncQtyController(sellLineId, m_returnItems.at(index).quantity);
         return;
-    // The field shows what was stored: a clamped value or 0 for text that is not a number.
-    // Text that reads as the stored number ("1." while typing "1.5") stays as typed.
+    }
+    updateReturnQuantity(sellLineId, *asked);
+    // The field shows what was stored when it was clamped. Text that reads as the stored
+    // number ("1." while typing "1.5", "٢") stays as typed.
     const double stored = m_returnItems.at(index).quantity;
-    if (!asked || *asked != stored)
+    if (*asked != stored)
         syncQtyController(sellLineId, stored);
 }
 

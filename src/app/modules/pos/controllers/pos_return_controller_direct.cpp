@@ -412,8 +412,9 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         feedback::warningSnackbar(kWarning, QStringLiteral("يجب إضافة منتج واحد على الأقل"));
         co_return false;
     }
-    // NaN, an infinity or a number out of reach would send totals the server cannot read.
-    if (m_directDiscountType != QLatin1String("none") && pos::isRefusedAmount(m_directDiscount.text())) {
+    // A discount that cannot be read is refused, not taken as none.
+    if (m_directDiscountType != QLatin1String("none") && !m_directDiscount.text().trimmed().isEmpty()
+        && !pos::typedAmount(m_directDiscount.text())) {
         feedback::warningSnackbar(kWarning, QStringLiteral("قيمة الخصم غير صحيحة"));
         co_return false;
     }

@@ -796,19 +796,27 @@ void PosSaleController::editLineInline(int index, int field, const QString &text
         const int at = line ? int(cartLines().indexOf(line)) : -1;
         if (at < 0)
             return;
-        if (pos::isRefusedAmount(text)) {
+        // A field emptied to type anew waits for the digits; what cannot be read, or is no
+        // value for the field, is refused aloud and the field shows the line's value again.
+        if (text.trimmed().isEmpty())
+            return;
+        const std::optional<double> value = pos::typedAmount(text);
+        if (!value || (field == QuantityField ? !(*value > 0) : *value < 0)) {
             warn(QStringLiteral("please_enter_valid_amount"));
+            Q_EMIT lineEditRefused(at, field);
             return;
         }
-        const std::optional<double> value = pos::typedAmount(text);
-        if (!value || (field == QuantityField ? !(*value > 0) : *value < 0))
-            return;
-        if (field == QuantityField)
+        bool taken = true;
+        if (field == QuantityField) {
             updateProductQuantity(at, *value);
-        else if (field == DiscountField)
-            applyLineDiscount(at, *value);
-        else if (field == PriceField)
+            taken = line->quantity() == *value; // the stock may refuse it
+        } else if (field == DiscountField) {
+            taken = applyLineDiscount(at, *value);
+        } else if (field == PriceField) {
             updateLineInclusivePrice(at, *value);
+        }
+        if (!taken)
+            Q_EMIT lineEditRefused(at, field);
     });
 }
 
@@ -903,15 +911,13 @@ bool PosSaleController::submitQuantityDialog(int index, const QString &text)
 
 bool PosSaleController::submitLineDiscountDialog(int index, const QString &text)
 {
-    // Text that is not a number is no discount; NaN, an infinity or a number out of reach is
-    // refused like a negative amount.
-    const double value = pos::isRefusedAmount(text) ? -1 : pos::typedAmount(text).value_or(0.0);
-    if (value < 0) {
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(text);
+    if (!value || *value < 0) {
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;
     }
-    applyLineDiscount(index, value);
-    return true;
+    return applyLineDiscount(index, *value);
 }
 
 void PosSaleController::openInvoiceDiscountFromShortcut()

@@ -137,7 +137,8 @@ public:
     Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
     // The cart panel's inline fields: 0 quantity (above 0), 1 line discount (0 or more), 2 unit
     // price with tax (0 or more). Each edit selects the line, marks inline editing and lands
-    // 250 ms after the last one; text that is not a number in range is ignored then.
+    // 250 ms after the last one. Blank text waits for more typing; text that is no number in
+    // range, or an edit the cart refuses, is refused with a warning and lineEditRefused.
     enum InlineField { QuantityField = 0, DiscountField = 1, PriceField = 2 };
     Q_ENUM(InlineField)
     Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
@@ -195,6 +196,8 @@ Q_SIGNALS:
     void paymentOptionsChanged();
     void quantityDialogRequested(int index, const QString &text);
     void lineDiscountDialogRequested(int index, const QString &text);
+    // An inline edit was refused: the field of that line shows the line's value again.
+    void lineEditRefused(int index, int field);
     void invoiceDiscountDialogRequested();
     void multiPaymentDialogRequested();
 

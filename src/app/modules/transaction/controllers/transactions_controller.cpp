@@ -6,7 +6,7 @@
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "kit/clock.h"
-#include "kit/decimal.h"
+#include "kit/typed_number.h"
 #include "kit/log.h"
 
 #include <QPointer>
@@ -197,9 +197,9 @@ void TransactionsController::clearAddTransactionFields()
 
 QString TransactionsController::amountRule(const QString &text)
 {
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty())
         return QStringLiteral("المبلغ مطلوب");
-    const auto value = kit::Decimal::fromText(text);
+    const auto value = kit::typedDecimal(text);
     if (!value)
         return QStringLiteral("رقم غير صالح");
     if (!value->isPositive())
@@ -220,7 +220,7 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     QPointer<TransactionsController> self(this);
     m_saveStatus = StatusRequest::loading;
     Q_EMIT formChanged();
-    const double amount = kit::Decimal::fromText(m_amount).value_or(kit::Decimal()).toDouble();
+    const double amount = kit::typedDecimal(m_amount).value_or(kit::Decimal()).toDouble();
     const Result<bool> result = co_await m_repository->createTransaction(*m_selectedAccountId, *m_selectedCategoryId,
                                                                          m_selectedDate.toString(Qt::ISODate), m_notes,
                                                                          m_transactionType, amount);

@@ -7,7 +7,7 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/transfers/transfers_repository.h"
 #include "kit/clock.h"
-#include "kit/decimal.h"
+#include "kit/typed_number.h"
 #include "kit/log.h"
 #include "kit/property.h"
 
@@ -222,13 +222,19 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
         feedback::errorSnackbar(QStringLiteral("logical_error_title"), QStringLiteral("same_account_message"));
         co_return;
     }
+    // An amount that cannot be read, or is not above 0, is refused before anything is sent.
+    const std::optional<kit::Decimal> amount = kit::typedDecimal(m_amount);
+    if (!amount || !amount->isPositive()) {
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("please_enter_valid_amount"));
+        co_return;
+    }
     QPointer<TransfersController> self(this);
     m_saveRefusal.clear();
     setSaveStatus(StatusRequest::loading);
     TransferFormModel model;
     model.fromAccount = *m_fromAccountId;
     model.toAccount = *m_toAccountId;
-    model.amount = kit::Decimal::fromText(m_amount).value_or(kit::Decimal()).toDouble();
+    model.amount = amount->toDouble();
     model.operationDate = m_operationDate;
     model.note = m_note;
     const bool editing = m_isEditing && m_editingTransferId;

@@ -89,23 +89,21 @@ TEST(PosJsonRules, OnlyFiniteAmountsWithinReachAreRead)
         }
     }
 
-    // What a cashier may type: the same reader for every money field. "Refused" text is meant
-    // as a number but is none a shop can take; other words stay what each field makes of them.
+    // What a cashier may type: the application's one reader of typed numbers. Anything it
+    // cannot read is none, whether meant as a number ("NaN", "1e13") or not ("abc").
     struct Typed {
         const char *text;
         std::optional<double> amount;
-        bool refused;
     };
     const Typed typed[] = {
-        {"12.50", 12.5, false},  {" 7 ", 7.0, false},     {"-1", -1.0, false},       {"0", 0.0, false},
-        {"", kNone, false},      {"abc", kNone, false},   {"1,5", kNone, false},     {"NaN", kNone, true},
-        {"nan", kNone, true},    {"-NaN", kNone, true},   {"Infinity", kNone, true}, {"-Infinity", kNone, true},
-        {"inf", kNone, true},    {"1e999", kNone, true},  {"1e13", kNone, true},     {"-2e12", kNone, true},
+        {"12.50", 12.5}, {" 7 ", 7.0},      {"-1", -1.0},       {"0", 0.0},        {"", kNone},
+        {"abc", kNone},  {"1,5", kNone},    {"NaN", kNone},     {"nan", kNone},    {"-NaN", kNone},
+        {"Infinity", kNone}, {"-Infinity", kNone}, {"inf", kNone}, {"1e999", kNone}, {"1e13", kNone},
+        {"-2e12", kNone},
     };
     for (const Typed &c : typed) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(pos::typedAmount(QString::fromUtf8(c.text)), c.amount);
-        EXPECT_EQ(pos::isRefusedAmount(QString::fromUtf8(c.text)), c.refused);
         const std::optional<double> decimal = pos::parseDecimal(QString::fromUtf8(c.text));
         EXPECT_TRUE(!decimal || std::isfinite(*decimal)) << "parseDecimal never gives a non-finite number";
     }

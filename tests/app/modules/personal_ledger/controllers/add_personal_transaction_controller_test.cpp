@@ -2,6 +2,7 @@
 // clearing, and device contacts read from contact files the user picks.
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/file_picker.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 #include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
@@ -120,15 +121,23 @@ TEST_F(AddPersonalTransactionTest, TheResultComparedWholeAndTheRules)
 
     form.setName(QStringLiteral("Sara"));
     form.setPhone(QStringLiteral("05 5"));
-    form.setAmount(QStringLiteral(" 12,5x "));
     form.onUserTypeChanged(QStringLiteral("general"));
     form.toggleTransactionType(false);
+    // An amount that cannot be read, or is not above 0, is refused on its field.
+    for (const char *typed : {" 12,5x ", "abc", "1e999", "0x10", "1_000", "0", "-3"}) {
+        form.setAmount(QString::fromUtf8(typed));
+        EXPECT_FALSE(form.validate()) << typed;
+        EXPECT_EQ(form.amountError(), MyTranslation::tr(QStringLiteral("please_enter_valid_amount"))) << typed;
+    }
+    // Arabic-Indic digits are read, and the amount goes in the C notation.
+    form.setAmount(QString::fromUtf8(" ١٢٫٥ "));
     EXPECT_TRUE(form.validate());
+    EXPECT_TRUE(form.amountError().isEmpty());
     const QString day = form.selectedDateText();
-    const FormFields data{{"amount", " 12,5x "}, {"transaction_date", day}, {"notes", ""},        {"contact_name", "Sara"},
+    const FormFields data{{"amount", "12.5"}, {"transaction_date", day}, {"notes", ""},        {"contact_name", "Sara"},
                           {"contact_phone", "05 5"}, {"type", "credit"},        {"currency", "SAR"}, {"user_type", "general"},
                           {"attachment_type", "file"}};
-    EXPECT_EQ(form.result(), (QVariantMap{{"isEdit", false}, {"data", QVariantMap{{"amount", " 12,5x "}, {"transaction_date", day}, {"notes", ""},
+    EXPECT_EQ(form.result(), (QVariantMap{{"isEdit", false}, {"data", QVariantMap{{"amount", "12.5"}, {"transaction_date", day}, {"notes", ""},
                                                                                    {"contact_name", "Sara"}, {"contact_phone", "05 5"}, {"type", "credit"},
                                                                                    {"currency", "SAR"}, {"user_type", "general"},
                                                                                    {"attachment_type", "file"}}},

@@ -177,7 +177,7 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     EXPECT_EQ(form->name(), "Ali");
     EXPECT_EQ(form->selectedCurrency(), "USD");
     EXPECT_FALSE(form->isCurrencyEditable());
-    form->setAmount(QStringLiteral("12,5"));
+    form->setAmount(QString::fromUtf8("١٢٫٥")); // read, and sent in the C notation
     form->onUserTypeChanged(QStringLiteral("customer"));
     server.clearRequests();
     // The library answers the picker with an address.
@@ -198,7 +198,7 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     names.sort();
     EXPECT_EQ(names, (QStringList{"amount", "attachment_type", "attachment_url", "contact_name", "contact_phone", "currency", "notes",
                                   "transaction_date", "type", "user_type"}));
-    EXPECT_EQ(sent.at(0).part("amount")->content, "12,5");
+    EXPECT_EQ(sent.at(0).part("amount")->content, "12.5");
     EXPECT_EQ(sent.at(0).part("attachment_url")->content, "https://files.example/u/7/receipt.pdf");
     EXPECT_EQ(sent.at(0).part("attachment"), nullptr);
     EXPECT_TRUE(kinds.contains(LoadingDialog::kind()));

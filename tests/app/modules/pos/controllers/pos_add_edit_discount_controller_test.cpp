@@ -101,6 +101,9 @@ TEST_F(PosDiscountFormTest, BadInputIsRefusedBeforeAnythingIsSent)
         {"all locations", "Rule", "5", true, "please_select_location"},
         {"letters", "Rule", "ten", false, "please_enter_valid_discount_amount"},
         {"not a number", "Rule", "NaN", false, "please_enter_valid_discount_amount"},
+        {"a group separator", "Rule", "1,000.50", false, "please_enter_valid_discount_amount"},
+        {"hexadecimal", "Rule", "0x10", false, "please_enter_valid_discount_amount"},
+        {"out of reach", "Rule", "1e13", false, "please_enter_valid_discount_amount"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -283,6 +283,10 @@ TEST_F(PosCashRegisterEngineTest, TheDialogFormsRefuseUnreadableAmounts)
     EXPECT_FALSE(registerForms::readAmount(QStringLiteral("abc")));
     EXPECT_FALSE(registerForms::readAmount(QStringLiteral("-50")));
     EXPECT_FALSE(registerForms::readAmount(QStringLiteral("12,5")));
+    EXPECT_EQ(registerForms::readAmount(QString::fromUtf8("١٢٣")), 123.0) << "Arabic-Indic digits";
+    EXPECT_EQ(registerForms::readAmount(QString::fromUtf8("۱۲٫۵")), 12.5) << "Eastern Arabic-Indic digits";
+    for (const char *typed : {"1_000", "0x10", "1,000.50", "١٬٠٠٠"})
+        EXPECT_FALSE(registerForms::readAmount(QString::fromUtf8(typed))) << typed;
 
     answer("POST", "/cash-register/open", {{"success", false}, {"message", "no"}}, 422);
     PosOpenRegisterForm open(reg);

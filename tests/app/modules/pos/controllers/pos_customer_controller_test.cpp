@@ -121,6 +121,30 @@ TEST_F(PosCustomerControllerTest, ACreatedCustomerGoesFirstAndIsFilteredLikeTheO
     EXPECT_EQ(controller.customers().size(), 2);
 }
 
+TEST_F(PosCustomerControllerTest, TheAddFormReadsTheCreditLimitOrRefusesIt)
+{
+    answer("POST", "/customers", envelope(customer(7, "Zaid")));
+    for (const char *typed : {"abc", "1,000", "0x10", "-5", "1e999"}) {
+        SCOPED_TRACE(typed);
+        notices.clear();
+        controller.addCustomer("Zaid", "0500", QString(), QString::fromUtf8(typed));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
+    }
+    EXPECT_TRUE(requestsTo("POST", "/customers").isEmpty()) << "nothing is sent with a limit that cannot be read";
+
+    struct Case {
+        const char *typed;
+        double limit;
+    };
+    for (const Case &c : {Case{"", 0}, Case{"١٥٠٠", 1500}, Case{" ۲۵۰٫۵ ", 250.5}}) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = requestsTo("POST", "/customers").size();
+        controller.addCustomer("Zaid", "0500", QString(), QString::fromUtf8(c.typed));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("POST", "/customers").size() == before + 1 && controller.createStatus() != StatusRequest::loading; }));
+        EXPECT_EQ(bodyOf(requestsTo("POST", "/customers").last())["credit_limit"], c.limit);
+    }
+}
+
 TEST_F(PosCustomerControllerTest, TheContextDecidesWhenCustomersLoadThemselves)
 {
     serveOpenRegister();

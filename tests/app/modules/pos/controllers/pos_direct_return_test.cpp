@@ -153,7 +153,9 @@ TEST_F(PosDirectReturnTest, ChecksComeInOrderAndTheDiscountMustBeWithinTheSubTot
         {"fixed", "-5", false}, {"fixed", "116", false}, {"percentage", "101", false}, {"percentage", "-1", false},
         // NaN made every total NaN, so that no comparison refused it and null totals were sent.
         {"fixed", "NaN", false}, {"percentage", "nan", false}, {"fixed", "Infinity", false}, {"fixed", "1e999", false},
-        {"fixed", "115", true}, {"fixed", "abc", true}, {"percentage", "100", true},
+        // What cannot be read is refused, not taken as no discount.
+        {"fixed", "abc", false}, {"fixed", "1,000", false}, {"percentage", "0x10", false},
+        {"fixed", "115", true}, {"fixed", "١٠", true}, {"percentage", "100", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.value);

@@ -204,14 +204,15 @@ TEST_F(PosExpenseTest, TheFormRefusesAnUnreadableAmountAndSendsItsChoices)
     PosExpenseForm form;
     form.setController(ctrl);
     connector("POST", "/expense", {{"success", true}, {"data", kit::Json::object()}});
-    for (const char *amount : {"", "abc", "0", "-5"}) {
-        form.setAmountText(QString::fromLatin1(amount));
+    for (const char *amount : {"", "abc", "0", "-5", "1,000.50", "0x10", "1_000"}) {
+        form.setAmountText(QString::fromUtf8(amount));
         notices.clear();
         EXPECT_FALSE(test::run(form.save())) << amount;
         EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "please_enter_valid_amount")) << amount;
     }
+    EXPECT_TRUE(createRequests().isEmpty());
     server.clearRequests();
-    form.setAmountText(QStringLiteral("20"));
+    form.setAmountText(QString::fromUtf8("٢٠"));
     form.setTax(3);
     form.setTax(0);
     form.setDateTime(QDate(2025, 3, 1), 14, 5);

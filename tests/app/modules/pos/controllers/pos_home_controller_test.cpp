@@ -417,8 +417,9 @@ TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheToleranc
         const char *typed;
         const char *kept;
     };
-    for (const Filter f : {Filter{"12.345", "12.34"}, Filter{"12a", "12"}, Filter{".", "."}, Filter{"1.2.3", "1.2"}, Filter{"abc", ""}})
-        EXPECT_EQ(PosHomeBottomBarState::filterPaidText(QString::fromLatin1(f.typed)), QString::fromLatin1(f.kept)) << f.typed;
+    for (const Filter f : {Filter{"12.345", "12.34"}, Filter{"12a", "12"}, Filter{".", "."}, Filter{"1.2.3", "1.2"}, Filter{"abc", ""},
+                           Filter{"١٢٫٣٤٥", "١٢٫٣٤"}, Filter{"۵۰", "۵۰"}, Filter{"٣.٥", "٣.٥"}})
+        EXPECT_EQ(PosHomeBottomBarState::filterPaidText(QString::fromUtf8(f.typed)), QString::fromUtf8(f.kept)) << f.typed;
 
     struct Preview {
         double total;

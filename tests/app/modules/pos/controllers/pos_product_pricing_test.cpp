@@ -10,14 +10,14 @@ namespace {
 
 using namespace PosProductPricing;
 
-TEST(PosProductPricing, ReadsOnlyCNotationNumbers)
+TEST(PosProductPricing, ReadsTypedNumbersOnly)
 {
     const struct {
         const char *text;
         double value;
     } cases[] = {
         {"12.5", 12.5}, {"  7 ", 7},   {"-3", -3},      {"+4.25", 4.25}, {".5", 0.5},   {"5.", 5},
-        {"1e3", 1000},  {"2E-2", 0.02}, {"", 0},        {"abc", 0},      {"12,5", 0},   {"1,250.00", 0},
+        {"1e3", 1000},  {"2E-2", 0.02}, {"١٢٫٥", 12.5}, {"۷", 7}, {"", 0},        {"abc", 0},      {"12,5", 0},   {"1,250.00", 0},
         {"inf", 0},     {"nan", 0},    {"Infinity", 0}, {"-NaN", 0},     {"0x10", 0},   {"12abc", 0},
         // Too large for a double: no number, as a word is.
         {"1e400", 0}, {"-1e400", 0}, {"1e-400", 0},

@@ -90,15 +90,24 @@ TEST_F(PosReturnControllerTest, QuantitiesStayWithinZeroAndTheAvailableQuantity)
     EXPECT_EQ(field->text(), "0");
     EXPECT_EQ(returns.getQtyController(31, 5), field) << "one field per line";
 
+    // What cannot be read is refused aloud and changes nothing; the field shows the quantity.
     struct Case {
         const char *typed;
         double stored;
         const char *shown;
-        bool warned;
+        const char *warning; // none when nullptr
     };
     const Case cases[] = {
-        {"1.5", 1.5, "1.5", false}, {"2", 2, "2", false}, {"9", 2, "2", true}, {"-1", 0, "0", false},
-        {"", 0, "0", false},        {"abc", 0, "0", false}, {"1.", 1, "1.", false},
+        {"1.5", 1.5, "1.5", nullptr},
+        {"abc", 1.5, "1.5", "please_enter_valid_amount"},
+        {"٢", 2, "٢", nullptr},
+        {"9", 2, "2", "quantity_exceeds_available"},
+        {"1,5", 2, "2", "please_enter_valid_amount"},
+        {"0x1", 2, "2", "please_enter_valid_amount"},
+        {"-1", 0, "0", nullptr},
+        {"", 0, "", nullptr},
+        {"1.", 1, "1.", nullptr},
+        {"١٫٥", 1.5, "١٫٥", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -106,8 +115,12 @@ TEST_F(PosReturnControllerTest, QuantitiesStayWithinZeroAndTheAvailableQuantity)
         field->edit(QString::fromUtf8(c.typed), 0, 0, 0);
         returns.editReturnQuantity(31, QString::fromUtf8(c.typed));
         EXPECT_EQ(quantityOf(0), c.stored);
-        EXPECT_EQ(field->text(), c.shown);
-        EXPECT_EQ(notices.has(Kind::warningSnackbar, "warning", "quantity_exceeds_available"), c.warned);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        if (c.warning) {
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.warning));
+        } else {
+            EXPECT_TRUE(notices.notices().isEmpty());
+        }
     }
 
     returns.editReturnQuantity(31, "0");

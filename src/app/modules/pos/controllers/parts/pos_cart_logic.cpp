@@ -255,12 +255,18 @@ void PosCartLogic::removeProductFromCart(int index)
     calculateTotals();
 }
 
-void PosCartLogic::applyLineDiscount(int index, double amount)
+bool PosCartLogic::applyLineDiscount(int index, double amount)
 {
     if (!lineIndexValid(index) || !pos::isUsableAmount(amount))
-        return;
-    m_lines.at(index)->updateLineDiscount(amount);
+        return false;
+    const PosCartLine &line = m_lines.at(index);
+    if (PosMoney::exact(amount) > PosMoney::exact(line->priceBeforeDiscount())) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("line_discount_above_price"));
+        return false;
+    }
+    line->updateLineDiscount(amount);
     calculateTotals();
+    return true;
 }
 
 void PosCartLogic::updateLineInclusivePrice(int index, double price)

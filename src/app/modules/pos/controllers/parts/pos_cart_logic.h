@@ -57,7 +57,9 @@ public:
     // Every line operation does nothing for an index outside the cart lines.
     Q_INVOKABLE void updateProductQuantity(int index, double quantity);
     Q_INVOKABLE void removeProductFromCart(int index);
-    Q_INVOKABLE void applyLineDiscount(int index, double amount);
+    // A discount per unit above what one unit costs with tax and its options is refused with
+    // a warning, and the line keeps its discount; false then.
+    Q_INVOKABLE bool applyLineDiscount(int index, double amount);
     Q_INVOKABLE void updateLineInclusivePrice(int index, double price);
     QCoro::Task<void> editCartItemModifiers(int index);
     Q_INVOKABLE void editModifiersOf(int index) { editCartItemModifiers(index); }

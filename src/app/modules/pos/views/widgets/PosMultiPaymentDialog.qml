@@ -107,6 +107,16 @@ Dialog {
                         contentItem: AppIcon { name: "delete"; size: 20; color: AppTheme.current.accentRed }
                         onClicked: dialog.dialogState.removeRow(rowItem.index)
                     }
+                    Label {
+                        objectName: "amountError"
+                        readonly property string error: dialog.dialogState && rowItem.index < dialog.dialogState.amountErrors.length
+                                                        ? dialog.dialogState.amountErrors[rowItem.index] : ""
+                        Layout.fillWidth: true
+                        Layout.columnSpan: dialog.wide ? 4 : 1
+                        visible: error !== ""
+                        text: error !== "" ? Tr.t(error) : ""
+                        color: AppTheme.current.accentRed
+                    }
                     TextField {
                         Layout.fillWidth: true
                         Layout.columnSpan: dialog.wide ? 4 : 1
