@@ -21,7 +21,9 @@ QChar inCNotation(QChar c)
     return c;
 }
 
-bool plainNumber(const QString &t)
+} // namespace
+
+bool isPlainNumber(const QString &t)
 {
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -54,14 +56,12 @@ bool plainNumber(const QString &t)
     return i == n;
 }
 
-} // namespace
-
 std::optional<QString> typedNumberText(const QString &text)
 {
     QString t = text.trimmed();
     for (QChar &c : t)
         c = inCNotation(c);
-    if (!plainNumber(t))
+    if (!isPlainNumber(t))
         return std::nullopt;
     // The C notation whatever the process locale; too large an exponent gives an infinity.
     const double value = QLocale::c().toDouble(t);

@@ -17,6 +17,9 @@ namespace kit {
 // slip (a mistyped exponent, a finger resting on a key) and is not taken.
 inline constexpr double kTypedNumberBound = 1e12;
 
+// Whether the text, as it stands (no blanks), is a number in the C notation: an optional sign,
+// ASCII digits with at most one ".", an optional exponent. Its size is not checked.
+bool isPlainNumber(const QString &text);
 // The typed text with its digits and decimal point in the C notation ("١٢٫٥" gives "12.5"),
 // blanks around removed; none when the text is no number by the rule above.
 std::optional<QString> typedNumberText(const QString &text);

@@ -1,6 +1,7 @@
 #include "app/data/models/pos/pos_json.h"
 
 #include "kit/clock.h"
+#include "kit/typed_number.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -201,37 +202,7 @@ namespace {
 std::optional<double> decimalText(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    auto digit = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
-    if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))
-        ++i;
-    bool digits = false;
-    while (digit(i)) {
-        ++i;
-        digits = true;
-    }
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (digit(i)) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-            ++i;
-        if (!digit(i))
-            return std::nullopt;
-        while (digit(i))
-            ++i;
-    }
-    if (i != n)
+    if (!kit::isPlainNumber(t))
         return std::nullopt;
     // The C notation whatever the process locale; too large a number gives an infinity.
     return QLocale::c().toDouble(t);
