@@ -12,7 +12,7 @@
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
-#include "support/pos_fixture.h"
+#include "pos_till_fixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -22,21 +22,9 @@ namespace {
 using feedback::Kind;
 using test::makeProduct;
 
-class PosExactSaleTest : public test::PosFixture
+class PosExactSaleTest : public test::PosTillFixture
 {
 protected:
-    void start()
-    {
-        serveOpenRegister();
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-        home = std::make_unique<PosHomeController>();
-        home->setEnvironment({[] { return QStringLiteral("/pos/cashier"); }, [] { return false; }, [] { return false; }});
-        test::run(home->bottomBar()->loadPaymentOptions());
-        server.clearRequests();
-        notices.clear();
-    }
-    QList<test::RecordedRequest> salePosts() const { return requestsTo("POST", "/sales"); }
     // The next created-sale reply is held back until the test releases it.
     void holdSaleReply()
     {
@@ -51,9 +39,6 @@ protected:
         EXPECT_NE(state, nullptr);
         return state;
     }
-
-    test::VirtualTime time; // 2026-01-01 09:00
-    std::unique_ptr<PosHomeController> home;
 };
 
 // ---- 1. only finite amounts ---------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "app/modules/pos/controllers/pos_sale_controller.h"
 #include "kit/decimal.h"
 #include "kit/typed_number.h"
-#include "support/pos_fixture.h"
+#include "pos_till_fixture.h"
 
 #include <QSignalSpy>
 #include <array>
@@ -21,17 +21,12 @@ namespace {
 using feedback::Kind;
 using test::makeProduct;
 
-class PosTypedAmountsTest : public test::PosFixture
+class PosTypedAmountsTest : public test::PosTillFixture
 {
 protected:
     void start()
     {
-        serveOpenRegister();
-        startEngine();
-        test::run(sale->loadPaymentOptions(1));
-        home = std::make_unique<PosHomeController>();
-        home->setEnvironment({[] { return QStringLiteral("/pos/cashier"); }, [] { return false; }, [] { return false; }});
-        test::run(home->bottomBar()->loadPaymentOptions());
+        startTill();
         // The add-on dialog is answered with every add-on the product offers.
         QObject::connect(sale.data(), &PosCartLogic::modifierDialogRequested, sale.data(), [](ModifierSelectionDialogState *state) {
             for (const QVariant &set : state->sets()) {
@@ -51,10 +46,6 @@ protected:
         sale->editLineInline(0, field, text);
         time.advance(PosSaleController::kEditDebounceMs);
     }
-    QList<test::RecordedRequest> salePosts() const { return requestsTo("POST", "/sales"); }
-
-    test::VirtualTime time;
-    std::unique_ptr<PosHomeController> home;
 };
 
 // One field of the cart or the payment bar: how text is typed into it, the value it holds,
