@@ -95,8 +95,8 @@ TEST(PosReceiptViewState, TheDiscountShownIsTheAmountTakenOff)
         kit::Json discount;
         QString shown;  // empty: no discount row
     } cases[] = {
-        {{{"discount_type", "fixed"}, {"discount_amount", 3}}, QStringLiteral("-3.00")},
-        {{{"discount_type", "percentage"}, {"discount_amount", 10}}, QStringLiteral("-3.63")},
+        {{{"discount_type", "fixed"}, {"discount_amount", 3}}, QStringLiteral("\u2066-3.00\u2069")},
+        {{{"discount_type", "percentage"}, {"discount_amount", 10}}, QStringLiteral("\u2066-3.63\u2069")},
         {{{"discount_type", "percentage"}, {"discount_amount", 0}}, QString()},
     };
     for (const Case &c : cases) {
