@@ -1,5 +1,7 @@
 #include "app/modules/pos/services/pos_keyboard_focus_service.h"
 
+#include "app/modules/pos/services/user_input_watch.h"
+
 #include <QMetaObject>
 
 PosKeyboardFocusService::PosKeyboardFocusService(QObject *parent) : QObject(parent) {}
@@ -15,8 +17,12 @@ void PosKeyboardFocusService::requestFocus()
     if (!m_node || !m_node->isVisible() || !m_node->isEnabled())
         return;
     QPointer<QQuickItem> node = m_node;
-    QMetaObject::invokeMethod(this, [node] {
-        if (node && !node->hasActiveFocus())
+    auto *watch = new UserInputWatch(node, this);
+    // Where the user has put the focus before this frame ends, it stays.
+    QMetaObject::invokeMethod(this, [node, watch] {
+        const bool userActed = watch->userActed();
+        delete watch;
+        if (node && !userActed && !node->hasActiveFocus())
             node->forceActiveFocus(Qt::OtherFocusReason);
     }, Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "app/modules/pos/services/pos_search_focus_service.h"
 
+#include "app/modules/pos/services/user_input_watch.h"
+
 #include <QMetaObject>
 
 PosSearchFocusService::PosSearchFocusService(QObject *parent) : QObject(parent) {}
@@ -38,9 +40,13 @@ void PosSearchFocusService::requestFocus(bool selectAll)
     raiseTick();
     m_field->forceActiveFocus(Qt::OtherFocusReason);
     QPointer<QQuickItem> field = m_field;
-    // After the current frame: the item that had the focus may still be giving it up.
-    QMetaObject::invokeMethod(this, [this, field, selectAll] {
-        if (!field)
+    auto *watch = new UserInputWatch(field, this);
+    // After the current frame: the item that had the focus may still be giving it up. Where
+    // the user has put the focus since, it stays.
+    QMetaObject::invokeMethod(this, [this, field, selectAll, watch] {
+        const bool userActed = watch->userActed();
+        delete watch;
+        if (!field || (userActed && !field->hasActiveFocus()))
             return;
         if (!field->hasActiveFocus())
             field->forceActiveFocus(Qt::OtherFocusReason);
