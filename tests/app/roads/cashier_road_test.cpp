@@ -177,7 +177,11 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
         // A click gives the field the keyboard, a double click selects the word under it (the
         // whole of "1"; "0" of "0.00"), and the typing replaces that.
         click(target);
-        EXPECT_TRUE(test::waitUntil([&] { return target->hasActiveFocus(); }, kWaitMs)) << field.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return target->hasActiveFocus(); }, kWaitMs))
+            << field.toStdString() << "; the keyboard is at "
+            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className()) + QLatin1Char(' ')
+                                                         + window()->activeFocusItem()->objectName())
+                                            : "nothing");
         const QPoint middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, middle);
         type(text);

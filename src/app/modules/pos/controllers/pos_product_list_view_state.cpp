@@ -7,8 +7,11 @@
 #include "app/modules/pos/controllers/pos_product_card.h"
 #include "app/modules/pos/controllers/pos_product_controller.h"
 #include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/services/user_input_watch.h"
 #include "kit/container.h"
 #include "kit/log.h"
+
+#include <memory>
 
 namespace {
 
@@ -123,7 +126,11 @@ void PosProductListViewState::clearFilters()
 
 void PosProductListViewState::focusAfterFrame()
 {
-    runAfterFrame(this, [this] {
+    // A field the cashier clicks into before the frame ends keeps the focus.
+    auto watch = std::make_shared<UserInputWatch>();
+    runAfterFrame(this, [this, watch] {
+        if (watch->userActed())
+            return;
         Q_EMIT searchModeEntered();
         Q_EMIT focusRequested(false);
     });
@@ -207,13 +214,10 @@ QCoro::Task<void> PosProductListViewState::addProductToCart(PosProductModel prod
         if (!self)
             co_return;
         say(QStringLiteral("✅ Added to cart: ") + chosen.name);
-        runAfterFrame(this, [this] {
-            Q_EMIT clearFieldRequested();
-            if (m_catalogue)
-                m_catalogue->searchProducts(QString());
-            Q_EMIT searchModeEntered();
-            Q_EMIT focusRequested(false);
-        });
+        Q_EMIT clearFieldRequested();
+        if (m_catalogue)
+            m_catalogue->searchProducts(QString());
+        focusAfterFrame();
     } catch (...) {
         say(QStringLiteral("❌ Error adding a product: ") + kit::describeException(std::current_exception()));
         somethingWentWrong();

@@ -17,7 +17,7 @@ void PosKeyboardFocusService::requestFocus()
     if (!m_node || !m_node->isVisible() || !m_node->isEnabled())
         return;
     QPointer<QQuickItem> node = m_node;
-    auto *watch = new UserInputWatch(node, this);
+    auto *watch = new UserInputWatch(this);
     // Where the user has put the focus before this frame ends, it stays.
     QMetaObject::invokeMethod(this, [node, watch] {
         const bool userActed = watch->userActed();

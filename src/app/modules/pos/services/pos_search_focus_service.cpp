@@ -40,7 +40,7 @@ void PosSearchFocusService::requestFocus(bool selectAll)
     raiseTick();
     m_field->forceActiveFocus(Qt::OtherFocusReason);
     QPointer<QQuickItem> field = m_field;
-    auto *watch = new UserInputWatch(field, this);
+    auto *watch = new UserInputWatch(this);
     // After the current frame: the item that had the focus may still be giving it up. Where
     // the user has put the focus since, it stays.
     QMetaObject::invokeMethod(this, [this, field, selectAll, watch] {

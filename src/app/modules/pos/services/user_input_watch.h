@@ -1,26 +1,17 @@
 #pragma once
 // Whether the user has moved the focus by hand since the watch began: a mouse button, a touch
-// or a pen pressed in the window, or Tab.
-// A focus move the program asked for is finished after the current frame; if the user has put
-// the focus somewhere meanwhile (a click into the paid amount right after a scan), that choice
-// stands.
+// or a pen pressed, or Tab. A focus move the program asks for is finished after the current
+// frame; if the user has put the focus somewhere meanwhile (a click into the paid amount right
+// after a scan), that choice stands.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
-#include <QPointer>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 class UserInputWatch : public QObject
 {
 public:
-    UserInputWatch(QQuickItem *item, QObject *parent) : QObject(parent)
-    {
-        if (item && item->window()) {
-            m_window = item->window();
-            m_window->installEventFilter(this);
-        }
-    }
+    explicit UserInputWatch(QObject *parent = nullptr) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
     bool userActed() const { return m_acted; }
 
 protected:
@@ -45,6 +36,5 @@ protected:
     }
 
 private:
-    QPointer<QQuickWindow> m_window;
     bool m_acted = false;
 };
