@@ -190,7 +190,8 @@ TEST_F(SnackbarServiceTest, AHostThatFailsFallsBackByType)
     }
 
     SnackbarService::error(QStringLiteral("Oops"), QStringLiteral("broken"));
-    settle();
+    // The dialog opens after the frame: waited for, however busy the machine.
+    ASSERT_TRUE(test::waitUntil([&] { return !errorDialogs().isEmpty(); }));
     ASSERT_EQ(errorDialogs().size(), 1);
 
     host->failPlain = true;
