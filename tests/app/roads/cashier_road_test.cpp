@@ -61,6 +61,12 @@ protected:
         type(code);
         key(Qt::Key_Return);
         ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
+        // The scan is over for the cashier when the search is empty again and holds the keyboard
+        // for the next code; a click before that may land on the search's closing list.
+        ASSERT_TRUE(test::waitUntil([&] {
+            QQuickItem *search = item(QStringLiteral("productSearchField"));
+            return search && search->property("text").toString().isEmpty() && search->hasActiveFocus();
+        }, kWaitMs)) << code.toStdString() << ": the search did not take the keyboard back";
     }
 
     // F9 pays in cash; the print preview, when the machine asks for one, is confirmed.
