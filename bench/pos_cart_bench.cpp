@@ -2,7 +2,7 @@
 // with the line's recomputation, the lines model's change report and the cart totals with a
 // percentage invoice discount. The lines carry the starting discounts their rules gave them.
 // One edit must stay far below a frame (16 ms) and grow no faster than the number of lines.
-#include "app/modules/pos/controllers/parts/pos_cart_logic.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "kit/container.h"
 
 #include "bench_main.h"

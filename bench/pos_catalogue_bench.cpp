@@ -3,7 +3,7 @@
 // 5,000 loaded products (the code lookup that misses, the search and category filter over
 // the page, and the shown list following it by rows). A keystroke must stay well below a
 // frame and grow no faster than the page.
-#include "app/modules/pos/controllers/pos_product_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "kit/container.h"
 #include "kit/json.h"
 

@@ -2,8 +2,8 @@
 // day bounds set (the filter pass and the shown rows following it), and a page of 20 sales
 // appended to 100 and to 1,000 loaded ones with the shown rows following. A keystroke must
 // stay below an eighth of a 60 Hz frame (2 ms); appending must not grow with what is loaded.
-#include "app/modules/pos/controllers/parts/pos_visible_sales.h"
-#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/history/pos_visible_sales.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 
 #include "bench_main.h"

@@ -1,8 +1,8 @@
 // Cost of one scanned code: its product found by exact code in a loaded catalogue of 500 and
 // 5,000 products, added to a cart of 100 lines (merged into its line) with the totals. It must
 // stay far below a frame (16 ms), and the lookup must not grow with the catalogue.
-#include "app/modules/pos/controllers/parts/pos_cart_logic.h"
-#include "app/modules/pos/controllers/parts/pos_product_code_index.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_code_index.h"
 #include "kit/container.h"
 
 #include "bench_main.h"

@@ -4,12 +4,12 @@
 
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/snackbar_service.h"
-#include "app/modules/pos/controllers/pos_controller.h"
-#include "app/modules/pos/controllers/pos_customer_controller.h"
-#include "app/modules/pos/controllers/pos_discount_controller.h"
-#include "app/modules/pos/controllers/pos_product_controller.h"
-#include "app/modules/pos/controllers/pos_restaurant_controller.h"
-#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_discount_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 
 

@@ -47,29 +47,29 @@
 #include "app/modules/home/controllers/profile_controller.h"
 #include "app/modules/settings/bindings/settings_binding.h"
 #include "app/modules/settings/controllers/settings_controller.h"
-#include "app/modules/pos/bindings/pos_binding.h"
-#include "app/modules/pos/bindings/pos_printer_settings_binding.h"
-#include "app/modules/pos/bindings/pos_receipt_html_binding.h"
-#include "app/modules/pos/controllers/pos_receipt_html_controller.h"
-#include "app/modules/pos/bindings/pos_receipt_templates_binding.h"
-#include "app/modules/pos/bindings/pos_receipt_binding.h"
-#include "app/modules/pos/controllers/pos_receipt_view_state.h"
-#include "app/modules/pos/controllers/pos_receipt_templates_controller.h"
-#include "app/modules/pos/controllers/pos_add_edit_discount_controller.h"
-#include "app/modules/pos/controllers/pos_cash_register_controller.h"
-#include "app/modules/pos/controllers/pos_customer_controller.h"
-#include "app/modules/pos/controllers/pos_home_controller.h"
-#include "app/modules/pos/controllers/pos_printer_settings_controller.h"
+#include "app/modules/pos/cashier/bindings/pos_binding.h"
+#include "app/modules/pos/printing/bindings/pos_printer_settings_binding.h"
+#include "app/modules/pos/printing/bindings/pos_receipt_html_binding.h"
+#include "app/modules/pos/printing/controllers/pos_receipt_html_controller.h"
+#include "app/modules/pos/printing/bindings/pos_receipt_templates_binding.h"
+#include "app/modules/pos/printing/bindings/pos_receipt_binding.h"
+#include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
+#include "app/modules/pos/printing/controllers/pos_receipt_templates_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_add_edit_discount_controller.h"
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "app/modules/settings/bindings/print_test_binding.h"
 #include "app/modules/settings/controllers/print_test_controller.h"
-#include "app/modules/pos/controllers/pos_settings_view_state.h"
-#include "app/modules/pos/controllers/pos_sale_controller.h"
-#include "app/modules/pos/controllers/pos_discount_controller.h"
-#include "app/modules/pos/controllers/pos_expense_controller.h"
-#include "app/modules/pos/controllers/pos_product_details_controller.h"
-#include "app/modules/pos/controllers/pos_report_controller.h"
-#include "app/modules/pos/controllers/pos_return_controller.h"
-#include "app/modules/pos/bindings/pos_product_form_binding.h"
+#include "app/modules/pos/printing/controllers/pos_settings_view_state.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/pos_discount_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_details_controller.h"
+#include "app/modules/pos/office/controllers/pos_report_controller.h"
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "app/modules/pos/catalogue/bindings/pos_product_form_binding.h"
 #include "app/modules/budget/bindings/budget_binding.h"
 #include "app/modules/budget/controllers/budget_controller.h"
 #include "app/modules/chart_of_accounts/bindings/chart_of_accounts_binding.h"
@@ -84,7 +84,7 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "app/modules/transfers/bindings/transfers_binding.h"
 #include "app/modules/transfers/controllers/transfers_controller.h"
-#include "app/modules/pos/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
 #include "app/modules/reminder/bindings/reminder_binding.h"
 #include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/log.h"
@@ -126,7 +126,11 @@ kit::RouteDefinition route(const char *name, QUrl screen, QList<kit::BindingFn> 
 
 QUrl auth(const QString &view) { return page(QStringLiteral("modules/auth/views/") + view + QStringLiteral(".qml")); }
 QUrl home(const QString &view) { return page(QStringLiteral("modules/home/views/") + view + QStringLiteral(".qml")); }
-QUrl posView(const QString &view) { return page(QStringLiteral("modules/pos/views/") + view + QStringLiteral(".qml")); }
+// A point-of-sale screen by its capability folder and name: posView("office", "PosReportsView").
+QUrl posView(const QString &capability, const QString &view)
+{
+    return page(QStringLiteral("modules/pos/") + capability + QStringLiteral("/views/") + view + QStringLiteral(".qml"));
+}
 QUrl moduleView(const char *module, const char *view)
 {
     return page(QStringLiteral("modules/%1/views/%2.qml").arg(QLatin1String(module), QLatin1String(view)));
@@ -223,37 +227,37 @@ QList<kit::RouteDefinition> buildRoutes()
               kit::controller<TransfersController>()),
         route("/transfer-form", moduleView("transfers", "TransferFormView"), {&TransfersBinding::dependencies},
               kit::controller<TransfersController>()),
-        route("/pos", posView(QStringLiteral("PosMainView")), pos, kit::controller<PosCashRegisterController>(), kSlidePlatform, &logPosRoute),
-        route("/pos/cashier", posView(QStringLiteral("PosHomeView")), {&PosBinding::dependencies, &PosHomeBinding::dependencies},
+        route("/pos", posView(QStringLiteral("cashier"), QStringLiteral("PosMainView")), pos, kit::controller<PosCashRegisterController>(), kSlidePlatform, &logPosRoute),
+        route("/pos/cashier", posView(QStringLiteral("cashier"), QStringLiteral("PosHomeView")), {&PosBinding::dependencies, &PosHomeBinding::dependencies},
               kit::controller<PosHomeController>(), kSlidePlatform),
-        route("/pos-settings", posView(QStringLiteral("PosSettingsView")), {&PosBinding::dependencies, &PosSettingsBinding::dependencies},
+        route("/pos-settings", posView(QStringLiteral("printing"), QStringLiteral("PosSettingsView")), {&PosBinding::dependencies, &PosSettingsBinding::dependencies},
               kit::controller<PosSettingsViewState>(), kSlideFromRight),
-        route("/pos/sales", posView(QStringLiteral("PosSaleListView")), pos, kit::controller<PosSaleController>(), kSlideFromRight),
-        route("/pos/sales/:id", posView(QStringLiteral("PosSaleDetailsView")), pos, kit::controller<PosSaleController>(),
+        route("/pos/sales", posView(QStringLiteral("returns"), QStringLiteral("PosSaleListView")), pos, kit::controller<PosSaleController>(), kSlideFromRight),
+        route("/pos/sales/:id", posView(QStringLiteral("returns"), QStringLiteral("PosSaleDetailsView")), pos, kit::controller<PosSaleController>(),
               kSlideFromRight),
         // The path's id is not read: the sale comes with the arguments.
-        route("/pos/sales/:id/receipt-html", posView(QStringLiteral("PosReceiptHtmlView")), {&PosReceiptHtmlBinding::dependencies},
+        route("/pos/sales/:id/receipt-html", posView(QStringLiteral("printing"), QStringLiteral("PosReceiptHtmlView")), {&PosReceiptHtmlBinding::dependencies},
               kit::controller<PosReceiptHtmlController>(), kSlideFromRight),
-        route("/pos/receipt-templates", posView(QStringLiteral("PosReceiptTemplatesView")), {&PosReceiptTemplatesBinding::dependencies},
+        route("/pos/receipt-templates", posView(QStringLiteral("printing"), QStringLiteral("PosReceiptTemplatesView")), {&PosReceiptTemplatesBinding::dependencies},
               kit::controller<PosReceiptTemplatesController>(), kSlideFromRight),
-        route("/pos/sales/:id/receipt", posView(QStringLiteral("PosReceiptView")), {&PosBinding::dependencies, &PosReceiptBinding::dependencies},
+        route("/pos/sales/:id/receipt", posView(QStringLiteral("printing"), QStringLiteral("PosReceiptView")), {&PosBinding::dependencies, &PosReceiptBinding::dependencies},
               kit::controller<PosReceiptViewState>(), kSlideFromRight),
-        route("/pos/reports", posView(QStringLiteral("PosReportsView")), pos, kit::controller<PosReportController>(), kSlideFromRight),
+        route("/pos/reports", posView(QStringLiteral("office"), QStringLiteral("PosReportsView")), pos, kit::controller<PosReportController>(), kSlideFromRight),
         // The product comes as the route's argument; the id in the path is not read.
-        route("/pos/products/:id", posView(QStringLiteral("PosProductDetailsView")), pos,
+        route("/pos/products/:id", posView(QStringLiteral("catalogue"), QStringLiteral("PosProductDetailsView")), pos,
               kit::controller<PosProductDetailsController>(), kSlideFromRight, &PosProductDetailsBinding::dependencies),
-        route("/pos/customers", posView(QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
-        route("/pos/return", posView(QStringLiteral("PosReturnView")), pos, kit::controller<PosReturnController>(), kSlideFromRight),
-        route("/pos/direct-return", posView(QStringLiteral("PosDirectReturnView")), pos, kit::controller<PosReturnController>(),
+        route("/pos/customers", posView(QStringLiteral("sale"), QStringLiteral("PosCustomerListPage")), pos, kit::controller<PosCustomerController>(), kSlideFromRight),
+        route("/pos/return", posView(QStringLiteral("returns"), QStringLiteral("PosReturnView")), pos, kit::controller<PosReturnController>(), kSlideFromRight),
+        route("/pos/direct-return", posView(QStringLiteral("returns"), QStringLiteral("PosDirectReturnView")), pos, kit::controller<PosReturnController>(),
               kSlideFromRight),
-        route("/pos/printers", posView(QStringLiteral("PosPrinterSettingsView")),
+        route("/pos/printers", posView(QStringLiteral("printing"), QStringLiteral("PosPrinterSettingsView")),
               {&PosBinding::dependencies, &PosPrinterSettingsBinding::dependencies}, kit::controller<PosPrinterSettingsController>(),
               kSlideFromRight),
-        route("/pos/returns-list", posView(QStringLiteral("PosReturnListView")), pos, kit::controller<PosReturnController>(),
+        route("/pos/returns-list", posView(QStringLiteral("returns"), QStringLiteral("PosReturnListView")), pos, kit::controller<PosReturnController>(),
               kSlideFromRight),
-        route("/pos/returns/:id", posView(QStringLiteral("PosReturnDetailsView")), pos, kit::controller<PosReturnController>(),
+        route("/pos/returns/:id", posView(QStringLiteral("returns"), QStringLiteral("PosReturnDetailsView")), pos, kit::controller<PosReturnController>(),
               kSlideFromRight),
-        route("/pos/shift-details", posView(QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
+        route("/pos/shift-details", posView(QStringLiteral("office"), QStringLiteral("PosShiftDetailsView")), pos, kit::controller<PosCashRegisterController>(),
               kSlideFromRight),
         route("/auto-calculator", page(QStringLiteral("modules/auto_calculator/views/AutoCalculatorView.qml")),
               {&AutoCalculatorBinding::dependencies}, kit::controller<AutoCalculatorController>()),
@@ -267,14 +271,14 @@ QList<kit::RouteDefinition> buildRoutes()
               kNone, &putUserAttachmentsController),
         route("/financial-goals", page(QStringLiteral("modules/financial_goals/views/FinancialGoalsView.qml")),
               {&FinancialGoalsBinding::dependencies}, kit::controller<FinancialGoalsController>()),
-        route("/pos/discounts", posView(QStringLiteral("PosDiscountListView")), pos, kit::controller<PosDiscountController>(),
+        route("/pos/discounts", posView(QStringLiteral("catalogue"), QStringLiteral("PosDiscountListView")), pos, kit::controller<PosDiscountController>(),
               kSlideFromRight),
-        route("/pos/discounts/form", posView(QStringLiteral("PosDiscountFormView")), pos,
+        route("/pos/discounts/form", posView(QStringLiteral("catalogue"), QStringLiteral("PosDiscountFormView")), pos,
               kit::controller<PosAddEditDiscountController>(), kSlideFromRight, &PosDiscountFormBinding::dependencies),
-        route("/pos/expenses", posView(QStringLiteral("PosExpenseListView")), pos, kit::controller<PosExpenseController>(), kSlideFromRight),
-        route("/pos/expenses/:id", posView(QStringLiteral("PosExpenseDetailsView")), pos, kit::controller<PosExpenseController>(),
+        route("/pos/expenses", posView(QStringLiteral("office"), QStringLiteral("PosExpenseListView")), pos, kit::controller<PosExpenseController>(), kSlideFromRight),
+        route("/pos/expenses/:id", posView(QStringLiteral("office"), QStringLiteral("PosExpenseDetailsView")), pos, kit::controller<PosExpenseController>(),
               kSlideFromRight),
-        route("/pos-product-form", page(QStringLiteral("modules/pos/views/PosProductFormView.qml")),
+        route("/pos-product-form", posView(QStringLiteral("catalogue"), QStringLiteral("PosProductFormView")),
               {&PosProductFormBinding::dependencies}, kit::controller<PosProductFormController>()),
         route("/settings/print-test", page(QStringLiteral("modules/settings/views/PrintTestView.qml")), {&PrintTestBinding::dependencies},
               kit::controller<PrintTestController>(), kSlideFromRight),

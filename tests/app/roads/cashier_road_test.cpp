@@ -1,8 +1,8 @@
 // The cashier's roads through the real window: from start-up through the splash and the POS
 // gate to the cashier screen, selling with the scanner, the product grid and F9, and the
 // receipt on the counter's printer.
-#include "app/modules/pos/controllers/pos_drawer_controller.h"
-#include "app/modules/pos/controllers/pos_sale_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "support/auth_fixture.h"
 #include "support/quick_items.h"

@@ -1,8 +1,8 @@
 // The print service's own output, byte for byte as a loopback printer receives it, and the
 // transports: connection failures, the 25-second limit, one job at a time per transport,
 // the spooler and USB roads.
-#include "app/modules/pos/bindings/pos_binding.h"
-#include "app/modules/pos/bindings/pos_printer_settings_binding.h"
+#include "app/modules/pos/cashier/bindings/pos_binding.h"
+#include "app/modules/pos/printing/bindings/pos_printer_settings_binding.h"
 #include "kit/container.h"
 #include "printing_fixture.h"
 

@@ -1,0 +1,521 @@
+#include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/core/localization/my_translation.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "kit/container.h"
+#include "kit/log.h"
+#include "kit/typed_number.h"
+
+#include <QQmlEngine>
+#include <cmath>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPaymentBar, "qalvorin.pos.payment_bar")
+
+QString listText(const QStringList &items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
+
+QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar)
+{
+    if (!bar)
+        co_return;
+    co_await bar->complete();
+    if (bar)
+        bar->afterCompletion();
+}
+} // namespace
+
+// ---- the multi-payment dialog --------------------------------------------------------------------
+
+PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, PosHomeBottomBarState *bar, QObject *parent)
+    : QObject(parent), m_sale(sale), m_bar(bar)
+{
+    m_saleNote = sale && sale->saleNote() ? *sale->saleNote() : QString();
+    m_rows << newRow();
+    fixAccounts();
+    recalculatePreview();
+}
+
+double PosMultiPaymentDialogState::readAmount(const QString &text) { return pos::typedAmount(text).value_or(0); }
+
+bool PosMultiPaymentDialogState::isReadable(const QString &text) { return text.trimmed().isEmpty() || pos::typedAmount(text).has_value(); }
+
+QStringList PosMultiPaymentDialogState::amountErrors() const
+{
+    QStringList errors;
+    for (const Row &row : m_rows)
+        errors << (isReadable(row.amountText) ? QString() : QStringLiteral("please_enter_valid_amount"));
+    return errors;
+}
+
+double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
+
+PosMultiPaymentDialogState::Row PosMultiPaymentDialogState::newRow() const
+{
+    Row row;
+    if (m_sale)
+        row.accountId = m_sale->getDefaultAccountIdForMethod(row.method);
+    return row;
+}
+
+void PosMultiPaymentDialogState::fixAccounts()
+{
+    if (!m_sale)
+        return;
+    for (Row &row : m_rows) {
+        if (row.isCredit() || !row.accountId)
+            continue;
+        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(row.method);
+        const bool known = std::any_of(accounts.begin(), accounts.end(), [&](const PosAccountOptionModel &a) { return a.id == *row.accountId; });
+        if (!known)
+            row.accountId = accounts.isEmpty() ? std::nullopt : std::optional<qint64>(accounts.constFirst().id);
+    }
+}
+
+QVariantList PosMultiPaymentDialogState::rowsVariant() const
+{
+    QVariantList list;
+    for (const Row &row : m_rows) {
+        list << QVariantMap{{QStringLiteral("method"), row.method},
+                            {QStringLiteral("accountId"), row.accountId ? QVariant(*row.accountId) : QVariant()},
+                            {QStringLiteral("amountText"), row.amountText},
+                            {QStringLiteral("noteText"), row.noteText},
+                            {QStringLiteral("isCredit"), row.isCredit()},
+                            {QStringLiteral("accounts"), m_sale ? m_sale->accountsForPaymentType(row.method) : QVariantList()}};
+    }
+    return list;
+}
+
+QVariantList PosMultiPaymentDialogState::paymentTypes() const
+{
+    QVariantList list;
+    if (m_sale)
+        for (const PosPaymentOptionModel &type : m_sale->paymentOptions())
+            list << QVariantMap{{QStringLiteral("value"), type.value}, {QStringLiteral("name"), type.name}};
+    return list;
+}
+
+void PosMultiPaymentDialogState::setSaleNote(const QString &note)
+{
+    if (m_saleNote == note)
+        return;
+    m_saleNote = note;
+    Q_EMIT saleNoteChanged();
+}
+
+void PosMultiPaymentDialogState::setAmount(int index, const QString &text)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const bool wasReadable = isReadable(m_rows[index].amountText);
+    m_rows[index].amountText = text;
+    if (isReadable(text) != wasReadable)
+        Q_EMIT amountErrorsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::setNote(int index, const QString &text)
+{
+    if (index >= 0 && index < m_rows.size())
+        m_rows[index].noteText = text;
+}
+
+void PosMultiPaymentDialogState::setMethod(int index, const QString &method)
+{
+    if (index < 0 || index >= m_rows.size() || method.isEmpty())
+        return;
+    Row &row = m_rows[index];
+    row.method = method;
+    row.accountId.reset();
+    if (!row.isCredit() && m_sale) {
+        row.accountId = m_sale->getDefaultAccountIdForMethod(method);
+        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(method);
+        if (!row.accountId && !accounts.isEmpty())
+            row.accountId = accounts.constFirst().id;
+    }
+    fixAccounts();
+    Q_EMIT rowsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::setAccount(int index, const QVariant &accountId)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    bool ok = false;
+    const qint64 id = accountId.toLongLong(&ok);
+    m_rows[index].accountId = ok && accountId.isValid() && !accountId.isNull() ? std::optional<qint64>(id) : std::nullopt;
+    Q_EMIT rowsChanged();
+}
+
+void PosMultiPaymentDialogState::addRow()
+{
+    m_rows << newRow();
+    fixAccounts();
+    Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::removeRow(int index)
+{
+    if (m_rows.size() < 2 || index < 0 || index >= m_rows.size())
+        return;
+    m_rows.removeAt(index);
+    Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
+    recalculatePreview();
+}
+
+void PosMultiPaymentDialogState::recalculatePreview()
+{
+    // What remains and the change are read against the total as shown.
+    const kit::Decimal total = PosMoney::shown(finalTotal());
+    const kit::Decimal zero;
+    kit::Decimal paid;
+    kit::Decimal credit;
+    for (const Row &row : std::as_const(m_rows)) {
+        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
+        // An empty credit row takes whatever the rows before it leave open.
+        if (row.isCredit() && !amount.isPositive())
+            amount = std::max(zero, total - paid - credit);
+        if (amount.isPositive())
+            (row.isCredit() ? credit : paid) += amount;
+    }
+    const kit::Decimal covered = paid + credit;
+    m_covered = covered.toDouble();
+    m_remaining = std::max(zero, total - covered).toDouble();
+    m_change = std::max(zero, covered - total).toDouble();
+    Q_EMIT previewChanged();
+}
+
+void PosMultiPaymentDialogState::clear()
+{
+    if (m_sale) {
+        m_sale->setPayments({});
+        m_sale->calculateChangeReturn(0);
+    }
+    if (m_bar)
+        m_bar->clearPaidInput();
+    for (Row &row : m_rows) {
+        row.amountText.clear();
+        row.noteText.clear();
+    }
+    setSaleNote(QString());
+    Q_EMIT rowsChanged();
+    Q_EMIT amountErrorsChanged();
+    recalculatePreview();
+}
+
+bool PosMultiPaymentDialogState::writePayments()
+{
+    if (!m_sale)
+        return false;
+    // An amount that cannot be read is refused before anything is written (its row says so):
+    // it must not turn into a zero row that the credit row then covers.
+    for (const Row &row : std::as_const(m_rows)) {
+        if (!isReadable(row.amountText)) {
+            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+            return false;
+        }
+    }
+    const kit::Decimal total = PosMoney::exact(finalTotal());
+    const kit::Decimal zero;
+    kit::Decimal paidSum;
+    for (const Row &row : std::as_const(m_rows))
+        if (!row.isCredit() && readAmount(row.amountText) > 0)
+            paidSum += PosMoney::exact(readAmount(row.amountText));
+    QList<PosPaymentRow> payments;
+    kit::Decimal credit;
+    kit::Decimal covered;
+    bool filled = false;
+    for (Row &row : m_rows) {
+        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
+        if (row.isCredit()) {
+            if (!amount.isPositive()) {
+                amount = std::max(zero, total - paidSum - credit);
+                row.amountText = amount.toFixed(2);
+                filled = true;
+            }
+            if (amount.isPositive()) {
+                credit += amount;
+                covered += amount;
+            }
+            continue;
+        }
+        if (!amount.isPositive())
+            continue;
+        const QString note = row.noteText.trimmed();
+        payments << m_sale->paymentRowFor(row.method, row.accountId, amount.toDouble(),
+                                          note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+        covered += amount;
+    }
+    m_sale->setPayments(payments);
+    if (filled)
+        Q_EMIT rowsChanged();
+    if ((covered - total).abs() > PosMoney::kCent) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+        return false;
+    }
+    m_sale->calculateChangeReturn(paidSum.toDouble());
+    m_sale->setCreditSale(credit.isPositive());
+    m_sale->setSaleNote(m_saleNote);
+    return true;
+}
+
+bool PosMultiPaymentDialogState::completeSale()
+{
+    if (!writePayments())
+        return false;
+    Q_EMIT closeRequested();
+    completeThenClear(m_bar);
+    return true;
+}
+
+// ---- the bar ---------------------------------------------------------------------------------------
+
+PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent)
+    : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion))
+{
+    if (m_sale) {
+        connect(m_sale, &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+    }
+}
+
+QString PosHomeBottomBarState::filterPaidText(const QString &text) { return kit::unsignedAmountPrefix(text, 2); }
+
+void PosHomeBottomBarState::setPaidText(const QString &text)
+{
+    const QString kept = filterPaidText(text);
+    if (kept == m_paidText) {
+        if (kept != text)
+            Q_EMIT paidTextChanged(); // the field shows the kept text again
+        return;
+    }
+    m_paidText = kept;
+    Q_EMIT paidTextChanged();
+    Q_EMIT balanceChanged();
+}
+
+double PosHomeBottomBarState::totalPaid(const QList<PosPaymentRow> &payments)
+{
+    double sum = 0;
+    for (const PosPaymentRow &row : payments)
+        if (row.method != QLatin1String("advance"))
+            sum += row.amount;
+    return sum;
+}
+
+double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPaymentDialogState::readAmount(m_paidText); }
+
+double PosHomeBottomBarState::previewPaid() const
+{
+    const double entered = enteredPaidAmount();
+    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->payments()) : 0);
+}
+
+BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
+{
+    // Both figures as the cashier reads them, so that total less paid is what the card shows.
+    const kit::Decimal d = PosMoney::shown(finalTotal) - PosMoney::shown(previewPaid);
+    if (d > PosMoney::kCent)
+        return {QStringLiteral("remaining"), d.toDouble(), false};
+    if (d.abs() <= PosMoney::kCent)
+        return {QStringLiteral("remaining"), 0, true};
+    return {QStringLiteral("change"), d.abs().toDouble(), true};
+}
+
+BalancePreview PosHomeBottomBarState::preview() const
+{
+    // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
+    if (!m_sale || m_sale->cartLines().isEmpty())
+        return {QStringLiteral("remaining"), 0, true};
+    return balancePreview(m_sale->finalTotal(), previewPaid());
+}
+
+QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->finalTotal() : 0).toFixed(2); }
+
+QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(preview().amount).toFixed(2); }
+
+bool PosHomeBottomBarState::refusesShortCash() const
+{
+    if (!m_sale || m_sale->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
+        return false;
+    const BalancePreview balance = preview();
+    if (balance.settled)
+        return false;
+    // The drawer would be short by the rest: a part left open is a credit, which only the
+    // split payment records.
+    feedback::warningSnackbar(QStringLiteral("warning"),
+                              MyTranslation::tr(QStringLiteral("cash_below_total_use_split_payment"),
+                                                {{QStringLiteral("amount"), PosMoney::shown(balance.amount).toFixed(2)}}));
+    return true;
+}
+
+void PosHomeBottomBarState::afterCompletion()
+{
+    if (!m_sale)
+        return;
+    if (m_sale->cartLines().isEmpty()) {
+        clearPaidInput();
+        return;
+    }
+    // The sale did not go through: the rows written for it record no money taken, and the bar
+    // must not show the cart as paid.
+    m_sale->setPayments({});
+    m_sale->calculateChangeReturn(0);
+}
+
+QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
+{
+    if (m_loadingOptions || !m_sale)
+        co_return;
+    QPointer<PosHomeBottomBarState> self(this);
+    QPointer<PosSaleController> sale = m_sale;
+    m_loadingOptions = true;
+    Q_EMIT optionsStateChanged();
+    const int location = m_pos ? int(m_pos->locationId()) : 1;
+    try {
+        co_await sale->loadPaymentOptions(location);
+        if (self && sale) {
+            m_optionsLoaded = true;
+            QStringList types;
+            for (const PosPaymentOptionModel &type : sale->paymentOptions())
+                types << type.value;
+            QStringList groups;
+            for (const QString &method : {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("bank_transfer"), QStringLiteral("other")})
+                if (!sale->getAccountsForPaymentType(method).isEmpty())
+                    groups << method;
+            KIT_LOG(lcPaymentBar, QStringLiteral("✅ payment options loaded | types=") + listText(types) + QStringLiteral(" | groups=") + listText(groups));
+        }
+    } catch (const std::exception &error) {
+        if (self) {
+            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("فشل في تحميل طرق الدفع"));
+            KIT_LOG(lcPaymentBar, QStringLiteral("❌ payment options load error: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (!self)
+        co_return;
+    m_loadingOptions = false;
+    Q_EMIT optionsStateChanged();
+}
+
+QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
+{
+    // One press at a time: a second press while the first sale is on its way does nothing.
+    if (m_paying || !m_sale || m_sale->submitting() || m_loadingOptions)
+        co_return;
+    QPointer<PosHomeBottomBarState> self(this);
+    QPointer<PosSaleController> sale = m_sale;
+    const bool cash = method == QLatin1String("cash");
+    if (cash && refusesShortCash())
+        co_return;
+    const std::optional<qint64> account = sale->getDefaultAccountIdForMethod(method);
+    if (!account) {
+        feedback::warningSnackbar(QStringLiteral("warning"), cash ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
+                                                                  : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
+        co_return;
+    }
+    // Paying the whole total by one method is a sale paid in full, whatever an earlier
+    // split into a paid part and an open credit part (refused by the server) had set.
+    sale->setPayments({sale->paymentRowFor(method, account, sale->finalTotal())});
+    sale->calculateChangeReturn(0);
+    sale->setCreditSale(false);
+    if (cash)
+        sale->setSaleNote(QString());
+    m_paying = true;
+    co_await m_completion();
+    if (!self)
+        co_return;
+    m_paying = false;
+    afterCompletion();
+}
+
+void PosHomeBottomBarState::clearPaidInput()
+{
+    setPaidText(QString());
+    if (m_sale)
+        m_sale->setInlineEditing(false);
+    Q_EMIT paidInputCleared();
+}
+
+void PosHomeBottomBarState::focusSearchAndClearCartSelection()
+{
+    if (m_sale) {
+        m_sale->clearCartSelection();
+        m_sale->setInlineEditing(false);
+    }
+    if (auto *search = kit::Container::instance().find<PosSearchFocusService>())
+        search->requestFocus(false);
+}
+
+QString PosHomeBottomBarState::discountInputText() const
+{
+    const double value = m_sale ? m_sale->discountValue() : 0;
+    if (!(value > 0))
+        return {};
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QString &amountText)
+{
+    if (!m_sale)
+        return false;
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = amountText.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(amountText);
+    if (!value) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_discount_amount"));
+        return false;
+    }
+    // Within the invoice: 0 to 100 percent, or 0 to the total before this discount.
+    const bool percentage = type == QLatin1String("percentage");
+    const kit::Decimal typed = PosMoney::exact(*value);
+    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->finalTotal() + m_sale->invoiceDiscountAmount());
+    if (typed < kit::Decimal() || typed > ceiling) {
+        feedback::warningSnackbar(QStringLiteral("warning"), percentage ? QStringLiteral("discount_percentage_out_of_range")
+                                                                         : QStringLiteral("discount_amount_out_of_range"));
+        return false;
+    }
+    m_sale->applyOverallDiscount(type, *value);
+    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    return true;
+}
+
+void PosHomeBottomBarState::removeInvoiceDiscount()
+{
+    if (!m_sale)
+        return;
+    m_sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+}
+
+PosMultiPaymentDialogState *PosHomeBottomBarState::openMultiPayment()
+{
+    if (!m_sale)
+        return nullptr;
+    if (m_sale->cartLines().isEmpty()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("cart_empty"));
+        return nullptr;
+    }
+    if (!m_optionsLoaded) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("انتظر حتى يتم تحميل طرق الدفع"));
+        return nullptr;
+    }
+    auto *state = new PosMultiPaymentDialogState(m_sale, this, this);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    return state;
+}

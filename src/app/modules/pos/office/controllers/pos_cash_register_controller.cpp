@@ -1,0 +1,448 @@
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/number_format.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/connection_service.h"
+#include "app/core/services/dialog_host.h"
+#include "app/core/services/kot_printing_service.h"
+#include "app/core/services/my_services.h"
+#include "app/core/utils/after_frame.h"
+#include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "app/modules/pos/office/controllers/pos_register_forms.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/office/controllers/pos_shift_rows.h"
+#include "kit/log.h"
+#include "kit/preferences_store.h"
+#include "kit/property.h"
+#include "kit/router.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcRegister, "qalvorin.pos.cash_register")
+Q_LOGGING_CATEGORY(lcUi, "qalvorin.pos.ui")
+
+const QString kCashierRoute = QStringLiteral("/pos/cashier");
+const QString kErrorTitle = QStringLiteral("error_title");
+
+QString dialogPage(const char *name)
+{
+    return QStringLiteral("qrc:/qt/qml/Qalvorin/app/modules/pos/office/views/") + QLatin1String(name) + QStringLiteral(".qml");
+}
+
+bool mentionsAlreadyOpen(const QString &message)
+{
+    return message.contains(QStringLiteral("يوجد صندوق مفتوح بالفعل")) || message.contains(QStringLiteral("already open"));
+}
+} // namespace
+
+const QString PosCashRegisterController::registerOpenKey = QStringLiteral("is_pos_register_open");
+const QString PosCashRegisterController::openingNote = QStringLiteral("Register opened from the POS application");
+const QString PosCashRegisterController::openDialogPage = dialogPage("PosOpenRegisterDialog");
+const QString PosCashRegisterController::closeDialogPage = dialogPage("PosCloseRegisterDialog");
+const QString PosCashRegisterController::detailsDialogPage = dialogPage("PosRegisterDetailsDialog");
+
+PosCashRegisterController::PosCashRegisterController(kit::Container &container, QObject *parent)
+    : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosCashRegisterRepository>(container))
+{
+}
+
+PosCashRegisterController::~PosCashRegisterController() { QObject::disconnect(m_connectionWatch); }
+
+void PosCashRegisterController::onInit()
+{
+    m_posController = m_container.find<PosController>();
+    m_kotService = m_container.find<KotPrintingService>();
+    loadLocalRegisterState();
+    checkCashRegisterStatus(false);
+    runAfterFrame(this, [this] { checkCashRegisterStatus(true); });
+    if (ConnectionService *connection = m_container.find<ConnectionService>())
+        m_connectionWatch = connect(connection, &ConnectionService::isConnectedChanged, this, &PosCashRegisterController::onConnectivity);
+}
+
+void PosCashRegisterController::onClose() { QObject::disconnect(m_connectionWatch); }
+
+void PosCashRegisterController::onConnectivity(bool connected)
+{
+    if (!connected)
+        return;
+    if (!m_shiftDetails && m_shiftDetailsStatus == StatusRequest::serverException)
+        getShiftDetails();
+    if (!m_cashRegister && m_registerStatus == StatusRequest::serverException)
+        checkCashRegisterStatus(true);
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+void PosCashRegisterController::loadLocalRegisterState()
+{
+    try {
+        kit::PreferencesStore *prefs = MyServices::preferences();
+        setRegisterOpen(prefs && prefs->getBool(registerOpenKey).value_or(false));
+    } catch (...) {
+        setRegisterOpen(false);
+    }
+}
+
+void PosCashRegisterController::saveLocalRegisterState(bool open)
+{
+    try {
+        if (kit::PreferencesStore *prefs = MyServices::preferences())
+            prefs->setBool(registerOpenKey, open);
+    } catch (...) {
+        // The flag is only a hint for the next start; the server decides.
+    }
+}
+
+void PosCashRegisterController::setRegisterOpen(bool open)
+{
+    kit::assign(this, m_isRegisterOpen, open, &PosCashRegisterController::isRegisterOpenChanged);
+}
+
+void PosCashRegisterController::setRegisterStatus(StatusRequest status)
+{
+    kit::assign(this, m_registerStatus, status, &PosCashRegisterController::registerStatusChanged);
+}
+
+void PosCashRegisterController::setShiftDetailsStatus(StatusRequest status)
+{
+    kit::assign(this, m_shiftDetailsStatus, status, &PosCashRegisterController::shiftDetailsStatusChanged);
+}
+
+void PosCashRegisterController::setCashRegister(std::optional<PosCashRegisterModel> record)
+{
+    m_cashRegister = std::move(record);
+    Q_EMIT cashRegisterChanged();
+    if (m_posController)
+        m_posController->updateCashRegisterStatus(m_cashRegister);
+}
+
+void PosCashRegisterController::setShiftDetails(std::optional<PosShiftDetailsModel> details)
+{
+    m_shiftDetails = std::move(details);
+    Q_EMIT shiftDetailsChanged();
+}
+
+void PosCashRegisterController::clearJustClosed()
+{
+    kit::assign(this, m_justClosed, false, &PosCashRegisterController::justClosedChanged);
+}
+
+QVariantMap PosCashRegisterController::shiftView() const
+{
+    return m_shiftDetails ? shiftRows::view(*m_shiftDetails) : QVariantMap();
+}
+
+void PosCashRegisterController::goToCashierUnlessThere()
+{
+    kit::Router *router = nav::router();
+    if (router && router->currentRoute() != kCashierRoute)
+        nav::offAllNamed(kCashierRoute);
+}
+
+// ---- server operations -------------------------------------------------------------------------
+
+QCoro::Task<void> PosCashRegisterController::checkCashRegisterStatus(bool navigateIfOpen)
+{
+    if (m_registerStatus == StatusRequest::loading)
+        co_return;
+    QPointer<PosCashRegisterController> self(this);
+    setRegisterStatus(StatusRequest::loading);
+    Result<PosCashRegisterModel> result;
+    try {
+        result = co_await m_repository.getCashRegisterStatus();
+    } catch (...) {
+        if (!self)
+            co_return;
+        KIT_LOG(lcRegister, QStringLiteral("Error checking cash register status: ") + kit::describeException(std::current_exception()));
+        setRegisterStatus(StatusRequest::serverException);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setRegisterStatus(result.failure());
+        setRegisterOpen(false);
+        saveLocalRegisterState(false);
+        setCashRegister(std::nullopt);
+        co_return;
+    }
+    const PosCashRegisterModel record = result.value();
+    setRegisterStatus(StatusRequest::success);
+    setRegisterOpen(record.isOpen);
+    saveLocalRegisterState(record.isOpen);
+    setCashRegister(record);
+    if (navigateIfOpen && record.isOpen && !m_justClosed)
+        goToCashierUnlessThere();
+}
+
+QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
+{
+    QPointer<PosCashRegisterController> self(this);
+    setRegisterStatus(StatusRequest::loading);
+    const qint64 location = m_posController ? m_posController->locationId() : 1;
+    kit::Json body = kit::Json::object();
+    body["location_id"] = location;
+    body["initial_amount"] = amount;
+    body["opening_note"] = openingNote.toStdString();
+    PosEnvelope::MessageResult<PosCashRegisterModel> result;
+    try {
+        result = co_await m_repository.openCashRegister(std::move(body));
+    } catch (...) {
+        if (!self)
+            co_return false;
+        setRegisterStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_opening_cash_register"));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (result.isFailure()) {
+        setRegisterStatus(StatusRequest::failure);
+        if (mentionsAlreadyOpen(result.message())) {
+            checkCashRegisterStatus(true);
+            setRegisterStatus(StatusRequest::success);
+            co_return true;
+        }
+        feedback::errorSnackbar(kErrorTitle, result.message());
+        co_return false;
+    }
+    setRegisterStatus(StatusRequest::success);
+    setRegisterOpen(true);
+    saveLocalRegisterState(true);
+    setCashRegister(result.value());
+    if (QPointer<PosCustomerController> customers = m_container.find<PosCustomerController>()) {
+        co_await customers->loadCustomers();
+        if (customers)
+            co_await customers->loadDefaultCustomer();
+        if (!self)
+            co_return false;
+    }
+    if (PosSaleController *sale = m_container.find<PosSaleController>())
+        sale->resetCustomerToDefault();
+    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_opened_successfully"));
+    Q_EMIT opened();
+    closeAllDialogs();
+    goToCashierUnlessThere();
+    co_return true;
+}
+
+QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, double cash, double network)
+{
+    if (!m_cashRegister) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("no_cash_register_to_close"));
+        co_return false;
+    }
+    // A record that states the user's rights must grant closing; one that states none leaves
+    // the decision to the server.
+    const bool rightsStated = m_cashRegister->abilities.has_value() || !m_cashRegister->permissions.isEmpty();
+    if (rightsStated && !m_cashRegister->canCloseCashRegister()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("permission_denied"));
+        co_return false;
+    }
+    QPointer<PosCashRegisterController> self(this);
+    setRegisterStatus(StatusRequest::loading);
+    kit::Json body = kit::Json::object();
+    body["register_id"] = m_cashRegister->id;
+    body["closing_amount"] = cash;
+    body["closing_network_amount"] = network;
+    body["total_cheques"] = 0;
+    body["closing_note"] = note.trimmed().toStdString();
+    Result<PosCashRegisterModel> result;
+    try {
+        result = co_await m_repository.closeCashRegister(std::move(body));
+    } catch (...) {
+        if (!self)
+            co_return false;
+        KIT_LOG(lcRegister, QStringLiteral("Error closing cash register: ") + kit::describeException(std::current_exception()));
+        setRegisterStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_closing_cash_register"));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (result.isFailure()) {
+        setRegisterStatus(result.failure());
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_close_cash_register"));
+        co_return false;
+    }
+    setRegisterStatus(StatusRequest::success);
+    setRegisterOpen(false);
+    saveLocalRegisterState(false);
+    setCashRegister(std::nullopt);
+    setShiftDetails(std::nullopt);
+    kit::assign(this, m_justClosed, true, &PosCashRegisterController::justClosedChanged);
+    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
+    nav::offAllNamed(QStringLiteral("/pos"));
+    co_return true;
+}
+
+QCoro::Task<void> PosCashRegisterController::getShiftDetails()
+{
+    QPointer<PosCashRegisterController> self(this);
+    setShiftDetailsStatus(StatusRequest::loading);
+    Result<PosShiftDetailsModel> result;
+    try {
+        result = co_await m_repository.getShiftDetails();
+    } catch (...) {
+        result = fail(StatusRequest::serverException);
+    }
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setShiftDetailsStatus(result.failure());
+        if (result.failure() == StatusRequest::serverException)
+            feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_data"));
+        co_return;
+    }
+    setShiftDetails(result.value());
+    setShiftDetailsStatus(StatusRequest::success);
+}
+
+QCoro::Task<void> PosCashRegisterController::printShiftDetails()
+{
+    if (!m_shiftDetails)
+        co_return;
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    if (!prefs)
+        co_return;
+    const PosPrinterStorage storage(*prefs);
+    const QString printerId = storage.loadCashierPrinterId();
+    if (printerId.isEmpty()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("no_cashier_printer_selected"));
+        co_return;
+    }
+    std::optional<SavedPrinter> printer;
+    for (const SavedPrinter &saved : storage.loadPrinters()) {
+        if (saved.id == printerId) {
+            printer = saved;
+            break;
+        }
+    }
+    if (!printer) {
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("printer_not_found"));
+        co_return;
+    }
+    QPointer<KotPrintingService> service = m_kotService ? m_kotService.data() : m_container.find<KotPrintingService>();
+    if (!service) {
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("printer_not_found"));
+        co_return;
+    }
+    feedback::infoSnackbar(QStringLiteral("printing"), QStringLiteral("printing_shift_report"));
+    const PosShiftDetailsModel details = *m_shiftDetails;
+    try {
+        co_await service->printShiftReport(*printer, details);
+    } catch (...) {
+        feedback::errorSnackbar(QStringLiteral("error"), kit::describeException(std::current_exception()));
+        co_return;
+    }
+    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("printed_successfully"));
+}
+
+// ---- dialogs ---------------------------------------------------------------------------------
+
+int PosCashRegisterController::openDialog(const QString &page, const QVariantMap &properties)
+{
+    DialogHost *host = rootDialogHost();
+    if (!host) {
+        KIT_LOG(lcRegister, QStringLiteral("No dialog host to show ") + page);
+        return 0;
+    }
+    return host->open(page, properties);
+}
+
+void PosCashRegisterController::closeAllDialogs()
+{
+    if (DialogHost *host = rootDialogHost())
+        for (int id : host->openDialogs())
+            host->close(id);
+}
+
+namespace {
+// The form goes with its dialog.
+void bindFormToDialog(QObject *form, int id)
+{
+    DialogHost *host = rootDialogHost();
+    if (!host || id == 0) {
+        form->deleteLater();
+        return;
+    }
+    QObject::connect(host, &DialogHost::dialogClosed, form, [form, id](int closed) {
+        if (closed == id)
+            form->deleteLater();
+    });
+}
+} // namespace
+
+void PosCashRegisterController::showOpenCashRegisterDialog()
+{
+    auto *form = new PosOpenRegisterForm(this, this);
+    const int id = openDialog(openDialogPage, {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}});
+    bindFormToDialog(form, id);
+}
+
+std::pair<QString, QString> PosCashRegisterController::closePrefill() const
+{
+    if (m_shiftDetails)
+        return {numbers::fixed2(m_shiftDetails->expectedCashBalance), numbers::fixed2(m_shiftDetails->expectedNetworkBalance)};
+    if (m_cashRegister)
+        return {numbers::fixed2(m_cashRegister->cashInHand), numbers::fixed2(m_cashRegister->expectedNetworkBalance)};
+    return {};
+}
+
+void PosCashRegisterController::showCloseCashRegisterDialog()
+{
+    const auto [cash, network] = closePrefill();
+    auto *form = new PosCloseRegisterForm(this, cash, network, this);
+    const int id = openDialog(closeDialogPage, {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}});
+    form->setDialogId(id);
+    bindFormToDialog(form, id);
+}
+
+QCoro::Task<void> PosCashRegisterController::reloadRegisterAndShift()
+{
+    QPointer<PosCashRegisterController> self(this);
+    co_await checkCashRegisterStatus(false);
+    if (self)
+        co_await getShiftDetails();
+}
+
+QCoro::Task<void> PosCashRegisterController::showCashRegisterDetails()
+{
+    QPointer<PosCashRegisterController> self(this);
+    if (m_isRegisterOpen && m_registerStatus != StatusRequest::loading) {
+        co_await reloadRegisterAndShift();
+        if (!self)
+            co_return;
+    }
+    openDialog(detailsDialogPage, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+}
+
+void PosCashRegisterController::openShiftReportScreen()
+{
+    runAfterFrame(this, [] { nav::toNamed(QStringLiteral("/pos/shift-details")); });
+}
+
+void PosCashRegisterController::openCloseDialogLater()
+{
+    runAfterFrame(this, [this] { showCloseCashRegisterDialog(); });
+}
+
+bool PosCashRegisterController::isCashier() const
+{
+    const kit::PreferencesStore *prefs = MyServices::preferences();
+    return prefs && prefs->getBool(QStringLiteral("is_cashier")).value_or(false);
+}
+
+void PosCashRegisterController::leaveToDashboard() { nav::offAllNamed(QStringLiteral("/home_view")); }
+
+void PosCashRegisterController::systemBack()
+{
+    if (isCashier())
+        return;
+    const kit::Router *router = nav::router();
+    KIT_LOG(lcUi, QStringLiteral("🔙 Admin back pressed | route=") + (router ? router->currentRoute() : QString()));
+    leaveToDashboard();
+}

@@ -1,0 +1,238 @@
+#include "app/modules/pos/returns/controllers/pos_sale_actions.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/number_format.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+
+namespace {
+std::optional<QString> toggled(const std::optional<QString> &current, const QString &value)
+{
+    return current == value ? std::nullopt : std::optional<QString>(value);
+}
+std::optional<QString> trimmedOrNone(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+} // namespace
+
+PosSaleActions::PosSaleActions(QObject *parent) : QObject(parent) {}
+
+QObject *PosSaleActions::history() const { return m_sales; }
+
+void PosSaleActions::setHistory(QObject *history)
+{
+    auto *sales = qobject_cast<PosSaleController *>(history);
+    if (sales == m_sales)
+        return;
+    if (m_sales)
+        disconnect(m_sales, nullptr, this, nullptr);
+    m_sales = sales;
+    if (m_sales) {
+        connect(m_sales, &PosHistoryLogic::filtersChanged, this, &PosSaleActions::filtersChanged);
+        connect(m_sales, &PosHistoryLogic::selectedSaleChanged, this, &PosSaleActions::selectedSaleChanged);
+    }
+    Q_EMIT historyChanged();
+    Q_EMIT filtersChanged();
+    Q_EMIT selectedSaleChanged();
+}
+
+bool PosSaleActions::hasActiveFilters() const
+{
+    return m_sales
+           && (m_sales->statusFilter() || m_sales->paymentStatusFilter() || m_sales->startDateFilter() || m_sales->endDateFilter()
+               || !m_sales->salesSearchText().trimmed().isEmpty());
+}
+
+void PosSaleActions::showAll()
+{
+    if (!m_sales)
+        return;
+    m_sales->setStatusFilter(std::nullopt);
+    m_sales->setPaymentStatusFilter(std::nullopt);
+    m_sales->refreshSales();
+}
+
+void PosSaleActions::toggleStatus(const QString &status)
+{
+    if (!m_sales)
+        return;
+    m_sales->setStatusFilter(toggled(m_sales->statusFilter(), status));
+    m_sales->refreshSales();
+}
+
+void PosSaleActions::togglePaymentStatus(const QString &paymentStatus)
+{
+    if (!m_sales)
+        return;
+    m_sales->setPaymentStatusFilter(toggled(m_sales->paymentStatusFilter(), paymentStatus));
+    m_sales->refreshSales();
+}
+
+void PosSaleActions::removeFilter(const QString &which)
+{
+    if (!m_sales)
+        return;
+    if (which == QLatin1String("search")) {
+        m_sales->setSalesSearchText(QString());
+        return;
+    }
+    if (which == QLatin1String("status"))
+        m_sales->setStatusFilter(std::nullopt);
+    else if (which == QLatin1String("payment_status"))
+        m_sales->setPaymentStatusFilter(std::nullopt);
+    else if (which == QLatin1String("from"))
+        m_sales->setStartDateFilter(std::nullopt);
+    else if (which == QLatin1String("to"))
+        m_sales->setEndDateFilter(std::nullopt);
+    else
+        return;
+    m_sales->refreshSales();
+}
+
+void PosSaleActions::clearAll()
+{
+    if (!m_sales)
+        return;
+    m_sales->setSalesSearchText(QString());
+    clearFilters();
+}
+
+void PosSaleActions::clearFilters()
+{
+    if (!m_sales)
+        return;
+    m_sales->setStatusFilter(std::nullopt);
+    m_sales->setPaymentStatusFilter(std::nullopt);
+    m_sales->setStartDateFilter(std::nullopt);
+    m_sales->setEndDateFilter(std::nullopt);
+    m_sales->refreshSales();
+}
+
+void PosSaleActions::setStartDate(const QString &text)
+{
+    if (m_sales)
+        m_sales->setStartDateFilter(trimmedOrNone(text));
+}
+
+void PosSaleActions::setEndDate(const QString &text)
+{
+    if (m_sales)
+        m_sales->setEndDateFilter(trimmedOrNone(text));
+}
+
+void PosSaleActions::openDetails(qint64 saleId)
+{
+    if (!m_sales)
+        return;
+    m_sales->loadSaleDetails(int(saleId));
+    nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(saleId), saleId);
+}
+
+namespace {
+const PosSaleModel *loadedSale(const PosSaleController &sales, qint64 saleId)
+{
+    for (const PosSaleModel &sale : sales.salesList())
+        if (sale.id == saleId)
+            return &sale;
+    return nullptr;
+}
+} // namespace
+
+void PosSaleActions::processReturn(qint64 saleId)
+{
+    const PosSaleModel *sale = m_sales ? loadedSale(*m_sales, saleId) : nullptr;
+    PosReturnController *returns = kit::Container::instance().find<PosReturnController>();
+    if (sale && returns)
+        returns->startReturnForSale(*sale);
+}
+
+void PosSaleActions::printCashierReceipt(qint64 saleId)
+{
+    if (const PosSaleModel *sale = m_sales ? loadedSale(*m_sales, saleId) : nullptr)
+        m_sales->printCashierReceiptFromSalesList(*sale);
+}
+
+QVariantMap PosSaleActions::selectedSaleView() const
+{
+    if (!m_sales || !m_sales->selectedSale())
+        return {};
+    const PosSaleModel &sale = *m_sales->selectedSale();
+    QVariantList lines;
+    for (const PosSaleLineModel &line : sale.sellLines) {
+        // The add-ons sold with the line, each under it with its own amount, so the lines add
+        // up to the subtotal.
+        QVariantList addOns;
+        for (const PosSaleLineModifierModel &addOn : line.modifiers)
+            addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
+                                  {QStringLiteral("quantityText"), numbers::quantity(addOn.quantity)},
+                                  {QStringLiteral("unitPrice"), addOn.unitPriceIncTax},
+                                  {QStringLiteral("lineTotal"), addOn.lineTotal}};
+        lines << QVariantMap{{QStringLiteral("name"), line.product.name},
+                             // "DUMMY" is the one variation of a product without variations: no name to show.
+                             {QStringLiteral("variation"),
+                              line.variation && line.variation->name != QLatin1String("DUMMY") ? line.variation->name : QString()},
+                             {QStringLiteral("quantityText"), numbers::quantity(line.quantity)},
+                             {QStringLiteral("unitPrice"), line.unitPriceIncTax},
+                             {QStringLiteral("lineTotal"), line.lineTotal},
+                             {QStringLiteral("addOns"), addOns}};
+    }
+    return {{QStringLiteral("id"), sale.id},
+            {QStringLiteral("invoiceNo"), sale.invoiceNo},
+            {QStringLiteral("dateText"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {QStringLiteral("status"), sale.status},
+            {QStringLiteral("paymentStatus"), sale.paymentStatus},
+            {QStringLiteral("hasCustomer"), sale.contact.has_value()},
+            {QStringLiteral("customerName"), sale.contact ? sale.contact->name : QString()},
+            {QStringLiteral("tableName"), sale.table ? sale.table->name : QString()},
+            {QStringLiteral("waiterName"), sale.serviceStaff ? sale.serviceStaff->fullName : QString()},
+            {QStringLiteral("lines"), lines},
+            {QStringLiteral("subtotal"), sale.totalBeforeTax},
+            {QStringLiteral("discount"), sale.discountTaken()},
+            {QStringLiteral("tax"), sale.taxAmount},
+            {QStringLiteral("total"), sale.finalTotal}};
+}
+
+void PosSaleActions::openReceipt()
+{
+    if (m_sales && m_sales->selectedSale())
+        nav::toNamed(QStringLiteral("/pos/sales/%1/receipt").arg(m_sales->selectedSale()->id));
+}
+
+void PosSaleActions::openHtmlReceipt()
+{
+    if (!m_sales || !m_sales->selectedSale())
+        return;
+    const qint64 id = m_sales->selectedSale()->id;
+    const PosController *pos = kit::Container::instance().find<PosController>();
+    nav::toNamed(QStringLiteral("/pos/sales/%1/receipt-html").arg(id),
+                 QVariantMap{{QStringLiteral("saleId"), id},
+                             {QStringLiteral("locationId"), pos ? QVariant(pos->locationId()) : QVariant()},
+                             {QStringLiteral("design"), QVariant()}});
+}
+
+void PosSaleActions::returnSelectedSale()
+{
+    PosReturnController *returns = kit::Container::instance().find<PosReturnController>();
+    if (m_sales && m_sales->selectedSale() && returns)
+        returns->startReturnForSale(*m_sales->selectedSale());
+}
+
+void PosSaleActions::deleteAndLeave(qint64 saleId)
+{
+    if (!m_sales)
+        return;
+    [](QPointer<PosSaleController> sales, qint64 id) -> QCoro::Task<void> {
+        const bool deleted = co_await sales->deleteSale(int(id));
+        if (deleted)
+            nav::back();
+    }(m_sales, saleId);
+}
+
+void PosSaleActions::showEditNotice()
+{
+    feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("edit_feature_coming_soon"));
+}

@@ -1,0 +1,143 @@
+#include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
+
+#include "app/core/functions/number_format.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "kit/list_model.h"
+
+PosSalePaymentForm::PosSalePaymentForm(QObject *parent) : QObject(parent) {}
+
+QVariantList PosSalePaymentForm::methods()
+{
+    const auto entry = [](const char *value, const char *label) {
+        return QVariantMap{{QStringLiteral("value"), QString::fromUtf8(value)}, {QStringLiteral("label"), QString::fromUtf8(label)}};
+    };
+    return {entry("cash", "نقداً"), entry("card", "شبكة"), entry("bank_transfer", "تحويل بنكي"), entry("other", "أخرى")};
+}
+
+QVariant PosSalePaymentForm::accountIdVariant() const { return kit::variantOf(m_accountId); }
+
+QVariantList PosSalePaymentForm::accountItems() const
+{
+    return m_sales ? m_sales->accountsForPaymentType(m_method) : QVariantList();
+}
+
+void PosSalePaymentForm::keepAccountOffered()
+{
+    if (!m_sales || !m_accountId)
+        return;
+    const QList<PosAccountOptionModel> offered = m_sales->getAccountsForPaymentType(m_method);
+    for (const PosAccountOptionModel &account : offered)
+        if (account.id == *m_accountId)
+            return;
+    m_accountId = offered.isEmpty() ? std::nullopt : std::optional<qint64>(offered.first().id);
+}
+
+void PosSalePaymentForm::start(QObject *sales, qint64 saleId)
+{
+    auto *controller = qobject_cast<PosSaleController *>(sales);
+    if (!controller)
+        return;
+    for (const PosSaleModel &sale : controller->salesList()) {
+        if (sale.id == saleId) {
+            prepare(controller, sale);
+            return;
+        }
+    }
+}
+
+QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleModel sale)
+{
+    QPointer<PosSalePaymentForm> self(this);
+    m_sales = sales;
+    m_saleId = sale.id;
+    co_await sales->loadSaleDetails(int(sale.id));
+    if (!self || !m_sales)
+        co_return;
+    const std::optional<PosSaleModel> &selected = m_sales->selectedSale();
+    m_sale = selected && selected->id == sale.id ? *selected : sale;
+    m_method = QStringLiteral("cash");
+    m_accountId.reset();
+    const PosController *pos = kit::Container::instance().find<PosController>();
+    co_await m_sales->loadPaymentOptions(pos ? int(pos->locationId()) : 1);
+    if (!self || !m_sales)
+        co_return;
+    m_accountId = m_sales->getDefaultAccountIdForMethod(QStringLiteral("cash"));
+    keepAccountOffered();
+    const double remainder = m_sale.remainingAmount();
+    if (PosMoney::exact(remainder) > PosMoney::kCent)
+        m_amount.setText(numbers::fixed2(remainder));
+    m_ready = true;
+    Q_EMIT readyChanged();
+    Q_EMIT choiceChanged();
+}
+
+void PosSalePaymentForm::chooseMethod(const QString &method)
+{
+    m_method = method;
+    m_accountId = m_sales ? m_sales->getDefaultAccountIdForMethod(method) : std::nullopt;
+    keepAccountOffered();
+    Q_EMIT choiceChanged();
+}
+
+void PosSalePaymentForm::chooseAccount(const QVariant &accountId)
+{
+    bool ok = false;
+    const qint64 id = accountId.toLongLong(&ok);
+    m_accountId = accountId.isNull() || !ok ? std::nullopt : std::optional<qint64>(id);
+    Q_EMIT choiceChanged();
+}
+
+kit::Json PosSalePaymentForm::body(double amount) const
+{
+    kit::Json body = kit::Json::object();
+    body["amount"] = amount;
+    body["method"] = m_method.toStdString();
+    if (m_accountId)
+        body["account_id"] = *m_accountId;
+    body["paid_on"] = pos::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+    const QString note = m_note.text().trimmed();
+    if (!note.isEmpty())
+        body["note"] = note.toStdString();
+    return body;
+}
+
+void PosSalePaymentForm::setSaving(bool value)
+{
+    if (m_saving == value)
+        return;
+    m_saving = value;
+    Q_EMIT savingChanged();
+}
+
+QCoro::Task<bool> PosSalePaymentForm::save()
+{
+    if (m_saving || !m_sales)
+        co_return false;
+    const double amount = pos::typedAmount(m_amount.text()).value_or(0);
+    if (!(amount > 0)) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("أدخل مبلغًا صحيحًا"));
+        co_return false;
+    }
+    QPointer<PosSalePaymentForm> self(this);
+    QPointer<PosSaleController> sales = m_sales;
+    // Save stays disabled while the payment is on its way, so a second press posts nothing.
+    setSaving(true);
+    const kit::Json payment = body(amount);
+    const auto outcome = co_await sales->createPaymentForSale(payment, int(m_saleId));
+    if (self)
+        setSaving(false);
+    if (outcome.isFailure()) {
+        feedback::errorSnackbar(QStringLiteral("error"), outcome.message());
+        co_return false;
+    }
+    if (self)
+        Q_EMIT closeRequested();
+    if (sales)
+        co_await sales->loadSalesList(true);
+    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
+    co_return true;
+}

@@ -1,0 +1,267 @@
+#include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "kit/log.h"
+#include "kit/property.h"
+#include "services/api/pos_api_service.h"
+
+#include <QPointer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSale, "qalvorin.pos.sale_history")
+
+const QString kErrorTitle = QStringLiteral("error_title");
+
+void logError(const QString &prefix) { KIT_LOG(lcSale, prefix + kit::describeException(std::current_exception())); }
+} // namespace
+
+PosSaleListModel::PosSaleListModel(QObject *parent)
+    : kit::RecordListModel<PosSaleModel>(
+          {
+              {"saleId", [](const PosSaleModel &s) { return QVariant(s.id); }},
+              {"invoiceNo", [](const PosSaleModel &s) { return QVariant(s.invoiceNo); }},
+              {"status", [](const PosSaleModel &s) { return QVariant(s.status); }},
+              {"paymentStatus", [](const PosSaleModel &s) { return QVariant(s.paymentStatus); }},
+              {"transactionDate", [](const PosSaleModel &s) { return QVariant(s.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))); }},
+              {"finalTotal", [](const PosSaleModel &s) { return QVariant(s.finalTotal); }},
+              {"contactName", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->name : QString()); }},
+              {"contactMobile", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->mobile.value_or(QString()) : QString()); }},
+              {"hasContact", [](const PosSaleModel &s) { return QVariant(s.contact.has_value()); }},
+          },
+          parent)
+{
+}
+
+PosHistoryLogic::PosHistoryLogic(kit::Container &container, QObject *parent)
+    : PosCartLogic(container, parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container))
+{
+}
+
+std::optional<QString> PosHistoryLogic::noneWhenEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+void PosHistoryLogic::setSalesSearchText(const QString &text) { kit::assign(this, m_salesSearchText, text, &PosHistoryLogic::filtersChanged); }
+void PosHistoryLogic::setStatusFilter(std::optional<QString> value) { kit::assign(this, m_statusFilter, std::move(value), &PosHistoryLogic::filtersChanged); }
+void PosHistoryLogic::setPaymentStatusFilter(std::optional<QString> value)
+{
+    kit::assign(this, m_paymentStatusFilter, std::move(value), &PosHistoryLogic::filtersChanged);
+}
+void PosHistoryLogic::setStartDateFilter(std::optional<QString> value) { kit::assign(this, m_startDateFilter, std::move(value), &PosHistoryLogic::filtersChanged); }
+void PosHistoryLogic::setEndDateFilter(std::optional<QString> value) { kit::assign(this, m_endDateFilter, std::move(value), &PosHistoryLogic::filtersChanged); }
+
+void PosHistoryLogic::setSelectedSale(std::optional<PosSaleModel> sale)
+{
+    m_selectedSale = std::move(sale);
+    Q_EMIT selectedSaleChanged();
+}
+
+void PosHistoryLogic::setSalesStatus(StatusRequest status) { kit::assign(this, m_salesStatus, status, &PosHistoryLogic::salesStatusChanged); }
+
+void PosHistoryLogic::setPaging(int page, bool hasMore)
+{
+    if (page == m_salesPage && hasMore == m_hasMoreSales)
+        return;
+    m_salesPage = page;
+    m_hasMoreSales = hasMore;
+    Q_EMIT pagingChanged();
+}
+
+void PosHistoryLogic::setSaleDetailsStatus(StatusRequest status)
+{
+    kit::assign(this, m_saleDetailsStatus, status, &PosHistoryLogic::saleDetailsStatusChanged);
+}
+
+void PosHistoryLogic::setReceipt(std::optional<kit::Json> data, StatusRequest status)
+{
+    m_receiptData = std::move(data);
+    m_receiptStatus = status;
+    Q_EMIT receiptChanged();
+}
+
+QVariant PosHistoryLogic::receiptDataVariant() const { return m_receiptData ? kit::jsonToVariant(*m_receiptData) : QVariant(); }
+
+void PosHistoryLogic::setInvoiceLayout(std::optional<PosInvoiceLayoutModel> layout, StatusRequest status)
+{
+    m_invoiceLayoutStatus = status;
+    setInvoiceLayoutValue(std::move(layout));
+}
+
+QCoro::Task<void> PosHistoryLogic::ensureSalesLoadedForNavigation()
+{
+    if (salesList().isEmpty())
+        co_await loadSalesList(true);
+}
+
+QCoro::Task<void> PosHistoryLogic::loadSalesList(bool refresh)
+{
+    QPointer<PosHistoryLogic> self(this);
+    if (refresh) {
+        m_sales.clear();
+        setPaging(1, true);
+        Q_EMIT salesListChanged();
+    }
+    if (!m_hasMoreSales && !refresh)
+        co_return;
+    const quint64 generation = ++m_salesGeneration;
+    setSalesStatus(StatusRequest::loading);
+    const PosController *context = m_container.find<PosController>();
+    const int location = context ? int(context->locationId()) : 1;
+    const int page = m_salesPage;
+    Result<QList<PosSaleModel>> result;
+    try {
+        result = co_await m_saleRepository.getSalesList(location, page, kSalesPerPage, m_statusFilter, m_paymentStatusFilter,
+                                                        m_startDateFilter, m_endDateFilter);
+    } catch (...) {
+        if (!self || generation != m_salesGeneration)
+            co_return;
+        logError(QStringLiteral("Error loading sales list: "));
+        setSalesStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_loading_sales"));
+        co_return;
+    }
+    // A later load (a refresh, or the same page asked again) owns the list now.
+    if (!self || generation != m_salesGeneration)
+        co_return;
+    if (result.isFailure()) {
+        setSalesStatus(result.failure());
+        if (result.failure() == StatusRequest::failure)
+            feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_sales"));
+        co_return;
+    }
+    takeSalesPage(std::move(result).value(), page);
+    setSalesStatus(StatusRequest::success);
+}
+
+void PosHistoryLogic::takeSalesPage(QList<PosSaleModel> sales, int page)
+{
+    const bool full = sales.size() == kSalesPerPage;
+    m_sales.append(std::move(sales));
+    setPaging(full ? page + 1 : page, full);
+    Q_EMIT salesListChanged();
+}
+
+void PosHistoryLogic::onScrolled(double pixels, double maxExtent)
+{
+    if (pixels >= maxExtent - kPagingThreshold && m_salesStatus != StatusRequest::loading && m_hasMoreSales)
+        loadSalesList(false);
+}
+
+QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
+{
+    QPointer<PosHistoryLogic> self(this);
+    // Only a draft may go; a final sale is kept with its payments and stock.
+    QList<PosSaleModel> held = salesList();
+    if (m_selectedSale)
+        held << *m_selectedSale;
+    for (const PosSaleModel &sale : held) {
+        if (sale.id == saleId && sale.status != QStringLiteral("draft")) {
+            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("permission_denied"));
+            co_return false;
+        }
+    }
+    setRequestStatus(StatusRequest::loading);
+    SaleDeletion outcome;
+    try {
+        outcome = co_await m_saleRepository.deleteSale(saleId);
+    } catch (...) {
+        if (!self)
+            co_return false;
+        logError(QStringLiteral("Error deleting sale: "));
+        setRequestStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_deleting_sale"));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (!outcome.done()) {
+        setRequestStatus(outcome.status);
+        feedback::errorSnackbar(kErrorTitle, outcome.message);
+        co_return false;
+    }
+    setRequestStatus(StatusRequest::success);
+    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("sale_deleted_successfully"));
+    if (m_sales.removeIf([saleId](const PosSaleModel &s) { return s.id == saleId; }) > 0)
+        Q_EMIT salesListChanged();
+    if (m_selectedSale && m_selectedSale->id == saleId)
+        setSelectedSale(std::nullopt);
+    co_return true;
+}
+
+QCoro::Task<void> PosHistoryLogic::loadSaleDetails(int saleId)
+{
+    QPointer<PosHistoryLogic> self(this);
+    setSaleDetailsStatus(StatusRequest::loading);
+    try {
+        const Result<PosSaleModel> result = co_await m_saleRepository.getSaleDetails(saleId);
+        if (!self)
+            co_return;
+        if (result.isFailure()) {
+            setSaleDetailsStatus(result.failure());
+            if (result.failure() == StatusRequest::failure)
+                feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_sale_details"));
+            co_return;
+        }
+        const PosSaleModel sale = result.value();
+        co_await ensureSalesLoadedForNavigation();
+        if (!self)
+            co_return;
+        setSelectedSale(sale);
+        setCurrentCashierSaleById(sale.id);
+        setSaleDetailsStatus(StatusRequest::success);
+    } catch (...) {
+        if (!self)
+            co_return;
+        logError(QStringLiteral("Error loading sale details: "));
+        setSaleDetailsStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_loading_sale_details"));
+    }
+}
+
+QCoro::Task<void> PosHistoryLogic::loadReceipt(int saleId)
+{
+    QPointer<PosHistoryLogic> self(this);
+    setReceipt(m_receiptData, StatusRequest::loading);
+    try {
+        const JsonResult result = co_await m_saleRepository.getReceipt(saleId);
+        if (!self)
+            co_return;
+        if (result.isFailure()) {
+            setReceipt(m_receiptData, result.failure());
+            if (result.failure() == StatusRequest::failure)
+                feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_receipt"));
+            co_return;
+        }
+        setReceipt(result.value(), StatusRequest::success);
+    } catch (...) {
+        if (!self)
+            co_return;
+        logError(QStringLiteral("Error loading receipt: "));
+        setReceipt(m_receiptData, StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_loading_receipt"));
+    }
+}
+
+QCoro::Task<void> PosHistoryLogic::loadInvoiceLayout(int locationId)
+{
+    QPointer<PosHistoryLogic> self(this);
+    setInvoiceLayout(invoiceLayout(), StatusRequest::loading);
+    const JsonResult result = co_await PosApiService::getInvoiceLayout(locationId);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        setInvoiceLayout(invoiceLayout(), result.failure());
+        co_return;
+    }
+    // A layout that cannot be read is a failure like any other: the old layout stays, no message.
+    try {
+        PosInvoiceLayoutModel layout = PosInvoiceLayoutModel::fromJson(result.value());
+        setInvoiceLayout(std::move(layout), StatusRequest::success);
+    } catch (...) {
+        logError(QStringLiteral("Error reading invoice layout: "));
+        setInvoiceLayout(invoiceLayout(), StatusRequest::failure);
+    }
+}

@@ -1,0 +1,255 @@
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+
+#include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/core/utils/after_frame.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "kit/json.h"
+#include "kit/log.h"
+#include "kit/property.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCustomer, "qalvorin.pos.customer")
+
+void say(const QString &message) { KIT_LOG(lcCustomer, message); }
+void say(const QString &message, const QString &details) { KIT_LOG(lcCustomer, message, details); }
+
+QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+bool contains(const std::optional<QString> &field, const QString &needle)
+{
+    return field && field->toLower().contains(needle);
+}
+
+} // namespace
+
+PosCustomerListModel::PosCustomerListModel(QObject *parent)
+    : kit::RecordListModel<PosCustomerModel>(
+          {
+              {"customerId", [](const PosCustomerModel &c) { return QVariant(c.id); }},
+              {"name", [](const PosCustomerModel &c) { return QVariant(c.name); }},
+              {"mobile", [](const PosCustomerModel &c) { return kit::variantOf(c.mobile); }},
+              {"email", [](const PosCustomerModel &c) { return kit::variantOf(c.email); }},
+              {"balance", [](const PosCustomerModel &c) { return QVariant(c.balance.value_or(0.0)); }},
+              {"creditLimit", [](const PosCustomerModel &c) { return kit::variantOf(c.creditLimit); }},
+              {"creditAvailable", [](const PosCustomerModel &c) { return kit::variantOf(c.creditAvailable); }},
+          },
+          parent)
+{
+}
+
+PosCustomerController::PosCustomerController(kit::Container &container, QObject *parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_repository(registeredOrDefault<PosCustomerRepository>(container))
+    , m_posController(container.find<PosController>())
+{
+}
+
+QVariant PosCustomerController::defaultCustomerVariant() const
+{
+    return m_defaultCustomer ? kit::jsonToVariant(m_defaultCustomer->toJson()) : QVariant();
+}
+
+void PosCustomerController::onInit()
+{
+    say(QStringLiteral("🎯 POS CUSTOMER CONTROLLER: started"));
+    if (!m_posController)
+        return;
+    connect(m_posController, &PosController::isRegisterStatusCheckedChanged, this, [this] {
+        if (!m_posController || !m_posController->isRegisterStatusChecked() || !m_posController->isCashRegisterOpen())
+            return;
+        say(QStringLiteral("🎯 POS CUSTOMER CONTROLLER: Environment ready, loading default customer..."));
+        runAfterFrame(this, [this] { loadDefaultCustomer(); });
+    });
+    connect(m_posController, &PosController::locationIdChanged, this, [this] {
+        if (!m_posController || !m_posController->isRegisterStatusChecked() || !m_posController->isCashRegisterOpen())
+            return;
+        say(QStringLiteral("🔄 POS CUSTOMER CONTROLLER: Location changed manually, reloading customers..."));
+        runAfterFrame(this, [this] { loadCustomers(); });
+    });
+}
+
+void PosCustomerController::setStatusRequest(StatusRequest status)
+{
+    kit::assign(this, m_statusRequest, status, &PosCustomerController::statusRequestChanged);
+}
+
+QCoro::Task<void> PosCustomerController::loadCustomers()
+{
+    if (m_statusRequest == StatusRequest::loading) {
+        say(QStringLiteral("⏳ CONTROLLER: loadCustomers already in progress, skipping"));
+        co_return;
+    }
+    QPointer<PosCustomerController> self(this);
+    say(QStringLiteral("🎯 CONTROLLER: loadCustomers started"),
+        QStringLiteral("Refresh: true, CurrentPage: ") + QString::number(m_currentPage) + QStringLiteral(", HasMore: ") + flag(m_hasMore));
+    say(QStringLiteral("🔄 CONTROLLER: Refreshing customers list"));
+    kit::assign(this, m_currentPage, 1, &PosCustomerController::currentPageChanged);
+    m_customers.clear();
+    kit::assign(this, m_hasMore, true, &PosCustomerController::hasMoreChanged);
+    setStatusRequest(StatusRequest::loading);
+    const qint64 location = m_posController ? m_posController->locationId() : 0;
+    say(QStringLiteral("📡 CONTROLLER: Preparing API request"),
+        QStringLiteral("LocationId: ") + QString::number(location) + QStringLiteral(", Page: ") + QString::number(m_currentPage)
+            + QStringLiteral(", Search: \"") + m_searchQuery + QStringLiteral("\", PerPage: ") + QString::number(kPerPage));
+    try {
+        const Result<QList<PosCustomerModel>> result = co_await m_repository.getCustomers(m_currentPage, m_searchQuery);
+        if (!self)
+            co_return;
+        if (result.isFailure()) {
+            const StatusRequest status = result.failure();
+            say(QStringLiteral("❌ API ERROR: Failed to load customers"),
+                QStringLiteral("Status: ") + statusText(status) + QStringLiteral(", Page: ") + QString::number(m_currentPage));
+            setStatusRequest(status);
+            if (status == StatusRequest::failure) {
+                say(QStringLiteral("⚠️ Showing error snackbar for customer loading failure"));
+                feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_load_customers"));
+            }
+            co_return;
+        }
+        const QList<PosCustomerModel> &list = result.value();
+        say(QStringLiteral("✅ API SUCCESS: Customers loaded successfully"),
+            QStringLiteral("Count: ") + QString::number(list.size()) + QStringLiteral(", Page: ") + QString::number(m_currentPage));
+        m_customers.replace(list);
+        kit::assign(this, m_hasMore, list.size() == kPerPage, &PosCustomerController::hasMoreChanged);
+        kit::assign(this, m_currentPage, m_currentPage + 1, &PosCustomerController::currentPageChanged);
+        Q_EMIT customersChanged();
+        applyFilters();
+        setStatusRequest(StatusRequest::success);
+    } catch (...) {
+        if (!self)
+            co_return;
+        say(QStringLiteral("❌ CRITICAL ERROR: Exception in loadCustomers"), kit::describeException(std::current_exception()));
+        setStatusRequest(StatusRequest::serverException);
+        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("error_loading_customers"));
+    }
+}
+
+void PosCustomerController::searchCustomers(const QString &text)
+{
+    kit::assign(this, m_searchQuery, text, &PosCustomerController::searchQueryChanged);
+    applyFilters();
+}
+
+void PosCustomerController::applyFilters()
+{
+    say(QStringLiteral("🔍 CONTROLLER: Applying filters. Customers before filter: ") + QString::number(m_customers.size()),
+        QStringLiteral("Search: \"") + m_searchQuery + QStringLiteral("\""));
+    const QString needle = m_searchQuery.toLower();
+    QList<PosCustomerModel> kept;
+    for (const PosCustomerModel &customer : m_customers.items()) {
+        if (needle.isEmpty() || customer.name.toLower().contains(needle) || contains(customer.mobile, needle)
+            || contains(customer.email, needle))
+            kept << customer;
+    }
+    m_filteredCustomers.replace(kept);
+    say(QStringLiteral("✅ CONTROLLER: Filters applied. Customers after filter: ") + QString::number(kept.size()));
+}
+
+QCoro::Task<void> PosCustomerController::loadDefaultCustomer()
+{
+    QPointer<PosCustomerController> self(this);
+    try {
+        const Result<PosCustomerModel> result = co_await m_repository.getDefaultCustomer();
+        if (!self)
+            co_return;
+        if (result.isFailure()) {
+            say(QStringLiteral("⚠️ Failed to load default customer"));
+            co_return;
+        }
+        say(QStringLiteral("✅ Default customer loaded: ") + result.value().name);
+        m_defaultCustomer = result.value();
+        Q_EMIT defaultCustomerChanged();
+    } catch (...) {
+        if (self)
+            say(QStringLiteral("Error loading default customer: ") + kit::describeException(std::current_exception()));
+    }
+}
+
+QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustomer(kit::Json body)
+{
+    QPointer<PosCustomerController> self(this);
+    kit::assign(this, m_createStatus, StatusRequest::loading, &PosCustomerController::createStatusChanged);
+    try {
+        const Result<PosCustomerModel> result = co_await m_repository.createCustomer(std::move(body));
+        if (!self)
+            co_return std::nullopt;
+        if (result.isFailure()) {
+            kit::assign(this, m_createStatus, result.failure(), &PosCustomerController::createStatusChanged);
+            feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_customer"));
+            co_return std::nullopt;
+        }
+        kit::assign(this, m_createStatus, StatusRequest::success, &PosCustomerController::createStatusChanged);
+        m_customers.insert(0, result.value());
+        Q_EMIT customersChanged();
+        applyFilters();
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("customer_created_successfully"));
+        co_return result.value();
+    } catch (...) {
+        if (!self)
+            co_return std::nullopt;
+        say(QStringLiteral("Error creating customer: ") + kit::describeException(std::current_exception()));
+        kit::assign(this, m_createStatus, StatusRequest::serverException, &PosCustomerController::createStatusChanged);
+        co_return std::nullopt;
+    }
+}
+
+// ---- the customer list screens -------------------------------------------------------------------
+
+kit::Json PosCustomerController::createBody(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
+{
+    // A blank limit is 0; addCustomer refuses a limit that cannot be read before this.
+    const double limit = pos::typedAmount(creditLimit).value_or(0);
+    kit::Json body = kit::Json::object();
+    body["name"] = name.toStdString();
+    body["mobile"] = mobile.isEmpty() ? kit::Json(nullptr) : kit::Json(mobile.toStdString());
+    body["email"] = email.isEmpty() ? kit::Json(nullptr) : kit::Json(email.toStdString());
+    body["credit_limit"] = limit;
+    return body;
+}
+
+void PosCustomerController::selectForSale(int row)
+{
+    if (!m_filteredCustomers.contains(row))
+        return;
+    if (auto *sale = m_container.find<PosSaleController>()) {
+        sale->setSelectedCustomer(m_filteredCustomers.at(row));
+        feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("customer_selected"));
+    }
+}
+
+void PosCustomerController::clearSearch()
+{
+    m_searchQuery.clear();
+    Q_EMIT searchQueryChanged();
+    searchCustomers(QString());
+}
+
+void PosCustomerController::addCustomer(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit)
+{
+    if (name.isEmpty()) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_customer_name"));
+        return;
+    }
+    if (!creditLimit.trimmed().isEmpty() && !(pos::typedAmount(creditLimit).value_or(-1) >= 0)) {
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+        return;
+    }
+    [](QPointer<PosCustomerController> self, kit::Json body) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const std::optional<PosCustomerModel> created = co_await self->createCustomer(std::move(body));
+        if (!self || !created)
+            co_return;
+        if (auto *sale = self->m_container.find<PosSaleController>())
+            sale->setSelectedCustomer(*created);
+        Q_EMIT self->customerAdded();
+    }(QPointer<PosCustomerController>(this), createBody(name, mobile, email, creditLimit));
+}
+
+PosSaleController *PosCustomerController::saleController() const { return m_container.find<PosSaleController>(); }

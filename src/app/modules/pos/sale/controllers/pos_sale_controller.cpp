@@ -1,0 +1,1044 @@
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/awaitable.h"
+
+#include "app/core/functions/app_navigation.h"
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/kot_printing_service.h"
+#include "app/core/services/my_services.h"
+#include "app/core/utils/after_frame.h"
+#include "app/data/models/pos/pos_json.h"
+#include "app/data/repositories/pos/pos_payment_repository.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "app/modules/pos/sale/controllers/pos_payment_accounts.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
+#include "kit/log.h"
+#include "kit/preferences_store.h"
+#include "kit/property.h"
+
+#include <QLocale>
+#include <QSet>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSale, "qalvorin.pos.sale")
+const QString kWarning = QStringLiteral("warning");
+const QString kErrorTitle = QStringLiteral("error_title");
+const QString kSelectLineFirst = QStringLiteral("يرجى تحديد صنف من السلة أولاً");
+void say(const QString &message) { KIT_LOG(lcSale, message); }
+void warn(const QString &message) { feedback::warningSnackbar(kWarning, message); }
+
+QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString id(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
+
+
+} // namespace
+
+PosCartSessionListModel::PosCartSessionListModel(QObject *parent)
+    : kit::RecordListModel<PosCartSession>(
+          {
+              {"sessionId", [](const PosCartSession &s) { return QVariant(s.id); }},
+              {"name", [](const PosCartSession &s) { return QVariant(s.name); }},
+              {"lineCount", [](const PosCartSession &s) { return QVariant(int(s.lines.size())); }},
+          },
+          parent)
+{
+}
+
+PosPaymentOptionListModel::PosPaymentOptionListModel(QObject *parent)
+    : kit::RecordListModel<PosPaymentOptionModel>(
+          {
+              {"value", [](const PosPaymentOptionModel &o) { return QVariant(o.value); }},
+              {"name", [](const PosPaymentOptionModel &o) { return QVariant(o.name); }},
+          },
+          parent)
+{
+}
+
+PosSaleController::PosSaleController(kit::Container &container, QObject *parent) : PosHistoryLogic(container, parent)
+{
+    connect(&m_editDebounce, &kit::Timer::timeout, this, [this] {
+        std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
+        if (action)
+            action();
+    });
+}
+
+PosSaleController::~PosSaleController() = default;
+
+// ---- hooks -------------------------------------------------------------------------------------
+
+void PosSaleController::onInit()
+{
+    if (!m_posController)
+        m_posController = m_container.find<PosController>();
+    if (!m_customerController)
+        m_customerController = m_container.find<PosCustomerController>();
+    if (!m_restaurantController)
+        m_restaurantController = m_container.find<PosRestaurantController>();
+    if (!m_kotService)
+        m_kotService = m_container.find<KotPrintingService>();
+
+    runAfterFrame(this, [this] { afterFirstFrame(); });
+
+    if (m_customerController) {
+        if (m_customerController->defaultCustomer())
+            setSelectedCustomer(m_customerController->defaultCustomer());
+        else if (!m_customerController->customers().isEmpty())
+            setSelectedCustomer(m_customerController->customers().first());
+
+        m_customerWorkers << connect(m_customerController, &PosCustomerController::defaultCustomerChanged, this, [this] {
+            if (m_selectedCustomer || !m_customerController || !m_customerController->defaultCustomer())
+                return;
+            setSelectedCustomer(m_customerController->defaultCustomer());
+            say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting default customer"));
+        });
+        m_customerWorkers << connect(m_customerController, &PosCustomerController::customersChanged, this, [this] {
+            if (m_selectedCustomer || !m_customerController || m_customerController->customers().isEmpty())
+                return;
+            if (m_customerController->defaultCustomer())
+                setSelectedCustomer(m_customerController->defaultCustomer());
+            else
+                setSelectedCustomer(m_customerController->customers().first());
+            say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting first customer after list loaded"));
+        });
+    }
+
+    ensureInitialCartSession();
+    initHistoryPagination();
+}
+
+void PosSaleController::afterFirstFrame() { runAfterFirstFrame(); }
+
+QCoro::Task<void> PosSaleController::runAfterFirstFrame()
+{
+    QPointer<PosSaleController> self(this);
+    co_await loadPrintSettings();
+    if (!self)
+        co_return;
+    co_await syncPrintersFromServer();
+    if (!self)
+        co_return;
+    co_await syncPrinterSettingsFromServer(m_posController ? m_posController->locationId() : 0);
+    if (!self)
+        co_return;
+    co_await loadSalesList(true);
+    if (!self)
+        co_return;
+    if (!salesList().isEmpty() && m_invoicePosition < 0)
+        m_invoicePosition = 0;
+    updateCashierInvoiceNavigationState();
+}
+
+void PosSaleController::onClose()
+{
+    disposeHistoryPagination();
+    for (const QMetaObject::Connection &worker : std::as_const(m_customerWorkers))
+        disconnect(worker);
+    m_customerWorkers.clear();
+    closePrinting();
+}
+
+// ---- customer, flags ---------------------------------------------------------------------------
+
+void PosSaleController::setSelectedCustomer(std::optional<PosCustomerModel> customer)
+{
+    const bool same = customer.has_value() == m_selectedCustomer.has_value() && (!customer || customer->id == m_selectedCustomer->id);
+    m_selectedCustomer = std::move(customer);
+    if (!same)
+        Q_EMIT selectedCustomerChanged();
+}
+
+QVariant PosSaleController::selectedCustomerVariant() const
+{
+    return m_selectedCustomer ? kit::jsonToVariant(m_selectedCustomer->toJson()) : QVariant();
+}
+
+void PosSaleController::setCreditSale(bool value) { kit::assign(this, m_creditSale, value, &PosSaleController::creditSaleChanged); }
+
+void PosSaleController::setSaleNote(const QString &note)
+{
+    const QString trimmed = note.trimmed();
+    m_saleNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+void PosSaleController::setInlineEditing(bool value) { kit::assign(this, m_inlineEditing, value, &PosSaleController::inlineEditingChanged); }
+void PosSaleController::setSubmitting(bool value) { kit::assign(this, m_submitting, value, &PosSaleController::submittingChanged); }
+void PosSaleController::setSubmitStatus(StatusRequest status) { kit::assign(this, m_submitStatus, status, &PosSaleController::submitStatusChanged); }
+
+void PosSaleController::resetCustomerToDefault()
+{
+    std::optional<PosCustomerModel> customer;
+    if (m_customerController) {
+        if (m_customerController->defaultCustomer())
+            customer = m_customerController->defaultCustomer();
+        else if (!m_customerController->customers().isEmpty())
+            customer = m_customerController->customers().first();
+    }
+    setSelectedCustomer(std::move(customer));
+}
+
+// ---- sale creation -----------------------------------------------------------------------------
+
+SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer) const
+{
+    kit::Decimal paid;
+    for (const PosPaymentRow &row : payments())
+        paid += PosMoney::exact(row.amount);
+    const kit::Decimal total = PosMoney::exact(finalTotal());
+    SaleRequest request;
+    request.locationId = m_posController ? m_posController->locationId() : 0;
+    request.contactId = customer.id;
+    for (const PosCartLine &line : cartLines())
+        request.products << SaleRequestItem::fromCartItem(*line);
+    if (finalTotal() > 0) {
+        for (const PosPaymentRow &row : payments())
+            request.payment << row.toRequestPayment();
+    } else {
+        SaleRequestPayment free;
+        free.method = QStringLiteral("cash");
+        free.amount = 0;
+        free.paidOn = PosPaymentRow::paidOnText(pos::now());
+        request.payment << free;
+    }
+    request.discountType = discountType();
+    request.discountAmount = discountValue();
+    request.finalTotal = finalTotal();
+    request.totalBeforeTax = subtotal();
+    request.taxAmount = taxAmount();
+    request.changeReturn = paid > total ? (paid - total).toDouble() : 0;
+    request.additionalNotes = m_saleNote;
+    if (m_restaurantController && m_restaurantController->selectedTable())
+        request.resTableId = m_restaurantController->selectedTable()->id;
+    if (m_restaurantController && m_restaurantController->selectedWaiter())
+        request.resWaiterId = m_restaurantController->selectedWaiter()->id;
+    // A sale paid within the same cent as the payment checks is not put on credit.
+    request.isCreditSale = m_creditSale || PosMoney::leavesMoreThanACent(finalTotal(), paid);
+    return request;
+}
+
+QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
+{
+    // One cart gives one sale: a second call while the first is on its way does nothing.
+    if (m_submitting)
+        co_return std::nullopt;
+    QPointer<PosSaleController> self(this);
+
+    if (cartLines().isEmpty()) {
+        warn(QStringLiteral("cart_is_empty"));
+        co_return std::nullopt;
+    }
+    std::optional<PosCustomerModel> customer = m_selectedCustomer;
+    if (!customer && m_customerController) {
+        if (m_customerController->defaultCustomer())
+            customer = m_customerController->defaultCustomer();
+        else if (!m_customerController->customers().isEmpty())
+            customer = m_customerController->customers().first();
+    }
+    if (!customer) {
+        warn(QStringLiteral("please_select_customer"));
+        co_return std::nullopt;
+    }
+    setSelectedCustomer(customer);
+    if (!m_posController || !m_posController->isCashRegisterOpen()) {
+        warn(QStringLiteral("cash_register_not_open"));
+        co_return std::nullopt;
+    }
+    if (!customer->name.toLower().contains(QLatin1String("walk-in")) && customer->isCreditLimitExceeded(finalTotal())) {
+        warn(QStringLiteral("credit_limit_exceeded"));
+        co_return std::nullopt;
+    }
+
+    setSubmitting(true);
+    setSubmitStatus(StatusRequest::loading);
+    try {
+        for (const PosCartLine &line : cartLines()) {
+            const PosProductModel &p = line->product();
+            say(QStringLiteral("POS TAX PRECHECK => name=") + p.name + QStringLiteral(" | productId=") + QString::number(p.productId)
+                + QStringLiteral(" | variationId=") + QString::number(p.variationId) + QStringLiteral(" | taxId=") + id(p.taxId)
+                + QStringLiteral(" | itemTax=") + num(line->itemTax()) + QStringLiteral(" | sellPrice=") + num(p.sellingPrice)
+                + QStringLiteral(" | sellPriceIncTax=") + num(p.sellingPriceIncTax) + QStringLiteral(" | quantity=") + num(line->quantity()));
+            const bool taxed = line->itemTax() > 0 || p.sellingPrice < p.sellingPriceIncTax;
+            if (taxed && !p.taxId) {
+                setSubmitting(false);
+                setSubmitStatus(StatusRequest::failure);
+                say(QStringLiteral("❌ POS TAX VALIDATION FAILED => name=") + p.name + QStringLiteral(" | productId=")
+                    + QString::number(p.productId) + QStringLiteral(" | variationId=") + QString::number(p.variationId)
+                    + QStringLiteral(" | itemTax=") + num(line->itemTax()) + QStringLiteral(" | sellPrice=") + num(p.sellingPrice)
+                    + QStringLiteral(" | sellPriceIncTax=") + num(p.sellingPriceIncTax) + QStringLiteral(" | taxId=null"));
+                feedback::errorSnackbar(kErrorTitle, QStringLiteral("المنتج ") + p.name + QStringLiteral(" يحتوي على ضريبة لكن tax_id غير موجود"));
+                co_return std::nullopt;
+            }
+        }
+
+        const SaleRequest request = buildSaleRequest(*customer);
+        if (!figuresAreUsable(request)) {
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::failure);
+            say(QStringLiteral("❌ POS SALE REFUSED => a figure of the sale is not a finite amount"));
+            warn(QStringLiteral("please_enter_valid_amount"));
+            co_return std::nullopt;
+        }
+        // The last sale sent got no answer: this cart goes out only once the sales history
+        // shows that it was not recorded.
+        if (m_unansweredSaleSentAt) {
+            const QDateTime sentAt = *m_unansweredSaleSentAt;
+            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
+            if (!self)
+                co_return std::nullopt;
+            if (check.sale) {
+                m_unansweredSaleSentAt.reset();
+                InFlightSale shown{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
+                finishSale(*check.sale, std::move(shown), QStringLiteral("sale_was_recorded"));
+                co_return check.sale;
+            }
+            if (!check.historyRead) {
+                setSubmitting(false);
+                setSubmitStatus(StatusRequest::serverException);
+                warn(QStringLiteral("sale_outcome_still_unknown"));
+                co_return std::nullopt;
+            }
+            m_unansweredSaleSentAt.reset();
+        }
+        for (const SaleRequestItem &item : request.products)
+            say(QStringLiteral("POS SALE REQUEST ITEM => ") + kit::dumpJsonText(item.toJson()));
+        kit::Json body = request.toJson();
+        say(QStringLiteral("POS SALE PAYLOAD => ") + kit::dumpJsonText(body));
+
+        // What is sold is what is sent now: the receipt is taken of these lines and figures,
+        // and these lines of this cashier session are the ones cleared once the server took
+        // the sale, whatever the cashier scans or switches to meanwhile.
+        InFlightSale sent{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
+        setLinesInFlight(sent.lines);
+        const QDateTime sentAt = pos::now();
+        const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
+        if (!self)
+            co_return std::nullopt;
+        setLinesInFlight({});
+        if (result.outcomeUnknown()) {
+            // The sale went out and no answer came back: the server may have recorded it. The
+            // sales history tells; until it has, the cart is not sent again.
+            m_unansweredSaleSentAt = sentAt;
+            say(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + result.message());
+            warn(QStringLiteral("sale_may_have_been_recorded"));
+            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
+            if (!self)
+                co_return std::nullopt;
+            if (check.sale) {
+                m_unansweredSaleSentAt.reset();
+                finishSale(*check.sale, std::move(sent), QStringLiteral("sale_was_recorded"));
+                co_return check.sale;
+            }
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::serverException);
+            loadSalesList(true);
+            warn(check.historyRead ? QStringLiteral("sale_not_in_history") : QStringLiteral("sale_outcome_still_unknown"));
+            co_return std::nullopt;
+        }
+        if (result.isFailure()) {
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::failure);
+            say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + result.message());
+            feedback::errorSnackbar(kErrorTitle, result.message());
+            co_return std::nullopt;
+        }
+        const PosSaleModel sale = result.value();
+        finishSale(sale, std::move(sent));
+        co_return sale;
+    } catch (...) {
+        if (!self)
+            co_return std::nullopt;
+        setLinesInFlight({});
+        say(QStringLiteral("Error creating sale: ") + kit::describeException(std::current_exception()));
+        setSubmitting(false);
+        setSubmitStatus(StatusRequest::serverException);
+        feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_creating_sale"));
+        co_return std::nullopt;
+    }
+}
+
+bool PosSaleController::figuresAreUsable(const SaleRequest &request)
+{
+    const auto usable = [](double value) { return pos::isUsableAmount(value); };
+    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
+        || !usable(request.changeReturn))
+        return false;
+    for (const SaleRequestItem &item : request.products)
+        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
+            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
+            return false;
+    for (const SaleRequestPayment &payment : request.payment)
+        if (!usable(payment.amount))
+            return false;
+    return true;
+}
+
+PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
+{
+    PrintSnapshot snapshot;
+    snapshot.items = std::move(lines);
+    snapshot.subtotal = subtotal();
+    snapshot.taxAmount = taxAmount();
+    snapshot.total = finalTotal();
+    snapshot.discountAmount = invoiceDiscountAmount();
+    if (!payments().isEmpty()) {
+        const QString method = payments().first().method.trimmed();
+        snapshot.paymentMethod = method.isEmpty() ? QStringLiteral("cash") : method;
+    } else {
+        snapshot.paymentMethod = m_creditSale ? QStringLiteral("credit_sale") : QStringLiteral("cash");
+    }
+    snapshot.locationName = QStringLiteral("POS");
+    if (m_posController) {
+        for (const BusinessLocation &location : m_posController->locations()) {
+            if (location.id == m_posController->locationId()) {
+                snapshot.locationName = location.name;
+                snapshot.taxNumber = location.taxNumber;
+                snapshot.registrationNumber = location.registrationNumber;
+                break;
+            }
+        }
+    }
+    snapshot.tableName = selectedTableName();
+    snapshot.waiterName = selectedWaiterName();
+    if (kit::PreferencesStore *prefs = MyServices::preferences())
+        snapshot.cashierName = prefs->getString(QStringLiteral("last_employee_username"));
+    return snapshot;
+}
+
+std::optional<QString> PosSaleController::selectedTableName() const
+{
+    if (m_restaurantController && m_restaurantController->selectedTable())
+        return m_restaurantController->selectedTable()->name;
+    return std::nullopt;
+}
+
+std::optional<QString> PosSaleController::selectedWaiterName() const
+{
+    if (m_restaurantController && m_restaurantController->selectedWaiter())
+        return m_restaurantController->selectedWaiter()->fullName;
+    return std::nullopt;
+}
+
+QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecordedSale(SaleRequest request, QDateTime sentAt)
+{
+    QPointer<PosSaleController> self(this);
+    RecordedSaleCheck check;
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, kSalesPerPage);
+    if (!self || latest.isFailure())
+        co_return check;
+    check.historyRead = true;
+    // The latest sale of this register; an earlier one is not this cart's.
+    std::optional<PosSaleModel> newest;
+    for (const PosSaleModel &sale : latest.value())
+        if (fromThisRegister(sale, request.locationId) && (!newest || sale.id > newest->id))
+            newest = sale;
+    if (!newest || !mayBeTheSale(*newest, request, sentAt))
+        co_return check;
+    PosSaleModel candidate = *newest;
+    if (candidate.sellLines.isEmpty()) {
+        // The list may leave the lines out: the sale's details carry them.
+        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(candidate.id));
+        if (!self)
+            co_return check;
+        if (details.isFailure()) {
+            check.historyRead = false;
+            co_return check;
+        }
+        candidate = details.value();
+    }
+    say(QStringLiteral("POS SALE HISTORY CHECK => latest saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
+        + candidate.invoiceNo);
+    if (sameLines(candidate, request))
+        check.sale = candidate;
+    co_return check;
+}
+
+bool PosSaleController::fromThisRegister(const PosSaleModel &sale, qint64 locationId) const
+{
+    // The history is asked for this location's sales: one without its location is of it.
+    if (sale.location && sale.location->id != locationId)
+        return false;
+    if (!m_posController || !m_posController->cashRegister())
+        return true;
+    const PosCashRegisterModel &cashRegister = *m_posController->cashRegister();
+    return !cashRegister.openedBy || !sale.createdBy || cashRegister.openedBy->id == sale.createdBy->id;
+}
+
+bool PosSaleController::mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
+{
+    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > kRecordedSaleWindowSecs)
+        return false;
+    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+bool PosSaleController::sameLines(const PosSaleModel &sale, const SaleRequest &request)
+{
+    using Line = std::tuple<qint64, qint64, kit::Decimal>;
+    QList<Line> sold;
+    for (const PosSaleLineModel &line : sale.sellLines)
+        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
+    QList<Line> sent;
+    for (const SaleRequestItem &item : request.products)
+        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
+    if (sold.size() != sent.size())
+        return false;
+    // A line without its variation matches on the product alone.
+    for (const Line &line : std::as_const(sold)) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
+            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
+                && std::get<2>(other) == std::get<2>(line);
+        });
+        if (it == sent.end())
+            return false;
+        sent.erase(it);
+    }
+    return true;
+}
+
+void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)
+{
+    setSubmitting(false);
+    setSubmitStatus(StatusRequest::success);
+    say(QStringLiteral("✅ POS SALE CREATE SUCCESS => saleId=") + QString::number(sale.id) + QStringLiteral(" | invoiceNo=") + sale.invoiceNo
+        + QStringLiteral(" | taxAmount=") + num(sale.taxAmount));
+    PrintSnapshot snapshot = std::move(sent.snapshot);
+    snapshot.saleId = sale.id;
+    snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
+    snapshot.createdAt = pos::now();
+    setLastPrintSnapshot(snapshot);
+    setSelectedSale(sale);
+    loadSalesList(true);
+    setCurrentCashierSaleById(sale.id);
+    warmUpReceiptPrintData(sale);
+    handlePostSalePrinting(sale, snapshot);
+    clearSoldSession(sent);
+    setPayments({});
+    calculateChangeReturn(0);
+    setCreditSale(false);
+    setInlineEditing(false);
+    m_saleNote.reset();
+    resetCustomerToDefault();
+    if (m_restaurantController)
+        m_restaurantController->clearSelection();
+    feedback::successSnackbar(QStringLiteral("success"), message);
+}
+
+QCoro::Task<void> PosSaleController::processExpressSale(QString method)
+{
+    if (m_submitting)
+        co_return;
+    QPointer<PosSaleController> self(this);
+    if (cartLines().isEmpty()) {
+        warn(QStringLiteral("cart_is_empty"));
+        co_return;
+    }
+    if (!m_posController || !m_posController->isCashRegisterOpen()) {
+        warn(QStringLiteral("cash_register_not_open"));
+        co_return;
+    }
+    say(QStringLiteral("🚀 SALE CONTROLLER: processExpressSale started for ") + method);
+    std::optional<qint64> accountId;
+    if (method == QLatin1String("cash") || method == QLatin1String("card")) {
+        accountId = getDefaultAccountIdForMethod(method);
+        if (!accountId) {
+            warn(method == QLatin1String("cash") ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
+                                                 : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
+            co_return;
+        }
+    }
+    setPayments({paymentRowFor(method, accountId, finalTotal(), QStringLiteral("Express checkout"))});
+    calculateChangeReturn(0);
+    // The whole total is paid: no earlier split's open credit part carries over.
+    setCreditSale(false);
+    const std::optional<PosSaleModel> sale = co_await createSale();
+    if (self && sale)
+        say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
+}
+
+// ---- payment options ---------------------------------------------------------------------------
+
+QCoro::Task<void> PosSaleController::loadPaymentOptions(int locationId)
+{
+    QPointer<PosSaleController> self(this);
+    const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
+    const JsonResult result = co_await repository.getPaymentOptions(locationId);
+    if (!self)
+        co_return;
+    if (result.isFailure()) {
+        say(QStringLiteral("Error loading payment options: ") + statusText(result.failure()));
+        co_return;
+    }
+    pos::PaymentOptionsReply read{m_paymentOptions.items(), m_paymentMethodMeta, m_accountsByMethod, m_accountGroups,
+                                  m_defaultCashAccount, m_defaultCardAccount, m_defaultBankTransferAccount, m_defaultOtherAccount};
+    try {
+        pos::PaymentOptionsReply::readInto(result.value(), read);
+        QStringList types;
+        for (const PosPaymentOptionModel &option : std::as_const(read.options))
+            types << option.value;
+        say(QStringLiteral("PAYMENT_OPTIONS_DEBUG => types=[") + types.join(QStringLiteral(", ")) + QStringLiteral("] | groups=[")
+            + read.groups.join(QStringLiteral(", ")) + QStringLiteral("]"));
+    } catch (...) {
+        // What was read before the fault stays replaced.
+        say(QStringLiteral("Error loading payment options: ") + kit::describeException(std::current_exception()));
+    }
+    m_paymentOptions.replace(read.options);
+    m_paymentMethodMeta = read.methodMeta;
+    m_accountsByMethod = read.accountsByMethod;
+    m_accountGroups = read.groups;
+    m_defaultCashAccount = read.defaultCash;
+    m_defaultCardAccount = read.defaultCard;
+    m_defaultBankTransferAccount = read.defaultBankTransfer;
+    m_defaultOtherAccount = read.defaultOther;
+    Q_EMIT paymentOptionsChanged();
+}
+
+QList<PosAccountOptionModel> PosSaleController::getAccountsForPaymentType(const QString &method) const
+{
+    const auto meta = m_paymentMethodMeta.constFind(method);
+    const std::optional<QString> category =
+        meta != m_paymentMethodMeta.cend() ? std::optional<QString>(meta->category) : std::nullopt;
+    return pos::accountsForPaymentMethod(method, category, m_accountsByMethod);
+}
+
+std::optional<PosPaymentMethodMetaModel> PosSaleController::getPaymentMethodMeta(const QString &method) const
+{
+    const auto it = m_paymentMethodMeta.constFind(method);
+    if (it == m_paymentMethodMeta.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<qint64> PosSaleController::getDefaultAccountIdForMethod(const QString &method) const
+{
+    if (method == QLatin1String("cash"))
+        return m_defaultCashAccount;
+    if (method == QLatin1String("card"))
+        return m_defaultCardAccount;
+    if (method == QLatin1String("bank_transfer"))
+        return m_defaultBankTransferAccount;
+    if (method == QLatin1String("other"))
+        return m_defaultOtherAccount;
+    return std::nullopt;
+}
+
+QVariantList PosSaleController::accountsForPaymentType(const QString &method) const
+{
+    QVariantList out;
+    for (const PosAccountOptionModel &account : getAccountsForPaymentType(method))
+        out << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
+    return out;
+}
+
+QVariant PosSaleController::defaultAccountIdForMethod(const QString &method) const
+{
+    return kit::variantOf(getDefaultAccountIdForMethod(method));
+}
+
+PosPaymentRow PosSaleController::paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
+                                               std::optional<QString> note) const
+{
+    PosPaymentRow row;
+    row.method = method;
+    row.accountId = accountId;
+    if (accountId) {
+        for (const PosAccountOptionModel &account : getAccountsForPaymentType(method)) {
+            if (account.id == *accountId) {
+                row.accountName = account.name;
+                break;
+            }
+        }
+    }
+    row.amount = amount;
+    row.paidOn = PosPaymentRow::paidOnText(pos::now());
+    row.note = std::move(note);
+    return row;
+}
+
+QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> PosSaleController::createPaymentForSale(kit::Json body, int saleId)
+{
+    using Outcome = PosEnvelope::MessageResult<PosPaymentModel>;
+    try {
+        const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
+        const Result<PosPaymentModel> result = co_await repository.createPayment(std::move(body), saleId);
+        if (result.isFailure())
+            co_return Outcome::failure(statusText(result.failure()));
+        co_return Outcome(result.value());
+    } catch (...) {
+        co_return Outcome::failure(kit::describeException(std::current_exception()));
+    }
+}
+
+// ---- cashier sessions ----------------------------------------------------------------------------
+
+void PosSaleController::setCurrentSessionId(const QString &id)
+{
+    kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged);
+}
+
+void PosSaleController::ensureInitialCartSession()
+{
+    if (!m_sessions.isEmpty())
+        return;
+    m_sessionCounter = 1;
+    m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
+    setCurrentSessionId(QStringLiteral("session_1"));
+}
+
+void PosSaleController::saveCurrentSession()
+{
+    for (int row = 0; row < m_sessions.size(); ++row) {
+        if (m_sessions.at(row).id == m_currentSessionId) {
+            m_sessions.set(row, m_sessions.at(row).copyWith(cartLines()));
+            return;
+        }
+    }
+}
+
+void PosSaleController::loadSession(const PosCartSession &session)
+{
+    replaceCartLines(session.lines);
+    setSelectedLineIndex(-1);
+}
+
+void PosSaleController::clearSoldSession(const InFlightSale &sold)
+{
+    if (sold.sessionId == m_currentSessionId) {
+        clearSoldLines(sold.lines);
+        saveCurrentSession();
+        return;
+    }
+    // The cashier moved to another parked cart while the sale was on its way: that cart stays
+    // as it is, and the sold one loses its sold lines; with nothing left it is closed. The
+    // payments and the invoice discount were the sold sale's and are reset all the same.
+    clearSoldLines({});
+    for (int row = 0; row < m_sessions.size(); ++row) {
+        const PosCartSession &session = m_sessions.at(row);
+        if (session.id != sold.sessionId)
+            continue;
+        QList<PosCartLine> rest;
+        for (const PosCartLine &line : session.lines)
+            if (!sold.lines.contains(line))
+                rest << line;
+        if (rest.isEmpty())
+            m_sessions.removeAt(row);
+        else
+            m_sessions.set(row, session.copyWith(rest));
+        return;
+    }
+}
+
+void PosSaleController::openFreshCashierSession()
+{
+    saveCurrentSession();
+    const int n = ++m_sessionCounter;
+    const QString id = QStringLiteral("session_") + QString::number(n);
+    m_sessions.append({id, QStringLiteral("كاشير ") + QString::number(n), {}});
+    setCurrentSessionId(id);
+    replaceCartLines({});
+    setPayments({});
+}
+
+void PosSaleController::switchSession(const QString &id)
+{
+    if (id == m_currentSessionId)
+        return;
+    saveCurrentSession();
+    for (const PosCartSession &session : m_sessions.items()) {
+        if (session.id == id) {
+            const PosCartSession target = session;
+            setCurrentSessionId(id);
+            loadSession(target);
+            return;
+        }
+    }
+}
+
+void PosSaleController::closeSession(const QString &id)
+{
+    if (m_sessions.size() == 1) {
+        replaceCartLines({});
+        setPayments({});
+        setSelectedLineIndex(-1);
+        return;
+    }
+    const bool wasCurrent = id == m_currentSessionId;
+    m_sessions.removeIf([&id](const PosCartSession &session) { return session.id == id; });
+    if (wasCurrent && !m_sessions.isEmpty()) {
+        const PosCartSession first = m_sessions.at(0);
+        setCurrentSessionId(first.id);
+        loadSession(first);
+    }
+}
+
+// ---- commands --------------------------------------------------------------------------------------
+
+void PosSaleController::selectCartItem(int index)
+{
+    if (lineIndexValid(index))
+        setSelectedLineIndex(index);
+}
+
+void PosSaleController::editLineInline(int index, int field, const QString &text)
+{
+    if (!lineIndexValid(index))
+        return;
+    selectCartItem(index);
+    setInlineEditing(true);
+    // The edit belongs to the line it was typed on, not to its row: when the line is gone by
+    // the time the edit lands (removed, the cart cleared, another session loaded) it is dropped.
+    const std::weak_ptr<PosCartItem> target = cartLines().at(index);
+    debounceUpdate([this, target, field, text] {
+        const PosCartLine line = target.lock();
+        const int at = line ? int(cartLines().indexOf(line)) : -1;
+        if (at < 0)
+            return;
+        // A field emptied to type anew waits for the digits; what cannot be read, or is no
+        // value for the field, is refused aloud and the field shows the line's value again.
+        if (text.trimmed().isEmpty())
+            return;
+        const std::optional<double> value = pos::typedAmount(text);
+        if (!value || (field == QuantityField ? !(*value > 0) : *value < 0)) {
+            warn(QStringLiteral("please_enter_valid_amount"));
+            Q_EMIT lineEditRefused(at, field);
+            return;
+        }
+        bool taken = true;
+        if (field == QuantityField) {
+            updateProductQuantity(at, *value);
+            taken = line->quantity() == *value; // the stock may refuse it
+        } else if (field == DiscountField) {
+            taken = applyLineDiscount(at, *value);
+        } else if (field == PriceField) {
+            updateLineInclusivePrice(at, *value);
+        }
+        if (!taken)
+            Q_EMIT lineEditRefused(at, field);
+    });
+}
+
+void PosSaleController::debounceUpdate(std::function<void()> action)
+{
+    m_pendingEdit = std::move(action);
+    m_editDebounce.start(kEditDebounceMs);
+}
+
+void PosSaleController::debounceUpdate(const QJSValue &action)
+{
+    if (!action.isCallable())
+        return;
+    debounceUpdate([action]() mutable { action.call(); });
+}
+
+bool PosSaleController::requireSelection()
+{
+    if (lineIndexValid(selectedLineIndex()))
+        return true;
+    warn(kSelectLineFirst);
+    return false;
+}
+
+void PosSaleController::increaseSelectedCartItemQty()
+{
+    if (!requireSelection())
+        return;
+    const int index = selectedLineIndex();
+    // The stock check and its warning are those of any quantity change.
+    updateProductQuantity(index, cartLines().at(index)->quantity() + 1);
+}
+
+void PosSaleController::decreaseSelectedCartItemQty()
+{
+    if (!requireSelection())
+        return;
+    const int index = selectedLineIndex();
+    const double quantity = cartLines().at(index)->quantity() - 1;
+    if (quantity > 0)
+        updateProductQuantity(index, quantity);
+    else
+        removeSelectedCartItem();
+}
+
+void PosSaleController::removeSelectedCartItem()
+{
+    if (!requireSelection())
+        return;
+    const int index = selectedLineIndex();
+    removeProductFromCart(index);
+    const int count = int(cartLines().size());
+    if (count == 0)
+        setSelectedLineIndex(-1);
+    else if (index >= count)
+        setSelectedLineIndex(count - 1);
+}
+
+QString PosSaleController::quantityDialogText(double quantity)
+{
+    return quantity == std::floor(quantity) ? QString::number(qint64(quantity)) : QString::number(quantity, 'f', 2);
+}
+
+QString PosSaleController::lineDiscountDialogText(double amount) { return QString::number(amount, 'f', 2); }
+
+void PosSaleController::showEditSelectedQuantityDialog()
+{
+    if (!requireSelection())
+        return;
+    const int index = selectedLineIndex();
+    Q_EMIT quantityDialogRequested(index, quantityDialogText(cartLines().at(index)->quantity()));
+}
+
+void PosSaleController::showLineDiscountDialog()
+{
+    if (!requireSelection())
+        return;
+    const int index = selectedLineIndex();
+    Q_EMIT lineDiscountDialogRequested(index, lineDiscountDialogText(cartLines().at(index)->lineDiscountAmount()));
+}
+
+bool PosSaleController::submitQuantityDialog(int index, const QString &text)
+{
+    const std::optional<double> value = pos::typedAmount(text);
+    if (!value || *value <= 0) {
+        warn(QStringLiteral("please_enter_valid_amount"));
+        return false;
+    }
+    updateProductQuantity(index, *value);
+    return true;
+}
+
+bool PosSaleController::submitLineDiscountDialog(int index, const QString &text)
+{
+    // An emptied field is no discount; anything else must read.
+    const std::optional<double> value = text.trimmed().isEmpty() ? std::optional<double>(0.0) : pos::typedAmount(text);
+    if (!value || *value < 0) {
+        warn(QStringLiteral("please_enter_valid_amount"));
+        return false;
+    }
+    return applyLineDiscount(index, *value);
+}
+
+void PosSaleController::openInvoiceDiscountFromShortcut()
+{
+    if (!m_invoiceDiscountOwner) {
+        warn(QStringLiteral("نافذة خصم الفاتورة غير جاهزة حالياً"));
+        return;
+    }
+    Q_EMIT invoiceDiscountDialogRequested();
+}
+
+void PosSaleController::openMultiPaymentFromShortcut()
+{
+    if (!m_multiPaymentOwner) {
+        warn(QStringLiteral("نافذة الدفع المتعدد غير جاهزة حالياً"));
+        return;
+    }
+    Q_EMIT multiPaymentDialogRequested();
+}
+
+void PosSaleController::clearInvoiceDiscountDialogOwner(QObject *owner)
+{
+    if (m_invoiceDiscountOwner == owner)
+        m_invoiceDiscountOwner.clear();
+}
+
+void PosSaleController::clearMultiPaymentDialogOwner(QObject *owner)
+{
+    if (m_multiPaymentOwner == owner)
+        m_multiPaymentOwner.clear();
+}
+
+void PosSaleController::clearCartForShortcut()
+{
+    clearCart();
+    setPayments({});
+    calculateChangeReturn(0);
+    setCreditSale(false);
+    setInlineEditing(false);
+    setSelectedLineIndex(-1);
+}
+
+QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
+{
+    QPointer<PosSaleController> self(this);
+    if (!selectedSale() || !lastPrintSnapshot()) {
+        warn(QStringLiteral("لا توجد فاتورة سابقة لإعادة طباعتها"));
+        co_return;
+    }
+    const PosSaleModel sale = *selectedSale();
+    const PrintSnapshot snapshot = *lastPrintSnapshot();
+    try {
+        co_await handlePostSalePrinting(sale, snapshot);
+    } catch (...) {
+        if (!self)
+            co_return;
+        say(QStringLiteral("❌ Error reprinting last sale: ") + kit::describeException(std::current_exception()));
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("تعذر إعادة الطباعة"));
+    }
+}
+
+void PosSaleController::showInvoiceTotalShortcut()
+{
+    feedback::successSnackbar(QStringLiteral("total"), QString::number(finalTotal(), 'f', 2));
+}
+
+// ---- invoice position ------------------------------------------------------------------------------
+
+void PosSaleController::updateCashierInvoiceNavigationState()
+{
+    const int count = int(salesList().size());
+    const bool within = m_invoicePosition >= 0 && m_invoicePosition < count;
+    m_hasNextInvoice = within && m_invoicePosition < count - 1;
+    m_hasPreviousInvoice = within && m_invoicePosition > 0;
+    Q_EMIT invoiceNavigationChanged();
+}
+
+void PosSaleController::setCurrentCashierSaleById(qint64 saleId)
+{
+    m_invoicePosition = -1;
+    const QList<PosSaleModel> &sales = salesList();
+    for (int i = 0; i < sales.size(); ++i) {
+        if (sales[i].id == saleId) {
+            m_invoicePosition = i;
+            break;
+        }
+    }
+    updateCashierInvoiceNavigationState();
+}
+
+QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
+{
+    QPointer<PosSaleController> self(this);
+    kit::assign(this, m_openingLatestReceipt, true, &PosSaleController::openingLatestReceiptChanged);
+    try {
+        co_await loadSalesList(true);
+    } catch (...) {
+        if (self)
+            kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
+        throw;
+    }
+    // A reload that started meanwhile (a location or register change) owns the list now: the
+    // latest sale is the first of its page.
+    while (self && salesStatus() == StatusRequest::loading)
+        co_await kit::nextSignal(static_cast<PosHistoryLogic *>(this), &PosHistoryLogic::salesStatusChanged);
+    if (!self)
+        co_return;
+    if (!salesList().isEmpty()) {
+        const PosSaleModel latest = salesList().first();
+        setSelectedSale(latest);
+        m_invoicePosition = 0;
+        updateCashierInvoiceNavigationState();
+        QVariantMap arguments{{QStringLiteral("sale_id"), latest.id},
+                              {QStringLiteral("location_id"), m_posController ? m_posController->locationId() : 0},
+                              {QStringLiteral("design"), QVariant()}};
+        nav::offNamed(QStringLiteral("/pos/sales/") + QString::number(latest.id) + QStringLiteral("/receipt-html"), arguments);
+    }
+    kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
+}
+
+QCoro::Task<void> PosSaleController::printCashierReceiptFromSalesList(PosSaleModel sale)
+{
+    co_await printCashierReceiptWithPreference(sale.id, sale);
+}

@@ -1,0 +1,293 @@
+#pragma once
+// The one controller of the cashier screen. It carries the printing part, the cart and the
+// sales-history part, and adds its own share: sale creation and express checkout, the
+// payment options and accounts, the cashier sessions (parked carts), the commands of the
+// keyboard shortcuts, the cart panel and the app bar, the position among recent invoices and
+// the debounce of inline cart edits.
+#include "app/core/class/status_request.h"
+#include "app/data/datasource/remote/pos/pos_envelope.h"
+#include "app/data/models/pos/pos_customer_model.h"
+#include "app/data/models/pos/pos_payment_model.h"
+#include "app/data/models/pos/pos_payment_option_model.h"
+#include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "kit/clock.h"
+#include "kit/container.h"
+#include "kit/decimal.h"
+#include "kit/list_model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJSValue>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class KotPrintingService;
+class PosController;
+class PosCustomerController;
+class PosRestaurantController;
+
+// A parked cart: its lines are the same line objects the cart held when it was saved.
+struct PosCartSession {
+    QString id;
+    QString name;
+    QList<PosCartLine> lines;
+
+    PosCartSession copyWith(QList<PosCartLine> newLines) const { return {id, name, std::move(newLines)}; }
+};
+
+class PosCartSessionListModel : public kit::RecordListModel<PosCartSession>
+{
+public:
+    explicit PosCartSessionListModel(QObject *parent = nullptr);
+};
+
+class PosPaymentOptionListModel : public kit::RecordListModel<PosPaymentOptionModel>
+{
+public:
+    explicit PosPaymentOptionListModel(QObject *parent = nullptr);
+};
+
+class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the POS bindings")
+    Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
+    Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
+    Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
+    Q_PROPERTY(kit::ListModelBase *paymentOptions READ paymentOptionsModel CONSTANT)
+    Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
+    Q_PROPERTY(QString currentSessionId READ currentSessionId NOTIFY currentSessionIdChanged)
+    // -1 for none.
+    Q_PROPERTY(int invoicePosition READ invoicePosition NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool hasNextInvoice READ hasNextInvoice NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool hasPreviousInvoice READ hasPreviousInvoice NOTIFY invoiceNavigationChanged)
+    Q_PROPERTY(bool openingLatestReceipt READ openingLatestReceipt NOTIFY openingLatestReceiptChanged)
+public:
+    static constexpr qint64 kEditDebounceMs = 250;
+    // How far from the moment an unanswered sale was sent a sale of the history may be dated
+    // and still be taken for it (the server's clock and the register's may differ a little).
+    static constexpr qint64 kRecordedSaleWindowSecs = 10 * 60;
+
+    explicit PosSaleController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
+    ~PosSaleController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    // ---- customer, credit, note, submission ------------------------------------------------
+    const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
+    void setSelectedCustomer(std::optional<PosCustomerModel> customer);
+    QVariant selectedCustomerVariant() const;
+    QString selectedCustomerName() const { return m_selectedCustomer ? m_selectedCustomer->name : QString(); }
+    bool creditSale() const { return m_creditSale; }
+    void setCreditSale(bool value);
+    const std::optional<QString> &saleNote() const { return m_saleNote; }
+    // The trimmed note, none when blank.
+    Q_INVOKABLE void setSaleNote(const QString &note);
+    bool submitting() const { return m_submitting; }
+    StatusRequest submitStatus() const { return m_submitStatus; }
+    bool inlineEditing() const { return m_inlineEditing; }
+    void setInlineEditing(bool value);
+
+    // Checks the cart, the customer, the register, the credit limit and the lines' taxes,
+    // sends the sale and, on success, hands it to printing and makes ready for the next one.
+    // A call while a sale is on its way does nothing.
+    QCoro::Task<std::optional<PosSaleModel>> createSale();
+    // One payment of the whole total by `method`, then the sale.
+    QCoro::Task<void> processExpressSale(QString method);
+    Q_INVOKABLE void expressCheckout(const QString &method) { processExpressSale(method); }
+    // The default customer, else the first loaded customer, else none.
+    void resetCustomerToDefault();
+
+    // ---- payment options ---------------------------------------------------------------------
+    kit::ListModelBase *paymentOptionsModel() { return &m_paymentOptions; }
+    const QList<PosPaymentOptionModel> &paymentOptions() const { return m_paymentOptions.items(); }
+    QCoro::Task<void> loadPaymentOptions(int locationId);
+    QList<PosAccountOptionModel> getAccountsForPaymentType(const QString &method) const;
+    std::optional<PosPaymentMethodMetaModel> getPaymentMethodMeta(const QString &method) const;
+    std::optional<qint64> getDefaultAccountIdForMethod(const QString &method) const;
+    QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> createPaymentForSale(kit::Json body, int saleId);
+    // For views: [{id, name}] and the default account id (null when none).
+    Q_INVOKABLE QVariantList accountsForPaymentType(const QString &method) const;
+    Q_INVOKABLE QVariant defaultAccountIdForMethod(const QString &method) const;
+    // A payment row of `method` for `amount` paid now, with the given account and its name
+    // among the method's accounts (none when the account is not among them).
+    PosPaymentRow paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
+                                std::optional<QString> note = std::nullopt) const;
+
+    // ---- cashier sessions ----------------------------------------------------------------------
+    kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
+    const QList<PosCartSession> &cashierSessions() const { return m_sessions.items(); }
+    QString currentSessionId() const { return m_currentSessionId; }
+    Q_INVOKABLE void openFreshCashierSession();
+    Q_INVOKABLE void switchSession(const QString &id);
+    Q_INVOKABLE void closeSession(const QString &id);
+
+    // ---- commands ----------------------------------------------------------------------------
+    Q_INVOKABLE void selectCartItem(int index);
+    Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
+    // The cart panel's inline fields: 0 quantity (above 0), 1 line discount (0 or more), 2 unit
+    // price with tax (0 or more). Each edit selects the line, marks inline editing and lands
+    // 250 ms after the last one. Blank text waits for more typing; text that is no number in
+    // range, or an edit the cart refuses, is refused with a warning and lineEditRefused.
+    enum InlineField { QuantityField = 0, DiscountField = 1, PriceField = 2 };
+    Q_ENUM(InlineField)
+    Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
+    // The quantity and an amount as the cart shows them ("2", "1.50"; "34.50").
+    Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
+    Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }
+    // Runs `action` 250 ms after the last call; one timer for the whole controller.
+    void debounceUpdate(std::function<void()> action);
+    Q_INVOKABLE void debounceUpdate(const QJSValue &action);
+    Q_INVOKABLE void increaseSelectedCartItemQty();
+    Q_INVOKABLE void decreaseSelectedCartItemQty();
+    Q_INVOKABLE void removeSelectedCartItem();
+    // Ask the view for the quantity or line-discount dialog of the selected line.
+    Q_INVOKABLE void showEditSelectedQuantityDialog();
+    Q_INVOKABLE void showLineDiscountDialog();
+    // The dialogs' save buttons: true when the dialog may close.
+    Q_INVOKABLE bool submitQuantityDialog(int index, const QString &text);
+    Q_INVOKABLE bool submitLineDiscountDialog(int index, const QString &text);
+    // "2" for 2, "1.50" for 1.5; the discount with 2 decimals.
+    static QString quantityDialogText(double quantity);
+    static QString lineDiscountDialogText(double amount);
+    Q_INVOKABLE void openInvoiceDiscountFromShortcut();
+    Q_INVOKABLE void openMultiPaymentFromShortcut();
+    Q_INVOKABLE void clearCartForShortcut();
+    QCoro::Task<void> reprintLastSaleShortcut();
+    Q_INVOKABLE void reprintLastSale() { reprintLastSaleShortcut(); }
+    Q_INVOKABLE void showInvoiceTotalShortcut();
+
+    // The payment bar registers itself as the owner of the two dialogs; clearing a slot only
+    // takes effect while it still holds that owner.
+    Q_INVOKABLE void setInvoiceDiscountDialogOwner(QObject *owner) { m_invoiceDiscountOwner = owner; }
+    Q_INVOKABLE void clearInvoiceDiscountDialogOwner(QObject *owner);
+    Q_INVOKABLE void setMultiPaymentDialogOwner(QObject *owner) { m_multiPaymentOwner = owner; }
+    Q_INVOKABLE void clearMultiPaymentDialogOwner(QObject *owner);
+
+    // ---- invoice position ----------------------------------------------------------------------
+    int invoicePosition() const { return m_invoicePosition; }
+    bool hasNextInvoice() const { return m_hasNextInvoice; }
+    bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
+    bool openingLatestReceipt() const { return m_openingLatestReceipt; }
+    void setCurrentCashierSaleById(qint64 saleId) override;
+    QCoro::Task<void> openLatestSaleReceiptFromCashier();
+    Q_INVOKABLE void openLatestReceipt() { openLatestSaleReceiptFromCashier(); }
+    QCoro::Task<void> printCashierReceiptFromSalesList(PosSaleModel sale);
+
+Q_SIGNALS:
+    void selectedCustomerChanged();
+    void creditSaleChanged();
+    void submittingChanged();
+    void submitStatusChanged();
+    void inlineEditingChanged();
+    void currentSessionIdChanged();
+    void invoiceNavigationChanged();
+    void openingLatestReceiptChanged();
+    void paymentOptionsChanged();
+    void quantityDialogRequested(int index, const QString &text);
+    void lineDiscountDialogRequested(int index, const QString &text);
+    // An inline edit was refused: the field of that line shows the line's value again.
+    void lineEditRefused(int index, int field);
+    void invoiceDiscountDialogRequested();
+    void multiPaymentDialogRequested();
+
+protected:
+    void setRequestStatus(StatusRequest status) override { setSubmitStatus(status); }
+    std::optional<QString> selectedTableName() const override;
+    std::optional<QString> selectedWaiterName() const override;
+
+private:
+    void afterFirstFrame();
+    QCoro::Task<void> runAfterFirstFrame();
+    void ensureInitialCartSession();
+    void saveCurrentSession();
+    void loadSession(const PosCartSession &session);
+    void updateCashierInvoiceNavigationState();
+    void setSubmitting(bool value);
+    void setSubmitStatus(StatusRequest status);
+    void setCurrentSessionId(const QString &id);
+    // The selected-line commands need a selection within the cart lines.
+    bool requireSelection();
+    // A sale on its way to the server: the cart lines sent (the objects themselves), the
+    // cashier session they were sold from and the receipt taken of them when they were sent.
+    struct InFlightSale {
+        QList<PosCartLine> lines;
+        QString sessionId;
+        PrintSnapshot snapshot;
+    };
+    // `message` is the key of the snackbar that tells the cashier the sale is done.
+    void finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message = QStringLiteral("sale_created_successfully"));
+    // What the sales history says of a sale whose request got no answer: `sale` is the
+    // recorded sale when the latest sale of this register matches the request; `historyRead`
+    // is false when the history could not be read, so nothing is known yet.
+    struct RecordedSaleCheck {
+        bool historyRead = false;
+        std::optional<PosSaleModel> sale;
+    };
+    QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt);
+    // The sale was made at this register: at its location, by its user when both are known.
+    bool fromThisRegister(const PosSaleModel &sale, qint64 locationId) const;
+    // The sale is dated within kRecordedSaleWindowSecs of `sentAt` and has the request's
+    // total to the cent.
+    static bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt);
+    // The same products and variations in the same quantities.
+    static bool sameLines(const PosSaleModel &sale, const SaleRequest &request);
+    // Empties the sold lines from the session they were sold from: from the cart when it is
+    // still the current session (lines added since stay), else from that parked session, which
+    // is closed when nothing is left in it.
+    void clearSoldSession(const InFlightSale &sold);
+    // The receipt of the cart as it stands, without the sale's id and number yet.
+    PrintSnapshot buildPrintSnapshot(QList<PosCartLine> lines) const;
+    SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
+    // Every amount of the request is finite and within the amount bound.
+    static bool figuresAreUsable(const SaleRequest &request);
+
+    QPointer<PosController> m_posController;
+    QPointer<PosCustomerController> m_customerController;
+    QPointer<PosRestaurantController> m_restaurantController;
+    QPointer<KotPrintingService> m_kotService;
+    QList<QMetaObject::Connection> m_customerWorkers;
+
+    std::optional<PosCustomerModel> m_selectedCustomer;
+    bool m_creditSale = false;
+    std::optional<QString> m_saleNote;
+    bool m_submitting = false;
+    StatusRequest m_submitStatus = StatusRequest::none;
+    // When the last sale sent got no answer, the moment it was sent: until the sales history
+    // has been read since, the cart is not sent again.
+    std::optional<QDateTime> m_unansweredSaleSentAt;
+    bool m_inlineEditing = false;
+
+    kit::Timer m_editDebounce;
+    std::function<void()> m_pendingEdit;
+    QPointer<QObject> m_invoiceDiscountOwner;
+    QPointer<QObject> m_multiPaymentOwner;
+
+    PosCartSessionListModel m_sessions;
+    QString m_currentSessionId;
+    int m_sessionCounter = 0;
+
+    int m_invoicePosition = -1;
+    bool m_hasNextInvoice = false;
+    bool m_hasPreviousInvoice = false;
+    bool m_openingLatestReceipt = false;
+
+    PosPaymentOptionListModel m_paymentOptions;
+    QHash<QString, PosPaymentMethodMetaModel> m_paymentMethodMeta;
+    QHash<QString, QList<PosAccountOptionModel>> m_accountsByMethod;
+    QStringList m_accountGroups;
+    std::optional<qint64> m_defaultCashAccount;
+    std::optional<qint64> m_defaultCardAccount;
+    std::optional<qint64> m_defaultBankTransferAccount;
+    std::optional<qint64> m_defaultOtherAccount;
+};

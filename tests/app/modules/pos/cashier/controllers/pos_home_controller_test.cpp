@@ -1,0 +1,684 @@
+// The cashier screen's controller against the loopback business server: key presses to
+// shortcut texts and actions, scanner capture in virtual time, the code lookup, and the
+// completion checks.
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
+#include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/office/controllers/pos_register_forms.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/core/localization/my_translation.h"
+#include "support/pos_fixture.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::makeProduct;
+
+QKeyEvent press(int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+{
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, text, repeat);
+}
+
+kit::Json productJson(qint64 variationId, const QString &sku, const QString &barcode = {})
+{
+    kit::Json json = {{"id", variationId}, {"product_id", variationId + 1000}, {"variation_id", variationId},
+                      {"selling_price", 10}, {"selling_price_inc_tax", 10}};
+    json["sku"] = sku.toStdString();
+    json["barcode"] = barcode.isEmpty() ? kit::Json(nullptr) : kit::Json(barcode.toStdString());
+    json["name"] = ("Item " + QString::number(variationId)).toStdString();
+    return json;
+}
+
+// The suggestion reply with one product.
+kit::Json oneProduct(const kit::Json &product)
+{
+    kit::Json list = kit::Json::array();
+    list.push_back(product);
+    return {{"success", true}, {"data", {{"data", list}}}};
+}
+
+TEST(PosShortcutText, KeyPressesGiveTheirShortcutTexts)
+{
+    struct Case {
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases{
+        {Qt::Key_F2, {}, Qt::NoModifier, QStringLiteral("F2")},
+        {Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier, QStringLiteral("CTRL+S")},
+        {Qt::Key_F5, {}, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("CTRL+SHIFT+F5")},
+        {Qt::Key_K, QStringLiteral("K"), Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, QStringLiteral("CTRL+ALT+SHIFT+K")},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::KeypadModifier, QStringLiteral("PLUS")},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::ShiftModifier, QStringLiteral("SHIFT+PLUS")},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::NoModifier, QStringLiteral("MINUS")},
+        {Qt::Key_Delete, {}, Qt::NoModifier, QStringLiteral("DELETE")},
+        {Qt::Key_Escape, {}, Qt::NoModifier, QStringLiteral("ESC")},
+        {Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier, QStringLiteral("ENTER")},
+        {Qt::Key_Up, {}, Qt::NoModifier, QStringLiteral("ARROWUP")},
+        {Qt::Key_Down, {}, Qt::NoModifier, QStringLiteral("ARROWDOWN")},
+        {Qt::Key_A, QStringLiteral("a"), Qt::NoModifier, QStringLiteral("A")},
+        {Qt::Key_5, QStringLiteral("5"), Qt::NoModifier, QStringLiteral("5")},
+        {Qt::Key_Shift, {}, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier, std::nullopt},
+        {Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier, std::nullopt},
+        {Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier, std::nullopt},
+        {Qt::Key_Left, {}, Qt::NoModifier, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PosHomeController::eventToShortcutString(c.key, c.text, c.modifiers), c.expected) << c.key;
+
+    for (const char *tried : {"F", "F12", "CTRL+5", "SHIFT+PLUS", "DELETE", "ESC", "ENTER", "PLUS", "MINUS", "ARROWUP", "ARROWDOWN"})
+        EXPECT_TRUE(PosHomeController::shouldTryShortcutExecution(QString::fromLatin1(tried))) << tried;
+    for (const char *skipped : {"A", "5", "."})
+        EXPECT_FALSE(PosHomeController::shouldTryShortcutExecution(QString::fromLatin1(skipped))) << skipped;
+}
+
+TEST(PosCompletionChecks, TheFirstFailingCheckGivesItsMessage)
+{
+    const auto rows = [](QList<double> amounts) {
+        QList<PosPaymentRow> list;
+        for (double amount : amounts)
+            list << PosPaymentRow{QStringLiteral("cash"), 11, std::nullopt, amount, std::nullopt, std::nullopt};
+        return list;
+    };
+    struct Case {
+        bool cartEmpty;
+        bool registerOpen;
+        QList<double> paid;
+        bool credit;
+        double total;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {true, false, {}, false, 0, QStringLiteral("cart_empty")},
+        {false, false, {100}, false, 100, QStringLiteral("please_open_register_to_proceed")},
+        {false, true, {}, false, 0, QStringLiteral("يرجى إضافة طريقة دفع")},
+        {false, true, {0}, false, 0, QString()},
+        {false, true, {0}, false, 10, QStringLiteral("please_add_payment")},
+        {false, true, {99.995}, false, 100, QString()},
+        {false, true, {99.98}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        {false, true, {60, 50}, false, 100, QString()},
+        {false, true, {}, true, 100, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PosHomeController::completionRefusal(c.cartEmpty, c.registerOpen, rows(c.paid), c.credit, c.total), c.expected)
+            << c.total << " paid " << c.paid.size();
+}
+
+class PosHomeControllerTest : public test::PosFixture
+{
+protected:
+    void start(const kit::Json &shortcuts = kit::Json::array())
+    {
+        serveOpenRegister();
+        answer("GET", "/settings/shortcuts", {{"success", true}, {"data", shortcuts}});
+        startEngine();
+        kit::Container::instance().lazyPut<PosDrawerController>([] { return std::make_unique<PosDrawerController>(); }, true);
+        home = std::make_unique<PosHomeController>();
+        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }});
+    }
+
+    // A scanner: each character a few milliseconds after the last, then Enter.
+    void scan(const QString &code, qint64 gapMs = 5, bool enter = true)
+    {
+        for (const QChar c : code) {
+            home->handleKeyEvent(press(int(c.toUpper().unicode()), QString(c)));
+            time.advance(gapMs);
+        }
+        if (enter)
+            home->handleKeyEvent(press(Qt::Key_Return, QStringLiteral("\r")));
+    }
+
+    bool waitIdle() { return waitUntil([this] { return !home->processingBarcode(); }); }
+
+    test::VirtualTime time;
+    std::unique_ptr<PosHomeController> home;
+    QString route = QStringLiteral("/pos/cashier");
+    bool dialog = false;
+    bool fieldFocused = false;
+};
+
+TEST_F(PosHomeControllerTest, AScannerBurstWithEnterAddsTheProductOnce_ARepeatWithinHalfASecondDoesNot)
+{
+    start();
+    answer("GET", "/products/suggestion", oneProduct(productJson(7, "12345")));
+    answer("GET", "/products/row/7/1", envelope(productJson(7, "12345")));
+
+    scan(QStringLiteral("12345"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+
+    // The same code again 200 ms later: dropped. After 500 ms from the first: added again.
+    time.advance(200);
+    scan(QStringLiteral("12345"));
+    ASSERT_TRUE(waitIdle());
+    test::processEvents(50);
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    time.advance(400);
+    scan(QStringLiteral("12345"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().first()->quantity() == 2; }));
+}
+
+TEST_F(PosHomeControllerTest, WithoutEnterTheCodeCompletes80msAfterItsLastCharacter_APauseStartsAFreshBuffer)
+{
+    start();
+    scan(QStringLiteral("987"), 5, false);
+    EXPECT_EQ(home->barcodeBuffer(), "987");
+    time.advance(74); // 79 ms after the last character
+    EXPECT_EQ(home->barcodeBuffer(), "987");
+    time.advance(1);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty()); // flushed into a lookup
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "no_product_found"));
+
+    // A slow typist: more than 100 ms between keys, each key starts over.
+    home->handleKeyEvent(press(Qt::Key_4, QStringLiteral("4")));
+    time.advance(50);
+    home->handleKeyEvent(press(Qt::Key_2, QStringLiteral("2")));
+    EXPECT_EQ(home->barcodeBuffer(), "42");
+    home->clearBarcodeBuffer();
+    home->handleKeyEvent(press(Qt::Key_4, QStringLiteral("4")));
+    time.advance(60); // idle flush at 80 has not come, but the gap before the next key is 101
+    home->handleKeyEvent(press(Qt::Key_1, QStringLiteral("1")));
+    EXPECT_EQ(home->barcodeBuffer(), "41");
+}
+
+TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreenIsShownOrALineIsEdited)
+{
+    start();
+    dialog = true;
+    scan(QStringLiteral("555"), 5, false);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    dialog = false;
+
+    route = QStringLiteral("/pos/sales");
+    scan(QStringLiteral("555"), 5, false);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    route = QStringLiteral("/pos/cashier");
+
+    sale->setInlineEditing(true);
+    scan(QStringLiteral("555"), 5, false);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    sale->setInlineEditing(false);
+
+    // Key repeats never count.
+    home->handleKeyEvent(press(Qt::Key_7, QStringLiteral("7"), Qt::NoModifier, true));
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+}
+
+TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScannedOne)
+{
+    start();
+    // The server suggests a product whose code merely contains the scanned one.
+    answer("GET", "/products/suggestion", oneProduct(productJson(8, "A-12")));
+    scan(QStringLiteral("12"));
+    ASSERT_TRUE(waitIdle());
+    test::processEvents(50);
+    EXPECT_TRUE(sale->cartLines().isEmpty());
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "no_product_found"));
+    EXPECT_TRUE(requestsTo("GET", "/products/row/8/1").isEmpty());
+
+    // A barcode equal to the code (surrounding blanks aside) is accepted.
+    answer("GET", "/products/suggestion", oneProduct(productJson(9, "X-9", " 4006 ")));
+    answer("GET", "/products/row/9/1", kit::Json::object(), 500);
+    scan(QStringLiteral("4006"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+    EXPECT_EQ(sale->cartLines().first()->product().variationId, 9); // the detail fetch failed: the suggestion is added
+}
+
+TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThem)
+{
+    start({{{"action_key", "clear_cart"}, {"shortcut", "F9"}, {"is_enabled", true}},
+           {{"action_key", "increase_selected_line_qty"}, {"shortcut", "PLUS"}, {"is_enabled", true}},
+           {{"action_key", "delete_selected_line"}, {"shortcut", "Delete"}, {"is_enabled", false}},
+           {{"action_key", "confirm_action"}, {"shortcut", "Enter"}, {"is_enabled", true}},
+           {{"action_key", "made_up_action"}, {"shortcut", "Ctrl+Shift+K"}, {"is_enabled", true}},
+           {{"action_key", "clear_cart"}, {"shortcut", "Shift+Ctrl+J"}, {"is_enabled", true}}});
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+
+    // Arrow up without a binding of its own falls back to PLUS.
+    home->handleKeyEvent(press(Qt::Key_Up));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().first()->quantity() == 2; }));
+    // A disabled shortcut does nothing; an unknown action warns with the fixed text.
+    home->handleKeyEvent(press(Qt::Key_Delete));
+    home->handleKeyEvent(press(Qt::Key_K, QStringLiteral("K"), Qt::ControlModifier | Qt::ShiftModifier));
+    test::processEvents(20);
+    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "الاختصار مربوط في الخلفية لكن لم يتم تنفيذ هذا الإجراء في التطبيق بعد"));
+    // Modifiers stored in another order are never reached.
+    home->handleKeyEvent(press(Qt::Key_J, QStringLiteral("J"), Qt::ControlModifier | Qt::ShiftModifier));
+    test::processEvents(20);
+    EXPECT_EQ(sale->cartLines().size(), 1);
+    // A key-repeat of F9 is ignored; a press clears the cart, and the scanner never saw it.
+    home->handleKeyEvent(press(Qt::Key_F9, {}, Qt::NoModifier, true));
+    EXPECT_EQ(sale->cartLines().size(), 1);
+    home->handleKeyEvent(press(Qt::Key_3, QStringLiteral("3")));
+    home->handleKeyEvent(press(Qt::Key_F9));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().isEmpty(); }));
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+
+    // Enter bound to confirm_action flushes what was typed as a code.
+    answer("GET", "/products/suggestion", oneProduct(productJson(5, "55")));
+    answer("GET", "/products/row/5/1", envelope(productJson(5, "55")));
+    scan(QStringLiteral("55"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+}
+
+TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
+{
+    // Every key of the table is bound to raising the selected line, so a command that runs
+    // shows in its quantity.
+    kit::Json shortcuts = kit::Json::array();
+    for (const char *text : {"Plus", "Minus", "Delete", "Enter", "ArrowUp", "ArrowDown", "Shift+Plus", "F", "F2", "Shift+F5", "Ctrl+D", "Alt+Minus", "Esc"})
+        shortcuts.push_back({{"action_key", "increase_selected_line_qty"}, {"shortcut", text}, {"is_enabled", true}});
+    start(shortcuts);
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+
+    struct Case {
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool runsFromField;
+    };
+    const QList<Case> cases{
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, false},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::NoModifier, false},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::KeypadModifier, false},
+        {Qt::Key_Delete, {}, Qt::NoModifier, false},
+        {Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, false},
+        {Qt::Key_Up, {}, Qt::NoModifier, false},
+        {Qt::Key_Down, {}, Qt::NoModifier, false},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::ShiftModifier, false},
+        {Qt::Key_F, QStringLiteral("f"), Qt::NoModifier, false},
+        {Qt::Key_F2, {}, Qt::NoModifier, true},
+        {Qt::Key_F5, {}, Qt::ShiftModifier, true},
+        {Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier, true},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::AltModifier, true},
+        {Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier, true},
+    };
+    for (const bool inField : {false, true}) {
+        fieldFocused = inField;
+        for (const Case &c : cases) {
+            const double before = sale->cartLines().first()->quantity();
+            home->handleKeyEvent(press(c.key, c.text, c.modifiers));
+            test::processEvents(5);
+            const bool ran = sale->cartLines().first()->quantity() == before + 1;
+            EXPECT_EQ(ran, !inField || c.runsFromField) << "key " << c.key << " modifiers " << int(c.modifiers) << (inField ? " in a field" : "");
+            EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+        }
+    }
+}
+
+TEST_F(PosHomeControllerTest, EscapeClosesTheOpenSideMenuAndRunsNothingElse)
+{
+    start({{{"action_key", "increase_selected_line_qty"}, {"shortcut", "Esc"}, {"is_enabled", true}}});
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+    PosDrawerController *drawer = home->drawer();
+    ASSERT_NE(drawer, nullptr);
+    drawer->open();
+    home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    // With the menu closed, Escape is the cashier's command again.
+    home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_EQ(sale->cartLines().first()->quantity(), 2);
+}
+
+TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysTheWholeTotal)
+{
+    start();
+    test::run(sale->loadPaymentOptions(1));
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "cart_empty"));
+
+    test::run(sale->addProductToCart(makeProduct(1, 80)));
+    bar->setPaidText(QStringLiteral("100"));
+    EXPECT_EQ(bar->balanceLabel(), "change");
+    EXPECT_DOUBLE_EQ(bar->balanceAmount(), 20);
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    const QList<test::RecordedRequest> posts = requestsTo("POST", "/sales");
+    ASSERT_EQ(posts.size(), 1);
+    const kit::Json payments = bodyOf(posts.first())["payment"];
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0]["method"], "cash");
+    EXPECT_DOUBLE_EQ(payments[0]["amount"].get<double>(), 80);
+    EXPECT_TRUE(sale->cartLines().isEmpty());
+    EXPECT_TRUE(bar->paidText().isEmpty());
+}
+
+TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFailedSaleShowsTheCartUnpaid_ASoldOneClearsTheInput)
+{
+    kit::Translations translations;
+    MyTranslation::install(translations);
+    translations.setLocale(QStringLiteral("en"));
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
+    test::run(sale->loadPaymentOptions(1));
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(sale->addProductToCart(makeProduct(1, 32.625)));
+
+    // Total, paid and change as the cashier reads and hands them over: 50 - 32.63.
+    EXPECT_EQ(bar->totalText(), "32.63");
+    bar->setPaidText(QStringLiteral("50"));
+    EXPECT_EQ(bar->balanceLabel(), "change");
+    EXPECT_EQ(bar->balanceText(), "17.37");
+    sale->calculateChangeReturn(50);
+    EXPECT_DOUBLE_EQ(sale->changeReturn(), 17.37);
+
+    // Cash below the total, by the button or by its key: refused, naming what is left.
+    bar->setPaidText(QStringLiteral("20"));
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    home->handleKeyEvent(press(Qt::Key_F9));
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+    EXPECT_EQ(notices.notices().size(), 2);
+    for (const feedback::Notice &notice : notices.notices())
+        EXPECT_TRUE(notice.message.contains(QLatin1String("12.63")) && notice.message.contains(QLatin1String("split payment")))
+            << notice.message.toStdString();
+
+    // The server refuses the sale: the cart is still to pay in full, in red.
+    answer("POST", "/sales", {{"success", false}, {"message", "refused"}}, 500);
+    bar->setPaidText(QString());
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(requestsTo("POST", "/sales").size(), 1);
+    ASSERT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(bar->balanceLabel(), "remaining");
+    EXPECT_EQ(bar->balanceText(), "32.63");
+    EXPECT_FALSE(bar->balanceSettled());
+
+    // Sold by its key with 50 handed over: the input empties, and the empty cart shows no change
+    // even for a figure typed afterwards.
+    answer("POST", "/sales", envelope({{"id", 78}, {"invoice_no", "INV-78"}, {"tax_amount", 0}}));
+    bar->setPaidText(QStringLiteral("50"));
+    home->handleKeyEvent(press(Qt::Key_F9));
+    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().isEmpty(); }));
+    EXPECT_TRUE(bar->paidText().isEmpty());
+    bar->setPaidText(QStringLiteral("50"));
+    EXPECT_EQ(bar->balanceLabel(), "remaining");
+    EXPECT_EQ(bar->balanceText(), "0.00");
+    MyTranslation::uninstall(translations);
+}
+
+TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheTolerance)
+{
+    struct Filter {
+        const char *typed;
+        const char *kept;
+    };
+    for (const Filter f : {Filter{"12.345", "12.34"}, Filter{"12a", "12"}, Filter{".", "."}, Filter{"1.2.3", "1.2"}, Filter{"abc", ""},
+                           Filter{"١٢٫٣٤٥", "١٢٫٣٤"}, Filter{"۵۰", "۵۰"}, Filter{"٣.٥", "٣.٥"}})
+        EXPECT_EQ(PosHomeBottomBarState::filterPaidText(QString::fromUtf8(f.typed)), QString::fromUtf8(f.kept)) << f.typed;
+
+    struct Preview {
+        double total;
+        double paid;
+        const char *label;
+        double amount;
+        bool settled;
+    };
+    for (const Preview p : {Preview{100, 0, "remaining", 100, false}, Preview{50.005, 50, "remaining", 0, true},
+                            Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 0.02, false},
+                            Preview{32.625, 50, "change", 17.37, true}, Preview{2.675, 2.66, "remaining", 0.02, false}}) {
+        const BalancePreview b = PosHomeBottomBarState::balancePreview(p.total, p.paid);
+        EXPECT_EQ(b.label, QString::fromLatin1(p.label)) << p.total << " " << p.paid;
+        EXPECT_DOUBLE_EQ(b.amount, p.amount);
+        EXPECT_EQ(b.settled, p.settled);
+    }
+    const QList<PosPaymentRow> rows{{QStringLiteral("cash"), 11, {}, 60, {}, {}}, {QStringLiteral("advance"), {}, {}, 40, {}, {}}};
+    EXPECT_DOUBLE_EQ(PosHomeBottomBarState::totalPaid(rows), 60);
+}
+
+class PosMultiPaymentTest : public PosHomeControllerTest
+{
+protected:
+    PosMultiPaymentDialogState *openWithTotal(double total)
+    {
+        start();
+        test::run(sale->loadPaymentOptions(1));
+        test::run(home->bottomBar()->loadPaymentOptions());
+        test::run(sale->addProductToCart(makeProduct(1, total)));
+        PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();
+        EXPECT_NE(state, nullptr);
+        return state;
+    }
+};
+
+TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatTheRowsBeforeItLeaveOpen)
+{
+    PosMultiPaymentDialogState *state = openWithTotal(100);
+    ASSERT_NE(state, nullptr);
+    struct Step {
+        QList<QPair<QString, QString>> rows; // method, amount text
+        double covered;
+        double remaining;
+        double change;
+    };
+    const QList<Step> steps{
+        {{{"cash", "60"}}, 60, 40, 0},
+        {{{"cash", "60"}, {"advance", ""}}, 100, 0, 0},
+        {{{"advance", ""}, {"cash", "30"}}, 130, 0, 30},
+        {{{"cash", "abc"}, {"card", "40"}}, 40, 60, 0},
+        {{{"cash", "120"}}, 120, 0, 20},
+    };
+    for (const Step &step : steps) {
+        while (state->rows().size() > 1)
+            state->removeRow(0);
+        while (state->rows().size() < step.rows.size())
+            state->addRow();
+        for (int i = 0; i < step.rows.size(); ++i) {
+            state->setMethod(i, step.rows[i].first);
+            state->setAmount(i, step.rows[i].second);
+        }
+        EXPECT_DOUBLE_EQ(state->covered(), step.covered) << step.rows.size();
+        EXPECT_DOUBLE_EQ(state->remaining(), step.remaining);
+        EXPECT_DOUBLE_EQ(state->change(), step.change);
+    }
+}
+
+TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatchIsRefused)
+{
+    PosMultiPaymentDialogState *state = openWithTotal(100);
+    ASSERT_NE(state, nullptr);
+    state->setAmount(0, QStringLiteral("100"));
+    state->addRow();
+    state->setMethod(1, QStringLiteral("card"));
+    state->setAmount(1, QStringLiteral("20"));
+    EXPECT_FALSE(state->writePayments());
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+    EXPECT_EQ(sale->payments().size(), 2);
+    EXPECT_FALSE(sale->creditSale());
+
+    state->setAmount(0, QStringLiteral("60"));
+    state->setMethod(1, QStringLiteral("advance"));
+    state->setAmount(1, QString());
+    state->setNote(0, QStringLiteral("  first part "));
+    ASSERT_TRUE(state->writePayments());
+    ASSERT_EQ(sale->payments().size(), 1);
+    EXPECT_EQ(sale->payments().first().amount, 60);
+    EXPECT_EQ(sale->payments().first().accountId, 11);
+    EXPECT_EQ(sale->payments().first().note, QStringLiteral("first part"));
+    EXPECT_TRUE(sale->creditSale());
+    EXPECT_EQ(state->rows().at(1).amountText, "40.00");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosProductCodes, AScannedCodeFindsTheFirstProductCarryingIt)
+{
+    auto product = [](qint64 id, std::optional<QString> sku, std::optional<QString> barcode) {
+        PosProductModel p = test::makeProduct(id, 5);
+        p.sku = std::move(sku);
+        p.barcode = std::move(barcode);
+        return p;
+    };
+    PosProductCodeIndex index;
+    index.rebuild({product(1, QStringLiteral(" A1 "), std::nullopt), product(2, QStringLiteral("B2"), QStringLiteral("A1")),
+                   product(3, QStringLiteral(""), QStringLiteral("  ")), product(4, QStringLiteral("c3"), QStringLiteral("999"))});
+    struct Case {
+        const char *code;
+        std::optional<qint64> variation;
+    };
+    for (const Case c : {Case{"A1", 1}, Case{"B2", 2}, Case{"999", 4}, Case{"c3", 4}, Case{"C3", std::nullopt}, Case{"", std::nullopt},
+                         Case{" A1 ", std::nullopt}}) {
+        const std::optional<PosProductModel> found = index.find(QString::fromLatin1(c.code));
+        EXPECT_EQ(found ? std::optional<qint64>(found->variationId) : std::nullopt, c.variation) << c.code;
+    }
+}
+
+class PosMultiProductSelectorTest : public test::PosFixture
+{
+};
+
+TEST_F(PosMultiProductSelectorTest, SearchFiltersByContainment_TheSelectionSurvivesTheSearch)
+{
+    serveOpenRegister();
+    kit::Json page = kit::Json::array();
+    page.push_back({{"id", 1}, {"product_id", 1001}, {"variation_id", 1}, {"name", "Apple Juice"}, {"sku", "AJ-1"}, {"selling_price", 3}});
+    page.push_back({{"id", 2}, {"product_id", 1002}, {"variation_id", 2}, {"name", "Water"}, {"barcode", "6281000abc"}, {"selling_price", 1}});
+    page.push_back({{"id", 3}, {"product_id", 1003}, {"variation_id", 3}, {"name", "Bread"}, {"selling_price", 2}});
+    answer("GET", "/products/suggestion", envelope({{"data", page}}));
+    startEngine();
+    test::run(catalogue->loadProducts());
+    ASSERT_EQ(catalogue->products().size(), 3);
+
+    PosMultiProductSelectorState selector(catalogue, sale);
+    const auto shown = [&selector] {
+        QList<qint64> ids;
+        for (const PosProductModel &p : selector.filteredProducts())
+            ids << p.variationId;
+        return ids;
+    };
+    EXPECT_EQ(shown(), (QList<qint64>{1, 2, 3}));
+    selector.setSearchText(QStringLiteral("  ABC "));
+    EXPECT_EQ(shown(), (QList<qint64>{2}));
+    selector.setSearchText(QStringLiteral("aj"));
+    EXPECT_EQ(shown(), (QList<qint64>{1}));
+
+    selector.toggleSelection(1, true);
+    selector.toggleSelection(3, true);
+    selector.toggleSelection(3, false);
+    selector.toggleSelection(2, true);
+    EXPECT_EQ(selector.selectedCount(), 2);
+    EXPECT_EQ(selector.selectedVariationIds(), (QVariantList{1, 2})) << "the hidden choice too, in catalogue order";
+    EXPECT_EQ(test::run(selector.addSelectedProducts()), 2);
+    ASSERT_EQ(sale->cartLines().size(), 2);
+    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
+    EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 2);
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, "تم", "تمت إضافة 2 منتج إلى السلة"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosSideMenu, AScrimTapCloses1100msAfterTheOpeningAndNotBefore)
+{
+    test::VirtualTime time;
+    PosDrawerController drawer;
+    drawer.scrimTapped(false); // closed: nothing happens
+    EXPECT_FALSE(drawer.isOpen());
+    drawer.open();
+    time.advance(500);
+    drawer.scrimTapped(true);
+    EXPECT_TRUE(drawer.isOpen());
+    time.advance(700);
+    drawer.scrimTapped(true);
+    EXPECT_FALSE(drawer.isOpen());
+    // Opening again restarts the window.
+    drawer.open();
+    time.advance(1099);
+    EXPECT_TRUE(drawer.shouldIgnoreScrimTap());
+    time.advance(1);
+    EXPECT_FALSE(drawer.shouldIgnoreScrimTap());
+}
+
+class PosGateTest : public test::PosFixture
+{
+};
+
+TEST_F(PosGateTest, TheCashInHandOpensTheRegister_ANegativeAmountIsRefused)
+{
+    serveOpenRegister();
+    answer("POST", "/cash-register/open", {{"success", true}, {"data", {{"id", 3}, {"status", "open"}}}});
+    startEngine();
+    PosCashRegisterController gate;
+    PosOpenRegisterForm form(&gate);
+    for (const char *refused : {"-5", "abc"}) {
+        notices.clear();
+        form.setAmountText(QString::fromLatin1(refused));
+        EXPECT_FALSE(form.submit()) << refused;
+        test::processEvents(50);
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount")) << refused;
+        EXPECT_TRUE(requestsTo("POST", "/cash-register/open").isEmpty()) << refused;
+    }
+
+    for (const char *typed : {"", "150.5"}) {
+        server.clearRequests();
+        form.setAmountText(QString::fromLatin1(typed));
+        EXPECT_TRUE(form.submit()) << typed;
+        ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/cash-register/open").size() == 1; })) << typed;
+        ASSERT_TRUE(waitUntil([&gate] { return gate.registerStatus() != StatusRequest::loading; }));
+        const kit::Json body = bodyOf(requestsTo("POST", "/cash-register/open").first());
+        EXPECT_DOUBLE_EQ(body["initial_amount"].get<double>(), std::string(typed) == "150.5" ? 150.5 : 0) << typed;
+        EXPECT_EQ(body["location_id"], 1);
+    }
+    EXPECT_TRUE(gate.isRegisterOpen());
+}
+
+} // namespace
+
+namespace {
+
+class PosCartInlineEditTest : public test::PosFixture
+{
+protected:
+    test::VirtualTime time;
+};
+
+TEST_F(PosCartInlineEditTest, TypedValuesLand250msAfterTheLastKeystroke_OnlyNumbersInRange)
+{
+    serveOpenRegister();
+    startEngine();
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->addProductToCart(makeProduct(2, 20)));
+
+    // Letters and a zero quantity are ignored; a zero price is taken.
+    sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("abc"));
+    time.advance(250);
+    sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("0"));
+    time.advance(250);
+    EXPECT_EQ(sale->cartLines().at(0)->quantity(), 1);
+    EXPECT_TRUE(sale->inlineEditing());
+    sale->editLineInline(1, PosSaleController::PriceField, QStringLiteral(" 0 "));
+    time.advance(249);
+    EXPECT_DOUBLE_EQ(sale->cartLines().at(1)->unitPriceIncTax(), 20);
+    time.advance(1);
+    EXPECT_DOUBLE_EQ(sale->cartLines().at(1)->unitPriceIncTax(), 0);
+
+    // A price typed on one line and, within 250 ms, a quantity on another: only the quantity lands.
+    sale->editLineInline(0, PosSaleController::PriceField, QStringLiteral("7"));
+    time.advance(100);
+    sale->editLineInline(1, PosSaleController::QuantityField, QStringLiteral("3"));
+    time.advance(250);
+    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->unitPriceIncTax(), 10);
+    EXPECT_EQ(sale->cartLines().at(1)->quantity(), 3);
+    EXPECT_EQ(sale->selectedLineIndex(), 1);
+    EXPECT_EQ(sale->formatQuantity(1.5), "1.50");
+    EXPECT_EQ(sale->formatAmount(34.5), "34.50");
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The cashier screen on the real window against the loopback server: it opens in Arabic and
+// English without a QML warning with the scanner's key listener focused, a code typed on the
+// keyboard and Enter put one line into the cart panel, and the side menu and the payment
+// dialogs open over it. With QALVORIN_SCREENSHOTS set to a folder, each state is also saved
+// there as a picture.
+#include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
+#include "support/pos_fixture.h"
+#include "support/quick_items.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+kit::Json productJson(qint64 variationId, const char *name, const char *sku, double price)
+{
+    return {{"id", variationId}, {"product_id", variationId + 1000}, {"variation_id", variationId}, {"name", name},
+            {"sku", sku}, {"selling_price", price}, {"selling_price_inc_tax", price}};
+}
+
+class PosHomeViewTest : public test::PosFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void start(const char *language)
+    {
+        serveOpenRegister();
+        kit::Json products = kit::Json::array();
+        products.push_back(productJson(7, "Water", "12345", 2.5));
+        products.push_back(productJson(8, "Chips", "67890", 4));
+        answer("GET", "/products", envelope({{"data", products}}));
+        // The catalogue's first page holds both products; F9 pays the whole total in cash.
+        answer("GET", "/products/suggestion", envelope({{"data", products}}));
+        answer("GET", "/products/row/7/1", envelope(products[0]));
+        answer("GET", "/products/row/8/1", envelope(products[1]));
+        kit::Json shortcuts = kit::Json::array();
+        shortcuts.push_back({{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}});
+        answer("GET", "/settings/shortcuts", {{"success", true}, {"data", shortcuts}});
+        env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
+        app = std::make_unique<MyApp>(QStringLiteral("/pos/cashier"));
+        ASSERT_TRUE(app->build());
+        test::collectQmlWarnings(app->engine(), warnings);
+        app->window()->resize(1280, 800);
+        app->window()->show();
+        ASSERT_TRUE(waitUntil([this] {
+            PosSaleController *s = kit::Container::instance().find<PosSaleController>();
+            return home() && s && s->selectedCustomer().has_value() && item(QStringLiteral("PosHomeView"));
+        }));
+        test::processEvents(100);
+    }
+
+    PosHomeController *home() { return kit::Container::instance().find<PosHomeController>(); }
+
+    QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
+    {
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
+    }
+
+    void shoot(const QString &name)
+    {
+        test::processEvents(300);
+        test::saveScreenshot(app->window(), name);
+    }
+
+    std::unique_ptr<MyApp> app;
+    QStringList warnings;
+};
+
+TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    start(GetParam());
+    // The first scan works without touching the mouse: the product grid's search field (or,
+    // without a grid, the key listener) holds the focus.
+    ASSERT_TRUE(waitUntil([this] {
+        QQuickItem *focused = app->window()->activeFocusItem();
+        return focused
+               && (focused->objectName() == QLatin1String("barcodeKeyListener")
+                   || focused->objectName() == QLatin1String("productSearchField"));
+    }));
+    shoot(language + QStringLiteral("-empty"));
+
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    test::processEvents(100);
+    QQuickItem *lines = item(QStringLiteral("cartLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->property("count").toInt(), 1);
+    EXPECT_EQ(sale->cartLines().first()->product().name, "Water");
+    shoot(language + QStringLiteral("-one-line"));
+
+    // The side menu over the screen, and the multi-payment dialog.
+    home()->drawer()->open();
+    shoot(language + QStringLiteral("-menu"));
+    home()->drawer()->close(QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
+    sale->openMultiPaymentFromShortcut();
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
+    shoot(language + QStringLiteral("-multi-payment"));
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The cart's table and waiter selectors: a selector opens its list, a chosen row becomes the
+// sale's choice, and a selector's close button clears only its own choice.
+TEST_P(PosHomeViewTest, TheCartsTableAndWaiterSelectorsChooseAndClearEachOnItsOwn)
+{
+    start(GetParam());
+    auto *restaurant = kit::Container::instance().find<PosRestaurantController>();
+    ASSERT_NE(restaurant, nullptr);
+    ASSERT_TRUE(waitUntil([restaurant] {
+        return restaurant->tablesStatus() == StatusRequest::success && restaurant->waitersStatus() == StatusRequest::success;
+    }));
+    QQuickItem *table = item(QStringLiteral("tableSelector"));
+    QQuickItem *waiter = item(QStringLiteral("waiterSelector"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(waiter, nullptr);
+
+    QQuickItem *strip = item(QStringLiteral("restaurantSelectors"));
+    ASSERT_NE(strip, nullptr);
+    QObject *tableDialog = strip->findChild<QObject *>(QStringLiteral("tableDialog"));
+    if (!tableDialog)
+        tableDialog = app->window()->findChild<QObject *>(QStringLiteral("tableDialog"));
+    ASSERT_NE(tableDialog, nullptr);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, table->mapToScene(QPointF(24, table->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([tableDialog] { return tableDialog->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(tableDialog, "chosen", Q_ARG(int, 1));
+    restaurant->selectWaiterAt(0);
+    test::processEvents(50);
+    EXPECT_EQ(restaurant->selectedTableName(), QStringLiteral("T5"));
+    EXPECT_EQ(table->property("chosenText").toString(), QStringLiteral("T5"));
+    EXPECT_EQ(waiter->property("chosenText").toString(), QStringLiteral("Omar"));
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-table-and-waiter"));
+
+    QQuickItem *clear = item(QStringLiteral("tableSelectorClear"));
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([restaurant] { return !restaurant->hasSelectedTable(); }));
+    EXPECT_TRUE(restaurant->hasSelectedWaiter());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A short window: below 300 px the cart panel scrolls as one and its lines take their full length.
+TEST_P(PosHomeViewTest, ALowCartPanelScrollsAsOne)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    QQuickItem *cartPanel = item(QStringLiteral("PosCartView"));
+    QQuickItem *lines = item(QStringLiteral("cartLines"));
+    ASSERT_NE(cartPanel, nullptr);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(cartPanel->property("compact").toBool());
+    EXPECT_TRUE(lines->property("interactive").toBool());
+
+    app->window()->resize(1280, 520);
+    ASSERT_TRUE(waitUntil([cartPanel] { return cartPanel->height() < 300; })) << cartPanel->height();
+    test::processEvents(100);
+    EXPECT_TRUE(cartPanel->property("compact").toBool());
+    EXPECT_FALSE(lines->property("interactive").toBool());
+    EXPECT_DOUBLE_EQ(lines->height(), lines->property("contentHeight").toReal());
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-low-cart"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
+{
+    start(GetParam());
+    ASSERT_TRUE(waitUntil([this] {
+        QQuickItem *focused = app->window()->activeFocusItem();
+        return focused
+               && (focused->objectName() == QLatin1String("barcodeKeyListener")
+                   || focused->objectName() == QLatin1String("productSearchField"));
+    }));
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
+    server.clearRequests();
+    // Each scan ends in its own line before the next one starts (the search field adds an
+    // exact code after its short typing pause).
+    int lines = 0;
+    for (const QString &code : {QStringLiteral("12345"), QStringLiteral("67890")}) {
+        for (const QChar c : code)
+            QTest::keyClick(app->window(), c.toLatin1());
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        ++lines;
+        ASSERT_TRUE(waitUntil([this, sale, lines] { return !home()->processingBarcode() && sale->cartLines().size() == lines; }));
+    }
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 2; }));
+    EXPECT_DOUBLE_EQ(sale->finalTotal(), 6.5);
+
+    QTest::keyClick(app->window(), Qt::Key_F9);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().isEmpty(); }));
+    const QList<test::RecordedRequest> posts = requestsTo("POST", "/sales");
+    ASSERT_EQ(posts.size(), 1);
+    const kit::Json body = bodyOf(posts.first());
+    EXPECT_EQ(body["products"].size(), 2u);
+    EXPECT_EQ(body["payment"][0]["method"], "cash");
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), 6.5);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PosHomeViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

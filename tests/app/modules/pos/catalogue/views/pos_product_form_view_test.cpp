@@ -1,0 +1,196 @@
+// The product form screen on the real window against the loopback server: each of its states
+// in Arabic and English without a QML warning, and the variation fields after a removal.
+// With QALVORIN_SCREENSHOTS set to a folder, each state is also saved there as a picture.
+#include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "support/loopback_server.h"
+#include "support/quick_items.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StaticCatalogue : public PosProductCatalogue
+{
+public:
+    QList<PosProductModel> products() const override
+    {
+        return {*PosProductModel::fromJson({{"id", 201}, {"variation_id", 201}, {"name", "Water"}, {"sku", "w-1"}, {"cost_price", 4}}),
+                *PosProductModel::fromJson({{"id", 202}, {"variation_id", 202}, {"name", "Chips"}, {"cost_price", 2.5}})};
+    }
+    QCoro::Task<std::optional<PosProductModel>> getProductDetails(int) override { co_return std::nullopt; }
+};
+
+class ProductFormViewTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    ProductFormViewTest() : env(server.baseUrl())
+    {
+        const kit::Json formData = {
+            {"product_types", {{{"id", "single"}, {"name", "Single"}}, {{"id", "variable"}, {"name", "Variable"}}, {{"id", "combo"}, {"name", "Combo"}}}},
+            {"barcode_types", {{{"id", "C128"}, {"name", "Code 128"}}}},
+            {"barcode_default", "C128"},
+            {"units", {{{"id", 1}, {"name", "قطعة"}}, {{"id", 2}, {"name", "كرتون"}}}},
+            {"brands", {{{"id", 2}, {"name", "Acme"}}}},
+            {"categories", {{{"id", 1}, {"name", "مشروبات"}}}},
+            {"taxes", {{{"id", 3}, {"name", "VAT 15%"}}}},
+            {"tax_attributes", {{"3", {{"data-rate", 15}}}}},
+            {"business_locations", {{{"id", 1}, {"name", "الفرع الرئيسي"}}, {{"id", "7"}, {"name", "فرع الشمال"}}}},
+            {"settings", {{"default_unit", 1}}},
+        };
+        server.on("GET", "/api/pos/v1/product-management/form-data", 200, kit::dumpJson({{"data", formData}}));
+        server.on("GET", "/api/pos/v1/product-management/9/edit-data", 500, "{}");
+    }
+
+    void start(const char *language)
+    {
+        env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
+        app = std::make_unique<MyApp>(QStringLiteral("/pos-product-form"));
+        ASSERT_TRUE(app->build());
+        test::collectQmlWarnings(app->engine(), warnings);
+        app->window()->show();
+        waitLoaded();
+    }
+
+    PosProductFormController *form() { return kit::Container::instance().find<PosProductFormController>(); }
+
+    void waitLoaded()
+    {
+        for (int i = 0; i < 500 && (!form() || form()->statusRequest() == StatusRequest::loading); ++i)
+            test::processEvents(10);
+        test::processEvents(30);
+    }
+
+    // The visible item of that name anywhere in the window, popups included.
+    QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
+    {
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
+    }
+
+    // Saves the window, scrolled to the item of that name when one is given.
+    void shoot(const QString &name, const QString &scrollTo = {})
+    {
+        test::processEvents(50);
+        QQuickItem *scroller = item(QStringLiteral("formScroller"));
+        if (QQuickItem *target = scrollTo.isEmpty() ? nullptr : item(scrollTo); target && scroller) {
+            const qreal top = target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            const qreal most = scroller->property("contentHeight").toReal() - scroller->height();
+            scroller->setProperty("contentY", std::max<qreal>(0, std::min(top - 8, most)));
+            test::processEvents(50);
+        }
+        test::saveScreenshot(app->window(), name);
+    }
+
+    static void type(kit::FormTextField *field, const QString &text) { field->edit(text, int(text.size()), int(text.size()), int(text.size())); }
+
+    test::LoopbackServer server;
+    test::AppEnvironment env;
+    test::VirtualTime time;
+    std::unique_ptr<MyApp> app;
+    QStringList warnings;
+};
+
+TEST_P(ProductFormViewTest, EveryStateShowsWithoutWarnings)
+{
+    const char *language = GetParam();
+    start(language);
+    kit::Container::instance().put<PosProductCatalogue>(std::make_unique<StaticCatalogue>());
+    PosProductFormController *f = form();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(item("title"), nullptr);
+    EXPECT_EQ(item("title")->property("text").toString(), "إضافة منتج");
+    ASSERT_NE(item("singleSection"), nullptr);
+    // The drop-downs show the chosen entries once the lookups arrive; no tax is chosen yet.
+    EXPECT_EQ(item("productTypeBox")->property("displayText").toString(), "Single");
+    EXPECT_EQ(item("unitBox")->property("displayText").toString(), "قطعة");
+    EXPECT_EQ(item("brandBox")->property("displayText").toString(), "بدون");
+    EXPECT_EQ(item("taxBox")->property("displayText").toString(), "");
+    f->setTaxId(3);
+    EXPECT_EQ(item("taxBox")->property("displayText").toString(), "VAT 15%");
+    type(f->nameController(), QStringLiteral("عصير برتقال"));
+    type(f->singleDppController(), QStringLiteral("10"));
+    type(f->singleProfitController(), QStringLiteral("25"));
+    EXPECT_EQ(item("singleDspInput")->property("text").toString(), "12.50");
+    EXPECT_EQ(item("singleDspIncTaxInput")->property("text").toString(), "14.38");
+    shoot(QStringLiteral("%1-top").arg(language));
+    f->toggleLocation(7);
+    shoot(QStringLiteral("%1-branches").arg(language), QStringLiteral("branches"));
+    shoot(QStringLiteral("%1-single").arg(language), QStringLiteral("singleSection"));
+
+    f->setProductType(QStringLiteral("variable"));
+    f->addVariableGroup();
+    f->addVariationValue(0);
+    f->addVariationValue(0);
+    type(f->variationValueController(0, 0), QStringLiteral("صغير"));
+    test::processEvents(30);
+    ASSERT_NE(item("variableSection"), nullptr);
+    EXPECT_EQ(item("singleSection"), nullptr);
+    shoot(QStringLiteral("%1-variable").arg(language), QStringLiteral("variableSection"));
+
+    f->setProductType(QStringLiteral("combo"));
+    type(f->comboSearchController(), QStringLiteral("a"));
+    test::run(f->addComboProduct(f->comboSearchResults().first()));
+    type(f->comboSearchController(), QStringLiteral("ch"));
+    test::processEvents(30);
+    ASSERT_NE(item("comboRow0"), nullptr);
+    ASSERT_NE(item("comboHits"), nullptr);
+    shoot(QStringLiteral("%1-combo").arg(language), QStringLiteral("comboSection"));
+
+    QMetaObject::invokeMethod(item("openingStockButton"), "clicked");
+    test::processEvents(300);
+    ASSERT_NE(item("sheetDone"), nullptr);
+    shoot(QStringLiteral("%1-opening-stock").arg(language));
+
+    // A product that fails to load: the failure with a retry, nothing to save.
+    app->router().offAllNamed(QStringLiteral("/settings"));
+    app->router().toNamed(QStringLiteral("/pos-product-form"), QVariantMap{{QStringLiteral("product_id"), 9}});
+    waitLoaded();
+    ASSERT_NE(item("retryButton"), nullptr);
+    EXPECT_EQ(item("saveButton"), nullptr);
+    EXPECT_EQ(item("title")->property("text").toString(), "تعديل منتج");
+    shoot(QStringLiteral("%1-edit-failed").arg(language));
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ProductFormViewTest, TheVariationSectionAfterARemoval)
+{
+    start(GetParam());
+    PosProductFormController *f = form();
+    f->setProductType(QStringLiteral("variable"));
+    f->addVariableGroup();
+    f->addVariationValue(0);
+    f->addVariationValue(0);
+    type(f->variationValueController(0, 0), QStringLiteral("S"));
+    type(f->variationValueController(0, 1), QStringLiteral("L"));
+    type(f->variationSellController(0, 1), QStringLiteral("30"));
+    test::processEvents(30);
+    ASSERT_NE(item("value1"), nullptr);
+
+    QMetaObject::invokeMethod(item("removeValue", item("value0")), "clicked");
+    test::processEvents(50);
+    EXPECT_EQ(item("value1"), nullptr);
+    QQuickItem *remaining = item("value0");
+    ASSERT_NE(remaining, nullptr);
+    EXPECT_EQ(item("valueInput", remaining)->property("text").toString(), "L");
+    EXPECT_EQ(item("sellInput", remaining)->property("text").toString(), "30.00");
+
+    // Typing into the field that moved up edits the value now at that place.
+    type(f->variationProfitController(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(f->variationGroups().at(0).variations.at(0).value, "L");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProductFormViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

@@ -1,0 +1,207 @@
+// The back office's screens and dialogs on the real window against the loopback server: the
+// shift report, the register dialogs, the expense list, details and add-expense dialog, and
+// the POS reports, each in Arabic and English without a QML warning. With
+// QALVORIN_SCREENSHOTS set to a folder, each is also saved there as a picture.
+#include "app/core/services/dialog_host.h"
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "app/modules/pos/office/controllers/pos_report_controller.h"
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+#include "support/quick_items.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+const kit::Json kShift = {
+    {"status", "open"}, {"user_name", "Omar"}, {"location_name", "الفرع الرئيسي"}, {"open_time", "2026-01-01 08:00:00"},
+    {"cash_in_hand", 500}, {"total_sale", 1250.75}, {"total_expense", 40}, {"total_refund", 15.5},
+    {"expected_cash_balance", 1695.25}, {"expected_network_balance", 320},
+    {"payment_methods_breakdown",
+     {{"cash", {{"sale", 930.75}, {"expense", 40}, {"refund", 15.5}, {"net", 875.25}}},
+      {"card", {{"sale", 320}, {"expense", 0}, {"refund", 0}, {"net", 320}}},
+      {"advance", {{"sale", 60}, {"expense", 0}, {"refund", 0}, {"net", 90}}}}},
+    {"all_transactions",
+     {{{"id", 1}, {"invoice_no", "INV-101"}, {"contact_name", "Walk-In"}, {"transaction_date", "2026-01-01 09:12"}, {"type", "sell"},
+       {"payment_status", "PAID"}, {"final_total", 115}},
+      {{"id", 2}, {"invoice_no", "RET-7"}, {"contact_name", "Sara"}, {"transaction_date", "2026-01-01 10:40"}, {"type", "sell_return"},
+       {"payment_status", "due"}, {"final_total", 15.5}}}},
+    {"product_details_by_brand", {{{"brand_name", "Acme"}, {"total_quantity", 12}, {"total_amount", 600}}}},
+    {"product_details",
+     {{{"product_name", "Tea"}, {"product_variation_name", "Size"}, {"variation_name", "DUMMY"}, {"sku", "T-1"}, {"total_quantity", 4},
+       {"total_amount", 20}}}},
+    {"types_of_service_details", kit::Json::array()},
+    {"transaction_details", {{"total_tax", 163.14}, {"total_discount", 5}, {"total_sales", 1250.75}, {"total_shipping_charges", 0}}},
+};
+
+class BackOfficeViewTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    BackOfficeViewTest() : env(server.baseUrl())
+    {
+        pos("GET", "/cash-register/status", {{"success", false}});
+        pos("GET", "/cash-register/details", {{"success", true}, {"data", kShift}});
+        pos("GET", "/locations", {{"success", true}, {"data", {{{"id", 1}, {"name", "الفرع الرئيسي"}}}}});
+        pos("GET", "/reports/pos-daily-summary",
+            {{"success", true}, {"data", {{"summary", {{"total_sales", 1250.75}, {"total_tax", 163.14}, {"total_return", 15.5}}},
+                                          {"payment_methods", {{{"method", "cash"}, {"total", 930.75}}, {{"method", "card"}, {"total", 320}}}}}}});
+        pos("GET", "/reports/pos-product-performance",
+            {{"success", true}, {"data", {{{"product_name", "Tea"}, {"total_quantity_sold", 4}, {"total_sales_value", 20}}}}});
+        pos("GET", "/reports/pos-sales-trend", {{"success", true}, {"data", {{"labels", {"2026-01-01", "2026-01-02"}}, {"sales", {900, 1250.75}}}}});
+        pos("GET", "/reports/pos-recent-transactions",
+            {{"success", true}, {"data", {{{"invoice_no", "INV-101"}, {"transaction_date", "2026-01-01 09:12"}, {"final_total", "115.00"}}}}});
+        const kit::Json expense = {{"id", 5},
+                                   {"ref_no", "EX-5"},
+                                   {"transaction_date", "2025-03-01 14:05:00"},
+                                   {"final_total", 1150},
+                                   {"total_before_tax", 1000},
+                                   {"tax_amount", 150},
+                                   {"payment_status", "overdue"},
+                                   {"additional_notes", "Monthly rent"},
+                                   {"expense_category", {{"name", "إيجار"}}},
+                                   {"contact", {{"name", "Sara"}}},
+                                   {"expense_for_user", {{"first_name", "Omar"}}},
+                                   {"payment_lines", {{{"amount", 1150}, {"method", "bank_transfer"}, {"transaction_no", "TR-9"}}}}};
+        connector("/expense", {{"data", {{"data", {expense, {{"id", 6}, {"final_total", 12.5}, {"transaction_date", "bad date"}}}}, {"last_page", 2}}}});
+        connector("/expense/5", {{"data", expense}});
+        connector("/expense-categories", {{"data", {{{"id", 1}, {"name", "إيجار"}}}}});
+        connector("/payment-methods-accounts", {{"data", {{{"key", "cash"}, {"name", "Cash"}, {"account", {{"id", 4}, {"name", "Drawer"}}}}}}});
+        connector("/tax", {{"data", {{{"id", 3}, {"name", "VAT"}, {"amount", "15"}}}}});
+    }
+    void pos(const char *method, const char *path, const kit::Json &body)
+    {
+        server.on(QString::fromLatin1(method), QStringLiteral("/api/pos/v1") + QLatin1String(path), 200, kit::dumpJson(body));
+    }
+    void connector(const char *path, const kit::Json &body)
+    {
+        server.on(QStringLiteral("GET"), QStringLiteral("/connector/api") + QLatin1String(path), 200, kit::dumpJson(body));
+    }
+
+    void start(const char *language, const char *route)
+    {
+        env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language));
+        app = std::make_unique<MyApp>(QString::fromLatin1(route));
+        ASSERT_TRUE(app->build());
+        test::collectQmlWarnings(app->engine(), warnings);
+        app->window()->resize(1280, 800);
+        app->window()->show();
+        test::processEvents(300);
+    }
+    kit::Router &router() { return *kit::Container::instance().find<kit::Router>(); }
+
+    QQuickItem *item(const QString &name, QQuickItem *under = nullptr) const
+    {
+        return test::visibleItem(under ? under : app->window()->contentItem(), name);
+    }
+    void shoot(const QString &name)
+    {
+        test::processEvents(200);
+        test::saveScreenshot(app->window(), name + QLatin1Char('_') + QLatin1String(GetParam()));
+    }
+    static void closeDialogs()
+    {
+        if (DialogHost *host = rootDialogHost())
+            for (int id : host->openDialogs())
+                host->close(id);
+        test::processEvents(100);
+    }
+
+    test::LoopbackServer server;
+    test::AppEnvironment env;
+    std::unique_ptr<MyApp> app;
+    QStringList warnings;
+};
+
+TEST_P(BackOfficeViewTest, TheRegisterDialogsAndTheShiftReport)
+{
+    start(GetParam(), "/pos/shift-details");
+    auto *reg = kit::Container::instance().find<PosCashRegisterController>();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(test::waitUntil([&] { return reg->hasShiftDetails(); }));
+    EXPECT_TRUE(item(QStringLiteral("shiftSections")));
+    shoot(QStringLiteral("shift_details"));
+
+    reg->showOpenCashRegisterDialog();
+    test::processEvents(100);
+    EXPECT_TRUE(item(QStringLiteral("openingAmountField")));
+    shoot(QStringLiteral("register_open_dialog"));
+    closeDialogs();
+
+    pos("GET", "/cash-register/status",
+        {{"success", true}, {"data", {{"register", {{"id", 3}, {"status", "open"}, {"cash_in_hand", 500}}}, {"permissions", {"close_cash_register"}}}}});
+    test::run(reg->checkCashRegisterStatus(false));
+    test::run(reg->showCashRegisterDetails());
+    test::processEvents(100);
+    EXPECT_TRUE(item(QStringLiteral("shiftDetailsButton")));
+    EXPECT_TRUE(item(QStringLiteral("advanceSection")));
+    EXPECT_TRUE(item(QStringLiteral("closeShiftButton")));
+    shoot(QStringLiteral("register_details_dialog"));
+    closeDialogs();
+
+    reg->showCloseCashRegisterDialog();
+    test::processEvents(100);
+    EXPECT_TRUE(item(QStringLiteral("cashField")));
+    shoot(QStringLiteral("register_close_dialog"));
+    closeDialogs();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
+{
+    start(GetParam(), "/pos/expenses");
+    auto *expenses = kit::Container::instance().find<PosExpenseController>();
+    ASSERT_TRUE(expenses);
+    ASSERT_TRUE(test::waitUntil([&] { return expenses->expensesStatus() == StatusRequest::success && !expenses->taxRates().isEmpty(); }));
+    test::processEvents(100);
+    EXPECT_TRUE(expenses->hasMorePages()) << expenses->currentPage() << " " << expenses->lastPage();
+    EXPECT_TRUE(item(QStringLiteral("loadMoreButton"))) << "a last page of 2 after page 1";
+    shoot(QStringLiteral("expense_list"));
+
+    QQuickItem *page = item(QStringLiteral("PosExpenseListView"));
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openDialog");
+    test::processEvents(200);
+    EXPECT_TRUE(item(QStringLiteral("amountField")));
+    shoot(QStringLiteral("expense_dialog"));
+    QObject *dialog = page->findChild<QObject *>(QStringLiteral("expenseDialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    test::processEvents(300);
+
+    expenses->openExpense(5);
+    ASSERT_TRUE(test::waitUntil([&] { return expenses->hasSelectedExpense(); }));
+    test::processEvents(200);
+    EXPECT_TRUE(item(QStringLiteral("taxRow")));
+    EXPECT_TRUE(item(QStringLiteral("paymentLinesCard")));
+    shoot(QStringLiteral("expense_details"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(BackOfficeViewTest, TheReports)
+{
+    start(GetParam(), "/pos/reports");
+    auto *reports = kit::Container::instance().find<PosReportController>();
+    ASSERT_TRUE(reports);
+    ASSERT_TRUE(test::waitUntil([&] { return reports->recentTransactionsStatus() == StatusRequest::success && reports->hasDailySummary(); }));
+    shoot(QStringLiteral("reports_summary"));
+    QQuickItem *tabs = item(QStringLiteral("reportTabs"));
+    ASSERT_TRUE(tabs);
+    tabs->setProperty("currentIndex", 1);
+    shoot(QStringLiteral("reports_top_products"));
+    tabs->setProperty("currentIndex", 3);
+    shoot(QStringLiteral("reports_recent"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BackOfficeViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

@@ -1,0 +1,353 @@
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "support/pos_fixture.h"
+
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+// An invoice of customer 9 with line 31 (3 sold, 1 returned, 2 left; 100 before tax, 115
+// with) and line 32 (1 sold, 1 left; price 0).
+kit::Json invoiceJson(bool withCustomer = true)
+{
+    kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 230},
+                         {"sell_lines",
+                          {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3},
+                            {"quantity_returned", 1}, {"available_quantity", 2}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
+                           {{"id", 32}, {"product_id", 5}, {"variation_id", 7}, {"name", "Gift"}, {"quantity", 1},
+                            {"available_quantity", 1}, {"unit_price", 0}, {"unit_price_inc_tax", 0}}}}};
+    if (withCustomer)
+        invoice["contact"] = {{"id", 9}, {"name", "Sara"}};
+    return invoice;
+}
+
+kit::Json accounts(std::initializer_list<int> ids)
+{
+    kit::Json list = kit::Json::array();
+    for (int id : ids)
+        list.push_back({{"id", id}, {"name", "Account " + std::to_string(id)}});
+    return list;
+}
+
+class PosReturnControllerTest : public test::PosFixture
+{
+protected:
+    void serveInvoice(const kit::Json &invoice = invoiceJson()) { answer("GET", "/sales/validate-return/INV-77", envelope(invoice)); }
+    void serveOptions(const kit::Json &options) { answer("GET", "/payments/options", envelope(options)); }
+    bool validate()
+    {
+        const bool ok = test::run(returns.validateReturn(QStringLiteral("INV-77")));
+        notices.clear();
+        return ok;
+    }
+    QList<qint64> accountIds(const QString &method) const
+    {
+        QList<qint64> ids;
+        for (const PosAccountOptionModel &account : returns.accountsForPaymentType(method))
+            ids << account.id;
+        return ids;
+    }
+    double quantityOf(int row) const { return returns.returnItems().at(row).quantity; }
+
+    test::VirtualTime time; // 2026-01-01 09:00
+    PosReturnController returns{kit::Container::instance()};
+};
+
+TEST_F(PosReturnControllerTest, InvoiceNumbersAreTrimmedAndBlankOnesRefused)
+{
+    serveInvoice();
+    serveOptions({});
+    for (const QString &blank : {QString(), QStringLiteral("   ")}) {
+        EXPECT_FALSE(test::run(returns.validateReturn(blank)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "enter_invoice_no"));
+    }
+    EXPECT_TRUE(requestsTo("GET", "/sales/validate-return/").isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    EXPECT_TRUE(test::run(returns.validateReturn(QStringLiteral(" INV-77 \t"))));
+    ASSERT_EQ(requestsTo("GET", "/sales/validate-return/INV-77").size(), 1);
+    EXPECT_EQ(requestsTo("GET", "/sales/validate-return/INV-77").first().query, "location_id=1");
+    EXPECT_EQ(returns.validateStatus(), StatusRequest::success);
+    ASSERT_EQ(returns.returnItems().size(), 2);
+    EXPECT_EQ(quantityOf(0), 0);
+    EXPECT_EQ(returns.returnItems().at(0).maxQuantity, 2);
+
+    answer("GET", "/sales/validate-return/INV-78", {{"success", false}}, 404);
+    EXPECT_FALSE(test::run(returns.validateReturn(QStringLiteral("INV-78"), 4)));
+    EXPECT_EQ(requestsTo("GET", "/sales/validate-return/INV-78").first().query, "location_id=4");
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "failed_to_validate_return"));
+    EXPECT_EQ(returns.validateStatus(), StatusRequest::failure);
+}
+
+TEST_F(PosReturnControllerTest, QuantitiesStayWithinZeroAndTheAvailableQuantity)
+{
+    serveInvoice();
+    serveOptions({});
+    ASSERT_TRUE(validate());
+    kit::FormTextField *field = returns.getQtyController(31, 0);
+    EXPECT_EQ(field->text(), "0");
+    EXPECT_EQ(returns.getQtyController(31, 5), field) << "one field per line";
+
+    // What cannot be read is refused aloud and changes nothing; the field shows the quantity.
+    struct Case {
+        const char *typed;
+        double stored;
+        const char *shown;
+        const char *warning; // none when nullptr
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, "1.5", nullptr},
+        {"abc", 1.5, "1.5", "please_enter_valid_amount"},
+        {"٢", 2, "٢", nullptr},
+        {"9", 2, "2", "quantity_exceeds_available"},
+        {"1,5", 2, "2", "please_enter_valid_amount"},
+        {"0x1", 2, "2", "please_enter_valid_amount"},
+        {"-1", 0, "0", nullptr},
+        {"", 0, "", nullptr},
+        {"1.", 1, "1.", nullptr},
+        {"١٫٥", 1.5, "١٫٥", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        notices.clear();
+        field->edit(QString::fromUtf8(c.typed), 0, 0, 0);
+        returns.editReturnQuantity(31, QString::fromUtf8(c.typed));
+        EXPECT_EQ(quantityOf(0), c.stored);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        if (c.warning) {
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.warning));
+        } else {
+            EXPECT_TRUE(notices.notices().isEmpty());
+        }
+    }
+
+    returns.editReturnQuantity(31, "0");
+    notices.clear();
+    returns.stepReturnQuantity(31, -1);
+    EXPECT_EQ(quantityOf(0), 0);
+    EXPECT_TRUE(notices.notices().isEmpty()) << "minus at 0 does nothing";
+    returns.stepReturnQuantity(31, 1);
+    returns.stepReturnQuantity(31, 1);
+    returns.stepReturnQuantity(31, 1);
+    EXPECT_EQ(quantityOf(0), 2);
+    EXPECT_EQ(field->text(), "2");
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "quantity_exceeds_available"));
+}
+
+TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOnlyChosenLines)
+{
+    // Line 33 is of VAT 15 %: 1.00 before tax, 1.15 paid a piece.
+    kit::Json invoice = invoiceJson();
+    invoice["sell_lines"].push_back({{"id", 33}, {"product_id", 8}, {"variation_id", 9}, {"name", "Water"}, {"quantity", 3},
+                                     {"available_quantity", 3}, {"unit_price", 1}, {"unit_price_inc_tax", 1.15}});
+    serveInvoice(invoice);
+    answer("GET", "/payments/options", {{"success", false}}, 500); // nothing chosen: "cash", no account
+    answer("POST", "/sell-returns", {{"success", true}, {"data", {{"id", 5}}}});
+
+    struct Case {
+        QList<QPair<qint64, double>> returned;
+        double refund;
+    };
+    const Case cases[] = {
+        {{{31, 2}}, 230},           // 2 × 115, not 2 × 100
+        {{{33, 3}}, 3.45},          // to the cent, though 3 × 1.15 is not 3.45 as a double
+        {{{31, 1}, {33, 1}}, 116.15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refund);
+        ASSERT_TRUE(validate());
+        for (const auto &[line, quantity] : c.returned)
+            returns.updateReturnQuantity(line, quantity);
+        EXPECT_EQ(returns.calculateReturnTotal(), c.refund);
+        ASSERT_TRUE(test::run(returns.processReturn(77)));
+        EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").last()).at("payment").at(0).at("amount"), c.refund);
+    }
+
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
+    EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").first()),
+              kit::parseJson(R"({"location_id": 1, "contact_id": 9, "products": [{"sell_line_id": 31, "quantity": 2.0}],
+                  "transaction_id": 77, "transaction_date": "2026-01-01 09:00:00",
+                  "payment": [{"amount": 230.0, "method": "cash", "paid_on": "2026-01-01 09:00:00"}]})"));
+
+    // Only the free line of price 0 and no customer: no payment key, contact 0.
+    serveInvoice(invoiceJson(false));
+    ASSERT_TRUE(validate());
+    returns.updateReturnQuantity(32, 1);
+    EXPECT_TRUE(test::run(returns.processReturn(77)));
+    const kit::Json body = bodyOf(requestsTo("POST", "/sell-returns").last());
+    EXPECT_EQ(body.at("contact_id"), 0);
+    EXPECT_FALSE(body.contains("payment"));
+}
+
+TEST_F(PosReturnControllerTest, NothingIsSentWithoutLinesOrWhileAReturnIsOnItsWay)
+{
+    serveInvoice();
+    serveOptions({{"payment_types", {{{"value", "card"}, {"name", "Card"}}}},
+                  {"accounts_by_method", {{"card", accounts({12})}}},
+                  {"default_accounts", {{"card", 12}}}});
+    test::ScriptedReply slow;
+    slow.delayMs = 300;
+    slow.body = kit::dumpJson({{"status", "success"}});
+    server.on("POST", "/api/pos/v1/sell-returns", slow);
+    ASSERT_TRUE(validate());
+
+    EXPECT_FALSE(test::run(returns.processReturn(77)));
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_select_items_to_return"));
+    EXPECT_EQ(returns.processStatus(), StatusRequest::none);
+
+    returns.updateReturnQuantity(31, 1);
+    returns.refundNoteField()->setText(QStringLiteral(" refunded at the counter "));
+    QCoro::Task<bool> first = returns.processReturn(77);
+    EXPECT_EQ(returns.processStatus(), StatusRequest::loading);
+    EXPECT_FALSE(test::run(returns.processReturn(77))) << "a second submit while the first is sending";
+    EXPECT_TRUE(test::run(std::move(first)));
+    ASSERT_EQ(requestsTo("POST", "/sell-returns").size(), 1);
+    EXPECT_EQ(bodyOf(requestsTo("POST", "/sell-returns").first()).at("payment"),
+              kit::parseJson(R"([{"amount": 115.0, "method": "card", "paid_on": "2026-01-01 09:00:00",
+                                  "note": "refunded at the counter", "account_id": 12}])"));
+
+    answer("POST", "/sell-returns", {{"success", false}}, 422);
+    EXPECT_FALSE(test::run(returns.processReturn(77)));
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "failed_to_process_return"));
+    EXPECT_EQ(quantityOf(0), 1) << "the lines stay as entered";
+}
+
+TEST_F(PosReturnControllerTest, RefundMethodsOfferTheAccountsOfTheirAliases)
+{
+    serveInvoice();
+    serveOptions({{"payment_types", {{{"value", "mada"}, {"name", "Mada"}}, {{"value", "card"}, {"name", "Card"}}}},
+                  {"payment_methods_data", {{"payment_method_mada", {{"id", 5}, {"name", "Mada"}, {"category", "cash"}}}}},
+                  {"accounts_by_method",
+                   {{"cash", accounts({1})}, {"نقدي", accounts({1, 2})}, {"كاش", accounts({3})}, {"mada", accounts({30})},
+                    {"card", accounts({12})}, {"شبكة", accounts({13})}, {"advance", accounts({40})}}},
+                  {"default_accounts", {{"cash", "2"}, {"card", 99}, {"bank_transfer", 5.0}, {"other", "abc"}}}});
+    ASSERT_TRUE(validate());
+
+    const QPair<QString, QList<qint64>> offered[] = {
+        {"cash", {1, 2, 3}}, {"card", {12, 13}}, {"mada", {30, 1}}, // its own key, then its category "cash" alone
+        {"unknown", {}}, {"advance", {40}},
+    };
+    for (const auto &[method, ids] : offered)
+        EXPECT_EQ(accountIds(method), ids) << method.toStdString();
+
+    EXPECT_EQ(returns.selectedRefundMethod(), "mada") << "the first option";
+    EXPECT_FALSE(returns.selectedAccountId()) << "mada has no default account";
+    EXPECT_EQ(returns.defaultAccountIdForMethod("cash"), 2);
+    EXPECT_FALSE(returns.defaultAccountIdForMethod("bank_transfer")) << "5.0 is no account id";
+    EXPECT_FALSE(returns.defaultAccountIdForMethod("other"));
+
+    struct Choice {
+        QString method;
+        std::optional<qint64> account;
+    };
+    const Choice choices[] = {
+        {"cash", 2},                // its default, offered
+        {"card", 12},               // default 99 is not offered: the first card account
+        {"advance", std::nullopt},  // never an account
+        {"unknown", std::nullopt},  // no default
+    };
+    for (const Choice &c : choices) {
+        returns.setRefundMethodValue(c.method);
+        EXPECT_EQ(returns.selectedRefundMethod(), c.method);
+        EXPECT_EQ(returns.selectedAccountId(), c.account) << c.method.toStdString();
+    }
+    returns.setRefundMethodValue({});
+    EXPECT_FALSE(returns.selectedRefundMethod());
+    EXPECT_EQ(returns.refundAccountItems().size(), 3) << "no method lists the accounts of cash";
+
+    // Without options: cash with the default cash account.
+    serveOptions({{"default_accounts", {{"cash", "12"}}}});
+    ASSERT_TRUE(validate());
+    EXPECT_EQ(returns.selectedRefundMethod(), "cash");
+    EXPECT_EQ(returns.selectedAccountId(), 12);
+}
+
+// `count` returns numbered from `first`.
+kit::Json returnsPage(int first, int count)
+{
+    kit::Json list = kit::Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"id", first + i}, {"invoice_no", "R-" + std::to_string(first + i)}, {"final_total", 5}});
+    return list;
+}
+
+TEST_F(PosReturnControllerTest, ReturnsArePagedAndAFailedFurtherPageIsAskedAgain)
+{
+    int failuresLeft = 1;
+    server.on("GET", "/api/pos/v1/sell-returns", [&failuresLeft](const test::RecordedRequest &request) {
+        const int n = QUrlQuery(request.query).queryItemValue(QStringLiteral("page")).toInt();
+        test::ScriptedReply reply;
+        reply.delayMs = 100;
+        if (n == 2 && failuresLeft-- > 0) {
+            reply.status = 500;
+            reply.body = "{}";
+            return reply;
+        }
+        reply.body = kit::dumpJson({{"data", n == 1 ? returnsPage(1, 20) : returnsPage(21, 3)}});
+        return reply;
+    });
+
+    test::run(returns.loadReturnsList(true));
+    EXPECT_EQ(requestsTo("GET", "/sell-returns").first().query, "page=1&per_page=20");
+    EXPECT_EQ(returns.returnsList().size(), 20);
+    EXPECT_EQ(returns.returnsPage(), 2);
+    EXPECT_TRUE(returns.returnsHasMore());
+
+    // A further page is not asked for again while one is on its way.
+    QCoro::Task<void> further = returns.loadReturnsList();
+    test::run(returns.loadReturnsList());
+    test::run(std::move(further));
+    EXPECT_EQ(requestsTo("GET", "/sell-returns").size(), 2);
+    EXPECT_EQ(returns.returnsList().size(), 20) << "the failed page changes nothing";
+    EXPECT_EQ(returns.returnsPage(), 2);
+    EXPECT_EQ(returns.returnsListStatus(), StatusRequest::success);
+
+    returns.onReturnsScrolled(500, 500);
+    ASSERT_TRUE(waitUntil([&] { return returns.returnsList().size() == 23; }));
+    EXPECT_EQ(requestsTo("GET", "/sell-returns").last().query, "page=2&per_page=20");
+    EXPECT_FALSE(returns.returnsHasMore());
+    returns.onReturnsScrolled(500, 500);
+    EXPECT_EQ(requestsTo("GET", "/sell-returns").size(), 3);
+
+    answer("GET", "/sell-returns", {{"success", false}}, 404);
+    test::run(returns.loadReturnsList(true));
+    EXPECT_EQ(returns.returnsListStatus(), StatusRequest::failure);
+    EXPECT_TRUE(returns.returnsList().isEmpty());
+}
+
+TEST_F(PosReturnControllerTest, ReturnDetailsReadNumbersFromTextAndNameUnknownProducts)
+{
+    answer("GET", "/sell-returns/8",
+           {{"success", true},
+            {"data",
+             {{"id", 8}, {"invoice_no", "R-8"}, {"final_total", "15.00"},
+              {"sell_lines",
+               {{{"product", {{"name", "Tea"}}}, {"quantity_returned", 2}, {"unit_price", 7.5}},
+                {{"product_name", "Cake"}, {"quantity_returned", "2"}, {"unit_price", "7.5"}},
+                {{"quantity", 1}}}}}}});
+    test::run(returns.loadReturnDetails(8));
+    EXPECT_EQ(returns.returnDetailsStatus(), StatusRequest::success);
+    const QVariantMap view = returns.returnDetailsView();
+    EXPECT_EQ(view.value("id").toLongLong(), 8);
+    EXPECT_EQ(view.value("total").toString(), "15.00");
+    EXPECT_EQ(view.value("date").toString(), "");
+    const QVariantList items = view.value("items").toList();
+    ASSERT_EQ(items.size(), 3);
+    const char *names[] = {"Tea", "Cake", "Unknown"};
+    const double amounts[] = {15, 15, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i].toMap().value("name").toString(), names[i]);
+        EXPECT_DOUBLE_EQ(items[i].toMap().value("amount").toDouble(), amounts[i]);
+    }
+    EXPECT_EQ(items[2].toMap().value("quantity").toString(), "1");
+    EXPECT_TRUE(view.value("refunds").toList().isEmpty()) << "no refunds section";
+
+    answer("GET", "/sell-returns/9", {{"success", false}}, 500);
+    test::run(returns.loadReturnDetails(9));
+    EXPECT_EQ(returns.returnDetailsStatus(), StatusRequest::serverfailure);
+    EXPECT_TRUE(notices.notices().isEmpty()) << "no message";
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "app/modules/pos/sale/controllers/history/pos_visible_sales.h"
+#include "app/modules/pos/returns/controllers/pos_sale_actions.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
+#include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
+#include "support/pos_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+
+TEST(PosSalesListDates, DayBoundsRollOverLikeTheServerReadsThem)
+{
+    const QPair<const char *, std::optional<QDate>> cases[] = {
+        {"2025-03-01", QDate(2025, 3, 1)},
+        {"2025-02-30", QDate(2025, 3, 2)},
+        {"2025-13-01", QDate(2026, 1, 1)},
+        {"2025-03-00", QDate(2025, 2, 28)},
+        {"20250301", QDate(2025, 3, 1)},
+        {"2025-03-01T23:59:59.5", QDate(2025, 3, 1)},
+        {"2025-03-01 24:00", QDate(2025, 3, 2)},
+        {"2025-03-01T10:00Z", QDate(2025, 3, 1)},
+        {"2025-3-1", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[text, day] : cases)
+        EXPECT_EQ(pos::lenientIsoDay(QString::fromLatin1(text)), day) << text;
+}
+
+TEST(PosSalesListMenu, AddPaymentOnlyForDueOrPartialSales)
+{
+    const QStringList withPayment{"view_details", "add_payment", "process_return", "print_cashier_receipt"};
+    const QStringList withoutPayment{"view_details", "process_return", "print_cashier_receipt"};
+    const QPair<QString, QStringList> cases[] = {
+        {"due", withPayment}, {"Partial", withPayment}, {"paid", withoutPayment}, {"overdue", withoutPayment}, {"", withoutPayment},
+    };
+    for (const auto &[status, entries] : cases)
+        EXPECT_EQ(PosVisibleSalesModel::menuEntries(status), entries) << status.toStdString();
+}
+
+kit::Json saleJson(qint64 id, const char *invoice, const char *status, const char *payment, const char *date,
+                   const kit::Json &contact = nullptr)
+{
+    return {{"id", id}, {"invoice_no", invoice}, {"status", status}, {"payment_status", payment}, {"transaction_date", date},
+            {"final_total", 100}, {"contact", contact}};
+}
+
+class PosSalesListTest : public test::PosFixture
+{
+protected:
+    PosSalesListTest()
+    {
+        answer("GET", "/sales",
+               {{"success", true},
+                {"data",
+                 {saleJson(1, "INV-0051", "final", "paid", "2025-03-01 23:50:00", {{"id", 2}, {"name", "Sara"}, {"mobile", "0550001"}}),
+                  saleJson(2, "INV-0052", "draft", "due", "2025-03-02 08:00:00", {{"id", 3}, {"name", "Omar"}}),
+                  saleJson(3, "INV-0100", "Final", "Partial", "2025-03-03 00:05:00"),
+                  saleJson(4, "INV-0101", "final", "overdue", "2025-02-27 12:00:00", {{"id", 4}, {"name", "Lina 05"}})}}});
+        test::run(sales.loadSalesList(true));
+        visible.setHistory(&sales);
+        actions.setHistory(&sales);
+        requestsBefore = requestsTo("GET", "/sales").size();
+    }
+    QList<qint64> visibleIds() const
+    {
+        QList<qint64> ids;
+        for (int row = 0; row < visible.count(); ++row)
+            ids << visible.saleAt(row)->id;
+        return ids;
+    }
+    int reloads() const { return int(requestsTo("GET", "/sales").size()) - requestsBefore; }
+
+    test::VirtualTime time; // 2026-01-01 09:00
+    PosSaleController sales{kit::Container::instance()};
+    PosVisibleSalesModel visible;
+    PosSaleActions actions;
+    int requestsBefore = 0;
+};
+
+TEST_F(PosSalesListTest, VisibleSalesFollowTheSearchTextAndTheFilters)
+{
+    ASSERT_EQ(sales.salesList().size(), 4);
+    struct Case {
+        const char *search, *status, *payment, *from, *to;
+        QList<qint64> ids;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "", {1, 2, 3, 4}},
+        {"05", "", "", "", "", {1, 2, 4}},          // invoice number, mobile or name
+        {" SARA ", "", "", "", "", {1}},
+        {"0550", "", "", "", "", {1}},
+        {"", "final", "", "", "", {1, 3, 4}},       // any letter case
+        {"", "", "partial", "", "", {3}},
+        {"", "", "", "2025-03-02", "", {2, 3}},     // the whole day, whatever the hour
+        {"", "", "", "", "2025-03-01", {1, 4}},
+        {"", "", "", "2025-02-30", "2025-03-02", {2}}, // 2 March
+        {"", "", "", "abc", "", {1, 2, 3, 4}},      // no bound
+        {"inv-01", "final", "overdue", "", "", {4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.search) + "|" + c.status + "|" + c.payment + "|" + c.from + "|" + c.to);
+        sales.setSalesSearchText(QString::fromLatin1(c.search));
+        sales.setStatusFilterText(QString::fromLatin1(c.status));
+        sales.setPaymentStatusFilterText(QString::fromLatin1(c.payment));
+        sales.setStartDateFilterText(QString::fromLatin1(c.from));
+        sales.setEndDateFilterText(QString::fromLatin1(c.to));
+        EXPECT_EQ(visibleIds(), c.ids);
+    }
+    EXPECT_EQ(reloads(), 0) << "the local pass asks the server for nothing";
+}
+
+TEST_F(PosSalesListTest, ChipsToggleOneFilterEachAndReload)
+{
+    actions.toggleStatus("final");
+    actions.togglePaymentStatus("paid");
+    EXPECT_EQ(sales.statusFilter(), "final");
+    EXPECT_EQ(sales.paymentStatusFilter(), "paid");
+    EXPECT_TRUE(actions.hasActiveFilters());
+    actions.toggleStatus("final");
+    EXPECT_FALSE(sales.statusFilter()) << "a second tap turns it off";
+    actions.togglePaymentStatus("due");
+    EXPECT_EQ(sales.paymentStatusFilter(), "due");
+    actions.showAll();
+    EXPECT_FALSE(sales.paymentStatusFilter());
+    EXPECT_TRUE(waitUntil([&] { return reloads() == 5; })) << reloads();
+
+    // The dialog writes at once; its bounds are trimmed and blank is none.
+    actions.setStartDate("  2025-03-01 ");
+    actions.setEndDate("   ");
+    EXPECT_EQ(sales.startDateFilter(), "2025-03-01");
+    EXPECT_FALSE(sales.endDateFilter());
+    EXPECT_EQ(reloads(), 5) << "Cancel keeps the bound and does not reload";
+
+    sales.setSalesSearchText("sara");
+    actions.removeFilter("search");
+    EXPECT_EQ(sales.salesSearchText(), "");
+    EXPECT_EQ(reloads(), 5) << "deleting the search chip does not reload";
+    actions.removeFilter("from");
+    EXPECT_FALSE(sales.startDateFilter());
+    EXPECT_TRUE(waitUntil([&] { return reloads() == 6; })) << reloads();
+
+    sales.setSalesSearchText("x");
+    actions.toggleStatus("draft");
+    actions.clearAll();
+    EXPECT_FALSE(actions.hasActiveFilters());
+    EXPECT_TRUE(waitUntil([&] { return reloads() == 8; })) << reloads();
+    // The two reloads run side by side and may reach the server in either order.
+    const auto sent = requestsTo("GET", "/sales");
+    const QStringList lastTwo{sent.at(sent.size() - 2).query, sent.last().query};
+    EXPECT_TRUE(lastTwo.contains("page=1&location_id=1&per_page=20")) << lastTwo.join(" | ").toStdString();
+}
+
+// A line of 10 sold with an add-on of 15: the sale details and the on-screen receipt show the
+// add-on under its line, so what they list adds up to the subtotal of 25.
+TEST_F(PosSalesListTest, SaleDetailsAndTheReceiptShowEachAddOnUnderItsLine)
+{
+    answer("GET", "/sales/8",
+           envelope({{"id", 8}, {"invoice_no", "INV-0108"}, {"status", "final"}, {"final_total", 26}, {"total_before_tax", 25},
+                     {"sell_lines",
+                      {{{"product", {{"name", "Burger"}}}, {"quantity", 1}, {"unit_price_inc_tax", 10}, {"line_total", 10},
+                        {"modifiers", {{{"name", "Cheese"}, {"quantity", 1}, {"unit_price_inc_tax", 15}, {"line_total", 15}}}}}}}}));
+    test::run(sales.loadSaleDetails(8));
+    ASSERT_TRUE(sales.selectedSale());
+
+    const QVariantList details = actions.selectedSaleView().value("lines").toList();
+    ASSERT_EQ(details.size(), 1);
+    const QVariantList detailAddOns = details[0].toMap().value("addOns").toList();
+    ASSERT_EQ(detailAddOns.size(), 1);
+    EXPECT_EQ(detailAddOns[0].toMap().value("name"), "Cheese");
+    EXPECT_DOUBLE_EQ(details[0].toMap().value("lineTotal").toDouble() + detailAddOns[0].toMap().value("lineTotal").toDouble(),
+                     actions.selectedSaleView().value("subtotal").toDouble());
+
+    const QVariantMap receipt = PosReceiptViewState::build(*sales.selectedSale(), {});
+    const QVariantList lines = receipt.value("lines").toList();
+    ASSERT_EQ(lines.size(), 1);
+    const QVariantList receiptAddOns = lines[0].toMap().value("addOns").toList();
+    ASSERT_EQ(receiptAddOns.size(), 1);
+    EXPECT_EQ(receiptAddOns[0].toMap().value("name"), "Cheese");
+    EXPECT_EQ(receiptAddOns[0].toMap().value("total"), "15.00");
+    EXPECT_DOUBLE_EQ(lines[0].toMap().value("total").toDouble() + receiptAddOns[0].toMap().value("total").toDouble(),
+                     receipt.value("subTotal").toDouble());
+}
+
+// The sale details show the discount the invoice took: for a percentage discount that is its
+// share of the lines, not the percentage as the server sent it.
+TEST_F(PosSalesListTest, SaleDetailsShowTheDiscountTakenNotThePercentage)
+{
+    answer("GET", "/sales/9",
+           envelope({{"id", 9}, {"invoice_no", "INV-0109"}, {"status", "final"}, {"final_total", 32.67}, {"discount_type", "percentage"},
+                     {"discount_amount", 10},
+                     {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 36.3}}}}}));
+    test::run(sales.loadSaleDetails(9));
+    ASSERT_TRUE(sales.selectedSale());
+    EXPECT_NEAR(actions.selectedSaleView().value("discount").toDouble(), 3.63, 1e-9);
+}
+
+class PosSalePaymentTest : public PosSalesListTest
+{
+protected:
+    PosSalePaymentTest()
+    {
+        answer("GET", "/sales/2",
+               envelope({{"id", 2}, {"invoice_no", "INV-0052"}, {"payment_status", "partial"}, {"final_total", 100},
+                         {"payment_lines", {{{"amount", 60}, {"is_return", 0}}, {{"amount", 30}, {"is_return", 1}}}}}));
+        answer("GET", "/payments/options",
+               envelope({{"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "Drawer"}}}}, {"card", {{{"id", 12}, {"name", "Bank"}}}}}},
+                         {"default_accounts", {{"cash", "11"}}}}));
+        answer("POST", "/sales/2/payments", envelope({{"id", 500}, {"amount", 40}}));
+    }
+    void open()
+    {
+        test::run(form.prepare(&sales, sales.salesList().at(1)));
+        ASSERT_TRUE(form.ready());
+    }
+    PosSalePaymentForm form;
+};
+
+TEST_F(PosSalePaymentTest, TheRemainderIsProposedAndTheBodyKeepsItsOrder)
+{
+    open();
+    EXPECT_EQ(form.paymentStatus(), "partial") << "the details just loaded";
+    EXPECT_EQ(form.amountField()->text(), "40.00");
+    EXPECT_EQ(form.method(), "cash");
+    EXPECT_EQ(form.accountId(), 11);
+
+    form.chooseMethod("card");
+    EXPECT_FALSE(form.accountId()) << "card has no default account at this location";
+    form.chooseAccount(12);
+    form.noteField()->setText("  ");
+    EXPECT_EQ(form.body(500), kit::parseJson(R"({"amount": 500.0, "method": "card", "account_id": 12,
+        "paid_on": "2026-01-01T09:00:00.000"})"));
+    form.noteField()->setText(" second half ");
+    form.chooseMethod("cash");
+    EXPECT_EQ(form.body(40), kit::parseJson(R"({"amount": 40.0, "method": "cash", "account_id": 11,
+        "paid_on": "2026-01-01T09:00:00.000", "note": "second half"})"));
+}
+
+TEST_F(PosSalePaymentTest, AmountsNotAboveZeroAreRefusedAndSaveIsHeldWhileSending)
+{
+    open();
+    // "Infinity" and "1e999" were above 0 and went out as "amount": null.
+    for (const char *amount : {"", "0", "-5", "abc", "NaN", "Infinity", "1e999", "1e13"}) {
+        notices.clear();
+        form.amountField()->setText(QString::fromLatin1(amount));
+        EXPECT_FALSE(test::run(form.save())) << amount;
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "أدخل مبلغًا صحيحًا"));
+    }
+    EXPECT_TRUE(requestsTo("POST", "/sales/2/payments").isEmpty());
+
+    test::ScriptedReply slow;
+    slow.delayMs = 300;
+    slow.body = kit::dumpJson(envelope({{"id", 500}}));
+    server.on("POST", "/api/pos/v1/sales/2/payments", slow);
+    bool closed = false;
+    QObject::connect(&form, &PosSalePaymentForm::closeRequested, [&] { closed = true; });
+    form.amountField()->setText("40");
+    const int before = reloads();
+    QCoro::Task<bool> first = form.save();
+    EXPECT_TRUE(form.saving());
+    EXPECT_FALSE(test::run(form.save())) << "a second press while sending";
+    EXPECT_TRUE(test::run(std::move(first)));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form.saving());
+    EXPECT_EQ(requestsTo("POST", "/sales/2/payments").size(), 1);
+    EXPECT_EQ(reloads(), before + 1) << "the list reloads before the message";
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "تمت إضافة الدفعة بنجاح"));
+
+    answer("POST", "/sales/2/payments", {{"success", false}}, 422);
+    closed = false;
+    EXPECT_FALSE(test::run(form.save()));
+    EXPECT_FALSE(closed) << "the dialog stays open";
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "StatusRequest.failure"));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The sales and returns screens on the real window against the loopback server: the sales
+// list with its filters and payment dialog, a sale's details, the return against it, the
+// return without an invoice with its product picker, the returns list and a return's
+// details, each in Arabic and English without a QML warning. With QALVORIN_SCREENSHOTS set
+// to a folder, each is also saved there as a picture.
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/my_app.h"
+#include "kit/container.h"
+#include "kit/key_value_store.h"
+#include "kit/router.h"
+#include "support/screen_fixture.h"
+#include "support/test_env.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+kit::Json saleJson(qint64 id, const char *status, const char *payment)
+{
+    return {{"id", id},
+            {"invoice_no", "INV-" + std::to_string(id)},
+            {"status", status},
+            {"payment_status", payment},
+            {"transaction_date", "2026-01-01 09:12:00"},
+            {"final_total", 230},
+            {"total_before_tax", 200},
+            {"tax_amount", 30},
+            {"discount_amount", 0},
+            {"contact", {{"id", 2}, {"name", "سارة"}, {"mobile", "0550001"}}},
+            {"sell_lines",
+             {{{"product", {{"name", "شاي أخضر"}}}, {"variation", {{"name", "كبير"}}}, {"quantity", 2}, {"unit_price_inc_tax", 115}, {"line_total", 230},
+               {"modifiers", {{{"name", "نعناع"}, {"quantity", 2}, {"unit_price_inc_tax", 5}, {"line_total", 10}}}}},
+              // The one variation of a product without variations is named "DUMMY": no name to show.
+              {{"product", {{"name", "كعك"}}}, {"variation", {{"name", "DUMMY"}}}, {"quantity", 1}, {"unit_price_inc_tax", 0}, {"line_total", 0}}}},
+            {"payment_lines", {{{"amount", 100}, {"is_return", 0}}}}};
+}
+
+const kit::Json kInvoice = {
+    {"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 09:12:00"}, {"final_total", 230},
+    {"contact", {{"id", 2}, {"name", "سارة"}}},
+    {"sell_lines",
+     {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "شاي أخضر"}, {"quantity", 3}, {"quantity_returned", 1},
+       {"available_quantity", 2}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}}}};
+
+class ReturnsViewTest : public ::testing::TestWithParam<const char *>, public test::ScreenFixture
+{
+protected:
+    ReturnsViewTest()
+    {
+        pos("GET", "/cash-register/status", {{"success", false}});
+        pos("GET", "/locations", {{"success", true}, {"data", {{{"id", 1}, {"name", "الفرع الرئيسي"}}}}});
+        pos("GET", "/sales", {{"success", true}, {"data", {saleJson(77, "final", "partial"), saleJson(78, "draft", "due"), saleJson(79, "final", "paid")}}});
+        pos("GET", "/sales/77", {{"success", true}, {"data", saleJson(77, "final", "partial")}});
+        pos("GET", "/sales/validate-return/INV-77", {{"success", true}, {"data", kInvoice}});
+        pos("GET", "/payments/options",
+            {{"success", true},
+             {"data", {{"payment_types", {{{"value", "cash"}, {"name", "نقدي"}}, {{"value", "card"}, {"name", "شبكة"}}}},
+                       {"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "الصندوق"}}}}, {"card", {{{"id", 12}, {"name", "البنك"}}}}}},
+                       {"default_accounts", {{"cash", 11}}}}}});
+        pos("GET", "/sell-returns",
+            {{"success", true}, {"data", {{{"id", 5}, {"invoice_no", "RET-5"}, {"transaction_date", "2026-01-02 10:00"}, {"final_total", 115}}}}});
+        pos("GET", "/sell-returns/5",
+            {{"success", true},
+             {"data", {{"id", 5}, {"invoice_no", "RET-5"}, {"transaction_date", "2026-01-02 10:00"}, {"final_total", "115.00"},
+                       {"sell_lines", {{{"product", {{"name", "شاي أخضر"}}}, {"quantity_returned", "1"}, {"unit_price", "115"}}}},
+                       {"payment_lines", {{{"method", "cash"}, {"amount", "115.00"}}}}}}});
+        pos("GET", "/sell-returns/create-data",
+            {{"success", true},
+             {"data", {{"locations", {{"1", "الفرع الرئيسي"}}}, {"taxes", {{"3", "ضريبة القيمة المضافة"}}}, {"tax_attributes", {{"3", {{"data-rate", 15}}}}}}}});
+        pos("GET", "/sell-returns/product-row/6/1",
+            {{"success", true}, {"data", {{"product_id", 4}, {"variation_id", 6}, {"name", "شاي أخضر"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}, {"unit_item_tax", 15}}}});
+    }
+    void pos(const char *method, const char *path, const kit::Json &body)
+    {
+        server.on(QString::fromLatin1(method), QStringLiteral("/api/pos/v1") + QLatin1String(path), 200, kit::dumpJson(body));
+    }
+    void open(const char *route)
+    {
+        start(QString::fromLatin1(route), GetParam(), [] { return true; });
+        ASSERT_TRUE(app && app->window());
+        app->window()->resize(1280, 800);
+        test::processEvents();
+    }
+    kit::Router &router() { return *kit::Container::instance().find<kit::Router>(); }
+    void shot(const QString &name) { shoot(name + QLatin1Char('_') + QLatin1String(GetParam())); }
+};
+
+TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
+{
+    open("/pos/sales");
+    auto *sales = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(sales);
+    ASSERT_TRUE(test::waitUntil([&] { return sales->salesStatus() == StatusRequest::success && sales->salesList().size() == 3; }));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("salesList")) != nullptr; }));
+    EXPECT_FALSE(item(QStringLiteral("activeChips"))) << "no filter, no chip row";
+    shot(QStringLiteral("sales_list"));
+
+    sales->setSalesSearchText(QStringLiteral("78"));
+    sales->setPaymentStatusFilter(QStringLiteral("due"));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("activeChips")) != nullptr; }));
+    shot(QStringLiteral("sales_list_filtered"));
+    QQuickItem *clearAll = item(QStringLiteral("clearAllButton"));
+    ASSERT_TRUE(clearAll) << warnings.join(QLatin1Char('\n')).toStdString();
+    QMetaObject::invokeMethod(clearAll, "clicked");
+    EXPECT_EQ(sales->salesSearchText(), "");
+    QQuickItem *search = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (search = item(QStringLiteral("salesSearchField"))) != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return search->property("text").toString().isEmpty(); })) << "the field follows the cleared search";
+
+    QQuickItem *filters = item(QStringLiteral("filtersButton"));
+    ASSERT_TRUE(filters);
+    QMetaObject::invokeMethod(filters, "clicked");
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("startDateField")) != nullptr; }));
+    shot(QStringLiteral("sales_filters_dialog"));
+    QObject *dialog = app->window()->contentItem()->findChild<QObject *>(QStringLiteral("filtersDialog"));
+    if (!dialog)
+        dialog = item(QStringLiteral("PosSaleListView"))->findChild<QObject *>(QStringLiteral("filtersDialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("startDateField")) == nullptr; }));
+
+    QQuickItem *page = item(QStringLiteral("PosSaleListView"));
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openPayment", Q_ARG(QVariant, QVariant(qint64(77))));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField"))->property("text").toString() == "130.00"; }))
+        << item(QStringLiteral("amountField"))->property("text").toString().toStdString();
+    shot(QStringLiteral("sale_payment_dialog"));
+    QObject *payment = page->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
+    ASSERT_TRUE(payment);
+    QMetaObject::invokeMethod(payment, "close");
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) == nullptr; }));
+
+    router().toNamed(QStringLiteral("/pos/sales/77"), 77);
+    test::run(sales->loadSaleDetails(77));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("processReturnButton")) != nullptr; }));
+    EXPECT_TRUE(item(QStringLiteral("returnsButton")));
+    EXPECT_FALSE(item(QStringLiteral("deleteButton")));
+    EXPECT_FALSE(item(QStringLiteral("taxRow")) == nullptr) << "a tax above 0";
+    EXPECT_TRUE(item(QStringLiteral("saleAddOn"))) << "the tea's add-on is not under its line";
+    shot(QStringLiteral("sale_details"));
+
+    auto *returns = kit::Container::instance().find<PosReturnController>();
+    ASSERT_TRUE(returns);
+    test::run(returns->startReturnForSale(sales->selectedSale().value()));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("PosReturnView")) != nullptr; }));
+    returns->updateReturnQuantity(31, 1);
+    QQuickItem *total = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (total = item(QStringLiteral("returnTotal"))) != nullptr; }));
+    EXPECT_TRUE(test::waitUntil([&] { return total->property("text").toString() == "115.00"; })) << total->property("text").toString().toStdString();
+    EXPECT_TRUE(item(QStringLiteral("accountBox")));
+    shot(QStringLiteral("return_screen"));
+
+    // The submit button cannot be pressed while the return is on its way: the server holds the
+    // end of its answer until the test has looked.
+    test::ScriptedReply held;
+    held.pieces = {QByteArray(R"({"success":)"), QByteArray("true}")};
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), held);
+    QCoro::Task<bool> sending = returns->processReturn(77);
+    QQuickItem *submit = item(QStringLiteral("submitButton"));
+    ASSERT_TRUE(submit);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const test::RecordedRequest &r : server.requests())
+            if (r.method == QStringLiteral("POST") && r.path == QStringLiteral("/api/pos/v1/sell-returns"))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(test::waitUntil([&] { return !submit->isEnabled(); }));
+    server.releasePiece();
+    EXPECT_TRUE(test::run(std::move(sending)));
+    EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
+{
+    open("/pos/returns-list");
+    auto *returns = kit::Container::instance().find<PosReturnController>();
+    ASSERT_TRUE(returns);
+    ASSERT_TRUE(test::waitUntil([&] { return returns->returnsList().size() == 1; }));
+    test::processEvents(200);
+    EXPECT_TRUE(item(QStringLiteral("returnsList")));
+    shot(QStringLiteral("returns_list"));
+
+    returns->openReturn(5);
+    ASSERT_TRUE(test::waitUntil([&] { return returns->hasReturnDetails(); }));
+    test::processEvents(300);
+    EXPECT_TRUE(item(QStringLiteral("refundsTitle")));
+    // A refund's method is shown as the server sent it.
+    shownAsSent << QStringLiteral("cash");
+    shot(QStringLiteral("return_details"));
+
+    router().toNamed(QStringLiteral("/pos/direct-return"));
+    ASSERT_TRUE(test::waitUntil([&] { return returns->directCreateDataStatus() == StatusRequest::success; }));
+    returns->selectDirectCustomer({{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("سارة")}});
+    test::run(returns->addDirectReturnProduct(6));
+    returns->setDirectTax(3);
+    test::processEvents(300);
+    EXPECT_TRUE(item(QStringLiteral("chosenCustomer")));
+    EXPECT_TRUE(item(QStringLiteral("totalsPanel")));
+    shot(QStringLiteral("direct_return"));
+
+    QQuickItem *page = item(QStringLiteral("PosDirectReturnView"));
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openPicker");
+    test::processEvents(300);
+    EXPECT_TRUE(item(QStringLiteral("addChosenButton")));
+    EXPECT_FALSE(item(QStringLiteral("addChosenButton"))->isEnabled()) << "nothing chosen yet";
+    shot(QStringLiteral("direct_return_picker"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReturnsViewTest, ::testing::Values("ar", "en"));
+
+} // namespace

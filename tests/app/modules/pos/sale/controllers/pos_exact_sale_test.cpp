@@ -1,0 +1,444 @@
+// The sale is exact, checked on the controllers against the loopback business server: only
+// finite amounts reach the cart and the server, money is compared in cents, what is sent is
+// what prints and what is cleared, and an edit, a session, a table or a menu tap lands where
+// it was made.
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_discount_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
+#include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "pos_till_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using feedback::Kind;
+using test::makeProduct;
+
+class PosExactSaleTest : public test::PosTillFixture
+{
+protected:
+    // The next created-sale reply is held back until the test releases it.
+    void holdSaleReply()
+    {
+        test::ScriptedReply held;
+        held.pieces = {QByteArray(R"({"success": true, "data": )"), QByteArray(R"({"id": 77, "invoice_no": "INV-77"}})")};
+        server.on("POST", "/api/pos/v1/sales", held);
+    }
+    void payCash(double amount) { sale->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, amount)}); }
+    PosMultiPaymentDialogState *multiPayment()
+    {
+        PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();
+        EXPECT_NE(state, nullptr);
+        return state;
+    }
+};
+
+// ---- 1. only finite amounts ---------------------------------------------------------------------
+
+TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    const auto line = [this] { return sale->cartLines().at(0); };
+    const auto inline_ = [this](PosSaleController::InlineField field) {
+        return [this, field](const QString &text) {
+            sale->editLineInline(0, field, text);
+            time.advance(PosSaleController::kEditDebounceMs);
+        };
+    };
+    struct Field {
+        const char *name;
+        std::function<void(const QString &)> type;
+        std::function<double()> value;
+        const char *message;
+    };
+    const Field fields[] = {
+        {"inline quantity", inline_(PosSaleController::QuantityField), [&] { return line()->quantity(); }, "please_enter_valid_amount"},
+        {"inline discount", inline_(PosSaleController::DiscountField), [&] { return line()->lineDiscountAmount(); }, "please_enter_valid_amount"},
+        {"inline price", inline_(PosSaleController::PriceField), [&] { return line()->unitPriceIncTax(); }, "please_enter_valid_amount"},
+        {"quantity dialog", [&](const QString &t) { EXPECT_FALSE(sale->submitQuantityDialog(0, t)); }, [&] { return line()->quantity(); },
+         "please_enter_valid_amount"},
+        {"line discount dialog", [&](const QString &t) { EXPECT_FALSE(sale->submitLineDiscountDialog(0, t)); },
+         [&] { return line()->lineDiscountAmount(); }, "please_enter_valid_amount"},
+        {"invoice discount dialog", [&](const QString &t) { EXPECT_FALSE(bar->applyInvoiceDiscount(QStringLiteral("fixed"), t)); },
+         [&] { return sale->discountValue(); }, "please_enter_valid_discount_amount"},
+    };
+    for (const Field &f : fields) {
+        for (const char *typed : {"NaN", "Infinity", "1e999", "-inf", "1e13"}) {
+            SCOPED_TRACE(std::string(f.name) + " <- " + typed);
+            notices.clear();
+            const double before = f.value();
+            f.type(QString::fromLatin1(typed));
+            EXPECT_EQ(f.value(), before);
+            EXPECT_TRUE(std::isfinite(sale->finalTotal()));
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.message));
+        }
+    }
+
+    // The multi-payment dialog: a row typed NaN must not become a zero row that the credit
+    // row then covers, sending the whole sale on credit.
+    PosMultiPaymentDialogState *split = multiPayment();
+    split->addRow();
+    split->setMethod(1, QStringLiteral("advance"));
+    for (const char *typed : {"NaN", "Infinity", "1e999"}) {
+        SCOPED_TRACE(std::string("multi-payment <- ") + typed);
+        notices.clear();
+        split->setAmount(0, QString::fromLatin1(typed));
+        EXPECT_FALSE(split->writePayments());
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
+        EXPECT_TRUE(sale->payments().isEmpty());
+        EXPECT_FALSE(sale->creditSale());
+    }
+    delete split;
+
+    // A product whose price is no finite amount never reaches the cart; a reply's "NaN" price
+    // reads as the record's default.
+    PosProductModel broken = makeProduct(2, 5);
+    broken.sellingPrice = std::numeric_limits<double>::quiet_NaN();
+    broken.sellingPriceIncTax = std::numeric_limits<double>::infinity();
+    test::run(sale->addProductToCart(broken));
+    EXPECT_EQ(sale->cartLines().size(), 1);
+    const std::optional<PosProductModel> read =
+        PosProductModel::fromJson({{"id", 3}, {"name", "Odd"}, {"selling_price", "NaN"}, {"selling_price_inc_tax", "Infinity"}});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->sellingPrice, 0);
+    EXPECT_EQ(read->sellingPriceIncTax, 0);
+
+    // What each field does take, and the sale then sent holds numbers only.
+    inline_(PosSaleController::QuantityField)(QStringLiteral("2.5"));
+    EXPECT_EQ(line()->quantity(), 2.5);
+    inline_(PosSaleController::PriceField)(QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(line()->unitPriceIncTax(), 8);
+    EXPECT_TRUE(sale->submitQuantityDialog(0, QStringLiteral("3")));
+    EXPECT_TRUE(sale->submitLineDiscountDialog(0, QStringLiteral("1")));
+    EXPECT_TRUE(bar->applyInvoiceDiscount(QStringLiteral("fixed"), QStringLiteral("2")));
+    const double total = sale->finalTotal();
+    EXPECT_DOUBLE_EQ(total, 3 * 7 - 2);
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(salePosts().size(), 1);
+    const kit::Json body = bodyOf(salePosts().first());
+    for (const char *key : {"final_total", "total_before_tax", "tax_amount", "discount_amount", "change_return"})
+        EXPECT_TRUE(body[key].is_number()) << key;
+    for (const char *key : {"quantity", "unit_price", "unit_price_inc_tax", "line_discount_amount", "line_total"})
+        EXPECT_TRUE(body["products"][0][key].is_number()) << key;
+    EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), total);
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), total);
+}
+
+// ---- 2. whole cents -------------------------------------------------------------------------------
+
+TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    struct Case {
+        double total;
+        const char *paid;
+        bool paidInFull; // within a cent
+    };
+    const Case cases[] = {
+        {100.00, "99.99", true},          {100.00, "99.98", false},        {100.00, "100.01", true},
+        {0.30, "0.29", true},             {0.30, "0.28", false},           {10.00, "9.99", true},
+        {10.00, "9.98", false},           {1000000.00, "999999.99", true}, {1000000.00, "999999.98", false},
+        {19.99, "19.98", true},           {19.99, "19.97", false},
+    };
+    qint64 variation = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 paid %2").arg(c.total).arg(QString::fromLatin1(c.paid)).toStdString());
+        sale->clearCartForShortcut();
+        test::run(sale->addProductToCart(makeProduct(variation++, c.total)));
+        const double paid = QString::fromLatin1(c.paid).toDouble();
+
+        bar->setPaidText(QString::fromLatin1(c.paid));
+        EXPECT_EQ(bar->balanceSettled(), c.paidInFull) << "the balance card";
+        if (c.paidInFull) {
+            EXPECT_EQ(bar->balanceAmount(), 0) << "nothing shown as due";
+        }
+        bar->clearPaidInput();
+
+        payCash(paid);
+        EXPECT_EQ(PosHomeController::completionRefusal(false, true, sale->payments(), false, sale->finalTotal()).isEmpty(), c.paidInFull);
+
+        PosMultiPaymentDialogState *split = multiPayment();
+        split->setAmount(0, QString::fromLatin1(c.paid));
+        EXPECT_EQ(split->writePayments(), c.paidInFull) << "the multi-payment check";
+        delete split;
+
+        if (!c.paidInFull)
+            continue;
+        server.clearRequests();
+        ASSERT_TRUE(test::run(home->handleCompleteSale()));
+        ASSERT_EQ(salePosts().size(), 1);
+        EXPECT_EQ(bodyOf(salePosts().first())["is_credit_sale"], 0) << "paid within a cent is not a credit sale";
+    }
+}
+
+// ---- 3. what is sold is what prints and what is cleared -----------------------------------------
+
+TEST_F(PosExactSaleTest, AScanWhileTheSaleIsOnItsWayIsNeitherPrintedNorCleared)
+{
+    start();
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->addProductToCart(makeProduct(2, 5)));
+    payCash(15);
+    holdSaleReply();
+    QCoro::Task<std::optional<PosSaleModel>> sending = sale->createSale();
+    ASSERT_TRUE(waitUntil([this] { return salePosts().size() == 1; }));
+
+    // The scanner does not wait: the first product once more, and a new one.
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->addProductToCart(makeProduct(3, 7)));
+    server.releasePiece();
+    ASSERT_TRUE(test::run(std::move(sending)));
+
+    const kit::Json sent = bodyOf(salePosts().first());
+    ASSERT_TRUE(sale->lastPrintSnapshot());
+    const PrintSnapshot &receipt = *sale->lastPrintSnapshot();
+    ASSERT_EQ(receipt.items.size(), qsizetype(sent["products"].size()));
+    for (qsizetype i = 0; i < receipt.items.size(); ++i) {
+        EXPECT_EQ(receipt.items[i]->product().variationId, sent["products"][i]["variation_id"].get<qint64>());
+        EXPECT_EQ(receipt.items[i]->quantity(), sent["products"][i]["quantity"].get<double>());
+    }
+    EXPECT_DOUBLE_EQ(receipt.total, sent["final_total"].get<double>());
+    EXPECT_EQ(receipt.invoiceNo, "INV-77");
+
+    ASSERT_EQ(sale->cartLines().size(), 2) << "what came in while sending is the next sale";
+    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
+    EXPECT_EQ(sale->cartLines().at(0)->quantity(), 1);
+    EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 3);
+    EXPECT_DOUBLE_EQ(sale->finalTotal(), 17);
+    EXPECT_TRUE(sale->payments().isEmpty());
+}
+
+// ---- 4. parked carts survive a sale -------------------------------------------------------------
+
+TEST_F(PosExactSaleTest, ASessionSwitchWhileTheSaleIsOnItsWayEmptiesOnlyTheSoldSession)
+{
+    start();
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->openFreshCashierSession();
+    test::run(sale->addProductToCart(makeProduct(2, 20)));
+    sale->switchSession(QStringLiteral("session_1"));
+    payCash(10);
+    holdSaleReply();
+    QCoro::Task<std::optional<PosSaleModel>> sending = sale->createSale();
+    ASSERT_TRUE(waitUntil([this] { return salePosts().size() == 1; }));
+
+    sale->switchSession(QStringLiteral("session_2"));
+    server.releasePiece();
+    ASSERT_TRUE(test::run(std::move(sending)));
+
+    EXPECT_EQ(sale->currentSessionId(), "session_2");
+    ASSERT_EQ(sale->cartLines().size(), 1) << "the parked cart that became current is kept";
+    EXPECT_EQ(sale->cartLines().first()->product().variationId, 2);
+    ASSERT_EQ(sale->cashierSessions().size(), 1) << "the sold cart is closed, so it cannot be sold twice";
+    EXPECT_EQ(sale->cashierSessions().first().id, "session_2");
+}
+
+// ---- 5. an edit lands on its own line -----------------------------------------------------------
+
+TEST_F(PosExactSaleTest, APendingInlineEditFollowsItsLineAndDiesWithIt)
+{
+    start();
+    for (qint64 id : {1, 2, 3})
+        test::run(sale->addProductToCart(makeProduct(id, 10.0 * double(id))));
+    const auto quantities = [this] {
+        QList<double> out;
+        for (const PosCartLine &line : sale->cartLines())
+            out << line->quantity();
+        return out;
+    };
+
+    // Typed on the first line, which is removed before the edit lands.
+    sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("5"));
+    sale->removeProductFromCart(0);
+    time.advance(PosSaleController::kEditDebounceMs);
+    EXPECT_EQ(quantities(), (QList<double>{1, 1}));
+
+    // Typed on the line of row 1, which moves up to row 0 meanwhile.
+    sale->editLineInline(1, PosSaleController::PriceField, QStringLiteral("9"));
+    sale->removeProductFromCart(0);
+    time.advance(PosSaleController::kEditDebounceMs);
+    ASSERT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 3);
+    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->unitPriceIncTax(), 9);
+
+    // Typed, then another session is opened and filled: its line is not the one typed on.
+    sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("4"));
+    sale->openFreshCashierSession();
+    test::run(sale->addProductToCart(makeProduct(4, 40)));
+    time.advance(PosSaleController::kEditDebounceMs);
+    EXPECT_EQ(quantities(), (QList<double>{1}));
+    sale->switchSession(QStringLiteral("session_1"));
+    EXPECT_EQ(quantities(), (QList<double>{1})) << "the edit was dropped, not kept for later";
+
+    // Typed, then the cart is cleared and a new line takes row 0.
+    sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("6"));
+    sale->clearCartForShortcut();
+    test::run(sale->addProductToCart(makeProduct(5, 50)));
+    time.advance(PosSaleController::kEditDebounceMs);
+    EXPECT_EQ(quantities(), (QList<double>{1}));
+}
+
+// ---- 6. cash after a refused credit split is cash -----------------------------------------------
+
+TEST_F(PosExactSaleTest, AFullPaymentAfterARefusedCreditSplitIsNoCreditSale)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    const auto refusedSplit = [&] {
+        test::run(sale->addProductToCart(makeProduct(1, 100)));
+        answer("POST", "/sales", {{"success", false}, {"message", "Credit not allowed"}}, 422);
+        PosMultiPaymentDialogState *split = multiPayment();
+        split->setAmount(0, QStringLiteral("70"));
+        split->addRow();
+        split->setMethod(1, QStringLiteral("advance"));
+        const int before = int(salePosts().size());
+        EXPECT_TRUE(split->completeSale());
+        EXPECT_TRUE(waitUntil([&] { return int(salePosts().size()) == before + 1 && !sale->submitting(); }));
+        EXPECT_TRUE(sale->creditSale()) << "a refused sale keeps its payment intent";
+        EXPECT_EQ(bodyOf(salePosts().last())["is_credit_sale"], 1);
+        delete split;
+        answer("POST", "/sales", envelope({{"id", 77}, {"invoice_no", "INV-77"}}));
+    };
+
+    refusedSplit();
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    kit::Json body = bodyOf(salePosts().last());
+    EXPECT_EQ(body["is_credit_sale"], 0) << "the Cash button";
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), 100);
+
+    refusedSplit();
+    test::run(sale->processExpressSale(QStringLiteral("card")));
+    body = bodyOf(salePosts().last());
+    EXPECT_EQ(body["is_credit_sale"], 0) << "express checkout";
+    EXPECT_EQ(body["payment"][0]["method"], "card");
+}
+
+// ---- 7. no table of another location ------------------------------------------------------------
+
+TEST_F(PosExactSaleTest, ASaleRungUpWhileTheNewLocationsTablesLoadCarriesNoTableOrWaiter)
+{
+    start();
+    restaurant->selectTableAt(0);
+    restaurant->selectWaiterAt(0);
+    test::ScriptedReply held;
+    held.pieces = {QByteArray(R"({"success": true, )"), QByteArray(R"("data": [{"id": 4, "name": "T4"}]})")};
+    server.on("GET", "/api/pos/v1/restaurant/tables", held);
+    context->changeLocation(2);
+    ASSERT_TRUE(waitUntil([this] { return !requestsTo("GET", "/restaurant/tables").isEmpty(); }));
+    EXPECT_FALSE(restaurant->hasSelectedTable());
+    EXPECT_FALSE(restaurant->hasSelectedWaiter());
+
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    payCash(10);
+    ASSERT_TRUE(test::run(sale->createSale()));
+    const kit::Json body = bodyOf(salePosts().first());
+    EXPECT_EQ(body["location_id"], 2);
+    EXPECT_FALSE(body.contains("res_table_id"));
+    EXPECT_FALSE(body.contains("res_waiter_id"));
+
+    server.releasePiece();
+    ASSERT_TRUE(waitUntil([this] {
+        return restaurant->tablesStatus() == StatusRequest::success && restaurant->waitersStatus() == StatusRequest::success
+               && requestsTo("GET", "/restaurant/waiters").size() == 1;
+    }));
+    test::processEvents(20);
+    EXPECT_FALSE(restaurant->hasSelectedTable()) << "the sale in between cleared the choice; it does not come back";
+    EXPECT_FALSE(restaurant->hasSelectedWaiter());
+}
+
+// ---- 8. no location 0 by overflow -----------------------------------------------------------------
+
+TEST_F(PosExactSaleTest, ALocationWhoseIdIsOutOfRangeIsSkipped)
+{
+    serveOpenRegister();
+    answer("GET", "/locations",
+           envelope(kit::Json::parse(R"([{"id": 18446744073709551616, "name": "Overflow"}, {"id": 4294967297, "name": "Wide"},
+                                         {"id": "x", "name": "Word"}, {"id": 2, "name": "North"}])")));
+    startEngine();
+    ASSERT_TRUE(waitUntil([this] { return context->locations().size() == 1; }));
+    EXPECT_EQ(context->locations().first().name, "North");
+    EXPECT_EQ(context->locationId(), 2);
+    test::run(restaurant->loadTables());
+    ASSERT_FALSE(requestsTo("GET", "/restaurant/tables").isEmpty());
+    EXPECT_EQ(requestsTo("GET", "/restaurant/tables").last().query, "location_id=2");
+}
+
+// ---- 9. the price shown is the price charged ----------------------------------------------------
+
+TEST_F(PosExactSaleTest, TheCardShowsThePriceTheCartCharges)
+{
+    serveOpenRegister();
+    answer("GET", "/discounts",
+           {{"data", kit::Json::array({test::ruleJson(1, "Tenth off", 5, "percentage", 10, {{"variations", {1}}}),
+                                       test::ruleJson(2, "Two off", 1, "fixed", 2, {{"variations", {2}}})})}});
+    const auto product = [](qint64 id, double price) {
+        return kit::Json{{"id", id}, {"product_id", id + 1000}, {"variation_id", id}, {"name", "P" + std::to_string(id)},
+                         {"selling_price", price}, {"selling_price_inc_tax", price}, {"qty_available", 5}};
+    };
+    answer("GET", "/products/suggestion", envelope(kit::Json::array({product(1, 6.90), product(2, 10)})));
+    startEngine();
+    test::run(sale->loadPaymentOptions(1));
+    test::run(catalogue->loadProducts());
+    ASSERT_TRUE(waitUntil([this] { return discounts->discounts().size() == 2 && catalogue->filteredProducts().size() == 2; }));
+    const auto card = [this](int row) { return catalogue->filteredProductsModel()->get(row); };
+
+    for (int row : {0, 1})
+        test::run(sale->addProductToCart(catalogue->filteredProducts().at(row)));
+    ASSERT_EQ(sale->cartLines().size(), 2);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(card(row).value("priceText").toString(), sale->formatAmount(sale->cartLines().at(row)->unitPriceIncTax()));
+    }
+    EXPECT_EQ(card(0).value("priceText").toString(), "6.90") << "a percentage rule gives a new line no discount";
+    EXPECT_FALSE(card(0).value("hasDiscount").toBool());
+    EXPECT_EQ(card(1).value("priceText").toString(), "8.00");
+    EXPECT_EQ(card(1).value("originalPriceText").toString(), "10.00");
+
+    payCash(sale->finalTotal());
+    ASSERT_TRUE(test::run(sale->createSale()));
+    const kit::Json lines = bodyOf(requestsTo("POST", "/sales").last())["products"];
+    EXPECT_EQ(lines[0]["line_discount_amount"], 0.0);
+    EXPECT_EQ(lines[1]["line_discount_amount"], 2.0);
+}
+
+// ---- 11. the side menu's run-once guard -----------------------------------------------------------
+
+TEST_F(PosExactSaleTest, ASecondFastTapOnASideMenuEntryOpensNothingMore)
+{
+    kit::Container &di = kit::Container::instance();
+    kit::Router *router = di.put(std::make_unique<kit::Router>(di), true);
+    router->setRoutes({kit::RouteDefinition(QStringLiteral("/pos/cashier"), QUrl()), kit::RouteDefinition(QStringLiteral("/pos/sales"), QUrl()),
+                       kit::RouteDefinition(QStringLiteral("/pos/expenses"), QUrl())});
+    router->offAllNamed(QStringLiteral("/pos/cashier"));
+    PosDrawerController drawer;
+
+    drawer.openEntry(QStringLiteral("sales"), QStringLiteral("/pos/sales"));
+    drawer.openEntry(QStringLiteral("sales"), QStringLiteral("/pos/sales"));
+    drawer.openEntry(QStringLiteral("expenses"), QStringLiteral("/pos/expenses"));
+    EXPECT_EQ(router->depth(), 2);
+    EXPECT_EQ(router->currentRoute(), "/pos/sales");
+
+    router->back();
+    drawer.openEntry(QStringLiteral("expenses"), QStringLiteral("/pos/expenses"));
+    EXPECT_EQ(router->currentRoute(), "/pos/expenses") << "back on the cashier screen the menu answers again";
+    EXPECT_EQ(router->depth(), 2);
+
+    drawer.openEntry(QStringLiteral("nowhere"), QStringLiteral("/no/such/route"));
+    router->back();
+    drawer.openEntry(QStringLiteral("nowhere"), QStringLiteral("/no/such/route"));
+    drawer.openEntry(QStringLiteral("sales"), QStringLiteral("/pos/sales"));
+    EXPECT_EQ(router->currentRoute(), "/pos/sales") << "a route that did not open holds nothing";
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// Amounts as the cashier types them, checked on the cart, the payment bar and its dialogs
+// against the loopback business server: every digit script is read, what cannot be read is
+// refused aloud and changes nothing, discounts stay within the price, and the lines sent add
+// up to the totals sent and shown.
+#include "app/modules/pos/sale/controllers/cart/modifier_selection_dialog_state.h"
+#include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
+#include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/decimal.h"
+#include "kit/typed_number.h"
+#include "pos_till_fixture.h"
+
+#include <QSignalSpy>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using feedback::Kind;
+using test::makeProduct;
+
+class PosTypedAmountsTest : public test::PosTillFixture
+{
+protected:
+    void start()
+    {
+        startTill();
+        // The add-on dialog is answered with every add-on the product offers.
+        QObject::connect(sale.data(), &PosCartLogic::modifierDialogRequested, sale.data(), [](ModifierSelectionDialogState *state) {
+            for (const QVariant &set : state->sets()) {
+                const QVariantMap entry = set.toMap();
+                for (const QVariant &option : entry.value(QStringLiteral("options")).toList())
+                    state->toggleModifier(entry.value(QStringLiteral("setId")).toLongLong(),
+                                          option.toMap().value(QStringLiteral("optionId")).toLongLong());
+            }
+            state->confirm();
+        });
+        server.clearRequests();
+        notices.clear();
+    }
+    PosHomeBottomBarState *bar() const { return home->bottomBar(); }
+    void typeInline(PosSaleController::InlineField field, const QString &text)
+    {
+        sale->editLineInline(0, field, text);
+        time.advance(PosSaleController::kEditDebounceMs);
+    }
+};
+
+// One field of the cart or the payment bar: how text is typed into it, the value it holds,
+// and the message it refuses with.
+struct CartField {
+    const char *name;
+    std::function<bool(const QString &)> type; // false when the field refused (dialogs)
+    std::function<double()> value;
+    const char *refusal;
+    std::optional<PosSaleController::InlineField> inlineField;
+};
+
+QList<CartField> cartFields(PosSaleController *sale, PosHomeBottomBarState *bar,
+                            const std::function<void(PosSaleController::InlineField, const QString &)> &typeInline)
+{
+    const auto line = [sale] { return sale->cartLines().at(0); };
+    const auto inlineField = [typeInline](PosSaleController::InlineField field) {
+        return [typeInline, field](const QString &text) {
+            typeInline(field, text);
+            return true;
+        };
+    };
+    return {
+        {"inline quantity", inlineField(PosSaleController::QuantityField), [line] { return line()->quantity(); }, "please_enter_valid_amount",
+         PosSaleController::QuantityField},
+        {"inline discount", inlineField(PosSaleController::DiscountField), [line] { return line()->lineDiscountAmount(); },
+         "please_enter_valid_amount", PosSaleController::DiscountField},
+        {"inline price", inlineField(PosSaleController::PriceField), [line] { return line()->unitPriceIncTax(); }, "please_enter_valid_amount",
+         PosSaleController::PriceField},
+        {"quantity dialog", [sale](const QString &text) { return sale->submitQuantityDialog(0, text); }, [line] { return line()->quantity(); },
+         "please_enter_valid_amount", std::nullopt},
+        {"line discount dialog", [sale](const QString &text) { return sale->submitLineDiscountDialog(0, text); },
+         [line] { return line()->lineDiscountAmount(); }, "please_enter_valid_amount", std::nullopt},
+        {"invoice discount, fixed", [bar](const QString &text) { return bar->applyInvoiceDiscount(QStringLiteral("fixed"), text); },
+         [sale] { return sale->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
+        {"invoice discount, percentage", [bar](const QString &text) { return bar->applyInvoiceDiscount(QStringLiteral("percentage"), text); },
+         [sale] { return sale->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
+    };
+}
+
+TEST_F(PosTypedAmountsTest, WhatCannotBeReadIsRefusedAloudAndChangesNothing)
+{
+    start();
+    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    sale->updateProductQuantity(0, 2);
+    ASSERT_TRUE(sale->applyLineDiscount(0, 1.5));
+    ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QStringLiteral("2")));
+    const double total = sale->finalTotal();
+    QSignalSpy refused(sale.data(), &PosSaleController::lineEditRefused);
+
+    const QList<CartField> fields = cartFields(sale, bar(), [this](auto field, const QString &text) { typeInline(field, text); });
+    for (const CartField &f : fields) {
+        for (const char *typed : {"abc", "1,000.50", "١٬٥", "1,5", "0x10", "1_000", "12a", "Infinity", "1e999", "-"}) {
+            SCOPED_TRACE(std::string(f.name) + " <- " + typed);
+            notices.clear();
+            refused.clear();
+            const double before = f.value();
+            EXPECT_EQ(f.type(QString::fromUtf8(typed)), bool(f.inlineField));
+            EXPECT_EQ(f.value(), before);
+            EXPECT_EQ(sale->finalTotal(), total);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.refusal));
+            if (f.inlineField) {
+                ASSERT_EQ(refused.size(), 1) << "the field shows the line's value again";
+                EXPECT_EQ(refused.first().at(0).toInt(), 0);
+                EXPECT_EQ(refused.first().at(1).toInt(), int(*f.inlineField));
+            }
+        }
+        SCOPED_TRACE(std::string(f.name) + " <- blank");
+        notices.clear();
+        refused.clear();
+        if (f.inlineField) {
+            // Emptied to type anew: nothing happens until digits come.
+            f.type(QStringLiteral(" "));
+            EXPECT_TRUE(notices.notices().isEmpty());
+            EXPECT_TRUE(refused.isEmpty());
+        } else if (std::string(f.name) == "quantity dialog") {
+            EXPECT_FALSE(f.type(QString()));
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.refusal));
+        } // an emptied discount dialog is no discount
+        EXPECT_EQ(sale->finalTotal(), total);
+    }
+}
+
+TEST_F(PosTypedAmountsTest, ArabicIndicDigitsAreDigitsInEveryCartField)
+{
+    start();
+    test::run(sale->addProductToCart(makeProduct(1, 20)));
+    const QList<CartField> fields = cartFields(sale, bar(), [this](auto field, const QString &text) { typeInline(field, text); });
+    struct Case {
+        int field; // index into the fields
+        const char *typed;
+        double value;
+    };
+    const Case cases[] = {
+        {0, "٣", 3},      {0, "۲٫۵", 2.5},   {1, "١", 1},       {2, " ١٢٫٥ ", 12.5}, {3, "٤", 4},
+        {4, "۰٫۵", 0.5},  {5, "١٠", 10},     {6, "۱۵", 15},     {6, "١٢.٥", 12.5},
+    };
+    for (const Case &c : cases) {
+        const CartField &f = fields.at(c.field);
+        SCOPED_TRACE(std::string(f.name) + " <- " + c.typed);
+        notices.clear();
+        EXPECT_TRUE(f.type(QString::fromUtf8(c.typed)));
+        EXPECT_DOUBLE_EQ(f.value(), c.value);
+        EXPECT_TRUE(notices.notices().isEmpty());
+    }
+
+    // The paid input keeps Arabic-Indic digits and the Arabic decimal separator as typed, and
+    // the balance reads them.
+    sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    const double total = sale->finalTotal();
+    bar()->setPaidText(QString::fromUtf8("١٠٠٠٫٥"));
+    EXPECT_EQ(bar()->paidText(), QString::fromUtf8("١٠٠٠٫٥"));
+    EXPECT_EQ(bar()->balanceLabel(), "change");
+    EXPECT_NEAR(bar()->balanceAmount(), 1000.5 - total, 0.005);
+}
+
+TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
+{
+    start();
+    // 10.00 with 15 % tax is 11.50 a unit; with an add-on of 2.00, 13.50.
+    test::run(sale->addProductToCart(makeProduct(1, 10, 15)));
+    PosProductModel withAddOn = makeProduct(2, 10, 15);
+    withAddOn.modifiers = {test::makeModifierSet(50, {{501, 2}})};
+    test::run(sale->addProductToCart(withAddOn));
+    ASSERT_EQ(sale->cartLines().size(), 2);
+    ASSERT_DOUBLE_EQ(sale->cartLines().at(1)->priceBeforeDiscount(), 13.5);
+
+    struct LineCase {
+        int line;
+        const char *typed;
+        bool taken;
+    };
+    const LineCase lines[] = {
+        {0, "999", false}, {0, "11.51", false}, {0, "11.50", true}, {0, "٣", true},
+        {1, "13.51", false}, {1, "12", true}, {1, "13.50", true},
+    };
+    for (const LineCase &c : lines) {
+        SCOPED_TRACE(std::to_string(c.line) + " <- " + c.typed);
+        notices.clear();
+        const double before = sale->cartLines().at(c.line)->lineDiscountAmount();
+        EXPECT_EQ(sale->submitLineDiscountDialog(c.line, QString::fromUtf8(c.typed)), c.taken);
+        if (c.taken) {
+            EXPECT_DOUBLE_EQ(sale->cartLines().at(c.line)->lineDiscountAmount(), kit::typedNumber(QString::fromUtf8(c.typed)).value());
+        } else {
+            EXPECT_EQ(sale->cartLines().at(c.line)->lineDiscountAmount(), before);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "line_discount_above_price"));
+        }
+    }
+    // The inline discount field says the same, and shows the line's discount again.
+    QSignalSpy refused(sale.data(), &PosSaleController::lineEditRefused);
+    notices.clear();
+    typeInline(PosSaleController::DiscountField, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->lineDiscountAmount(), 3);
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "line_discount_above_price"));
+    EXPECT_EQ(refused.size(), 1);
+
+    // The invoice discount: 0 to 100 percent, or 0 to the total before it.
+    sale->clearCartForShortcut();
+    test::run(sale->addProductToCart(makeProduct(3, 10, 15)));
+    sale->updateProductQuantity(0, 2); // 23.00
+    struct InvoiceCase {
+        const char *type;
+        const char *typed;
+        const char *refusal; // taken when nullptr
+    };
+    const InvoiceCase invoices[] = {
+        {"fixed", "-5", "discount_amount_out_of_range"},     {"fixed", "23.01", "discount_amount_out_of_range"},
+        {"fixed", "23", nullptr},                              {"fixed", "5", nullptr},
+        {"percentage", "-1", "discount_percentage_out_of_range"}, {"percentage", "100.5", "discount_percentage_out_of_range"},
+        {"percentage", "100", nullptr},                        {"percentage", "10", nullptr},
+        {"fixed", "24", "discount_amount_out_of_range"},
+    };
+    for (const InvoiceCase &c : invoices) {
+        SCOPED_TRACE(std::string(c.type) + " <- " + c.typed);
+        notices.clear();
+        const QString typeBefore = sale->discountType();
+        const double valueBefore = sale->discountValue();
+        EXPECT_EQ(bar()->applyInvoiceDiscount(QString::fromLatin1(c.type), QString::fromLatin1(c.typed)), c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.refusal));
+            EXPECT_EQ(sale->discountType(), typeBefore);
+            EXPECT_EQ(sale->discountValue(), valueBefore);
+        } else {
+            EXPECT_EQ(sale->discountValue(), QString::fromLatin1(c.typed).toDouble());
+        }
+    }
+    EXPECT_DOUBLE_EQ(sale->finalTotal(), 20.7);
+    test::run(bar()->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(salePosts().size(), 1);
+    const kit::Json body = bodyOf(salePosts().first());
+    EXPECT_EQ(body["discount_type"], "percentage");
+    EXPECT_EQ(body["discount_amount"], 10.0);
+    EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 20.7);
+}
+
+TEST_F(PosTypedAmountsTest, TheMultiPaymentDialogRefusesARowItCannotRead)
+{
+    start();
+    test::run(sale->addProductToCart(makeProduct(1, 100)));
+    PosMultiPaymentDialogState *split = bar()->openMultiPayment();
+    ASSERT_NE(split, nullptr);
+    split->addRow();
+    split->setMethod(1, QStringLiteral("advance"));
+    QSignalSpy errorsChanged(split, &PosMultiPaymentDialogState::amountErrorsChanged);
+
+    for (const char *typed : {"abc", "1,000.50", "0x10", "1_000", "٥٠x"}) {
+        SCOPED_TRACE(typed);
+        notices.clear();
+        split->setAmount(0, QString::fromUtf8(typed));
+        EXPECT_EQ(split->amountErrors(), (QStringList{QStringLiteral("please_enter_valid_amount"), QString()})) << "the row says so";
+        EXPECT_FALSE(split->completeSale());
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
+        EXPECT_TRUE(sale->payments().isEmpty());
+        EXPECT_FALSE(sale->creditSale());
+        EXPECT_EQ(split->rows().at(1).amountText, QString()) << "the credit row took nothing";
+    }
+    EXPECT_FALSE(errorsChanged.isEmpty());
+    EXPECT_TRUE(salePosts().isEmpty());
+
+    // Read in Arabic-Indic digits: 60 paid in cash, the rest on credit.
+    split->setAmount(0, QString::fromUtf8("٦٠"));
+    EXPECT_EQ(split->amountErrors(), (QStringList{QString(), QString()}));
+    EXPECT_DOUBLE_EQ(split->covered(), 100);
+    EXPECT_TRUE(split->completeSale());
+    ASSERT_TRUE(waitUntil([this] { return salePosts().size() == 1 && !sale->submitting(); }));
+    const kit::Json body = bodyOf(salePosts().first());
+    ASSERT_EQ(body["payment"].size(), 1u);
+    EXPECT_EQ(body["payment"][0]["amount"], 60.0);
+    EXPECT_EQ(body["is_credit_sale"], 1);
+    delete split;
+}
+
+// Random carts with a fixed seed: add-ons, line discounts up to the whole price, invoice
+// discounts, VAT of 0, 5 and 15 %, weighed quantities. The lines sent add up to the totals
+// sent, and those are the totals the cashier saw.
+TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
+{
+    start();
+    std::mt19937 random(34);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int cart = 0; cart < 60; ++cart) {
+        SCOPED_TRACE("cart " + std::to_string(cart));
+        const int count = pick(1, 4);
+        for (int i = 0; i < count; ++i) {
+            const double vat = std::array{0.0, 5.0, 15.0}[pick(0, 2)];
+            PosProductModel product = makeProduct(100 * cart + i + 1, pick(1, 5000) / 100.0, vat);
+            QList<QPair<qint64, double>> addOns;
+            for (int k = pick(0, 2); k > 0; --k)
+                addOns << qMakePair(qint64(10 * i + k), pick(0, 900) / 100.0);
+            if (!addOns.isEmpty())
+                product.modifiers = {test::makeModifierSet(7, addOns)};
+            test::run(sale->addProductToCart(product));
+            ASSERT_EQ(sale->cartLines().size(), i + 1);
+            // Whole or weighed.
+            sale->updateProductQuantity(i, pick(0, 1) ? pick(1, 5) : pick(1, 3500) / 1000.0);
+        }
+        // Line discounts up to the whole price with the add-ons: beyond the product's own price too.
+        for (int i = 0; i < count; ++i) {
+            const double price = sale->cartLines().at(i)->priceBeforeDiscount();
+            const int choice = pick(0, 3);
+            const QString typed = choice == 0 ? QStringLiteral("0")
+                                  : choice == 1 ? kit::formatFixed(price, 2)
+                                                : kit::formatFixed(price * pick(0, 100) / 100.0, 2);
+            // Above the price by a thousandth or more: the typed text has two decimals, the price four.
+            const bool refusedAsAbove = kit::typedNumber(typed).value() - price > 1e-6;
+            EXPECT_EQ(sale->submitLineDiscountDialog(i, typed), !refusedAsAbove) << typed.toStdString();
+        }
+        const double before = sale->finalTotal();
+        if (pick(0, 1))
+            ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("percentage"), QString::number(pick(0, 100))));
+        else
+            ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QString::number(std::floor(before * pick(0, 100)) / 100, 'f', 2)));
+
+        const double shownSubtotal = sale->subtotal();
+        const double shownTax = sale->taxAmount();
+        const double shownTotal = sale->finalTotal();
+        const double discountTaken = sale->invoiceDiscountAmount();
+        server.clearRequests();
+        test::run(bar()->payAndComplete(QStringLiteral("cash")));
+        ASSERT_EQ(salePosts().size(), 1);
+        const kit::Json body = bodyOf(salePosts().first());
+
+        double net = 0;
+        double tax = 0;
+        for (const kit::Json &item : body["products"]) {
+            const double quantity = item["quantity"].get<double>();
+            double unit = item["unit_price"].get<double>();
+            EXPECT_GE(unit, 0);
+            EXPECT_DOUBLE_EQ(item["line_total"].get<double>(), quantity * unit);
+            if (item.contains("modifier_price"))
+                for (const kit::Json &price : item["modifier_price"]) {
+                    EXPECT_GE(price.get<double>(), 0);
+                    unit += price.get<double>();
+                }
+            net += quantity * unit;
+            tax += quantity * item["item_tax"].get<double>();
+        }
+        // Within half a cent: each figure keeps the lines' four decimals.
+        EXPECT_NEAR(net, body["total_before_tax"].get<double>(), 0.005) << "the lines add up to the total before tax";
+        EXPECT_NEAR(net + tax - discountTaken, body["final_total"].get<double>(), 0.005) << "and, taxed and discounted, to the total";
+        EXPECT_EQ(body["total_before_tax"].get<double>(), shownSubtotal) << "the totals sent are those shown";
+        EXPECT_EQ(body["tax_amount"].get<double>(), shownTax);
+        EXPECT_EQ(body["final_total"].get<double>(), shownTotal);
+        EXPECT_EQ(body["payment"][0]["amount"].get<double>(), shownTotal);
+        const double discount = body["discount_amount"].get<double>();
+        EXPECT_GE(discount, 0);
+        EXPECT_LE(discount, body["discount_type"] == "percentage" ? 100 : before + 0.005);
+        ASSERT_TRUE(sale->cartLines().isEmpty()) << "sold";
+    }
+}
+
+} // namespace
