@@ -5,16 +5,13 @@
 // (25 ms), and grow in proportion to the lines.
 #include "app/core/localization/my_translation.h"
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
-#include "app/core/printing/templates/high_fidelity_receipt_template.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/core/services/kot_printing_service.h"
-#include "app/data/models/pos/pos_cart_item.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -64,18 +61,10 @@ void BM_ReceiptToEscPos(benchmark::State &state)
 
 void BM_KitchenTicketToEscPos(benchmark::State &state)
 {
-    std::vector<std::unique_ptr<PosCartItem>> items;
-    QList<const PosCartItem *> pointers;
-    for (int i = 0; i < 6; ++i) {
-        PosProductModel product;
-        product.name = QStringLiteral("برجر لحم مشوي");
-        product.nameEn = QStringLiteral("Grilled beef burger");
-        items.push_back(std::make_unique<PosCartItem>(product, 25, 1 + i % 3, 0,
-                                                      QList<PosModifierVariation>{{1, QStringLiteral("جبن إضافي"), 3, std::nullopt, QString()}}));
-        pointers << items.back().get();
-    }
-    KotTicketParams params;
-    params.items = pointers;
+    KitchenTicketDocument params;
+    for (int i = 0; i < 6; ++i)
+        params.items << KitchenTicketItem{QStringLiteral("برجر لحم مشوي"), QStringLiteral("Grilled beef burger"),
+                                          {QStringLiteral("جبن إضافي")}, double(1 + i % 3)};
     params.title = QStringLiteral("طلب مطبخ");
     params.invoiceNo = QStringLiteral("INV-2024-000123");
     params.tableName = QStringLiteral("T4");

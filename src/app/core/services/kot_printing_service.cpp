@@ -2,6 +2,8 @@
 
 #include "app/core/class/http_transport.h"
 #include "app/core/printing/print_error.h"
+#include "app/core/printing/templates/cashier_receipt_template.h"
+#include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/core/printing/templates/shift_report_template.h"
 #include "app/core/printing/transport/raw_spooler.h"
 #include "kit/awaitable.h"
@@ -119,21 +121,21 @@ QCoro::Task<void> KotPrintingService::printLines(QList<PrintLine> lines, SavedPr
     KIT_LOG(lcKot, tag + QStringLiteral(" ✅ printed"));
 }
 
-QCoro::Task<void> KotPrintingService::printCashierRasterReceipt(CashierReceiptParams params, SavedPrinter printer)
+QCoro::Task<void> KotPrintingService::printCashierRasterReceipt(CashierReceiptDocument document, SavedPrinter printer)
 {
-    QList<PrintLine> lines = CashierReceiptTemplate::build(params, printer.paperSize);
+    QList<PrintLine> lines = CashierReceiptTemplate::build(document, printer.paperSize);
     co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[CASHIER_RASTER]["), printer), 2, true);
 }
 
-QCoro::Task<void> KotPrintingService::printKotDirectRaster(KotTicketParams params, SavedPrinter printer)
+QCoro::Task<void> KotPrintingService::printKotDirectRaster(KitchenTicketDocument document, SavedPrinter printer)
 {
-    QList<PrintLine> lines = KotTicketTemplate::build(params, printer.paperSize);
-    const QString tag = logTag(QStringLiteral("[KOT_RASTER]["), printer) + QStringLiteral("[template=") + params.receiptTemplate + QLatin1Char(']');
+    QList<PrintLine> lines = KotTicketTemplate::build(document, printer.paperSize);
+    const QString tag = logTag(QStringLiteral("[KOT_RASTER]["), printer) + QStringLiteral("[template=") + document.receiptTemplate + QLatin1Char(']');
     const int feed = printer.address.startsWith(kSpoolerPrefix) ? 8 : 2;
     co_await printLines(std::move(lines), printer, tag, feed, true);
 }
 
-QCoro::Task<void> KotPrintingService::printKotGroupsRaster(KotGroups groups, KotTicketParams common)
+QCoro::Task<void> KotPrintingService::printKotGroupsRaster(KotGroups groups, KitchenTicketDocument common)
 {
     if (groups.isEmpty()) {
         KIT_LOG(lcKot, QStringLiteral("⚠️ No KOT groups to print"));
@@ -145,23 +147,16 @@ QCoro::Task<void> KotPrintingService::printKotGroupsRaster(KotGroups groups, Kot
             continue;
         if (!self)
             throw PrintError(QStringLiteral("The print service was closed before every kitchen ticket was printed"));
-        KotTicketParams params = common;
-        params.items = items;
-        co_await self->printKotDirectRaster(std::move(params), printer);
+        KitchenTicketDocument ticket = common;
+        ticket.items = items;
+        co_await self->printKotDirectRaster(std::move(ticket), printer);
     }
 }
 
-QCoro::Task<void> KotPrintingService::printShiftReport(SavedPrinter printer, PosShiftDetailsModel details)
+QCoro::Task<void> KotPrintingService::printShiftReport(SavedPrinter printer, ShiftReportDocument report)
 {
-    QList<PrintLine> lines = ShiftReportTemplate::build(printer.paperSize, details);
+    QList<PrintLine> lines = ShiftReportTemplate::build(printer.paperSize, report);
     co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[SHIFT_RASTER]["), printer), 2);
-}
-
-QCoro::Task<void> KotPrintingService::printHighFidelityRasterReceipt(HighFidelityReceiptParams params, SavedPrinter printer)
-{
-    QList<PrintLine> lines = HighFidelityReceiptTemplate::build(params, printer.paperSize);
-    co_await printLines(std::move(lines), printer, logTag(QStringLiteral("[HIGH_FIDELITY]["), printer), 2, false,
-                        QStringLiteral(" | template=") + params.templateMode);
 }
 
 QCoro::Task<bool> KotPrintingService::printImageDirect(QByteArray encoded, SavedPrinter printer)

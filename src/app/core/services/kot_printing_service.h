@@ -1,6 +1,7 @@
 #pragma once
 // The one service through which the point of sale prints: receipts, kitchen tickets and the
-// shift report as raster pictures, ready pictures, text-mode test pages and raw ESC/POS.
+// shift report as raster pictures, ready pictures, text-mode test pages and raw ESC/POS. It
+// prints its own documents; the point of sale fills them.
 //
 // The raster road: a template gives print lines, the renderer draws them at the printer's
 // dot width, the picture is reduced to black and white, the ESC/POS generator wraps it with
@@ -10,12 +11,11 @@
 #include "app/core/printing/escpos/esc_pos_generator.h"
 #include "app/core/printing/models/print_line.h"
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
-#include "app/core/printing/templates/cashier_receipt_template.h"
-#include "app/core/printing/templates/high_fidelity_receipt_template.h"
-#include "app/core/printing/templates/kot_ticket_template.h"
+#include "app/core/printing/documents/cashier_receipt_document.h"
+#include "app/core/printing/documents/kitchen_ticket_document.h"
+#include "app/core/printing/documents/shift_report_document.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "app/core/printing/transport/printer_connector.h"
-#include "app/data/models/pos/pos_shift_details_model.h"
-#include "app/data/models/pos/saved_printer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -57,15 +57,14 @@ public:
     static QByteArray resizeUiImage(const QImage &image, int width);
 
     // The documents of the templates, each on the raster road.
-    QCoro::Task<void> printCashierRasterReceipt(CashierReceiptParams params, SavedPrinter printer);
+    QCoro::Task<void> printCashierRasterReceipt(CashierReceiptDocument document, SavedPrinter printer);
     // Fed 8 lines before the cut on a spooler printer ("WINDOWS:" address), else 2.
-    QCoro::Task<void> printKotDirectRaster(KotTicketParams params, SavedPrinter printer);
+    QCoro::Task<void> printKotDirectRaster(KitchenTicketDocument document, SavedPrinter printer);
     // One ticket per printer, in order; groups without items are skipped and the first
     // failure ends the run. `common` gives everything but the items.
-    using KotGroups = QList<std::pair<SavedPrinter, QList<const PosCartItem *>>>;
-    QCoro::Task<void> printKotGroupsRaster(KotGroups groups, KotTicketParams common);
-    QCoro::Task<void> printShiftReport(SavedPrinter printer, PosShiftDetailsModel details);
-    QCoro::Task<void> printHighFidelityRasterReceipt(HighFidelityReceiptParams params, SavedPrinter printer);
+    using KotGroups = QList<std::pair<SavedPrinter, QList<KitchenTicketItem>>>;
+    QCoro::Task<void> printKotGroupsRaster(KotGroups groups, KitchenTicketDocument common);
+    QCoro::Task<void> printShiftReport(SavedPrinter printer, ShiftReportDocument report);
 
     // Prints the lines on the raster road: `tag` is the log tag, `feed` the lines fed before
     // the cut; `logLength` adds the " send bytes len=" line.

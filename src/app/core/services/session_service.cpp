@@ -1,9 +1,9 @@
 #include "app/core/services/session_service.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/printing/models/printer_registry_keys.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/my_services.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
@@ -28,10 +28,10 @@ void announceUserCleared()
 const QStringList &keptKeys()
 {
     static const QStringList keys{
-        PosPrinterStorage::savedPrintersKey,
-        PosPrinterStorage::cashierPrinterIdKey,
-        PosPrinterStorage::kitchenDefaultPrinterIdKey,
-        PosPrinterStorage::brandPrinterMapKey,
+        PrinterRegistryKeys::savedPrinters,
+        PrinterRegistryKeys::cashierPrinterId,
+        PrinterRegistryKeys::kitchenDefaultPrinterId,
+        PrinterRegistryKeys::brandPrinterMap,
         QStringLiteral("location_id"),
         QStringLiteral("is_pos_register_open"),
     };

@@ -6,14 +6,11 @@
 #include "app/core/printing/templates/shift_report_template.h"
 #include "app/core/printing/utils/order_no_util.h"
 #include "app/core/printing/utils/print_format.h"
-#include "app/data/models/pos/pos_cart_item.h"
-#include "app/data/models/pos/pos_shift_details_model.h"
 #include "support/test_env.h"
 
 #include "print_lines_support.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -28,37 +25,10 @@ int countStarting(const QList<PrintLine> &lines, const QString &prefix)
     return n;
 }
 
-// Cart lines built the way the cart builds them.
-class Cart
+KitchenTicketItem ticketItem(const QString &name, double quantity, const QStringList &modifiers = {}, const QString &nameEn = QString())
 {
-public:
-    const PosCartItem *add(const QString &name, double price, double quantity, std::optional<double> taxRate = std::nullopt,
-                           const QString &unit = QString(), const QStringList &modifiers = {}, const QString &nameEn = QString())
-    {
-        PosProductModel product;
-        product.name = name;
-        product.taxRate = taxRate;
-        if (!nameEn.isNull())
-            product.nameEn = nameEn;
-        if (!unit.isEmpty())
-            product.unit = PosProductUnit{1, unit};
-        QList<PosModifierVariation> options;
-        for (const QString &modifier : modifiers)
-            options << PosModifierVariation{qint64(options.size() + 1), modifier, 0, std::nullopt, QString()};
-        m_items.push_back(std::make_unique<PosCartItem>(product, price, quantity, 0, options));
-        return m_items.back().get();
-    }
-    QList<const PosCartItem *> items() const
-    {
-        QList<const PosCartItem *> out;
-        for (const auto &item : m_items)
-            out << item.get();
-        return out;
-    }
-
-private:
-    std::vector<std::unique_ptr<PosCartItem>> m_items;
-};
+    return KitchenTicketItem{name, nameEn, modifiers, quantity};
+}
 
 TEST(PrintFormatTest, NumbersAndOrderNumbers)
 {
@@ -93,15 +63,13 @@ TEST(PrintFormatTest, NumbersAndOrderNumbers)
 
 TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
 {
-    Cart cart;
-    cart.add(QStringLiteral("  عصير برتقال  "), 30, 2, 15, QStringLiteral("حبة"));
-    cart.add(QStringLiteral("خبز"), 4, 1.5);
-    CashierReceiptParams full;
+    CashierReceiptDocument full;
     full.cashierName = QStringLiteral(" أحمد ");
     full.commercialRegistrationNumber = QStringLiteral("1010");
     full.dateTime = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
     full.invoiceNo = QStringLiteral("INV-2024-0123");
-    full.items = cart.items();
+    full.items = {CashierReceiptItem{QStringLiteral("  عصير برتقال  "), 2, QStringLiteral("حبة"), 34.5},
+                  CashierReceiptItem{QStringLiteral("خبز"), 1.5, QString(), 4}};
     full.orderType = QStringLiteral("سفري");
     full.discount = 5;
     full.subtotal = 100;
@@ -143,7 +111,7 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
     EXPECT_EQ(texts(lines).last(), QString(48, QChar(0x2550)));
 
     // The bare minimum: blank optional texts, a tiny discount, 58 mm paper.
-    CashierReceiptParams bare = full;
+    CashierReceiptDocument bare = full;
     bare.cashierName = QStringLiteral("  ");
     bare.commercialRegistrationNumber.clear();
     bare.orderType = QStringLiteral(" ");
@@ -171,11 +139,10 @@ protected:
 
 TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
 {
-    Cart cart;
-    cart.add(QStringLiteral("برجر"), 20, 1.5, std::nullopt, QString(), {QStringLiteral(" جبن "), QString()});
-    cart.add(QStringLiteral("شاي"), 3, 3, std::nullopt, QString(), {QStringLiteral("  ")});
-    KotTicketParams params;
-    params.items = cart.items();
+    const QList<KitchenTicketItem> items{ticketItem(QStringLiteral("برجر"), 1.5, {QStringLiteral(" جبن "), QString()}),
+                                         ticketItem(QStringLiteral("شاي"), 3, {QStringLiteral("  ")})};
+    KitchenTicketDocument params;
+    params.items = items;
     params.title = QStringLiteral(" طلب مطبخ ");
     params.invoiceNo = QStringLiteral(" INV-42 ");
     params.tableName = QStringLiteral("T1");
@@ -196,8 +163,8 @@ TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
     }
 
     // Without invoice, table and waiter only the time is left; 58 mm pads to 6.
-    KotTicketParams bare;
-    bare.items = cart.items();
+    KitchenTicketDocument bare;
+    bare.items = items;
     bare.title = QStringLiteral("اختبار المطبخ");
     const QList<PrintLine> lines = KotTicketTemplate::build(bare, 58);
     EXPECT_EQ(texts(lines).mid(2, 2), (QStringList{QStringLiteral("الوقت: 2026-01-01 09:00:00"), QString(30, QLatin1Char('-'))}));
@@ -209,12 +176,10 @@ TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
 
 TEST_F(KotTicketTemplateTest, BilingualForm)
 {
-    Cart cart;
-    cart.add(QStringLiteral("Tea"), 3, 1, std::nullopt, QString(), {}, QStringLiteral(" tea "));
-    cart.add(QStringLiteral("قهوة"), 5, 2.5, std::nullopt, QString(), {QStringLiteral("حليب")}, QStringLiteral(" Coffee "));
-    cart.add(QStringLiteral("ماء"), 1, 1, std::nullopt, QString(), {}, QStringLiteral("  "));
-    KotTicketParams params;
-    params.items = cart.items();
+    KitchenTicketDocument params;
+    params.items = {ticketItem(QStringLiteral("Tea"), 1, {}, QStringLiteral(" tea ")),
+                    ticketItem(QStringLiteral("قهوة"), 2.5, {QStringLiteral("حليب")}, QStringLiteral(" Coffee ")),
+                    ticketItem(QStringLiteral("ماء"), 1, {}, QStringLiteral("  "))};
     params.receiptTemplate = QStringLiteral("arabic_english");
     params.title = QStringLiteral("طلب مطبخ");
     params.tableName = QStringLiteral("T1");
@@ -259,13 +224,18 @@ TEST_F(KotTicketTemplateTest, BilingualForm)
 TEST(ShiftReportTemplateTest, OpenShiftAndPaymentMethods)
 {
     test::VirtualTime time;
-    QString error;
-    const auto open = PosShiftDetailsModel::fromJson(kit::Json::parse(R"({"status": "open", "open_time": "2024-03-05 08:00",
-        "user_name": "سارة", "cash_in_hand": 100, "total_sale": 250.5, "total_expense": 10, "total_refund": 0,
-        "total_cash": 150, "transaction_details": {"total_tax": 32.67, "total_discount": 5},
-        "payment_methods_breakdown": {"cash": {"sale": 150, "expense": 10, "refund": 0}, "card": {"sale": 100.5}}})"), &error);
-    ASSERT_TRUE(open) << error.toStdString();
-    const QList<PrintLine> lines = ShiftReportTemplate::build(80, *open);
+    ShiftReportDocument open;
+    open.status = QStringLiteral("open");
+    open.openTime = QStringLiteral("2024-03-05 08:00");
+    open.userName = QStringLiteral("سارة");
+    open.cashInHand = 100;
+    open.totalSale = 250.5;
+    open.totalExpense = 10;
+    open.totalCash = 150;
+    open.totalTax = 32.67;
+    open.totalDiscount = 5;
+    open.paymentMethods = {{QStringLiteral("cash"), 150, 0, 10}, {QStringLiteral("card"), 100.5, 0, 0}};
+    const QList<PrintLine> lines = ShiftReportTemplate::build(80, open);
     EXPECT_EQ(texts(lines), (QStringList{
         QStringLiteral("تقرير الوردية"), QStringLiteral("Printed: 2026-01-01 09:00"), QString(48, QChar(0x2550)),
         QStringLiteral("الحالة: open"), QStringLiteral("الموظف: سارة"), QStringLiteral("فتح: 2024-03-05 08:00"),
@@ -281,10 +251,13 @@ TEST(ShiftReportTemplateTest, OpenShiftAndPaymentMethods)
     EXPECT_EQ(lines[8].style.lineHeight, 0);  // the font's own line height
     EXPECT_EQ(lines[0].style.fontSize, 24);
 
-    const auto closed = PosShiftDetailsModel::fromJson(kit::Json::parse(R"({"status": "close", "close_time": "18:00",
-        "location_name": "", "closing_amount": 0, "closing_note": "", "payment_methods_breakdown": {}})"), &error);
-    ASSERT_TRUE(closed) << error.toStdString();
-    const QList<PrintLine> report = ShiftReportTemplate::build(58, *closed);
+    ShiftReportDocument closed;
+    closed.status = QStringLiteral("close");
+    closed.closeTime = QStringLiteral("18:00");
+    closed.locationName = QString();
+    closed.closingAmount = 0;
+    closed.closingNote = QString();
+    const QList<PrintLine> report = ShiftReportTemplate::build(58, closed);
     EXPECT_NE(find(report, QStringLiteral("الموقع: ")), nullptr);  // present, though empty
     EXPECT_NE(find(report, QStringLiteral("إغلاق: 18:00")), nullptr);
     EXPECT_NE(find(report, QStringLiteral("Closing Amount: 0.00")), nullptr);

@@ -12,6 +12,16 @@
 
 inline QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
+// The feed before the cut at the end of a raster job; -1 when the job does not end so.
+inline int feedBeforeCut(const QByteArray &bytes)
+{
+    const QByteArray cut = QByteArray(5, '\n') + hex("1d5630");
+    if (!bytes.endsWith(cut) || bytes.size() < cut.size() + 3)
+        return -1;
+    const QByteArray feed = bytes.mid(bytes.size() - cut.size() - 3, 3);
+    return feed.startsWith(hex("1b64")) ? uchar(feed[2]) : -1;
+}
+
 // The one-bit picture a bit image encodes: width from its header, one row per dot row.
 inline QImage decodeBands(const QByteArray &bytes, int *bandCount = nullptr)
 {

@@ -2,7 +2,6 @@
 
 #include "app/core/printing/utils/order_no_util.h"
 #include "app/core/printing/utils/print_format.h"
-#include "app/data/models/pos/pos_cart_item.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ bool present(const QString &text) { return !text.trimmed().isEmpty(); }
 
 QString CashierReceiptTemplate::fmt2(double value) { return PrintFormat::money(value); }
 
-QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptParams &p, int paperSize)
+QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, int paperSize)
 {
     const bool wide = paperSize == 80;
     const PrintTextStyle title{wide ? 37 : 31, 900, 1.05};
@@ -53,16 +52,12 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptParams &p, in
           << printLine(rowNums(QStringLiteral("Qty"), QStringLiteral("Unit Price"), QStringLiteral("Line Total")), small, L, 8, LTR)
           << printLine(rule, small, C, 14);
 
-    for (const PosCartItem *item : p.items) {
-        const PosProductModel &product = item->product();
-        const double rate = product.taxRate && *product.taxRate > 0 ? *product.taxRate : 0;
-        const QString unit = product.unit ? product.unit->name : QString();
-        QString quantity = PrintFormat::quantity(item->quantity());
-        if (!unit.isEmpty())
-            quantity += QLatin1Char(' ') + unit;
-        const double unitWithTax = item->unitPrice() * (1 + rate / 100);
-        lines << printLine(product.name.trimmed(), heading, R, 6, Qt::RightToLeft, 4)
-              << printLine(rowNums(quantity, fmt2(unitWithTax), fmt2(item->quantity() * unitWithTax)), body, L, 14, LTR)
+    for (const CashierReceiptItem &item : p.items) {
+        QString quantity = PrintFormat::quantity(item.quantity);
+        if (!item.unit.isEmpty())
+            quantity += QLatin1Char(' ') + item.unit;
+        lines << printLine(item.name.trimmed(), heading, R, 6, Qt::RightToLeft, 4)
+              << printLine(rowNums(quantity, fmt2(item.unitPriceWithTax), fmt2(item.quantity * item.unitPriceWithTax)), body, L, 14, LTR)
               << printLine(rule, small, C, 14);
     }
 

@@ -2,7 +2,6 @@
 
 #include "app/core/printing/utils/order_no_util.h"
 #include "app/core/printing/utils/print_format.h"
-#include "app/data/models/pos/pos_cart_item.h"
 #include "kit/clock.h"
 
 namespace {
@@ -14,12 +13,12 @@ const QString kBrandRoutingTest = QStringLiteral("اختبار ربط المار
 
 } // namespace
 
-QString KotTicketTemplate::itemDisplayName(const PosCartItem &item)
+QString KotTicketTemplate::itemDisplayName(const KitchenTicketItem &item)
 {
-    const QString name = item.product().name.trimmed();
+    const QString name = item.name.trimmed();
     QStringList modifiers;
-    for (const PosModifierVariation &modifier : item.modifiers()) {
-        const QString trimmed = modifier.name.trimmed();
+    for (const QString &modifier : item.modifiers) {
+        const QString trimmed = modifier.trimmed();
         if (!trimmed.isEmpty())
             modifiers << trimmed;
     }
@@ -53,7 +52,7 @@ QString KotTicketTemplate::resolveBilingualTitle(const QString &title)
     return t + QStringLiteral(" / Kitchen Order");
 }
 
-QList<PrintLine> KotTicketTemplate::build(const KotTicketParams &p, int paperSize)
+QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int paperSize)
 {
     const bool wide = paperSize == 80;
     const bool bilingual = p.receiptTemplate == QLatin1String("arabic_english");
@@ -87,9 +86,9 @@ QList<PrintLine> KotTicketTemplate::build(const KotTicketParams &p, int paperSiz
             lines << printLine(QStringLiteral("الجرسون: ") + waiter, body, R, 10);
         lines << printLine(rule, small, C, 12) << printLine(QStringLiteral("الأصناف"), heading, R, 6)
               << printLine(headerArabic(paperSize), small, L, 10, LTR) << printLine(rule, small, C, 12);
-        for (const PosCartItem *item : p.items) {
-            lines << printLine(itemDisplayName(*item), heading, R, 6, Qt::RightToLeft, 4)
-                  << printLine(PrintFormat::whole(item->quantity()).rightJustified(wide ? 8 : 6), body, L, 12, LTR)
+        for (const KitchenTicketItem &item : p.items) {
+            lines << printLine(itemDisplayName(item), heading, R, 6, Qt::RightToLeft, 4)
+                  << printLine(PrintFormat::whole(item.quantity).rightJustified(wide ? 8 : 6), body, L, 12, LTR)
                   << printLine(rule, small, C, 12);
         }
         lines << printLine(QStringLiteral("انتهى الطلب"), heading, C, 8) << printLine(doubleRule, small, C, 0);
@@ -117,12 +116,12 @@ QList<PrintLine> KotTicketTemplate::build(const KotTicketParams &p, int paperSiz
     lines << printLine(rule, small, C, 10) << printLine(QStringLiteral("الصنف"), heading, R, 1)
           << printLine(QString(), heading, C, 1) << printLine(QStringLiteral("Item"), english, L, 4, LTR)
           << printLine(headerArabicEnglish(paperSize), small, L, 10, LTR) << printLine(rule, small, C, 10);
-    for (const PosCartItem *item : p.items) {
-        lines << printLine(itemDisplayName(*item), heading, R, 2, Qt::RightToLeft, 3);
-        const QString nameEn = item->product().nameEn.value_or(QString()).trimmed();
-        if (!nameEn.isEmpty() && nameEn.compare(item->product().name.trimmed(), Qt::CaseInsensitive) != 0)
+    for (const KitchenTicketItem &item : p.items) {
+        lines << printLine(itemDisplayName(item), heading, R, 2, Qt::RightToLeft, 3);
+        const QString nameEn = item.nameEn.trimmed();
+        if (!nameEn.isEmpty() && nameEn.compare(item.name.trimmed(), Qt::CaseInsensitive) != 0)
             lines << printLine(nameEn, small, L, 4, LTR, 3);
-        lines << printLine(PrintFormat::whole(item->quantity()).rightJustified(wide ? 24 : 16), body, L, 10, LTR)
+        lines << printLine(PrintFormat::whole(item.quantity).rightJustified(wide ? 24 : 16), body, L, 10, LTR)
               << printLine(rule, small, C, 10);
     }
     lines << printLine(QStringLiteral("انتهى الطلب / End of Order"), heading, C, 8) << printLine(doubleRule, small, C, 0);

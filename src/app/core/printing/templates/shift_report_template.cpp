@@ -1,10 +1,9 @@
 #include "app/core/printing/templates/shift_report_template.h"
 
 #include "app/core/printing/utils/print_format.h"
-#include "app/data/models/pos/pos_shift_details_model.h"
 #include "kit/clock.h"
 
-QList<PrintLine> ShiftReportTemplate::build(int paperSize, const PosShiftDetailsModel &d)
+QList<PrintLine> ShiftReportTemplate::build(int paperSize, const ShiftReportDocument &d)
 {
     const bool wide = paperSize == 80;
     const PrintTextStyle title{wide ? 24 : 20, 900};
@@ -43,13 +42,13 @@ QList<PrintLine> ShiftReportTemplate::build(int paperSize, const PosShiftDetails
     amount(QStringLiteral("Total Expenses: "), d.totalExpense, 10);
     lines << printLine(rule, body, C, 10) << printLine(QStringLiteral("ملخص المبيعات"), heading, R, 8);
     amount(QStringLiteral("Total Sales: "), d.totalSale, 4);
-    amount(QStringLiteral("Total Tax: "), d.transactionDetails.totalTax, 4);
-    amount(QStringLiteral("Total Discount: "), d.transactionDetails.totalDiscount, 10);
+    amount(QStringLiteral("Total Tax: "), d.totalTax, 4);
+    amount(QStringLiteral("Total Discount: "), d.totalDiscount, 10);
 
-    if (!d.paymentMethodsBreakdown.isEmpty()) {
+    if (!d.paymentMethods.isEmpty()) {
         lines << printLine(doubleRule, body, C, 10) << printLine(QStringLiteral("تفصيل طرق الدفع"), heading, R, 8);
-        for (const auto &[method, totals] : d.paymentMethodsBreakdown) {
-            lines << printLine(method.toUpper(), heading, R, 6, LTR);
+        for (const ShiftReportPaymentMethod &totals : d.paymentMethods) {
+            lines << printLine(totals.method.toUpper(), heading, R, 6, LTR);
             amount(QStringLiteral("Sale: "), totals.sale, 4);
             if (totals.refund > 0)
                 amount(QStringLiteral("Refund: "), totals.refund, 4);

@@ -5,7 +5,7 @@
 //
 // Jobs on one side take turns: waitTurn() queues a job behind the ones that asked before
 // it, so two jobs never share a connection and their bytes never mix.
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 
 #include <QByteArray>
 #include <QString>

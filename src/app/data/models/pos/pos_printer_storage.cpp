@@ -1,12 +1,14 @@
 #include "app/data/models/pos/pos_printer_storage.h"
 
+#include "app/core/printing/models/printer_registry_keys.h"
 #include "kit/preferences_store.h"
 
-const QString PosPrinterStorage::savedPrintersKey = QStringLiteral("pos_saved_printers_v1");
-const QString PosPrinterStorage::cashierPrinterIdKey = QStringLiteral("pos_cashier_printer_id_v1");
+// References bind before any dynamic initialisation, so these are usable from the start.
+const QString &PosPrinterStorage::savedPrintersKey = PrinterRegistryKeys::savedPrinters;
+const QString &PosPrinterStorage::cashierPrinterIdKey = PrinterRegistryKeys::cashierPrinterId;
 const QString PosPrinterStorage::waiterPrinterIdKey = QStringLiteral("pos_waiter_printer_id_v1");
-const QString PosPrinterStorage::kitchenDefaultPrinterIdKey = QStringLiteral("pos_kitchen_default_printer_id_v1");
-const QString PosPrinterStorage::brandPrinterMapKey = QStringLiteral("pos_brand_printer_map_v1");
+const QString &PosPrinterStorage::kitchenDefaultPrinterIdKey = PrinterRegistryKeys::kitchenDefaultPrinterId;
+const QString &PosPrinterStorage::brandPrinterMapKey = PrinterRegistryKeys::brandPrinterMap;
 const QString PosPrinterStorage::kitchenModeKey = QStringLiteral("pos_kitchen_mode_v1");
 const QString PosPrinterStorage::autoPrintAfterSaleKey = QStringLiteral("pos_auto_print_after_sale_v1");
 const QString PosPrinterStorage::thermalReceiptTypeKey = QStringLiteral("pos_thermal_receipt_type_v1");

@@ -3,8 +3,8 @@
 // fixed "_v1" keys. Nothing is cached: every load reads the store again, so a value written
 // through one storage is seen by the next load through any other. Unreadable stored data
 // loads as the default and stays in the store until the next write replaces it.
+#include "app/core/printing/models/saved_printer.h"
 #include "app/data/models/pos/brand_printer_map.h"
-#include "app/data/models/pos/saved_printer.h"
 
 #include <QList>
 #include <QString>
@@ -16,11 +16,13 @@ class PreferencesStore;
 class PosPrinterStorage
 {
 public:
-    static const QString savedPrintersKey;
-    static const QString cashierPrinterIdKey;
+    // The registry's own keys are the print engine's (PrinterRegistryKeys); the others are
+    // the point of sale's print settings.
+    static const QString &savedPrintersKey;
+    static const QString &cashierPrinterIdKey;
     static const QString waiterPrinterIdKey;
-    static const QString kitchenDefaultPrinterIdKey;
-    static const QString brandPrinterMapKey;
+    static const QString &kitchenDefaultPrinterIdKey;
+    static const QString &brandPrinterMapKey;
     static const QString kitchenModeKey;
     static const QString autoPrintAfterSaleKey;
     static const QString thermalReceiptTypeKey;

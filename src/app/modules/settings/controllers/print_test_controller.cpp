@@ -4,6 +4,7 @@
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 #include "kit/property.h"
@@ -148,7 +149,7 @@ QCoro::Task<void> PrintTestController::printHighFidelityTest()
         params.qrText = kTestQrData;
         params.templateMode = prefs->string(QStringLiteral("pos_receipt_template"), QStringLiteral("arabic"));
         params.sale = generateMockSale();
-        co_await m_kotService->printHighFidelityRasterReceipt(std::move(params), *printer);
+        co_await printHighFidelityRasterReceipt(*m_kotService, std::move(params), *printer);
         if (self)
             setIsPrinting(false);
         feedback::successSnackbar(feedback::translate(QStringLiteral("success")), QStringLiteral("تم إرسال تجربة الطباعة بنجاح"));

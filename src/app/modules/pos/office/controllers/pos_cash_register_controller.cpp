@@ -12,6 +12,7 @@
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/office/controllers/pos_register_forms.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/office/controllers/pos_shift_rows.h"
@@ -333,7 +334,7 @@ QCoro::Task<void> PosCashRegisterController::printShiftDetails()
     feedback::infoSnackbar(QStringLiteral("printing"), QStringLiteral("printing_shift_report"));
     const PosShiftDetailsModel details = *m_shiftDetails;
     try {
-        co_await service->printShiftReport(*printer, details);
+        co_await service->printShiftReport(*printer, pos_print::shiftReportDocument(details));
     } catch (...) {
         feedback::errorSnackbar(QStringLiteral("error"), kit::describeException(std::current_exception()));
         co_return;

@@ -4,7 +4,7 @@
 #include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/receipt_cache_service.h"
-#include "app/core/services/receipt_html_service.h"
+#include "app/modules/pos/printing/services/receipt_html_service.h"
 #include "app/core/services/web_engine_rasterizer.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/printing/controllers/pos_receipt_html_controller.h"

@@ -1,6 +1,6 @@
 #include "app/modules/pos/printing/bindings/pos_receipt_templates_binding.h"
 
-#include "app/core/services/receipt_html_service.h"
+#include "app/modules/pos/printing/services/receipt_html_service.h"
 #include "app/modules/pos/printing/controllers/pos_receipt_templates_controller.h"
 #include "kit/container.h"
 

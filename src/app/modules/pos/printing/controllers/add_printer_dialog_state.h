@@ -2,7 +2,7 @@
 // The add-printer dialog's inputs and its save step: a printer's name, kind, paper width and
 // address (or, for a USB printer, its vendor and product ids). Saving checks the inputs,
 // warns about what is missing and hands a new printer, under a provisional id, to the screen.
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 
 #include <QObject>
 #include <QString>

@@ -4,7 +4,7 @@
 // device stream reports. A found printer can then be made the cashier or the default kitchen
 // printer in one step: it is looked up on the server (or created there), kept in the local
 // registry under the server's id and chosen for the role.
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "kit/list_model.h"
 
 #include <QMetaObject>

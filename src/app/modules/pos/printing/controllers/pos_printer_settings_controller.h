@@ -7,7 +7,7 @@
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/brand_printer_map.h"
 #include "app/data/models/pos/pos_printer_storage.h"
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "app/modules/pos/printing/controllers/add_printer_dialog_state.h"
 #include "kit/container.h"
 #include "kit/list_model.h"

@@ -8,10 +8,10 @@
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/services/receipt_cache_service.h"
-#include "app/core/services/receipt_html_service.h"
 #include "app/core/services/web_engine_rasterizer.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/printing/services/receipt_html_service.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
@@ -384,7 +384,7 @@ QCoro::Task<bool> PosReceiptHtmlController::printNativeMirror(PosReceiptHtmlArgu
             logo = printing->loadAssetImage();
         if (logo)
             params.logo = *logo;
-        co_await printing->printHighFidelityRasterReceipt(params, printer);
+        co_await printHighFidelityRasterReceipt(*printing, params, printer);
         co_return true;
     } catch (...) {
         KIT_LOG(lcReceiptHtmlScreen, QStringLiteral("⚠️ Native Mirror print failed, falling back to Raster: ")

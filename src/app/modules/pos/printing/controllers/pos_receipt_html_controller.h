@@ -4,9 +4,9 @@
 // printer, first as the program's own full receipt and, when that fails, as the HTML turned
 // into a picture.
 #include "app/core/class/status_request.h"
-#include "app/core/printing/templates/high_fidelity_receipt_template.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "app/data/models/pos/pos_sale_model.h"
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "kit/container.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/core/printing/print_error.h"
 #include "app/core/services/kot_printing_service.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "services/api/pos_api_service.h"
@@ -53,28 +54,23 @@ std::optional<qint64> brandOf(const PosProductModel &product)
     return std::nullopt;
 }
 
-// Prints each group on its printer, one after another; the lines live in `groups` meanwhile.
-QCoro::Task<void> printGroups(KotPrintingService *service, KotGroups groups, KotTicketParams common)
+// Prints each group on its printer, one after another.
+QCoro::Task<void> printGroups(KotPrintingService *service, KotGroups groups, KitchenTicketDocument common)
 {
     if (!service)
         throw PrintError(QStringLiteral("The print service is not registered"));
     KotPrintingService::KotGroups printable;
-    for (const KotGroup &group : groups) {
-        QList<const PosCartItem *> items;
-        for (const PosCartLine &line : group.lines)
-            items << line.get();
-        printable << std::make_pair(group.printer, items);
-    }
+    for (const KotGroup &group : groups)
+        printable << std::make_pair(group.printer, pos_print::kitchenTicketItems(group.lines));
     co_await service->printKotGroupsRaster(printable, common);
 }
 
-QCoro::Task<void> printOne(KotPrintingService *service, QList<PosCartLine> lines, SavedPrinter printer, KotTicketParams params)
+QCoro::Task<void> printOne(KotPrintingService *service, QList<PosCartLine> lines, SavedPrinter printer, KitchenTicketDocument ticket)
 {
     if (!service)
         throw PrintError(QStringLiteral("The print service is not registered"));
-    for (const PosCartLine &line : lines)
-        params.items << line.get();
-    co_await service->printKotDirectRaster(params, printer);
+    ticket.items = pos_print::kitchenTicketItems(lines);
+    co_await service->printKotDirectRaster(ticket, printer);
 }
 
 } // namespace
@@ -116,7 +112,7 @@ KotGroups PosPrintLogic::buildKotGroupsByBrandWithFallback(const QList<PosCartLi
 QCoro::Task<void> PosPrintLogic::printKitchenAfterSale(PrintSnapshot snapshot)
 {
     try {
-        KotTicketParams params;
+        KitchenTicketDocument params;
         params.tableName = snapshot.tableName.value_or(QString());
         params.title = kKitchenTicketTitle;
         params.waiterName = snapshot.waiterName.value_or(QString());
@@ -161,7 +157,7 @@ QCoro::Task<void> PosPrintLogic::dispatchKot()
             lines = co_await enrichCartItemsWithDetails(lines);
             if (!self)
                 co_return;
-            KotTicketParams params;
+            KitchenTicketDocument params;
             params.tableName = selectedTableName().value_or(QString());
             params.title = kKitchenTicketTitle;
             params.waiterName = selectedWaiterName().value_or(QString());
@@ -266,7 +262,7 @@ QCoro::Task<void> PosPrintLogic::testBrandRouting()
         if (groups.isEmpty()) {
             feedback::warningSnackbar(QStringLiteral("تنبيه"), QStringLiteral("لم يتم تحديد أي طابعة لأي ماركة (ولا يوجد افتراضي)"));
         } else {
-            KotTicketParams params;
+            KitchenTicketDocument params;
             params.tableName = QStringLiteral("ROUTING TEST");
             params.title = QStringLiteral("اختبار ربط الماركات");
             params.waiterName = QStringLiteral("ADMIN");

@@ -7,7 +7,9 @@
 #include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "kit/preferences_store.h"
 #include "services/api/pos_api_service.h"
@@ -24,15 +26,6 @@ KotPrintingService &requireService(KotPrintingService *service)
     if (!service)
         throw PrintError(QStringLiteral("The print service is not registered"));
     return *service;
-}
-
-QList<const PosCartItem *> itemPointers(const QList<PosCartLine> &lines)
-{
-    QList<const PosCartItem *> items;
-    items.reserve(lines.size());
-    for (const PosCartLine &line : lines)
-        items << line.get();
-    return items;
 }
 
 // A started step that nobody waits for: its failure is logged, never thrown further.
@@ -159,7 +152,7 @@ QCoro::Task<bool> PosPrintLogic::printFullReceipt(SavedPrinter printer, PosSaleM
         params.qrText = sale.qrCode;
         params.templateMode = m_receiptTemplate;
         params.sale = sale;
-        co_await requireService(kotService()).printHighFidelityRasterReceipt(params, printer);
+        co_await printHighFidelityRasterReceipt(requireService(kotService()), params, printer);
         co_return true;
     } catch (...) {
         const QString error = errorText(std::current_exception());
@@ -228,12 +221,12 @@ QCoro::Task<bool> PosPrintLogic::printCashierHtmlReceipt(qint64 locationId, Save
 
 QCoro::Task<void> PosPrintLogic::printFinalSnapshotFallback(SavedPrinter printer, PrintSnapshot snapshot)
 {
-    CashierReceiptParams params;
+    CashierReceiptDocument params;
     params.cashierName = snapshot.cashierName.value_or(QString());
     params.commercialRegistrationNumber = snapshot.registrationNumber.value_or(QString());
     params.dateTime = snapshot.createdAt;
     params.invoiceNo = snapshot.invoiceNo;
-    params.items = itemPointers(snapshot.items);
+    params.items = pos_print::cashierReceiptItems(snapshot.items);
     params.discount = snapshot.discountAmount;
     params.subtotal = snapshot.subtotal;
     params.tax = snapshot.taxAmount;

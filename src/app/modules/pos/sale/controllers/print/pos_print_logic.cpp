@@ -4,6 +4,7 @@
 #include "app/core/services/my_services.h"
 #include "app/core/services/receipt_escpos_builder.h"
 #include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "kit/clock.h"
@@ -358,8 +359,8 @@ QCoro::Task<void> PosPrintLogic::testKotPrinting()
             PosProductModel product;
             product.name = QStringLiteral("KOT TEST ITEM");
             const PosCartLine line = PosCartLinesModel::makeLine(product, 0, 1);
-            KotTicketParams params;
-            params.items = {line.get()};
+            KitchenTicketDocument params;
+            params.items = {pos_print::kitchenTicketItem(*line)};
             params.tableName = QStringLiteral("TEST TABLE");
             params.title = QStringLiteral("اختبار المطبخ");
             params.waiterName = QStringLiteral("TEST WAITER");

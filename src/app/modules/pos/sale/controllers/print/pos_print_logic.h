@@ -5,7 +5,7 @@
 // the printing tests of the settings screen. The print service does the printing itself;
 // nothing here ever changes a sale on the server.
 #include "app/core/class/request_result.h"
-#include "app/core/printing/templates/kot_ticket_template.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/data/models/pos/pos_sale_model.h"

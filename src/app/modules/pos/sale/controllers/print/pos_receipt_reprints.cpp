@@ -5,6 +5,7 @@
 #include "app/core/printing/print_error.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 
@@ -105,7 +106,7 @@ QCoro::Task<void> PosPrintLogic::printKitchenReceiptManual(qint64 saleId)
         warn(QStringLiteral("حدد طابعة المطبخ الافتراضية أو الكاشير"));
         co_return;
     }
-    KotTicketParams params;
+    KitchenTicketDocument params;
     params.title = kKitchenTicketTitle;
     params.receiptTemplate = m_receiptTemplate;
     QList<PosCartLine> lines;
@@ -143,8 +144,7 @@ QCoro::Task<void> PosPrintLogic::printKitchenReceiptManual(qint64 saleId)
     KotPrintingService *service = kotService();
     if (!service)
         throw PrintError(QStringLiteral("The print service is not registered"));
-    for (const PosCartLine &line : lines)
-        params.items << line.get();
+    params.items = pos_print::kitchenTicketItems(lines);
     co_await service->printKotDirectRaster(params, *printer);
 }
 

@@ -3,8 +3,11 @@
 // the registry, and the sale prints the full Arabic receipt on the cashier printer, then the
 // kitchen ticket on the kitchen printer, each job whole and exactly as the templates draw it.
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
+#include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/core/services/kot_printing_service.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_fixture.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +83,9 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     EXPECT_TRUE(cashierPrinter.jobs().first() == expectedReceipt) << "the full Arabic receipt, whole";
 
     const PrintSnapshot &snapshot = *sale->lastPrintSnapshot();
-    KotTicketParams ticket;
+    KitchenTicketDocument ticket;
     ticket.invoiceNo = QStringLiteral("INV-77");
-    ticket.items = {snapshot.items.first().get()};
+    ticket.items = {pos_print::kitchenTicketItem(*snapshot.items.first())};
     ticket.title = QStringLiteral("طلب مطبخ");
     const QByteArray expectedTicket =
         service.rasterBytes(KotPrintingService::prepareForThermal(renderer.render(KotTicketTemplate::build(ticket, 80), 80)), 80, 2);

@@ -1,7 +1,8 @@
-#include "app/core/printing/templates/high_fidelity_receipt_template.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
 #include "app/core/localization/my_translation.h"
 #include "app/core/printing/utils/print_format.h"
+#include "app/core/services/kot_printing_service.h"
 
 namespace {
 
@@ -484,4 +485,11 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
         lines << printLine(QStringLiteral("شكراً لكم"), labelBoldStyle, C, 2) << printLine(QStringLiteral("Thank you"), smallStyle, C, 4);
     lines << printLine(rules.doubleRule, bodyStyle, C, 6);
     return lines;
+}
+
+QCoro::Task<void> printHighFidelityRasterReceipt(KotPrintingService &service, HighFidelityReceiptParams params, SavedPrinter printer)
+{
+    QList<PrintLine> lines = HighFidelityReceiptTemplate::build(params, printer.paperSize);
+    co_await service.printLines(std::move(lines), printer, KotPrintingService::logTag(QStringLiteral("[HIGH_FIDELITY]["), printer), 2,
+                                false, QStringLiteral(" | template=") + params.templateMode);
 }

@@ -3,8 +3,10 @@
 // with logo, header, store, invoice data, customer, table and waiter, notes, items, totals,
 // payments, counts, a QR code and a footer. Two layouts: Arabic only (labels follow the
 // interface language through the translation tables) and Arabic with English (fixed
-// labels). A pure function of its inputs.
+// labels). A pure function of its inputs. It reads the point of sale's own records (the
+// sale and the invoice layout the server keeps), so it lives with the point of sale.
 #include "app/core/printing/models/print_line.h"
+#include "app/core/printing/models/saved_printer.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
 
@@ -12,6 +14,9 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
+
+class KotPrintingService;
 
 struct HighFidelityReceiptParams {
     std::optional<QString> address;
@@ -40,3 +45,7 @@ private:
     static QList<PrintLine> buildArabicOnly(const HighFidelityReceiptParams &params, int paperWidthMm);
     static QList<PrintLine> buildArabicEnglish(const HighFidelityReceiptParams &params, int paperWidthMm);
 };
+
+// Prints the receipt on the service's raster road, fed 2 lines before the cut; its log lines
+// are tagged "[HIGH_FIDELITY][<type>][<address>]" and name the layout at the render start.
+QCoro::Task<void> printHighFidelityRasterReceipt(KotPrintingService &service, HighFidelityReceiptParams params, SavedPrinter printer);

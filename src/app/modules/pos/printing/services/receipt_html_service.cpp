@@ -1,4 +1,4 @@
-#include "app/core/services/receipt_html_service.h"
+#include "app/modules/pos/printing/services/receipt_html_service.h"
 
 #include "app/data/models/pos/pos_json.h"
 #include "kit/log.h"

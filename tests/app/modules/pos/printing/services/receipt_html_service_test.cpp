@@ -1,5 +1,5 @@
 // The server's HTML receipt: what is asked for, and how each kind of reply reads.
-#include "app/core/services/receipt_html_service.h"
+#include "app/modules/pos/printing/services/receipt_html_service.h"
 
 #include "support/loopback_server.h"
 #include "support/test_env.h"

@@ -1,9 +1,9 @@
 // The full receipt in both layouts: what each layout flag turns on or off, the payment
 // blocks, the QR payload and its fallback, and the labels under each interface language.
 #include "app/core/localization/my_translation.h"
-#include "app/core/printing/templates/high_fidelity_receipt_template.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
-#include "print_lines_support.h"
+#include "app/core/printing/print_lines_support.h"
 
 #include <gtest/gtest.h>
 

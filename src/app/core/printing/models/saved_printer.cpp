@@ -1,8 +1,56 @@
-#include "app/data/models/pos/saved_printer.h"
+#include "app/core/printing/models/saved_printer.h"
 
-#include "app/data/models/pos/pos_json.h"
+#include <climits>
 
 namespace {
+
+const kit::Json &member(const kit::Json &object, const char *key)
+{
+    static const kit::Json null;
+    if (!object.is_object())
+        return null;
+    const auto it = object.find(key);
+    return it == object.end() ? null : *it;
+}
+
+// Null gives `fallback`; any other value its text form.
+QString textOr(const kit::Json &value, const QString &fallback)
+{
+    return value.is_null() ? fallback : kit::jsonToText(value);
+}
+
+// A whole number written in ASCII digits with an optional sign, blanks around it allowed;
+// none for anything else or a value outside int.
+std::optional<int> parseWhole(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].isSpace())
+        ++begin;
+    while (end > begin && text[end - 1].isSpace())
+        --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == QLatin1Char('+') || text[begin] == QLatin1Char('-'))) {
+        negative = text[begin] == QLatin1Char('-');
+        ++begin;
+    }
+    if (begin == end)
+        return std::nullopt;
+    qint64 result = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        result = result * 10 + (c - u'0');
+        if (result > qint64(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        result = -result;
+    if (result < INT_MIN || result > INT_MAX)
+        return std::nullopt;
+    return int(result);
+}
 
 const QString kWindowsPrefix = QStringLiteral("WINDOWS:");
 
@@ -16,18 +64,14 @@ int wholeNumber(const kit::Json &value, int fallback)
 {
     if (value.is_null())
         return fallback;
-    const std::optional<qint64> parsed = pos::parseInteger(pos::textForm(value));
-    return parsed && *parsed >= INT_MIN && *parsed <= INT_MAX ? int(*parsed) : fallback;
+    return parseWhole(kit::jsonToText(value)).value_or(fallback);
 }
 
 std::optional<int> optionalWholeNumber(const kit::Json &value)
 {
     if (value.is_null())
         return std::nullopt;
-    const std::optional<qint64> parsed = pos::parseInteger(pos::textForm(value));
-    if (!parsed || *parsed < INT_MIN || *parsed > INT_MAX)
-        return std::nullopt;
-    return int(*parsed);
+    return parseWhole(kit::jsonToText(value));
 }
 
 // True when missing or null; otherwise only the boolean true.
@@ -63,12 +107,12 @@ SavedPrinter::SavedPrinter(QString id, QString name, PrinterConnectionType type,
 
 SavedPrinter SavedPrinter::fromJson(const kit::Json &json)
 {
-    const QString address = pos::textOr(pos::at(json, "address"), QString());
-    return SavedPrinter(pos::textOr(pos::at(json, "id"), QString()), pos::textOr(pos::at(json, "name"), QString()),
-                        parseType(pos::at(json, "type"), address), address, wholeNumber(pos::at(json, "port"), 9100),
-                        wholeNumber(pos::at(json, "paperSize"), 80), flagDefaultTrue(pos::at(json, "isBle")),
-                        flagDefaultTrue(pos::at(json, "autoConnect")), optionalWholeNumber(pos::at(json, "vendorId")),
-                        optionalWholeNumber(pos::at(json, "productId")));
+    const QString address = textOr(member(json, "address"), QString());
+    return SavedPrinter(textOr(member(json, "id"), QString()), textOr(member(json, "name"), QString()),
+                        parseType(member(json, "type"), address), address, wholeNumber(member(json, "port"), 9100),
+                        wholeNumber(member(json, "paperSize"), 80), flagDefaultTrue(member(json, "isBle")),
+                        flagDefaultTrue(member(json, "autoConnect")), optionalWholeNumber(member(json, "vendorId")),
+                        optionalWholeNumber(member(json, "productId")));
 }
 
 SavedPrinter SavedPrinter::fromApiJson(const kit::Json &json) { return fromJson(json); }
@@ -77,7 +121,7 @@ PrinterConnectionType SavedPrinter::parseType(const kit::Json &rawType, const QS
 {
     if (isSpoolerAddress(address))
         return PrinterConnectionType::network;
-    const QString t = pos::textOr(rawType, QString()).toLower();
+    const QString t = textOr(rawType, QString()).toLower();
     if (t == QLatin1String("bluetooth"))
         return PrinterConnectionType::bluetooth;
     if (t == QLatin1String("usb"))
