@@ -4,7 +4,7 @@
 
 namespace {
 
-const kit::Json &member(const kit::Json &object, const char *key)
+const kit::Json &printerMember(const kit::Json &object, const char *key)
 {
     static const kit::Json null;
     if (!object.is_object())
@@ -14,14 +14,14 @@ const kit::Json &member(const kit::Json &object, const char *key)
 }
 
 // Null gives `fallback`; any other value its text form.
-QString textOr(const kit::Json &value, const QString &fallback)
+QString printerText(const kit::Json &value, const QString &fallback)
 {
     return value.is_null() ? fallback : kit::jsonToText(value);
 }
 
 // A whole number written in ASCII digits with an optional sign, blanks around it allowed;
 // none for anything else or a value outside int.
-std::optional<int> parseWhole(const QString &text)
+std::optional<int> parsePrinterNumber(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -64,14 +64,14 @@ int wholeNumber(const kit::Json &value, int fallback)
 {
     if (value.is_null())
         return fallback;
-    return parseWhole(kit::jsonToText(value)).value_or(fallback);
+    return parsePrinterNumber(kit::jsonToText(value)).value_or(fallback);
 }
 
 std::optional<int> optionalWholeNumber(const kit::Json &value)
 {
     if (value.is_null())
         return std::nullopt;
-    return parseWhole(kit::jsonToText(value));
+    return parsePrinterNumber(kit::jsonToText(value));
 }
 
 // True when missing or null; otherwise only the boolean true.
@@ -107,12 +107,12 @@ SavedPrinter::SavedPrinter(QString id, QString name, PrinterConnectionType type,
 
 SavedPrinter SavedPrinter::fromJson(const kit::Json &json)
 {
-    const QString address = textOr(member(json, "address"), QString());
-    return SavedPrinter(textOr(member(json, "id"), QString()), textOr(member(json, "name"), QString()),
-                        parseType(member(json, "type"), address), address, wholeNumber(member(json, "port"), 9100),
-                        wholeNumber(member(json, "paperSize"), 80), flagDefaultTrue(member(json, "isBle")),
-                        flagDefaultTrue(member(json, "autoConnect")), optionalWholeNumber(member(json, "vendorId")),
-                        optionalWholeNumber(member(json, "productId")));
+    const QString address = printerText(printerMember(json, "address"), QString());
+    return SavedPrinter(printerText(printerMember(json, "id"), QString()), printerText(printerMember(json, "name"), QString()),
+                        parseType(printerMember(json, "type"), address), address, wholeNumber(printerMember(json, "port"), 9100),
+                        wholeNumber(printerMember(json, "paperSize"), 80), flagDefaultTrue(printerMember(json, "isBle")),
+                        flagDefaultTrue(printerMember(json, "autoConnect")), optionalWholeNumber(printerMember(json, "vendorId")),
+                        optionalWholeNumber(printerMember(json, "productId")));
 }
 
 SavedPrinter SavedPrinter::fromApiJson(const kit::Json &json) { return fromJson(json); }
@@ -121,7 +121,7 @@ PrinterConnectionType SavedPrinter::parseType(const kit::Json &rawType, const QS
 {
     if (isSpoolerAddress(address))
         return PrinterConnectionType::network;
-    const QString t = textOr(rawType, QString()).toLower();
+    const QString t = printerText(rawType, QString()).toLower();
     if (t == QLatin1String("bluetooth"))
         return PrinterConnectionType::bluetooth;
     if (t == QLatin1String("usb"))
