@@ -66,13 +66,15 @@ const QList<Include> &includes()
 
 struct LayerRule {
     const char *folder;   // below src/
-    const char *mustNot;  // folder below src/ it must not include from
+    const char *mustNot;  // folder (or file) below src/ it must not include from
 };
 
 const LayerRule kLayerRules[] = {
     {"kit/", "app/"},
     {"kit/", "services/"},
     {"app/core/", "app/modules/"},
+    {"app/core/", "app/routes/"},
+    {"app/core/", "app/my_app.h"},
     {"app/core/", "app/data/models/pos/"},
     {"app/data/", "app/modules/"},
 };
