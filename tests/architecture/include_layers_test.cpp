@@ -1,9 +1,9 @@
-// The layers of src/, as its includes draw them. kit/ is the toolkit under everything and
-// knows no business word, so it includes nothing of app/ or services/. app/core/ is what every
-// feature builds on: it includes no module, route table, start-up or point-of-sale record. app/data/ serves the
-// modules and includes none of them. Inside the point of sale each capability folder includes
-// only the folders it builds on (kPosDirections, without loops), so a folder can be read, built
-// and tested without those above it, and a new folder has to be given its place.
+// The layers of src/, as its includes draw them. kit/ is the toolkit under everything and knows no
+// business word, so it includes nothing of app/ or services/. app/core/ is what every feature
+// builds on: it includes no module, route table, start-up or point-of-sale record. app/data/
+// serves the modules and includes none of them. Inside the point of sale each capability folder
+// includes only the folders it builds on (kPosDirections, without loops), so a folder can be read,
+// built and tested without those above it, and a new folder has to be given its place.
 // An include against a rule fails with the file, the line, the included path and the rule.
 #include "support/test_env.h"
 
