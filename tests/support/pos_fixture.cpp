@@ -111,6 +111,7 @@ void PosFixture::startEngine()
     di.lazyPut<PosRestaurantController>([] { return std::make_unique<PosRestaurantController>(); }, true);
     di.lazyPut<PosDiscountController>([] { return std::make_unique<PosDiscountController>(); }, true);
     di.lazyPut<PosProductController>([] { return std::make_unique<PosProductController>(); }, true);
+    di.lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     di.lazyPut<KotPrintingService>([] { return std::make_unique<KotPrintingService>(); }, true);
     di.lazyPut<PosSaleController>([] { return std::make_unique<PosSaleController>(); }, true);
     context = di.find<PosController>();

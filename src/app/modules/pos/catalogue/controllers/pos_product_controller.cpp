@@ -490,3 +490,30 @@ QCoro::Task<std::optional<PosProductModel>> PosRegisteredProductCatalogue::getPr
         co_return std::nullopt;
     co_return co_await catalogue->getProductDetails(variationId);
 }
+
+// The sale's loads and brand look-ups find the controller as they always did: a lazy
+// registration is built by them, and an absent one makes them do nothing.
+QCoro::Task<void> PosRegisteredProductCatalogue::loadProducts()
+{
+    if (PosProductController *catalogue = m_container.find<PosProductController>())
+        co_await catalogue->loadProducts();
+}
+
+QCoro::Task<void> PosRegisteredProductCatalogue::loadFeaturedProducts()
+{
+    if (PosProductController *catalogue = m_container.find<PosProductController>())
+        co_await catalogue->loadFeaturedProducts();
+}
+
+QList<PosProductBrand> PosRegisteredProductCatalogue::brands() const
+{
+    const PosProductController *catalogue = m_container.find<PosProductController>();
+    return catalogue ? catalogue->brands() : QList<PosProductBrand>();
+}
+
+std::optional<qint64> PosRegisteredProductCatalogue::selectedBrandId() const
+{
+    if (const PosProductController *catalogue = m_container.find<PosProductController>())
+        return catalogue->selectedBrandId();
+    return std::nullopt;
+}

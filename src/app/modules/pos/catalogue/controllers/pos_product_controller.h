@@ -198,6 +198,10 @@ public:
     explicit PosRegisteredProductCatalogue(kit::Container &container = kit::Container::instance()) : m_container(container) {}
     QList<PosProductModel> products() const override;
     QCoro::Task<std::optional<PosProductModel>> getProductDetails(int variationId) override;
+    QCoro::Task<void> loadProducts() override;
+    QCoro::Task<void> loadFeaturedProducts() override;
+    QList<PosProductBrand> brands() const override;
+    std::optional<qint64> selectedBrandId() const override;
 
 private:
     kit::Container &m_container;

@@ -7,7 +7,7 @@
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
@@ -198,7 +198,7 @@ QCoro::Task<void> PosController::loadAfterRegisterOpen()
     co_await loadLocations();
     if (!self)
         co_return;
-    if (PosProductController *catalogue = m_container.find<PosProductController>())
+    if (PosProductCatalogue *catalogue = m_container.find<PosProductCatalogue>())
         co_await catalogue->loadProducts();
     if (!self)
         co_return;
@@ -440,12 +440,12 @@ QCoro::Task<void> PosController::refreshAllData()
         if (!self)
             co_return;
         if (m_isCashRegisterOpen) {
-            if (PosProductController *catalogue = m_container.find<PosProductController>()) {
+            if (PosProductCatalogue *catalogue = m_container.find<PosProductCatalogue>()) {
                 co_await catalogue->loadProducts();
                 if (!self)
                     co_return;
                 if (m_showProducts) {
-                    if (PosProductController *again = m_container.find<PosProductController>())
+                    if (PosProductCatalogue *again = m_container.find<PosProductCatalogue>())
                         co_await again->loadFeaturedProducts();
                 }
             }

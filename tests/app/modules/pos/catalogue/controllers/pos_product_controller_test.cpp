@@ -285,6 +285,38 @@ TEST_F(PosProductControllerTest, ThePosBindingServesTheProductFormsCatalogueAndR
     EXPECT_TRUE(second->filteredProducts().isEmpty()) << "a fresh catalogue starts empty";
 }
 
+// The sale loads the catalogue and reads its brand filter through the catalogue interface: with
+// no controller registered that does nothing; a lazily registered one is built by the first call.
+TEST_F(PosProductControllerTest, TheSalesCatalogueCallsReachTheControllerOnlyWhileOneIsRegistered)
+{
+    serveProducts(kit::Json::array({productJson(1, "Cola")}));
+    answer("GET", "/products/featured/0", envelope(kit::Json::array({productJson(1, "Cola")})));
+    answer("GET", "/brands", envelope(kit::Json::array({{{"id", 8}, {"name", "Acme"}}})));
+    kit::Container &di = kit::Container::instance();
+    PosRegisteredProductCatalogue forSale(di);
+
+    test::run(forSale.loadProducts());
+    test::run(forSale.loadFeaturedProducts());
+    EXPECT_TRUE(loads().isEmpty());
+    EXPECT_TRUE(requestsTo("GET", "/products/featured/0").isEmpty());
+    EXPECT_TRUE(forSale.brands().isEmpty());
+    EXPECT_FALSE(forSale.selectedBrandId());
+    EXPECT_FALSE(di.isRegistered<PosProductController>()) << "asking registered nothing";
+
+    di.lazyPut<PosProductController>([] { return std::make_unique<PosProductController>(); });
+    test::run(forSale.loadProducts());
+    test::run(forSale.loadFeaturedProducts());
+    PosProductController *controller = di.isLive<PosProductController>() ? di.find<PosProductController>() : nullptr;
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(namesOf(controller->products()), QStringList{"Cola"});
+    EXPECT_EQ(namesOf(controller->featuredProducts()), QStringList{"Cola"});
+    ASSERT_TRUE(waitUntil([controller] { return controller->brandsStatus() == StatusRequest::success; }));
+    controller->filterByBrand(8);
+    ASSERT_EQ(forSale.brands().size(), 1);
+    EXPECT_EQ(forSale.brands()[0].name, "Acme");
+    EXPECT_EQ(forSale.selectedBrandId(), 8);
+}
+
 TEST_F(PosProductControllerTest, TheClientFilterNarrowsTheServersPageByItsOwnRules)
 {
     PosProductController c; // no workers: the setters only assign

@@ -5,7 +5,7 @@
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_rules.h"
 #include "app/modules/pos/sale/controllers/pos_money.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
 #include "kit/awaitable.h"
 #include "kit/log.h"
 #include "kit/property.h"
@@ -69,10 +69,11 @@ PosProductModel PosCartLogic::ensureBrandFromSelectedFilter(const PosProductMode
 {
     if (hasBrand(product))
         return product;
-    const PosProductController *catalogue = m_container.find<PosProductController>();
-    if (!catalogue || !catalogue->selectedBrandId() || *catalogue->selectedBrandId() == 0)
+    const PosProductCatalogue *catalogue = m_container.find<PosProductCatalogue>();
+    const std::optional<qint64> selected = catalogue ? catalogue->selectedBrandId() : std::nullopt;
+    if (!selected || *selected == 0)
         return product;
-    const qint64 brandId = *catalogue->selectedBrandId();
+    const qint64 brandId = *selected;
     PosProductBrand brand;
     brand.id = brandId;
     for (const PosProductBrand &known : catalogue->brands()) {

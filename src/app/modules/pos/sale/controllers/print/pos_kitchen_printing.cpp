@@ -5,9 +5,9 @@
 
 #include "app/core/printing/print_error.h"
 #include "app/core/services/kot_printing_service.h"
+#include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_documents.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "services/api/pos_api_service.h"
 
 #include <QPointer>
@@ -223,7 +223,7 @@ QCoro::Task<QList<PosCartLine>> PosPrintLogic::enrichCartItemsWithDetails(QList<
 
 QCoro::Task<void> PosPrintLogic::testBrandRouting()
 {
-    const PosProductController *catalogue = m_container.find<PosProductController>();
+    const PosProductCatalogue *catalogue = m_container.find<PosProductCatalogue>();
     const QList<PosProductBrand> brands = catalogue ? catalogue->brands() : QList<PosProductBrand>();
     if (brands.isEmpty()) {
         feedback::infoSnackbar(QStringLiteral("تنبيه"), QStringLiteral("لا توجد ماركات محملة للاختبار"));

@@ -262,6 +262,7 @@ TEST_F(PosCartLogicTest, AProductWithoutBrandTakesTheCatalogueBrandFilter)
 {
     answer("GET", "/brands", envelope(kit::Json::array({{{"id", 8}, {"name", "Acme"}}})));
     auto *catalogue = kit::Container::instance().put(std::make_unique<PosProductController>());
+    kit::Container::instance().put<PosProductCatalogue>(std::make_unique<PosRegisteredProductCatalogue>());
     ASSERT_TRUE(waitUntil([catalogue] { return catalogue->brandsStatus() == StatusRequest::success; }));
     catalogue->filterByBrand(8);
     add(makeProduct(1, 10));
