@@ -52,7 +52,7 @@ QStringList PosMultiPaymentDialogState::amountErrors() const
     return errors;
 }
 
-double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
+double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->cart()->finalTotal() : 0; }
 
 PosMultiPaymentDialogState::Row PosMultiPaymentDialogState::newRow() const
 {
@@ -196,8 +196,8 @@ void PosMultiPaymentDialogState::recalculatePreview()
 void PosMultiPaymentDialogState::clear()
 {
     if (m_sale) {
-        m_sale->setPayments({});
-        m_sale->calculateChangeReturn(0);
+        m_sale->cart()->setPayments({});
+        m_sale->cart()->calculateChangeReturn(0);
     }
     if (m_bar)
         m_bar->clearPaidInput();
@@ -254,14 +254,14 @@ bool PosMultiPaymentDialogState::writePayments()
                                           note.isEmpty() ? std::nullopt : std::optional<QString>(note));
         covered += amount;
     }
-    m_sale->setPayments(payments);
+    m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
     if ((covered - total).abs() > PosMoney::kCent) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
         return false;
     }
-    m_sale->calculateChangeReturn(paidSum.toDouble());
+    m_sale->cart()->calculateChangeReturn(paidSum.toDouble());
     m_sale->setCreditSale(credit.isPositive());
     m_sale->setSaleNote(m_saleNote);
     return true;
@@ -282,14 +282,14 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion))
 {
     if (m_sale) {
-        connect(m_sale, &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
     }
 }
 
@@ -322,7 +322,7 @@ double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPayment
 double PosHomeBottomBarState::previewPaid() const
 {
     const double entered = enteredPaidAmount();
-    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->payments()) : 0);
+    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->cart()->payments()) : 0);
 }
 
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
@@ -339,18 +339,18 @@ BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double p
 BalancePreview PosHomeBottomBarState::preview() const
 {
     // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
-    if (!m_sale || m_sale->cartLines().isEmpty())
+    if (!m_sale || m_sale->cart()->cartLines().isEmpty())
         return {QStringLiteral("remaining"), 0, true};
-    return balancePreview(m_sale->finalTotal(), previewPaid());
+    return balancePreview(m_sale->cart()->finalTotal(), previewPaid());
 }
 
-QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->finalTotal() : 0).toFixed(2); }
+QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->cart()->finalTotal() : 0).toFixed(2); }
 
 QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(preview().amount).toFixed(2); }
 
 bool PosHomeBottomBarState::refusesShortCash() const
 {
-    if (!m_sale || m_sale->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
+    if (!m_sale || m_sale->cart()->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
         return false;
     const BalancePreview balance = preview();
     if (balance.settled)
@@ -367,14 +367,14 @@ void PosHomeBottomBarState::afterCompletion()
 {
     if (!m_sale)
         return;
-    if (m_sale->cartLines().isEmpty()) {
+    if (m_sale->cart()->cartLines().isEmpty()) {
         clearPaidInput();
         return;
     }
     // The sale did not go through: the rows written for it record no money taken, and the bar
     // must not show the cart as paid.
-    m_sale->setPayments({});
-    m_sale->calculateChangeReturn(0);
+    m_sale->cart()->setPayments({});
+    m_sale->cart()->calculateChangeReturn(0);
 }
 
 QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
@@ -429,8 +429,8 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     }
     // Paying the whole total by one method is a sale paid in full, whatever an earlier
     // split into a paid part and an open credit part (refused by the server) had set.
-    sale->setPayments({sale->paymentRowFor(method, account, sale->finalTotal())});
-    sale->calculateChangeReturn(0);
+    sale->cart()->setPayments({sale->paymentRowFor(method, account, sale->cart()->finalTotal())});
+    sale->cart()->calculateChangeReturn(0);
     sale->setCreditSale(false);
     if (cash)
         sale->setSaleNote(QString());
@@ -462,7 +462,7 @@ void PosHomeBottomBarState::focusSearchAndClearCartSelection()
 
 QString PosHomeBottomBarState::discountInputText() const
 {
-    const double value = m_sale ? m_sale->discountValue() : 0;
+    const double value = m_sale ? m_sale->cart()->discountValue() : 0;
     if (!(value > 0))
         return {};
     QString text = QString::number(value, 'g', 15);
@@ -484,14 +484,14 @@ bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QStr
     // Within the invoice: 0 to 100 percent, or 0 to the total before this discount.
     const bool percentage = type == QLatin1String("percentage");
     const kit::Decimal typed = PosMoney::exact(*value);
-    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->finalTotal() + m_sale->invoiceDiscountAmount());
+    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->cart()->finalTotal() + m_sale->cart()->invoiceDiscountAmount());
     if (typed < kit::Decimal() || typed > ceiling) {
         feedback::warningSnackbar(QStringLiteral("warning"), percentage ? QStringLiteral("discount_percentage_out_of_range")
                                                                          : QStringLiteral("discount_amount_out_of_range"));
         return false;
     }
-    m_sale->applyOverallDiscount(type, *value);
-    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    m_sale->cart()->applyOverallDiscount(type, *value);
+    m_sale->cart()->calculateChangeReturn(totalPaid(m_sale->cart()->payments()));
     return true;
 }
 
@@ -499,15 +499,15 @@ void PosHomeBottomBarState::removeInvoiceDiscount()
 {
     if (!m_sale)
         return;
-    m_sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
-    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    m_sale->cart()->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    m_sale->cart()->calculateChangeReturn(totalPaid(m_sale->cart()->payments()));
 }
 
 PosMultiPaymentDialogState *PosHomeBottomBarState::openMultiPayment()
 {
     if (!m_sale)
         return nullptr;
-    if (m_sale->cartLines().isEmpty()) {
+    if (m_sale->cart()->cartLines().isEmpty()) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("cart_empty"));
         return nullptr;
     }

@@ -41,7 +41,7 @@ void PosSalePaymentForm::start(QObject *sales, qint64 saleId)
     auto *controller = qobject_cast<PosSaleController *>(sales);
     if (!controller)
         return;
-    for (const PosSaleModel &sale : controller->salesList()) {
+    for (const PosSaleModel &sale : controller->history()->salesList()) {
         if (sale.id == saleId) {
             prepare(controller, sale);
             return;
@@ -54,10 +54,10 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     QPointer<PosSalePaymentForm> self(this);
     m_sales = sales;
     m_saleId = sale.id;
-    co_await sales->loadSaleDetails(int(sale.id));
+    co_await sales->history()->loadSaleDetails(int(sale.id));
     if (!self || !m_sales)
         co_return;
-    const std::optional<PosSaleModel> &selected = m_sales->selectedSale();
+    const std::optional<PosSaleModel> &selected = m_sales->history()->selectedSale();
     m_sale = selected && selected->id == sale.id ? *selected : sale;
     m_method = QStringLiteral("cash");
     m_accountId.reset();
@@ -137,7 +137,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     if (self)
         Q_EMIT closeRequested();
     if (sales)
-        co_await sales->loadSalesList(true);
+        co_await sales->history()->loadSalesList(true);
     feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
     co_return true;
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The one controller of the cashier screen. It carries the printing part, the cart and the
-// sales-history part, and adds its own share: sale creation and express checkout, the
-// payment options and accounts, the cashier sessions (parked carts), the commands of the
-// keyboard shortcuts, the cart panel and the app bar, the position among recent invoices and
-// the debounce of inline cart edits.
+// The one controller of the cashier screen. It owns its parts, each handed to the views as a
+// property: the cart (`cart`), the sales history (`history`) and the printing (`printing`).
+// Its own share: sale creation and express checkout, the payment options and accounts, the
+// cashier sessions (parked carts), the commands of the keyboard shortcuts, the cart panel and
+// the app bar, the position among recent invoices and the debounce of inline cart edits.
 #include "app/core/class/status_request.h"
 #include "app/data/datasource/remote/pos/pos_envelope.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/models/pos/pos_payment_model.h"
 #include "app/data/models/pos/pos_payment_option_model.h"
+#include "app/data/repositories/pos/pos_sale_repository.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/decimal.h"
@@ -52,11 +55,14 @@ public:
     explicit PosPaymentOptionListModel(QObject *parent = nullptr);
 };
 
-class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
+class PosSaleController : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the POS bindings")
+    Q_PROPERTY(PosCartLogic *cart READ cart CONSTANT)
+    Q_PROPERTY(PosHistoryLogic *history READ history CONSTANT)
+    Q_PROPERTY(PosPrintLogic *printing READ printing CONSTANT)
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
@@ -82,6 +88,13 @@ public:
 
     void onInit() override;
     void onClose() override;
+
+    PosCartLogic *cart() { return &m_cart; }
+    const PosCartLogic *cart() const { return &m_cart; }
+    PosHistoryLogic *history() { return &m_history; }
+    const PosHistoryLogic *history() const { return &m_history; }
+    PosPrintLogic *printing() { return &m_printing; }
+    const PosPrintLogic *printing() const { return &m_printing; }
 
     // ---- customer, credit, note, submission ------------------------------------------------
     const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
@@ -134,7 +147,7 @@ public:
 
     // ---- commands ----------------------------------------------------------------------------
     Q_INVOKABLE void selectCartItem(int index);
-    Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
+    Q_INVOKABLE void clearCartSelection() { m_cart.setSelectedLineIndex(-1); }
     // The cart panel's inline fields: 0 quantity (above 0), 1 line discount (0 or more), 2 unit
     // price with tax (0 or more). Each edit selects the line, marks inline editing and lands
     // 250 ms after the last one. Blank text waits for more typing; text that is no number in
@@ -179,7 +192,8 @@ public:
     bool hasNextInvoice() const { return m_hasNextInvoice; }
     bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
     bool openingLatestReceipt() const { return m_openingLatestReceipt; }
-    void setCurrentCashierSaleById(qint64 saleId) override;
+    // The position of the sale among the loaded sales (-1 when it is not among them).
+    void setCurrentCashierSaleById(qint64 saleId);
     QCoro::Task<void> openLatestSaleReceiptFromCashier();
     Q_INVOKABLE void openLatestReceipt() { openLatestSaleReceiptFromCashier(); }
     QCoro::Task<void> printCashierReceiptFromSalesList(PosSaleModel sale);
@@ -201,12 +215,9 @@ Q_SIGNALS:
     void invoiceDiscountDialogRequested();
     void multiPaymentDialogRequested();
 
-protected:
-    void setRequestStatus(StatusRequest status) override { setSubmitStatus(status); }
-    std::optional<QString> selectedTableName() const override;
-    std::optional<QString> selectedWaiterName() const override;
-
 private:
+    std::optional<QString> selectedTableName() const;
+    std::optional<QString> selectedWaiterName() const;
     void afterFirstFrame();
     QCoro::Task<void> runAfterFirstFrame();
     void ensureInitialCartSession();
@@ -251,6 +262,12 @@ private:
     SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
     // Every amount of the request is finite and within the amount bound.
     static bool figuresAreUsable(const SaleRequest &request);
+
+    kit::Container &m_container;
+    PosSaleRepository m_saleRepository;
+    PosCartLogic m_cart;
+    PosHistoryLogic m_history;
+    PosPrintLogic m_printing;
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;

@@ -135,10 +135,10 @@ TEST(PosPaymentRowTest, WrittenAndReadAsTheViewsHoldIt)
 
 TEST_F(PosPaymentOptionsTest, RowsFromAViewAreTakenWholeOrNotAtAll)
 {
-    ASSERT_TRUE(sale.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}}));
-    EXPECT_FALSE(sale.setPaymentRows({QVariantMap{{"method", "card"}, {"amount", 5}}, QVariantMap{{"method", "cash"}, {"amount", "x"}}}));
-    ASSERT_EQ(sale.payments().size(), 1);
-    EXPECT_EQ(sale.payments().first().method, "cash");
+    ASSERT_TRUE(sale.cart()->setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}}));
+    EXPECT_FALSE(sale.cart()->setPaymentRows({QVariantMap{{"method", "card"}, {"amount", 5}}, QVariantMap{{"method", "cash"}, {"amount", "x"}}}));
+    ASSERT_EQ(sale.cart()->payments().size(), 1);
+    EXPECT_EQ(sale.cart()->payments().first().method, "cash");
 }
 
 } // namespace

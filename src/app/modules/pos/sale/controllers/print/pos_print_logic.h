@@ -1,9 +1,10 @@
 #pragma once
-// The printing part of the cashier controller: the print settings and the printer chosen for
-// each role, the snapshot of a sale taken for printing, the after-sale printing (cashier
+// The printing part owned by the cashier controller: the print settings and the printer chosen
+// for each role, the snapshot of a sale taken for printing, the after-sale printing (cashier
 // receipt, waiter ticket, kitchen tickets), the kitchen routing by brand, the reprints and
 // the printing tests of the settings screen. The print service does the printing itself;
-// nothing here ever changes a sale on the server.
+// nothing here ever changes a sale on the server. What it needs of the open sale (the cart
+// lines, the restaurant selection) it asks through the calls it is given.
 #include "app/core/class/request_result.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
@@ -88,7 +89,14 @@ public:
     static inline const QString kSeparateWaiterMode = QStringLiteral("cashier_and_waiter_separate");
     static inline const QString kKitchenTicketTitle = QStringLiteral("طلب مطبخ");
 
-    explicit PosPrintLogic(kit::Container &container, QObject *parent = nullptr);
+    // What printing reads of the open sale; a call left empty reads as nothing.
+    struct SaleAccess {
+        std::function<QList<PosCartLine>()> cartLines;
+        std::function<std::optional<QString>()> tableName;
+        std::function<std::optional<QString>()> waiterName;
+    };
+
+    explicit PosPrintLogic(kit::Container &container, SaleAccess sale = {}, QObject *parent = nullptr);
     ~PosPrintLogic() override;
 
     QString printingMode() const { return m_printingMode; }
@@ -202,6 +210,20 @@ public:
     Q_INVOKABLE void pickLocalLogo(const QUrl &file);
     Q_INVOKABLE void removeLocalLogo() { removeInvoiceLogoFromServer(); }
 
+    // ---- for the owner -------------------------------------------------------------------
+    // The receipt of the sale just made, kept for "print the last sale again".
+    void setLastPrintSnapshot(PrintSnapshot snapshot);
+    // The layout fetched for the sales history's receipt replaces the shown one.
+    void setInvoiceLayoutValue(std::optional<PosInvoiceLayoutModel> layout);
+    // Start-up, in this order, each awaited: the settings, the server's printer list, the
+    // location's role printers and brand links.
+    QCoro::Task<void> loadPrintSettings();
+    QCoro::Task<void> syncPrintersFromServer();
+    QCoro::Task<void> syncPrinterSettingsFromServer(qint64 locationId);
+    // Caches the sale and fetches its location's layout and logo ahead of a reprint.
+    QCoro::Task<void> warmUpReceiptPrintData(PosSaleModel sale);
+    void closePrinting();
+
 Q_SIGNALS:
     void printingModeChanged();
     void kotEnabledChanged();
@@ -221,41 +243,25 @@ Q_SIGNALS:
     void lastPrintSnapshotChanged();
     void invoiceLayoutChanged();
 
-protected:
-    void setLastPrintSnapshot(PrintSnapshot snapshot);
-    void setInvoiceLayoutValue(std::optional<PosInvoiceLayoutModel> layout);
-
-    // Start-up, in this order, each awaited: the settings, the server's printer list, the
-    // location's role printers and brand links.
-    QCoro::Task<void> loadPrintSettings();
-    QCoro::Task<void> syncPrintersFromServer();
-    QCoro::Task<void> syncPrinterSettingsFromServer(qint64 locationId);
-    // Caches the sale and fetches its location's layout and logo ahead of a reprint.
-    QCoro::Task<void> warmUpReceiptPrintData(PosSaleModel sale);
-    void closePrinting();
-
+private:
     QCoro::Task<QList<PosCartLine>> enrichCartItemsWithDetails(QList<PosCartLine> lines);
     QCoro::Task<void> printKitchenAfterSale(PrintSnapshot snapshot);
-
     QCoro::Task<std::optional<PosInvoiceLayoutModel>> fetchInvoiceLayoutCached(qint64 locationId);
     QCoro::Task<std::optional<QImage>> loadPreparedLogoCached(std::optional<PosInvoiceLayoutModel> layout, int paperWidth);
     QCoro::Task<std::optional<QString>> fetchCashierHtml(qint64 locationId, qint64 saleId);
     QCoro::Task<void> printFinalSnapshotFallback(SavedPrinter printer, PrintSnapshot snapshot);
 
-    // What the rest of the cashier controller holds: the cart lines and the restaurant
-    // selection (names), read when the cart is sent to the kitchen.
-    virtual QList<PosCartLine> printableCartLines() const { return {}; }
-    virtual std::optional<QString> selectedTableName() const { return std::nullopt; }
-    virtual std::optional<QString> selectedWaiterName() const { return std::nullopt; }
-
+    QList<PosCartLine> printableCartLines() const;
+    std::optional<QString> selectedTableName() const;
+    std::optional<QString> selectedWaiterName() const;
     PosController *posContext() const;
     KotPrintingService *kotService() const;
     // The current location of the POS context; 0 without one.
     qint64 contextLocationId() const;
 
     kit::Container &m_container;
+    SaleAccess m_sale;
 
-private:
     struct ReceiptPlace {
         std::optional<QString> address;
         std::optional<QString> taxNumber;

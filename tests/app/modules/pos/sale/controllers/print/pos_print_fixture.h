@@ -92,8 +92,8 @@ protected:
     // One product in the cart, paid in cash, sold.
     std::optional<PosSaleModel> sell(const PosProductModel &product)
     {
-        run(sale->addProductToCart(product));
-        sale->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, sale->finalTotal())});
+        run(sale->cart()->addProductToCart(product));
+        sale->cart()->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, sale->cart()->finalTotal())});
         return run(sale->createSale());
     }
 
