@@ -58,7 +58,7 @@ PosMultiPaymentDialogState::Row PosMultiPaymentDialogState::newRow() const
 {
     Row row;
     if (m_sale)
-        row.accountId = m_sale->getDefaultAccountIdForMethod(row.method);
+        row.accountId = m_sale->payments()->getDefaultAccountIdForMethod(row.method);
     return row;
 }
 
@@ -69,7 +69,7 @@ void PosMultiPaymentDialogState::fixAccounts()
     for (Row &row : m_rows) {
         if (row.isCredit() || !row.accountId)
             continue;
-        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(row.method);
+        const QList<PosAccountOptionModel> accounts = m_sale->payments()->getAccountsForPaymentType(row.method);
         const bool known = std::any_of(accounts.begin(), accounts.end(), [&](const PosAccountOptionModel &a) { return a.id == *row.accountId; });
         if (!known)
             row.accountId = accounts.isEmpty() ? std::nullopt : std::optional<qint64>(accounts.constFirst().id);
@@ -85,7 +85,7 @@ QVariantList PosMultiPaymentDialogState::rowsVariant() const
                             {QStringLiteral("amountText"), row.amountText},
                             {QStringLiteral("noteText"), row.noteText},
                             {QStringLiteral("isCredit"), row.isCredit()},
-                            {QStringLiteral("accounts"), m_sale ? m_sale->accountsForPaymentType(row.method) : QVariantList()}};
+                            {QStringLiteral("accounts"), m_sale ? m_sale->payments()->accountsForPaymentType(row.method) : QVariantList()}};
     }
     return list;
 }
@@ -94,7 +94,7 @@ QVariantList PosMultiPaymentDialogState::paymentTypes() const
 {
     QVariantList list;
     if (m_sale)
-        for (const PosPaymentOptionModel &type : m_sale->paymentOptions())
+        for (const PosPaymentOptionModel &type : m_sale->payments()->paymentOptions())
             list << QVariantMap{{QStringLiteral("value"), type.value}, {QStringLiteral("name"), type.name}};
     return list;
 }
@@ -132,8 +132,8 @@ void PosMultiPaymentDialogState::setMethod(int index, const QString &method)
     row.method = method;
     row.accountId.reset();
     if (!row.isCredit() && m_sale) {
-        row.accountId = m_sale->getDefaultAccountIdForMethod(method);
-        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(method);
+        row.accountId = m_sale->payments()->getDefaultAccountIdForMethod(method);
+        const QList<PosAccountOptionModel> accounts = m_sale->payments()->getAccountsForPaymentType(method);
         if (!row.accountId && !accounts.isEmpty())
             row.accountId = accounts.constFirst().id;
     }
@@ -250,7 +250,7 @@ bool PosMultiPaymentDialogState::writePayments()
         if (!amount.isPositive())
             continue;
         const QString note = row.noteText.trimmed();
-        payments << m_sale->paymentRowFor(row.method, row.accountId, amount.toDouble(),
+        payments << m_sale->payments()->paymentRowFor(row.method, row.accountId, amount.toDouble(),
                                           note.isEmpty() ? std::nullopt : std::optional<QString>(note));
         covered += amount;
     }
@@ -387,15 +387,15 @@ QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
     Q_EMIT optionsStateChanged();
     const int location = m_pos ? int(m_pos->locationId()) : 1;
     try {
-        co_await sale->loadPaymentOptions(location);
+        co_await sale->payments()->loadPaymentOptions(location);
         if (self && sale) {
             m_optionsLoaded = true;
             QStringList types;
-            for (const PosPaymentOptionModel &type : sale->paymentOptions())
+            for (const PosPaymentOptionModel &type : sale->payments()->paymentOptions())
                 types << type.value;
             QStringList groups;
             for (const QString &method : {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("bank_transfer"), QStringLiteral("other")})
-                if (!sale->getAccountsForPaymentType(method).isEmpty())
+                if (!sale->payments()->getAccountsForPaymentType(method).isEmpty())
                     groups << method;
             KIT_LOG(lcPaymentBar, QStringLiteral("✅ payment options loaded | types=") + listText(types) + QStringLiteral(" | groups=") + listText(groups));
         }
@@ -421,7 +421,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     const bool cash = method == QLatin1String("cash");
     if (cash && refusesShortCash())
         co_return;
-    const std::optional<qint64> account = sale->getDefaultAccountIdForMethod(method);
+    const std::optional<qint64> account = sale->payments()->getDefaultAccountIdForMethod(method);
     if (!account) {
         feedback::warningSnackbar(QStringLiteral("warning"), cash ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
                                                                   : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
@@ -429,7 +429,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     }
     // Paying the whole total by one method is a sale paid in full, whatever an earlier
     // split into a paid part and an open credit part (refused by the server) had set.
-    sale->cart()->setPayments({sale->paymentRowFor(method, account, sale->cart()->finalTotal())});
+    sale->cart()->setPayments({sale->payments()->paymentRowFor(method, account, sale->cart()->finalTotal())});
     sale->cart()->calculateChangeReturn(0);
     sale->setCreditSale(false);
     if (cash)

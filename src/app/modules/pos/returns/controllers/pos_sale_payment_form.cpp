@@ -22,14 +22,14 @@ QVariant PosSalePaymentForm::accountIdVariant() const { return kit::variantOf(m_
 
 QVariantList PosSalePaymentForm::accountItems() const
 {
-    return m_sales ? m_sales->accountsForPaymentType(m_method) : QVariantList();
+    return m_sales ? m_sales->payments()->accountsForPaymentType(m_method) : QVariantList();
 }
 
 void PosSalePaymentForm::keepAccountOffered()
 {
     if (!m_sales || !m_accountId)
         return;
-    const QList<PosAccountOptionModel> offered = m_sales->getAccountsForPaymentType(m_method);
+    const QList<PosAccountOptionModel> offered = m_sales->payments()->getAccountsForPaymentType(m_method);
     for (const PosAccountOptionModel &account : offered)
         if (account.id == *m_accountId)
             return;
@@ -62,10 +62,10 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     m_method = QStringLiteral("cash");
     m_accountId.reset();
     const PosController *pos = kit::Container::instance().find<PosController>();
-    co_await m_sales->loadPaymentOptions(pos ? int(pos->locationId()) : 1);
+    co_await m_sales->payments()->loadPaymentOptions(pos ? int(pos->locationId()) : 1);
     if (!self || !m_sales)
         co_return;
-    m_accountId = m_sales->getDefaultAccountIdForMethod(QStringLiteral("cash"));
+    m_accountId = m_sales->payments()->getDefaultAccountIdForMethod(QStringLiteral("cash"));
     keepAccountOffered();
     const double remainder = m_sale.remainingAmount();
     if (PosMoney::exact(remainder) > PosMoney::kCent)
@@ -78,7 +78,7 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
 void PosSalePaymentForm::chooseMethod(const QString &method)
 {
     m_method = method;
-    m_accountId = m_sales ? m_sales->getDefaultAccountIdForMethod(method) : std::nullopt;
+    m_accountId = m_sales ? m_sales->payments()->getDefaultAccountIdForMethod(method) : std::nullopt;
     keepAccountOffered();
     Q_EMIT choiceChanged();
 }
@@ -127,7 +127,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     // Save stays disabled while the payment is on its way, so a second press posts nothing.
     setSaving(true);
     const kit::Json payment = body(amount);
-    const auto outcome = co_await sales->createPaymentForSale(payment, int(m_saleId));
+    const auto outcome = co_await sales->payments()->createPaymentForSale(payment, int(m_saleId));
     if (self)
         setSaving(false);
     if (outcome.isFailure()) {

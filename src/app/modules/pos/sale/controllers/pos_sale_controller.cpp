@@ -7,11 +7,9 @@
 #include "app/core/services/my_services.h"
 #include "app/core/utils/after_frame.h"
 #include "app/data/models/pos/pos_json.h"
-#include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_money.h"
-#include "app/modules/pos/sale/controllers/pos_payment_accounts.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "kit/log.h"
@@ -49,16 +47,6 @@ PosCartSessionListModel::PosCartSessionListModel(QObject *parent)
 {
 }
 
-PosPaymentOptionListModel::PosPaymentOptionListModel(QObject *parent)
-    : kit::RecordListModel<PosPaymentOptionModel>(
-          {
-              {"value", [](const PosPaymentOptionModel &o) { return QVariant(o.value); }},
-              {"name", [](const PosPaymentOptionModel &o) { return QVariant(o.name); }},
-          },
-          parent)
-{
-}
-
 PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)),
       m_cart(container, this),
@@ -76,7 +64,8 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                      [this] { return selectedTableName(); },
                      [this] { return selectedWaiterName(); },
                  },
-                 this)
+                 this),
+      m_payments(container, this)
 {
     connect(&m_editDebounce, &kit::Timer::timeout, this, [this] {
         std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
@@ -558,133 +547,20 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     say(QStringLiteral("🚀 SALE CONTROLLER: processExpressSale started for ") + method);
     std::optional<qint64> accountId;
     if (method == QLatin1String("cash") || method == QLatin1String("card")) {
-        accountId = getDefaultAccountIdForMethod(method);
+        accountId = m_payments.getDefaultAccountIdForMethod(method);
         if (!accountId) {
             warn(method == QLatin1String("cash") ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
                                                  : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
             co_return;
         }
     }
-    m_cart.setPayments({paymentRowFor(method, accountId, m_cart.finalTotal(), QStringLiteral("Express checkout"))});
+    m_cart.setPayments({m_payments.paymentRowFor(method, accountId, m_cart.finalTotal(), QStringLiteral("Express checkout"))});
     m_cart.calculateChangeReturn(0);
     // The whole total is paid: no earlier split's open credit part carries over.
     setCreditSale(false);
     const std::optional<PosSaleModel> sale = co_await createSale();
     if (self && sale)
         say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
-}
-
-// ---- payment options ---------------------------------------------------------------------------
-
-QCoro::Task<void> PosSaleController::loadPaymentOptions(int locationId)
-{
-    QPointer<PosSaleController> self(this);
-    const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
-    const JsonResult result = co_await repository.getPaymentOptions(locationId);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        say(QStringLiteral("Error loading payment options: ") + statusText(result.failure()));
-        co_return;
-    }
-    pos::PaymentOptionsReply read{m_paymentOptions.items(), m_paymentMethodMeta, m_accountsByMethod, m_accountGroups,
-                                  m_defaultCashAccount, m_defaultCardAccount, m_defaultBankTransferAccount, m_defaultOtherAccount};
-    try {
-        pos::PaymentOptionsReply::readInto(result.value(), read);
-        QStringList types;
-        for (const PosPaymentOptionModel &option : std::as_const(read.options))
-            types << option.value;
-        say(QStringLiteral("PAYMENT_OPTIONS_DEBUG => types=[") + types.join(QStringLiteral(", ")) + QStringLiteral("] | groups=[")
-            + read.groups.join(QStringLiteral(", ")) + QStringLiteral("]"));
-    } catch (...) {
-        // What was read before the fault stays replaced.
-        say(QStringLiteral("Error loading payment options: ") + kit::describeException(std::current_exception()));
-    }
-    m_paymentOptions.replace(read.options);
-    m_paymentMethodMeta = read.methodMeta;
-    m_accountsByMethod = read.accountsByMethod;
-    m_accountGroups = read.groups;
-    m_defaultCashAccount = read.defaultCash;
-    m_defaultCardAccount = read.defaultCard;
-    m_defaultBankTransferAccount = read.defaultBankTransfer;
-    m_defaultOtherAccount = read.defaultOther;
-    Q_EMIT paymentOptionsChanged();
-}
-
-QList<PosAccountOptionModel> PosSaleController::getAccountsForPaymentType(const QString &method) const
-{
-    const auto meta = m_paymentMethodMeta.constFind(method);
-    const std::optional<QString> category =
-        meta != m_paymentMethodMeta.cend() ? std::optional<QString>(meta->category) : std::nullopt;
-    return pos::accountsForPaymentMethod(method, category, m_accountsByMethod);
-}
-
-std::optional<PosPaymentMethodMetaModel> PosSaleController::getPaymentMethodMeta(const QString &method) const
-{
-    const auto it = m_paymentMethodMeta.constFind(method);
-    if (it == m_paymentMethodMeta.cend())
-        return std::nullopt;
-    return *it;
-}
-
-std::optional<qint64> PosSaleController::getDefaultAccountIdForMethod(const QString &method) const
-{
-    if (method == QLatin1String("cash"))
-        return m_defaultCashAccount;
-    if (method == QLatin1String("card"))
-        return m_defaultCardAccount;
-    if (method == QLatin1String("bank_transfer"))
-        return m_defaultBankTransferAccount;
-    if (method == QLatin1String("other"))
-        return m_defaultOtherAccount;
-    return std::nullopt;
-}
-
-QVariantList PosSaleController::accountsForPaymentType(const QString &method) const
-{
-    QVariantList out;
-    for (const PosAccountOptionModel &account : getAccountsForPaymentType(method))
-        out << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
-    return out;
-}
-
-QVariant PosSaleController::defaultAccountIdForMethod(const QString &method) const
-{
-    return kit::variantOf(getDefaultAccountIdForMethod(method));
-}
-
-PosPaymentRow PosSaleController::paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
-                                               std::optional<QString> note) const
-{
-    PosPaymentRow row;
-    row.method = method;
-    row.accountId = accountId;
-    if (accountId) {
-        for (const PosAccountOptionModel &account : getAccountsForPaymentType(method)) {
-            if (account.id == *accountId) {
-                row.accountName = account.name;
-                break;
-            }
-        }
-    }
-    row.amount = amount;
-    row.paidOn = PosPaymentRow::paidOnText(pos::now());
-    row.note = std::move(note);
-    return row;
-}
-
-QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> PosSaleController::createPaymentForSale(kit::Json body, int saleId)
-{
-    using Outcome = PosEnvelope::MessageResult<PosPaymentModel>;
-    try {
-        const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
-        const Result<PosPaymentModel> result = co_await repository.createPayment(std::move(body), saleId);
-        if (result.isFailure())
-            co_return Outcome::failure(statusText(result.failure()));
-        co_return Outcome(result.value());
-    } catch (...) {
-        co_return Outcome::failure(kit::describeException(std::current_exception()));
-    }
 }
 
 // ---- cashier sessions ----------------------------------------------------------------------------

@@ -1,17 +1,15 @@
 #pragma once
 // The one controller of the cashier screen. It owns its parts, each handed to the views as a
-// property: the cart (`cart`), the sales history (`history`) and the printing (`printing`).
-// Its own share: sale creation and express checkout, the payment options and accounts, the
+// property: the cart (`cart`), the sales history (`history`), the printing (`printing`) and
+// the payment options (`payments`). Its own share: sale creation and express checkout, the
 // cashier sessions (parked carts), the commands of the keyboard shortcuts, the cart panel and
 // the app bar, the position among recent invoices and the debounce of inline cart edits.
 #include "app/core/class/status_request.h"
-#include "app/data/datasource/remote/pos/pos_envelope.h"
 #include "app/data/models/pos/pos_customer_model.h"
-#include "app/data/models/pos/pos_payment_model.h"
-#include "app/data/models/pos/pos_payment_option_model.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "app/modules/pos/sale/controllers/pos_payment_options.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/clock.h"
 #include "kit/container.h"
@@ -49,12 +47,6 @@ public:
     explicit PosCartSessionListModel(QObject *parent = nullptr);
 };
 
-class PosPaymentOptionListModel : public kit::RecordListModel<PosPaymentOptionModel>
-{
-public:
-    explicit PosPaymentOptionListModel(QObject *parent = nullptr);
-};
-
 class PosSaleController : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
@@ -63,13 +55,13 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(PosCartLogic *cart READ cart CONSTANT)
     Q_PROPERTY(PosHistoryLogic *history READ history CONSTANT)
     Q_PROPERTY(PosPrintLogic *printing READ printing CONSTANT)
+    Q_PROPERTY(PosPaymentOptions *payments READ payments CONSTANT)
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
     Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
-    Q_PROPERTY(kit::ListModelBase *paymentOptions READ paymentOptionsModel CONSTANT)
     Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
     Q_PROPERTY(QString currentSessionId READ currentSessionId NOTIFY currentSessionIdChanged)
     // -1 for none.
@@ -95,6 +87,8 @@ public:
     const PosHistoryLogic *history() const { return &m_history; }
     PosPrintLogic *printing() { return &m_printing; }
     const PosPrintLogic *printing() const { return &m_printing; }
+    PosPaymentOptions *payments() { return &m_payments; }
+    const PosPaymentOptions *payments() const { return &m_payments; }
 
     // ---- customer, credit, note, submission ------------------------------------------------
     const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
@@ -120,22 +114,6 @@ public:
     Q_INVOKABLE void expressCheckout(const QString &method) { processExpressSale(method); }
     // The default customer, else the first loaded customer, else none.
     void resetCustomerToDefault();
-
-    // ---- payment options ---------------------------------------------------------------------
-    kit::ListModelBase *paymentOptionsModel() { return &m_paymentOptions; }
-    const QList<PosPaymentOptionModel> &paymentOptions() const { return m_paymentOptions.items(); }
-    QCoro::Task<void> loadPaymentOptions(int locationId);
-    QList<PosAccountOptionModel> getAccountsForPaymentType(const QString &method) const;
-    std::optional<PosPaymentMethodMetaModel> getPaymentMethodMeta(const QString &method) const;
-    std::optional<qint64> getDefaultAccountIdForMethod(const QString &method) const;
-    QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> createPaymentForSale(kit::Json body, int saleId);
-    // For views: [{id, name}] and the default account id (null when none).
-    Q_INVOKABLE QVariantList accountsForPaymentType(const QString &method) const;
-    Q_INVOKABLE QVariant defaultAccountIdForMethod(const QString &method) const;
-    // A payment row of `method` for `amount` paid now, with the given account and its name
-    // among the method's accounts (none when the account is not among them).
-    PosPaymentRow paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
-                                std::optional<QString> note = std::nullopt) const;
 
     // ---- cashier sessions ----------------------------------------------------------------------
     kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
@@ -207,7 +185,6 @@ Q_SIGNALS:
     void currentSessionIdChanged();
     void invoiceNavigationChanged();
     void openingLatestReceiptChanged();
-    void paymentOptionsChanged();
     void quantityDialogRequested(int index, const QString &text);
     void lineDiscountDialogRequested(int index, const QString &text);
     // An inline edit was refused: the field of that line shows the line's value again.
@@ -268,6 +245,7 @@ private:
     PosCartLogic m_cart;
     PosHistoryLogic m_history;
     PosPrintLogic m_printing;
+    PosPaymentOptions m_payments;
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;
@@ -298,13 +276,4 @@ private:
     bool m_hasNextInvoice = false;
     bool m_hasPreviousInvoice = false;
     bool m_openingLatestReceipt = false;
-
-    PosPaymentOptionListModel m_paymentOptions;
-    QHash<QString, PosPaymentMethodMetaModel> m_paymentMethodMeta;
-    QHash<QString, QList<PosAccountOptionModel>> m_accountsByMethod;
-    QStringList m_accountGroups;
-    std::optional<qint64> m_defaultCashAccount;
-    std::optional<qint64> m_defaultCardAccount;
-    std::optional<qint64> m_defaultBankTransferAccount;
-    std::optional<qint64> m_defaultOtherAccount;
 };

@@ -339,7 +339,7 @@ TEST_F(PosHomeControllerTest, EscapeClosesTheOpenSideMenuAndRunsNothingElse)
 TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysTheWholeTotal)
 {
     start();
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     PosHomeBottomBarState *bar = home->bottomBar();
     test::run(bar->payAndComplete(QStringLiteral("cash")));
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "cart_empty"));
@@ -365,7 +365,7 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
     MyTranslation::install(translations);
     translations.setLocale(QStringLiteral("en"));
     start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     PosHomeBottomBarState *bar = home->bottomBar();
     test::run(sale->cart()->addProductToCart(makeProduct(1, 32.625)));
 
@@ -446,7 +446,7 @@ protected:
     PosMultiPaymentDialogState *openWithTotal(double total)
     {
         start();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         test::run(home->bottomBar()->loadPaymentOptions());
         test::run(sale->cart()->addProductToCart(makeProduct(1, total)));
         PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();

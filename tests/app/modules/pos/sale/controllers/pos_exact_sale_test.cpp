@@ -32,7 +32,7 @@ protected:
         held.pieces = {QByteArray(R"({"success": true, "data": )"), QByteArray(R"({"id": 77, "invoice_no": "INV-77"}})")};
         server.on("POST", "/api/pos/v1/sales", held);
     }
-    void payCash(double amount) { sale->cart()->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, amount)}); }
+    void payCash(double amount) { sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, amount)}); }
     PosMultiPaymentDialogState *multiPayment()
     {
         PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();
@@ -388,7 +388,7 @@ TEST_F(PosExactSaleTest, TheCardShowsThePriceTheCartCharges)
     };
     answer("GET", "/products/suggestion", envelope(kit::Json::array({product(1, 6.90), product(2, 10)})));
     startEngine();
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     test::run(catalogue->loadProducts());
     ASSERT_TRUE(waitUntil([this] { return discounts->discounts().size() == 2 && catalogue->filteredProducts().size() == 2; }));
     const auto card = [this](int row) { return catalogue->filteredProductsModel()->get(row); };

@@ -19,7 +19,7 @@ protected:
     {
         serveOpenRegister();
         startEngine();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         server.clearRequests();
     }
 
@@ -31,7 +31,7 @@ protected:
     void pay(const char *method, double amount)
     {
         QList<PosPaymentRow> rows = sale->cart()->payments();
-        rows << sale->paymentRowFor(QString::fromLatin1(method), sale->getDefaultAccountIdForMethod(QString::fromLatin1(method)), amount);
+        rows << sale->payments()->paymentRowFor(QString::fromLatin1(method), sale->payments()->getDefaultAccountIdForMethod(QString::fromLatin1(method)), amount);
         sale->cart()->setPayments(rows);
     }
     std::optional<PosSaleModel> create() { return test::run(sale->createSale()); }
@@ -310,7 +310,7 @@ TEST_F(PosSaleCreationTest, ExpressCheckoutPaysTheWholeTotalWithOneRow)
         SCOPED_TRACE(c.name);
         if (!c.options.is_null()) {
             answer("GET", "/payments/options", c.options);
-            test::run(sale->loadPaymentOptions(1));
+            test::run(sale->payments()->loadPaymentOptions(1));
         }
         server.clearRequests();
         notices.clear();
@@ -330,8 +330,8 @@ TEST_F(PosSaleCreationTest, ExpressCheckoutPaysTheWholeTotalWithOneRow)
     // A default card account that is not among the card accounts: the id without a name.
     answer("GET", "/payments/options", envelope({{"accounts_by_method", {{"card", {{{"id", 1}, {"name", "Other"}}}}}},
                                                  {"default_accounts", {{"card", 12}}}}));
-    test::run(sale->loadPaymentOptions(1));
-    const PosPaymentRow row = sale->paymentRowFor("card", 12, 5);
+    test::run(sale->payments()->loadPaymentOptions(1));
+    const PosPaymentRow row = sale->payments()->paymentRowFor("card", 12, 5);
     EXPECT_EQ(row.accountId, 12);
     EXPECT_FALSE(row.accountName);
 

@@ -33,7 +33,7 @@ protected:
     {
         serveOpenRegister();
         startEngine();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         // The first sale sent gets no answer (how is up to the test); any later one is taken.
         server.on("POST", "/api/pos/v1/sales", [this](const test::RecordedRequest &) {
             if (posts++ == 0)
@@ -59,7 +59,7 @@ protected:
     void fillCart()
     {
         test::run(sale->cart()->addProductToCart(makeProduct(1, 100, 15)));
-        sale->cart()->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, 115)});
+        sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, 115)});
     }
 
     // F9: the sale goes out; a server that holds it past the time limit has the limit pass.

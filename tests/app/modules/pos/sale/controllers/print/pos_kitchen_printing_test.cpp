@@ -119,7 +119,7 @@ TEST_F(PosKitchenPrintingTest, WithNoPrinterAtAllTheKitchenWarnsOnce)
     startSelling();
     test::run(sale->cart()->addProductToCart(test::brandProduct(1, 5, "Tea")));
     test::run(sale->cart()->addProductToCart(test::brandProduct(2, 0, "Cake")));
-    sale->cart()->setPayments({sale->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
+    sale->cart()->setPayments({sale->payments()->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
     test::LogCapture log;
     ASSERT_TRUE(test::run(sale->createSale()));
 

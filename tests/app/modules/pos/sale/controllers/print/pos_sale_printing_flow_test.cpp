@@ -51,7 +51,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     tea.sellingPriceIncTax = 11.5;
     test::run(sale->cart()->addProductToCart(tea));
     sale->cart()->updateProductQuantity(0, 2);
-    sale->cart()->setPayments({sale->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
+    sale->cart()->setPayments({sale->payments()->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
     test::LogCapture log;
     const std::optional<PosSaleModel> created = test::run(sale->createSale());
     ASSERT_TRUE(created);
