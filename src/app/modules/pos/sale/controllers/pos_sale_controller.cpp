@@ -33,6 +33,55 @@ void warn(const QString &message) { feedback::warningSnackbar(kWarning, message)
 QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 QString id(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
+// Every amount of the request is finite and within the amount bound.
+bool figuresAreUsable(const SaleRequest &request)
+{
+    const auto usable = [](double value) { return pos::isUsableAmount(value); };
+    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
+        || !usable(request.changeReturn))
+        return false;
+    for (const SaleRequestItem &item : request.products)
+        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
+            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
+            return false;
+    for (const SaleRequestPayment &payment : request.payment)
+        if (!usable(payment.amount))
+            return false;
+    return true;
+}
+
+// The sale is dated within the window of `sentAt` and has the request's total to the cent.
+bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
+{
+    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > PosSaleController::kRecordedSaleWindowSecs)
+        return false;
+    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+// The same products and variations in the same quantities.
+bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
+{
+    using Line = std::tuple<qint64, qint64, kit::Decimal>;
+    QList<Line> sold;
+    for (const PosSaleLineModel &line : sale.sellLines)
+        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
+    QList<Line> sent;
+    for (const SaleRequestItem &item : request.products)
+        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
+    if (sold.size() != sent.size())
+        return false;
+    // A line without its variation matches on the product alone.
+    for (const Line &line : std::as_const(sold)) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
+            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
+                && std::get<2>(other) == std::get<2>(line);
+        });
+        if (it == sent.end())
+            return false;
+        sent.erase(it);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -365,22 +414,6 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     }
 }
 
-bool PosSaleController::figuresAreUsable(const SaleRequest &request)
-{
-    const auto usable = [](double value) { return pos::isUsableAmount(value); };
-    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
-        || !usable(request.changeReturn))
-        return false;
-    for (const SaleRequestItem &item : request.products)
-        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
-            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
-            return false;
-    for (const SaleRequestPayment &payment : request.payment)
-        if (!usable(payment.amount))
-            return false;
-    return true;
-}
-
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
 {
     PrintSnapshot snapshot;
@@ -470,37 +503,6 @@ bool PosSaleController::fromThisRegister(const PosSaleModel &sale, qint64 locati
         return true;
     const PosCashRegisterModel &cashRegister = *m_posController->cashRegister();
     return !cashRegister.openedBy || !sale.createdBy || cashRegister.openedBy->id == sale.createdBy->id;
-}
-
-bool PosSaleController::mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
-{
-    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > kRecordedSaleWindowSecs)
-        return false;
-    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
-}
-
-bool PosSaleController::sameLines(const PosSaleModel &sale, const SaleRequest &request)
-{
-    using Line = std::tuple<qint64, qint64, kit::Decimal>;
-    QList<Line> sold;
-    for (const PosSaleLineModel &line : sale.sellLines)
-        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
-    QList<Line> sent;
-    for (const SaleRequestItem &item : request.products)
-        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
-    if (sold.size() != sent.size())
-        return false;
-    // A line without its variation matches on the product alone.
-    for (const Line &line : std::as_const(sold)) {
-        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
-            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
-                && std::get<2>(other) == std::get<2>(line);
-        });
-        if (it == sent.end())
-            return false;
-        sent.erase(it);
-    }
-    return true;
 }
 
 void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)

@@ -225,11 +225,6 @@ private:
     QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt);
     // The sale was made at this register: at its location, by its user when both are known.
     bool fromThisRegister(const PosSaleModel &sale, qint64 locationId) const;
-    // The sale is dated within kRecordedSaleWindowSecs of `sentAt` and has the request's
-    // total to the cent.
-    static bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt);
-    // The same products and variations in the same quantities.
-    static bool sameLines(const PosSaleModel &sale, const SaleRequest &request);
     // Empties the sold lines from the session they were sold from: from the cart when it is
     // still the current session (lines added since stay), else from that parked session, which
     // is closed when nothing is left in it.
@@ -237,8 +232,6 @@ private:
     // The receipt of the cart as it stands, without the sale's id and number yet.
     PrintSnapshot buildPrintSnapshot(QList<PosCartLine> lines) const;
     SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
-    // Every amount of the request is finite and within the amount bound.
-    static bool figuresAreUsable(const SaleRequest &request);
 
     kit::Container &m_container;
     PosSaleRepository m_saleRepository;

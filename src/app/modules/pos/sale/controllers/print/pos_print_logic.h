@@ -8,12 +8,10 @@
 #include "app/core/class/request_result.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/data/models/pos/pos_sale_model.h"
-#include "app/modules/pos/sale/controllers/cart/pos_cart_lines_model.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
 #include "kit/container.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -28,38 +26,6 @@
 
 class KotPrintingService;
 class PosController;
-
-// What a sale's receipt and tickets print, captured when the server accepted the sale, so
-// that they can be printed after the cart was cleared.
-struct PrintSnapshot {
-    qint64 saleId = 0;
-    // The sale id in decimal when the server sent no invoice number.
-    QString invoiceNo;
-    QDateTime createdAt;
-    // Private copies of the cart lines.
-    QList<PosCartLine> items;
-    double subtotal = 0;
-    double taxAmount = 0;
-    double total = 0;
-    double discountAmount = 0;
-    QString paymentMethod;
-    std::optional<QString> tableName;
-    std::optional<QString> waiterName;
-    // "POS" when the current location is not known.
-    QString locationName;
-    // Printed only when not blank.
-    QString orderType;
-    std::optional<QString> taxNumber;
-    std::optional<QString> registrationNumber;
-    std::optional<QString> cashierName;
-};
-
-// Kitchen printer groups: one entry per printer, in the order the first line reached it.
-struct KotGroup {
-    SavedPrinter printer;
-    QList<PosCartLine> lines;
-};
-using KotGroups = QList<KotGroup>;
 
 class PosPrintLogic : public QObject
 {
@@ -120,7 +86,6 @@ public:
     // The invoice layout last fetched or returned by the server.
     const std::optional<PosInvoiceLayoutModel> &invoiceLayout() const { return m_invoiceLayout; }
 
-    const QHash<qint64, PosSaleModel> &saleCache() const { return m_saleCache; }
     const QHash<qint64, std::optional<PosInvoiceLayoutModel>> &invoiceLayoutCache() const { return m_invoiceLayoutCache; }
     const QHash<QString, QImage> &logoCache() const { return m_logoCache; }
     // "network:" + logo address + "|paper:" + paper width in millimetres.
@@ -143,21 +108,6 @@ public:
     Q_INVOKABLE void startCashierTest() { testCashierPrinting(); }
     Q_INVOKABLE void startKotTest() { testKotPrinting(); }
 
-    // ---- roles -----------------------------------------------------------------------------
-    // The cashier and default kitchen printer ids as the registry holds them now.
-    QString currentCashierPrinterId() const;
-    QString currentKitchenPrinterId() const;
-    // None for an id blank after trimming; else the first saved printer with exactly that id.
-    std::optional<SavedPrinter> resolvePrinterById(const QString &id) const;
-    // The role's printer, after copying the registry's id into the observable.
-    std::optional<SavedPrinter> resolveCurrentCashierPrinter();
-    std::optional<SavedPrinter> resolveCurrentKitchenPrinter();
-    QList<SavedPrinter> savedPrinters() const;
-
-    // Kitchen routing: each line to its brand's printer when the mode is "by_brand", else
-    // (or without a usable link) to the default kitchen printer, else the cashier printer.
-    KotGroups buildKotGroupsByBrandWithFallback(const QList<PosCartLine> &lines);
-
     // ---- server side of the printers -------------------------------------------------------
     // Chooses the printer for the location kept in the preferences on the server; true once
     // the server took it (the id is then kept locally too).
@@ -171,11 +121,13 @@ public:
     QCoro::Task<void> handlePostSalePrinting(PosSaleModel sale, PrintSnapshot snapshot);
     QCoro::Task<bool> printCashierNativeMirrorReceipt(SavedPrinter printer, PosSaleModel sale);
     QCoro::Task<bool> printCashierUltraFastReceipt(SavedPrinter printer, PosSaleModel sale);
-    QCoro::Task<bool> printCashierHtmlReceipt(qint64 locationId, SavedPrinter printer, qint64 saleId);
     QCoro::Task<void> printWaiterReceiptManual(qint64 saleId);
     Q_INVOKABLE void printWaiterReceipt(qint64 saleId) { printWaiterReceiptManual(saleId); }
 
     // ---- kitchen ---------------------------------------------------------------------------
+    // Kitchen routing: each line to its brand's printer when the mode is "by_brand", else
+    // (or without a usable link) to the default kitchen printer, else the cashier printer.
+    KotGroups buildKotGroupsByBrandWithFallback(const QList<PosCartLine> &lines);
     // Sends the current cart to the kitchen without making a sale.
     QCoro::Task<void> dispatchKot();
     // One test ticket per printer for the catalogue's brands, routed by the brand links.
@@ -244,6 +196,20 @@ Q_SIGNALS:
     void invoiceLayoutChanged();
 
 private:
+    const QHash<qint64, PosSaleModel> &saleCache() const { return m_saleCache; }
+    // ---- roles ----
+    // The cashier and default kitchen printer ids as the registry holds them now.
+    QString currentCashierPrinterId() const;
+    QString currentKitchenPrinterId() const;
+    // None for an id blank after trimming; else the first saved printer with exactly that id.
+    std::optional<SavedPrinter> resolvePrinterById(const QString &id) const;
+    // The role's printer, after copying the registry's id into the observable.
+    std::optional<SavedPrinter> resolveCurrentCashierPrinter();
+    std::optional<SavedPrinter> resolveCurrentKitchenPrinter();
+    QList<SavedPrinter> savedPrinters() const;
+
+    QCoro::Task<bool> printCashierHtmlReceipt(qint64 locationId, SavedPrinter printer, qint64 saleId);
+
     QCoro::Task<QList<PosCartLine>> enrichCartItemsWithDetails(QList<PosCartLine> lines);
     QCoro::Task<void> printKitchenAfterSale(PrintSnapshot snapshot);
     QCoro::Task<std::optional<PosInvoiceLayoutModel>> fetchInvoiceLayoutCached(qint64 locationId);

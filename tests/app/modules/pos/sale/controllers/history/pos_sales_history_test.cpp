@@ -42,6 +42,10 @@ protected:
             return reply;
         });
     }
+    // The history part on its own, for what only it does; the cashier controller's own
+    // history shows what its owner makes of it (its status, the invoice position, the layout).
+    PosHistoryLogic history{kit::Container::instance()};
+
     QStringList pagesAsked() const
     {
         QStringList pages;
@@ -54,44 +58,44 @@ protected:
 TEST_F(PosSalesHistoryTest, AFullPageAdvancesAShortOrEmptyPageStopsARefreshRestarts)
 {
     serveSalesPages({20, 0});
-    test::run(sale->history()->loadSalesList(true));
-    EXPECT_EQ(sale->history()->salesList().size(), 20);
-    EXPECT_EQ(sale->history()->salesPage(), 2);
-    EXPECT_TRUE(sale->history()->hasMoreSales());
+    test::run(history.loadSalesList(true));
+    EXPECT_EQ(history.salesList().size(), 20);
+    EXPECT_EQ(history.salesPage(), 2);
+    EXPECT_TRUE(history.hasMoreSales());
 
-    sale->history()->onScrolled(700, 1000);
+    history.onScrolled(700, 1000);
     EXPECT_TRUE(pagesAsked() == QStringList{"1"}) << "300 px from the end is not yet near it";
-    sale->history()->onScrolled(800, 1000);
-    ASSERT_TRUE(waitUntil([&] { return sale->history()->salesStatus() == StatusRequest::success && pagesAsked().size() == 2; }));
+    history.onScrolled(800, 1000);
+    ASSERT_TRUE(waitUntil([&] { return history.salesStatus() == StatusRequest::success && pagesAsked().size() == 2; }));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
-    EXPECT_FALSE(sale->history()->hasMoreSales()) << "an empty page ends the paging";
-    EXPECT_EQ(sale->history()->salesPage(), 2);
-    EXPECT_EQ(sale->history()->salesList().size(), 20);
+    EXPECT_FALSE(history.hasMoreSales()) << "an empty page ends the paging";
+    EXPECT_EQ(history.salesPage(), 2);
+    EXPECT_EQ(history.salesList().size(), 20);
 
-    sale->history()->onScrolled(1000, 1000);
+    history.onScrolled(1000, 1000);
     test::processEvents(50);
     EXPECT_EQ(pagesAsked().size(), 2) << "nothing more to ask for";
 
     serveSalesPages({7});
-    test::run(sale->history()->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(pagesAsked().last(), "1");
-    EXPECT_EQ(sale->history()->salesList().size(), 7);
-    EXPECT_FALSE(sale->history()->hasMoreSales()) << "a short page ends the paging";
-    EXPECT_EQ(sale->history()->salesPage(), 1);
+    EXPECT_EQ(history.salesList().size(), 7);
+    EXPECT_FALSE(history.hasMoreSales()) << "a short page ends the paging";
+    EXPECT_EQ(history.salesPage(), 1);
 }
 
 TEST_F(PosSalesHistoryTest, TheQueryKeepsItsOrderAndSendsOnlyTheFiltersSet)
 {
     serveSalesPages({1});
-    test::run(sale->history()->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(requestsTo("GET", "/sales").last().query, "page=1&location_id=1&per_page=20");
 
-    sale->history()->setStatusFilter(QStringLiteral("draft"));
-    sale->history()->setPaymentStatusFilter(QStringLiteral("partial"));
-    sale->history()->setStartDateFilter(QStringLiteral("2025-01-01"));
-    sale->history()->setEndDateFilter(QStringLiteral("2025 02/01"));
-    sale->history()->setSalesSearchText(QStringLiteral("never sent"));
-    test::run(sale->history()->loadSalesList(true));
+    history.setStatusFilter(QStringLiteral("draft"));
+    history.setPaymentStatusFilter(QStringLiteral("partial"));
+    history.setStartDateFilter(QStringLiteral("2025-01-01"));
+    history.setEndDateFilter(QStringLiteral("2025 02/01"));
+    history.setSalesSearchText(QStringLiteral("never sent"));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(requestsTo("GET", "/sales").last().query,
               "page=1&location_id=1&status=draft&payment_status=partial&start_date=2025-01-01&end_date=2025%2002%2F01&per_page=20");
 }
@@ -111,8 +115,8 @@ TEST_F(PosSalesHistoryTest, OnlyAPlainFailureRaisesASnackbar)
     for (const Case &c : cases) {
         answer("GET", "/sales", kit::parseJson(c.body).value(), c.status);
         notices.clear();
-        test::run(sale->history()->loadSalesList(true));
-        EXPECT_EQ(sale->history()->salesStatus(), c.expected) << c.body;
+        test::run(history.loadSalesList(true));
+        EXPECT_EQ(history.salesStatus(), c.expected) << c.body;
         if (c.message)
             EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", c.message));
         else
@@ -123,15 +127,15 @@ TEST_F(PosSalesHistoryTest, OnlyAPlainFailureRaisesASnackbar)
 TEST_F(PosSalesHistoryTest, ARefreshDropsTheReplyOfAPageStillOnItsWay)
 {
     serveSalesPages({20, 20});
-    test::run(sale->history()->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     serveSalesPages({20, 20}, 300);
-    auto stale = sale->history()->loadSalesList(false);   // page 2, slow
+    auto stale = history.loadSalesList(false);   // page 2, slow
     serveSalesPages({3});
-    test::run(sale->history()->loadSalesList(true));      // the new filters' page 1
+    test::run(history.loadSalesList(true));      // the new filters' page 1
     test::run(std::move(stale));
-    EXPECT_EQ(sale->history()->salesList().size(), 3) << "the old page 2 must not land under the new list";
-    EXPECT_EQ(sale->history()->salesList().first().id, 1);
-    EXPECT_EQ(sale->history()->salesStatus(), StatusRequest::success);
+    EXPECT_EQ(history.salesList().size(), 3) << "the old page 2 must not land under the new list";
+    EXPECT_EQ(history.salesList().first().id, 1);
+    EXPECT_EQ(history.salesStatus(), StatusRequest::success);
 }
 
 TEST_F(PosSalesHistoryTest, DeletingNeedsTheServersYesAndADraft)

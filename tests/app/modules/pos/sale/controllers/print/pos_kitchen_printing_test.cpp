@@ -51,6 +51,9 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
     storage.saveBrandPrinterMap(BrandPrinterMap(c.links));
     storage.setKitchenMode(c.mode);
     startEngine();
+    // The printing part on its own: the routing needs only the registry and the settings.
+    PosPrintLogic printing(kit::Container::instance());
+    test::run(printing.loadPrintSettings());
     test::LogCapture log;
 
     QList<PosCartLine> lines;
@@ -60,7 +63,7 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
             product.brandId.reset();
         lines << PosCartLinesModel::makeLine(product, 10, 1);
     }
-    const KotGroups groups = sale->printing()->buildKotGroupsByBrandWithFallback(lines);
+    const KotGroups groups = printing.buildKotGroupsByBrandWithFallback(lines);
 
     QList<QPair<QString, QList<int>>> got;
     for (const KotGroup &group : groups) {
@@ -74,8 +77,8 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
     for (const QPair<QString, QList<int>> &group : c.expected)
         missing += int(group.second.size());
     EXPECT_EQ(log.count("NO KOT PRINTER (no default): item=\""), int(c.brands.size()) - missing);
-    EXPECT_EQ(sale->printing()->kitchenDefaultPrinterId(), c.kitchenId) << "the role ids are read again";
-    EXPECT_EQ(sale->printing()->cashierPrinterId(), c.cashierId);
+    EXPECT_EQ(printing.kitchenDefaultPrinterId(), c.kitchenId) << "the role ids are read again";
+    EXPECT_EQ(printing.cashierPrinterId(), c.cashierId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,11 +167,14 @@ TEST_F(PosKitchenPrintingTest, AFailingKitchenPrinterIsReportedOnDemand)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", test::closedPort())});
     storage.setKitchenDefaultPrinterId("2");
-    startSelling();
-    test::run(sale->cart()->addProductToCart(test::brandProduct(5, 3, "Soup")));
-    test::run(sale->printing()->dispatchKot());
+    startEngine();
+    // The printing part on its own, given the cart it sends to the kitchen.
+    const QList<PosCartLine> cart{PosCartLinesModel::makeLine(test::brandProduct(5, 3, "Soup"), 10, 1)};
+    PosPrintLogic printing(kit::Container::instance(), {[&cart] { return cart; }, {}, {}});
+    test::run(printing.loadPrintSettings());
+    test::run(printing.dispatchKot());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "printing_error", "some_kot_printers_failed"));
-    EXPECT_FALSE(sale->printing()->isKotPrinting());
+    EXPECT_FALSE(printing.isKotPrinting());
 }
 
 TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
