@@ -3,7 +3,7 @@
 // appended to 100 and to 1,000 loaded ones with the shown rows following. A keystroke must
 // stay below an eighth of a 60 Hz frame (2 ms); appending must not grow with what is loaded.
 #include "app/modules/pos/sale/controllers/history/pos_visible_sales.h"
-#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
 #include "kit/container.h"
 
 #include "bench_main.h"
@@ -40,7 +40,7 @@ QList<PosSaleModel> sales(int first, int count)
 void BM_SearchKeystrokeOverLoadedSales(benchmark::State &state)
 {
     kit::Container container;
-    PosSaleController controller(container);
+    PosHistoryLogic controller(container);
     for (int page = 0; page < 50; ++page)
         controller.takeSalesPage(sales(page * 20 + 1, 20), page + 1);
     PosVisibleSalesModel visible;
@@ -60,7 +60,7 @@ void BM_AppendAPageOfSales(benchmark::State &state)
 {
     const int loaded = int(state.range(0));
     kit::Container container;
-    PosSaleController controller(container);
+    PosHistoryLogic controller(container);
     PosVisibleSalesModel visible;
     visible.setHistory(&controller);
     controller.setSalesSearchText(QStringLiteral("inv"));

@@ -123,7 +123,7 @@ void PosFixture::startEngine()
     const bool ready = waitUntil([this] {
         return context->isRegisterStatusChecked() && customers->statusRequest() == StatusRequest::success && customers->defaultCustomer()
                && restaurant->tablesStatus() == StatusRequest::success && restaurant->waitersStatus() == StatusRequest::success
-               && requestsTo("GET", "/sales").size() >= 1 && sale->salesStatus() != StatusRequest::loading
+               && requestsTo("GET", "/sales").size() >= 1 && sale->history()->salesStatus() != StatusRequest::loading
                && sale->selectedCustomer().has_value();
     });
     ASSERT_TRUE(ready) << "the engine did not come up";

@@ -60,7 +60,7 @@ protected:
     {
         type(code);
         key(Qt::Key_Return);
-        ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
         // The scan is over for the cashier when the search is empty again and holds the keyboard
         // for the next code; a click before that may land on the search's closing list.
         ASSERT_TRUE(test::waitUntil([&] {
@@ -138,7 +138,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     }, kWaitMs)) << "no extras dialog with the burger's two extras";
     click(options.first());
     ASSERT_TRUE(click(QStringLiteral("confirmExtras")));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().size() == 3; }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == 3; }, kWaitMs));
     shoot(QStringLiteral("road-cashier-cart-%1").arg(GetParam()));
 
     const kit::Json body = payWithF9(1);
@@ -152,7 +152,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_DOUBLE_EQ(body["final_total"].get<double>(), 12 + 2.5 + 25 + 3);
     ASSERT_TRUE(printIfAsked(1));
     EXPECT_TRUE(isRasterReceipt(printer.jobs().first()));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty(); }, kWaitMs));
 
     // The next customer: one scan and F9, again to the walk-in customer.
     scan(QStringLiteral("6281000000028"), 1);
@@ -161,7 +161,7 @@ TEST_P(CashierRoadTest, AnOpenRegisterLeadsToTheCashierWhoSellsScannedAndPickedP
     EXPECT_EQ(second["contact_id"], 1);
     EXPECT_EQ(second["products"].size(), 1u);
     ASSERT_TRUE(printIfAsked(2));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty(); }, kWaitMs));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 2);
 
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
@@ -196,14 +196,14 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
 
     // Three waters, typed in Arabic-Indic digits in the line's quantity field.
     QQuickItem *quantity = retype(QStringLiteral("quantityField"), QString::fromUtf8("٣"));
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().at(0)->quantity() == 3; }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->quantity() == 3; }, kWaitMs));
 
     // A discount that cannot be read is refused, and its field shows the discount charged.
     QQuickItem *discount = retype(QStringLiteral("discountField"), QStringLiteral("1,5"));
     ASSERT_NE(discount, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return discount->property("text").toString() == QLatin1String("0.00"); }, kWaitMs))
         << discount->property("text").toString().toStdString();
-    EXPECT_EQ(sale()->cartLines().at(0)->lineDiscountAmount(), 0);
+    EXPECT_EQ(sale()->cart()->cartLines().at(0)->lineDiscountAmount(), 0);
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
 
@@ -269,7 +269,7 @@ protected:
     QList<double> quantities() const
     {
         QList<double> out;
-        for (const PosCartLine &line : sale()->cartLines())
+        for (const PosCartLine &line : sale()->cart()->cartLines())
             out << line->quantity();
         return out;
     }
@@ -337,7 +337,7 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     typeOver(item(QStringLiteral("productSearchField")), QStringLiteral("DRK-004+"));
     key(Qt::Key_Delete);
     EXPECT_EQ(quantities(), (QList<double>{4, 1}));
-    EXPECT_EQ(sale()->selectedLineIndex(), 0);
+    EXPECT_EQ(sale()->cart()->selectedLineIndex(), 0);
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);
     // A dialog's field: the invoice discount typed, then left with Escape.
@@ -360,7 +360,7 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("60"));
     EXPECT_EQ(shown(QStringLiteral("balanceCard")), "9.50");
     key(Qt::Key_F9);
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty(); }, kWaitMs));
     ASSERT_EQ(business.posRequests("POST", "/sales").size(), 1);
     EXPECT_DOUBLE_EQ(business.bodyOf(business.posRequests("POST", "/sales").first())["final_total"].get<double>(), 50.5);
     // The next customer starts from an empty paid input and no change.
@@ -421,7 +421,7 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
 
     scan(QStringLiteral("6281000000028"), 1);
     ASSERT_TRUE(payWithF9(1).is_object());
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cartLines().isEmpty(); }, kWaitMs)) << "the recorded sale was not taken";
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty(); }, kWaitMs)) << "the recorded sale was not taken";
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("sale_may_have_been_recorded")));
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
     ASSERT_TRUE(printIfAsked(1));

@@ -80,8 +80,8 @@ QCoro::Task<bool> saveDiscoveredRole(QString printerId, bool cashier)
     if (!sale)
         co_return false;
     if (cashier)
-        co_return co_await sale->saveCashierPrinterServer(printerId);
-    co_return co_await sale->saveKitchenPrinterServer(printerId);
+        co_return co_await sale->printing()->saveCashierPrinterServer(printerId);
+    co_return co_await sale->printing()->saveKitchenPrinterServer(printerId);
 }
 
 std::unique_ptr<PosPrinterDiscovery> makePrinterDiscovery()

@@ -52,13 +52,13 @@ QStringList PosMultiPaymentDialogState::amountErrors() const
     return errors;
 }
 
-double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->finalTotal() : 0; }
+double PosMultiPaymentDialogState::finalTotal() const { return m_sale ? m_sale->cart()->finalTotal() : 0; }
 
 PosMultiPaymentDialogState::Row PosMultiPaymentDialogState::newRow() const
 {
     Row row;
     if (m_sale)
-        row.accountId = m_sale->getDefaultAccountIdForMethod(row.method);
+        row.accountId = m_sale->payments()->getDefaultAccountIdForMethod(row.method);
     return row;
 }
 
@@ -69,7 +69,7 @@ void PosMultiPaymentDialogState::fixAccounts()
     for (Row &row : m_rows) {
         if (row.isCredit() || !row.accountId)
             continue;
-        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(row.method);
+        const QList<PosAccountOptionModel> accounts = m_sale->payments()->getAccountsForPaymentType(row.method);
         const bool known = std::any_of(accounts.begin(), accounts.end(), [&](const PosAccountOptionModel &a) { return a.id == *row.accountId; });
         if (!known)
             row.accountId = accounts.isEmpty() ? std::nullopt : std::optional<qint64>(accounts.constFirst().id);
@@ -85,7 +85,7 @@ QVariantList PosMultiPaymentDialogState::rowsVariant() const
                             {QStringLiteral("amountText"), row.amountText},
                             {QStringLiteral("noteText"), row.noteText},
                             {QStringLiteral("isCredit"), row.isCredit()},
-                            {QStringLiteral("accounts"), m_sale ? m_sale->accountsForPaymentType(row.method) : QVariantList()}};
+                            {QStringLiteral("accounts"), m_sale ? m_sale->payments()->accountsForPaymentType(row.method) : QVariantList()}};
     }
     return list;
 }
@@ -94,7 +94,7 @@ QVariantList PosMultiPaymentDialogState::paymentTypes() const
 {
     QVariantList list;
     if (m_sale)
-        for (const PosPaymentOptionModel &type : m_sale->paymentOptions())
+        for (const PosPaymentOptionModel &type : m_sale->payments()->paymentOptions())
             list << QVariantMap{{QStringLiteral("value"), type.value}, {QStringLiteral("name"), type.name}};
     return list;
 }
@@ -132,8 +132,8 @@ void PosMultiPaymentDialogState::setMethod(int index, const QString &method)
     row.method = method;
     row.accountId.reset();
     if (!row.isCredit() && m_sale) {
-        row.accountId = m_sale->getDefaultAccountIdForMethod(method);
-        const QList<PosAccountOptionModel> accounts = m_sale->getAccountsForPaymentType(method);
+        row.accountId = m_sale->payments()->getDefaultAccountIdForMethod(method);
+        const QList<PosAccountOptionModel> accounts = m_sale->payments()->getAccountsForPaymentType(method);
         if (!row.accountId && !accounts.isEmpty())
             row.accountId = accounts.constFirst().id;
     }
@@ -196,8 +196,8 @@ void PosMultiPaymentDialogState::recalculatePreview()
 void PosMultiPaymentDialogState::clear()
 {
     if (m_sale) {
-        m_sale->setPayments({});
-        m_sale->calculateChangeReturn(0);
+        m_sale->cart()->setPayments({});
+        m_sale->cart()->calculateChangeReturn(0);
     }
     if (m_bar)
         m_bar->clearPaidInput();
@@ -250,18 +250,18 @@ bool PosMultiPaymentDialogState::writePayments()
         if (!amount.isPositive())
             continue;
         const QString note = row.noteText.trimmed();
-        payments << m_sale->paymentRowFor(row.method, row.accountId, amount.toDouble(),
+        payments << m_sale->payments()->paymentRowFor(row.method, row.accountId, amount.toDouble(),
                                           note.isEmpty() ? std::nullopt : std::optional<QString>(note));
         covered += amount;
     }
-    m_sale->setPayments(payments);
+    m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
     if ((covered - total).abs() > PosMoney::kCent) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
         return false;
     }
-    m_sale->calculateChangeReturn(paidSum.toDouble());
+    m_sale->cart()->calculateChangeReturn(paidSum.toDouble());
     m_sale->setCreditSale(credit.isPositive());
     m_sale->setSaleNote(m_saleNote);
     return true;
@@ -282,14 +282,14 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion))
 {
     if (m_sale) {
-        connect(m_sale, &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
-        connect(m_sale->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
     }
 }
 
@@ -322,7 +322,7 @@ double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPayment
 double PosHomeBottomBarState::previewPaid() const
 {
     const double entered = enteredPaidAmount();
-    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->payments()) : 0);
+    return entered > 0 ? entered : (m_sale ? totalPaid(m_sale->cart()->payments()) : 0);
 }
 
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
@@ -339,18 +339,18 @@ BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double p
 BalancePreview PosHomeBottomBarState::preview() const
 {
     // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
-    if (!m_sale || m_sale->cartLines().isEmpty())
+    if (!m_sale || m_sale->cart()->cartLines().isEmpty())
         return {QStringLiteral("remaining"), 0, true};
-    return balancePreview(m_sale->finalTotal(), previewPaid());
+    return balancePreview(m_sale->cart()->finalTotal(), previewPaid());
 }
 
-QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->finalTotal() : 0).toFixed(2); }
+QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale ? m_sale->cart()->finalTotal() : 0).toFixed(2); }
 
 QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(preview().amount).toFixed(2); }
 
 bool PosHomeBottomBarState::refusesShortCash() const
 {
-    if (!m_sale || m_sale->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
+    if (!m_sale || m_sale->cart()->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
         return false;
     const BalancePreview balance = preview();
     if (balance.settled)
@@ -367,14 +367,14 @@ void PosHomeBottomBarState::afterCompletion()
 {
     if (!m_sale)
         return;
-    if (m_sale->cartLines().isEmpty()) {
+    if (m_sale->cart()->cartLines().isEmpty()) {
         clearPaidInput();
         return;
     }
     // The sale did not go through: the rows written for it record no money taken, and the bar
     // must not show the cart as paid.
-    m_sale->setPayments({});
-    m_sale->calculateChangeReturn(0);
+    m_sale->cart()->setPayments({});
+    m_sale->cart()->calculateChangeReturn(0);
 }
 
 QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
@@ -387,15 +387,15 @@ QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
     Q_EMIT optionsStateChanged();
     const int location = m_pos ? int(m_pos->locationId()) : 1;
     try {
-        co_await sale->loadPaymentOptions(location);
+        co_await sale->payments()->loadPaymentOptions(location);
         if (self && sale) {
             m_optionsLoaded = true;
             QStringList types;
-            for (const PosPaymentOptionModel &type : sale->paymentOptions())
+            for (const PosPaymentOptionModel &type : sale->payments()->paymentOptions())
                 types << type.value;
             QStringList groups;
             for (const QString &method : {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("bank_transfer"), QStringLiteral("other")})
-                if (!sale->getAccountsForPaymentType(method).isEmpty())
+                if (!sale->payments()->getAccountsForPaymentType(method).isEmpty())
                     groups << method;
             KIT_LOG(lcPaymentBar, QStringLiteral("✅ payment options loaded | types=") + listText(types) + QStringLiteral(" | groups=") + listText(groups));
         }
@@ -421,7 +421,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     const bool cash = method == QLatin1String("cash");
     if (cash && refusesShortCash())
         co_return;
-    const std::optional<qint64> account = sale->getDefaultAccountIdForMethod(method);
+    const std::optional<qint64> account = sale->payments()->getDefaultAccountIdForMethod(method);
     if (!account) {
         feedback::warningSnackbar(QStringLiteral("warning"), cash ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
                                                                   : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
@@ -429,8 +429,8 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     }
     // Paying the whole total by one method is a sale paid in full, whatever an earlier
     // split into a paid part and an open credit part (refused by the server) had set.
-    sale->setPayments({sale->paymentRowFor(method, account, sale->finalTotal())});
-    sale->calculateChangeReturn(0);
+    sale->cart()->setPayments({sale->payments()->paymentRowFor(method, account, sale->cart()->finalTotal())});
+    sale->cart()->calculateChangeReturn(0);
     sale->setCreditSale(false);
     if (cash)
         sale->setSaleNote(QString());
@@ -462,7 +462,7 @@ void PosHomeBottomBarState::focusSearchAndClearCartSelection()
 
 QString PosHomeBottomBarState::discountInputText() const
 {
-    const double value = m_sale ? m_sale->discountValue() : 0;
+    const double value = m_sale ? m_sale->cart()->discountValue() : 0;
     if (!(value > 0))
         return {};
     QString text = QString::number(value, 'g', 15);
@@ -484,14 +484,14 @@ bool PosHomeBottomBarState::applyInvoiceDiscount(const QString &type, const QStr
     // Within the invoice: 0 to 100 percent, or 0 to the total before this discount.
     const bool percentage = type == QLatin1String("percentage");
     const kit::Decimal typed = PosMoney::exact(*value);
-    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->finalTotal() + m_sale->invoiceDiscountAmount());
+    const kit::Decimal ceiling = percentage ? kit::Decimal::fromInt(100) : PosMoney::exact(m_sale->cart()->finalTotal() + m_sale->cart()->invoiceDiscountAmount());
     if (typed < kit::Decimal() || typed > ceiling) {
         feedback::warningSnackbar(QStringLiteral("warning"), percentage ? QStringLiteral("discount_percentage_out_of_range")
                                                                          : QStringLiteral("discount_amount_out_of_range"));
         return false;
     }
-    m_sale->applyOverallDiscount(type, *value);
-    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    m_sale->cart()->applyOverallDiscount(type, *value);
+    m_sale->cart()->calculateChangeReturn(totalPaid(m_sale->cart()->payments()));
     return true;
 }
 
@@ -499,15 +499,15 @@ void PosHomeBottomBarState::removeInvoiceDiscount()
 {
     if (!m_sale)
         return;
-    m_sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
-    m_sale->calculateChangeReturn(totalPaid(m_sale->payments()));
+    m_sale->cart()->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    m_sale->cart()->calculateChangeReturn(totalPaid(m_sale->cart()->payments()));
 }
 
 PosMultiPaymentDialogState *PosHomeBottomBarState::openMultiPayment()
 {
     if (!m_sale)
         return nullptr;
-    if (m_sale->cartLines().isEmpty()) {
+    if (m_sale->cart()->cartLines().isEmpty()) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("cart_empty"));
         return nullptr;
     }

@@ -294,13 +294,13 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
         // The key pays the whole total as the cash button does, and is refused as it is for a
         // typed amount below the total.
         if (!(cash && m_bottomBar->refusesShortCash())) {
-            const bool hadLines = !sale->cartLines().isEmpty();
+            const bool hadLines = !sale->cart()->cartLines().isEmpty();
             co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
             if (self && hadLines)
                 m_bottomBar->afterCompletion();
         }
     } else if (actionKey == QLatin1String("clear_cart")) {
-        if (!sale->cartLines().isEmpty())
+        if (!sale->cart()->cartLines().isEmpty())
             sale->clearCartForShortcut();
     } else if (actionKey == QLatin1String("print_invoice")) {
         KIT_LOG(lcShortcut, QStringLiteral("🖨️ PRINT SHORTCUT => reprintLastSaleShortcut"));
@@ -465,7 +465,7 @@ QCoro::Task<void> PosHomeController::processBarcode(QString code)
                 co_return;
             const PosProductModel chosen = details.value_or(*product);
             if (m_sale)
-                co_await m_sale->addProductToCart(chosen);
+                co_await m_sale->cart()->addProductToCart(chosen);
             if (!self)
                 co_return;
             KIT_LOG(lcBarcode, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
@@ -491,7 +491,7 @@ void PosHomeController::requestBarcodeFocus()
     if (m_sale && m_sale->inlineEditing())
         return;
     auto *keyboard = m_container.find<PosKeyboardFocusService>();
-    if (m_sale && m_sale->selectedLineIndex() >= 0 && m_sale->selectedLineIndex() < m_sale->cartLines().size()) {
+    if (m_sale && m_sale->cart()->selectedLineIndex() >= 0 && m_sale->cart()->selectedLineIndex() < m_sale->cart()->cartLines().size()) {
         if (keyboard)
             keyboard->requestFocus();
         return;
@@ -534,7 +534,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
         co_return std::nullopt;
     const bool registerOpen = m_pos && m_pos->isCashRegisterOpen();
     const QString refusal =
-        completionRefusal(sale->cartLines().isEmpty(), registerOpen, sale->payments(), sale->creditSale(), sale->finalTotal());
+        completionRefusal(sale->cart()->cartLines().isEmpty(), registerOpen, sale->cart()->payments(), sale->creditSale(), sale->cart()->finalTotal());
     if (!refusal.isEmpty()) {
         feedback::warningSnackbar(QStringLiteral("warning"), refusal);
         co_return std::nullopt;
@@ -542,7 +542,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
     const std::optional<PosSaleModel> created = co_await sale->createSale();
     if (!self || !sale || !created)
         co_return created;
-    if (!sale->autoPrintAfterSale())
+    if (!sale->printing()->autoPrintAfterSale())
         Q_EMIT completionDialogRequested(created->id, created->invoiceNo);
     co_return created;
 }
@@ -575,7 +575,7 @@ void PosHomeController::openAddProductPage()
 void PosHomeController::printCashierReceipt(qint64 saleId)
 {
     if (m_sale)
-        m_sale->printCashierReceiptManual(saleId);
+        m_sale->printing()->printCashierReceiptManual(saleId);
 }
 
 void PosHomeController::openSaleDetails(qint64 saleId) { nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(saleId)); }

@@ -151,7 +151,7 @@ Pane {
                 AppIcon { name: "local_offer"; size: 18; color: AppTheme.current.accentRed }
                 Label { text: Tr.t("discount") }
                 Item { Layout.fillWidth: true }
-                Label { text: bar.money(bar.sale.invoiceDiscountAmount); font.bold: true; color: AppTheme.current.accentRed }
+                Label { text: bar.money(bar.sale.cart.invoiceDiscountAmount); font.bold: true; color: AppTheme.current.accentRed }
                 AppIcon { name: "edit"; size: 16; color: AppTheme.current.hintColor }
             }
         }
@@ -188,8 +188,8 @@ Pane {
             objectName: "changeLine"
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 8
-            visible: bar.sale.changeReturn > 0
-            text: Tr.t("change") + ": " + bar.sale.formatAmount(bar.sale.changeReturn) + " " + Tr.t("currency_symbol")
+            visible: bar.sale.cart.changeReturn > 0
+            text: Tr.t("change") + ": " + bar.sale.formatAmount(bar.sale.cart.changeReturn) + " " + Tr.t("currency_symbol")
             font.bold: true
             color: AppTheme.current.accentGreen
         }

@@ -41,11 +41,14 @@ FocusScope {
         function onCompletionDialogRequested(saleId: var, invoiceNo: string) { completedDialog.show(saleId, invoiceNo) }
     }
     Connections {
-        target: page.sale
+        target: page.sale.cart
         function onModifierDialogRequested(state: ModifierSelectionDialogState) {
             const dialog = modifierDialog.createObject(page, { dialogState: state }) as ModifierSelectionDialog
             dialog.open()
         }
+    }
+    Connections {
+        target: page.sale
         function onQuantityDialogRequested(index: int, text: string) {
             lineValueDialog.ask(Tr.t("quantity"), index, text, false)
         }

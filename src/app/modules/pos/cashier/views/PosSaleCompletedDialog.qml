@@ -37,9 +37,9 @@ Dialog {
         }
         ItemDelegate {
             Layout.fillWidth: true
-            visible: dialog.home.sale.kotEnabled
+            visible: dialog.home.sale.printing.kotEnabled
             text: Tr.t("print_kitchen_receipt")
-            onClicked: dialog.home.sale.printKitchenReceipt(dialog.saleId)
+            onClicked: dialog.home.sale.printing.printKitchenReceipt(dialog.saleId)
         }
     }
     footer: DialogButtonBox {

@@ -83,7 +83,7 @@ QCoro::Task<int> PosMultiProductSelectorState::addSelectedProducts()
     for (const PosProductModel &p : chosen) {
         if (!sale)
             break;
-        co_await sale->addProductToCart(p);
+        co_await sale->cart()->addProductToCart(p);
     }
     feedback::successSnackbar(QStringLiteral("تم"), QStringLiteral("تمت إضافة ") + QString::number(count) + QStringLiteral(" منتج إلى السلة"));
     co_return count;

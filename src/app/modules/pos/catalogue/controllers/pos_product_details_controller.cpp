@@ -85,7 +85,7 @@ QCoro::Task<void> PosProductDetailsController::addProductToCart()
     if (PosSaleController *sale = m_container.find<PosSaleController>()) {
         KIT_LOG(lcProductDetails, QStringLiteral("🛒 Adding from details: ") + m_product->name);
         const PosProductModel product = *m_product;
-        co_await sale->addProductToCart(product);
+        co_await sale->cart()->addProductToCart(product);
     }
     if (!self)
         co_return;

@@ -171,7 +171,7 @@ QCoro::Task<bool> PosProductListViewState::tryAddScannedBarcodeProduct(QString t
             co_return true;
         const PosProductModel product = row ? *row : *found;
         if (sale)
-            co_await sale->addProductToCart(product);
+            co_await sale->cart()->addProductToCart(product);
         if (!self)
             co_return true;
         say(QStringLiteral("✅ Added to cart: ") + product.name);
@@ -210,7 +210,7 @@ QCoro::Task<void> PosProductListViewState::addProductToCart(PosProductModel prod
             row = co_await catalogue->getProductDetails(int(product.variationId));
         const PosProductModel chosen = row ? *row : product;
         if (sale)
-            co_await sale->addProductToCart(chosen);
+            co_await sale->cart()->addProductToCart(chosen);
         if (!self)
             co_return;
         say(QStringLiteral("✅ Added to cart: ") + chosen.name);

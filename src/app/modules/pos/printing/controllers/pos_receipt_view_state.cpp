@@ -51,30 +51,30 @@ PosReceiptViewState::PosReceiptViewState(QString routeId, kit::Container &contai
     if (!m_sale)
         return;
     for (auto signal : {&PosHistoryLogic::selectedSaleChanged, &PosHistoryLogic::saleDetailsStatusChanged, &PosHistoryLogic::receiptChanged})
-        connect(m_sale, signal, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosPrintLogic::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosPrintLogic::localLogoPathChanged, this, &PosReceiptViewState::contentChanged);
-    connect(m_sale, &PosPrintLogic::localFooterTextChanged, this, &PosReceiptViewState::contentChanged);
+        connect(m_sale->history(), signal, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale->printing(), &PosPrintLogic::invoiceLayoutChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale->printing(), &PosPrintLogic::localLogoPathChanged, this, &PosReceiptViewState::contentChanged);
+    connect(m_sale->printing(), &PosPrintLogic::localFooterTextChanged, this, &PosReceiptViewState::contentChanged);
 }
 
 std::optional<qint64> PosReceiptViewState::routeSaleId() const { return pos::parseInteger(m_routeId); }
 
-bool PosReceiptViewState::hasSale() const { return m_sale && m_sale->selectedSale().has_value(); }
+bool PosReceiptViewState::hasSale() const { return m_sale && m_sale->history()->selectedSale().has_value(); }
 
-StatusRequest PosReceiptViewState::status() const { return m_sale ? m_sale->saleDetailsStatus() : StatusRequest::none; }
+StatusRequest PosReceiptViewState::status() const { return m_sale ? m_sale->history()->saleDetailsStatus() : StatusRequest::none; }
 
 QVariantMap PosReceiptViewState::content() const
 {
     if (!hasSale())
         return {};
     PosReceiptSources sources;
-    sources.receiptMap = m_sale->receiptData();
-    sources.layout = m_sale->invoiceLayout();
-    sources.localLogoPath = m_sale->localLogoPath();
-    sources.localFooterText = m_sale->localFooterText();
+    sources.receiptMap = m_sale->history()->receiptData();
+    sources.layout = m_sale->printing()->invoiceLayout();
+    sources.localLogoPath = m_sale->printing()->localLogoPath();
+    sources.localFooterText = m_sale->printing()->localFooterText();
     const QUrl base(AppSettings::instance().value(AppSettings::ApiBaseUrl).trimmed());
     sources.serverBase = base.isValid() && !base.host().isEmpty() ? base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString() : QString();
-    return build(*m_sale->selectedSale(), sources);
+    return build(*m_sale->history()->selectedSale(), sources);
 }
 
 void PosReceiptViewState::load()
@@ -82,19 +82,19 @@ void PosReceiptViewState::load()
     const std::optional<qint64> id = routeSaleId();
     if (!id || !m_sale)
         return;
-    const std::optional<PosSaleModel> &selected = m_sale->selectedSale();
+    const std::optional<PosSaleModel> &selected = m_sale->history()->selectedSale();
     if (!selected || selected->id != *id)
-        m_sale->loadSaleDetails(int(*id));
-    const std::optional<kit::Json> &receipt = m_sale->receiptData();
+        m_sale->history()->loadSaleDetails(int(*id));
+    const std::optional<kit::Json> &receipt = m_sale->history()->receiptData();
     if (!receipt || pos::textForm(pos::at(*receipt, "id")) != m_routeId)
-        m_sale->loadReceipt(int(*id));
+        m_sale->history()->loadReceipt(int(*id));
     qint64 locationId = 0;
     if (selected && selected->location)
         locationId = selected->location->id;
     else if (m_container.isRegistered<PosController>())
         locationId = m_container.find<PosController>()->locationId();
     if (locationId != 0)
-        m_sale->loadInvoiceLayout(int(locationId));
+        m_sale->history()->loadInvoiceLayout(int(locationId));
 }
 
 void PosReceiptViewState::print()
@@ -102,7 +102,7 @@ void PosReceiptViewState::print()
     const std::optional<qint64> id = routeSaleId();
     if (!id || !m_sale)
         return;
-    m_sale->printCashierReceiptManual(*id);
+    m_sale->printing()->printCashierReceiptManual(*id);
 }
 
 void PosReceiptViewState::share()

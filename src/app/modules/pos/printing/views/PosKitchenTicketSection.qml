@@ -23,10 +23,10 @@ ColumnLayout {
         objectName: "printKotButton"
         Layout.fillWidth: true
         iconName: "restaurant"
-        working: section.sale.isKotPrinting
-        enabled: !section.sale.isKotPrinting
-        text: section.sale.isKotPrinting ? Tr.t("printing") : Tr.t("print_kot")
-        onClicked: section.sale.startKotDispatch()
+        working: section.sale.printing.isKotPrinting
+        enabled: !section.sale.printing.isKotPrinting
+        text: section.sale.printing.isKotPrinting ? Tr.t("printing") : Tr.t("print_kot")
+        onClicked: section.sale.printing.startKotDispatch()
     }
     Label {
         Layout.fillWidth: true
@@ -44,8 +44,8 @@ ColumnLayout {
         customForeground: AppTheme.current.primaryColor
         customBorder: AppTheme.current.primaryColor
         iconName: "alt_route"
-        enabled: !section.sale.isTestingKot
+        enabled: !section.sale.printing.isTestingKot
         text: Tr.t("test_brand_routing")
-        onClicked: section.sale.startBrandRoutingTest()
+        onClicked: section.sale.printing.startBrandRoutingTest()
     }
 }

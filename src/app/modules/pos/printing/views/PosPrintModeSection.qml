@@ -59,17 +59,17 @@ ColumnLayout {
             required property var modelData
             objectName: "kitchenMode_" + modelData.value
             text: Tr.t(modelData.label)
-            checked: section.sale.kitchenMode === modelData.value
-            onClicked: section.sale.setPrintSetting("pos_kitchen_mode", modelData.value)
+            checked: section.sale.printing.kitchenMode === modelData.value
+            onClicked: section.sale.printing.setPrintSetting("pos_kitchen_mode", modelData.value)
         }
     }
 
     SettingSwitch {
         objectName: "autoPrintSwitch"
         text: Tr.t("auto_print_after_sale")
-        subtitle: section.sale.autoPrintAfterSale ? Tr.t("auto_print_enabled_desc") : Tr.t("auto_print_disabled_desc")
-        value: section.sale.autoPrintAfterSale
-        onToggled: section.sale.setPrintSetting("pos_auto_print_after_sale", checked)
+        subtitle: section.sale.printing.autoPrintAfterSale ? Tr.t("auto_print_enabled_desc") : Tr.t("auto_print_disabled_desc")
+        value: section.sale.printing.autoPrintAfterSale
+        onToggled: section.sale.printing.setPrintSetting("pos_auto_print_after_sale", checked)
     }
 
     Heading { text: "قالب الفاتورة المطبوعة" }
@@ -81,8 +81,8 @@ ColumnLayout {
         delegate: Choice {
             required property var modelData
             text: modelData.label
-            checked: section.sale.receiptTemplate === modelData.value
-            onClicked: section.sale.setPrintSetting("pos_receipt_template", modelData.value)
+            checked: section.sale.printing.receiptTemplate === modelData.value
+            onClicked: section.sale.printing.setPrintSetting("pos_receipt_template", modelData.value)
         }
     }
 
@@ -95,20 +95,20 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             iconName: "print"
-            working: section.sale.isTestingCashier
+            working: section.sale.printing.isTestingCashier
             text: Tr.t("test_cashier")
-            enabled: !section.sale.isTestingCashier
-            onClicked: section.sale.startCashierTest()
+            enabled: !section.sale.printing.isTestingCashier
+            onClicked: section.sale.printing.startCashierTest()
         }
         AppButton {
             objectName: "testKotButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             iconName: "restaurant"
-            working: section.sale.isTestingKot
+            working: section.sale.printing.isTestingKot
             text: Tr.t("test_kot_printing")
-            enabled: !section.sale.isTestingKot
-            onClicked: section.sale.startKotTest()
+            enabled: !section.sale.printing.isTestingKot
+            onClicked: section.sale.printing.startKotTest()
         }
     }
 
@@ -116,14 +116,14 @@ ColumnLayout {
         objectName: "kotSwitch"
         text: Tr.t("enable_kot")
         subtitle: Tr.t("kot_description")
-        value: section.sale.kotEnabled
-        onToggled: section.sale.setPrintSetting("pos_enable_kot", checked)
+        value: section.sale.printing.kotEnabled
+        onToggled: section.sale.printing.setPrintSetting("pos_enable_kot", checked)
     }
     SettingSwitch {
         objectName: "directPrintSwitch"
         text: Tr.t("direct_print_mode")
         subtitle: Tr.t("direct_print_description")
-        value: section.sale.directPrintEnabled
-        onToggled: section.sale.setPrintSetting("pos_direct_print", checked)
+        value: section.sale.printing.directPrintEnabled
+        onToggled: section.sale.printing.setPrintSetting("pos_direct_print", checked)
     }
 }

@@ -13,7 +13,7 @@ ColumnLayout {
     id: section
     required property PosSaleController sale
     // Only http and https addresses reach the network.
-    readonly property string logoUrl: /^https?:\/\//i.test(sale.invoiceLogoUrl) ? sale.invoiceLogoUrl : ""
+    readonly property string logoUrl: /^https?:\/\//i.test(sale.printing.invoiceLogoUrl) ? sale.printing.invoiceLogoUrl : ""
     spacing: 8
 
     RowLayout {
@@ -26,7 +26,7 @@ ColumnLayout {
     Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Tr.t("local_logo") }
     Item {
         objectName: "invoiceLogo"
-        visible: section.sale.invoiceLogoUrl !== ""
+        visible: section.sale.printing.invoiceLogoUrl !== ""
         implicitWidth: 108
         implicitHeight: 108
         Rectangle {
@@ -55,17 +55,17 @@ ColumnLayout {
             radius: 12
             color: AppTheme.current.error
             AppIcon { anchors.centerIn: parent; name: "close"; size: 16; color: AppTheme.current.onError }
-            TapHandler { onTapped: section.sale.removeLocalLogo() }
+            TapHandler { onTapped: section.sale.printing.removeLocalLogo() }
         }
     }
     AppButton {
         objectName: "selectLogo"
-        visible: section.sale.invoiceLogoUrl === ""
+        visible: section.sale.printing.invoiceLogoUrl === ""
         kind: AppButton.Text
         iconName: "add_photo_alternate"
         text: Tr.t("select_logo")
         onClicked: {
-            if (section.sale.canEditInvoiceLayout())
+            if (section.sale.printing.canEditInvoiceLayout())
                 picker.open()
         }
     }
@@ -78,7 +78,7 @@ ColumnLayout {
         Layout.preferredHeight: Math.max(implicitHeight, 3 * font.pixelSize * 1.6 + topPadding + bottomPadding)
         wrapMode: TextEdit.Wrap
         placeholderText: Tr.t("enter_footer_text")
-        Component.onCompleted: text = section.sale.invoiceFooterText
+        Component.onCompleted: text = section.sale.printing.invoiceFooterText
     }
     AppButton {
         objectName: "saveFooter"
@@ -87,12 +87,12 @@ ColumnLayout {
         kind: AppButton.Text
         iconName: "save"
         text: "حفظ التذييل"
-        onClicked: section.sale.saveInvoiceFooter(footerField.text)
+        onClicked: section.sale.printing.saveInvoiceFooter(footerField.text)
     }
 
     FileDialog {
         id: picker
         nameFilters: ["Images (*.png *.jpg *.jpeg *.webp)"]
-        onAccepted: section.sale.pickLocalLogo(selectedFile)
+        onAccepted: section.sale.printing.pickLocalLogo(selectedFile)
     }
 }

@@ -100,7 +100,7 @@ Page {
                 }
                 LinkTile {
                     objectName: "managePrintersTile"
-                    visible: page.sale.directPrintEnabled
+                    visible: page.sale.printing.directPrintEnabled
                     iconName: "print"
                     title: Tr.t("manage_printers")
                     subtitle: Tr.t("manage_printers_desc")
@@ -118,7 +118,7 @@ Page {
             }
             SectionCard {
                 objectName: "kitchenCard"
-                visible: page.sale.kotEnabled
+                visible: page.sale.printing.kotEnabled
                 title: Tr.t("kitchen_order_ticket")
                 iconName: "restaurant"
                 PosKitchenTicketSection {
@@ -133,9 +133,9 @@ Page {
                     objectName: "thermalTypeChoice"
                     Layout.fillWidth: true
                     label: "نوع قالب الطباعة (Thermal)"
-                    value: page.sale.thermalReceiptType
+                    value: page.sale.printing.thermalReceiptType
                     choices: ["native", "html"]
-                    onActivated: choice => page.sale.setThermalReceiptType(choice)
+                    onActivated: choice => page.sale.printing.setThermalReceiptType(choice)
                 }
                 LinkTile {
                     iconName: "receipt"

@@ -638,7 +638,7 @@ QCoro::Task<void> PosReturnController::printReturnReceipt(qint64 returnId)
         co_return;
     }
     try {
-        co_await sale->printCashierReceiptWithPreference(returnId, std::nullopt);
+        co_await sale->printing()->printCashierReceiptWithPreference(returnId, std::nullopt);
     } catch (...) {
         say(QStringLiteral("Error printing return receipt: ") + kit::describeException(std::current_exception()));
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_print_receipt"));

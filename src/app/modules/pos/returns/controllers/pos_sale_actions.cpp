@@ -32,8 +32,8 @@ void PosSaleActions::setHistory(QObject *history)
         disconnect(m_sales, nullptr, this, nullptr);
     m_sales = sales;
     if (m_sales) {
-        connect(m_sales, &PosHistoryLogic::filtersChanged, this, &PosSaleActions::filtersChanged);
-        connect(m_sales, &PosHistoryLogic::selectedSaleChanged, this, &PosSaleActions::selectedSaleChanged);
+        connect(m_sales->history(), &PosHistoryLogic::filtersChanged, this, &PosSaleActions::filtersChanged);
+        connect(m_sales->history(), &PosHistoryLogic::selectedSaleChanged, this, &PosSaleActions::selectedSaleChanged);
     }
     Q_EMIT historyChanged();
     Q_EMIT filtersChanged();
@@ -43,33 +43,33 @@ void PosSaleActions::setHistory(QObject *history)
 bool PosSaleActions::hasActiveFilters() const
 {
     return m_sales
-           && (m_sales->statusFilter() || m_sales->paymentStatusFilter() || m_sales->startDateFilter() || m_sales->endDateFilter()
-               || !m_sales->salesSearchText().trimmed().isEmpty());
+           && (m_sales->history()->statusFilter() || m_sales->history()->paymentStatusFilter() || m_sales->history()->startDateFilter() || m_sales->history()->endDateFilter()
+               || !m_sales->history()->salesSearchText().trimmed().isEmpty());
 }
 
 void PosSaleActions::showAll()
 {
     if (!m_sales)
         return;
-    m_sales->setStatusFilter(std::nullopt);
-    m_sales->setPaymentStatusFilter(std::nullopt);
-    m_sales->refreshSales();
+    m_sales->history()->setStatusFilter(std::nullopt);
+    m_sales->history()->setPaymentStatusFilter(std::nullopt);
+    m_sales->history()->refreshSales();
 }
 
 void PosSaleActions::toggleStatus(const QString &status)
 {
     if (!m_sales)
         return;
-    m_sales->setStatusFilter(toggled(m_sales->statusFilter(), status));
-    m_sales->refreshSales();
+    m_sales->history()->setStatusFilter(toggled(m_sales->history()->statusFilter(), status));
+    m_sales->history()->refreshSales();
 }
 
 void PosSaleActions::togglePaymentStatus(const QString &paymentStatus)
 {
     if (!m_sales)
         return;
-    m_sales->setPaymentStatusFilter(toggled(m_sales->paymentStatusFilter(), paymentStatus));
-    m_sales->refreshSales();
+    m_sales->history()->setPaymentStatusFilter(toggled(m_sales->history()->paymentStatusFilter(), paymentStatus));
+    m_sales->history()->refreshSales();
 }
 
 void PosSaleActions::removeFilter(const QString &which)
@@ -77,27 +77,27 @@ void PosSaleActions::removeFilter(const QString &which)
     if (!m_sales)
         return;
     if (which == QLatin1String("search")) {
-        m_sales->setSalesSearchText(QString());
+        m_sales->history()->setSalesSearchText(QString());
         return;
     }
     if (which == QLatin1String("status"))
-        m_sales->setStatusFilter(std::nullopt);
+        m_sales->history()->setStatusFilter(std::nullopt);
     else if (which == QLatin1String("payment_status"))
-        m_sales->setPaymentStatusFilter(std::nullopt);
+        m_sales->history()->setPaymentStatusFilter(std::nullopt);
     else if (which == QLatin1String("from"))
-        m_sales->setStartDateFilter(std::nullopt);
+        m_sales->history()->setStartDateFilter(std::nullopt);
     else if (which == QLatin1String("to"))
-        m_sales->setEndDateFilter(std::nullopt);
+        m_sales->history()->setEndDateFilter(std::nullopt);
     else
         return;
-    m_sales->refreshSales();
+    m_sales->history()->refreshSales();
 }
 
 void PosSaleActions::clearAll()
 {
     if (!m_sales)
         return;
-    m_sales->setSalesSearchText(QString());
+    m_sales->history()->setSalesSearchText(QString());
     clearFilters();
 }
 
@@ -105,37 +105,37 @@ void PosSaleActions::clearFilters()
 {
     if (!m_sales)
         return;
-    m_sales->setStatusFilter(std::nullopt);
-    m_sales->setPaymentStatusFilter(std::nullopt);
-    m_sales->setStartDateFilter(std::nullopt);
-    m_sales->setEndDateFilter(std::nullopt);
-    m_sales->refreshSales();
+    m_sales->history()->setStatusFilter(std::nullopt);
+    m_sales->history()->setPaymentStatusFilter(std::nullopt);
+    m_sales->history()->setStartDateFilter(std::nullopt);
+    m_sales->history()->setEndDateFilter(std::nullopt);
+    m_sales->history()->refreshSales();
 }
 
 void PosSaleActions::setStartDate(const QString &text)
 {
     if (m_sales)
-        m_sales->setStartDateFilter(trimmedOrNone(text));
+        m_sales->history()->setStartDateFilter(trimmedOrNone(text));
 }
 
 void PosSaleActions::setEndDate(const QString &text)
 {
     if (m_sales)
-        m_sales->setEndDateFilter(trimmedOrNone(text));
+        m_sales->history()->setEndDateFilter(trimmedOrNone(text));
 }
 
 void PosSaleActions::openDetails(qint64 saleId)
 {
     if (!m_sales)
         return;
-    m_sales->loadSaleDetails(int(saleId));
+    m_sales->history()->loadSaleDetails(int(saleId));
     nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(saleId), saleId);
 }
 
 namespace {
 const PosSaleModel *loadedSale(const PosSaleController &sales, qint64 saleId)
 {
-    for (const PosSaleModel &sale : sales.salesList())
+    for (const PosSaleModel &sale : sales.history()->salesList())
         if (sale.id == saleId)
             return &sale;
     return nullptr;
@@ -158,9 +158,9 @@ void PosSaleActions::printCashierReceipt(qint64 saleId)
 
 QVariantMap PosSaleActions::selectedSaleView() const
 {
-    if (!m_sales || !m_sales->selectedSale())
+    if (!m_sales || !m_sales->history()->selectedSale())
         return {};
-    const PosSaleModel &sale = *m_sales->selectedSale();
+    const PosSaleModel &sale = *m_sales->history()->selectedSale();
     QVariantList lines;
     for (const PosSaleLineModel &line : sale.sellLines) {
         // The add-ons sold with the line, each under it with its own amount, so the lines add
@@ -198,15 +198,15 @@ QVariantMap PosSaleActions::selectedSaleView() const
 
 void PosSaleActions::openReceipt()
 {
-    if (m_sales && m_sales->selectedSale())
-        nav::toNamed(QStringLiteral("/pos/sales/%1/receipt").arg(m_sales->selectedSale()->id));
+    if (m_sales && m_sales->history()->selectedSale())
+        nav::toNamed(QStringLiteral("/pos/sales/%1/receipt").arg(m_sales->history()->selectedSale()->id));
 }
 
 void PosSaleActions::openHtmlReceipt()
 {
-    if (!m_sales || !m_sales->selectedSale())
+    if (!m_sales || !m_sales->history()->selectedSale())
         return;
-    const qint64 id = m_sales->selectedSale()->id;
+    const qint64 id = m_sales->history()->selectedSale()->id;
     const PosController *pos = kit::Container::instance().find<PosController>();
     nav::toNamed(QStringLiteral("/pos/sales/%1/receipt-html").arg(id),
                  QVariantMap{{QStringLiteral("saleId"), id},
@@ -217,8 +217,8 @@ void PosSaleActions::openHtmlReceipt()
 void PosSaleActions::returnSelectedSale()
 {
     PosReturnController *returns = kit::Container::instance().find<PosReturnController>();
-    if (m_sales && m_sales->selectedSale() && returns)
-        returns->startReturnForSale(*m_sales->selectedSale());
+    if (m_sales && m_sales->history()->selectedSale() && returns)
+        returns->startReturnForSale(*m_sales->history()->selectedSale());
 }
 
 void PosSaleActions::deleteAndLeave(qint64 saleId)
@@ -226,7 +226,7 @@ void PosSaleActions::deleteAndLeave(qint64 saleId)
     if (!m_sales)
         return;
     [](QPointer<PosSaleController> sales, qint64 id) -> QCoro::Task<void> {
-        const bool deleted = co_await sales->deleteSale(int(id));
+        const bool deleted = co_await sales->history()->deleteSale(int(id));
         if (deleted)
             nav::back();
     }(m_sales, saleId);

@@ -22,14 +22,14 @@ QVariant PosSalePaymentForm::accountIdVariant() const { return kit::variantOf(m_
 
 QVariantList PosSalePaymentForm::accountItems() const
 {
-    return m_sales ? m_sales->accountsForPaymentType(m_method) : QVariantList();
+    return m_sales ? m_sales->payments()->accountsForPaymentType(m_method) : QVariantList();
 }
 
 void PosSalePaymentForm::keepAccountOffered()
 {
     if (!m_sales || !m_accountId)
         return;
-    const QList<PosAccountOptionModel> offered = m_sales->getAccountsForPaymentType(m_method);
+    const QList<PosAccountOptionModel> offered = m_sales->payments()->getAccountsForPaymentType(m_method);
     for (const PosAccountOptionModel &account : offered)
         if (account.id == *m_accountId)
             return;
@@ -41,7 +41,7 @@ void PosSalePaymentForm::start(QObject *sales, qint64 saleId)
     auto *controller = qobject_cast<PosSaleController *>(sales);
     if (!controller)
         return;
-    for (const PosSaleModel &sale : controller->salesList()) {
+    for (const PosSaleModel &sale : controller->history()->salesList()) {
         if (sale.id == saleId) {
             prepare(controller, sale);
             return;
@@ -54,18 +54,18 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     QPointer<PosSalePaymentForm> self(this);
     m_sales = sales;
     m_saleId = sale.id;
-    co_await sales->loadSaleDetails(int(sale.id));
+    co_await sales->history()->loadSaleDetails(int(sale.id));
     if (!self || !m_sales)
         co_return;
-    const std::optional<PosSaleModel> &selected = m_sales->selectedSale();
+    const std::optional<PosSaleModel> &selected = m_sales->history()->selectedSale();
     m_sale = selected && selected->id == sale.id ? *selected : sale;
     m_method = QStringLiteral("cash");
     m_accountId.reset();
     const PosController *pos = kit::Container::instance().find<PosController>();
-    co_await m_sales->loadPaymentOptions(pos ? int(pos->locationId()) : 1);
+    co_await m_sales->payments()->loadPaymentOptions(pos ? int(pos->locationId()) : 1);
     if (!self || !m_sales)
         co_return;
-    m_accountId = m_sales->getDefaultAccountIdForMethod(QStringLiteral("cash"));
+    m_accountId = m_sales->payments()->getDefaultAccountIdForMethod(QStringLiteral("cash"));
     keepAccountOffered();
     const double remainder = m_sale.remainingAmount();
     if (PosMoney::exact(remainder) > PosMoney::kCent)
@@ -78,7 +78,7 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
 void PosSalePaymentForm::chooseMethod(const QString &method)
 {
     m_method = method;
-    m_accountId = m_sales ? m_sales->getDefaultAccountIdForMethod(method) : std::nullopt;
+    m_accountId = m_sales ? m_sales->payments()->getDefaultAccountIdForMethod(method) : std::nullopt;
     keepAccountOffered();
     Q_EMIT choiceChanged();
 }
@@ -127,7 +127,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     // Save stays disabled while the payment is on its way, so a second press posts nothing.
     setSaving(true);
     const kit::Json payment = body(amount);
-    const auto outcome = co_await sales->createPaymentForSale(payment, int(m_saleId));
+    const auto outcome = co_await sales->payments()->createPaymentForSale(payment, int(m_saleId));
     if (self)
         setSaving(false);
     if (outcome.isFailure()) {
@@ -137,7 +137,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     if (self)
         Q_EMIT closeRequested();
     if (sales)
-        co_await sales->loadSalesList(true);
+        co_await sales->history()->loadSalesList(true);
     feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
     co_return true;
 }

@@ -168,7 +168,7 @@ Page {
 
     HandlingDataView {
         anchors.fill: parent
-        status: page.controller.saleDetailsStatus
+        status: page.controller.history.saleDetailsStatus
 
         Label {
             objectName: "notFound"

@@ -12,13 +12,13 @@ Page {
     id: page
     objectName: "PosSaleListView"
     required property PosSaleController controller
-    readonly property int listStatus: controller.salesStatus
-    readonly property bool nothingLoaded: controller.loadedSalesCount === 0
+    readonly property int listStatus: controller.history.salesStatus
+    readonly property bool nothingLoaded: controller.history.loadedSalesCount === 0
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    Component.onCompleted: controller.refreshSales()
+    Component.onCompleted: controller.history.refreshSales()
 
-    PosVisibleSalesModel { id: visibleSales; history: page.controller }
+    PosVisibleSalesModel { id: visibleSales; history: page.controller.history }
     PosSaleActions { id: actions; history: page.controller }
 
     // Status colours of this list (the value compared in lower case).
@@ -82,7 +82,7 @@ Page {
                 iconName: "refresh"
                 ToolTip.visible: hovered
                 ToolTip.text: Tr.t("refresh")
-                onClicked: page.controller.refreshSales()
+                onClicked: page.controller.history.refreshSales()
             }
         }
     }
@@ -134,8 +134,8 @@ Page {
         readonly property var statusValues: ["", "draft", "final"]
         readonly property var paymentValues: ["", "paid", "partial", "due", "overdue"]
         onAboutToShow: {
-            startField.text = page.controller.startDateFilter
-            endField.text = page.controller.endDateFilter
+            startField.text = page.controller.history.startDateFilter
+            endField.text = page.controller.history.endDateFilter
         }
 
         Flickable {
@@ -154,8 +154,8 @@ Page {
                         objectName: "statusFilterBox"
                         Layout.fillWidth: true
                         model: [Tr.t("all"), "draft", "final"]
-                        currentIndex: Math.max(0, filtersDialog.statusValues.indexOf(page.controller.statusFilter))
-                        onActivated: index => page.controller.statusFilter = filtersDialog.statusValues[index]
+                        currentIndex: Math.max(0, filtersDialog.statusValues.indexOf(page.controller.history.statusFilter))
+                        onActivated: index => page.controller.history.statusFilter = filtersDialog.statusValues[index]
                     }
                 }
                 ColumnLayout {
@@ -165,8 +165,8 @@ Page {
                         objectName: "paymentFilterBox"
                         Layout.fillWidth: true
                         model: [Tr.t("all"), "paid", "partial", "due", "overdue"]
-                        currentIndex: Math.max(0, filtersDialog.paymentValues.indexOf(page.controller.paymentStatusFilter))
-                        onActivated: index => page.controller.paymentStatusFilter = filtersDialog.paymentValues[index]
+                        currentIndex: Math.max(0, filtersDialog.paymentValues.indexOf(page.controller.history.paymentStatusFilter))
+                        onActivated: index => page.controller.history.paymentStatusFilter = filtersDialog.paymentValues[index]
                     }
                 }
                 AppTextField {
@@ -196,7 +196,7 @@ Page {
                 objectName: "applyButton"
                 text: Tr.t("apply")
                 highlighted: true
-                onClicked: { filtersDialog.close(); page.controller.refreshSales() }
+                onClicked: { filtersDialog.close(); page.controller.history.refreshSales() }
             }
         }
     }
@@ -214,16 +214,16 @@ Page {
             filled: true
             leadingIcon: "search"
             placeholderText: "ابحث برقم الفاتورة أو اسم العميل أو الجوال"
-            text: page.controller.salesSearchText
-            onTextEdited: page.controller.salesSearchText = text
+            text: page.controller.history.salesSearchText
+            onTextEdited: page.controller.history.salesSearchText = text
             IconButton {
                 objectName: "clearSearchButton"
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
                 anchors.rightMargin: 4
-                visible: page.controller.salesSearchText.trim() !== ""
+                visible: page.controller.history.salesSearchText.trim() !== ""
                 iconName: "clear"
-                onClicked: page.controller.salesSearchText = ""
+                onClicked: page.controller.history.salesSearchText = ""
             }
         }
 
@@ -255,9 +255,9 @@ Page {
                 highlighted: checked
                 checked: {
                     switch (modelData.kind) {
-                    case "all": return page.controller.statusFilter === "" && page.controller.paymentStatusFilter === ""
-                    case "status": return page.controller.statusFilter === modelData.value
-                    default: return page.controller.paymentStatusFilter === modelData.value
+                    case "all": return page.controller.history.statusFilter === "" && page.controller.history.paymentStatusFilter === ""
+                    case "status": return page.controller.history.statusFilter === modelData.value
+                    default: return page.controller.history.paymentStatusFilter === modelData.value
                     }
                 }
                 text: modelData.label
@@ -288,7 +288,7 @@ Page {
                 Repeater {
                     model: {
                         const chips = []
-                        const c = page.controller
+                        const c = page.controller.history
                         if (c.salesSearchText.trim() !== "")
                             chips.push({ which: "search", text: "بحث: " + c.salesSearchText })
                         if (c.statusFilter !== "")
@@ -338,7 +338,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     iconName: "refresh"
                     text: Tr.t("retry")
-                    onClicked: page.controller.refreshSales()
+                    onClicked: page.controller.history.refreshSales()
                 }
             }
 
@@ -353,7 +353,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     iconName: "refresh"
                     text: Tr.t("refresh")
-                    onClicked: page.controller.refreshSales()
+                    onClicked: page.controller.history.refreshSales()
                 }
             }
 
@@ -366,10 +366,10 @@ Page {
                 visible: visibleSales.count > 0
                 spacing: 10
                 model: visibleSales
-                hasMore: page.controller.hasMoreSales
+                hasMore: page.controller.history.hasMoreSales
                 loadingMore: true
-                onRefreshRequested: page.controller.refreshSales()
-                onContentYChanged: page.controller.onScrolled(contentY - originY, contentHeight - height)
+                onRefreshRequested: page.controller.history.refreshSales()
+                onContentYChanged: page.controller.history.onScrolled(contentY - originY, contentHeight - height)
 
                 delegate: ItemDelegate {
                     id: card

@@ -7,11 +7,9 @@
 #include "app/core/services/my_services.h"
 #include "app/core/utils/after_frame.h"
 #include "app/data/models/pos/pos_json.h"
-#include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_money.h"
-#include "app/modules/pos/sale/controllers/pos_payment_accounts.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "kit/log.h"
@@ -35,6 +33,55 @@ void warn(const QString &message) { feedback::warningSnackbar(kWarning, message)
 QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 QString id(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
 
+// Every amount of the request is finite and within the amount bound.
+bool figuresAreUsable(const SaleRequest &request)
+{
+    const auto usable = [](double value) { return pos::isUsableAmount(value); };
+    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
+        || !usable(request.changeReturn))
+        return false;
+    for (const SaleRequestItem &item : request.products)
+        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
+            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
+            return false;
+    for (const SaleRequestPayment &payment : request.payment)
+        if (!usable(payment.amount))
+            return false;
+    return true;
+}
+
+// The sale is dated within the window of `sentAt` and has the request's total to the cent.
+bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
+{
+    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > PosSaleController::kRecordedSaleWindowSecs)
+        return false;
+    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+// The same products and variations in the same quantities.
+bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
+{
+    using Line = std::tuple<qint64, qint64, kit::Decimal>;
+    QList<Line> sold;
+    for (const PosSaleLineModel &line : sale.sellLines)
+        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
+    QList<Line> sent;
+    for (const SaleRequestItem &item : request.products)
+        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
+    if (sold.size() != sent.size())
+        return false;
+    // A line without its variation matches on the product alone.
+    for (const Line &line : std::as_const(sold)) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
+            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
+                && std::get<2>(other) == std::get<2>(line);
+        });
+        if (it == sent.end())
+            return false;
+        sent.erase(it);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -49,17 +96,25 @@ PosCartSessionListModel::PosCartSessionListModel(QObject *parent)
 {
 }
 
-PosPaymentOptionListModel::PosPaymentOptionListModel(QObject *parent)
-    : kit::RecordListModel<PosPaymentOptionModel>(
-          {
-              {"value", [](const PosPaymentOptionModel &o) { return QVariant(o.value); }},
-              {"name", [](const PosPaymentOptionModel &o) { return QVariant(o.name); }},
-          },
-          parent)
-{
-}
-
-PosSaleController::PosSaleController(kit::Container &container, QObject *parent) : PosHistoryLogic(container, parent)
+PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
+    : QObject(parent), m_container(container), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)),
+      m_cart(container, this),
+      m_history(container,
+                {
+                    [this](qint64 saleId) { setCurrentCashierSaleById(saleId); },
+                    [this](StatusRequest status) { setSubmitStatus(status); },
+                    [this] { return m_printing.invoiceLayout(); },
+                    [this](std::optional<PosInvoiceLayoutModel> layout) { m_printing.setInvoiceLayoutValue(std::move(layout)); },
+                },
+                this),
+      m_printing(container,
+                 {
+                     [this] { return m_cart.cartLines(); },
+                     [this] { return selectedTableName(); },
+                     [this] { return selectedWaiterName(); },
+                 },
+                 this),
+      m_payments(container, this)
 {
     connect(&m_editDebounce, &kit::Timer::timeout, this, [this] {
         std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
@@ -109,7 +164,6 @@ void PosSaleController::onInit()
     }
 
     ensureInitialCartSession();
-    initHistoryPagination();
 }
 
 void PosSaleController::afterFirstFrame() { runAfterFirstFrame(); }
@@ -117,30 +171,29 @@ void PosSaleController::afterFirstFrame() { runAfterFirstFrame(); }
 QCoro::Task<void> PosSaleController::runAfterFirstFrame()
 {
     QPointer<PosSaleController> self(this);
-    co_await loadPrintSettings();
+    co_await m_printing.loadPrintSettings();
     if (!self)
         co_return;
-    co_await syncPrintersFromServer();
+    co_await m_printing.syncPrintersFromServer();
     if (!self)
         co_return;
-    co_await syncPrinterSettingsFromServer(m_posController ? m_posController->locationId() : 0);
+    co_await m_printing.syncPrinterSettingsFromServer(m_posController ? m_posController->locationId() : 0);
     if (!self)
         co_return;
-    co_await loadSalesList(true);
+    co_await m_history.loadSalesList(true);
     if (!self)
         co_return;
-    if (!salesList().isEmpty() && m_invoicePosition < 0)
+    if (!m_history.salesList().isEmpty() && m_invoicePosition < 0)
         m_invoicePosition = 0;
     updateCashierInvoiceNavigationState();
 }
 
 void PosSaleController::onClose()
 {
-    disposeHistoryPagination();
     for (const QMetaObject::Connection &worker : std::as_const(m_customerWorkers))
         disconnect(worker);
     m_customerWorkers.clear();
-    closePrinting();
+    m_printing.closePrinting();
 }
 
 // ---- customer, flags ---------------------------------------------------------------------------
@@ -187,16 +240,16 @@ void PosSaleController::resetCustomerToDefault()
 SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer) const
 {
     kit::Decimal paid;
-    for (const PosPaymentRow &row : payments())
+    for (const PosPaymentRow &row : m_cart.payments())
         paid += PosMoney::exact(row.amount);
-    const kit::Decimal total = PosMoney::exact(finalTotal());
+    const kit::Decimal total = PosMoney::exact(m_cart.finalTotal());
     SaleRequest request;
     request.locationId = m_posController ? m_posController->locationId() : 0;
     request.contactId = customer.id;
-    for (const PosCartLine &line : cartLines())
+    for (const PosCartLine &line : m_cart.cartLines())
         request.products << SaleRequestItem::fromCartItem(*line);
-    if (finalTotal() > 0) {
-        for (const PosPaymentRow &row : payments())
+    if (m_cart.finalTotal() > 0) {
+        for (const PosPaymentRow &row : m_cart.payments())
             request.payment << row.toRequestPayment();
     } else {
         SaleRequestPayment free;
@@ -205,11 +258,11 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
         free.paidOn = PosPaymentRow::paidOnText(pos::now());
         request.payment << free;
     }
-    request.discountType = discountType();
-    request.discountAmount = discountValue();
-    request.finalTotal = finalTotal();
-    request.totalBeforeTax = subtotal();
-    request.taxAmount = taxAmount();
+    request.discountType = m_cart.discountType();
+    request.discountAmount = m_cart.discountValue();
+    request.finalTotal = m_cart.finalTotal();
+    request.totalBeforeTax = m_cart.subtotal();
+    request.taxAmount = m_cart.taxAmount();
     request.changeReturn = paid > total ? (paid - total).toDouble() : 0;
     request.additionalNotes = m_saleNote;
     if (m_restaurantController && m_restaurantController->selectedTable())
@@ -217,7 +270,7 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     if (m_restaurantController && m_restaurantController->selectedWaiter())
         request.resWaiterId = m_restaurantController->selectedWaiter()->id;
     // A sale paid within the same cent as the payment checks is not put on credit.
-    request.isCreditSale = m_creditSale || PosMoney::leavesMoreThanACent(finalTotal(), paid);
+    request.isCreditSale = m_creditSale || PosMoney::leavesMoreThanACent(m_cart.finalTotal(), paid);
     return request;
 }
 
@@ -228,7 +281,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         co_return std::nullopt;
     QPointer<PosSaleController> self(this);
 
-    if (cartLines().isEmpty()) {
+    if (m_cart.cartLines().isEmpty()) {
         warn(QStringLiteral("cart_is_empty"));
         co_return std::nullopt;
     }
@@ -248,7 +301,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         warn(QStringLiteral("cash_register_not_open"));
         co_return std::nullopt;
     }
-    if (!customer->name.toLower().contains(QLatin1String("walk-in")) && customer->isCreditLimitExceeded(finalTotal())) {
+    if (!customer->name.toLower().contains(QLatin1String("walk-in")) && customer->isCreditLimitExceeded(m_cart.finalTotal())) {
         warn(QStringLiteral("credit_limit_exceeded"));
         co_return std::nullopt;
     }
@@ -256,7 +309,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     setSubmitting(true);
     setSubmitStatus(StatusRequest::loading);
     try {
-        for (const PosCartLine &line : cartLines()) {
+        for (const PosCartLine &line : m_cart.cartLines()) {
             const PosProductModel &p = line->product();
             say(QStringLiteral("POS TAX PRECHECK => name=") + p.name + QStringLiteral(" | productId=") + QString::number(p.productId)
                 + QStringLiteral(" | variationId=") + QString::number(p.variationId) + QStringLiteral(" | taxId=") + id(p.taxId)
@@ -292,7 +345,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
                 co_return std::nullopt;
             if (check.sale) {
                 m_unansweredSaleSentAt.reset();
-                InFlightSale shown{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
+                InFlightSale shown{m_cart.cartLines(), m_currentSessionId, buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
                 finishSale(*check.sale, std::move(shown), QStringLiteral("sale_was_recorded"));
                 co_return check.sale;
             }
@@ -312,13 +365,13 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         // What is sold is what is sent now: the receipt is taken of these lines and figures,
         // and these lines of this cashier session are the ones cleared once the server took
         // the sale, whatever the cashier scans or switches to meanwhile.
-        InFlightSale sent{cartLines(), m_currentSessionId, buildPrintSnapshot(snapshotCart(cartLines()))};
-        setLinesInFlight(sent.lines);
+        InFlightSale sent{m_cart.cartLines(), m_currentSessionId, buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
+        m_cart.setLinesInFlight(sent.lines);
         const QDateTime sentAt = pos::now();
         const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
         if (!self)
             co_return std::nullopt;
-        setLinesInFlight({});
+        m_cart.setLinesInFlight({});
         if (result.outcomeUnknown()) {
             // The sale went out and no answer came back: the server may have recorded it. The
             // sales history tells; until it has, the cart is not sent again.
@@ -335,7 +388,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             }
             setSubmitting(false);
             setSubmitStatus(StatusRequest::serverException);
-            loadSalesList(true);
+            m_history.loadSalesList(true);
             warn(check.historyRead ? QStringLiteral("sale_not_in_history") : QStringLiteral("sale_outcome_still_unknown"));
             co_return std::nullopt;
         }
@@ -352,7 +405,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     } catch (...) {
         if (!self)
             co_return std::nullopt;
-        setLinesInFlight({});
+        m_cart.setLinesInFlight({});
         say(QStringLiteral("Error creating sale: ") + kit::describeException(std::current_exception()));
         setSubmitting(false);
         setSubmitStatus(StatusRequest::serverException);
@@ -361,32 +414,16 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     }
 }
 
-bool PosSaleController::figuresAreUsable(const SaleRequest &request)
-{
-    const auto usable = [](double value) { return pos::isUsableAmount(value); };
-    if (!usable(request.finalTotal) || !usable(request.totalBeforeTax) || !usable(request.taxAmount) || !usable(request.discountAmount)
-        || !usable(request.changeReturn))
-        return false;
-    for (const SaleRequestItem &item : request.products)
-        if (!usable(item.quantity) || !usable(item.unitPriceBeforeDiscount) || !usable(item.unitPrice) || !usable(item.unitPriceIncTax)
-            || !usable(item.itemTax) || !usable(item.lineDiscountAmount) || !usable(item.lineTotal))
-            return false;
-    for (const SaleRequestPayment &payment : request.payment)
-        if (!usable(payment.amount))
-            return false;
-    return true;
-}
-
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
 {
     PrintSnapshot snapshot;
     snapshot.items = std::move(lines);
-    snapshot.subtotal = subtotal();
-    snapshot.taxAmount = taxAmount();
-    snapshot.total = finalTotal();
-    snapshot.discountAmount = invoiceDiscountAmount();
-    if (!payments().isEmpty()) {
-        const QString method = payments().first().method.trimmed();
+    snapshot.subtotal = m_cart.subtotal();
+    snapshot.taxAmount = m_cart.taxAmount();
+    snapshot.total = m_cart.finalTotal();
+    snapshot.discountAmount = m_cart.invoiceDiscountAmount();
+    if (!m_cart.payments().isEmpty()) {
+        const QString method = m_cart.payments().first().method.trimmed();
         snapshot.paymentMethod = method.isEmpty() ? QStringLiteral("cash") : method;
     } else {
         snapshot.paymentMethod = m_creditSale ? QStringLiteral("credit_sale") : QStringLiteral("cash");
@@ -427,7 +464,7 @@ QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecorde
 {
     QPointer<PosSaleController> self(this);
     RecordedSaleCheck check;
-    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, kSalesPerPage);
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, PosHistoryLogic::kSalesPerPage);
     if (!self || latest.isFailure())
         co_return check;
     check.historyRead = true;
@@ -468,37 +505,6 @@ bool PosSaleController::fromThisRegister(const PosSaleModel &sale, qint64 locati
     return !cashRegister.openedBy || !sale.createdBy || cashRegister.openedBy->id == sale.createdBy->id;
 }
 
-bool PosSaleController::mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
-{
-    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > kRecordedSaleWindowSecs)
-        return false;
-    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
-}
-
-bool PosSaleController::sameLines(const PosSaleModel &sale, const SaleRequest &request)
-{
-    using Line = std::tuple<qint64, qint64, kit::Decimal>;
-    QList<Line> sold;
-    for (const PosSaleLineModel &line : sale.sellLines)
-        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
-    QList<Line> sent;
-    for (const SaleRequestItem &item : request.products)
-        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
-    if (sold.size() != sent.size())
-        return false;
-    // A line without its variation matches on the product alone.
-    for (const Line &line : std::as_const(sold)) {
-        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
-            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
-                && std::get<2>(other) == std::get<2>(line);
-        });
-        if (it == sent.end())
-            return false;
-        sent.erase(it);
-    }
-    return true;
-}
-
 void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)
 {
     setSubmitting(false);
@@ -509,15 +515,15 @@ void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, 
     snapshot.saleId = sale.id;
     snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
     snapshot.createdAt = pos::now();
-    setLastPrintSnapshot(snapshot);
-    setSelectedSale(sale);
-    loadSalesList(true);
+    m_printing.setLastPrintSnapshot(snapshot);
+    m_history.setSelectedSale(sale);
+    m_history.loadSalesList(true);
     setCurrentCashierSaleById(sale.id);
-    warmUpReceiptPrintData(sale);
-    handlePostSalePrinting(sale, snapshot);
+    m_printing.warmUpReceiptPrintData(sale);
+    m_printing.handlePostSalePrinting(sale, snapshot);
     clearSoldSession(sent);
-    setPayments({});
-    calculateChangeReturn(0);
+    m_cart.setPayments({});
+    m_cart.calculateChangeReturn(0);
     setCreditSale(false);
     setInlineEditing(false);
     m_saleNote.reset();
@@ -532,7 +538,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     if (m_submitting)
         co_return;
     QPointer<PosSaleController> self(this);
-    if (cartLines().isEmpty()) {
+    if (m_cart.cartLines().isEmpty()) {
         warn(QStringLiteral("cart_is_empty"));
         co_return;
     }
@@ -543,133 +549,20 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     say(QStringLiteral("🚀 SALE CONTROLLER: processExpressSale started for ") + method);
     std::optional<qint64> accountId;
     if (method == QLatin1String("cash") || method == QLatin1String("card")) {
-        accountId = getDefaultAccountIdForMethod(method);
+        accountId = m_payments.getDefaultAccountIdForMethod(method);
         if (!accountId) {
             warn(method == QLatin1String("cash") ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
                                                  : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
             co_return;
         }
     }
-    setPayments({paymentRowFor(method, accountId, finalTotal(), QStringLiteral("Express checkout"))});
-    calculateChangeReturn(0);
+    m_cart.setPayments({m_payments.paymentRowFor(method, accountId, m_cart.finalTotal(), QStringLiteral("Express checkout"))});
+    m_cart.calculateChangeReturn(0);
     // The whole total is paid: no earlier split's open credit part carries over.
     setCreditSale(false);
     const std::optional<PosSaleModel> sale = co_await createSale();
     if (self && sale)
         say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
-}
-
-// ---- payment options ---------------------------------------------------------------------------
-
-QCoro::Task<void> PosSaleController::loadPaymentOptions(int locationId)
-{
-    QPointer<PosSaleController> self(this);
-    const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
-    const JsonResult result = co_await repository.getPaymentOptions(locationId);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        say(QStringLiteral("Error loading payment options: ") + statusText(result.failure()));
-        co_return;
-    }
-    pos::PaymentOptionsReply read{m_paymentOptions.items(), m_paymentMethodMeta, m_accountsByMethod, m_accountGroups,
-                                  m_defaultCashAccount, m_defaultCardAccount, m_defaultBankTransferAccount, m_defaultOtherAccount};
-    try {
-        pos::PaymentOptionsReply::readInto(result.value(), read);
-        QStringList types;
-        for (const PosPaymentOptionModel &option : std::as_const(read.options))
-            types << option.value;
-        say(QStringLiteral("PAYMENT_OPTIONS_DEBUG => types=[") + types.join(QStringLiteral(", ")) + QStringLiteral("] | groups=[")
-            + read.groups.join(QStringLiteral(", ")) + QStringLiteral("]"));
-    } catch (...) {
-        // What was read before the fault stays replaced.
-        say(QStringLiteral("Error loading payment options: ") + kit::describeException(std::current_exception()));
-    }
-    m_paymentOptions.replace(read.options);
-    m_paymentMethodMeta = read.methodMeta;
-    m_accountsByMethod = read.accountsByMethod;
-    m_accountGroups = read.groups;
-    m_defaultCashAccount = read.defaultCash;
-    m_defaultCardAccount = read.defaultCard;
-    m_defaultBankTransferAccount = read.defaultBankTransfer;
-    m_defaultOtherAccount = read.defaultOther;
-    Q_EMIT paymentOptionsChanged();
-}
-
-QList<PosAccountOptionModel> PosSaleController::getAccountsForPaymentType(const QString &method) const
-{
-    const auto meta = m_paymentMethodMeta.constFind(method);
-    const std::optional<QString> category =
-        meta != m_paymentMethodMeta.cend() ? std::optional<QString>(meta->category) : std::nullopt;
-    return pos::accountsForPaymentMethod(method, category, m_accountsByMethod);
-}
-
-std::optional<PosPaymentMethodMetaModel> PosSaleController::getPaymentMethodMeta(const QString &method) const
-{
-    const auto it = m_paymentMethodMeta.constFind(method);
-    if (it == m_paymentMethodMeta.cend())
-        return std::nullopt;
-    return *it;
-}
-
-std::optional<qint64> PosSaleController::getDefaultAccountIdForMethod(const QString &method) const
-{
-    if (method == QLatin1String("cash"))
-        return m_defaultCashAccount;
-    if (method == QLatin1String("card"))
-        return m_defaultCardAccount;
-    if (method == QLatin1String("bank_transfer"))
-        return m_defaultBankTransferAccount;
-    if (method == QLatin1String("other"))
-        return m_defaultOtherAccount;
-    return std::nullopt;
-}
-
-QVariantList PosSaleController::accountsForPaymentType(const QString &method) const
-{
-    QVariantList out;
-    for (const PosAccountOptionModel &account : getAccountsForPaymentType(method))
-        out << QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
-    return out;
-}
-
-QVariant PosSaleController::defaultAccountIdForMethod(const QString &method) const
-{
-    return kit::variantOf(getDefaultAccountIdForMethod(method));
-}
-
-PosPaymentRow PosSaleController::paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
-                                               std::optional<QString> note) const
-{
-    PosPaymentRow row;
-    row.method = method;
-    row.accountId = accountId;
-    if (accountId) {
-        for (const PosAccountOptionModel &account : getAccountsForPaymentType(method)) {
-            if (account.id == *accountId) {
-                row.accountName = account.name;
-                break;
-            }
-        }
-    }
-    row.amount = amount;
-    row.paidOn = PosPaymentRow::paidOnText(pos::now());
-    row.note = std::move(note);
-    return row;
-}
-
-QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> PosSaleController::createPaymentForSale(kit::Json body, int saleId)
-{
-    using Outcome = PosEnvelope::MessageResult<PosPaymentModel>;
-    try {
-        const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
-        const Result<PosPaymentModel> result = co_await repository.createPayment(std::move(body), saleId);
-        if (result.isFailure())
-            co_return Outcome::failure(statusText(result.failure()));
-        co_return Outcome(result.value());
-    } catch (...) {
-        co_return Outcome::failure(kit::describeException(std::current_exception()));
-    }
 }
 
 // ---- cashier sessions ----------------------------------------------------------------------------
@@ -692,7 +585,7 @@ void PosSaleController::saveCurrentSession()
 {
     for (int row = 0; row < m_sessions.size(); ++row) {
         if (m_sessions.at(row).id == m_currentSessionId) {
-            m_sessions.set(row, m_sessions.at(row).copyWith(cartLines()));
+            m_sessions.set(row, m_sessions.at(row).copyWith(m_cart.cartLines()));
             return;
         }
     }
@@ -700,21 +593,21 @@ void PosSaleController::saveCurrentSession()
 
 void PosSaleController::loadSession(const PosCartSession &session)
 {
-    replaceCartLines(session.lines);
-    setSelectedLineIndex(-1);
+    m_cart.replaceCartLines(session.lines);
+    m_cart.setSelectedLineIndex(-1);
 }
 
 void PosSaleController::clearSoldSession(const InFlightSale &sold)
 {
     if (sold.sessionId == m_currentSessionId) {
-        clearSoldLines(sold.lines);
+        m_cart.clearSoldLines(sold.lines);
         saveCurrentSession();
         return;
     }
     // The cashier moved to another parked cart while the sale was on its way: that cart stays
     // as it is, and the sold one loses its sold lines; with nothing left it is closed. The
     // payments and the invoice discount were the sold sale's and are reset all the same.
-    clearSoldLines({});
+    m_cart.clearSoldLines({});
     for (int row = 0; row < m_sessions.size(); ++row) {
         const PosCartSession &session = m_sessions.at(row);
         if (session.id != sold.sessionId)
@@ -738,8 +631,8 @@ void PosSaleController::openFreshCashierSession()
     const QString id = QStringLiteral("session_") + QString::number(n);
     m_sessions.append({id, QStringLiteral("كاشير ") + QString::number(n), {}});
     setCurrentSessionId(id);
-    replaceCartLines({});
-    setPayments({});
+    m_cart.replaceCartLines({});
+    m_cart.setPayments({});
 }
 
 void PosSaleController::switchSession(const QString &id)
@@ -760,9 +653,9 @@ void PosSaleController::switchSession(const QString &id)
 void PosSaleController::closeSession(const QString &id)
 {
     if (m_sessions.size() == 1) {
-        replaceCartLines({});
-        setPayments({});
-        setSelectedLineIndex(-1);
+        m_cart.replaceCartLines({});
+        m_cart.setPayments({});
+        m_cart.setSelectedLineIndex(-1);
         return;
     }
     const bool wasCurrent = id == m_currentSessionId;
@@ -778,22 +671,22 @@ void PosSaleController::closeSession(const QString &id)
 
 void PosSaleController::selectCartItem(int index)
 {
-    if (lineIndexValid(index))
-        setSelectedLineIndex(index);
+    if (m_cart.lineIndexValid(index))
+        m_cart.setSelectedLineIndex(index);
 }
 
 void PosSaleController::editLineInline(int index, int field, const QString &text)
 {
-    if (!lineIndexValid(index))
+    if (!m_cart.lineIndexValid(index))
         return;
     selectCartItem(index);
     setInlineEditing(true);
     // The edit belongs to the line it was typed on, not to its row: when the line is gone by
     // the time the edit lands (removed, the cart cleared, another session loaded) it is dropped.
-    const std::weak_ptr<PosCartItem> target = cartLines().at(index);
+    const std::weak_ptr<PosCartItem> target = m_cart.cartLines().at(index);
     debounceUpdate([this, target, field, text] {
         const PosCartLine line = target.lock();
-        const int at = line ? int(cartLines().indexOf(line)) : -1;
+        const int at = line ? int(m_cart.cartLines().indexOf(line)) : -1;
         if (at < 0)
             return;
         // A field emptied to type anew waits for the digits; what cannot be read, or is no
@@ -808,12 +701,12 @@ void PosSaleController::editLineInline(int index, int field, const QString &text
         }
         bool taken = true;
         if (field == QuantityField) {
-            updateProductQuantity(at, *value);
+            m_cart.updateProductQuantity(at, *value);
             taken = line->quantity() == *value; // the stock may refuse it
         } else if (field == DiscountField) {
-            taken = applyLineDiscount(at, *value);
+            taken = m_cart.applyLineDiscount(at, *value);
         } else if (field == PriceField) {
-            updateLineInclusivePrice(at, *value);
+            m_cart.updateLineInclusivePrice(at, *value);
         }
         if (!taken)
             Q_EMIT lineEditRefused(at, field);
@@ -835,7 +728,7 @@ void PosSaleController::debounceUpdate(const QJSValue &action)
 
 bool PosSaleController::requireSelection()
 {
-    if (lineIndexValid(selectedLineIndex()))
+    if (m_cart.lineIndexValid(m_cart.selectedLineIndex()))
         return true;
     warn(kSelectLineFirst);
     return false;
@@ -845,19 +738,19 @@ void PosSaleController::increaseSelectedCartItemQty()
 {
     if (!requireSelection())
         return;
-    const int index = selectedLineIndex();
+    const int index = m_cart.selectedLineIndex();
     // The stock check and its warning are those of any quantity change.
-    updateProductQuantity(index, cartLines().at(index)->quantity() + 1);
+    m_cart.updateProductQuantity(index, m_cart.cartLines().at(index)->quantity() + 1);
 }
 
 void PosSaleController::decreaseSelectedCartItemQty()
 {
     if (!requireSelection())
         return;
-    const int index = selectedLineIndex();
-    const double quantity = cartLines().at(index)->quantity() - 1;
+    const int index = m_cart.selectedLineIndex();
+    const double quantity = m_cart.cartLines().at(index)->quantity() - 1;
     if (quantity > 0)
-        updateProductQuantity(index, quantity);
+        m_cart.updateProductQuantity(index, quantity);
     else
         removeSelectedCartItem();
 }
@@ -866,13 +759,13 @@ void PosSaleController::removeSelectedCartItem()
 {
     if (!requireSelection())
         return;
-    const int index = selectedLineIndex();
-    removeProductFromCart(index);
-    const int count = int(cartLines().size());
+    const int index = m_cart.selectedLineIndex();
+    m_cart.removeProductFromCart(index);
+    const int count = int(m_cart.cartLines().size());
     if (count == 0)
-        setSelectedLineIndex(-1);
+        m_cart.setSelectedLineIndex(-1);
     else if (index >= count)
-        setSelectedLineIndex(count - 1);
+        m_cart.setSelectedLineIndex(count - 1);
 }
 
 QString PosSaleController::quantityDialogText(double quantity)
@@ -886,16 +779,16 @@ void PosSaleController::showEditSelectedQuantityDialog()
 {
     if (!requireSelection())
         return;
-    const int index = selectedLineIndex();
-    Q_EMIT quantityDialogRequested(index, quantityDialogText(cartLines().at(index)->quantity()));
+    const int index = m_cart.selectedLineIndex();
+    Q_EMIT quantityDialogRequested(index, quantityDialogText(m_cart.cartLines().at(index)->quantity()));
 }
 
 void PosSaleController::showLineDiscountDialog()
 {
     if (!requireSelection())
         return;
-    const int index = selectedLineIndex();
-    Q_EMIT lineDiscountDialogRequested(index, lineDiscountDialogText(cartLines().at(index)->lineDiscountAmount()));
+    const int index = m_cart.selectedLineIndex();
+    Q_EMIT lineDiscountDialogRequested(index, lineDiscountDialogText(m_cart.cartLines().at(index)->lineDiscountAmount()));
 }
 
 bool PosSaleController::submitQuantityDialog(int index, const QString &text)
@@ -905,7 +798,7 @@ bool PosSaleController::submitQuantityDialog(int index, const QString &text)
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;
     }
-    updateProductQuantity(index, *value);
+    m_cart.updateProductQuantity(index, *value);
     return true;
 }
 
@@ -917,7 +810,7 @@ bool PosSaleController::submitLineDiscountDialog(int index, const QString &text)
         warn(QStringLiteral("please_enter_valid_amount"));
         return false;
     }
-    return applyLineDiscount(index, *value);
+    return m_cart.applyLineDiscount(index, *value);
 }
 
 void PosSaleController::openInvoiceDiscountFromShortcut()
@@ -952,25 +845,25 @@ void PosSaleController::clearMultiPaymentDialogOwner(QObject *owner)
 
 void PosSaleController::clearCartForShortcut()
 {
-    clearCart();
-    setPayments({});
-    calculateChangeReturn(0);
+    m_cart.clearCart();
+    m_cart.setPayments({});
+    m_cart.calculateChangeReturn(0);
     setCreditSale(false);
     setInlineEditing(false);
-    setSelectedLineIndex(-1);
+    m_cart.setSelectedLineIndex(-1);
 }
 
 QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
 {
     QPointer<PosSaleController> self(this);
-    if (!selectedSale() || !lastPrintSnapshot()) {
+    if (!m_history.selectedSale() || !m_printing.lastPrintSnapshot()) {
         warn(QStringLiteral("لا توجد فاتورة سابقة لإعادة طباعتها"));
         co_return;
     }
-    const PosSaleModel sale = *selectedSale();
-    const PrintSnapshot snapshot = *lastPrintSnapshot();
+    const PosSaleModel sale = *m_history.selectedSale();
+    const PrintSnapshot snapshot = *m_printing.lastPrintSnapshot();
     try {
-        co_await handlePostSalePrinting(sale, snapshot);
+        co_await m_printing.handlePostSalePrinting(sale, snapshot);
     } catch (...) {
         if (!self)
             co_return;
@@ -981,14 +874,14 @@ QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
 
 void PosSaleController::showInvoiceTotalShortcut()
 {
-    feedback::successSnackbar(QStringLiteral("total"), QString::number(finalTotal(), 'f', 2));
+    feedback::successSnackbar(QStringLiteral("total"), QString::number(m_cart.finalTotal(), 'f', 2));
 }
 
 // ---- invoice position ------------------------------------------------------------------------------
 
 void PosSaleController::updateCashierInvoiceNavigationState()
 {
-    const int count = int(salesList().size());
+    const int count = int(m_history.salesList().size());
     const bool within = m_invoicePosition >= 0 && m_invoicePosition < count;
     m_hasNextInvoice = within && m_invoicePosition < count - 1;
     m_hasPreviousInvoice = within && m_invoicePosition > 0;
@@ -998,7 +891,7 @@ void PosSaleController::updateCashierInvoiceNavigationState()
 void PosSaleController::setCurrentCashierSaleById(qint64 saleId)
 {
     m_invoicePosition = -1;
-    const QList<PosSaleModel> &sales = salesList();
+    const QList<PosSaleModel> &sales = m_history.salesList();
     for (int i = 0; i < sales.size(); ++i) {
         if (sales[i].id == saleId) {
             m_invoicePosition = i;
@@ -1013,7 +906,7 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
     QPointer<PosSaleController> self(this);
     kit::assign(this, m_openingLatestReceipt, true, &PosSaleController::openingLatestReceiptChanged);
     try {
-        co_await loadSalesList(true);
+        co_await m_history.loadSalesList(true);
     } catch (...) {
         if (self)
             kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
@@ -1021,13 +914,13 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
     }
     // A reload that started meanwhile (a location or register change) owns the list now: the
     // latest sale is the first of its page.
-    while (self && salesStatus() == StatusRequest::loading)
-        co_await kit::nextSignal(static_cast<PosHistoryLogic *>(this), &PosHistoryLogic::salesStatusChanged);
+    while (self && m_history.salesStatus() == StatusRequest::loading)
+        co_await kit::nextSignal(&m_history, &PosHistoryLogic::salesStatusChanged);
     if (!self)
         co_return;
-    if (!salesList().isEmpty()) {
-        const PosSaleModel latest = salesList().first();
-        setSelectedSale(latest);
+    if (!m_history.salesList().isEmpty()) {
+        const PosSaleModel latest = m_history.salesList().first();
+        m_history.setSelectedSale(latest);
         m_invoicePosition = 0;
         updateCashierInvoiceNavigationState();
         QVariantMap arguments{{QStringLiteral("sale_id"), latest.id},
@@ -1040,5 +933,5 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
 
 QCoro::Task<void> PosSaleController::printCashierReceiptFromSalesList(PosSaleModel sale)
 {
-    co_await printCashierReceiptWithPreference(sale.id, sale);
+    co_await m_printing.printCashierReceiptWithPreference(sale.id, sale);
 }

@@ -1,15 +1,16 @@
 #pragma once
-// The one controller of the cashier screen. It carries the printing part, the cart and the
-// sales-history part, and adds its own share: sale creation and express checkout, the
-// payment options and accounts, the cashier sessions (parked carts), the commands of the
-// keyboard shortcuts, the cart panel and the app bar, the position among recent invoices and
-// the debounce of inline cart edits.
+// The one controller of the cashier screen. It owns its parts, each handed to the views as a
+// property: the cart (`cart`), the sales history (`history`), the printing (`printing`) and
+// the payment options (`payments`). Its own share: sale creation and express checkout, the
+// cashier sessions (parked carts), the commands of the keyboard shortcuts, the cart panel and
+// the app bar, the position among recent invoices and the debounce of inline cart edits.
 #include "app/core/class/status_request.h"
-#include "app/data/datasource/remote/pos/pos_envelope.h"
 #include "app/data/models/pos/pos_customer_model.h"
-#include "app/data/models/pos/pos_payment_model.h"
-#include "app/data/models/pos/pos_payment_option_model.h"
+#include "app/data/repositories/pos/pos_sale_repository.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "app/modules/pos/sale/controllers/pos_payment_options.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/decimal.h"
@@ -46,24 +47,21 @@ public:
     explicit PosCartSessionListModel(QObject *parent = nullptr);
 };
 
-class PosPaymentOptionListModel : public kit::RecordListModel<PosPaymentOptionModel>
-{
-public:
-    explicit PosPaymentOptionListModel(QObject *parent = nullptr);
-};
-
-class PosSaleController : public PosHistoryLogic, public kit::Lifecycle
+class PosSaleController : public QObject, public kit::Lifecycle
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the POS bindings")
+    Q_PROPERTY(PosCartLogic *cart READ cart CONSTANT)
+    Q_PROPERTY(PosHistoryLogic *history READ history CONSTANT)
+    Q_PROPERTY(PosPrintLogic *printing READ printing CONSTANT)
+    Q_PROPERTY(PosPaymentOptions *payments READ payments CONSTANT)
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
     Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
-    Q_PROPERTY(kit::ListModelBase *paymentOptions READ paymentOptionsModel CONSTANT)
     Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
     Q_PROPERTY(QString currentSessionId READ currentSessionId NOTIFY currentSessionIdChanged)
     // -1 for none.
@@ -82,6 +80,15 @@ public:
 
     void onInit() override;
     void onClose() override;
+
+    PosCartLogic *cart() { return &m_cart; }
+    const PosCartLogic *cart() const { return &m_cart; }
+    PosHistoryLogic *history() { return &m_history; }
+    const PosHistoryLogic *history() const { return &m_history; }
+    PosPrintLogic *printing() { return &m_printing; }
+    const PosPrintLogic *printing() const { return &m_printing; }
+    PosPaymentOptions *payments() { return &m_payments; }
+    const PosPaymentOptions *payments() const { return &m_payments; }
 
     // ---- customer, credit, note, submission ------------------------------------------------
     const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
@@ -108,22 +115,6 @@ public:
     // The default customer, else the first loaded customer, else none.
     void resetCustomerToDefault();
 
-    // ---- payment options ---------------------------------------------------------------------
-    kit::ListModelBase *paymentOptionsModel() { return &m_paymentOptions; }
-    const QList<PosPaymentOptionModel> &paymentOptions() const { return m_paymentOptions.items(); }
-    QCoro::Task<void> loadPaymentOptions(int locationId);
-    QList<PosAccountOptionModel> getAccountsForPaymentType(const QString &method) const;
-    std::optional<PosPaymentMethodMetaModel> getPaymentMethodMeta(const QString &method) const;
-    std::optional<qint64> getDefaultAccountIdForMethod(const QString &method) const;
-    QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> createPaymentForSale(kit::Json body, int saleId);
-    // For views: [{id, name}] and the default account id (null when none).
-    Q_INVOKABLE QVariantList accountsForPaymentType(const QString &method) const;
-    Q_INVOKABLE QVariant defaultAccountIdForMethod(const QString &method) const;
-    // A payment row of `method` for `amount` paid now, with the given account and its name
-    // among the method's accounts (none when the account is not among them).
-    PosPaymentRow paymentRowFor(const QString &method, std::optional<qint64> accountId, double amount,
-                                std::optional<QString> note = std::nullopt) const;
-
     // ---- cashier sessions ----------------------------------------------------------------------
     kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
     const QList<PosCartSession> &cashierSessions() const { return m_sessions.items(); }
@@ -134,7 +125,7 @@ public:
 
     // ---- commands ----------------------------------------------------------------------------
     Q_INVOKABLE void selectCartItem(int index);
-    Q_INVOKABLE void clearCartSelection() { setSelectedLineIndex(-1); }
+    Q_INVOKABLE void clearCartSelection() { m_cart.setSelectedLineIndex(-1); }
     // The cart panel's inline fields: 0 quantity (above 0), 1 line discount (0 or more), 2 unit
     // price with tax (0 or more). Each edit selects the line, marks inline editing and lands
     // 250 ms after the last one. Blank text waits for more typing; text that is no number in
@@ -179,7 +170,8 @@ public:
     bool hasNextInvoice() const { return m_hasNextInvoice; }
     bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
     bool openingLatestReceipt() const { return m_openingLatestReceipt; }
-    void setCurrentCashierSaleById(qint64 saleId) override;
+    // The position of the sale among the loaded sales (-1 when it is not among them).
+    void setCurrentCashierSaleById(qint64 saleId);
     QCoro::Task<void> openLatestSaleReceiptFromCashier();
     Q_INVOKABLE void openLatestReceipt() { openLatestSaleReceiptFromCashier(); }
     QCoro::Task<void> printCashierReceiptFromSalesList(PosSaleModel sale);
@@ -193,7 +185,6 @@ Q_SIGNALS:
     void currentSessionIdChanged();
     void invoiceNavigationChanged();
     void openingLatestReceiptChanged();
-    void paymentOptionsChanged();
     void quantityDialogRequested(int index, const QString &text);
     void lineDiscountDialogRequested(int index, const QString &text);
     // An inline edit was refused: the field of that line shows the line's value again.
@@ -201,12 +192,9 @@ Q_SIGNALS:
     void invoiceDiscountDialogRequested();
     void multiPaymentDialogRequested();
 
-protected:
-    void setRequestStatus(StatusRequest status) override { setSubmitStatus(status); }
-    std::optional<QString> selectedTableName() const override;
-    std::optional<QString> selectedWaiterName() const override;
-
 private:
+    std::optional<QString> selectedTableName() const;
+    std::optional<QString> selectedWaiterName() const;
     void afterFirstFrame();
     QCoro::Task<void> runAfterFirstFrame();
     void ensureInitialCartSession();
@@ -237,11 +225,6 @@ private:
     QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt);
     // The sale was made at this register: at its location, by its user when both are known.
     bool fromThisRegister(const PosSaleModel &sale, qint64 locationId) const;
-    // The sale is dated within kRecordedSaleWindowSecs of `sentAt` and has the request's
-    // total to the cent.
-    static bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt);
-    // The same products and variations in the same quantities.
-    static bool sameLines(const PosSaleModel &sale, const SaleRequest &request);
     // Empties the sold lines from the session they were sold from: from the cart when it is
     // still the current session (lines added since stay), else from that parked session, which
     // is closed when nothing is left in it.
@@ -249,8 +232,13 @@ private:
     // The receipt of the cart as it stands, without the sale's id and number yet.
     PrintSnapshot buildPrintSnapshot(QList<PosCartLine> lines) const;
     SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
-    // Every amount of the request is finite and within the amount bound.
-    static bool figuresAreUsable(const SaleRequest &request);
+
+    kit::Container &m_container;
+    PosSaleRepository m_saleRepository;
+    PosCartLogic m_cart;
+    PosHistoryLogic m_history;
+    PosPrintLogic m_printing;
+    PosPaymentOptions m_payments;
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;
@@ -281,13 +269,4 @@ private:
     bool m_hasNextInvoice = false;
     bool m_hasPreviousInvoice = false;
     bool m_openingLatestReceipt = false;
-
-    PosPaymentOptionListModel m_paymentOptions;
-    QHash<QString, PosPaymentMethodMetaModel> m_paymentMethodMeta;
-    QHash<QString, QList<PosAccountOptionModel>> m_accountsByMethod;
-    QStringList m_accountGroups;
-    std::optional<qint64> m_defaultCashAccount;
-    std::optional<qint64> m_defaultCardAccount;
-    std::optional<qint64> m_defaultBankTransferAccount;
-    std::optional<qint64> m_defaultOtherAccount;
 };

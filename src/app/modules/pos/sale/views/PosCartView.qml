@@ -125,7 +125,7 @@ Pane {
                 Layout.preferredHeight: cart.compact ? Math.max(contentHeight, count === 0 ? 110 : 0) : -1
                 interactive: !cart.compact
                 clip: true
-                model: cart.sale.cartLines
+                model: cart.sale.cart.cartLines
                 MouseArea {
                     anchors.fill: parent
                     z: -1
@@ -140,7 +140,7 @@ Pane {
                     required property real unitPriceIncTax
                     required property string modifiersText
                     required property string englishName
-                    readonly property bool selected: cart.sale.selectedLineIndex === index
+                    readonly property bool selected: cart.sale.cart.selectedLineIndex === index
                     width: ListView.view.width
                     implicitHeight: rowLayout.implicitHeight + 8
                     Rectangle { anchors.fill: parent; color: AppTheme.current.cardColor }
@@ -189,7 +189,7 @@ Pane {
                                 elide: Text.ElideRight
                                 font.pixelSize: 11
                                 color: AppTheme.current.secondary
-                                MouseArea { anchors.fill: parent; onClicked: { cart.sale.selectCartItem(row.index); cart.sale.editModifiersOf(row.index) } }
+                                MouseArea { anchors.fill: parent; onClicked: { cart.sale.selectCartItem(row.index); cart.sale.cart.editModifiersOf(row.index) } }
                             }
                         }
                         RowLayout {
@@ -200,7 +200,7 @@ Pane {
                                 objectName: "plusButton"
                                 implicitWidth: 28
                                 contentItem: AppIcon { name: "add"; size: 18; color: AppTheme.current.accentGreen }
-                                onClicked: { row.select(); cart.sale.updateProductQuantity(row.index, row.quantity + 1); cart.restoreFocus() }
+                                onClicked: { row.select(); cart.sale.cart.updateProductQuantity(row.index, row.quantity + 1); cart.restoreFocus() }
                             }
                             PosCartInlineField {
                                 objectName: "quantityField"
@@ -219,9 +219,9 @@ Pane {
                                     row.select()
                                     const next = row.quantity - 1
                                     if (next > 0)
-                                        cart.sale.updateProductQuantity(row.index, next)
+                                        cart.sale.cart.updateProductQuantity(row.index, next)
                                     else
-                                        cart.sale.removeProductFromCart(row.index)
+                                        cart.sale.cart.removeProductFromCart(row.index)
                                     cart.restoreFocus()
                                 }
                             }
@@ -262,7 +262,7 @@ Pane {
                             objectName: "deleteLineButton"
                             Layout.preferredWidth: 44
                             contentItem: AppIcon { name: "close"; size: 18; color: AppTheme.current.accentRed }
-                            onClicked: { row.select(); cart.sale.removeProductFromCart(row.index); cart.restoreFocus() }
+                            onClicked: { row.select(); cart.sale.cart.removeProductFromCart(row.index); cart.restoreFocus() }
                         }
                     }
                 }
@@ -298,13 +298,13 @@ Pane {
                         Label { Layout.fillWidth: true; text: totalRow.label; elide: Text.ElideRight; font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                         Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                     }
-                    TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.subtotal) }
-                    TotalRow { label: Tr.t("discount"); value: NumberFormat.withSign("-", cart.sale.formatAmount(cart.sale.invoiceDiscountAmount)); tone: AppTheme.current.accentRed }
-                    TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.taxAmount); tone: AppTheme.current.accentBlue }
+                    TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.cart.subtotal) }
+                    TotalRow { label: Tr.t("discount"); value: NumberFormat.withSign("-", cart.sale.formatAmount(cart.sale.cart.invoiceDiscountAmount)); tone: AppTheme.current.accentRed }
+                    TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.cart.taxAmount); tone: AppTheme.current.accentBlue }
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                     TotalRow {
                         objectName: "finalTotal"
-                        label: Tr.t("total_inc_tax"); value: cart.sale.formatAmount(cart.sale.finalTotal)
+                        label: Tr.t("total_inc_tax"); value: cart.sale.formatAmount(cart.sale.cart.finalTotal)
                         tone: AppTheme.current.accentGreen; size: 16; bold: true
                     }
                 }
@@ -323,7 +323,7 @@ Pane {
             Button { text: Tr.t("cancel"); flat: true; onClicked: clearDialog.close() }
             Button {
                 text: Tr.t("clear")
-                onClicked: { cart.sale.clearCart(); clearDialog.close() }
+                onClicked: { cart.sale.cart.clearCart(); clearDialog.close() }
             }
         }
         onClosed: cart.restoreFocus()

@@ -17,8 +17,8 @@ Dialog {
     width: 380
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: {
-        discountType = sale.discountType
-        hadDiscount = sale.invoiceDiscountAmount > 0
+        discountType = sale.cart.discountType
+        hadDiscount = sale.cart.invoiceDiscountAmount > 0
         amountField.text = barState.discountInputText()
     }
     onOpened: amountField.forceActiveFocus()

@@ -153,19 +153,19 @@ TEST_F(PosHomeControllerTest, AScannerBurstWithEnterAddsTheProductOnce_ARepeatWi
     answer("GET", "/products/row/7/1", envelope(productJson(7, "12345")));
 
     scan(QStringLiteral("12345"));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);
 
     // The same code again 200 ms later: dropped. After 500 ms from the first: added again.
     time.advance(200);
     scan(QStringLiteral("12345"));
     ASSERT_TRUE(waitIdle());
     test::processEvents(50);
-    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);
     time.advance(400);
     scan(QStringLiteral("12345"));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().first()->quantity() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().first()->quantity() == 2; }));
 }
 
 TEST_F(PosHomeControllerTest, WithoutEnterTheCodeCompletes80msAfterItsLastCharacter_APauseStartsAFreshBuffer)
@@ -223,7 +223,7 @@ TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScanne
     scan(QStringLiteral("12"));
     ASSERT_TRUE(waitIdle());
     test::processEvents(50);
-    EXPECT_TRUE(sale->cartLines().isEmpty());
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "no_product_found"));
     EXPECT_TRUE(requestsTo("GET", "/products/row/8/1").isEmpty());
 
@@ -231,8 +231,8 @@ TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScanne
     answer("GET", "/products/suggestion", oneProduct(productJson(9, "X-9", " 4006 ")));
     answer("GET", "/products/row/9/1", kit::Json::object(), 500);
     scan(QStringLiteral("4006"));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
-    EXPECT_EQ(sale->cartLines().first()->product().variationId, 9); // the detail fetch failed: the suggestion is added
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 9); // the detail fetch failed: the suggestion is added
 }
 
 TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThem)
@@ -243,35 +243,35 @@ TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThe
            {{"action_key", "confirm_action"}, {"shortcut", "Enter"}, {"is_enabled", true}},
            {{"action_key", "made_up_action"}, {"shortcut", "Ctrl+Shift+K"}, {"is_enabled", true}},
            {{"action_key", "clear_cart"}, {"shortcut", "Shift+Ctrl+J"}, {"is_enabled", true}}});
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     sale->selectCartItem(0);
 
     // Arrow up without a binding of its own falls back to PLUS.
     home->handleKeyEvent(press(Qt::Key_Up));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().first()->quantity() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().first()->quantity() == 2; }));
     // A disabled shortcut does nothing; an unknown action warns with the fixed text.
     home->handleKeyEvent(press(Qt::Key_Delete));
     home->handleKeyEvent(press(Qt::Key_K, QStringLiteral("K"), Qt::ControlModifier | Qt::ShiftModifier));
     test::processEvents(20);
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "الاختصار مربوط في الخلفية لكن لم يتم تنفيذ هذا الإجراء في التطبيق بعد"));
     // Modifiers stored in another order are never reached.
     home->handleKeyEvent(press(Qt::Key_J, QStringLiteral("J"), Qt::ControlModifier | Qt::ShiftModifier));
     test::processEvents(20);
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     // A key-repeat of F9 is ignored; a press clears the cart, and the scanner never saw it.
     home->handleKeyEvent(press(Qt::Key_F9, {}, Qt::NoModifier, true));
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     home->handleKeyEvent(press(Qt::Key_3, QStringLiteral("3")));
     home->handleKeyEvent(press(Qt::Key_F9));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().isEmpty(); }));
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
 
     // Enter bound to confirm_action flushes what was typed as a code.
     answer("GET", "/products/suggestion", oneProduct(productJson(5, "55")));
     answer("GET", "/products/row/5/1", envelope(productJson(5, "55")));
     scan(QStringLiteral("55"));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
 }
 
 TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
@@ -282,7 +282,7 @@ TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKe
     for (const char *text : {"Plus", "Minus", "Delete", "Enter", "ArrowUp", "ArrowDown", "Shift+Plus", "F", "F2", "Shift+F5", "Ctrl+D", "Alt+Minus", "Esc"})
         shortcuts.push_back({{"action_key", "increase_selected_line_qty"}, {"shortcut", text}, {"is_enabled", true}});
     start(shortcuts);
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     sale->selectCartItem(0);
 
     struct Case {
@@ -310,10 +310,10 @@ TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKe
     for (const bool inField : {false, true}) {
         fieldFocused = inField;
         for (const Case &c : cases) {
-            const double before = sale->cartLines().first()->quantity();
+            const double before = sale->cart()->cartLines().first()->quantity();
             home->handleKeyEvent(press(c.key, c.text, c.modifiers));
             test::processEvents(5);
-            const bool ran = sale->cartLines().first()->quantity() == before + 1;
+            const bool ran = sale->cart()->cartLines().first()->quantity() == before + 1;
             EXPECT_EQ(ran, !inField || c.runsFromField) << "key " << c.key << " modifiers " << int(c.modifiers) << (inField ? " in a field" : "");
             EXPECT_TRUE(home->barcodeBuffer().isEmpty());
         }
@@ -323,28 +323,28 @@ TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKe
 TEST_F(PosHomeControllerTest, EscapeClosesTheOpenSideMenuAndRunsNothingElse)
 {
     start({{{"action_key", "increase_selected_line_qty"}, {"shortcut", "Esc"}, {"is_enabled", true}}});
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     sale->selectCartItem(0);
     PosDrawerController *drawer = home->drawer();
     ASSERT_NE(drawer, nullptr);
     drawer->open();
     home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
     EXPECT_FALSE(drawer->isOpen());
-    EXPECT_EQ(sale->cartLines().first()->quantity(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);
     // With the menu closed, Escape is the cashier's command again.
     home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
-    EXPECT_EQ(sale->cartLines().first()->quantity(), 2);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 2);
 }
 
 TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysTheWholeTotal)
 {
     start();
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     PosHomeBottomBarState *bar = home->bottomBar();
     test::run(bar->payAndComplete(QStringLiteral("cash")));
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "cart_empty"));
 
-    test::run(sale->addProductToCart(makeProduct(1, 80)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 80)));
     bar->setPaidText(QStringLiteral("100"));
     EXPECT_EQ(bar->balanceLabel(), "change");
     EXPECT_DOUBLE_EQ(bar->balanceAmount(), 20);
@@ -355,7 +355,7 @@ TEST_F(PosHomeControllerTest, CompletionChecksBeforeTheSaleAndTheCashButtonPaysT
     ASSERT_EQ(payments.size(), 1u);
     EXPECT_EQ(payments[0]["method"], "cash");
     EXPECT_DOUBLE_EQ(payments[0]["amount"].get<double>(), 80);
-    EXPECT_TRUE(sale->cartLines().isEmpty());
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
     EXPECT_TRUE(bar->paidText().isEmpty());
 }
 
@@ -365,17 +365,17 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
     MyTranslation::install(translations);
     translations.setLocale(QStringLiteral("en"));
     start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     PosHomeBottomBarState *bar = home->bottomBar();
-    test::run(sale->addProductToCart(makeProduct(1, 32.625)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 32.625)));
 
     // Total, paid and change as the cashier reads and hands them over: 50 - 32.63.
     EXPECT_EQ(bar->totalText(), "32.63");
     bar->setPaidText(QStringLiteral("50"));
     EXPECT_EQ(bar->balanceLabel(), "change");
     EXPECT_EQ(bar->balanceText(), "17.37");
-    sale->calculateChangeReturn(50);
-    EXPECT_DOUBLE_EQ(sale->changeReturn(), 17.37);
+    sale->cart()->calculateChangeReturn(50);
+    EXPECT_DOUBLE_EQ(sale->cart()->changeReturn(), 17.37);
 
     // Cash below the total, by the button or by its key: refused, naming what is left.
     bar->setPaidText(QStringLiteral("20"));
@@ -393,7 +393,7 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
     bar->setPaidText(QString());
     test::run(bar->payAndComplete(QStringLiteral("cash")));
     ASSERT_EQ(requestsTo("POST", "/sales").size(), 1);
-    ASSERT_EQ(sale->cartLines().size(), 1);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
     EXPECT_EQ(bar->balanceLabel(), "remaining");
     EXPECT_EQ(bar->balanceText(), "32.63");
     EXPECT_FALSE(bar->balanceSettled());
@@ -403,7 +403,7 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
     answer("POST", "/sales", envelope({{"id", 78}, {"invoice_no", "INV-78"}, {"tax_amount", 0}}));
     bar->setPaidText(QStringLiteral("50"));
     home->handleKeyEvent(press(Qt::Key_F9));
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().isEmpty(); }));
     EXPECT_TRUE(bar->paidText().isEmpty());
     bar->setPaidText(QStringLiteral("50"));
     EXPECT_EQ(bar->balanceLabel(), "remaining");
@@ -446,9 +446,9 @@ protected:
     PosMultiPaymentDialogState *openWithTotal(double total)
     {
         start();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         test::run(home->bottomBar()->loadPaymentOptions());
-        test::run(sale->addProductToCart(makeProduct(1, total)));
+        test::run(sale->cart()->addProductToCart(makeProduct(1, total)));
         PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();
         EXPECT_NE(state, nullptr);
         return state;
@@ -497,7 +497,7 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
     state->setAmount(1, QStringLiteral("20"));
     EXPECT_FALSE(state->writePayments());
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
-    EXPECT_EQ(sale->payments().size(), 2);
+    EXPECT_EQ(sale->cart()->payments().size(), 2);
     EXPECT_FALSE(sale->creditSale());
 
     state->setAmount(0, QStringLiteral("60"));
@@ -505,10 +505,10 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
     state->setAmount(1, QString());
     state->setNote(0, QStringLiteral("  first part "));
     ASSERT_TRUE(state->writePayments());
-    ASSERT_EQ(sale->payments().size(), 1);
-    EXPECT_EQ(sale->payments().first().amount, 60);
-    EXPECT_EQ(sale->payments().first().accountId, 11);
-    EXPECT_EQ(sale->payments().first().note, QStringLiteral("first part"));
+    ASSERT_EQ(sale->cart()->payments().size(), 1);
+    EXPECT_EQ(sale->cart()->payments().first().amount, 60);
+    EXPECT_EQ(sale->cart()->payments().first().accountId, 11);
+    EXPECT_EQ(sale->cart()->payments().first().note, QStringLiteral("first part"));
     EXPECT_TRUE(sale->creditSale());
     EXPECT_EQ(state->rows().at(1).amountText, "40.00");
 }
@@ -575,9 +575,9 @@ TEST_F(PosMultiProductSelectorTest, SearchFiltersByContainment_TheSelectionSurvi
     EXPECT_EQ(selector.selectedCount(), 2);
     EXPECT_EQ(selector.selectedVariationIds(), (QVariantList{1, 2})) << "the hidden choice too, in catalogue order";
     EXPECT_EQ(test::run(selector.addSelectedProducts()), 2);
-    ASSERT_EQ(sale->cartLines().size(), 2);
-    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
-    EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 2);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 2);
+    EXPECT_EQ(sale->cart()->cartLines().at(0)->product().variationId, 1);
+    EXPECT_EQ(sale->cart()->cartLines().at(1)->product().variationId, 2);
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, "تم", "تمت إضافة 2 منتج إلى السلة"));
 }
 
@@ -653,30 +653,30 @@ TEST_F(PosCartInlineEditTest, TypedValuesLand250msAfterTheLastKeystroke_OnlyNumb
 {
     serveOpenRegister();
     startEngine();
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
-    test::run(sale->addProductToCart(makeProduct(2, 20)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(2, 20)));
 
     // Letters and a zero quantity are ignored; a zero price is taken.
     sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("abc"));
     time.advance(250);
     sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("0"));
     time.advance(250);
-    EXPECT_EQ(sale->cartLines().at(0)->quantity(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().at(0)->quantity(), 1);
     EXPECT_TRUE(sale->inlineEditing());
     sale->editLineInline(1, PosSaleController::PriceField, QStringLiteral(" 0 "));
     time.advance(249);
-    EXPECT_DOUBLE_EQ(sale->cartLines().at(1)->unitPriceIncTax(), 20);
+    EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(1)->unitPriceIncTax(), 20);
     time.advance(1);
-    EXPECT_DOUBLE_EQ(sale->cartLines().at(1)->unitPriceIncTax(), 0);
+    EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(1)->unitPriceIncTax(), 0);
 
     // A price typed on one line and, within 250 ms, a quantity on another: only the quantity lands.
     sale->editLineInline(0, PosSaleController::PriceField, QStringLiteral("7"));
     time.advance(100);
     sale->editLineInline(1, PosSaleController::QuantityField, QStringLiteral("3"));
     time.advance(250);
-    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->unitPriceIncTax(), 10);
-    EXPECT_EQ(sale->cartLines().at(1)->quantity(), 3);
-    EXPECT_EQ(sale->selectedLineIndex(), 1);
+    EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(0)->unitPriceIncTax(), 10);
+    EXPECT_EQ(sale->cart()->cartLines().at(1)->quantity(), 3);
+    EXPECT_EQ(sale->cart()->selectedLineIndex(), 1);
     EXPECT_EQ(sale->formatQuantity(1.5), "1.50");
     EXPECT_EQ(sale->formatAmount(34.5), "34.50");
 }

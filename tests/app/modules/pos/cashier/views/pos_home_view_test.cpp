@@ -94,12 +94,12 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
         QTest::keyClick(app->window(), c.toLatin1());
     QTest::keyClick(app->window(), Qt::Key_Return);
     PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
-    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
     test::processEvents(100);
     QQuickItem *lines = item(QStringLiteral("cartLines"));
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->property("count").toInt(), 1);
-    EXPECT_EQ(sale->cartLines().first()->product().name, "Water");
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().name, "Water");
     shoot(language + QStringLiteral("-one-line"));
 
     // The side menu over the screen, and the multi-payment dialog.
@@ -161,7 +161,7 @@ TEST_P(PosHomeViewTest, ALowCartPanelScrollsAsOne)
     for (const QChar c : QStringLiteral("12345"))
         QTest::keyClick(app->window(), c.toLatin1());
     QTest::keyClick(app->window(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
     QQuickItem *cartPanel = item(QStringLiteral("PosCartView"));
     QQuickItem *lines = item(QStringLiteral("cartLines"));
     ASSERT_NE(cartPanel, nullptr);
@@ -199,13 +199,13 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
             QTest::keyClick(app->window(), c.toLatin1());
         QTest::keyClick(app->window(), Qt::Key_Return);
         ++lines;
-        ASSERT_TRUE(waitUntil([this, sale, lines] { return !home()->processingBarcode() && sale->cartLines().size() == lines; }));
+        ASSERT_TRUE(waitUntil([this, sale, lines] { return !home()->processingBarcode() && sale->cart()->cartLines().size() == lines; }));
     }
-    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().size() == 2; }));
-    EXPECT_DOUBLE_EQ(sale->finalTotal(), 6.5);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 2; }));
+    EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 6.5);
 
     QTest::keyClick(app->window(), Qt::Key_F9);
-    ASSERT_TRUE(waitUntil([sale] { return sale->cartLines().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().isEmpty(); }));
     const QList<test::RecordedRequest> posts = requestsTo("POST", "/sales");
     ASSERT_EQ(posts.size(), 1);
     const kit::Json body = bodyOf(posts.first());

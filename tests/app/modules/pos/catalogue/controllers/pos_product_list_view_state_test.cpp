@@ -41,8 +41,8 @@ protected:
     }
     // What the server suggests for a code the loaded page does not know.
     void suggest(const kit::Json &rows) { answer("GET", "/products/suggestion", {{"success", true}, {"data", {{"data", rows}}}}); }
-    int cartLines() const { return int(sale->cartLines().size()); }
-    double quantityOf(int line) const { return sale->cartLines()[line]->quantity(); }
+    int cartLines() const { return int(sale->cart()->cartLines().size()); }
+    double quantityOf(int line) const { return sale->cart()->cartLines()[line]->quantity(); }
 
     test::VirtualTime time;
     PosProductListViewState state;
@@ -60,7 +60,7 @@ TEST_F(PosProductListViewStateTest, AScannedCodeAndAPauseAddsOnceEmptiesTheField
     time.advance(60);
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 1 && !state.scanBusy(); }));
     test::processEvents(30);
-    EXPECT_EQ(sale->cartLines()[0]->product().name, "Cola");
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Cola");
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_GE(focused.count(), 1);
     time.advance(1000);
@@ -107,7 +107,7 @@ TEST_F(PosProductListViewStateTest, ATextWithoutAnExactCodeBecomesASearch)
     answer("GET", "/products/row/9/1", envelope(row(9, "Juice", "J-9")));
     state.searchSubmitted(QStringLiteral("J-9"));
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 1; }));
-    EXPECT_EQ(sale->cartLines()[0]->product().name, "Juice");
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Juice");
 }
 
 TEST_F(PosProductListViewStateTest, BlanksClearTheSearchAndClearingTheFiltersResetsEachThatIsSet)
@@ -139,12 +139,12 @@ TEST_F(PosProductListViewStateTest, ACardTapAddsTheProductsCurrentRow)
     const int teaRow = catalogue->filteredProducts().at(0).variationId == 2 ? 0 : 1;
     state.addShownProduct(teaRow);
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 1; }));
-    EXPECT_EQ(sale->cartLines()[0]->product().name, "Tea (fresh row)");
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Tea (fresh row)");
     // A failed row fetch still adds the card's product, with the catalogue's message.
     answer("GET", "/products/row/1/1", {{"message", "x"}}, 500);
     state.addShownProduct(1 - teaRow);
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 2; }));
-    EXPECT_EQ(sale->cartLines()[1]->product().name, "Cola");
+    EXPECT_EQ(sale->cart()->cartLines()[1]->product().name, "Cola");
     EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("error_title"), QStringLiteral("failed_to_load_product")));
 }
 
@@ -167,7 +167,7 @@ TEST_F(PosProductListViewStateTest, ACashierFiltersScansMakesAComboOfGridProduct
 
     state.searchSubmitted(QStringLiteral("T-2"));
     ASSERT_TRUE(waitUntil([this] { return cartLines() == 1 && !state.scanBusy(); }));
-    EXPECT_EQ(sale->cartLines()[0]->product().name, "Tea");
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Tea");
 
     // The add-product action: the form on its own route over the cashier screen.
     kit::Container &di = kit::Container::instance();

@@ -168,9 +168,9 @@ TEST_P(PosProductListViewTest, KeysMoveBetweenCardsAndTheFocusStaysInTheFieldAft
     for (const char key : {'T', '-', '2'})
         QTest::keyClick(app->window(), key);
     time.advance(80);
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
     test::processEvents(80);
-    EXPECT_EQ(sale->cartLines()[0]->product().name, "Potato chips");
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Potato chips");
     EXPECT_EQ(field->property("text").toString(), QString());
     EXPECT_TRUE(field->hasActiveFocus()) << "the next scan goes to the field";
 
@@ -181,7 +181,7 @@ TEST_P(PosProductListViewTest, KeysMoveBetweenCardsAndTheFocusStaysInTheFieldAft
     test::processEvents(30);
     EXPECT_EQ(grid->property("currentIndex").toInt(), 1);
     QTest::keyClick(app->window(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([this] { return sale->cartLines().size() == 1 && sale->cartLines()[0]->quantity() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1 && sale->cart()->cartLines()[0]->quantity() == 2; }));
     test::processEvents(80);
     EXPECT_TRUE(field->hasActiveFocus()) << "after an add the focus goes back to the field";
 
@@ -194,7 +194,7 @@ TEST_P(PosProductListViewTest, KeysMoveBetweenCardsAndTheFocusStaysInTheFieldAft
     ASSERT_EQ(grid->property("currentIndex").toInt(), 2);
     QTest::keyClick(app->window(), Qt::Key_Return);
     test::processEvents(200);
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     QTest::keyClick(app->window(), Qt::Key_Up);
     test::processEvents(30);
     EXPECT_TRUE(field->hasActiveFocus());
@@ -227,7 +227,7 @@ TEST_P(PosProductListViewTest, TheDetailsScreenShowsTheProductAndClosesAfterItsA
 
     QMetaObject::invokeMethod(item(QStringLiteral("appBarAddToCart")), "clicked");
     ASSERT_TRUE(waitUntil([this] { return app->router().currentRoute() == QStringLiteral("/pos/discounts"); }));
-    ASSERT_EQ(sale->cartLines().size(), 1);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
 
     const PosProductModel empty = *PosProductModel::fromJson(products[2]);
     ASSERT_TRUE(app->router().toNamed(QStringLiteral("/pos/products/3"), QVariant::fromValue(empty)));

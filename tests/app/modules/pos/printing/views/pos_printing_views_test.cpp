@@ -99,9 +99,9 @@ TEST_P(PosPrintingViewsTest, ThePrintingAndKitchenCardsOfThePosSettings)
     flick->setProperty("contentY", 0);
 
     // Direct print on shows the printers entry; kitchen tickets off hide the kitchen card.
-    test::run(sale->updatePrintSetting(QStringLiteral("pos_direct_print"), true));
-    test::run(sale->updatePrintSetting(QStringLiteral("pos_enable_kot"), false));
-    test::run(sale->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم")));
+    test::run(sale->printing()->updatePrintSetting(QStringLiteral("pos_direct_print"), true));
+    test::run(sale->printing()->updatePrintSetting(QStringLiteral("pos_enable_kot"), false));
+    test::run(sale->printing()->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم")));
     PosPrinterDiscovery *discovery = kit::Container::instance().find<PosSettingsViewState>()->discovery();
     ASSERT_TRUE(discovery);
     discovery->addDiscoveredDevice({QStringLiteral("Network Printer (192.168.1.50)"), QStringLiteral("192.168.1.50")},

@@ -82,15 +82,15 @@ TEST_F(PosReturnsFlowTest, DueSalesAPaymentAnInvoiceReturnAndADirectReturnFoundI
 {
     PosSaleController sales(kit::Container::instance());
     PosReturnController returns(kit::Container::instance());
-    test::run(sales.loadSalesList(true));
+    test::run(sales.history()->loadSalesList(true));
     PosVisibleSalesModel visible;
-    visible.setHistory(&sales);
+    visible.setHistory(sales.history());
     PosSaleActions actions;
     actions.setHistory(&sales);
 
     // Due sales only: the chip reloads with the filter.
     actions.togglePaymentStatus("due");
-    ASSERT_TRUE(waitUntil([&] { return sales.salesList().size() == 1 && sales.salesStatus() == StatusRequest::success; }));
+    ASSERT_TRUE(waitUntil([&] { return sales.history()->salesList().size() == 1 && sales.history()->salesStatus() == StatusRequest::success; }));
     ASSERT_EQ(visible.count(), 1);
     EXPECT_EQ(QUrlQuery(requestsTo("GET", "/sales").last().query).queryItemValue("payment_status"), "due");
 
@@ -105,8 +105,8 @@ TEST_F(PosReturnsFlowTest, DueSalesAPaymentAnInvoiceReturnAndADirectReturnFoundI
 
     // One line of a final sale comes back, refunded in cash.
     actions.showAll();
-    ASSERT_TRUE(waitUntil([&] { return sales.salesList().size() == 2 && sales.salesStatus() == StatusRequest::success; }));
-    test::run(returns.startReturnForSale(sales.salesList().at(1)));
+    ASSERT_TRUE(waitUntil([&] { return sales.history()->salesList().size() == 2 && sales.history()->salesStatus() == StatusRequest::success; }));
+    test::run(returns.startReturnForSale(sales.history()->salesList().at(1)));
     returns.editReturnQuantity(51, "1");
     ASSERT_TRUE(test::run(returns.processReturn(42)));
     const kit::Json invoiceReturn = bodyOf(requestsTo("POST", "/sell-returns").first());

@@ -60,8 +60,8 @@ protected:
                   saleJson(2, "INV-0052", "draft", "due", "2025-03-02 08:00:00", {{"id", 3}, {"name", "Omar"}}),
                   saleJson(3, "INV-0100", "Final", "Partial", "2025-03-03 00:05:00"),
                   saleJson(4, "INV-0101", "final", "overdue", "2025-02-27 12:00:00", {{"id", 4}, {"name", "Lina 05"}})}}});
-        test::run(sales.loadSalesList(true));
-        visible.setHistory(&sales);
+        test::run(sales.history()->loadSalesList(true));
+        visible.setHistory(sales.history());
         actions.setHistory(&sales);
         requestsBefore = requestsTo("GET", "/sales").size();
     }
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(PosSalesListTest, VisibleSalesFollowTheSearchTextAndTheFilters)
 {
-    ASSERT_EQ(sales.salesList().size(), 4);
+    ASSERT_EQ(sales.history()->salesList().size(), 4);
     struct Case {
         const char *search, *status, *payment, *from, *to;
         QList<qint64> ids;
@@ -103,11 +103,11 @@ TEST_F(PosSalesListTest, VisibleSalesFollowTheSearchTextAndTheFilters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.search) + "|" + c.status + "|" + c.payment + "|" + c.from + "|" + c.to);
-        sales.setSalesSearchText(QString::fromLatin1(c.search));
-        sales.setStatusFilterText(QString::fromLatin1(c.status));
-        sales.setPaymentStatusFilterText(QString::fromLatin1(c.payment));
-        sales.setStartDateFilterText(QString::fromLatin1(c.from));
-        sales.setEndDateFilterText(QString::fromLatin1(c.to));
+        sales.history()->setSalesSearchText(QString::fromLatin1(c.search));
+        sales.history()->setStatusFilterText(QString::fromLatin1(c.status));
+        sales.history()->setPaymentStatusFilterText(QString::fromLatin1(c.payment));
+        sales.history()->setStartDateFilterText(QString::fromLatin1(c.from));
+        sales.history()->setEndDateFilterText(QString::fromLatin1(c.to));
         EXPECT_EQ(visibleIds(), c.ids);
     }
     EXPECT_EQ(reloads(), 0) << "the local pass asks the server for nothing";
@@ -117,33 +117,33 @@ TEST_F(PosSalesListTest, ChipsToggleOneFilterEachAndReload)
 {
     actions.toggleStatus("final");
     actions.togglePaymentStatus("paid");
-    EXPECT_EQ(sales.statusFilter(), "final");
-    EXPECT_EQ(sales.paymentStatusFilter(), "paid");
+    EXPECT_EQ(sales.history()->statusFilter(), "final");
+    EXPECT_EQ(sales.history()->paymentStatusFilter(), "paid");
     EXPECT_TRUE(actions.hasActiveFilters());
     actions.toggleStatus("final");
-    EXPECT_FALSE(sales.statusFilter()) << "a second tap turns it off";
+    EXPECT_FALSE(sales.history()->statusFilter()) << "a second tap turns it off";
     actions.togglePaymentStatus("due");
-    EXPECT_EQ(sales.paymentStatusFilter(), "due");
+    EXPECT_EQ(sales.history()->paymentStatusFilter(), "due");
     actions.showAll();
-    EXPECT_FALSE(sales.paymentStatusFilter());
+    EXPECT_FALSE(sales.history()->paymentStatusFilter());
     EXPECT_TRUE(waitUntil([&] { return reloads() == 5; })) << reloads();
 
     // The dialog writes at once; its bounds are trimmed and blank is none.
     actions.setStartDate("  2025-03-01 ");
     actions.setEndDate("   ");
-    EXPECT_EQ(sales.startDateFilter(), "2025-03-01");
-    EXPECT_FALSE(sales.endDateFilter());
+    EXPECT_EQ(sales.history()->startDateFilter(), "2025-03-01");
+    EXPECT_FALSE(sales.history()->endDateFilter());
     EXPECT_EQ(reloads(), 5) << "Cancel keeps the bound and does not reload";
 
-    sales.setSalesSearchText("sara");
+    sales.history()->setSalesSearchText("sara");
     actions.removeFilter("search");
-    EXPECT_EQ(sales.salesSearchText(), "");
+    EXPECT_EQ(sales.history()->salesSearchText(), "");
     EXPECT_EQ(reloads(), 5) << "deleting the search chip does not reload";
     actions.removeFilter("from");
-    EXPECT_FALSE(sales.startDateFilter());
+    EXPECT_FALSE(sales.history()->startDateFilter());
     EXPECT_TRUE(waitUntil([&] { return reloads() == 6; })) << reloads();
 
-    sales.setSalesSearchText("x");
+    sales.history()->setSalesSearchText("x");
     actions.toggleStatus("draft");
     actions.clearAll();
     EXPECT_FALSE(actions.hasActiveFilters());
@@ -163,8 +163,8 @@ TEST_F(PosSalesListTest, SaleDetailsAndTheReceiptShowEachAddOnUnderItsLine)
                      {"sell_lines",
                       {{{"product", {{"name", "Burger"}}}, {"quantity", 1}, {"unit_price_inc_tax", 10}, {"line_total", 10},
                         {"modifiers", {{{"name", "Cheese"}, {"quantity", 1}, {"unit_price_inc_tax", 15}, {"line_total", 15}}}}}}}}));
-    test::run(sales.loadSaleDetails(8));
-    ASSERT_TRUE(sales.selectedSale());
+    test::run(sales.history()->loadSaleDetails(8));
+    ASSERT_TRUE(sales.history()->selectedSale());
 
     const QVariantList details = actions.selectedSaleView().value("lines").toList();
     ASSERT_EQ(details.size(), 1);
@@ -174,7 +174,7 @@ TEST_F(PosSalesListTest, SaleDetailsAndTheReceiptShowEachAddOnUnderItsLine)
     EXPECT_DOUBLE_EQ(details[0].toMap().value("lineTotal").toDouble() + detailAddOns[0].toMap().value("lineTotal").toDouble(),
                      actions.selectedSaleView().value("subtotal").toDouble());
 
-    const QVariantMap receipt = PosReceiptViewState::build(*sales.selectedSale(), {});
+    const QVariantMap receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {});
     const QVariantList lines = receipt.value("lines").toList();
     ASSERT_EQ(lines.size(), 1);
     const QVariantList receiptAddOns = lines[0].toMap().value("addOns").toList();
@@ -193,8 +193,8 @@ TEST_F(PosSalesListTest, SaleDetailsShowTheDiscountTakenNotThePercentage)
            envelope({{"id", 9}, {"invoice_no", "INV-0109"}, {"status", "final"}, {"final_total", 32.67}, {"discount_type", "percentage"},
                      {"discount_amount", 10},
                      {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 36.3}}}}}));
-    test::run(sales.loadSaleDetails(9));
-    ASSERT_TRUE(sales.selectedSale());
+    test::run(sales.history()->loadSaleDetails(9));
+    ASSERT_TRUE(sales.history()->selectedSale());
     EXPECT_NEAR(actions.selectedSaleView().value("discount").toDouble(), 3.63, 1e-9);
 }
 
@@ -213,7 +213,7 @@ protected:
     }
     void open()
     {
-        test::run(form.prepare(&sales, sales.salesList().at(1)));
+        test::run(form.prepare(&sales, sales.history()->salesList().at(1)));
         ASSERT_TRUE(form.ready());
     }
     PosSalePaymentForm form;

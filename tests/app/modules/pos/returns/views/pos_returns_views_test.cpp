@@ -94,19 +94,19 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     open("/pos/sales");
     auto *sales = kit::Container::instance().find<PosSaleController>();
     ASSERT_TRUE(sales);
-    ASSERT_TRUE(test::waitUntil([&] { return sales->salesStatus() == StatusRequest::success && sales->salesList().size() == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return sales->history()->salesStatus() == StatusRequest::success && sales->history()->salesList().size() == 3; }));
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("salesList")) != nullptr; }));
     EXPECT_FALSE(item(QStringLiteral("activeChips"))) << "no filter, no chip row";
     shot(QStringLiteral("sales_list"));
 
-    sales->setSalesSearchText(QStringLiteral("78"));
-    sales->setPaymentStatusFilter(QStringLiteral("due"));
+    sales->history()->setSalesSearchText(QStringLiteral("78"));
+    sales->history()->setPaymentStatusFilter(QStringLiteral("due"));
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("activeChips")) != nullptr; }));
     shot(QStringLiteral("sales_list_filtered"));
     QQuickItem *clearAll = item(QStringLiteral("clearAllButton"));
     ASSERT_TRUE(clearAll) << warnings.join(QLatin1Char('\n')).toStdString();
     QMetaObject::invokeMethod(clearAll, "clicked");
-    EXPECT_EQ(sales->salesSearchText(), "");
+    EXPECT_EQ(sales->history()->salesSearchText(), "");
     QQuickItem *search = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (search = item(QStringLiteral("salesSearchField"))) != nullptr; }));
     EXPECT_TRUE(test::waitUntil([&] { return search->property("text").toString().isEmpty(); })) << "the field follows the cleared search";
@@ -136,7 +136,7 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) == nullptr; }));
 
     router().toNamed(QStringLiteral("/pos/sales/77"), 77);
-    test::run(sales->loadSaleDetails(77));
+    test::run(sales->history()->loadSaleDetails(77));
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("processReturnButton")) != nullptr; }));
     EXPECT_TRUE(item(QStringLiteral("returnsButton")));
     EXPECT_FALSE(item(QStringLiteral("deleteButton")));
@@ -146,7 +146,7 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
 
     auto *returns = kit::Container::instance().find<PosReturnController>();
     ASSERT_TRUE(returns);
-    test::run(returns->startReturnForSale(sales->selectedSale().value()));
+    test::run(returns->startReturnForSale(sales->history()->selectedSale().value()));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("PosReturnView")) != nullptr; }));
     returns->updateReturnQuantity(31, 1);
     QQuickItem *total = nullptr;

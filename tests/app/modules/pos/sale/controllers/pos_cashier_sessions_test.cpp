@@ -24,7 +24,7 @@ protected:
     }
     ~PosCashierSessionsTest() override { sale.onClose(); }
 
-    void add(qint64 variation, double price = 10) { test::run(sale.addProductToCart(makeProduct(variation, price))); }
+    void add(qint64 variation, double price = 10) { test::run(sale.cart()->addProductToCart(makeProduct(variation, price))); }
     QStringList sessionIds() const
     {
         QStringList ids;
@@ -35,7 +35,7 @@ protected:
     QList<qint64> cartVariations() const
     {
         QList<qint64> ids;
-        for (const PosCartLine &line : sale.cartLines())
+        for (const PosCartLine &line : sale.cart()->cartLines())
             ids << line->product().variationId;
         return ids;
     }
@@ -58,22 +58,22 @@ TEST_F(PosCashierSessionsTest, SessionsParkCartLinesOnly)
     sale.openFreshCashierSession();
     EXPECT_EQ(sessionIds(), (QStringList{"session_1", "session_2", "session_3"}));
     EXPECT_EQ(sale.cashierSessions().last().name, "كاشير 3");
-    EXPECT_TRUE(sale.cartLines().isEmpty());
-    EXPECT_EQ(sale.selectedLineIndex(), 1) << "a fresh session leaves the selection alone";
+    EXPECT_TRUE(sale.cart()->cartLines().isEmpty());
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), 1) << "a fresh session leaves the selection alone";
 
     add(3);
-    sale.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}});
+    sale.cart()->setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}});
     sale.switchSession("session_1");
     EXPECT_EQ(cartVariations(), (QList<qint64>{1, 2}));
-    EXPECT_EQ(sale.selectedLineIndex(), -1);
-    EXPECT_EQ(sale.payments().size(), 1) << "payments belong to the screen, not to a session";
-    EXPECT_DOUBLE_EQ(sale.finalTotal(), 20);
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), -1);
+    EXPECT_EQ(sale.cart()->payments().size(), 1) << "payments belong to the screen, not to a session";
+    EXPECT_DOUBLE_EQ(sale.cart()->finalTotal(), 20);
 
     // A session holds the cart's own line objects.
-    sale.updateProductQuantity(0, 4);
+    sale.cart()->updateProductQuantity(0, 4);
     sale.switchSession("session_3");
     sale.switchSession("session_1");
-    EXPECT_DOUBLE_EQ(sale.cartLines().first()->quantity(), 4);
+    EXPECT_DOUBLE_EQ(sale.cart()->cartLines().first()->quantity(), 4);
 
     sale.switchSession("nowhere");
     EXPECT_EQ(sale.currentSessionId(), "session_1");
@@ -100,13 +100,13 @@ TEST_F(PosCashierSessionsTest, ClosingASessionLoadsTheFirstOneLeftAndTheLastOneS
     EXPECT_EQ(sale.currentSessionId(), "session_4") << "numbers never come back";
     sale.closeSession("session_4");
 
-    sale.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}});
+    sale.cart()->setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}});
     sale.selectCartItem(0);
     sale.closeSession("session_1");
     EXPECT_EQ(sessionIds(), QStringList{"session_1"}) << "the only session stays";
-    EXPECT_TRUE(sale.cartLines().isEmpty());
-    EXPECT_TRUE(sale.payments().isEmpty());
-    EXPECT_EQ(sale.selectedLineIndex(), -1);
+    EXPECT_TRUE(sale.cart()->cartLines().isEmpty());
+    EXPECT_TRUE(sale.cart()->payments().isEmpty());
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), -1);
 }
 
 TEST_F(PosCashierSessionsTest, SelectedLineCommands)
@@ -118,24 +118,24 @@ TEST_F(PosCashierSessionsTest, SelectedLineCommands)
     add(2);
     add(3);
     sale.selectCartItem(7);
-    EXPECT_EQ(sale.selectedLineIndex(), -1);
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), -1);
     sale.selectCartItem(2);
     sale.removeSelectedCartItem();
-    EXPECT_EQ(sale.selectedLineIndex(), 1) << "the new last line";
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), 1) << "the new last line";
     sale.selectCartItem(0);
     sale.removeSelectedCartItem();
-    EXPECT_EQ(sale.selectedLineIndex(), 0) << "points at the line that moved up";
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), 0) << "points at the line that moved up";
     EXPECT_EQ(cartVariations(), QList<qint64>{2});
 
     sale.increaseSelectedCartItemQty();
-    EXPECT_DOUBLE_EQ(sale.cartLines().first()->quantity(), 2);
-    sale.updateProductQuantity(0, 1.5);
+    EXPECT_DOUBLE_EQ(sale.cart()->cartLines().first()->quantity(), 2);
+    sale.cart()->updateProductQuantity(0, 1.5);
     sale.decreaseSelectedCartItemQty();
-    EXPECT_DOUBLE_EQ(sale.cartLines().first()->quantity(), 0.5);
-    sale.updateProductQuantity(0, 1);
+    EXPECT_DOUBLE_EQ(sale.cart()->cartLines().first()->quantity(), 0.5);
+    sale.cart()->updateProductQuantity(0, 1);
     sale.decreaseSelectedCartItemQty();
-    EXPECT_TRUE(sale.cartLines().isEmpty()) << "one less than 1 removes the line";
-    EXPECT_EQ(sale.selectedLineIndex(), -1);
+    EXPECT_TRUE(sale.cart()->cartLines().isEmpty()) << "one less than 1 removes the line";
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), -1);
 }
 
 TEST_F(PosCashierSessionsTest, QuantityAndLineDiscountDialogs)
@@ -148,9 +148,9 @@ TEST_F(PosCashierSessionsTest, QuantityAndLineDiscountDialogs)
 
     add(1);
     sale.selectCartItem(0);
-    sale.updateProductQuantity(0, 2);
+    sale.cart()->updateProductQuantity(0, 2);
     sale.showEditSelectedQuantityDialog();
-    sale.updateProductQuantity(0, 1.5);
+    sale.cart()->updateProductQuantity(0, 1.5);
     sale.showEditSelectedQuantityDialog();
     ASSERT_EQ(quantityAsked.count(), 2);
     EXPECT_EQ(quantityAsked.at(0).at(1).toString(), "2");
@@ -162,9 +162,9 @@ TEST_F(PosCashierSessionsTest, QuantityAndLineDiscountDialogs)
         EXPECT_TRUE(warned("please_enter_valid_amount"));
     }
     EXPECT_TRUE(sale.submitQuantityDialog(0, " 3 "));
-    EXPECT_DOUBLE_EQ(sale.cartLines().first()->quantity(), 3);
+    EXPECT_DOUBLE_EQ(sale.cart()->cartLines().first()->quantity(), 3);
 
-    sale.applyLineDiscount(0, 1.5);
+    sale.cart()->applyLineDiscount(0, 1.5);
     sale.showLineDiscountDialog();
     ASSERT_EQ(discountAsked.count(), 1);
     EXPECT_EQ(discountAsked.at(0).at(1).toString(), "1.50");
@@ -172,7 +172,7 @@ TEST_F(PosCashierSessionsTest, QuantityAndLineDiscountDialogs)
     EXPECT_FALSE(sale.submitLineDiscountDialog(0, "-1"));
     EXPECT_TRUE(warned("please_enter_valid_amount"));
     EXPECT_TRUE(sale.submitLineDiscountDialog(0, ""));
-    EXPECT_DOUBLE_EQ(sale.cartLines().first()->lineDiscountAmount(), 0) << "an empty text is a discount of 0";
+    EXPECT_DOUBLE_EQ(sale.cart()->cartLines().first()->lineDiscountAmount(), 0) << "an empty text is a discount of 0";
 }
 
 TEST_F(PosCashierSessionsTest, OneDebounceTimerForAllInlineEdits)
@@ -215,7 +215,7 @@ TEST_F(PosCashierSessionsTest, ShortcutCommandsOnTheWholeCart)
     EXPECT_TRUE(warned("نافذة خصم الفاتورة غير جاهزة حالياً")) << "a view that is gone owns nothing";
 
     add(1, 100);
-    sale.applyOverallDiscount("percentage", 10);
+    sale.cart()->applyOverallDiscount("percentage", 10);
     sale.showInvoiceTotalShortcut();
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "total", "90.00"));
 
@@ -225,15 +225,15 @@ TEST_F(PosCashierSessionsTest, ShortcutCommandsOnTheWholeCart)
     sale.setSaleNote("note");
     sale.setCreditSale(true);
     sale.setInlineEditing(true);
-    sale.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 90}}});
+    sale.cart()->setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 90}}});
     sale.selectCartItem(0);
     sale.clearCartForShortcut();
-    EXPECT_TRUE(sale.cartLines().isEmpty());
-    EXPECT_TRUE(sale.payments().isEmpty());
-    EXPECT_EQ(sale.discountType(), "fixed");
+    EXPECT_TRUE(sale.cart()->cartLines().isEmpty());
+    EXPECT_TRUE(sale.cart()->payments().isEmpty());
+    EXPECT_EQ(sale.cart()->discountType(), "fixed");
     EXPECT_FALSE(sale.creditSale());
     EXPECT_FALSE(sale.inlineEditing());
-    EXPECT_EQ(sale.selectedLineIndex(), -1);
+    EXPECT_EQ(sale.cart()->selectedLineIndex(), -1);
     EXPECT_EQ(sale.selectedCustomer()->id, 4);
     EXPECT_EQ(sale.saleNote(), "note");
 
@@ -261,7 +261,7 @@ TEST_F(PosCashierSessionsTest, TheLatestReceiptOpensFromAFreshHistoryPage)
     EXPECT_EQ(router->depth(), 1) << "the receipt replaces the cashier screen";
     EXPECT_EQ(router->current()->path, "/pos/sales/31/receipt-html");
     EXPECT_EQ(router->current()->arguments.toMap().value("sale_id").toLongLong(), 31);
-    EXPECT_EQ(sale.selectedSale()->id, 31);
+    EXPECT_EQ(sale.history()->selectedSale()->id, 31);
     EXPECT_EQ(sale.invoicePosition(), 0);
     EXPECT_TRUE(sale.hasNextInvoice());
     EXPECT_FALSE(sale.hasPreviousInvoice());

@@ -32,7 +32,7 @@ protected:
         held.pieces = {QByteArray(R"({"success": true, "data": )"), QByteArray(R"({"id": 77, "invoice_no": "INV-77"}})")};
         server.on("POST", "/api/pos/v1/sales", held);
     }
-    void payCash(double amount) { sale->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, amount)}); }
+    void payCash(double amount) { sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, amount)}); }
     PosMultiPaymentDialogState *multiPayment()
     {
         PosMultiPaymentDialogState *state = home->bottomBar()->openMultiPayment();
@@ -47,8 +47,8 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
 {
     start();
     PosHomeBottomBarState *bar = home->bottomBar();
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
-    const auto line = [this] { return sale->cartLines().at(0); };
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    const auto line = [this] { return sale->cart()->cartLines().at(0); };
     const auto inline_ = [this](PosSaleController::InlineField field) {
         return [this, field](const QString &text) {
             sale->editLineInline(0, field, text);
@@ -70,7 +70,7 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
         {"line discount dialog", [&](const QString &t) { EXPECT_FALSE(sale->submitLineDiscountDialog(0, t)); },
          [&] { return line()->lineDiscountAmount(); }, "please_enter_valid_amount"},
         {"invoice discount dialog", [&](const QString &t) { EXPECT_FALSE(bar->applyInvoiceDiscount(QStringLiteral("fixed"), t)); },
-         [&] { return sale->discountValue(); }, "please_enter_valid_discount_amount"},
+         [&] { return sale->cart()->discountValue(); }, "please_enter_valid_discount_amount"},
     };
     for (const Field &f : fields) {
         for (const char *typed : {"NaN", "Infinity", "1e999", "-inf", "1e13"}) {
@@ -79,7 +79,7 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
             const double before = f.value();
             f.type(QString::fromLatin1(typed));
             EXPECT_EQ(f.value(), before);
-            EXPECT_TRUE(std::isfinite(sale->finalTotal()));
+            EXPECT_TRUE(std::isfinite(sale->cart()->finalTotal()));
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.message));
         }
     }
@@ -95,7 +95,7 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
         split->setAmount(0, QString::fromLatin1(typed));
         EXPECT_FALSE(split->writePayments());
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
-        EXPECT_TRUE(sale->payments().isEmpty());
+        EXPECT_TRUE(sale->cart()->payments().isEmpty());
         EXPECT_FALSE(sale->creditSale());
     }
     delete split;
@@ -105,8 +105,8 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
     PosProductModel broken = makeProduct(2, 5);
     broken.sellingPrice = std::numeric_limits<double>::quiet_NaN();
     broken.sellingPriceIncTax = std::numeric_limits<double>::infinity();
-    test::run(sale->addProductToCart(broken));
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    test::run(sale->cart()->addProductToCart(broken));
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     const std::optional<PosProductModel> read =
         PosProductModel::fromJson({{"id", 3}, {"name", "Odd"}, {"selling_price", "NaN"}, {"selling_price_inc_tax", "Infinity"}});
     ASSERT_TRUE(read);
@@ -121,7 +121,7 @@ TEST_F(PosExactSaleTest, EveryCartMoneyFieldRefusesWhatIsNoFiniteAmount)
     EXPECT_TRUE(sale->submitQuantityDialog(0, QStringLiteral("3")));
     EXPECT_TRUE(sale->submitLineDiscountDialog(0, QStringLiteral("1")));
     EXPECT_TRUE(bar->applyInvoiceDiscount(QStringLiteral("fixed"), QStringLiteral("2")));
-    const double total = sale->finalTotal();
+    const double total = sale->cart()->finalTotal();
     EXPECT_DOUBLE_EQ(total, 3 * 7 - 2);
     test::run(bar->payAndComplete(QStringLiteral("cash")));
     ASSERT_EQ(salePosts().size(), 1);
@@ -155,7 +155,7 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 paid %2").arg(c.total).arg(QString::fromLatin1(c.paid)).toStdString());
         sale->clearCartForShortcut();
-        test::run(sale->addProductToCart(makeProduct(variation++, c.total)));
+        test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
         const double paid = QString::fromLatin1(c.paid).toDouble();
 
         bar->setPaidText(QString::fromLatin1(c.paid));
@@ -166,7 +166,7 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
         bar->clearPaidInput();
 
         payCash(paid);
-        EXPECT_EQ(PosHomeController::completionRefusal(false, true, sale->payments(), false, sale->finalTotal()).isEmpty(), c.paidInFull);
+        EXPECT_EQ(PosHomeController::completionRefusal(false, true, sale->cart()->payments(), false, sale->cart()->finalTotal()).isEmpty(), c.paidInFull);
 
         PosMultiPaymentDialogState *split = multiPayment();
         split->setAmount(0, QString::fromLatin1(c.paid));
@@ -187,22 +187,22 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
 TEST_F(PosExactSaleTest, AScanWhileTheSaleIsOnItsWayIsNeitherPrintedNorCleared)
 {
     start();
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
-    test::run(sale->addProductToCart(makeProduct(2, 5)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(2, 5)));
     payCash(15);
     holdSaleReply();
     QCoro::Task<std::optional<PosSaleModel>> sending = sale->createSale();
     ASSERT_TRUE(waitUntil([this] { return salePosts().size() == 1; }));
 
     // The scanner does not wait: the first product once more, and a new one.
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
-    test::run(sale->addProductToCart(makeProduct(3, 7)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(3, 7)));
     server.releasePiece();
     ASSERT_TRUE(test::run(std::move(sending)));
 
     const kit::Json sent = bodyOf(salePosts().first());
-    ASSERT_TRUE(sale->lastPrintSnapshot());
-    const PrintSnapshot &receipt = *sale->lastPrintSnapshot();
+    ASSERT_TRUE(sale->printing()->lastPrintSnapshot());
+    const PrintSnapshot &receipt = *sale->printing()->lastPrintSnapshot();
     ASSERT_EQ(receipt.items.size(), qsizetype(sent["products"].size()));
     for (qsizetype i = 0; i < receipt.items.size(); ++i) {
         EXPECT_EQ(receipt.items[i]->product().variationId, sent["products"][i]["variation_id"].get<qint64>());
@@ -211,12 +211,12 @@ TEST_F(PosExactSaleTest, AScanWhileTheSaleIsOnItsWayIsNeitherPrintedNorCleared)
     EXPECT_DOUBLE_EQ(receipt.total, sent["final_total"].get<double>());
     EXPECT_EQ(receipt.invoiceNo, "INV-77");
 
-    ASSERT_EQ(sale->cartLines().size(), 2) << "what came in while sending is the next sale";
-    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 1);
-    EXPECT_EQ(sale->cartLines().at(0)->quantity(), 1);
-    EXPECT_EQ(sale->cartLines().at(1)->product().variationId, 3);
-    EXPECT_DOUBLE_EQ(sale->finalTotal(), 17);
-    EXPECT_TRUE(sale->payments().isEmpty());
+    ASSERT_EQ(sale->cart()->cartLines().size(), 2) << "what came in while sending is the next sale";
+    EXPECT_EQ(sale->cart()->cartLines().at(0)->product().variationId, 1);
+    EXPECT_EQ(sale->cart()->cartLines().at(0)->quantity(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().at(1)->product().variationId, 3);
+    EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 17);
+    EXPECT_TRUE(sale->cart()->payments().isEmpty());
 }
 
 // ---- 4. parked carts survive a sale -------------------------------------------------------------
@@ -224,9 +224,9 @@ TEST_F(PosExactSaleTest, AScanWhileTheSaleIsOnItsWayIsNeitherPrintedNorCleared)
 TEST_F(PosExactSaleTest, ASessionSwitchWhileTheSaleIsOnItsWayEmptiesOnlyTheSoldSession)
 {
     start();
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     sale->openFreshCashierSession();
-    test::run(sale->addProductToCart(makeProduct(2, 20)));
+    test::run(sale->cart()->addProductToCart(makeProduct(2, 20)));
     sale->switchSession(QStringLiteral("session_1"));
     payCash(10);
     holdSaleReply();
@@ -238,8 +238,8 @@ TEST_F(PosExactSaleTest, ASessionSwitchWhileTheSaleIsOnItsWayEmptiesOnlyTheSoldS
     ASSERT_TRUE(test::run(std::move(sending)));
 
     EXPECT_EQ(sale->currentSessionId(), "session_2");
-    ASSERT_EQ(sale->cartLines().size(), 1) << "the parked cart that became current is kept";
-    EXPECT_EQ(sale->cartLines().first()->product().variationId, 2);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1) << "the parked cart that became current is kept";
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 2);
     ASSERT_EQ(sale->cashierSessions().size(), 1) << "the sold cart is closed, so it cannot be sold twice";
     EXPECT_EQ(sale->cashierSessions().first().id, "session_2");
 }
@@ -250,32 +250,32 @@ TEST_F(PosExactSaleTest, APendingInlineEditFollowsItsLineAndDiesWithIt)
 {
     start();
     for (qint64 id : {1, 2, 3})
-        test::run(sale->addProductToCart(makeProduct(id, 10.0 * double(id))));
+        test::run(sale->cart()->addProductToCart(makeProduct(id, 10.0 * double(id))));
     const auto quantities = [this] {
         QList<double> out;
-        for (const PosCartLine &line : sale->cartLines())
+        for (const PosCartLine &line : sale->cart()->cartLines())
             out << line->quantity();
         return out;
     };
 
     // Typed on the first line, which is removed before the edit lands.
     sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("5"));
-    sale->removeProductFromCart(0);
+    sale->cart()->removeProductFromCart(0);
     time.advance(PosSaleController::kEditDebounceMs);
     EXPECT_EQ(quantities(), (QList<double>{1, 1}));
 
     // Typed on the line of row 1, which moves up to row 0 meanwhile.
     sale->editLineInline(1, PosSaleController::PriceField, QStringLiteral("9"));
-    sale->removeProductFromCart(0);
+    sale->cart()->removeProductFromCart(0);
     time.advance(PosSaleController::kEditDebounceMs);
-    ASSERT_EQ(sale->cartLines().size(), 1);
-    EXPECT_EQ(sale->cartLines().at(0)->product().variationId, 3);
-    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->unitPriceIncTax(), 9);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().at(0)->product().variationId, 3);
+    EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(0)->unitPriceIncTax(), 9);
 
     // Typed, then another session is opened and filled: its line is not the one typed on.
     sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("4"));
     sale->openFreshCashierSession();
-    test::run(sale->addProductToCart(makeProduct(4, 40)));
+    test::run(sale->cart()->addProductToCart(makeProduct(4, 40)));
     time.advance(PosSaleController::kEditDebounceMs);
     EXPECT_EQ(quantities(), (QList<double>{1}));
     sale->switchSession(QStringLiteral("session_1"));
@@ -284,7 +284,7 @@ TEST_F(PosExactSaleTest, APendingInlineEditFollowsItsLineAndDiesWithIt)
     // Typed, then the cart is cleared and a new line takes row 0.
     sale->editLineInline(0, PosSaleController::QuantityField, QStringLiteral("6"));
     sale->clearCartForShortcut();
-    test::run(sale->addProductToCart(makeProduct(5, 50)));
+    test::run(sale->cart()->addProductToCart(makeProduct(5, 50)));
     time.advance(PosSaleController::kEditDebounceMs);
     EXPECT_EQ(quantities(), (QList<double>{1}));
 }
@@ -296,7 +296,7 @@ TEST_F(PosExactSaleTest, AFullPaymentAfterARefusedCreditSplitIsNoCreditSale)
     start();
     PosHomeBottomBarState *bar = home->bottomBar();
     const auto refusedSplit = [&] {
-        test::run(sale->addProductToCart(makeProduct(1, 100)));
+        test::run(sale->cart()->addProductToCart(makeProduct(1, 100)));
         answer("POST", "/sales", {{"success", false}, {"message", "Credit not allowed"}}, 422);
         PosMultiPaymentDialogState *split = multiPayment();
         split->setAmount(0, QStringLiteral("70"));
@@ -339,7 +339,7 @@ TEST_F(PosExactSaleTest, ASaleRungUpWhileTheNewLocationsTablesLoadCarriesNoTable
     EXPECT_FALSE(restaurant->hasSelectedTable());
     EXPECT_FALSE(restaurant->hasSelectedWaiter());
 
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     payCash(10);
     ASSERT_TRUE(test::run(sale->createSale()));
     const kit::Json body = bodyOf(salePosts().first());
@@ -388,24 +388,24 @@ TEST_F(PosExactSaleTest, TheCardShowsThePriceTheCartCharges)
     };
     answer("GET", "/products/suggestion", envelope(kit::Json::array({product(1, 6.90), product(2, 10)})));
     startEngine();
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
     test::run(catalogue->loadProducts());
     ASSERT_TRUE(waitUntil([this] { return discounts->discounts().size() == 2 && catalogue->filteredProducts().size() == 2; }));
     const auto card = [this](int row) { return catalogue->filteredProductsModel()->get(row); };
 
     for (int row : {0, 1})
-        test::run(sale->addProductToCart(catalogue->filteredProducts().at(row)));
-    ASSERT_EQ(sale->cartLines().size(), 2);
+        test::run(sale->cart()->addProductToCart(catalogue->filteredProducts().at(row)));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 2);
     for (int row : {0, 1}) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(card(row).value("priceText").toString(), sale->formatAmount(sale->cartLines().at(row)->unitPriceIncTax()));
+        EXPECT_EQ(card(row).value("priceText").toString(), sale->formatAmount(sale->cart()->cartLines().at(row)->unitPriceIncTax()));
     }
     EXPECT_EQ(card(0).value("priceText").toString(), "6.90") << "a percentage rule gives a new line no discount";
     EXPECT_FALSE(card(0).value("hasDiscount").toBool());
     EXPECT_EQ(card(1).value("priceText").toString(), "8.00");
     EXPECT_EQ(card(1).value("originalPriceText").toString(), "10.00");
 
-    payCash(sale->finalTotal());
+    payCash(sale->cart()->finalTotal());
     ASSERT_TRUE(test::run(sale->createSale()));
     const kit::Json lines = bodyOf(requestsTo("POST", "/sales").last())["products"];
     EXPECT_EQ(lines[0]["line_discount_amount"], 0.0);

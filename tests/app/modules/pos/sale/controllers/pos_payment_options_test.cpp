@@ -1,4 +1,5 @@
-#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
+#include "app/modules/pos/sale/controllers/pos_payment_options.h"
 #include "support/pos_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,12 @@ protected:
     void load(const kit::Json &options)
     {
         answer("GET", "/payments/options", envelope(options));
-        test::run(sale.loadPaymentOptions(1));
+        test::run(payments.loadPaymentOptions(1));
     }
     QList<qint64> accountIds(const QString &method) const
     {
         QList<qint64> ids;
-        for (const PosAccountOptionModel &account : sale.getAccountsForPaymentType(method))
+        for (const PosAccountOptionModel &account : payments.getAccountsForPaymentType(method))
             ids << account.id;
         return ids;
     }
@@ -28,7 +29,9 @@ protected:
         return list;
     }
 
-    PosSaleController sale{kit::Container::instance()};
+    // The payment options part on its own, and a cart for the rows a view writes.
+    PosPaymentOptions payments{kit::Container::instance()};
+    PosCartLogic cart{kit::Container::instance()};
 };
 
 TEST_F(PosPaymentOptionsTest, AccountsOfAMethodIncludeItsAliasesOnceEach)
@@ -54,15 +57,15 @@ TEST_F(PosPaymentOptionsTest, AccountsOfAMethodIncludeItsAliasesOnceEach)
     for (const Case &c : cases)
         EXPECT_EQ(accountIds(c.method), c.ids) << c.method.toStdString();
 
-    EXPECT_EQ(sale.paymentOptions().size(), 2);
-    EXPECT_EQ(sale.getPaymentMethodMeta("mada")->category, "card");
-    EXPECT_FALSE(sale.getPaymentMethodMeta("broken")) << "an entry that is not a map is skipped";
-    EXPECT_EQ(sale.getDefaultAccountIdForMethod("cash"), 7);
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("card"));
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("bank_transfer"));
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("other"));
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("mada")) << "no alias applies to defaults";
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("advance"));
+    EXPECT_EQ(payments.paymentOptions().size(), 2);
+    EXPECT_EQ(payments.getPaymentMethodMeta("mada")->category, "card");
+    EXPECT_FALSE(payments.getPaymentMethodMeta("broken")) << "an entry that is not a map is skipped";
+    EXPECT_EQ(payments.getDefaultAccountIdForMethod("cash"), 7);
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("card"));
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("bank_transfer"));
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("other"));
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("mada")) << "no alias applies to defaults";
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("advance"));
 }
 
 TEST_F(PosPaymentOptionsTest, EachLoadReplacesTheOptionsAndAFaultyReplyKeepsWhatWasNotReadYet)
@@ -72,36 +75,36 @@ TEST_F(PosPaymentOptionsTest, EachLoadReplacesTheOptionsAndAFaultyReplyKeepsWhat
                     {"accounts_by_method", {{"card", accounts({12})}}},
                     {"default_accounts", {{"card", 12}}}}}});
     EXPECT_EQ(accountIds("card"), QList<qint64>{12});
-    EXPECT_EQ(sale.getDefaultAccountIdForMethod("card"), 12);
+    EXPECT_EQ(payments.getDefaultAccountIdForMethod("card"), 12);
 
     load({{"payment_types", kit::Json::array()}, {"accounts_by_method", kit::Json::object()}});
     EXPECT_TRUE(accountIds("card").isEmpty()) << "a second load empties the accounts";
-    EXPECT_FALSE(sale.getDefaultAccountIdForMethod("card"));
+    EXPECT_FALSE(payments.getDefaultAccountIdForMethod("card"));
 
     load({{"payment_types", {{{"value", "cash"}, {"name", "Cash"}}}}, {"accounts_by_method", {{"cash", accounts({11})}}}});
     load({{"payment_types", {{{"value", "card"}, {"name", "Card"}}}}, {"accounts_by_method", {{"cash", {7}}}}});
-    EXPECT_EQ(sale.paymentOptions().first().value, "card") << "read before the faulty part";
+    EXPECT_EQ(payments.paymentOptions().first().value, "card") << "read before the faulty part";
     EXPECT_EQ(accountIds("cash"), QList<qint64>{11}) << "the faulty part keeps its old value";
 
     answer("GET", "/payments/options", {}, 500);
-    test::run(sale.loadPaymentOptions(1));
-    EXPECT_EQ(sale.paymentOptions().size(), 1) << "a failed load changes nothing";
+    test::run(payments.loadPaymentOptions(1));
+    EXPECT_EQ(payments.paymentOptions().size(), 1) << "a failed load changes nothing";
 }
 
 TEST_F(PosPaymentOptionsTest, APaymentOnAnEarlierSaleGivesThePaymentOrAText)
 {
     answer("POST", "/sales/40/payments", envelope({{"id", 3}, {"amount", 25}, {"method", "card"}}));
     const kit::Json body = {{"amount", 25}, {"method", "card"}};
-    const auto created = test::run(sale.createPaymentForSale(body, 40));
+    const auto created = test::run(payments.createPaymentForSale(body, 40));
     ASSERT_TRUE(created.isSuccess());
     EXPECT_DOUBLE_EQ(created.value().amount, 25);
     EXPECT_EQ(bodyOf(server.lastRequest()), body);
 
     answer("POST", "/sales/40/payments", {{"success", false}}, 422);
-    EXPECT_EQ(test::run(sale.createPaymentForSale(body, 40)).message(), "StatusRequest.failure");
+    EXPECT_EQ(test::run(payments.createPaymentForSale(body, 40)).message(), "StatusRequest.failure");
 
     env.setApiBase("http://127.0.0.1:9");
-    EXPECT_EQ(test::run(sale.createPaymentForSale(body, 40)).message(), "StatusRequest.serverException");
+    EXPECT_EQ(test::run(payments.createPaymentForSale(body, 40)).message(), "StatusRequest.serverException");
 }
 
 TEST(PosPaymentRowTest, WrittenAndReadAsTheViewsHoldIt)
@@ -135,10 +138,10 @@ TEST(PosPaymentRowTest, WrittenAndReadAsTheViewsHoldIt)
 
 TEST_F(PosPaymentOptionsTest, RowsFromAViewAreTakenWholeOrNotAtAll)
 {
-    ASSERT_TRUE(sale.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}}));
-    EXPECT_FALSE(sale.setPaymentRows({QVariantMap{{"method", "card"}, {"amount", 5}}, QVariantMap{{"method", "cash"}, {"amount", "x"}}}));
-    ASSERT_EQ(sale.payments().size(), 1);
-    EXPECT_EQ(sale.payments().first().method, "cash");
+    ASSERT_TRUE(cart.setPaymentRows({QVariantMap{{"method", "cash"}, {"amount", 10}}}));
+    EXPECT_FALSE(cart.setPaymentRows({QVariantMap{{"method", "card"}, {"amount", 5}}, QVariantMap{{"method", "cash"}, {"amount", "x"}}}));
+    ASSERT_EQ(cart.payments().size(), 1);
+    EXPECT_EQ(cart.payments().first().method, "cash");
 }
 
 } // namespace

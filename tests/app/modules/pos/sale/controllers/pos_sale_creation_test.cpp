@@ -19,20 +19,20 @@ protected:
     {
         serveOpenRegister();
         startEngine();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         server.clearRequests();
     }
 
     void add(const PosProductModel &product, double quantity = 1)
     {
-        test::run(sale->addProductToCart(product));
-        sale->updateProductQuantity(int(sale->cartLines().size()) - 1, quantity);
+        test::run(sale->cart()->addProductToCart(product));
+        sale->cart()->updateProductQuantity(int(sale->cart()->cartLines().size()) - 1, quantity);
     }
     void pay(const char *method, double amount)
     {
-        QList<PosPaymentRow> rows = sale->payments();
-        rows << sale->paymentRowFor(QString::fromLatin1(method), sale->getDefaultAccountIdForMethod(QString::fromLatin1(method)), amount);
-        sale->setPayments(rows);
+        QList<PosPaymentRow> rows = sale->cart()->payments();
+        rows << sale->payments()->paymentRowFor(QString::fromLatin1(method), sale->payments()->getDefaultAccountIdForMethod(QString::fromLatin1(method)), amount);
+        sale->cart()->setPayments(rows);
     }
     std::optional<PosSaleModel> create() { return test::run(sale->createSale()); }
     kit::Json sentBody() const
@@ -96,7 +96,7 @@ TEST_F(PosSaleCreationTest, TheBodyFollowsPaymentsDiscountTableWaiterAndNote)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         add(makeProduct(1, c.price));
-        sale->applyOverallDiscount(c.discountType, c.discountValue);
+        sale->cart()->applyOverallDiscount(c.discountType, c.discountValue);
         for (const auto &[method, amount] : c.payments)
             pay(method, amount);
         sale->setCreditSale(c.credit);
@@ -139,7 +139,7 @@ TEST_F(PosSaleCreationTest, ChecksRunInOrderAndARefusalSendsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        sale->clearCart();
+        sale->cart()->clearCart();
         notices.clear();
         if (!c.emptyCart)
             add(c.product);
@@ -154,8 +154,8 @@ TEST_F(PosSaleCreationTest, ChecksRunInOrderAndARefusalSendsNothing)
         ASSERT_TRUE(notices.last());
         EXPECT_EQ(notices.last()->kind, c.kind);
         EXPECT_EQ(notices.last()->message, c.message);
-        EXPECT_EQ(sale->cartLines().size(), c.emptyCart ? 0 : 1) << "the cart stays";
-        EXPECT_EQ(sale->payments().size(), 1) << "the payments stay";
+        EXPECT_EQ(sale->cart()->cartLines().size(), c.emptyCart ? 0 : 1) << "the cart stays";
+        EXPECT_EQ(sale->cart()->payments().size(), 1) << "the payments stay";
     }
     EXPECT_EQ(sale->submitStatus(), StatusRequest::failure) << "only the tax check touches the status";
 
@@ -165,7 +165,7 @@ TEST_F(PosSaleCreationTest, ChecksRunInOrderAndARefusalSendsNothing)
     walkIn.name = QStringLiteral("WALK-IN guest");
     walkIn.creditLimit = 10;
     walkIn.balance = 10;
-    sale->clearCart();
+    sale->cart()->clearCart();
     add(dear);
     sale->setSelectedCustomer(walkIn);
     ASSERT_TRUE(create());
@@ -179,7 +179,7 @@ TEST_F(PosSaleCreationTest, WithoutAnyCustomerTheSaleIsRefusedBeforeTheRegisterI
     bare.put(std::make_unique<PosController>(bare));
     PosSaleController lonely(bare);
     lonely.onInit();
-    test::run(lonely.addProductToCart(makeProduct(1, 10)));
+    test::run(lonely.cart()->addProductToCart(makeProduct(1, 10)));
     notices.clear();
     EXPECT_FALSE(test::run(lonely.createSale()));
     ASSERT_TRUE(notices.last());
@@ -191,7 +191,7 @@ TEST_F(PosSaleCreationTest, ARefusedSaleKeepsEverythingForTheNextTry)
 {
     answer("POST", "/sales", {{"success", false}, {"msg", "Stock changed"}}, 422);
     add(makeProduct(1, 100));
-    sale->applyOverallDiscount("fixed", 10);
+    sale->cart()->applyOverallDiscount("fixed", 10);
     pay("cash", 50);
     sale->setCreditSale(true);
     sale->setSaleNote("keep me");
@@ -203,9 +203,9 @@ TEST_F(PosSaleCreationTest, ARefusedSaleKeepsEverythingForTheNextTry)
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "Stock changed"));
     EXPECT_EQ(sale->submitStatus(), StatusRequest::failure);
     EXPECT_FALSE(sale->submitting());
-    EXPECT_EQ(sale->cartLines().size(), 1);
-    EXPECT_EQ(sale->payments().size(), 1);
-    EXPECT_DOUBLE_EQ(sale->discountValue(), 10);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->payments().size(), 1);
+    EXPECT_DOUBLE_EQ(sale->cart()->discountValue(), 10);
     EXPECT_TRUE(sale->creditSale());
     EXPECT_EQ(sale->saleNote(), "keep me");
     EXPECT_EQ(sale->selectedCustomer()->id, 2);
@@ -217,7 +217,7 @@ TEST_F(PosSaleCreationTest, ARefusedSaleKeepsEverythingForTheNextTry)
     env.setApiBase(QStringLiteral("http://127.0.0.1:9"));
     EXPECT_FALSE(create());
     EXPECT_EQ(notices.last()->message, "Failed to connect to server");
-    EXPECT_EQ(sale->cartLines().size(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1);
 }
 
 TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIsReadyForTheNext)
@@ -239,8 +239,8 @@ TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIs
     ASSERT_TRUE(created);
     EXPECT_EQ(created->id, 78);
 
-    ASSERT_TRUE(sale->lastPrintSnapshot());
-    const PrintSnapshot &snapshot = *sale->lastPrintSnapshot();
+    ASSERT_TRUE(sale->printing()->lastPrintSnapshot());
+    const PrintSnapshot &snapshot = *sale->printing()->lastPrintSnapshot();
     EXPECT_EQ(snapshot.saleId, 78);
     EXPECT_EQ(snapshot.invoiceNo, "78") << "an empty invoice number prints the sale id";
     ASSERT_EQ(snapshot.items.size(), 1) << "taken before the cart was cleared";
@@ -256,9 +256,9 @@ TEST_F(PosSaleCreationTest, ASuccessfulSaleIsPrintedFromASnapshotAndTheCashierIs
         << "printing starts after the sale, without a cashier printer it warns";
 
     EXPECT_EQ(sale->submitStatus(), StatusRequest::success);
-    EXPECT_EQ(sale->selectedSale()->id, 78);
-    EXPECT_TRUE(sale->cartLines().isEmpty());
-    EXPECT_TRUE(sale->payments().isEmpty());
+    EXPECT_EQ(sale->history()->selectedSale()->id, 78);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_TRUE(sale->cart()->payments().isEmpty());
     EXPECT_FALSE(sale->inlineEditing());
     EXPECT_FALSE(sale->saleNote());
     EXPECT_EQ(sale->selectedCustomer()->id, 1) << "back to the default customer";
@@ -284,7 +284,7 @@ TEST_F(PosSaleCreationTest, OneCartGivesOneSaleWhateverIsPressedMeanwhile)
     EXPECT_TRUE(sale->submitting());
     EXPECT_FALSE(test::run(sale->createSale())) << "a second press does nothing";
     test::run(sale->processExpressSale("card"));
-    EXPECT_EQ(sale->payments().first().method, "cash") << "an express key does not touch the sale on its way";
+    EXPECT_EQ(sale->cart()->payments().first().method, "cash") << "an express key does not touch the sale on its way";
     EXPECT_TRUE(test::run(std::move(first)));
     EXPECT_EQ(requestsTo("POST", "/sales").size(), 1);
 }
@@ -310,7 +310,7 @@ TEST_F(PosSaleCreationTest, ExpressCheckoutPaysTheWholeTotalWithOneRow)
         SCOPED_TRACE(c.name);
         if (!c.options.is_null()) {
             answer("GET", "/payments/options", c.options);
-            test::run(sale->loadPaymentOptions(1));
+            test::run(sale->payments()->loadPaymentOptions(1));
         }
         server.clearRequests();
         notices.clear();
@@ -320,7 +320,7 @@ TEST_F(PosSaleCreationTest, ExpressCheckoutPaysTheWholeTotalWithOneRow)
         if (c.payment.is_null()) {
             EXPECT_TRUE(posts.isEmpty());
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.warning));
-            sale->clearCart();
+            sale->cart()->clearCart();
         } else {
             ASSERT_EQ(posts.size(), 1);
             EXPECT_EQ(bodyOf(posts.first())["payment"], kit::Json::array({c.payment}));
@@ -330,8 +330,8 @@ TEST_F(PosSaleCreationTest, ExpressCheckoutPaysTheWholeTotalWithOneRow)
     // A default card account that is not among the card accounts: the id without a name.
     answer("GET", "/payments/options", envelope({{"accounts_by_method", {{"card", {{{"id", 1}, {"name", "Other"}}}}}},
                                                  {"default_accounts", {{"card", 12}}}}));
-    test::run(sale->loadPaymentOptions(1));
-    const PosPaymentRow row = sale->paymentRowFor("card", 12, 5);
+    test::run(sale->payments()->loadPaymentOptions(1));
+    const PosPaymentRow row = sale->payments()->paymentRowFor("card", 12, 5);
     EXPECT_EQ(row.accountId, 12);
     EXPECT_FALSE(row.accountName);
 

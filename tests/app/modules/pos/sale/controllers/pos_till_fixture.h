@@ -24,7 +24,7 @@ protected:
     {
         serveOpenRegister();
         startEngine();
-        run(sale->loadPaymentOptions(1));
+        run(sale->payments()->loadPaymentOptions(1));
         home = std::make_unique<PosHomeController>();
         home->setEnvironment({[] { return QStringLiteral("/pos/cashier"); }, [] { return false; }, [] { return false; }});
         run(home->bottomBar()->loadPaymentOptions());

@@ -28,7 +28,7 @@ protected:
     {
         startTill();
         // The add-on dialog is answered with every add-on the product offers.
-        QObject::connect(sale.data(), &PosCartLogic::modifierDialogRequested, sale.data(), [](ModifierSelectionDialogState *state) {
+        QObject::connect(sale->cart(), &PosCartLogic::modifierDialogRequested, sale.data(), [](ModifierSelectionDialogState *state) {
             for (const QVariant &set : state->sets()) {
                 const QVariantMap entry = set.toMap();
                 for (const QVariant &option : entry.value(QStringLiteral("options")).toList())
@@ -61,7 +61,7 @@ struct CartField {
 QList<CartField> cartFields(PosSaleController *sale, PosHomeBottomBarState *bar,
                             const std::function<void(PosSaleController::InlineField, const QString &)> &typeInline)
 {
-    const auto line = [sale] { return sale->cartLines().at(0); };
+    const auto line = [sale] { return sale->cart()->cartLines().at(0); };
     const auto inlineField = [typeInline](PosSaleController::InlineField field) {
         return [typeInline, field](const QString &text) {
             typeInline(field, text);
@@ -80,20 +80,20 @@ QList<CartField> cartFields(PosSaleController *sale, PosHomeBottomBarState *bar,
         {"line discount dialog", [sale](const QString &text) { return sale->submitLineDiscountDialog(0, text); },
          [line] { return line()->lineDiscountAmount(); }, "please_enter_valid_amount", std::nullopt},
         {"invoice discount, fixed", [bar](const QString &text) { return bar->applyInvoiceDiscount(QStringLiteral("fixed"), text); },
-         [sale] { return sale->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
+         [sale] { return sale->cart()->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
         {"invoice discount, percentage", [bar](const QString &text) { return bar->applyInvoiceDiscount(QStringLiteral("percentage"), text); },
-         [sale] { return sale->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
+         [sale] { return sale->cart()->discountValue(); }, "please_enter_valid_discount_amount", std::nullopt},
     };
 }
 
 TEST_F(PosTypedAmountsTest, WhatCannotBeReadIsRefusedAloudAndChangesNothing)
 {
     start();
-    test::run(sale->addProductToCart(makeProduct(1, 10)));
-    sale->updateProductQuantity(0, 2);
-    ASSERT_TRUE(sale->applyLineDiscount(0, 1.5));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    sale->cart()->updateProductQuantity(0, 2);
+    ASSERT_TRUE(sale->cart()->applyLineDiscount(0, 1.5));
     ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QStringLiteral("2")));
-    const double total = sale->finalTotal();
+    const double total = sale->cart()->finalTotal();
     QSignalSpy refused(sale.data(), &PosSaleController::lineEditRefused);
 
     const QList<CartField> fields = cartFields(sale, bar(), [this](auto field, const QString &text) { typeInline(field, text); });
@@ -105,7 +105,7 @@ TEST_F(PosTypedAmountsTest, WhatCannotBeReadIsRefusedAloudAndChangesNothing)
             const double before = f.value();
             EXPECT_EQ(f.type(QString::fromUtf8(typed)), bool(f.inlineField));
             EXPECT_EQ(f.value(), before);
-            EXPECT_EQ(sale->finalTotal(), total);
+            EXPECT_EQ(sale->cart()->finalTotal(), total);
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.refusal));
             if (f.inlineField) {
                 ASSERT_EQ(refused.size(), 1) << "the field shows the line's value again";
@@ -125,14 +125,14 @@ TEST_F(PosTypedAmountsTest, WhatCannotBeReadIsRefusedAloudAndChangesNothing)
             EXPECT_FALSE(f.type(QString()));
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", f.refusal));
         } // an emptied discount dialog is no discount
-        EXPECT_EQ(sale->finalTotal(), total);
+        EXPECT_EQ(sale->cart()->finalTotal(), total);
     }
 }
 
 TEST_F(PosTypedAmountsTest, ArabicIndicDigitsAreDigitsInEveryCartField)
 {
     start();
-    test::run(sale->addProductToCart(makeProduct(1, 20)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 20)));
     const QList<CartField> fields = cartFields(sale, bar(), [this](auto field, const QString &text) { typeInline(field, text); });
     struct Case {
         int field; // index into the fields
@@ -154,8 +154,8 @@ TEST_F(PosTypedAmountsTest, ArabicIndicDigitsAreDigitsInEveryCartField)
 
     // The paid input keeps Arabic-Indic digits and the Arabic decimal separator as typed, and
     // the balance reads them.
-    sale->applyOverallDiscount(QStringLiteral("fixed"), 0);
-    const double total = sale->finalTotal();
+    sale->cart()->applyOverallDiscount(QStringLiteral("fixed"), 0);
+    const double total = sale->cart()->finalTotal();
     bar()->setPaidText(QString::fromUtf8("١٠٠٠٫٥"));
     EXPECT_EQ(bar()->paidText(), QString::fromUtf8("١٠٠٠٫٥"));
     EXPECT_EQ(bar()->balanceLabel(), "change");
@@ -166,12 +166,12 @@ TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
 {
     start();
     // 10.00 with 15 % tax is 11.50 a unit; with an add-on of 2.00, 13.50.
-    test::run(sale->addProductToCart(makeProduct(1, 10, 15)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10, 15)));
     PosProductModel withAddOn = makeProduct(2, 10, 15);
     withAddOn.modifiers = {test::makeModifierSet(50, {{501, 2}})};
-    test::run(sale->addProductToCart(withAddOn));
-    ASSERT_EQ(sale->cartLines().size(), 2);
-    ASSERT_DOUBLE_EQ(sale->cartLines().at(1)->priceBeforeDiscount(), 13.5);
+    test::run(sale->cart()->addProductToCart(withAddOn));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 2);
+    ASSERT_DOUBLE_EQ(sale->cart()->cartLines().at(1)->priceBeforeDiscount(), 13.5);
 
     struct LineCase {
         int line;
@@ -185,12 +185,12 @@ TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
     for (const LineCase &c : lines) {
         SCOPED_TRACE(std::to_string(c.line) + " <- " + c.typed);
         notices.clear();
-        const double before = sale->cartLines().at(c.line)->lineDiscountAmount();
+        const double before = sale->cart()->cartLines().at(c.line)->lineDiscountAmount();
         EXPECT_EQ(sale->submitLineDiscountDialog(c.line, QString::fromUtf8(c.typed)), c.taken);
         if (c.taken) {
-            EXPECT_DOUBLE_EQ(sale->cartLines().at(c.line)->lineDiscountAmount(), kit::typedNumber(QString::fromUtf8(c.typed)).value());
+            EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(c.line)->lineDiscountAmount(), kit::typedNumber(QString::fromUtf8(c.typed)).value());
         } else {
-            EXPECT_EQ(sale->cartLines().at(c.line)->lineDiscountAmount(), before);
+            EXPECT_EQ(sale->cart()->cartLines().at(c.line)->lineDiscountAmount(), before);
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "line_discount_above_price"));
         }
     }
@@ -198,14 +198,14 @@ TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
     QSignalSpy refused(sale.data(), &PosSaleController::lineEditRefused);
     notices.clear();
     typeInline(PosSaleController::DiscountField, QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(sale->cartLines().at(0)->lineDiscountAmount(), 3);
+    EXPECT_DOUBLE_EQ(sale->cart()->cartLines().at(0)->lineDiscountAmount(), 3);
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "line_discount_above_price"));
     EXPECT_EQ(refused.size(), 1);
 
     // The invoice discount: 0 to 100 percent, or 0 to the total before it.
     sale->clearCartForShortcut();
-    test::run(sale->addProductToCart(makeProduct(3, 10, 15)));
-    sale->updateProductQuantity(0, 2); // 23.00
+    test::run(sale->cart()->addProductToCart(makeProduct(3, 10, 15)));
+    sale->cart()->updateProductQuantity(0, 2); // 23.00
     struct InvoiceCase {
         const char *type;
         const char *typed;
@@ -221,18 +221,18 @@ TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
     for (const InvoiceCase &c : invoices) {
         SCOPED_TRACE(std::string(c.type) + " <- " + c.typed);
         notices.clear();
-        const QString typeBefore = sale->discountType();
-        const double valueBefore = sale->discountValue();
+        const QString typeBefore = sale->cart()->discountType();
+        const double valueBefore = sale->cart()->discountValue();
         EXPECT_EQ(bar()->applyInvoiceDiscount(QString::fromLatin1(c.type), QString::fromLatin1(c.typed)), c.refusal == nullptr);
         if (c.refusal) {
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", c.refusal));
-            EXPECT_EQ(sale->discountType(), typeBefore);
-            EXPECT_EQ(sale->discountValue(), valueBefore);
+            EXPECT_EQ(sale->cart()->discountType(), typeBefore);
+            EXPECT_EQ(sale->cart()->discountValue(), valueBefore);
         } else {
-            EXPECT_EQ(sale->discountValue(), QString::fromLatin1(c.typed).toDouble());
+            EXPECT_EQ(sale->cart()->discountValue(), QString::fromLatin1(c.typed).toDouble());
         }
     }
-    EXPECT_DOUBLE_EQ(sale->finalTotal(), 20.7);
+    EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 20.7);
     test::run(bar()->payAndComplete(QStringLiteral("cash")));
     ASSERT_EQ(salePosts().size(), 1);
     const kit::Json body = bodyOf(salePosts().first());
@@ -244,7 +244,7 @@ TEST_F(PosTypedAmountsTest, DiscountsStayWithinThePrice)
 TEST_F(PosTypedAmountsTest, TheMultiPaymentDialogRefusesARowItCannotRead)
 {
     start();
-    test::run(sale->addProductToCart(makeProduct(1, 100)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 100)));
     PosMultiPaymentDialogState *split = bar()->openMultiPayment();
     ASSERT_NE(split, nullptr);
     split->addRow();
@@ -258,7 +258,7 @@ TEST_F(PosTypedAmountsTest, TheMultiPaymentDialogRefusesARowItCannotRead)
         EXPECT_EQ(split->amountErrors(), (QStringList{QStringLiteral("please_enter_valid_amount"), QString()})) << "the row says so";
         EXPECT_FALSE(split->completeSale());
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_enter_valid_amount"));
-        EXPECT_TRUE(sale->payments().isEmpty());
+        EXPECT_TRUE(sale->cart()->payments().isEmpty());
         EXPECT_FALSE(sale->creditSale());
         EXPECT_EQ(split->rows().at(1).amountText, QString()) << "the credit row took nothing";
     }
@@ -297,14 +297,14 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
                 addOns << qMakePair(qint64(10 * i + k), pick(0, 900) / 100.0);
             if (!addOns.isEmpty())
                 product.modifiers = {test::makeModifierSet(7, addOns)};
-            test::run(sale->addProductToCart(product));
-            ASSERT_EQ(sale->cartLines().size(), i + 1);
+            test::run(sale->cart()->addProductToCart(product));
+            ASSERT_EQ(sale->cart()->cartLines().size(), i + 1);
             // Whole or weighed.
-            sale->updateProductQuantity(i, pick(0, 1) ? pick(1, 5) : pick(1, 3500) / 1000.0);
+            sale->cart()->updateProductQuantity(i, pick(0, 1) ? pick(1, 5) : pick(1, 3500) / 1000.0);
         }
         // Line discounts up to the whole price with the add-ons: beyond the product's own price too.
         for (int i = 0; i < count; ++i) {
-            const double price = sale->cartLines().at(i)->priceBeforeDiscount();
+            const double price = sale->cart()->cartLines().at(i)->priceBeforeDiscount();
             const int choice = pick(0, 3);
             const QString typed = choice == 0 ? QStringLiteral("0")
                                   : choice == 1 ? kit::formatFixed(price, 2)
@@ -313,16 +313,16 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
             const bool refusedAsAbove = kit::typedNumber(typed).value() - price > 1e-6;
             EXPECT_EQ(sale->submitLineDiscountDialog(i, typed), !refusedAsAbove) << typed.toStdString();
         }
-        const double before = sale->finalTotal();
+        const double before = sale->cart()->finalTotal();
         if (pick(0, 1))
             ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("percentage"), QString::number(pick(0, 100))));
         else
             ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QString::number(std::floor(before * pick(0, 100)) / 100, 'f', 2)));
 
-        const double shownSubtotal = sale->subtotal();
-        const double shownTax = sale->taxAmount();
-        const double shownTotal = sale->finalTotal();
-        const double discountTaken = sale->invoiceDiscountAmount();
+        const double shownSubtotal = sale->cart()->subtotal();
+        const double shownTax = sale->cart()->taxAmount();
+        const double shownTotal = sale->cart()->finalTotal();
+        const double discountTaken = sale->cart()->invoiceDiscountAmount();
         server.clearRequests();
         test::run(bar()->payAndComplete(QStringLiteral("cash")));
         ASSERT_EQ(salePosts().size(), 1);
@@ -353,7 +353,7 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
         const double discount = body["discount_amount"].get<double>();
         EXPECT_GE(discount, 0);
         EXPECT_LE(discount, body["discount_type"] == "percentage" ? 100 : before + 0.005);
-        ASSERT_TRUE(sale->cartLines().isEmpty()) << "sold";
+        ASSERT_TRUE(sale->cart()->cartLines().isEmpty()) << "sold";
     }
 }
 

@@ -33,7 +33,7 @@ protected:
     {
         serveOpenRegister();
         startEngine();
-        test::run(sale->loadPaymentOptions(1));
+        test::run(sale->payments()->loadPaymentOptions(1));
         // The first sale sent gets no answer (how is up to the test); any later one is taken.
         server.on("POST", "/api/pos/v1/sales", [this](const test::RecordedRequest &) {
             if (posts++ == 0)
@@ -58,8 +58,8 @@ protected:
 
     void fillCart()
     {
-        test::run(sale->addProductToCart(makeProduct(1, 100, 15)));
-        sale->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, 115)});
+        test::run(sale->cart()->addProductToCart(makeProduct(1, 100, 15)));
+        sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, 115)});
     }
 
     // F9: the sale goes out; a server that holds it past the time limit has the limit pass.
@@ -115,7 +115,7 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
         EXPECT_GE(requestsTo("GET", "/sales").size(), 1) << "the history is read";
         const bool foundAtOnce = c.atOnce == History::theSale;
         EXPECT_EQ(first.has_value(), foundAtOnce);
-        EXPECT_EQ(sale->cartLines().isEmpty(), foundAtOnce);
+        EXPECT_EQ(sale->cart()->cartLines().isEmpty(), foundAtOnce);
 
         history = c.atNextPress;
         const std::optional<PosSaleModel> second = complete(false);
@@ -123,17 +123,17 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
         if (!foundAtOnce) {
             ASSERT_TRUE(second.has_value());
             EXPECT_EQ(second->id, c.sentAgain ? 79 : 78);
-            EXPECT_TRUE(sale->cartLines().isEmpty());
+            EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
         }
         const std::optional<PosSaleModel> shown = foundAtOnce ? first : second;
         if (!c.sentAgain) {
             ASSERT_TRUE(shown.has_value());
             EXPECT_EQ(shown->invoiceNo, QStringLiteral("INV-78"));
             EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
-            ASSERT_TRUE(sale->selectedSale().has_value());
-            EXPECT_EQ(sale->selectedSale()->id, 78);
+            ASSERT_TRUE(sale->history()->selectedSale().has_value());
+            EXPECT_EQ(sale->history()->selectedSale()->id, 78);
         }
-        sale->clearCart();
+        sale->cart()->clearCart();
     }
 }
 

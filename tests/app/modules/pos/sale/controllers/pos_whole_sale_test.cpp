@@ -24,18 +24,18 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
     answer("GET", "/discounts", {{"data", {test::ruleJson(1, "Five off", 1, "fixed", 5, {{"variations", {2}}})}}});
     startEngine();
     ASSERT_TRUE(waitUntil([this] { return discounts->discounts().size() == 1; }));
-    test::run(sale->loadPaymentOptions(1));
+    test::run(sale->payments()->loadPaymentOptions(1));
 
     // Base 100 at 15 % twice, and base 15 less the rule's 5: S = 210, T = 30, G = 240.
-    test::run(sale->addProductToCart(makeProduct(1, 100, 15)));
-    test::run(sale->addProductToCart(makeProduct(2, 15)));
-    test::run(sale->addProductToCart(makeProduct(1, 100, 15)));
-    ASSERT_EQ(sale->cartLines().size(), 2);
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 100, 15)));
+    test::run(sale->cart()->addProductToCart(makeProduct(2, 15)));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 100, 15)));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 2);
     // 10 % of 240 is 24, of which 30/240 (3) comes off the tax: tax 27, net 189, total 216.
-    sale->applyOverallDiscount("percentage", 10);
-    EXPECT_DOUBLE_EQ(sale->finalTotal(), 216);
-    ASSERT_TRUE(sale->setPaymentRows({sale->paymentRowFor("cash", 11, 200).toVariantMap(), sale->paymentRowFor("card", 12, 16).toVariantMap()}));
-    sale->calculateChangeReturn(sale->totalPaid());
+    sale->cart()->applyOverallDiscount("percentage", 10);
+    EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 216);
+    ASSERT_TRUE(sale->cart()->setPaymentRows({sale->payments()->paymentRowFor("cash", 11, 200).toVariantMap(), sale->payments()->paymentRowFor("card", 12, 16).toVariantMap()}));
+    sale->cart()->calculateChangeReturn(sale->cart()->totalPaid());
     restaurant->selectTableAt(0);
     restaurant->selectWaiterAt(0);
     server.clearRequests();
@@ -75,12 +75,12 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
     })");
     EXPECT_EQ(bodyOf(posts.first()), expected) << bodyOf(posts.first()).dump(2);
 
-    EXPECT_TRUE(sale->cartLines().isEmpty());
-    EXPECT_TRUE(sale->payments().isEmpty());
-    EXPECT_DOUBLE_EQ(sale->finalTotal(), 0);
-    EXPECT_EQ(sale->discountType(), "fixed");
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_TRUE(sale->cart()->payments().isEmpty());
+    EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 0);
+    EXPECT_EQ(sale->cart()->discountType(), "fixed");
     EXPECT_FALSE(restaurant->hasSelectedTable());
-    EXPECT_EQ(sale->lastPrintSnapshot()->items.size(), 2);
+    EXPECT_EQ(sale->printing()->lastPrintSnapshot()->items.size(), 2);
     EXPECT_TRUE(waitUntil([this] { return requestsTo("GET", "/sales").size() == 1; }));
 }
 

@@ -49,7 +49,7 @@ PosPaymentRowsModel::PosPaymentRowsModel(QObject *parent)
 {
 }
 
-PosCartLogic::PosCartLogic(kit::Container &container, QObject *parent) : PosPrintLogic(container, parent) {}
+PosCartLogic::PosCartLogic(kit::Container &container, QObject *parent) : QObject(parent), m_container(container) {}
 
 // ---- adding a product ------------------------------------------------------------------------
 

@@ -1,12 +1,12 @@
 #pragma once
-// The open cart of the cashier screen and every rule that changes it: adding a product
-// (modifier choice, merge with an equal line, stock check, starting discount), line edits,
-// the invoice discount, the totals, the single payment kept equal to the total, and the
-// change. Nothing here talks to the server.
+// The cart part of the cashier controller: the open cart and every rule that changes it:
+// adding a product (modifier choice, merge with an equal line, stock check, starting
+// discount), line edits, the invoice discount, the totals, the single payment kept equal to
+// the total, and the change. Nothing here talks to the server.
 #include "app/data/models/pos/pos_discount_model.h"
 #include "app/modules/pos/sale/controllers/cart/modifier_selection_dialog_state.h"
 #include "app/modules/pos/sale/controllers/pos_payment_row.h"
-#include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_lines_model.h"
 #include "kit/container.h"
 #include "kit/list_model.h"
 
@@ -20,7 +20,7 @@ public:
     explicit PosPaymentRowsModel(QObject *parent = nullptr);
 };
 
-class PosCartLogic : public PosPrintLogic
+class PosCartLogic : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -84,7 +84,20 @@ Q_SIGNALS:
     // The view shows the dialog for `state` and closes it through the state.
     void modifierDialogRequested(ModifierSelectionDialogState *state);
 
-protected:
+public:
+    // ---- for the owner ----------------------------------------------------------------------
+    bool lineIndexValid(int index) const { return index >= 0 && index < m_lines.size(); }
+    void setSelectedLineIndex(int index);
+    // Replaces the cart lines (a cashier session being loaded) and recomputes the totals.
+    void replaceCartLines(QList<PosCartLine> lines);
+    // The lines of the sale on its way to the server: a product added meanwhile starts a line
+    // of its own instead of adding a unit to one of them. Empty when no sale is on its way.
+    void setLinesInFlight(QList<PosCartLine> lines) { m_linesInFlight = std::move(lines); }
+    // clearCart() for a sold cart that gained lines while it was being sent: the sold lines go,
+    // the others stay for the next sale; payments, change and invoice discount are reset.
+    void clearSoldLines(const QList<PosCartLine> &sold);
+
+private:
     void calculateTotals();
     // The best discount rule for the product, or none (see the rules of the discount list).
     std::optional<PosDiscountModel> findBestDiscount(const PosProductModel &product) const;
@@ -94,29 +107,16 @@ protected:
                                                                                 QList<PosModifierVariation> initialSelected = {},
                                                                                 bool isEditMode = false);
     void syncSinglePaymentWithFinalTotal();
-    void setSelectedLineIndex(int index);
     void setChange(double change);
-    // Replaces the cart lines (a cashier session being loaded) and recomputes the totals.
-    void replaceCartLines(QList<PosCartLine> lines);
-    // The lines of the sale on its way to the server: a product added meanwhile starts a line
-    // of its own instead of adding a unit to one of them. Empty when no sale is on its way.
-    void setLinesInFlight(QList<PosCartLine> lines) { m_linesInFlight = std::move(lines); }
-    const QList<PosCartLine> &linesInFlight() const { return m_linesInFlight; }
-    // clearCart() for a sold cart that gained lines while it was being sent: the sold lines go,
-    // the others stay for the next sale; payments, change and invoice discount are reset.
-    void clearSoldLines(const QList<PosCartLine> &sold);
     // The product with the catalogue's brand filter filled in when it has no brand.
     PosProductModel ensureBrandFromSelectedFilter(const PosProductModel &product) const;
-    bool lineIndexValid(int index) const { return index >= 0 && index < m_lines.size(); }
-    QList<PosCartLine> printableCartLines() const override { return m_lines.items(); }
-
-private:
     // No payments, no invoice discount, totals anew, no line selected: what follows emptied lines.
     void startAfresh();
     static bool hasBrand(const PosProductModel &product);
     static bool stockRefuses(const PosProductModel &product, double quantity);
     void warnInsufficientStock();
 
+    kit::Container &m_container;
     PosCartLinesModel m_lines;
     QList<PosCartLine> m_linesInFlight;
     double m_subtotal = 0;

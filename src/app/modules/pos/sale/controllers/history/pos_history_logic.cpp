@@ -34,9 +34,21 @@ PosSaleListModel::PosSaleListModel(QObject *parent)
 {
 }
 
-PosHistoryLogic::PosHistoryLogic(kit::Container &container, QObject *parent)
-    : PosCartLogic(container, parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container))
+PosHistoryLogic::PosHistoryLogic(kit::Container &container, Hooks hooks, QObject *parent)
+    : QObject(parent), m_container(container), m_hooks(std::move(hooks)),
+      m_saleRepository(registeredOrDefault<PosSaleRepository>(container))
 {
+}
+
+std::optional<PosInvoiceLayoutModel> PosHistoryLogic::invoiceLayout() const
+{
+    return m_hooks.invoiceLayout ? m_hooks.invoiceLayout() : std::nullopt;
+}
+
+void PosHistoryLogic::setRequestStatus(StatusRequest status)
+{
+    if (m_hooks.requestStatus)
+        m_hooks.requestStatus(status);
 }
 
 std::optional<QString> PosHistoryLogic::noneWhenEmpty(const QString &text)
@@ -87,7 +99,9 @@ QVariant PosHistoryLogic::receiptDataVariant() const { return m_receiptData ? ki
 void PosHistoryLogic::setInvoiceLayout(std::optional<PosInvoiceLayoutModel> layout, StatusRequest status)
 {
     m_invoiceLayoutStatus = status;
-    setInvoiceLayoutValue(std::move(layout));
+    if (m_hooks.setInvoiceLayout)
+        m_hooks.setInvoiceLayout(std::move(layout));
+    Q_EMIT invoiceLayoutChanged();
 }
 
 QCoro::Task<void> PosHistoryLogic::ensureSalesLoadedForNavigation()
@@ -210,7 +224,8 @@ QCoro::Task<void> PosHistoryLogic::loadSaleDetails(int saleId)
         if (!self)
             co_return;
         setSelectedSale(sale);
-        setCurrentCashierSaleById(sale.id);
+        if (m_hooks.saleOpened)
+            m_hooks.saleOpened(sale.id);
         setSaleDetailsStatus(StatusRequest::success);
     } catch (...) {
         if (!self)

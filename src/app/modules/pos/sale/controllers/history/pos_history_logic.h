@@ -3,16 +3,17 @@
 // page, with the status, payment-status and date filters sent to the server and the search
 // text the sales list applies to what is loaded; the selected sale; the server's receipt
 // data and a location's invoice layout; deleting a sale. Every POS screen sees the same
-// state through the one PosSaleController.
+// state through the one PosSaleController that owns it.
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
-#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
+#include "kit/container.h"
 #include "kit/list_model.h"
 
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -23,7 +24,7 @@ public:
     explicit PosSaleListModel(QObject *parent = nullptr);
 };
 
-class PosHistoryLogic : public PosCartLogic
+class PosHistoryLogic : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -47,7 +48,17 @@ public:
     // A scroll position this close to the end asks for the next page.
     static constexpr double kPagingThreshold = 200;
 
-    explicit PosHistoryLogic(kit::Container &container, QObject *parent = nullptr);
+    // What the owner does when the history opens a sale or runs a server operation, and where
+    // the invoice layout it loads is kept (the printing part prints with it). Empty calls do
+    // nothing and read no layout.
+    struct Hooks {
+        std::function<void(qint64 saleId)> saleOpened;
+        std::function<void(StatusRequest)> requestStatus;
+        std::function<std::optional<PosInvoiceLayoutModel>()> invoiceLayout;
+        std::function<void(std::optional<PosInvoiceLayoutModel>)> setInvoiceLayout;
+    };
+
+    explicit PosHistoryLogic(kit::Container &container, Hooks hooks = {}, QObject *parent = nullptr);
 
     const QList<PosSaleModel> &salesList() const { return m_sales.items(); }
     kit::ListModelBase *salesListModel() { return &m_sales; }
@@ -99,6 +110,8 @@ public:
     QCoro::Task<void> loadSaleDetails(int saleId);
     QCoro::Task<void> loadReceipt(int saleId);
     QCoro::Task<void> loadInvoiceLayout(int locationId);
+    // Loads page 1 when the list is empty.
+    QCoro::Task<void> ensureSalesLoadedForNavigation();
 
 Q_SIGNALS:
     void salesListChanged();
@@ -108,21 +121,7 @@ Q_SIGNALS:
     void selectedSaleChanged();
     void saleDetailsStatusChanged();
     void receiptChanged();
-
-public:
-    // The cashier controller's share of the history: its invoice navigation and the first
-    // load of the list for it.
-    virtual void setCurrentCashierSaleById(qint64) {}
-    // Loads page 1 when the list is empty.
-    virtual QCoro::Task<void> ensureSalesLoadedForNavigation();
-
-protected:
-    void initHistoryPagination() {}
-    void disposeHistoryPagination() {}
-    // The controller's status of its current server operation.
-    virtual void setRequestStatus(StatusRequest) {}
-
-    PosSaleRepository m_saleRepository;
+    void invoiceLayoutChanged();
 
 private:
     static std::optional<QString> noneWhenEmpty(const QString &text);
@@ -131,6 +130,12 @@ private:
     void setSaleDetailsStatus(StatusRequest status);
     void setReceipt(std::optional<kit::Json> data, StatusRequest status);
     void setInvoiceLayout(std::optional<PosInvoiceLayoutModel> layout, StatusRequest status);
+    std::optional<PosInvoiceLayoutModel> invoiceLayout() const;
+    void setRequestStatus(StatusRequest status);
+
+    kit::Container &m_container;
+    Hooks m_hooks;
+    PosSaleRepository m_saleRepository;
 
     PosSaleListModel m_sales;
     StatusRequest m_salesStatus = StatusRequest::none;

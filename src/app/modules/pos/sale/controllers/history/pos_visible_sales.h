@@ -38,7 +38,7 @@ class PosVisibleSalesModel : public QSortFilterProxyModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // The sale history (the PosSaleController) whose loaded sales and filters are shown.
+    // The sales history (the cashier controller's `history` part) whose loaded sales and filters are shown.
     Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY historyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:

@@ -35,7 +35,10 @@ QString normalisedTemplate(const QString &value)
 
 } // namespace
 
-PosPrintLogic::PosPrintLogic(kit::Container &container, QObject *parent) : QObject(parent), m_container(container) {}
+PosPrintLogic::PosPrintLogic(kit::Container &container, SaleAccess sale, QObject *parent)
+    : QObject(parent), m_container(container), m_sale(std::move(sale))
+{
+}
 
 PosPrintLogic::~PosPrintLogic() = default;
 
@@ -51,6 +54,10 @@ PosPrinterStorage *PosPrintLogic::storage() const
     }
     return &*m_printerStorage;
 }
+
+QList<PosCartLine> PosPrintLogic::printableCartLines() const { return m_sale.cartLines ? m_sale.cartLines() : QList<PosCartLine>(); }
+std::optional<QString> PosPrintLogic::selectedTableName() const { return m_sale.tableName ? m_sale.tableName() : std::nullopt; }
+std::optional<QString> PosPrintLogic::selectedWaiterName() const { return m_sale.waiterName ? m_sale.waiterName() : std::nullopt; }
 
 PosController *PosPrintLogic::posContext() const { return m_container.find<PosController>(); }
 KotPrintingService *PosPrintLogic::kotService() const { return m_container.find<KotPrintingService>(); }

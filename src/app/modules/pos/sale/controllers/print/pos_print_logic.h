@@ -1,18 +1,17 @@
 #pragma once
-// The printing part of the cashier controller: the print settings and the printer chosen for
-// each role, the snapshot of a sale taken for printing, the after-sale printing (cashier
+// The printing part owned by the cashier controller: the print settings and the printer chosen
+// for each role, the snapshot of a sale taken for printing, the after-sale printing (cashier
 // receipt, waiter ticket, kitchen tickets), the kitchen routing by brand, the reprints and
 // the printing tests of the settings screen. The print service does the printing itself;
-// nothing here ever changes a sale on the server.
+// nothing here ever changes a sale on the server. What it needs of the open sale (the cart
+// lines, the restaurant selection) it asks through the calls it is given.
 #include "app/core/class/request_result.h"
 #include "app/core/printing/models/saved_printer.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/data/models/pos/pos_sale_model.h"
-#include "app/modules/pos/sale/controllers/cart/pos_cart_lines_model.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
 #include "kit/container.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -27,38 +26,6 @@
 
 class KotPrintingService;
 class PosController;
-
-// What a sale's receipt and tickets print, captured when the server accepted the sale, so
-// that they can be printed after the cart was cleared.
-struct PrintSnapshot {
-    qint64 saleId = 0;
-    // The sale id in decimal when the server sent no invoice number.
-    QString invoiceNo;
-    QDateTime createdAt;
-    // Private copies of the cart lines.
-    QList<PosCartLine> items;
-    double subtotal = 0;
-    double taxAmount = 0;
-    double total = 0;
-    double discountAmount = 0;
-    QString paymentMethod;
-    std::optional<QString> tableName;
-    std::optional<QString> waiterName;
-    // "POS" when the current location is not known.
-    QString locationName;
-    // Printed only when not blank.
-    QString orderType;
-    std::optional<QString> taxNumber;
-    std::optional<QString> registrationNumber;
-    std::optional<QString> cashierName;
-};
-
-// Kitchen printer groups: one entry per printer, in the order the first line reached it.
-struct KotGroup {
-    SavedPrinter printer;
-    QList<PosCartLine> lines;
-};
-using KotGroups = QList<KotGroup>;
 
 class PosPrintLogic : public QObject
 {
@@ -88,7 +55,14 @@ public:
     static inline const QString kSeparateWaiterMode = QStringLiteral("cashier_and_waiter_separate");
     static inline const QString kKitchenTicketTitle = QStringLiteral("طلب مطبخ");
 
-    explicit PosPrintLogic(kit::Container &container, QObject *parent = nullptr);
+    // What printing reads of the open sale; a call left empty reads as nothing.
+    struct SaleAccess {
+        std::function<QList<PosCartLine>()> cartLines;
+        std::function<std::optional<QString>()> tableName;
+        std::function<std::optional<QString>()> waiterName;
+    };
+
+    explicit PosPrintLogic(kit::Container &container, SaleAccess sale = {}, QObject *parent = nullptr);
     ~PosPrintLogic() override;
 
     QString printingMode() const { return m_printingMode; }
@@ -112,7 +86,6 @@ public:
     // The invoice layout last fetched or returned by the server.
     const std::optional<PosInvoiceLayoutModel> &invoiceLayout() const { return m_invoiceLayout; }
 
-    const QHash<qint64, PosSaleModel> &saleCache() const { return m_saleCache; }
     const QHash<qint64, std::optional<PosInvoiceLayoutModel>> &invoiceLayoutCache() const { return m_invoiceLayoutCache; }
     const QHash<QString, QImage> &logoCache() const { return m_logoCache; }
     // "network:" + logo address + "|paper:" + paper width in millimetres.
@@ -135,21 +108,6 @@ public:
     Q_INVOKABLE void startCashierTest() { testCashierPrinting(); }
     Q_INVOKABLE void startKotTest() { testKotPrinting(); }
 
-    // ---- roles -----------------------------------------------------------------------------
-    // The cashier and default kitchen printer ids as the registry holds them now.
-    QString currentCashierPrinterId() const;
-    QString currentKitchenPrinterId() const;
-    // None for an id blank after trimming; else the first saved printer with exactly that id.
-    std::optional<SavedPrinter> resolvePrinterById(const QString &id) const;
-    // The role's printer, after copying the registry's id into the observable.
-    std::optional<SavedPrinter> resolveCurrentCashierPrinter();
-    std::optional<SavedPrinter> resolveCurrentKitchenPrinter();
-    QList<SavedPrinter> savedPrinters() const;
-
-    // Kitchen routing: each line to its brand's printer when the mode is "by_brand", else
-    // (or without a usable link) to the default kitchen printer, else the cashier printer.
-    KotGroups buildKotGroupsByBrandWithFallback(const QList<PosCartLine> &lines);
-
     // ---- server side of the printers -------------------------------------------------------
     // Chooses the printer for the location kept in the preferences on the server; true once
     // the server took it (the id is then kept locally too).
@@ -163,11 +121,13 @@ public:
     QCoro::Task<void> handlePostSalePrinting(PosSaleModel sale, PrintSnapshot snapshot);
     QCoro::Task<bool> printCashierNativeMirrorReceipt(SavedPrinter printer, PosSaleModel sale);
     QCoro::Task<bool> printCashierUltraFastReceipt(SavedPrinter printer, PosSaleModel sale);
-    QCoro::Task<bool> printCashierHtmlReceipt(qint64 locationId, SavedPrinter printer, qint64 saleId);
     QCoro::Task<void> printWaiterReceiptManual(qint64 saleId);
     Q_INVOKABLE void printWaiterReceipt(qint64 saleId) { printWaiterReceiptManual(saleId); }
 
     // ---- kitchen ---------------------------------------------------------------------------
+    // Kitchen routing: each line to its brand's printer when the mode is "by_brand", else
+    // (or without a usable link) to the default kitchen printer, else the cashier printer.
+    KotGroups buildKotGroupsByBrandWithFallback(const QList<PosCartLine> &lines);
     // Sends the current cart to the kitchen without making a sale.
     QCoro::Task<void> dispatchKot();
     // One test ticket per printer for the catalogue's brands, routed by the brand links.
@@ -202,6 +162,20 @@ public:
     Q_INVOKABLE void pickLocalLogo(const QUrl &file);
     Q_INVOKABLE void removeLocalLogo() { removeInvoiceLogoFromServer(); }
 
+    // ---- for the owner -------------------------------------------------------------------
+    // The receipt of the sale just made, kept for "print the last sale again".
+    void setLastPrintSnapshot(PrintSnapshot snapshot);
+    // The layout fetched for the sales history's receipt replaces the shown one.
+    void setInvoiceLayoutValue(std::optional<PosInvoiceLayoutModel> layout);
+    // Start-up, in this order, each awaited: the settings, the server's printer list, the
+    // location's role printers and brand links.
+    QCoro::Task<void> loadPrintSettings();
+    QCoro::Task<void> syncPrintersFromServer();
+    QCoro::Task<void> syncPrinterSettingsFromServer(qint64 locationId);
+    // Caches the sale and fetches its location's layout and logo ahead of a reprint.
+    QCoro::Task<void> warmUpReceiptPrintData(PosSaleModel sale);
+    void closePrinting();
+
 Q_SIGNALS:
     void printingModeChanged();
     void kotEnabledChanged();
@@ -221,41 +195,39 @@ Q_SIGNALS:
     void lastPrintSnapshotChanged();
     void invoiceLayoutChanged();
 
-protected:
-    void setLastPrintSnapshot(PrintSnapshot snapshot);
-    void setInvoiceLayoutValue(std::optional<PosInvoiceLayoutModel> layout);
+private:
+    const QHash<qint64, PosSaleModel> &saleCache() const { return m_saleCache; }
+    // ---- roles ----
+    // The cashier and default kitchen printer ids as the registry holds them now.
+    QString currentCashierPrinterId() const;
+    QString currentKitchenPrinterId() const;
+    // None for an id blank after trimming; else the first saved printer with exactly that id.
+    std::optional<SavedPrinter> resolvePrinterById(const QString &id) const;
+    // The role's printer, after copying the registry's id into the observable.
+    std::optional<SavedPrinter> resolveCurrentCashierPrinter();
+    std::optional<SavedPrinter> resolveCurrentKitchenPrinter();
+    QList<SavedPrinter> savedPrinters() const;
 
-    // Start-up, in this order, each awaited: the settings, the server's printer list, the
-    // location's role printers and brand links.
-    QCoro::Task<void> loadPrintSettings();
-    QCoro::Task<void> syncPrintersFromServer();
-    QCoro::Task<void> syncPrinterSettingsFromServer(qint64 locationId);
-    // Caches the sale and fetches its location's layout and logo ahead of a reprint.
-    QCoro::Task<void> warmUpReceiptPrintData(PosSaleModel sale);
-    void closePrinting();
+    QCoro::Task<bool> printCashierHtmlReceipt(qint64 locationId, SavedPrinter printer, qint64 saleId);
 
     QCoro::Task<QList<PosCartLine>> enrichCartItemsWithDetails(QList<PosCartLine> lines);
     QCoro::Task<void> printKitchenAfterSale(PrintSnapshot snapshot);
-
     QCoro::Task<std::optional<PosInvoiceLayoutModel>> fetchInvoiceLayoutCached(qint64 locationId);
     QCoro::Task<std::optional<QImage>> loadPreparedLogoCached(std::optional<PosInvoiceLayoutModel> layout, int paperWidth);
     QCoro::Task<std::optional<QString>> fetchCashierHtml(qint64 locationId, qint64 saleId);
     QCoro::Task<void> printFinalSnapshotFallback(SavedPrinter printer, PrintSnapshot snapshot);
 
-    // What the rest of the cashier controller holds: the cart lines and the restaurant
-    // selection (names), read when the cart is sent to the kitchen.
-    virtual QList<PosCartLine> printableCartLines() const { return {}; }
-    virtual std::optional<QString> selectedTableName() const { return std::nullopt; }
-    virtual std::optional<QString> selectedWaiterName() const { return std::nullopt; }
-
+    QList<PosCartLine> printableCartLines() const;
+    std::optional<QString> selectedTableName() const;
+    std::optional<QString> selectedWaiterName() const;
     PosController *posContext() const;
     KotPrintingService *kotService() const;
     // The current location of the POS context; 0 without one.
     qint64 contextLocationId() const;
 
     kit::Container &m_container;
+    SaleAccess m_sale;
 
-private:
     struct ReceiptPlace {
         std::optional<QString> address;
         std::optional<QString> taxNumber;

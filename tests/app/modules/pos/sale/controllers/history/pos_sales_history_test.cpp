@@ -42,6 +42,10 @@ protected:
             return reply;
         });
     }
+    // The history part on its own, for what only it does; the cashier controller's own
+    // history shows what its owner makes of it (its status, the invoice position, the layout).
+    PosHistoryLogic history{kit::Container::instance()};
+
     QStringList pagesAsked() const
     {
         QStringList pages;
@@ -54,44 +58,44 @@ protected:
 TEST_F(PosSalesHistoryTest, AFullPageAdvancesAShortOrEmptyPageStopsARefreshRestarts)
 {
     serveSalesPages({20, 0});
-    test::run(sale->loadSalesList(true));
-    EXPECT_EQ(sale->salesList().size(), 20);
-    EXPECT_EQ(sale->salesPage(), 2);
-    EXPECT_TRUE(sale->hasMoreSales());
+    test::run(history.loadSalesList(true));
+    EXPECT_EQ(history.salesList().size(), 20);
+    EXPECT_EQ(history.salesPage(), 2);
+    EXPECT_TRUE(history.hasMoreSales());
 
-    sale->onScrolled(700, 1000);
+    history.onScrolled(700, 1000);
     EXPECT_TRUE(pagesAsked() == QStringList{"1"}) << "300 px from the end is not yet near it";
-    sale->onScrolled(800, 1000);
-    ASSERT_TRUE(waitUntil([&] { return sale->salesStatus() == StatusRequest::success && pagesAsked().size() == 2; }));
+    history.onScrolled(800, 1000);
+    ASSERT_TRUE(waitUntil([&] { return history.salesStatus() == StatusRequest::success && pagesAsked().size() == 2; }));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
-    EXPECT_FALSE(sale->hasMoreSales()) << "an empty page ends the paging";
-    EXPECT_EQ(sale->salesPage(), 2);
-    EXPECT_EQ(sale->salesList().size(), 20);
+    EXPECT_FALSE(history.hasMoreSales()) << "an empty page ends the paging";
+    EXPECT_EQ(history.salesPage(), 2);
+    EXPECT_EQ(history.salesList().size(), 20);
 
-    sale->onScrolled(1000, 1000);
+    history.onScrolled(1000, 1000);
     test::processEvents(50);
     EXPECT_EQ(pagesAsked().size(), 2) << "nothing more to ask for";
 
     serveSalesPages({7});
-    test::run(sale->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(pagesAsked().last(), "1");
-    EXPECT_EQ(sale->salesList().size(), 7);
-    EXPECT_FALSE(sale->hasMoreSales()) << "a short page ends the paging";
-    EXPECT_EQ(sale->salesPage(), 1);
+    EXPECT_EQ(history.salesList().size(), 7);
+    EXPECT_FALSE(history.hasMoreSales()) << "a short page ends the paging";
+    EXPECT_EQ(history.salesPage(), 1);
 }
 
 TEST_F(PosSalesHistoryTest, TheQueryKeepsItsOrderAndSendsOnlyTheFiltersSet)
 {
     serveSalesPages({1});
-    test::run(sale->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(requestsTo("GET", "/sales").last().query, "page=1&location_id=1&per_page=20");
 
-    sale->setStatusFilter(QStringLiteral("draft"));
-    sale->setPaymentStatusFilter(QStringLiteral("partial"));
-    sale->setStartDateFilter(QStringLiteral("2025-01-01"));
-    sale->setEndDateFilter(QStringLiteral("2025 02/01"));
-    sale->setSalesSearchText(QStringLiteral("never sent"));
-    test::run(sale->loadSalesList(true));
+    history.setStatusFilter(QStringLiteral("draft"));
+    history.setPaymentStatusFilter(QStringLiteral("partial"));
+    history.setStartDateFilter(QStringLiteral("2025-01-01"));
+    history.setEndDateFilter(QStringLiteral("2025 02/01"));
+    history.setSalesSearchText(QStringLiteral("never sent"));
+    test::run(history.loadSalesList(true));
     EXPECT_EQ(requestsTo("GET", "/sales").last().query,
               "page=1&location_id=1&status=draft&payment_status=partial&start_date=2025-01-01&end_date=2025%2002%2F01&per_page=20");
 }
@@ -111,8 +115,8 @@ TEST_F(PosSalesHistoryTest, OnlyAPlainFailureRaisesASnackbar)
     for (const Case &c : cases) {
         answer("GET", "/sales", kit::parseJson(c.body).value(), c.status);
         notices.clear();
-        test::run(sale->loadSalesList(true));
-        EXPECT_EQ(sale->salesStatus(), c.expected) << c.body;
+        test::run(history.loadSalesList(true));
+        EXPECT_EQ(history.salesStatus(), c.expected) << c.body;
         if (c.message)
             EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", c.message));
         else
@@ -123,92 +127,92 @@ TEST_F(PosSalesHistoryTest, OnlyAPlainFailureRaisesASnackbar)
 TEST_F(PosSalesHistoryTest, ARefreshDropsTheReplyOfAPageStillOnItsWay)
 {
     serveSalesPages({20, 20});
-    test::run(sale->loadSalesList(true));
+    test::run(history.loadSalesList(true));
     serveSalesPages({20, 20}, 300);
-    auto stale = sale->loadSalesList(false);   // page 2, slow
+    auto stale = history.loadSalesList(false);   // page 2, slow
     serveSalesPages({3});
-    test::run(sale->loadSalesList(true));      // the new filters' page 1
+    test::run(history.loadSalesList(true));      // the new filters' page 1
     test::run(std::move(stale));
-    EXPECT_EQ(sale->salesList().size(), 3) << "the old page 2 must not land under the new list";
-    EXPECT_EQ(sale->salesList().first().id, 1);
-    EXPECT_EQ(sale->salesStatus(), StatusRequest::success);
+    EXPECT_EQ(history.salesList().size(), 3) << "the old page 2 must not land under the new list";
+    EXPECT_EQ(history.salesList().first().id, 1);
+    EXPECT_EQ(history.salesStatus(), StatusRequest::success);
 }
 
 TEST_F(PosSalesHistoryTest, DeletingNeedsTheServersYesAndADraft)
 {
     answer("GET", "/sales", envelope({saleJson(5), saleJson(6, "final")}));
-    test::run(sale->loadSalesList(true));
+    test::run(sale->history()->loadSalesList(true));
     answer("GET", "/sales/5", envelope(saleJson(5)));
-    test::run(sale->loadSaleDetails(5));
-    ASSERT_TRUE(sale->selectedSale());
+    test::run(sale->history()->loadSaleDetails(5));
+    ASSERT_TRUE(sale->history()->selectedSale());
 
     answer("DELETE", "/sales/5", {{"success", false}, {"message", "Sale has payments"}}, 422);
-    EXPECT_FALSE(test::run(sale->deleteSale(5)));
+    EXPECT_FALSE(test::run(sale->history()->deleteSale(5)));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "Sale has payments"));
-    EXPECT_EQ(sale->salesList().size(), 2) << "a refused deletion keeps the sale";
+    EXPECT_EQ(sale->history()->salesList().size(), 2) << "a refused deletion keeps the sale";
     EXPECT_EQ(sale->submitStatus(), StatusRequest::failure);
 
-    EXPECT_FALSE(test::run(sale->deleteSale(6)));
+    EXPECT_FALSE(test::run(sale->history()->deleteSale(6)));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "permission_denied"));
     EXPECT_TRUE(requestsTo("DELETE", "/sales/6").isEmpty()) << "a final sale is never sent for deletion";
 
     answer("DELETE", "/sales/5", {{"success", true}});
-    EXPECT_TRUE(test::run(sale->deleteSale(5)));
+    EXPECT_TRUE(test::run(sale->history()->deleteSale(5)));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "sale_deleted_successfully"));
-    ASSERT_EQ(sale->salesList().size(), 1);
-    EXPECT_EQ(sale->salesList().first().id, 6);
-    EXPECT_FALSE(sale->selectedSale()) << "the deleted sale was selected";
+    ASSERT_EQ(sale->history()->salesList().size(), 1);
+    EXPECT_EQ(sale->history()->salesList().first().id, 6);
+    EXPECT_FALSE(sale->history()->selectedSale()) << "the deleted sale was selected";
 
     answer("DELETE", "/sales/99", {{"status", "success"}});
-    EXPECT_TRUE(test::run(sale->deleteSale(99))) << "a sale that is not loaded";
-    EXPECT_EQ(sale->salesList().size(), 1);
+    EXPECT_TRUE(test::run(sale->history()->deleteSale(99))) << "a sale that is not loaded";
+    EXPECT_EQ(sale->history()->salesList().size(), 1);
 }
 
 TEST_F(PosSalesHistoryTest, DetailsOnAnEmptyListLoadPageOneFirst)
 {
     serveSalesPages({0});
-    test::run(sale->loadSalesList(true));
-    ASSERT_TRUE(sale->salesList().isEmpty());
+    test::run(sale->history()->loadSalesList(true));
+    ASSERT_TRUE(sale->history()->salesList().isEmpty());
     server.clearRequests();
     serveSalesPages({20});
     answer("GET", "/sales/3", envelope(saleJson(3)));
-    test::run(sale->loadSaleDetails(3));
+    test::run(sale->history()->loadSaleDetails(3));
     EXPECT_EQ(pagesAsked(), QStringList{"1"});
-    ASSERT_TRUE(sale->selectedSale());
-    EXPECT_EQ(sale->selectedSale()->id, 3);
+    ASSERT_TRUE(sale->history()->selectedSale());
+    EXPECT_EQ(sale->history()->selectedSale()->id, 3);
     EXPECT_EQ(sale->invoicePosition(), 2);
-    EXPECT_EQ(sale->saleDetailsStatus(), StatusRequest::success);
+    EXPECT_EQ(sale->history()->saleDetailsStatus(), StatusRequest::success);
 
     answer("GET", "/sales/400", envelope(saleJson(400)));
-    test::run(sale->loadSaleDetails(400));
+    test::run(sale->history()->loadSaleDetails(400));
     EXPECT_EQ(sale->invoicePosition(), -1) << "not on the loaded pages";
     EXPECT_EQ(pagesAsked().size(), 1) << "a loaded list is not fetched again";
 
     answer("GET", "/sales/8", {{"success", false}});
-    test::run(sale->loadSaleDetails(8));
-    EXPECT_EQ(sale->saleDetailsStatus(), StatusRequest::failure);
+    test::run(sale->history()->loadSaleDetails(8));
+    EXPECT_EQ(sale->history()->saleDetailsStatus(), StatusRequest::failure);
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "failed_to_load_sale_details"));
-    EXPECT_EQ(sale->selectedSale()->id, 400) << "a failure keeps the selected sale";
+    EXPECT_EQ(sale->history()->selectedSale()->id, 400) << "a failure keeps the selected sale";
 }
 
 TEST_F(PosSalesHistoryTest, ReceiptAndInvoiceLayout)
 {
     answer("GET", "/sales/4/receipt", {{"success", true}, {"receipt", {{"lines", 3}}}});
-    test::run(sale->loadReceipt(4));
-    EXPECT_EQ(sale->receiptStatus(), StatusRequest::success);
-    EXPECT_EQ((*sale->receiptData())["lines"], 3);
+    test::run(sale->history()->loadReceipt(4));
+    EXPECT_EQ(sale->history()->receiptStatus(), StatusRequest::success);
+    EXPECT_EQ((*sale->history()->receiptData())["lines"], 3);
 
     server.on("GET", "/api/pos/v1/invoice-layout", 200, R"({"data":{"id":2,"name":"Shop"}})");
-    test::run(sale->loadInvoiceLayout(1));
-    EXPECT_EQ(sale->invoiceLayoutStatus(), StatusRequest::success);
-    ASSERT_TRUE(sale->invoiceLayout());
-    EXPECT_EQ(sale->invoiceLayout()->name, "Shop");
+    test::run(sale->history()->loadInvoiceLayout(1));
+    EXPECT_EQ(sale->history()->invoiceLayoutStatus(), StatusRequest::success);
+    ASSERT_TRUE(sale->printing()->invoiceLayout());
+    EXPECT_EQ(sale->printing()->invoiceLayout()->name, "Shop");
 
     notices.clear();
     server.on("GET", "/api/pos/v1/invoice-layout", 404, "{}");
-    test::run(sale->loadInvoiceLayout(1));
-    EXPECT_EQ(sale->invoiceLayoutStatus(), StatusRequest::failure);
-    EXPECT_EQ(sale->invoiceLayout()->name, "Shop") << "the last layout stays";
+    test::run(sale->history()->loadInvoiceLayout(1));
+    EXPECT_EQ(sale->history()->invoiceLayoutStatus(), StatusRequest::failure);
+    EXPECT_EQ(sale->printing()->invoiceLayout()->name, "Shop") << "the last layout stays";
     EXPECT_TRUE(notices.notices().isEmpty());
 }
 

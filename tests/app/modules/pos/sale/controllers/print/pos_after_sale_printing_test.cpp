@@ -56,7 +56,7 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptTheServerDoesNotHaveFallsBackToThe
 {
     useBothPrinters();
     startSelling();
-    test::run(sale->changeThermalReceiptType("html"));
+    test::run(sale->printing()->changeThermalReceiptType("html"));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
 
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
@@ -78,7 +78,7 @@ TEST_F(PosAfterSalePrintingTest, AnHtmlReceiptPrintsAsAPictureAndAFailedConversi
     answer("GET", "/sales/77/receipt-html", envelope({{"html_content", "<p>فاتورة ضريبية مبسطة</p>"}}));
     useBothPrinters();
     startSelling();
-    test::run(sale->changeThermalReceiptType("html"));
+    test::run(sale->printing()->changeThermalReceiptType("html"));
 
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
@@ -170,7 +170,7 @@ TEST_F(PosAfterSalePrintingTest, WithAutomaticPrintingOffTheCashierIsAskedAndCan
 
     // Asked again for the next sale, with the waiter ticket in the list; "طباعة" prints.
     confirmations.answer = true;
-    test::run(sale->updatePrintSetting("pos_printing_mode", QString("cashier_and_waiter_separate")));
+    test::run(sale->printing()->updatePrintSetting("pos_printing_mode", QString("cashier_and_waiter_separate")));
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
     ASSERT_TRUE(waitUntil([this] { return confirmations.asked == 2; }));
     EXPECT_EQ(confirmations.lastMessage, "سيتم طباعة:\n- فاتورة الكاشير\n- تذاكر المطبخ (KOT)\n- تذكرة الجرسون\n\nهل تريد المتابعة؟");
@@ -217,7 +217,7 @@ TEST_F(PosAfterSalePrintingTest, TheWaiterTicketGoesToTheCashierPrinterInTheShar
 {
     useBothPrinters();
     startSelling();
-    test::run(sale->printWaiterReceiptManual(77));
+    test::run(sale->printing()->printWaiterReceiptManual(77));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs().first().contains("WAITER TICKET #77"));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
@@ -246,11 +246,11 @@ TEST_F(PosReceiptCachesTest, AFailedLayoutFetchStaysNoneForTheLocation)
     startSelling();
     const SavedPrinter printer = test::printerAt("1", cashierPrinter.port());
 
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(printer, saleAt(1))));
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(printer, saleAt(1))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(printer, saleAt(1))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(printer, saleAt(1))));
     EXPECT_EQ(requestsTo("GET", "/invoice-layout").size(), 1) << "a failure is remembered, not retried";
-    ASSERT_TRUE(sale->invoiceLayoutCache().contains(1));
-    EXPECT_FALSE(sale->invoiceLayoutCache().value(1));
+    ASSERT_TRUE(sale->printing()->invoiceLayoutCache().contains(1));
+    EXPECT_FALSE(sale->printing()->invoiceLayoutCache().value(1));
     EXPECT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs)) << "the receipt prints without a layout";
 }
 
@@ -271,12 +271,12 @@ TEST_F(PosReceiptCachesTest, ALogoIsNarrowedOncePerPaperWidth)
     startSelling();
     const QString logo = server.baseUrl() + "/logo.png";
 
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("3", kitchenPrinter.port(), 58), saleAt(1))));
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));
-    EXPECT_TRUE(test::run(sale->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(2))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(test::printerAt("3", kitchenPrinter.port(), 58), saleAt(1))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(1))));
+    EXPECT_TRUE(test::run(sale->printing()->printCashierUltraFastReceipt(test::printerAt("1", cashierPrinter.port(), 80), saleAt(2))));
 
-    const QHash<QString, QImage> &cache = sale->logoCache();
+    const QHash<QString, QImage> &cache = sale->printing()->logoCache();
     ASSERT_TRUE(cache.contains("network:" + logo + "|paper:80"));
     ASSERT_TRUE(cache.contains("network:" + logo + "|paper:58"));
     EXPECT_EQ(cache.value("network:" + logo + "|paper:80").width(), 180);

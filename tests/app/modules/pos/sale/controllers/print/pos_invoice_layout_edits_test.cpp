@@ -34,19 +34,19 @@ protected:
 TEST_F(PosInvoiceLayoutEditsTest, TheFooterIsSavedOnTheServerAndItsAnswerKept)
 {
     answer("POST", QStringLiteral("/invoice-layout"), {{"message", "down"}}, 500);
-    EXPECT_FALSE(run(sale->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم"))));
-    EXPECT_FALSE(sale->invoiceLayout());
+    EXPECT_FALSE(run(sale->printing()->updateInvoiceFooterOnServer(QStringLiteral("شكراً لزيارتكم"))));
+    EXPECT_FALSE(sale->printing()->invoiceLayout());
     EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, feedback::translate(QStringLiteral("error")),
                             QStringLiteral("فشل تحديث تذييل الفاتورة")));
 
     answer("POST", QStringLiteral("/invoice-layout"), layoutReply("شكراً لزيارتكم", "https://shop.example/logo.png"));
-    EXPECT_TRUE(run(sale->updateInvoiceFooterOnServer(QString())));
+    EXPECT_TRUE(run(sale->printing()->updateInvoiceFooterOnServer(QString())));
     ASSERT_EQ(layoutPosts().size(), 2);
     // An empty footer is sent as an empty footer_text.
     EXPECT_EQ(bodyOf(layoutPosts().last()), kit::Json({{"location_id", 1}, {"footer_text", ""}}));
-    EXPECT_EQ(sale->invoiceFooterText(), QStringLiteral("شكراً لزيارتكم"));
-    EXPECT_EQ(sale->invoiceLogoUrl(), QStringLiteral("https://shop.example/logo.png"));
-    EXPECT_TRUE(sale->invoiceLayoutCache().contains(1));
+    EXPECT_EQ(sale->printing()->invoiceFooterText(), QStringLiteral("شكراً لزيارتكم"));
+    EXPECT_EQ(sale->printing()->invoiceLogoUrl(), QStringLiteral("https://shop.example/logo.png"));
+    EXPECT_TRUE(sale->printing()->invoiceLayoutCache().contains(1));
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, feedback::translate(QStringLiteral("success")),
                             QStringLiteral("تم تحديث تذييل الفاتورة")));
 }
@@ -60,33 +60,34 @@ TEST_F(PosInvoiceLayoutEditsTest, TheLogoIsUploadedAndRemoved)
     ASSERT_TRUE(picture.save(file));
 
     answer("POST", QStringLiteral("/invoice-layout"), layoutReply("", "https://shop.example/new.png"));
-    EXPECT_TRUE(run(sale->uploadInvoiceLogoToServer(file)));
+    EXPECT_TRUE(run(sale->printing()->uploadInvoiceLogoToServer(file)));
     const RecordedRequest upload = layoutPosts().last();
     ASSERT_TRUE(upload.part(QStringLiteral("logo")));
     EXPECT_EQ(upload.part(QStringLiteral("location_id"))->content, QByteArray("1"));
     EXPECT_EQ(upload.part(QStringLiteral("show_logo"))->content, QByteArray("1"));
-    EXPECT_EQ(sale->invoiceLogoUrl(), QStringLiteral("https://shop.example/new.png"));
+    EXPECT_EQ(sale->printing()->invoiceLogoUrl(), QStringLiteral("https://shop.example/new.png"));
 
     answer("POST", QStringLiteral("/invoice-layout"), layoutReply("", ""));
-    EXPECT_TRUE(run(sale->removeInvoiceLogoFromServer()));
+    EXPECT_TRUE(run(sale->printing()->removeInvoiceLogoFromServer()));
     EXPECT_EQ(bodyOf(layoutPosts().last()), kit::Json({{"location_id", 1}, {"remove_logo", true}}));
-    EXPECT_EQ(sale->invoiceLogoUrl(), QString());
-    EXPECT_TRUE(sale->logoCache().isEmpty());
+    EXPECT_EQ(sale->printing()->invoiceLogoUrl(), QString());
+    EXPECT_TRUE(sale->printing()->logoCache().isEmpty());
 
     // A reply that is no layout changes nothing and shows the failure.
     answer("POST", QStringLiteral("/invoice-layout"), kit::Json::array());
-    EXPECT_FALSE(run(sale->removeInvoiceLogoFromServer()));
+    EXPECT_FALSE(run(sale->printing()->removeInvoiceLogoFromServer()));
     EXPECT_EQ(notices.last()->message, QStringLiteral("فشل حذف شعار الفاتورة"));
 }
 
 TEST_F(PosInvoiceLayoutEditsTest, WithoutALocationNothingIsSent)
 {
     kit::Container isolated;
-    PosSaleController bare(isolated);
+    // The printing part on its own, with no POS context to name a location.
+    PosPrintLogic printing(isolated);
     server.clearRequests();
-    EXPECT_FALSE(bare.canEditInvoiceLayout());
-    EXPECT_FALSE(run(bare.updateInvoiceFooterOnServer(QStringLiteral("x"))));
-    EXPECT_FALSE(run(bare.removeInvoiceLogoFromServer()));
+    EXPECT_FALSE(printing.canEditInvoiceLayout());
+    EXPECT_FALSE(run(printing.updateInvoiceFooterOnServer(QStringLiteral("x"))));
+    EXPECT_FALSE(run(printing.removeInvoiceLogoFromServer()));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(notices.last()->kind, feedback::Kind::warningSnackbar);
     EXPECT_EQ(notices.last()->message, QStringLiteral("الفرع غير محدد"));

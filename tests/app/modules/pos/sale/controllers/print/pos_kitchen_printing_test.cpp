@@ -51,6 +51,9 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
     storage.saveBrandPrinterMap(BrandPrinterMap(c.links));
     storage.setKitchenMode(c.mode);
     startEngine();
+    // The printing part on its own: the routing needs only the registry and the settings.
+    PosPrintLogic printing(kit::Container::instance());
+    test::run(printing.loadPrintSettings());
     test::LogCapture log;
 
     QList<PosCartLine> lines;
@@ -60,7 +63,7 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
             product.brandId.reset();
         lines << PosCartLinesModel::makeLine(product, 10, 1);
     }
-    const KotGroups groups = sale->buildKotGroupsByBrandWithFallback(lines);
+    const KotGroups groups = printing.buildKotGroupsByBrandWithFallback(lines);
 
     QList<QPair<QString, QList<int>>> got;
     for (const KotGroup &group : groups) {
@@ -74,8 +77,8 @@ TEST_P(PosKitchenRoutingTest, LinesGoToTheirBrandsPrinterElseToTheFallback)
     for (const QPair<QString, QList<int>> &group : c.expected)
         missing += int(group.second.size());
     EXPECT_EQ(log.count("NO KOT PRINTER (no default): item=\""), int(c.brands.size()) - missing);
-    EXPECT_EQ(sale->kitchenDefaultPrinterId(), c.kitchenId) << "the role ids are read again";
-    EXPECT_EQ(sale->cashierPrinterId(), c.cashierId);
+    EXPECT_EQ(printing.kitchenDefaultPrinterId(), c.kitchenId) << "the role ids are read again";
+    EXPECT_EQ(printing.cashierPrinterId(), c.cashierId);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,9 +120,9 @@ TEST_F(PosKitchenPrintingTest, TheSingleModeWithoutADefaultKitchenPrinterPrintsN
 TEST_F(PosKitchenPrintingTest, WithNoPrinterAtAllTheKitchenWarnsOnce)
 {
     startSelling();
-    test::run(sale->addProductToCart(test::brandProduct(1, 5, "Tea")));
-    test::run(sale->addProductToCart(test::brandProduct(2, 0, "Cake")));
-    sale->setPayments({sale->paymentRowFor("cash", 11, sale->finalTotal())});
+    test::run(sale->cart()->addProductToCart(test::brandProduct(1, 5, "Tea")));
+    test::run(sale->cart()->addProductToCart(test::brandProduct(2, 0, "Cake")));
+    sale->cart()->setPayments({sale->payments()->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
     test::LogCapture log;
     ASSERT_TRUE(test::run(sale->createSale()));
 
@@ -138,24 +141,24 @@ TEST_F(PosKitchenPrintingTest, TheOpenCartGoesToTheKitchenByTheBrandItsProductRo
     storage.saveBrandPrinterMap(BrandPrinterMap({{12, "2"}}));
     startSelling();
 
-    test::run(sale->dispatchKot());
+    test::run(sale->printing()->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "cart_is_empty"));
 
     PosProductModel plain = test::brandProduct(5, 0, "Soup");
-    test::run(sale->addProductToCart(plain));
+    test::run(sale->cart()->addProductToCart(plain));
     answer("GET", "/products/row/5/1", envelope({{"id", 5}, {"variation_id", 5}, {"name", "Soup"}, {"brand_id", 12}}));
-    test::run(sale->dispatchKot());
+    test::run(sale->printing()->dispatchKot());
 
     EXPECT_EQ(requestsTo("GET", "/products/row/5/1").size(), 1);
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(cashierPrinter.connections().isEmpty());
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "kot_dispatched_successfully"));
-    EXPECT_FALSE(sale->isKotPrinting());
-    EXPECT_EQ(sale->cartLines().size(), 1) << "no sale is made, the cart stays";
+    EXPECT_FALSE(sale->printing()->isKotPrinting());
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "no sale is made, the cart stays";
 
-    test::run(sale->updatePrintSetting("pos_enable_kot", false));
-    test::run(sale->dispatchKot());
+    test::run(sale->printing()->updatePrintSetting("pos_enable_kot", false));
+    test::run(sale->printing()->dispatchKot());
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "kot_is_disabled"));
 }
 
@@ -164,11 +167,14 @@ TEST_F(PosKitchenPrintingTest, AFailingKitchenPrinterIsReportedOnDemand)
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("2", test::closedPort())});
     storage.setKitchenDefaultPrinterId("2");
-    startSelling();
-    test::run(sale->addProductToCart(test::brandProduct(5, 3, "Soup")));
-    test::run(sale->dispatchKot());
+    startEngine();
+    // The printing part on its own, given the cart it sends to the kitchen.
+    const QList<PosCartLine> cart{PosCartLinesModel::makeLine(test::brandProduct(5, 3, "Soup"), 10, 1)};
+    PosPrintLogic printing(kit::Container::instance(), {[&cart] { return cart; }, {}, {}});
+    test::run(printing.loadPrintSettings());
+    test::run(printing.dispatchKot());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "printing_error", "some_kot_printers_failed"));
-    EXPECT_FALSE(sale->isKotPrinting());
+    EXPECT_FALSE(printing.isKotPrinting());
 }
 
 TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
@@ -178,7 +184,7 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
     storage.saveBrandPrinterMap(BrandPrinterMap({{1, "2"}, {2, "2"}}));
     startSelling();
 
-    test::run(sale->testBrandRouting());
+    test::run(sale->printing()->testBrandRouting());
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "تنبيه", "لا توجد ماركات محملة للاختبار"));
 
     answer("GET", "/brands",
@@ -186,12 +192,12 @@ TEST_F(PosKitchenPrintingTest, TheRoutingTestPrintsOneGroupPerLinkedPrinter)
                      {{"id", 5}, {"name", "E"}}}));
     test::run(catalogue->loadBrands());
     ASSERT_EQ(catalogue->brands().size(), 5);
-    test::run(sale->testBrandRouting());
+    test::run(sale->printing()->testBrandRouting());
 
     EXPECT_TRUE(notices.has(Kind::infoSnackbar, "جاري الاختبار", "جاري تجهيز 5 ماركة..."));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "تم بنجاح", "تم إرسال 1 مجموعات للاختبار"));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
-    EXPECT_FALSE(sale->isTestingKot());
+    EXPECT_FALSE(sale->printing()->isTestingKot());
 }
 
 } // namespace

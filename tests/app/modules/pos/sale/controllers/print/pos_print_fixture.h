@@ -86,14 +86,14 @@ protected:
     void startSelling()
     {
         startEngine();
-        run(sale->loadPaymentOptions(1));
+        run(sale->payments()->loadPaymentOptions(1));
     }
 
     // One product in the cart, paid in cash, sold.
     std::optional<PosSaleModel> sell(const PosProductModel &product)
     {
-        run(sale->addProductToCart(product));
-        sale->setPayments({sale->paymentRowFor(QStringLiteral("cash"), 11, sale->finalTotal())});
+        run(sale->cart()->addProductToCart(product));
+        sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, sale->cart()->finalTotal())});
         return run(sale->createSale());
     }
 

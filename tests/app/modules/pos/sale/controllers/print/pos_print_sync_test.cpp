@@ -57,11 +57,11 @@ TEST_P(PosPrintSyncTest, TheServersPrintersAndRolesReplaceTheLocalOnes)
     EXPECT_EQ(ids, c.expectedIds);
     EXPECT_EQ(registry().loadCashierPrinterId(), c.cashier);
     EXPECT_EQ(registry().loadKitchenDefaultPrinterId(), c.kitchen);
-    EXPECT_EQ(sale->cashierPrinterId(), c.cashier);
-    EXPECT_EQ(sale->kitchenDefaultPrinterId(), c.kitchen);
+    EXPECT_EQ(sale->printing()->cashierPrinterId(), c.cashier);
+    EXPECT_EQ(sale->printing()->kitchenDefaultPrinterId(), c.kitchen);
     EXPECT_EQ(registry().loadBrandPrinterMap().toJson(), kit::Json::parse(c.links));
     // Whatever the replies, the start-up goes on to the sale history (startEngine waits for it).
-    EXPECT_EQ(sale->salesStatus(), StatusRequest::success);
+    EXPECT_EQ(sale->history()->salesStatus(), StatusRequest::success);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ protected:
 TEST_F(PosRolePrinterSaveTest, AMissingLocationSendsNothing)
 {
     ASSERT_FALSE(env.prefs().getInt("location_id"));
-    EXPECT_FALSE(test::run(sale->saveCashierPrinterServer("5")));
+    EXPECT_FALSE(test::run(sale->printing()->saveCashierPrinterServer("5")));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "location_id غير موجود"));
     EXPECT_TRUE(requestsTo("POST", "/printers/settings").isEmpty());
 }
@@ -106,22 +106,22 @@ TEST_F(PosRolePrinterSaveTest, TheServerTakesTheRoleFirstThenThisMachineKeepsIt)
     env.prefs().setInt("location_id", 3);
     answer("POST", "/printers/settings", {{"success", true}});
 
-    EXPECT_TRUE(test::run(sale->saveCashierPrinterServer("5")));
+    EXPECT_TRUE(test::run(sale->printing()->saveCashierPrinterServer("5")));
     ASSERT_EQ(requestsTo("POST", "/printers/settings").size(), 1);
     EXPECT_EQ(bodyOf(requestsTo("POST", "/printers/settings").last()), kit::Json::parse(R"({"location_id":3,"cashier_printer_id":5})"));
-    EXPECT_EQ(sale->cashierPrinterId(), "5");
+    EXPECT_EQ(sale->printing()->cashierPrinterId(), "5");
     EXPECT_EQ(registry().loadCashierPrinterId(), "5");
 
     // An id that is no whole number is left out of the body, and still kept here.
-    EXPECT_TRUE(test::run(sale->saveKitchenPrinterServer("abc")));
+    EXPECT_TRUE(test::run(sale->printing()->saveKitchenPrinterServer("abc")));
     EXPECT_EQ(bodyOf(requestsTo("POST", "/printers/settings").last()), kit::Json::parse(R"({"location_id":3})"));
-    EXPECT_EQ(sale->kitchenDefaultPrinterId(), "abc");
+    EXPECT_EQ(sale->printing()->kitchenDefaultPrinterId(), "abc");
     EXPECT_EQ(registry().loadKitchenDefaultPrinterId(), "abc");
 
     answer("POST", "/printers/settings", {{"message", "no"}}, 500);
-    EXPECT_FALSE(test::run(sale->saveKitchenPrinterServer("9")));
+    EXPECT_FALSE(test::run(sale->printing()->saveKitchenPrinterServer("9")));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", statusText(StatusRequest::serverfailure)));
-    EXPECT_EQ(sale->kitchenDefaultPrinterId(), "abc") << "a refused save changes nothing here";
+    EXPECT_EQ(sale->printing()->kitchenDefaultPrinterId(), "abc") << "a refused save changes nothing here";
     EXPECT_EQ(registry().loadKitchenDefaultPrinterId(), "abc");
 }
 

@@ -43,10 +43,10 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfTheLastSaleComesFromItsSnapshot
     restaurant->selectTableAt(0);
     ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
-    EXPECT_TRUE(sale->cartLines().isEmpty());
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
     server.clearRequests();
 
-    test::run(sale->printKitchenReceiptManual(77));
+    test::run(sale->printing()->printKitchenReceiptManual(77));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(test::isWholeJob(kitchenPrinter.jobs().first()));
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the snapshot has the lines, table and waiter";
@@ -57,13 +57,13 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
     useBothPrinters();
     startSelling();
 
-    test::run(sale->printKitchenReceiptManual(5));
+    test::run(sale->printing()->printKitchenReceiptManual(5));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
 
     // The same ticket again while the cart holds other lines: the cart does not reach it.
-    test::run(sale->addProductToCart(test::brandProduct(3, 0, "Coffee")));
-    test::run(sale->printKitchenReceiptManual(5));
+    test::run(sale->cart()->addProductToCart(test::brandProduct(3, 0, "Coffee")));
+    test::run(sale->printing()->printKitchenReceiptManual(5));
     ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
     const QList<QByteArray> jobs = kitchenPrinter.jobs();
     EXPECT_TRUE(test::isWholeJob(jobs[0]));
@@ -71,7 +71,7 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1) << "the fetched sale is kept";
 
     // A sale that cannot be fetched prints nothing.
-    test::run(sale->printKitchenReceiptManual(6));
+    test::run(sale->printing()->printKitchenReceiptManual(6));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "تعذر جلب بيانات الفاتورة للطباعة"));
     test::processEvents(200);
     EXPECT_EQ(kitchenPrinter.connections().size(), 2);
@@ -80,33 +80,33 @@ TEST_F(PosReceiptReprintsTest, TheKitchenTicketOfAnOlderSalePrintsThatSalesLines
 TEST_F(PosReceiptReprintsTest, TheKitchenReprintFallsBackToTheCashierPrinterAndWarnsWithoutAny)
 {
     startSelling();
-    test::run(sale->printKitchenReceiptManual(5));
+    test::run(sale->printing()->printKitchenReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة المطبخ الافتراضية أو الكاشير"));
 
     PosPrinterStorage storage = registry();
     storage.savePrinters({test::printerAt("1", cashierPrinter.port())});
     storage.setCashierPrinterId("1");
-    test::run(sale->printKitchenReceiptManual(5));
+    test::run(sale->printing()->printKitchenReceiptManual(5));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
 }
 
 TEST_F(PosReceiptReprintsTest, TheCashierReceiptIsFetchedOnceAndPrintedInFull)
 {
     startSelling();
-    test::run(sale->printCashierReceiptManual(5));
+    test::run(sale->printing()->printCashierReceiptManual(5));
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "حدد طابعة الكاشير أولاً"));
 
     useBothPrinters();
     test::LogCapture log;
-    test::run(sale->printCashierReceiptManual(5));
+    test::run(sale->printing()->printCashierReceiptManual(5));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
-    test::run(sale->printCashierReceiptManual(5));
+    test::run(sale->printing()->printCashierReceiptManual(5));
     ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_EQ(requestsTo("GET", "/sales/5").size(), 1);
     EXPECT_EQ(cashierPrinter.jobs()[0], cashierPrinter.jobs()[1]);
     EXPECT_EQ(log.count("[HIGH_FIDELITY][network][127.0.0.1] render start"), 2) << "the full receipt, twice";
 
-    test::run(sale->printCashierReceiptManual(6));
+    test::run(sale->printing()->printCashierReceiptManual(6));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "error"));
 }
 
@@ -117,11 +117,11 @@ TEST_F(PosReceiptReprintsTest, TheListReprintUsesTheCashierPrinterKnownAtStartAn
     // Chosen elsewhere after start-up: this reprint still uses the printer it knows.
     registry().setCashierPrinterId("2");
 
-    test::run(sale->printCashierReceiptWithPreference(5));
+    test::run(sale->printing()->printCashierReceiptWithPreference(5));
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
     EXPECT_TRUE(kitchenPrinter.connections().isEmpty());
 
-    test::run(sale->printCashierReceiptWithPreference(6));
+    test::run(sale->printing()->printCashierReceiptWithPreference(6));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", statusText(StatusRequest::serverfailure)));
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "تعذر جلب بيانات الفاتورة للطباعة"));
     test::processEvents(100);

@@ -45,16 +45,16 @@ protected:
 TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
 {
     startSelling();
-    ASSERT_EQ(sale->cashierPrinterId(), "1") << "the start-up took the server's printers";
+    ASSERT_EQ(sale->printing()->cashierPrinterId(), "1") << "the start-up took the server's printers";
     ASSERT_EQ(registry().loadBrandPrinterMap().printerIdForBrand(12), QString("2"));
 
     PosProductModel tea = test::brandProduct(1, 12, QStringLiteral("شاي أخضر"));
     tea.taxRate = 15;
     tea.taxId = 1;
     tea.sellingPriceIncTax = 11.5;
-    test::run(sale->addProductToCart(tea));
-    sale->updateProductQuantity(0, 2);
-    sale->setPayments({sale->paymentRowFor("cash", 11, sale->finalTotal())});
+    test::run(sale->cart()->addProductToCart(tea));
+    sale->cart()->updateProductQuantity(0, 2);
+    sale->cart()->setPayments({sale->payments()->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
     test::LogCapture log;
     const std::optional<PosSaleModel> created = test::run(sale->createSale());
     ASSERT_TRUE(created);
@@ -72,7 +72,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     HighFidelityReceiptParams receipt;
     receipt.address = QString();
     receipt.vatNumber = QStringLiteral("300123");
-    receipt.layout = sale->invoiceLayoutCache().value(1);
+    receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
     receipt.qrText = created->qrCode;
     receipt.templateMode = QStringLiteral("arabic");
     receipt.sale = *created;
@@ -82,7 +82,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     ASSERT_EQ(cashierPrinter.jobs().size(), 1);
     EXPECT_TRUE(cashierPrinter.jobs().first() == expectedReceipt) << "the full Arabic receipt, whole";
 
-    const PrintSnapshot &snapshot = *sale->lastPrintSnapshot();
+    const PrintSnapshot &snapshot = *sale->printing()->lastPrintSnapshot();
     KitchenTicketDocument ticket;
     ticket.invoiceNo = QStringLiteral("INV-77");
     ticket.items = {pos_print::kitchenTicketItem(*snapshot.items.first())};
@@ -94,7 +94,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
 
     // The on-screen receipt's print action prints the same receipt again.
     server.clearRequests();
-    test::run(sale->printCashierReceiptManual(77));
+    test::run(sale->printing()->printCashierReceiptManual(77));
     ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs()[1] == expectedReceipt);
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the sale was kept when it was made";
