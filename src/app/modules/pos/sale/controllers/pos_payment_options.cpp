@@ -8,9 +8,11 @@
 
 #include <QPointer>
 
+// The sale's log channel, defined with the cashier controller.
+Q_DECLARE_LOGGING_CATEGORY(lcPosSale)
+
 namespace {
-Q_LOGGING_CATEGORY(lcSalePayments, "qalvorin.pos.sale")
-void sayPayments(const QString &message) { KIT_LOG(lcSalePayments, message); }
+void sayPayments(const QString &message) { KIT_LOG(lcPosSale, message); }
 } // namespace
 
 PosPaymentOptionListModel::PosPaymentOptionListModel(QObject *parent)

@@ -21,13 +21,15 @@
 #include <cmath>
 #include <stdexcept>
 
+// The sale's log channel, shared with its payment options.
+Q_LOGGING_CATEGORY(lcPosSale, "qalvorin.pos.sale")
+
 namespace {
 
-Q_LOGGING_CATEGORY(lcSale, "qalvorin.pos.sale")
 const QString kWarning = QStringLiteral("warning");
 const QString kErrorTitle = QStringLiteral("error_title");
 const QString kSelectLineFirst = QStringLiteral("يرجى تحديد صنف من السلة أولاً");
-void say(const QString &message) { KIT_LOG(lcSale, message); }
+void say(const QString &message) { KIT_LOG(lcPosSale, message); }
 void warn(const QString &message) { feedback::warningSnackbar(kWarning, message); }
 
 QString num(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
