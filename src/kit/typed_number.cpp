@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace kit {
 
@@ -22,6 +23,42 @@ QChar inCNotation(QChar c)
 }
 
 } // namespace
+
+std::optional<qint64> plainInteger(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].isSpace())
+        ++begin;
+    while (end > begin && text[end - 1].isSpace())
+        --end;
+    if (begin == end)
+        return std::nullopt;
+    bool negative = false;
+    if (text[begin] == QLatin1Char('+') || text[begin] == QLatin1Char('-')) {
+        negative = text[begin] == QLatin1Char('-');
+        ++begin;
+    }
+    if (begin == end)
+        return std::nullopt;
+    // Accumulate as a negative number so that the smallest qint64 parses too.
+    qint64 result = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (result < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        result = result * 10 - digit;
+    }
+    if (!negative) {
+        if (result == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        result = -result;
+    }
+    return result;
+}
 
 bool isPlainNumber(const QString &t)
 {

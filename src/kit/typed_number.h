@@ -20,6 +20,9 @@ inline constexpr double kTypedNumberBound = 1e12;
 // Whether the text, as it stands (no blanks), is a number in the C notation: an optional sign,
 // ASCII digits with at most one ".", an optional exponent. Its size is not checked.
 bool isPlainNumber(const QString &text);
+// A whole number in ASCII digits with an optional sign, blanks around it allowed ("  -12 ");
+// none for anything else or a value outside qint64.
+std::optional<qint64> plainInteger(const QString &text);
 // The typed text with its digits and decimal point in the C notation ("١٢٫٥" gives "12.5"),
 // blanks around removed; none when the text is no number by the rule above.
 std::optional<QString> typedNumberText(const QString &text);

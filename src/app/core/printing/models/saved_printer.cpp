@@ -1,5 +1,7 @@
 #include "app/core/printing/models/saved_printer.h"
 
+#include "kit/typed_number.h"
+
 #include <climits>
 
 namespace {
@@ -19,37 +21,13 @@ QString printerText(const kit::Json &value, const QString &fallback)
     return value.is_null() ? fallback : kit::jsonToText(value);
 }
 
-// A whole number written in ASCII digits with an optional sign, blanks around it allowed;
-// none for anything else or a value outside int.
+// A whole number of the reply that fits an int; none for anything else.
 std::optional<int> parsePrinterNumber(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].isSpace())
-        ++begin;
-    while (end > begin && text[end - 1].isSpace())
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == QLatin1Char('+') || text[begin] == QLatin1Char('-'))) {
-        negative = text[begin] == QLatin1Char('-');
-        ++begin;
-    }
-    if (begin == end)
+    const std::optional<qint64> number = kit::plainInteger(text);
+    if (!number || *number < INT_MIN || *number > INT_MAX)
         return std::nullopt;
-    qint64 result = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        result = result * 10 + (c - u'0');
-        if (result > qint64(INT_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        result = -result;
-    if (result < INT_MIN || result > INT_MAX)
-        return std::nullopt;
-    return int(result);
+    return int(*number);
 }
 
 const QString kWindowsPrefix = QStringLiteral("WINDOWS:");

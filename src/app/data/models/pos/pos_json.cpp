@@ -21,8 +21,6 @@ const Json &nullJson()
 
 std::string describe(const Json &value) { return value.type_name(); }
 
-bool isBlank(QChar c) { return c.isSpace(); }
-
 } // namespace
 
 void readFailure(const std::string &what) { throw ReadError(what); }
@@ -107,41 +105,7 @@ QString strictTextOr(const Json &value, std::string_view key, const QString &fal
 
 // ---- integers ---------------------------------------------------------------------------
 
-std::optional<qint64> parseInteger(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    if (begin == end)
-        return std::nullopt;
-    bool negative = false;
-    if (text[begin] == QLatin1Char('+') || text[begin] == QLatin1Char('-')) {
-        negative = text[begin] == QLatin1Char('-');
-        ++begin;
-    }
-    if (begin == end)
-        return std::nullopt;
-    // Accumulate as a negative number so that the smallest qint64 parses too.
-    qint64 result = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c - u'0';
-        if (result < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        result = result * 10 - digit;
-    }
-    if (!negative) {
-        if (result == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        result = -result;
-    }
-    return result;
-}
+std::optional<qint64> parseInteger(const QString &text) { return kit::plainInteger(text); }
 
 namespace {
 
