@@ -1,7 +1,7 @@
 // The product form's variations at size: a tax change reprices every value and rewrites its
 // fields; typing into one value's field must cost the same whether the product has 10
 // values or 200.
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "bench_main.h"
 
 #include <memory>

@@ -84,7 +84,7 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "app/modules/transfers/bindings/transfers_binding.h"
 #include "app/modules/transfers/controllers/transfers_controller.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "app/modules/reminder/bindings/reminder_binding.h"
 #include "app/modules/reminder/controllers/reminder_controller.h"
 #include "kit/log.h"

@@ -3,7 +3,7 @@
 // still to pay or to give back, the cash and card payments of the whole total, the invoice
 // discount and the multi-payment dialog. It owns no sale state: everything lives in the sale
 // controller, and completing hands over to the cashier screen's checks.
-#include "app/modules/pos/sale/controllers/pos_payment_row.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "app/data/models/pos/pos_product_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
-#include "app/modules/pos/sale/controllers/pos_payment_row.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_code_index.h"
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/data/repositories/pos/pos_product_management_repository.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "kit/container.h"
 
 void PosProductFormBinding::dependencies()

@@ -9,7 +9,7 @@
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/repositories/pos/pos_payment_repository.h"
 #include "app/data/repositories/pos/pos_return_repository.h"
-#include "app/modules/pos/sale/controllers/pos_payment_accounts.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_accounts.h"
 #include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
 #include "kit/container.h"
 #include "kit/form_text_field.h"

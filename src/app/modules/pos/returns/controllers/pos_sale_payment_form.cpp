@@ -5,7 +5,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
-#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/list_model.h"
 
 PosSalePaymentForm::PosSalePaymentForm(QObject *parent) : QObject(parent) {}

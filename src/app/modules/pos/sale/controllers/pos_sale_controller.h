@@ -9,7 +9,7 @@
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
-#include "app/modules/pos/sale/controllers/pos_payment_options.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_options.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/clock.h"
 #include "kit/container.h"

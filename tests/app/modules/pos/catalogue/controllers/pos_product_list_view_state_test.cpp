@@ -4,7 +4,7 @@
 #include "app/core/class/crud.h"
 #include "app/core/services/snackbar_service.h"
 #include "app/modules/pos/catalogue/bindings/pos_product_form_binding.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"

@@ -2,7 +2,7 @@
 // in Arabic and English without a QML warning, and the variation fields after a removal.
 // With QALVORIN_SCREENSHOTS set to a folder, each state is also saved there as a picture.
 #include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "app/my_app.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"

@@ -4,7 +4,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_rules.h"
-#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
 #include "kit/awaitable.h"
 #include "kit/log.h"

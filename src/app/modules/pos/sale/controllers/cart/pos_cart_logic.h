@@ -5,7 +5,7 @@
 // the total, and the change. Nothing here talks to the server.
 #include "app/data/models/pos/pos_discount_model.h"
 #include "app/modules/pos/sale/controllers/cart/modifier_selection_dialog_state.h"
-#include "app/modules/pos/sale/controllers/pos_payment_row.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_lines_model.h"
 #include "kit/container.h"
 #include "kit/list_model.h"

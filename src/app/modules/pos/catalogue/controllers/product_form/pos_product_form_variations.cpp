@@ -1,7 +1,7 @@
 // The product form's variation groups and values. A value keeps its prices in the model,
 // unrounded; its six fields mirror them and are keyed by position, so after a removal the
 // values that move up take over the fields of their new places.
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
 using PosProductPricing::formatDouble;
 using PosProductPricing::PriceField;

@@ -1,4 +1,4 @@
-#include "app/modules/pos/sale/controllers/pos_payment_options.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_options.h"
 
 #include "app/data/models/pos/pos_json.h"
 #include "app/data/repositories/pos/pos_payment_repository.h"

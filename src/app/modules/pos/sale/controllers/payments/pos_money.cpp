@@ -1,4 +1,4 @@
-#include "app/modules/pos/sale/controllers/pos_money.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 
 #include "app/data/models/pos/pos_json.h"
 

@@ -7,7 +7,7 @@
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_product_management_model.h"
 #include "app/data/models/pos/pos_product_model.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_rows.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_rows.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_pricing.h"
 #include "kit/container.h"
 #include "kit/form_text_field.h"

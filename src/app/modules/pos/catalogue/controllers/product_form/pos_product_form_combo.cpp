@@ -1,7 +1,7 @@
 // The product form's combo components, found among the products the cashier's catalogue
 // has loaded.
 #include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "app/data/models/pos/pos_json.h"
 #include "kit/log.h"
 

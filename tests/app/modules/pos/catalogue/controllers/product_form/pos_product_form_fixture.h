@@ -7,7 +7,7 @@
 #include "app/data/repositories/pos/pos_product_repository.h"
 #include "app/modules/pos/catalogue/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/sale/controllers/pos_product_catalogue.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/auth_fixture.h"

@@ -5,8 +5,8 @@
 #include "app/data/datasource/remote/pos/pos_envelope.h"
 #include "app/data/models/pos/pos_payment_model.h"
 #include "app/data/models/pos/pos_payment_option_model.h"
-#include "app/modules/pos/sale/controllers/pos_payment_accounts.h"
-#include "app/modules/pos/sale/controllers/pos_payment_row.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_accounts.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 #include "kit/container.h"
 #include "kit/list_model.h"
 

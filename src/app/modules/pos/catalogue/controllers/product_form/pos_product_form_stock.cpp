@@ -1,6 +1,6 @@
 // The product form's branches, sub-barcodes and opening stock.
 #include "app/data/models/pos/pos_json.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
 #include <QSet>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/modules/pos/sale/controllers/pos_payment_row.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"

@@ -1,5 +1,5 @@
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
-#include "app/modules/pos/sale/controllers/pos_payment_options.h"
+#include "app/modules/pos/sale/controllers/payments/pos_payment_options.h"
 #include "support/pos_fixture.h"
 
 #include <gtest/gtest.h>

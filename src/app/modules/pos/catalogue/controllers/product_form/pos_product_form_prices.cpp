@@ -1,6 +1,6 @@
 // The product form's single and combo prices: the rules that follow each price field, the
 // tax rate and what re-runs the rules.
-#include "app/modules/pos/catalogue/controllers/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
 using PosProductPricing::formatDouble;
 using PosProductPricing::PriceField;
