@@ -121,8 +121,7 @@ TEST_P(ScanInvoiceViewTest, TheBatchShowsItsProgressOverTheEditor)
     picker->files = {image("one.png")};
     picker->answered = true;
     ASSERT_TRUE(test::waitUntil([&] { return !editor->isBatchProcessing(); }));
-    test::processEvents(300);
-    EXPECT_EQ(item(QStringLiteral("batchProgressText")), nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("batchProgressText")) == nullptr; })) << "the progress leaves with the batch";
     ASSERT_EQ(editor->items().size(), 1);
     EXPECT_EQ(editor->items().at(0)->price(), QStringLiteral("7.50"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();

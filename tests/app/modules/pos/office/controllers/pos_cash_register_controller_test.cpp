@@ -70,9 +70,10 @@ TEST_F(PosCashRegisterTest, TheStoredFlagHoldsUntilTheFirstReplyAndThePostFrameC
     server.on("GET", "/api/pos/v1/cash-register/status", test::ScriptedReply{200, kit::dumpJson(kOpenStatus), QStringLiteral("application/json"), 300});
     start();
     EXPECT_TRUE(reg->isRegisterOpen()) << "the stored flag before the server answers";
-    test::processEvents(50);
-    EXPECT_EQ(statusChecks(), 1) << "the post-frame check is swallowed while the first is on its way";
+    ASSERT_TRUE(waitUntil([&] { return statusChecks() >= 1; }));
+    // The reply comes 300 ms later: the post-frame check, made meanwhile, must not have sent.
     settle();
+    EXPECT_EQ(statusChecks(), 1) << "the post-frame check is swallowed while the first is on its way";
     EXPECT_TRUE(reg->hasCashRegister());
     EXPECT_EQ(router->currentRoute(), "/pos") << "the first check never navigates";
 }
