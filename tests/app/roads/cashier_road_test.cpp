@@ -520,19 +520,19 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
         const QPoint place = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2)).toPoint();
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, place);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView")));
-        // The mouse rests there: over the menu button, whose tooltip shows.
+        // The mouse rests there. Back from the title bar's button, it is over the menu button,
+        // whose tooltip shows; back from a screen of the side menu, the menu is still open.
         QTest::mouseMove(window(), place + QPoint(1, 1));
         QTest::mouseMove(window(), place);
         QQuickItem *menu = item(QStringLiteral("menuButton"));
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(QRectF(menu->mapToScene(QPointF(0, 0)), menu->size()).contains(place)) << "the arrow lies elsewhere than the menu button";
-        ASSERT_TRUE(test::waitUntil(tooltipShown, kWaitMs)) << "no tooltip over the menu button; hovered: " << menu->property("hovered").toBool() << [&] {
-            std::string out;
-            for (QQuickItem *layer : window()->contentItem()->childItems())
-                for (QQuickItem *c : layer->childItems())
-                    out += std::string(" ") + c->metaObject()->className() + "/" + (c->parent() ? c->parent()->metaObject()->className() : "-") + (c->isVisible() ? "+" : "-");
-            return out;
-        }();
+        auto *sideMenu = kit::Container::instance().find<PosDrawerController>();
+        ASSERT_NE(sideMenu, nullptr);
+        if (road.entry)
+            EXPECT_TRUE(sideMenu->isOpen());
+        else
+            ASSERT_TRUE(test::waitUntil(tooltipShown, kWaitMs)) << "no tooltip over the menu button";
 
         // At once a scanner's keys, the window doing what is due between them, then Enter.
         const QString code = codes[i % 2];
@@ -548,6 +548,10 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
                                                  && item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty(); },
                                     kWaitMs))
             << "the scanned code stayed in the search";
+        if (sideMenu->isOpen()) {
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(test::waitUntil([&] { return !sideMenu->isOpen(); }, kWaitMs));
+        }
     }
     EXPECT_EQ(scanned(codes[0]), 2);
     EXPECT_EQ(scanned(codes[1]), 2);
