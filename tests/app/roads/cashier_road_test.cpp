@@ -437,10 +437,11 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-// The cashier leaves the till for another screen and comes back with that screen's back arrow;
-// the mouse stays where the arrow was, over the till's menu button whose tooltip then shows,
-// and the keyboard was wherever the cashier left it. The next scan comes at once, at scanner
-// speed and ended by Enter (bound to confirm_action, as tills bind it): its line is added, one
+// The cashier leaves the till for another screen (by the title bar's sales button or the side
+// menu) and comes back with that screen's back arrow; the mouse stays where the arrow was, over
+// the till's menu button whose tooltip then shows (or over the side menu, still open), and the
+// keyboard was wherever the cashier left it. The next scan comes at once, as fast as a scanner
+// types, and ends with Enter (bound to confirm_action, as tills bind it): its line is added, one
 // unit a scan, whatever screen came before.
 TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouseAndTheKeyboardWere)
 {
