@@ -8,7 +8,12 @@
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
@@ -429,6 +434,128 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
     key(Qt::Key_F9);
     ASSERT_TRUE(test::waitUntil([&] { return !sale()->submitting(); }, kWaitMs));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The cashier leaves the till for another screen (by the title bar's sales button or the side
+// menu) and comes back with that screen's back arrow; the mouse stays where the arrow was, over
+// the till's menu button whose tooltip then shows (or over the side menu, still open), and the
+// keyboard was wherever the cashier left it. The next scan comes at once, as fast as a scanner
+// types, and ends with Enter (bound to confirm_action, as tills bind it): its line is added, one
+// unit a scan, whatever screen came before.
+TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouseAndTheKeyboardWere)
+{
+    business.servePos(true);
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/settings/shortcuts"), 200,
+                       kit::dumpJson({{"success", true},
+                                      {"data",
+                                       {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
+                                        {{"action_key", "confirm_action"}, {"shortcut", "ENTER"}, {"is_enabled", true}}}}}));
+    // A desktop with a mouse: controls show that the mouse is over them (the offscreen
+    // platform says it has no hover by default).
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const bool hoverBefore = hints->useHoverEffects();
+    hints->setUseHoverEffects(true);
+    const auto restoreHover = qScopeGuard([&] { hints->setUseHoverEffects(hoverBefore); });
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheCashierScreen();
+
+    const auto focusedName = [this] {
+        QQuickItem *focused = window()->activeFocusItem();
+        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
+                       : std::string("nothing");
+    };
+    const auto tooltipShown = [this] {
+        return test::visibleItemWhere(window()->contentItem(), [](QQuickItem *candidate) {
+                   return candidate->inherits("QQuickPopupItem") && candidate->parent() && candidate->parent()->inherits("QQuickToolTip");
+               }) != nullptr;
+    };
+    const auto scanned = [this](const QString &code) {
+        double quantity = 0;
+        for (const PosCartLine &line : sale()->cart()->cartLines())
+            if (line->product().barcode == code)
+                quantity += line->quantity();
+        return quantity;
+    };
+
+    struct Away {
+        const char *keyboardAt; // the field the cashier was in before leaving, if any
+        const char *button;     // on the till's title bar
+        const char *entry;      // of the side menu that button opens, if any
+        const char *screen;
+    };
+    const Away roads[] = {
+        {nullptr, "salesHistoryButton", nullptr, "PosSaleListView"},
+        {"paidField", "salesHistoryButton", nullptr, "PosSaleListView"},
+        {nullptr, "menuButton", "drawerEntry_sales_history", "PosSaleListView"},
+        {"productSearchField", "menuButton", "drawerEntry_returns_list", "PosReturnListView"},
+    };
+    const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    QMap<QString, double> scans;
+    for (qsizetype i = 0; i < qsizetype(std::size(roads)); ++i) {
+        const Away &road = roads[i];
+        SCOPED_TRACE(QStringLiteral("road %1: %2 %3").arg(i).arg(QLatin1String(road.button), QLatin1String(road.entry ? road.entry : "")).toStdString());
+        if (road.keyboardAt) {
+            QQuickItem *field = waitForItem(QLatin1String(road.keyboardAt));
+            ASSERT_NE(field, nullptr);
+            click(field);
+            ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }, kWaitMs)) << "the keyboard is at " << focusedName();
+        }
+        ASSERT_TRUE(click(QLatin1String(road.button)));
+        if (road.entry) {
+            // The side menu has slid in whole before its entry is clicked.
+            ASSERT_TRUE(test::waitUntil([&] {
+                QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+                return panel && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
+            }, kWaitMs)) << "the side menu did not open";
+            ASSERT_TRUE(click(QLatin1String(road.entry)));
+        }
+        ASSERT_TRUE(waitForScreen(QLatin1String(road.screen))) << route().toStdString();
+        QQuickItem *arrow = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            arrow = test::visibleItemWhere(screen(), [](QQuickItem *candidate) { return candidate->property("iconName").toString() == QLatin1String("arrow_back"); });
+            return arrow != nullptr;
+        }, kWaitMs)) << road.screen << " has no back arrow";
+        const QPoint place = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2)).toPoint();
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, place);
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView")));
+        // The mouse rests there. Back from the title bar's button, it is over the menu button,
+        // whose tooltip shows; back from a screen of the side menu, the menu is still open.
+        QTest::mouseMove(window(), place + QPoint(1, 1));
+        QTest::mouseMove(window(), place);
+        QQuickItem *menu = item(QStringLiteral("menuButton"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QRectF(menu->mapToScene(QPointF(0, 0)), menu->size()).contains(place)) << "the arrow lies elsewhere than the menu button";
+        auto *sideMenu = kit::Container::instance().find<PosDrawerController>();
+        ASSERT_NE(sideMenu, nullptr);
+        if (road.entry)
+            EXPECT_TRUE(sideMenu->isOpen());
+        else
+            ASSERT_TRUE(test::waitUntil(tooltipShown, kWaitMs)) << "no tooltip over the menu button";
+
+        // At once a scanner's keys, the window doing what is due between them, then Enter.
+        const QString code = codes[i % 2];
+        for (const QChar c : code) {
+            QTest::keyClick(window(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        key(Qt::Key_Return);
+        scans[code] += 1;
+        ASSERT_TRUE(test::waitUntil([&] { return scanned(code) == scans[code]; }, kWaitMs))
+            << code.toStdString() << ": " << scanned(code) << " in the cart after " << scans[code] << " scans";
+        ASSERT_TRUE(test::waitUntil([&] { return !sale()->cart()->cartLines().isEmpty() && item(QStringLiteral("productSearchField"))
+                                                 && item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty(); },
+                                    kWaitMs))
+            << "the scanned code stayed in the search";
+        if (sideMenu->isOpen()) {
+            key(Qt::Key_Escape);
+            ASSERT_TRUE(test::waitUntil([&] { return !sideMenu->isOpen(); }, kWaitMs));
+        }
+    }
+    EXPECT_EQ(scanned(codes[0]), 2);
+    EXPECT_EQ(scanned(codes[1]), 2);
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

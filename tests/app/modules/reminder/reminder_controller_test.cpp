@@ -5,6 +5,8 @@
 #include "kit/key_value_store.h"
 #include "support/auth_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using namespace reminder_test;
@@ -77,6 +79,56 @@ TEST_F(ReminderStoreTest, AStoredElementThatDoesNotReadIsSkippedAndLogged)
     EXPECT_EQ(controller->items().at(1).dateTime, QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
     EXPECT_EQ(controller->items().at(1).linkType, QStringLiteral("task"));
     EXPECT_EQ(log.count(QStringLiteral("A stored reminder could not be read and is skipped")), 4);
+}
+
+// In Berlin the clocks go back from 03:00 to 02:00 on 2026-10-25, so they show 02:30 twice. A
+// reminder stored at that reading is read as the first 02:30, and stays that moment, whatever
+// local time the program turned into a moment just before or after (the system's conversion of
+// a reading it shows twice follows the one before).
+TEST_F(ReminderStoreTest, AStoredTimeTheClocksShowTwiceIsTheFirstOfTheTwoWhateverWasConvertedBefore)
+{
+    ::reminder_test::LocalZone berlin("Europe/Berlin");
+    const qint64 first = QDateTime::fromString(QStringLiteral("2026-10-25T02:30:00+02:00"), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 second = first + 3600 * 1000;
+    ASSERT_TRUE(env.keyValue().write(QStringLiteral("reminders"), kit::parseJson(R"([
+        {"id":"a","title":"Close the till","description":"","dateTime":"2026-10-25T02:30:00.000","repeatType":"none","linkType":null,"linkId":null}
+    ])").value()));
+    ProgramRun run(desktop);
+
+    struct Before {
+        const char *name;
+        std::function<qint64()> convert;
+    };
+    const Before cases[] = {
+        {"nothing", [] { return qint64(0); }},
+        {"the second 02:30", [second] { return QDateTime::fromMSecsSinceEpoch(second).toMSecsSinceEpoch(); }},
+        {"a winter time", [] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)).toMSecsSinceEpoch(); }},
+        {"a summer time", [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 0)).toMSecsSinceEpoch(); }},
+    };
+    for (const Before &before : cases) {
+        SCOPED_TRACE(before.name);
+        before.convert();
+        const std::unique_ptr<ReminderController> controller = makeController(run);
+        ASSERT_EQ(controller->items().size(), 1);
+        const QDateTime read = controller->items().constFirst().dateTime;
+        EXPECT_EQ(read.toMSecsSinceEpoch(), first);
+        EXPECT_EQ(read.time(), QTime(2, 30));
+        // Saved again as read (an edit of its title), its alarm rings at the first 02:30.
+        ReminderModel edited = controller->items().constFirst();
+        edited.title = QStringLiteral("Close the till and count");
+        test::run(controller->updateReminder(edited));
+        EXPECT_EQ(env.keyValue().read(QStringLiteral("reminders"))[0]["dateTime"], "2026-10-25T02:30:00.000");
+        bool armedFirst = false;
+        for (const ScheduledAlarm &alarm : run.scheduler.pending()) {
+            EXPECT_NE(alarm.time.toMSecsSinceEpoch(), second);
+            armedFirst = armedFirst || alarm.time.toMSecsSinceEpoch() == first;
+        }
+        EXPECT_TRUE(armedFirst);
+        for (const Before &after : cases) {
+            after.convert();
+            EXPECT_EQ(read.toMSecsSinceEpoch(), first) << "after " << after.name;
+        }
+    }
 }
 
 TEST(ReminderAlarmNumberTest, IsFnv1aOfTheUtf8ModuloTheLargestSignedInt)

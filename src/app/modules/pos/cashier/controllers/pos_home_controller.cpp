@@ -144,16 +144,20 @@ bool PosHomeController::dialogOpen() const
         return m_env.dialogOpen();
     if (!m_window)
         return false;
-    // Dialogs and sheets live in the window's overlay layer while they are shown.
+    // Dialogs and sheets live in the window's overlay layer while they are shown. A tooltip
+    // lives there too, but it only names what lies under the mouse: it takes no key, and the
+    // scanner and the shortcuts go on while it shows.
     QQuickItem *root = m_window->contentItem();
     if (!root)
         return false;
     for (QQuickItem *layer : root->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
-        for (QQuickItem *child : layer->childItems())
-            if (child->isVisible() && child->inherits("QQuickPopupItem"))
+        for (QQuickItem *child : layer->childItems()) {
+            const bool tooltip = child->parent() && child->parent()->inherits("QQuickToolTip");
+            if (child->isVisible() && child->inherits("QQuickPopupItem") && !tooltip)
                 return true;
+        }
     }
     return false;
 }
