@@ -4,6 +4,7 @@
 #include "app/core/services/chatbot_api_service.h"
 #include "kit/clock.h"
 #include "kit/key_value_store.h"
+#include "support/journal_books.h"
 
 #include <QDateTime>
 
@@ -26,15 +27,12 @@ void post(BusinessServer &business, const QString &path, const kit::Json &body)
     business.server.on(QStringLiteral("POST"), path, 200, kit::dumpJson(body));
 }
 
-kit::Json accounts()
+// The shop's books: a journal over the last two months and a few days to come, its reports
+// period (the last 30 days) in the middle.
+JournalBooks books()
 {
-    return kit::Json::array({
-        {{"id", 1}, {"name", "الصندوق"}, {"code", "1010"}, {"type", "asset"}, {"status", "active"}},
-        {{"id", 2}, {"name", "البنك الأهلي"}, {"code", "1020"}, {"type", "asset"}, {"status", "active"}},
-        {{"id", 3}, {"name", "رأس المال"}, {"code", "3100"}, {"type", "equity"}, {"status", "active"}},
-        {{"id", 4}, {"name", "المبيعات"}, {"code", "4100"}, {"type", "income"}, {"status", "active"}},
-        {{"id", 5}, {"name", "مصروف الإيجار"}, {"code", "5100"}, {"type", "expense"}, {"status", "active"}},
-    });
+    const QDate today = kit::Clock::instance().now().date();
+    return JournalBooks::shop(today.addDays(-30), today);
 }
 
 kit::Json budgetRow(qint64 account, const char *name, double monthly)
@@ -75,7 +73,9 @@ void serveStaffOffice(BusinessServer &business)
                     {"new_customers_this_month_text", "3"}, {"new_customers_this_month_progress", 0.3},
                     {"paid_invoices_percentage_text", "80%"}, {"paid_invoices_percentage_progress", 0.8}}}}));
 
-    get(business, QStringLiteral("/api/v1/accounting/chart-of-accounts"), envelope(accounts()));
+    const JournalBooks shopBooks = books();
+    get(business, QStringLiteral("/api/v1/accounting/chart-of-accounts"), envelope(shopBooks.chart()));
+    shopBooks.serveReports(business.server);
     get(business, QStringLiteral("/api/v1/accounting/settings/account-subtypes"), envelope({{{"id", 4}, {"name", "Current assets"}}}));
     get(business, QStringLiteral("/api/v1/accounting/settings/detail-types"), envelope({{{"id", 9}, {"name", "Cash on hand"}}}));
 
