@@ -27,12 +27,17 @@ void post(BusinessServer &business, const QString &path, const kit::Json &body)
     business.server.on(QStringLiteral("POST"), path, 200, kit::dumpJson(body));
 }
 
-// The shop's books: a journal over the last two months and a few days to come, its reports
-// period (the last 30 days) in the middle.
-JournalBooks books()
+// The chart's first five accounts of the shop's books: the two cash accounts, capital, sales
+// and rent (the trial balances hold every account of the books).
+kit::Json accounts()
 {
-    const QDate today = kit::Clock::instance().now().date();
-    return JournalBooks::shop(today.addDays(-30), today);
+    return kit::Json::array({
+        {{"id", 1}, {"name", "الصندوق"}, {"code", "1010"}, {"type", "asset"}, {"status", "active"}},
+        {{"id", 2}, {"name", "البنك الأهلي"}, {"code", "1020"}, {"type", "asset"}, {"status", "active"}},
+        {{"id", 3}, {"name", "رأس المال"}, {"code", "3100"}, {"type", "equity"}, {"status", "active"}},
+        {{"id", 4}, {"name", "المبيعات"}, {"code", "4100"}, {"type", "income"}, {"status", "active"}},
+        {{"id", 5}, {"name", "مصروف الإيجار"}, {"code", "5100"}, {"type", "expense"}, {"status", "active"}},
+    });
 }
 
 kit::Json budgetRow(qint64 account, const char *name, double monthly)
@@ -73,9 +78,11 @@ void serveStaffOffice(BusinessServer &business)
                     {"new_customers_this_month_text", "3"}, {"new_customers_this_month_progress", 0.3},
                     {"paid_invoices_percentage_text", "80%"}, {"paid_invoices_percentage_progress", 0.8}}}}));
 
-    const JournalBooks shopBooks = books();
-    get(business, QStringLiteral("/api/v1/accounting/chart-of-accounts"), envelope(shopBooks.chart()));
-    shopBooks.serveReports(business.server);
+    get(business, QStringLiteral("/api/v1/accounting/chart-of-accounts"), envelope(accounts()));
+    // The reports read the shop's books over the last two months and a few days to come, the
+    // reports' default period (the last 30 days) in the middle.
+    const QDate today = kit::Clock::instance().now().date();
+    JournalBooks::shop(today.addDays(-30), today).serveReports(business.server);
     get(business, QStringLiteral("/api/v1/accounting/settings/account-subtypes"), envelope({{{"id", 4}, {"name", "Current assets"}}}));
     get(business, QStringLiteral("/api/v1/accounting/settings/detail-types"), envelope({{{"id", 9}, {"name", "Cash on hand"}}}));
 
