@@ -163,6 +163,36 @@ TEST_F(ReportsControllerTest, CashFlowTable)
                                                 "ending_cash_balance"}));
 }
 
+// An account no named line holds gets a line of its own, named after it, in the part of the
+// statement its kind belongs to: current assets and liabilities in the operations, long-term
+// assets in the investments, loans and long-term liabilities in the financing.
+TEST_F(ReportsControllerTest, CashFlowPlacesEachOtherAccountByItsKind)
+{
+    const QList<TrialBalanceRow> rows{
+        tb("asset", "Inventory", 0, 0, 2, 100),          tb("liability", "VAT payable", 0, 0, 7, 40),
+        tb("asset", "Prepaid rent", 0, 0, 2, -25.50),    tb("asset", "Long-term investment", 0, 0, 9, 300),
+        tb("non_current_assets", "Deposit", 0, 0, 0, 60), tb("liability", "Bank loan", 0, 0, 8, 500),
+        tb("long_term_liabilities", "Bonds", 0, 0, 0, 70), tb("liability", "Belongings held for others", 0, 0, 7, 5),
+        tb("N/A", "Unknown", 0, 0, 0, 999),
+    };
+    const kit::Json flow = ReportsController::calculateCashFlow(rows, {}, ReportsController::calculateOwnerEquity(rows, QDate(2025, 3, 31)));
+    const auto lines = [&](const char *list) {
+        QStringList out;
+        for (const kit::Json &line : flow.at(list))
+            out << kit::fromStd(line.at("name").get<std::string>()) + QLatin1Char('=') + QString::number(at(line, "amount"));
+        return out;
+    };
+    EXPECT_EQ(lines("operating_activities"),
+              QStringList({"net_income=0", "change_in_accounts_receivable=0", "change_in_accounts_payable=0", "Inventory=-100", "VAT payable=40",
+                           "Prepaid rent=25.5", "Belongings held for others=5"}));
+    EXPECT_EQ(lines("investing_activities"), QStringList({"change_in_fixed_assets=0", "Long-term investment=-300", "Deposit=-60"}));
+    EXPECT_EQ(lines("financing_activities"), QStringList({"owner_contribution=0", "owner_withdrawal=0", "Bank loan=500", "Bonds=70"}));
+    EXPECT_EQ(at(flow, "total_operating"), -29.5);
+    EXPECT_EQ(at(flow, "total_investing"), -360);
+    EXPECT_EQ(at(flow, "total_financing"), 570);
+    EXPECT_EQ(at(flow, "net_change_in_cash"), 180.5);
+}
+
 // The number in the workbook's last row that holds one: the ending cash, the statement's total.
 double lastNumber(const test::XlsxWorkbook &book)
 {

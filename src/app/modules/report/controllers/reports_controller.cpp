@@ -67,9 +67,10 @@ enum FlowSection { operatingFlow, investingFlow, financingFlow };
 // other asset or liability is a current one, part of the operations.
 FlowSection flowSectionOf(const TrialBalanceRow &row, bool asset)
 {
-    static const QStringList longTerm{QStringLiteral("long"),  QStringLiteral("non-current"), QStringLiteral("non_current"),
-                                      QStringLiteral("noncurrent"), QStringLiteral("طويل"),  QStringLiteral("غير متداول"),
-                                      QStringLiteral("غير المتداول"), QStringLiteral("loan"), QStringLiteral("قرض"),
+    static const QStringList longTerm{QStringLiteral("long-term"),   QStringLiteral("long term"),   QStringLiteral("long_term"),
+                                      QStringLiteral("non-current"), QStringLiteral("non current"), QStringLiteral("non_current"),
+                                      QStringLiteral("noncurrent"),  QStringLiteral("طويل"),        QStringLiteral("غير متداول"),
+                                      QStringLiteral("غير المتداول"), QStringLiteral("loan"),      QStringLiteral("قرض"),
                                       QStringLiteral("قروض")};
     static const QStringList investments{QStringLiteral("investment"), QStringLiteral("fixed"), QStringLiteral("استثمار"), QStringLiteral("ثابت")};
     const QString words = row.name + QLatin1Char(' ') + row.accountType;
