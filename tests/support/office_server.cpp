@@ -4,6 +4,7 @@
 #include "app/core/services/chatbot_api_service.h"
 #include "kit/clock.h"
 #include "kit/key_value_store.h"
+#include "support/journal_books.h"
 
 #include <QDateTime>
 
@@ -26,6 +27,8 @@ void post(BusinessServer &business, const QString &path, const kit::Json &body)
     business.server.on(QStringLiteral("POST"), path, 200, kit::dumpJson(body));
 }
 
+// The chart's first five accounts of the shop's books: the two cash accounts, capital, sales
+// and rent (the trial balances hold every account of the books).
 kit::Json accounts()
 {
     return kit::Json::array({
@@ -76,6 +79,10 @@ void serveStaffOffice(BusinessServer &business)
                     {"paid_invoices_percentage_text", "80%"}, {"paid_invoices_percentage_progress", 0.8}}}}));
 
     get(business, QStringLiteral("/api/v1/accounting/chart-of-accounts"), envelope(accounts()));
+    // The reports read the shop's books over the last two months and a few days to come, the
+    // reports' default period (the last 30 days) in the middle.
+    const QDate today = kit::Clock::instance().now().date();
+    JournalBooks::shop(today.addDays(-30), today).serveReports(business.server);
     get(business, QStringLiteral("/api/v1/accounting/settings/account-subtypes"), envelope({{{"id", 4}, {"name", "Current assets"}}}));
     get(business, QStringLiteral("/api/v1/accounting/settings/detail-types"), envelope({{{"id", 9}, {"name", "Cash on hand"}}}));
 

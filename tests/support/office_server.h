@@ -22,8 +22,9 @@ inline constexpr const char *kAssistantReply = "الأصول هي ما تملك�
 
 // The staff member's profile (Sara Ali, with a phone: no nudge to complete it), the dashboard's
 // figures (balance 48,250.75 SAR), the chart of accounts with its settings lists, a page of
-// sales and expenses, two transfers, two journal entries, the year's budget and the reports'
-// account list.
+// sales and expenses, two transfers, two journal entries, the year's budget, the reports'
+// account list (the first five accounts of the shop's books), and the trial balances and
+// ledgers of those books (JournalBooks::shop, its period the last 30 days).
 void serveStaffOffice(BusinessServer &business);
 
 // The personal ledger of customer 42 (Khalid, whose profile it serves): SAR and USD totals,

@@ -359,7 +359,7 @@ std::optional<QString> ExcelExportService::exportBalanceSheet(const QList<Balanc
 }
 
 std::optional<QString> ExcelExportService::exportLedger(const QString &accountName, const QList<LedgerEntry> &entries, QDate start, QDate end,
-                                                        double total)
+                                                        double opening, double total)
 {
     return exportWorkbook(m_directory, "Ledger exported: ", "Error exporting ledger: ", [&](QString &fileName, int &columns) {
         columns = 6;
@@ -368,7 +368,13 @@ std::optional<QString> ExcelExportService::exportLedger(const QString &accountNa
         sheet.setMerged(2, 6, label("account_label") + QStringLiteral(": ") + accountName, true, 0);
         sheet.setMerged(3, 6, periodLine(start, end), false, 0);
         header(sheet, 5, {label("date"), label("type"), label("reference"), label("notes"), label("amount"), label("added_by")});
-        int row = 6;
+        // The balance brought forward, dated the day before the period, opens the statement.
+        sheet.setText(6, 1, day(start.addDays(-1)), CellStyle::text);
+        sheet.setText(6, 2, label("opening_balance"), CellStyle::text);
+        for (int c : {3, 4, 6})
+            sheet.setText(6, c, QStringLiteral("-"), CellStyle::text);
+        sheet.setNumber(6, 5, opening, CellStyle::number);
+        int row = 7;
         for (const LedgerEntry &entry : entries) {
             sheet.setText(row, 1, entry.dateText(), CellStyle::text);
             sheet.setText(row, 2, entry.type, CellStyle::text);

@@ -23,7 +23,9 @@ public:
     std::optional<QString> exportInvoice(const kit::Json &invoice);
     std::optional<QString> exportTrialBalance(QDate start, const QList<TrialBalanceRow> &rows, QDate end, const QMap<QString, double> &totals);
     std::optional<QString> exportBalanceSheet(const QList<BalanceSheetAccount> &accounts, QDate start, QDate end);
-    std::optional<QString> exportLedger(const QString &accountName, const QList<LedgerEntry> &entries, QDate start, QDate end, double total);
+    // The statement opens with `opening`, the balance the day before `start`; `total` includes it.
+    std::optional<QString> exportLedger(const QString &accountName, const QList<LedgerEntry> &entries, QDate start, QDate end, double opening,
+                                        double total);
     std::optional<QString> exportAgingReport(const QString &agingType, const QList<AgingRow> &rows);
     std::optional<QString> exportOwnerEquity(const kit::Json &statement, QDate start, QDate end);
     std::optional<QString> exportCashFlow(const kit::Json &statement, QDate start, QDate end);

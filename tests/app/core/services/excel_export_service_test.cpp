@@ -193,17 +193,22 @@ TEST_F(WorkbookTest, LedgerNamesAndReferences)
     bare.reference.reset();
     bare.date.reset();
     bare.note = QStringLiteral("cash in");
-    const auto path = excel.exportLedger(QStringLiteral("الصندوق main"), {withRef, invoiceOnly, bare}, QDate(2025, 3, 1), QDate(2025, 3, 31), 300);
+    const auto path = excel.exportLedger(QStringLiteral("الصندوق main"), {withRef, invoiceOnly, bare}, QDate(2025, 3, 1), QDate(2025, 3, 31), -50, 250);
     test::XlsxWorkbook book = read(path);
     EXPECT_EQ(QFileInfo(*path).fileName(), QStringLiteral("ledger________ main_2025-03-01") + stamp + QStringLiteral(".xlsx"));
     EXPECT_EQ(book.merges(), QStringList({"A1:F1", "A2:F2", "A3:F3"}));
     EXPECT_EQ(book.text("A2"), QStringLiteral("Account: الصندوق main"));
-    EXPECT_EQ(book.text("C6"), QStringLiteral("R-1"));
-    EXPECT_EQ(book.text("C7"), QStringLiteral("INV-7"));
-    EXPECT_EQ(book.text("C8"), QStringLiteral("-"));
-    EXPECT_EQ(book.text("A8"), QStringLiteral("-"));
-    EXPECT_EQ(book.text("D8"), QStringLiteral("cash in"));
-    EXPECT_EQ(book.number("E9"), 300);
+    // The balance brought forward opens the statement, dated the day before the period.
+    EXPECT_EQ(book.text("A6"), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(book.text("B6"), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(book.number("E6"), -50);
+    EXPECT_EQ(book.text("C7"), QStringLiteral("R-1"));
+    EXPECT_EQ(book.text("C8"), QStringLiteral("INV-7"));
+    EXPECT_EQ(book.text("C9"), QStringLiteral("-"));
+    EXPECT_EQ(book.text("A9"), QStringLiteral("-"));
+    EXPECT_EQ(book.text("D9"), QStringLiteral("cash in"));
+    EXPECT_EQ(book.text("A10"), QStringLiteral("Total"));
+    EXPECT_EQ(book.number("E10"), 250);
 }
 
 TEST_F(WorkbookTest, AgingOwnerEquityAndCashFlow)

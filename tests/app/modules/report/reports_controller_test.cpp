@@ -4,6 +4,7 @@
 #include "app/modules/report/bindings/reports_binding.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/journal_books.h"
 #include "support/report_doubles.h"
 #include "support/xlsx_reader.h"
 
@@ -162,116 +163,181 @@ TEST_F(ReportsControllerTest, CashFlowTable)
                                                 "ending_cash_balance"}));
 }
 
-// A small business's books: a server that answers a range with that range's movements, as the
-// real one does, and a cash flow over March that must end at the cash the books hold then.
-TEST_F(ReportsControllerTest, CashFlowEndsAtTheCashTheBooksHoldAtTheEndDate)
+// An account no named line holds gets a line of its own, named after it, in the part of the
+// statement its kind belongs to: current assets and liabilities in the operations, long-term
+// assets in the investments, loans and long-term liabilities in the financing.
+TEST_F(ReportsControllerTest, CashFlowPlacesEachOtherAccountByItsKind)
 {
-    struct Account {
-        qint64 id;
-        const char *name, *type;
-        qint64 subType;
-        bool debitNormal;
+    const QList<TrialBalanceRow> rows{
+        tb("asset", "Inventory", 0, 0, 2, 100),          tb("liability", "VAT payable", 0, 0, 7, 40),
+        tb("asset", "Prepaid rent", 0, 0, 2, -25.50),    tb("asset", "Long-term investment", 0, 0, 9, 300),
+        tb("non_current_assets", "Deposit", 0, 0, 0, 60), tb("liability", "Bank loan", 0, 0, 8, 500),
+        tb("long_term_liabilities", "Bonds", 0, 0, 0, 70), tb("liability", "Belongings held for others", 0, 0, 7, 5),
+        tb("N/A", "Unknown", 0, 0, 0, 999),
     };
-    const Account cash{1, "Cash", "asset", 3, true}, receivables{2, "Customers", "asset", 1, true}, van{3, "Van", "asset", 4, true},
-        tools{4, "Tools", "asset", 5, true}, payables{5, "Suppliers", "liability", 6, false}, capital{6, "Owner Capital", "equity", 0, false},
-        drawings{7, "Owner Drawings", "equity", 0, false}, sales{8, "Sales", "income", 0, false}, rent{9, "Rent", "expense", 0, true};
-    struct Movement {
-        const char *date;
-        const Account &debit, &credit;
-        double amount;
+    const kit::Json flow = ReportsController::calculateCashFlow(rows, {}, ReportsController::calculateOwnerEquity(rows, QDate(2025, 3, 31)));
+    const auto lines = [&](const char *list) {
+        QStringList out;
+        for (const kit::Json &line : flow.at(list))
+            out << kit::fromStd(line.at("name").get<std::string>()) + QLatin1Char('=') + QString::number(at(line, "amount"));
+        return out;
     };
-    const QList<Movement> journal{
-        // Before the period: capital, a van bought for cash, rent owed to a supplier.
-        {"2025-01-05", cash, capital, 50000},
-        {"2025-01-20", van, cash, 25000},
-        {"2025-02-10", rent, payables, 9200},
-        {"2025-02-27", receivables, sales, 1800.40},
-        // March.
-        {"2025-03-03", receivables, sales, 12000},
-        {"2025-03-05", cash, sales, 3000.55},
-        {"2025-03-10", cash, receivables, 7000},
-        {"2025-03-12", payables, cash, 4000},
-        {"2025-03-15", tools, cash, 1500.25},
-        {"2025-03-18", cash, capital, 2000},
-        {"2025-03-20", drawings, cash, 800},
-        {"2025-03-25", rent, payables, 600.10},
-        // After it.
-        {"2025-04-02", cash, sales, 999},
-    };
-    const auto exact = [](double amount) { return kit::Decimal::fromJson(kit::Json(amount)).value(); };
-    const auto trialBalance = [&](const QString &from, const QString &to) {
-        kit::Json rows = kit::Json::array();
-        for (const Account *account : {&cash, &receivables, &van, &tools, &payables, &capital, &drawings, &sales, &rent}) {
-            kit::Decimal debit, credit;
-            bool moved = false;
-            for (const Movement &m : journal) {
-                const QString day = QString::fromLatin1(m.date);
-                if (day < from || day > to)
-                    continue;
-                if (&m.debit == account)
-                    debit += exact(m.amount);
-                if (&m.credit == account)
-                    credit += exact(m.amount);
-                moved = moved || &m.debit == account || &m.credit == account;
-            }
-            if (!moved)
-                continue;
-            const kit::Decimal balance = account->debitNormal ? debit - credit : credit - debit;
-            rows.push_back({{"account_id", account->id}, {"name", account->name}, {"account_type", account->type},
-                            {"account_sub_type_id", account->subType}, {"debit", debit.toDouble()}, {"credit", credit.toDouble()},
-                            {"balance", balance.toDouble()}});
-        }
-        return kit::Json{{"data", {{"rows", rows}, {"totals", kit::Json::object()}}}};
-    };
-    server.on("GET", kTrialBalance, [&](const test::RecordedRequest &request) {
-        const QUrlQuery query(request.query);
-        test::ScriptedReply reply;
-        reply.body = json(trialBalance(query.queryItemValue("from"), query.queryItemValue("to")));
-        return reply;
-    });
-    // The cash the books hold at the end date, and at the day before the start.
-    const auto cashAt = [&](const char *day) {
-        kit::Decimal held;
-        for (const Movement &m : journal) {
-            if (QString::fromLatin1(m.date) > QLatin1String(day))
-                continue;
-            if (m.debit.id == cash.id)
-                held += exact(m.amount);
-            if (m.credit.id == cash.id)
-                held = held - exact(m.amount);
-        }
-        return held;
-    };
+    EXPECT_EQ(lines("operating_activities"),
+              QStringList({"net_income=0", "change_in_accounts_receivable=0", "change_in_accounts_payable=0", "Inventory=-100", "VAT payable=40",
+                           "Prepaid rent=25.5", "Belongings held for others=5"}));
+    EXPECT_EQ(lines("investing_activities"), QStringList({"change_in_fixed_assets=0", "Long-term investment=-300", "Deposit=-60"}));
+    EXPECT_EQ(lines("financing_activities"), QStringList({"owner_contribution=0", "owner_withdrawal=0", "Bank loan=500", "Bonds=70"}));
+    EXPECT_EQ(at(flow, "total_operating"), -29.5);
+    EXPECT_EQ(at(flow, "total_investing"), -360);
+    EXPECT_EQ(at(flow, "total_financing"), 570);
+    EXPECT_EQ(at(flow, "net_change_in_cash"), 180.5);
+}
 
-    openReports();
-    controller->setStartDate(QDate(2025, 3, 1));
-    controller->setEndDate(QDate(2025, 3, 31));
-    controller->setReportType(QStringLiteral("cash_flow"));
-    test::run(controller->showReport());
-    ASSERT_EQ(controller->status(), StatusRequest::success);
-    const kit::Json flow = controller->cashFlow();
-    EXPECT_EQ(at(flow, "beginning_cash_balance"), cashAt("2025-02-28").toDouble());
-    EXPECT_EQ(at(flow, "ending_cash_balance"), cashAt("2025-03-31").toDouble());
-    EXPECT_EQ(at(flow, "net_change_in_cash"), (cashAt("2025-03-31") - cashAt("2025-02-28")).toDouble());
-    // The van and the supplier's bill of February are no movement of March.
-    EXPECT_EQ(at(flow, "total_investing"), -1500.25);
-    EXPECT_EQ(at(flow["operating_activities"][2], "amount"), -3399.90);
-
-    // The workbook's last line is the same ending cash.
-    test::run(controller->exportCurrentReportToExcel());
-    ASSERT_EQ(share->shared.size(), 1);
-    const test::XlsxWorkbook book(share->shared.first());
-    ASSERT_TRUE(book.ok());
+// The number in the workbook's last row that holds one: the ending cash, the statement's total.
+double lastNumber(const test::XlsxWorkbook &book)
+{
     QString last;
     int lastRow = 0;
     for (auto it = book.cells().cbegin(); it != book.cells().cend(); ++it) {
         const int row = it.key().mid(1).toInt();
-        if (it.value().isNumber() && row > lastRow) {
+        if (it.value().isNumber() && row >= lastRow && it.key().startsWith(QLatin1Char('B'))) {
             lastRow = row;
             last = it.key();
         }
     }
-    EXPECT_EQ(book.number(last), cashAt("2025-03-31").toDouble());
+    return book.number(last);
+}
+
+// A shop's books over every kind of account its chart offers, on a server that answers a range
+// with that range's movements as the real one does: whatever the period, the cash flow ends at
+// the cash the books hold at its end date, on screen and in the workbook.
+TEST_F(ReportsControllerTest, CashFlowEndsAtTheCashTheBooksHoldAtTheEndDate)
+{
+    const QDate start(2025, 3, 1), end(2025, 3, 31);
+    const test::JournalBooks books = test::JournalBooks::shop(start, end);
+    books.serveReports(server);
+    openReports();
+    controller->setReportType(QStringLiteral("cash_flow"));
+    struct Period {
+        const char *name;
+        QDate from, to;
+    };
+    const Period periods[] = {
+        {"the month", start, end},
+        {"from before the books' first day into the month", start.addDays(-90), start.addDays(6)},
+        {"over the month's end and the movements after it", start.addDays(-25), end.addDays(5)},
+    };
+    for (const Period &p : periods) {
+        SCOPED_TRACE(p.name);
+        controller->setStartDate(p.from);
+        controller->setEndDate(p.to);
+        test::run(controller->showReport());
+        ASSERT_EQ(controller->status(), StatusRequest::success);
+        const kit::Json flow = controller->cashFlow();
+        const kit::Decimal before = books.cashAt(p.from.addDays(-1)), after = books.cashAt(p.to);
+        EXPECT_EQ(at(flow, "beginning_cash_balance"), before.toDouble());
+        EXPECT_EQ(at(flow, "net_change_in_cash"), (after - before).toDouble());
+        EXPECT_EQ(at(flow, "ending_cash_balance"), after.toDouble());
+        EXPECT_EQ(controller->cashFlowView().value("ending").toString(), ReportsController::money(after.toDouble()));
+
+        test::run(controller->exportCurrentReportToExcel());
+        const test::XlsxWorkbook book(share->shared.last());
+        ASSERT_TRUE(book.ok());
+        EXPECT_EQ(lastNumber(book), after.toDouble());
+    }
+
+    // Over the month each account's change stands in its part of the statement: the named lines
+    // where they exist, a line named after the account for the others.
+    controller->setStartDate(start);
+    controller->setEndDate(end);
+    test::run(controller->showReport());
+    struct Line {
+        const char *section, *name;
+        double amount;
+    };
+    const Line lines[] = {
+        {"operating_activities", "change_in_accounts_payable", -3125},
+        {"operating_activities", "المخزون", -749.75},
+        {"operating_activities", "ضريبة القيمة المضافة المدخلة", 975},
+        {"operating_activities", "ضريبة القيمة المضافة المستحقة", -954.90},
+        {"operating_activities", "إيجار مدفوع مقدماً", 1000},
+        {"investing_activities", "change_in_fixed_assets", 400},
+        {"investing_activities", "استثمار طويل الأجل", -7000},
+        {"financing_activities", "قرض البنك", -2000},
+        {"financing_activities", "owner_withdrawal", -800},
+    };
+    for (const Line &line : lines) {
+        SCOPED_TRACE(line.name);
+        const kit::Json &list = controller->cashFlow().at(line.section);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const kit::Json &l) { return l.at("name") == line.name; });
+        ASSERT_NE(found, list.end());
+        EXPECT_EQ(at(*found, "amount"), line.amount);
+    }
+}
+
+// The account statement opens with what the account held the day before the period (the
+// trial balance up to that day), and every running balance, the total and the workbook go on
+// from there; a period that starts with the books opens at 0.
+TEST_F(ReportsControllerTest, LedgerOpensWithTheBalanceBroughtForward)
+{
+    const QDate start(2025, 3, 1), end(2025, 3, 31);
+    const test::JournalBooks books = test::JournalBooks::shop(start, end);
+    books.serveReports(server);
+    server.on("GET", kAccounts, 200, json({{"success", true}, {"data", books.chart()}}));
+    kit::Translations *translations = kit::Container::instance().put(std::make_unique<kit::Translations>());
+    MyTranslation::install(*translations);
+    translations->setLocale(QStringLiteral("en"));
+    openReports();
+    controller->setReportType(QStringLiteral("ledger"));
+    struct Case {
+        const char *name;
+        qint64 account;
+        QDate from, to;
+        const char *openingDay;
+    };
+    const Case cases[] = {
+        {"the bank over the month", 2, start, end, "2025-02-28"},
+        {"the loan, a liability, over the month", 15, start, end, "2025-02-28"},
+        {"the cash box from the books' first day", 1, QDate(2000, 1, 1), end.addDays(3), "1999-12-31"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->selectAccount(c.account);
+        controller->setStartDate(c.from);
+        controller->setEndDate(c.to);
+        test::run(controller->showReport());
+        ASSERT_EQ(controller->status(), StatusRequest::success);
+        const kit::Decimal opening = books.heldAt(c.account, c.from.addDays(-1));
+        const QVariantList rows = controller->ledgerView();
+        ASSERT_EQ(rows.size(), controller->ledgerEntries().size() + 1);
+        const QVariantMap first = rows.first().toMap();
+        EXPECT_EQ(first.value("date").toString(), QString::fromLatin1(c.openingDay));
+        EXPECT_EQ(first.value("details").toString(), QStringLiteral("Opening Balance"));
+        EXPECT_EQ(first.value("balance").toString(), ReportsController::money(opening.toDouble()));
+        // Each entry's running balance is what the account held at the end of its day once the
+        // day's last entry is in.
+        for (qsizetype i = 0; i < controller->ledgerEntries().size(); ++i) {
+            const QDate day = controller->ledgerEntries().at(i).date->date();
+            if (i + 1 < controller->ledgerEntries().size() && controller->ledgerEntries().at(i + 1).date->date() == day)
+                continue;
+            EXPECT_EQ(controller->ledgerBalances().at(i), books.heldAt(c.account, day)) << day.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(rows.at(i + 1).toMap().value("balance").toString(), ReportsController::money(books.heldAt(c.account, day).toDouble()));
+        }
+        const kit::Decimal closing = books.heldAt(c.account, c.to);
+        EXPECT_EQ(controller->ledgerTotal(), closing);
+        EXPECT_EQ(controller->ledgerTotalText(), ReportsController::money(closing.toDouble()));
+
+        test::run(controller->exportCurrentReportToExcel());
+        const test::XlsxWorkbook book(share->shared.last());
+        ASSERT_TRUE(book.ok());
+        EXPECT_EQ(book.text("A6"), QString::fromLatin1(c.openingDay));
+        EXPECT_EQ(book.text("B6"), QStringLiteral("Opening Balance"));
+        EXPECT_EQ(book.number("E6"), opening.toDouble());
+        const QString totalRow = QString::number(7 + controller->ledgerEntries().size());
+        EXPECT_EQ(book.text("A" + totalRow), QStringLiteral("Total"));
+        EXPECT_EQ(book.number("E" + totalRow), closing.toDouble());
+    }
+    MyTranslation::uninstall(*translations);
 }
 
 TEST_F(ReportsControllerTest, ComputedStatementsAskForTheOpeningBalanceUpToTheDayBefore)
@@ -310,6 +376,7 @@ TEST_F(ReportsControllerTest, LedgerDetailsNameTheMovementInTheUsersLanguage)
                   {"id": 2, "date": "2025-03-02", "type": "debit", "amount": 10, "sub_type": "transfer"},
                   {"id": 3, "date": "2025-03-03", "type": "debit", "amount": 10, "sub_type": "transfer", "reference": "TR-3"},
                   {"id": 4, "date": "2025-03-04", "type": "debit", "amount": 10, "sub_type": "manual"}]}})");
+    server.on("GET", kTrialBalance, 200, R"({"data": {"rows": []}})");
     kit::Translations *translations = kit::Container::instance().put(std::make_unique<kit::Translations>());
     MyTranslation::install(*translations);
     struct Case {
@@ -317,8 +384,8 @@ TEST_F(ReportsControllerTest, LedgerDetailsNameTheMovementInTheUsersLanguage)
         QStringList details;
     };
     const Case cases[] = {
-        {"en", {"Journal Entry", "Transfer", "TR-3", "manual"}},
-        {"ar", {"قيد يومية", "تحويل", "TR-3", "manual"}},
+        {"en", {"Opening Balance", "Journal Entry", "Transfer", "TR-3", "manual"}},
+        {"ar", {"الرصيد الافتتاحي", "قيد يومية", "تحويل", "TR-3", "manual"}},
     };
     openReports();
     for (const Case &c : cases) {
@@ -342,6 +409,7 @@ TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsA
                   {"id": 2, "date": "2025-13-01", "type": "credit", "amount": 5, "sub_type": "manual"},
                   {"id": 3, "date": "2025-03-03 10:00:00", "type": "credit", "amount": 40},
                   {"id": 4, "date": "2025-03-04T08:00:00", "type": "fee", "amount": 10}]}})");
+    server.on("GET", kTrialBalance, 200, R"({"data": {"rows": [{"account_id": 4, "debit": 7}]}})");
     openReports();
     controller->setReportType(QStringLiteral("ledger"));
     controller->selectAccount(9);
@@ -354,7 +422,7 @@ TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsA
     QStringList balances;
     for (const QVariant &row : controller->ledgerView())
         balances << row.toMap().value("balance").toString();
-    EXPECT_EQ(balances, QStringList({"-40.00", "-40.00", "60.00", "55.00"}));
+    EXPECT_EQ(balances, QStringList({"0.00", "-40.00", "-40.00", "60.00", "55.00"}));
     EXPECT_EQ(controller->ledgerView().last().toMap().value("date"), QStringLiteral("-"));
     EXPECT_EQ(controller->ledgerView().last().toMap().value("details"), QStringLiteral("manual"));
     EXPECT_EQ(controller->ledgerTotal().toString(), QStringLiteral("55"));

@@ -42,15 +42,41 @@ const QStringList &liabilityTypes()
     return types;
 }
 
+bool containsAny(const QString &text, const QStringList &words)
+{
+    const QString lower = text.toLower();
+    for (const QString &word : words)
+        if (lower.contains(word))
+            return true;
+    return false;
+}
+
 bool isWithdrawalAccount(const TrialBalanceRow &row)
 {
     static const QStringList words{QStringLiteral("drawings"), QStringLiteral("withdrawal"), QStringLiteral("distributions"),
                                    QStringLiteral("مسحوبات"), QStringLiteral("توزيعات")};
-    const QString name = row.name.toLower();
-    for (const QString &word : words)
-        if (name.contains(word))
-            return true;
-    return false;
+    return containsAny(row.name, words);
+}
+
+// The three parts of the cash flow, in the statement's order.
+enum FlowSection { operatingFlow, investingFlow, financingFlow };
+
+// Where the change of a balance-sheet account that no named line holds goes. A trial-balance
+// row names its sub-type by id only, so a long-term account, a loan or an investment is told
+// by its name or type: such an asset is an investment, such a liability a financing; every
+// other asset or liability is a current one, part of the operations.
+FlowSection flowSectionOf(const TrialBalanceRow &row, bool asset)
+{
+    static const QStringList longTerm{QStringLiteral("long-term"),   QStringLiteral("long term"),   QStringLiteral("long_term"),
+                                      QStringLiteral("non-current"), QStringLiteral("non current"), QStringLiteral("non_current"),
+                                      QStringLiteral("noncurrent"),  QStringLiteral("طويل"),        QStringLiteral("غير متداول"),
+                                      QStringLiteral("غير المتداول"), QStringLiteral("loan"),      QStringLiteral("قرض"),
+                                      QStringLiteral("قروض")};
+    static const QStringList investments{QStringLiteral("investment"), QStringLiteral("fixed"), QStringLiteral("استثمار"), QStringLiteral("ثابت")};
+    const QString words = row.name + QLatin1Char(' ') + row.accountType;
+    if (asset)
+        return containsAny(words, longTerm) || containsAny(words, investments) ? investingFlow : operatingFlow;
+    return containsAny(words, longTerm) ? financingFlow : operatingFlow;
 }
 
 kit::Decimal sumBalances(const QList<TrialBalanceRow> &rows, std::initializer_list<qint64> subTypes)
@@ -68,10 +94,10 @@ double jsonNumber(const kit::Json &map, const char *key)
     return it != map.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-kit::Json activity(const char *name, kit::Decimal amount)
+kit::Json activity(const QString &name, kit::Decimal amount)
 {
     kit::Json line = kit::Json::object();
-    line["name"] = name;
+    line["name"] = kit::toStd(name);
     line["amount"] = amount.toDouble();
     return line;
 }
@@ -246,14 +272,23 @@ QCoro::Task<std::optional<QString>> ReportsController::fetchBalanceSheet(QString
     co_return std::nullopt;
 }
 
-void ReportsController::setLedger(QList<LedgerEntry> entries)
+void ReportsController::setLedger(QList<LedgerEntry> entries, kit::Decimal opening)
 {
     // Sorted once per fetch; the running balances belong to the sorted positions, and only
-    // "debit" adds and only "credit" subtracts, in the balances as in the total.
+    // "debit" adds and only "credit" subtracts, in the balances as in the total. They start
+    // from what the account held the day before the period, the statement's first row.
     m_ledgerEntries = sortedByDate(std::move(entries));
+    m_ledgerOpening = opening;
     m_ledgerBalances.clear();
     m_ledgerView.clear();
-    kit::Decimal running;
+    m_ledgerView << QVariantMap{
+        {QStringLiteral("date"), day(m_startDate.addDays(-1))},
+        {QStringLiteral("details"), feedback::translate(QStringLiteral("opening_balance"))},
+        {QStringLiteral("debit"), QStringLiteral("-")},
+        {QStringLiteral("credit"), QStringLiteral("-")},
+        {QStringLiteral("balance"), formats::amount(opening.toDouble())},
+    };
+    kit::Decimal running = opening;
     for (const LedgerEntry &entry : std::as_const(m_ledgerEntries)) {
         const bool debit = entry.type == QLatin1String("debit");
         const bool credit = entry.type == QLatin1String("credit");
@@ -276,6 +311,23 @@ void ReportsController::setLedger(QList<LedgerEntry> entries)
     m_ledgerTotal = running;
 }
 
+QCoro::Task<std::optional<QString>> ReportsController::fetchOpeningRows()
+{
+    QPointer<ReportsController> self(this);
+    const QString openingFrom = QStringLiteral("2000-01-01");
+    const QString openingEnd = day(m_startDate.addDays(-1));
+    ReportRead<kit::Json> reply = co_await m_api->fetchTrialBalanceReport(openingFrom, openingEnd);
+    if (!self)
+        co_return std::nullopt;
+    if (readFailed(reply))
+        co_return std::get<0>(reply);
+    ReportRead<TrialBalanceReport> opening = report_reply::trialBalance(std::get<1>(reply));
+    if (readFailed(opening))
+        co_return std::get<0>(opening);
+    m_openingRows = std::get<1>(std::move(opening)).rows;
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> ReportsController::fetchLedger(QString from, QString to)
 {
     QPointer<ReportsController> self(this);
@@ -288,7 +340,18 @@ QCoro::Task<std::optional<QString>> ReportsController::fetchLedger(QString from,
     ReportRead<QList<LedgerEntry>> entries = report_reply::ledger(std::get<1>(reply));
     if (readFailed(entries))
         co_return std::get<0>(entries);
-    setLedger(std::get<1>(std::move(entries)));
+    // The balance brought forward: the account's debits less its credits up to the day before
+    // the period, from the same trial balance the computed statements start from.
+    const std::optional<QString> openingError = co_await fetchOpeningRows();
+    if (!self)
+        co_return std::nullopt;
+    if (openingError)
+        co_return openingError;
+    kit::Decimal opening;
+    for (const TrialBalanceRow &row : std::as_const(m_openingRows))
+        if (row.accountId == accountId)
+            opening += exactAmount(row.debit) - exactAmount(row.credit);
+    setLedger(std::get<1>(std::move(entries)), opening);
     m_ledgerAccountName = QStringLiteral("Ledger");
     for (const AccountListModel &account : std::as_const(m_accounts))
         if (account.id == accountId) {
@@ -336,17 +399,11 @@ QCoro::Task<std::optional<QString>> ReportsController::fetchManualReports(QStrin
     if (readFailed(period))
         co_return std::get<0>(period);
     const QList<TrialBalanceRow> rows = std::get<1>(period).rows;
-    const QString openingFrom = QStringLiteral("2000-01-01");
-    const QString openingEnd = day(m_startDate.addDays(-1));
-    ReportRead<kit::Json> openingReply = co_await m_api->fetchTrialBalanceReport(openingFrom, openingEnd);
+    const std::optional<QString> openingError = co_await fetchOpeningRows();
     if (!self)
         co_return std::nullopt;
-    if (readFailed(openingReply))
-        co_return std::get<0>(openingReply);
-    ReportRead<TrialBalanceReport> opening = report_reply::trialBalance(std::get<1>(openingReply));
-    if (readFailed(opening))
-        co_return std::get<0>(opening);
-    m_openingRows = std::get<1>(opening).rows;
+    if (openingError)
+        co_return openingError;
     m_ownerEquity = calculateOwnerEquity(rows, m_endDate, m_openingRows);
     if (m_reportType == QLatin1String("cash_flow"))
         m_cashFlow = calculateCashFlow(rows, m_openingRows, m_ownerEquity);
@@ -414,20 +471,40 @@ kit::Json ReportsController::calculateCashFlow(const QList<TrialBalanceRow> &row
     const kit::Decimal payables = sumBalances(rows, {6});
     const kit::Decimal fixedAssets = sumBalances(rows, {4, 5});
     const kit::Decimal zero;
-    const kit::Decimal operating = netIncome - receivables + payables;
-    const kit::Decimal investing = zero - fixedAssets;
-    const kit::Decimal financing = exact("owner_contributions") - exact("owner_withdrawals");
-    const kit::Decimal netChange = operating + investing + financing;
+    kit::Json lines[] = {
+        kit::Json::array({activity(QStringLiteral("net_income"), netIncome), activity(QStringLiteral("change_in_accounts_receivable"), zero - receivables),
+                          activity(QStringLiteral("change_in_accounts_payable"), payables)}),
+        kit::Json::array({activity(QStringLiteral("change_in_fixed_assets"), zero - fixedAssets)}),
+        kit::Json::array({activity(QStringLiteral("owner_contribution"), exact("owner_contributions")),
+                          activity(QStringLiteral("owner_withdrawal"), zero - exact("owner_withdrawals"))}),
+    };
+    kit::Decimal totals[] = {netIncome - receivables + payables, zero - fixedAssets,
+                             exact("owner_contributions") - exact("owner_withdrawals")};
+    // Every other asset and liability moves the cash by its change, on a line of its own named
+    // after the account: an asset that grew took cash, a liability that grew brought it. With
+    // income and expenses in the net income and equity in the owners' lines, the cash that
+    // changed is what the other accounts changed by, whatever the chart holds.
+    for (const TrialBalanceRow &row : rows) {
+        if (QList<qint64>{1, 3, 4, 5, 6}.contains(row.accountSubTypeId))
+            continue;
+        const bool asset = assetTypes().contains(row.accountType);
+        if (!asset && !liabilityTypes().contains(row.accountType))
+            continue;
+        const kit::Decimal change = exactAmount(row.balance);
+        const kit::Decimal effect = asset ? zero - change : change;
+        const FlowSection section = flowSectionOf(row, asset);
+        lines[section].push_back(activity(row.name, effect));
+        totals[section] += effect;
+    }
+    const kit::Decimal netChange = totals[operatingFlow] + totals[investingFlow] + totals[financingFlow];
     const kit::Decimal beginning = sumBalances(openingRows, {3});
     kit::Json data = kit::Json::object();
-    data["operating_activities"] = kit::Json::array({activity("net_income", netIncome), activity("change_in_accounts_receivable", zero - receivables),
-                                                     activity("change_in_accounts_payable", payables)});
-    data["total_operating"] = operating.toDouble();
-    data["investing_activities"] = kit::Json::array({activity("change_in_fixed_assets", zero - fixedAssets)});
-    data["total_investing"] = investing.toDouble();
-    data["financing_activities"] = kit::Json::array({activity("owner_contribution", exact("owner_contributions")),
-                                                     activity("owner_withdrawal", zero - exact("owner_withdrawals"))});
-    data["total_financing"] = financing.toDouble();
+    data["operating_activities"] = lines[operatingFlow];
+    data["total_operating"] = totals[operatingFlow].toDouble();
+    data["investing_activities"] = lines[investingFlow];
+    data["total_investing"] = totals[investingFlow].toDouble();
+    data["financing_activities"] = lines[financingFlow];
+    data["total_financing"] = totals[financingFlow].toDouble();
     data["net_change_in_cash"] = netChange.toDouble();
     data["beginning_cash_balance"] = beginning.toDouble();
     data["ending_cash_balance"] = (beginning + netChange).toDouble();
@@ -442,8 +519,9 @@ bool ReportsController::hasData() const
         return !m_trialBalanceRows.isEmpty();
     if (m_reportType == QLatin1String("balance_sheet"))
         return !m_balanceSheetAccounts.isEmpty();
+    // An account statement has its opening row even when nothing moved in the period.
     if (m_reportType == QLatin1String("ledger"))
-        return !m_ledgerEntries.isEmpty();
+        return !m_ledgerView.isEmpty();
     if (m_reportType == QLatin1String("aging_ar") || m_reportType == QLatin1String("aging_ap"))
         return !m_agingRows.isEmpty();
     if (m_reportType == QLatin1String("owner_equity"))
@@ -479,7 +557,7 @@ QCoro::Task<void> ReportsController::exportCurrentReportToExcel()
         path = m_excel->exportBalanceSheet(m_balanceSheetAccounts, m_startDate, m_endDate);
     } else if (m_reportType == QLatin1String("ledger")) {
         reportName = QStringLiteral("كشف الحساب");
-        path = m_excel->exportLedger(m_ledgerAccountName, m_ledgerEntries, m_startDate, m_endDate, m_ledgerTotal.toDouble());
+        path = m_excel->exportLedger(m_ledgerAccountName, m_ledgerEntries, m_startDate, m_endDate, m_ledgerOpening.toDouble(), m_ledgerTotal.toDouble());
     } else if (m_reportType.startsWith(QLatin1String("aging_"))) {
         reportName = m_agingType == QLatin1String("ar") ? QStringLiteral("أعمار الديون - العملاء") : QStringLiteral("أعمار الديون - الموردين");
         path = m_excel->exportAgingReport(m_agingType, m_agingRows);

@@ -74,7 +74,9 @@ public:
     const QList<BalanceSheetAccount> &balanceSheetAccounts() const { return m_balanceSheetAccounts; }
     // Oldest first, undated entries last in the server's order.
     const QList<LedgerEntry> &ledgerEntries() const { return m_ledgerEntries; }
-    // The running balance after each entry of ledgerEntries().
+    // The account's balance the day before the period, where the statement starts.
+    kit::Decimal ledgerOpening() const { return m_ledgerOpening; }
+    // The running balance after each entry of ledgerEntries(), the opening balance included.
     const QList<kit::Decimal> &ledgerBalances() const { return m_ledgerBalances; }
     QString ledgerAccountName() const { return m_ledgerAccountName; }
     kit::Decimal ledgerTotal() const { return m_ledgerTotal; }
@@ -129,7 +131,9 @@ private:
     QCoro::Task<std::optional<QString>> fetchLedger(QString from, QString to);
     QCoro::Task<std::optional<QString>> fetchAgingReport();
     QCoro::Task<std::optional<QString>> fetchManualReports(QString from, QString to);
-    void setLedger(QList<LedgerEntry> entries);
+    // The trial balance up to the day before the period, into the opening rows.
+    QCoro::Task<std::optional<QString>> fetchOpeningRows();
+    void setLedger(QList<LedgerEntry> entries, kit::Decimal opening);
     void pushScreen(const QString &view);
 
     ReportsApiService *m_api;
@@ -146,6 +150,7 @@ private:
     QMap<QString, double> m_trialBalanceTotals{{QStringLiteral("debit"), 0.0}, {QStringLiteral("credit"), 0.0}};
     QList<BalanceSheetAccount> m_balanceSheetAccounts;
     QList<LedgerEntry> m_ledgerEntries;
+    kit::Decimal m_ledgerOpening;
     QList<kit::Decimal> m_ledgerBalances;
     QVariantList m_ledgerView;
     QString m_ledgerAccountName;

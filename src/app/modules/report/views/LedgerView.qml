@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// The account statement: entries oldest first (undated ones last) with their running
-// balances, computed once when the ledger arrived; the total balance below.
+// The account statement: the balance brought forward, then the entries oldest first (undated
+// ones last) with their running balances, computed once when the ledger arrived; the total
+// balance below.
 Page {
     id: page
     objectName: "LedgerView"

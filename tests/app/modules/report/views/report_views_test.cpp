@@ -100,7 +100,8 @@ TEST_P(ReportViewsTest, EveryReportShowsWithoutWarnings)
     list->setProperty("contentY", 0);
     test::processEvents(50);
     EXPECT_EQ(reports()->ledgerView(), before);
-    EXPECT_EQ(before.first().toMap().value("date").toString(), QStringLiteral("2025-03-01"));
+    EXPECT_EQ(before.first().toMap().value("date").toString(), reports()->startDate().addDays(-1).toString(Qt::ISODate));
+    EXPECT_EQ(before.at(1).toMap().value("date").toString(), QStringLiteral("2025-03-01"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
