@@ -1,6 +1,8 @@
 // The cashier's roads through the real window: from start-up through the splash and the POS
 // gate to the cashier screen, selling with the scanner, the product grid and F9, and the
 // receipt on the counter's printer.
+#include "app/core/localization/my_translation.h"
+#include "app/core/services/snackbar_service.h"
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -212,6 +214,30 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
 
+    // The paid input refuses aloud what it cannot read and shows the amount in force: a comma
+    // is no decimal point, and letters are no amount.
+    struct Refused {
+        const char *typed;
+        const char *shown;
+    };
+    QObject *snackbars = item(QStringLiteral("rootSnackbar"))->property("host").value<QObject *>();
+    ASSERT_NE(snackbars, nullptr);
+    for (const Refused r : {Refused{"1,5", "1"}, Refused{"abc", ""}}) {
+        SnackbarService::resetDuplicateGuard(); // the same words as the refusal before
+        const int shownBefore = snackbars->property("serial").toInt();
+        QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromLatin1(r.typed));
+        ASSERT_NE(paid, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return paid->property("text").toString() == QLatin1String(r.shown); }, kWaitMs))
+            << r.typed << " shows " << paid->property("text").toString().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return snackbars->property("serial").toInt() > shownBefore; }, kWaitMs)) << r.typed << " was not refused aloud";
+        QQuickItem *message = waitForItem(QStringLiteral("snackbarMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->property("text").toString(), MyTranslation::tr(QStringLiteral("please_enter_valid_amount")));
+        // Emptied for the next entry.
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+    }
+
     // The customer hands over fifty, typed as an Arabic keyboard types it.
     QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromUtf8("٥٠"));
     ASSERT_NE(paid, nullptr);
@@ -337,7 +363,8 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
 
     // The paid input and the product search, with the first line still selected.
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("-5"));
-    EXPECT_EQ(shown(QStringLiteral("paidField")), "5");
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("paidField")).isEmpty(); }, kWaitMs))
+        << "no amount below 0 is paid: " << shown(QStringLiteral("paidField")).toStdString();
     EXPECT_EQ(quantities(), (QList<double>{4, 1}));
     typeOver(item(QStringLiteral("productSearchField")), QStringLiteral("DRK-004+"));
     key(Qt::Key_Delete);

@@ -49,7 +49,7 @@ std::optional<PosReturnValidationModel> PosReturnValidationModel::fromJson(const
         v.id = strictId(json, "id");
         v.invoiceNo = strictTextOr(at(json, "invoice_no"), "invoice_no", QString());
         v.transactionDate = strictTextOr(at(json, "transaction_date"), "transaction_date", QString());
-        v.finalTotal = strictDouble(json, "final_total");
+        v.finalTotal = strictNumber(at(json, "final_total"), "final_total");
         const Json &contact = objectOrNull(at(json, "contact"), "contact");
         v.contactId = strictInteger(at(contact, "id"), "contact.id");
         v.contactName = strictText(at(contact, "name"), "contact.name");

@@ -36,7 +36,8 @@ struct PosReturnValidationModel {
     QString invoiceNo;
     // Not parsed.
     QString transactionDate;
-    double finalTotal = 0;
+    // What the sale came to after every discount; none when the record leaves it out.
+    std::optional<double> finalTotal;
     std::optional<qint64> contactId;
     std::optional<QString> contactName;
     QList<PosReturnLineModel> sellLines;

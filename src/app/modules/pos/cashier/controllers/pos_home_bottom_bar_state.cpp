@@ -9,7 +9,6 @@
 #include "app/modules/pos/cashier/services/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
-#include "kit/typed_number.h"
 
 #include <QQmlEngine>
 #include <cmath>
@@ -257,7 +256,15 @@ bool PosMultiPaymentDialogState::writePayments()
     m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
-    if ((covered - total).abs() > PosMoney::kCent) {
+    // A total in whole cents is covered exactly; only a total kept with a part of a cent
+    // (32.625) may be paid a cent either side of it (32.63 as shown).
+    const kit::Decimal tolerance = PosMoney::shown(finalTotal()) == total ? kit::Decimal() : PosMoney::kCent;
+    // A card (any row but cash) is never charged more than the other rows leave open.
+    const bool cardAboveRest = std::any_of(payments.cbegin(), payments.cend(), [&](const PosPaymentRow &payment) {
+        const kit::Decimal amount = PosMoney::exact(payment.amount);
+        return payment.method != QLatin1String("cash") && amount > PosMoney::shown((total - (covered - amount)).toDouble());
+    });
+    if ((covered - total).abs() > tolerance || cardAboveRest) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
         return false;
     }
@@ -279,7 +286,8 @@ bool PosMultiPaymentDialogState::completeSale()
 // ---- the bar ---------------------------------------------------------------------------------------
 
 PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent)
-    : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion))
+    : QObject(parent), m_sale(sale), m_pos(pos), m_completion(std::move(completion)),
+      m_paidRefusal(PosSaleController::kEditDebounceMs, [this] { settlePaidText(); }, this)
 {
     if (m_sale) {
         connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
@@ -293,19 +301,44 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     }
 }
 
-QString PosHomeBottomBarState::filterPaidText(const QString &text) { return kit::unsignedAmountPrefix(text, 2); }
+namespace {
+// Blank, or an amount of 0 or more.
+bool isPaidAmountText(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<double> amount = pos::typedAmount(text);
+    return amount && *amount >= 0;
+}
+} // namespace
 
 void PosHomeBottomBarState::setPaidText(const QString &text)
 {
-    const QString kept = filterPaidText(text);
-    if (kept == m_paidText) {
-        if (kept != text)
-            Q_EMIT paidTextChanged(); // the field shows the kept text again
+    if (text == m_paidText)
+        return;
+    m_paidText = text;
+    Q_EMIT paidTextChanged();
+    if (!isPaidAmountText(text)) {
+        // Perhaps only half typed ("-", "."): refused once the cashier pauses.
+        m_paidRefusal.trigger();
         return;
     }
-    m_paidText = kept;
+    m_paidRefusal.cancel();
+    if (text != m_paidInForce) {
+        m_paidInForce = text;
+        Q_EMIT balanceChanged();
+    }
+}
+
+bool PosHomeBottomBarState::settlePaidText()
+{
+    m_paidRefusal.cancel();
+    if (m_paidText == m_paidInForce)
+        return false;
+    feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+    m_paidText = m_paidInForce;
     Q_EMIT paidTextChanged();
-    Q_EMIT balanceChanged();
+    return true;
 }
 
 double PosHomeBottomBarState::totalPaid(const QList<PosPaymentRow> &payments)
@@ -317,7 +350,7 @@ double PosHomeBottomBarState::totalPaid(const QList<PosPaymentRow> &payments)
     return sum;
 }
 
-double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPaymentDialogState::readAmount(m_paidText); }
+double PosHomeBottomBarState::enteredPaidAmount() const { return PosMultiPaymentDialogState::readAmount(m_paidInForce); }
 
 double PosHomeBottomBarState::previewPaid() const
 {
@@ -348,8 +381,10 @@ QString PosHomeBottomBarState::totalText() const { return PosMoney::shown(m_sale
 
 QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(preview().amount).toFixed(2); }
 
-bool PosHomeBottomBarState::refusesShortCash() const
+bool PosHomeBottomBarState::refusesShortCash()
 {
+    if (settlePaidText())
+        return true;
     if (!m_sale || m_sale->cart()->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
         return false;
     const BalancePreview balance = preview();
@@ -419,7 +454,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     QPointer<PosHomeBottomBarState> self(this);
     QPointer<PosSaleController> sale = m_sale;
     const bool cash = method == QLatin1String("cash");
-    if (cash && refusesShortCash())
+    if (cash ? refusesShortCash() : settlePaidText())
         co_return;
     const std::optional<qint64> account = sale->payments()->getDefaultAccountIdForMethod(method);
     if (!account) {

@@ -4,6 +4,7 @@
 // discount and the multi-payment dialog. It owns no sale state: everything lives in the sale
 // controller, and completing hands over to the cashier screen's checks.
 #include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
+#include "kit/clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -125,12 +126,15 @@ public:
 
     PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent = nullptr);
 
+    // The paid input's text as typed.
     QString paidText() const { return m_paidText; }
-    // Keeps the longest leading part that reads as digits (Western, Arabic-Indic or Eastern
-    // Arabic-Indic) with at most one point ("." or the Arabic decimal separator) and two
-    // decimals.
+    // Blank text, or an amount of 0 or more that the one reader of typed numbers reads, is in
+    // force at once. Anything else is refused a short pause after the last keystroke (sooner
+    // through settlePaidText); until then the amount in force stays.
     void setPaidText(const QString &text);
-    static QString filterPaidText(const QString &text);
+    // The cashier is done typing (Enter, leaving the input, paying): text that cannot be read
+    // is refused aloud and the input shows the text in force again. True when it refused.
+    Q_INVOKABLE bool settlePaidText();
     bool loadingOptions() const { return m_loadingOptions; }
     bool optionsLoaded() const { return m_optionsLoaded; }
 
@@ -146,16 +150,18 @@ public:
     bool balanceSettled() const { return preview().settled; }
     QString totalText() const;
     QString balanceText() const;
-    // A cash payment with an amount typed below the total (beyond a cent): warns, naming what
-    // is still to pay and the split payment, and gives true.
-    bool refusesShortCash() const;
+    // A cash payment with an amount typed that cannot be read (refused as by settlePaidText),
+    // or below the total (beyond a cent): warns, naming what is still to pay and the split
+    // payment, and gives true.
+    bool refusesShortCash();
     // After a completion: a sale that went through empties the paid input; one that did not
     // drops the payment rows written for it.
     void afterCompletion();
 
     QCoro::Task<void> loadPaymentOptions();
     Q_INVOKABLE void startLoadingPaymentOptions() { loadPaymentOptions(); }
-    // One payment of the whole total by `method` ("cash" or "card"), then completion.
+    // One payment of the whole total by `method` ("cash" or "card"), then completion; nothing
+    // while the paid input holds what cannot be read (refused aloud).
     QCoro::Task<void> payAndComplete(QString method);
     Q_INVOKABLE void payCash() { payAndComplete(QStringLiteral("cash")); }
     Q_INVOKABLE void payCard() { payAndComplete(QStringLiteral("card")); }
@@ -190,6 +196,9 @@ private:
     QPointer<PosController> m_pos;
     Completion m_completion;
     QString m_paidText;
+    // The last text typed that could be read: what the balance and the cash check read.
+    QString m_paidInForce;
+    kit::Debouncer m_paidRefusal;
     bool m_loadingOptions = false;
     bool m_optionsLoaded = false;
     bool m_paying = false;

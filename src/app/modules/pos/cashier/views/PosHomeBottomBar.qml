@@ -123,8 +123,16 @@ Pane {
                     color: AppTheme.current.accentGreen
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onTextEdited: bar.state.paidText = text
-                    onActiveFocusChanged: bar.sale.inlineEditing = activeFocus
-                    onAccepted: { bar.sale.inlineEditing = false; bar.restoreFocus() }
+                    onActiveFocusChanged: {
+                        bar.sale.inlineEditing = activeFocus
+                        if (!activeFocus)
+                            bar.state.settlePaidText()
+                    }
+                    onAccepted: {
+                        bar.state.settlePaidText()
+                        bar.sale.inlineEditing = false
+                        bar.restoreFocus()
+                    }
                 }
             }
             SummaryCard {

@@ -6,6 +6,7 @@
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
 #include "kit/property.h"
@@ -70,7 +71,7 @@ PosReturnListModel::PosReturnListModel(QObject *parent)
               {"returnId", [](const PosReturnValidationModel &r) { return QVariant(r.id); }},
               {"invoiceNo", [](const PosReturnValidationModel &r) { return QVariant(r.invoiceNo); }},
               {"transactionDate", [](const PosReturnValidationModel &r) { return QVariant(r.transactionDate); }},
-              {"finalTotal", [](const PosReturnValidationModel &r) { return QVariant(r.finalTotal); }},
+              {"finalTotal", [](const PosReturnValidationModel &r) { return QVariant(r.finalTotal.value_or(0)); }},
           },
           parent)
 {
@@ -179,8 +180,8 @@ QCoro::Task<void> PosReturnController::validateReturnAndNavigate(QString invoice
     stub.status = QStringLiteral("final");
     stub.paymentStatus = QStringLiteral("due");
     stub.transactionDate = pos::parseDateTime(invoice.transactionDate).value_or(pos::now());
-    stub.finalTotal = invoice.finalTotal;
-    stub.totalBeforeTax = invoice.finalTotal;
+    stub.finalTotal = invoice.finalTotal.value_or(0);
+    stub.totalBeforeTax = stub.finalTotal;
     stub.createdAt = pos::now();
     nav::back();
     nav::toNamed(kReturnRoute, QVariantMap{{QStringLiteral("sale"), QVariant::fromValue(stub)}});
@@ -282,13 +283,40 @@ void PosReturnController::stepReturnQuantity(qint64 sellLineId, int step)
 
 double PosReturnController::calculateReturnTotal() const
 {
-    // What the customer paid for the returned quantity: each line at its price with tax (after
-    // its discount, as the server sent it), to the cent, and the lines summed exactly.
-    kit::Decimal total;
+    if (!m_validatedInvoice)
+        return 0;
+    QHash<qint64, double> returning;
     for (const PosReturnItemModel &item : m_returnItems.items())
-        if (item.quantity > 0)
-            total += kit::Decimal::fromText(kit::formatFixed(item.quantity * item.unitPriceIncTax, 2)).value_or(kit::Decimal());
-    return total.toDouble();
+        if (item.sellLineId && item.quantity > 0)
+            returning[*item.sellLineId] += item.quantity;
+    // The invoice's lines at their prices with tax (after their own discounts, as the server
+    // sent them), each to the cent: as sold, as returned before, and with this return.
+    kit::Decimal sold;
+    kit::Decimal before;
+    kit::Decimal after;
+    for (const PosReturnLineModel &line : m_validatedInvoice->sellLines) {
+        sold += PosMoney::shown(line.quantity * line.unitPriceIncTax);
+        before += PosMoney::shown(line.quantityReturned * line.unitPriceIncTax);
+        after += PosMoney::shown((line.quantityReturned + returning.value(line.id)) * line.unitPriceIncTax);
+    }
+    // What the customer paid for a part of the lines: its price less its share of the invoice
+    // discount, that is of what the lines come to above the sale's final total.
+    const std::optional<kit::Decimal> finalTotal =
+        m_validatedInvoice->finalTotal ? std::optional(PosMoney::exact(*m_validatedInvoice->finalTotal)) : std::nullopt;
+    const bool discounted = finalTotal && sold.isPositive() && *finalTotal < sold;
+    const auto paid = [&](kit::Decimal part) {
+        if (!discounted)
+            return part;
+        const long double share = static_cast<long double>(part.units()) * finalTotal->units() / sold.units();
+        return PosMoney::shown(double(share / kit::Decimal::kScale));
+    };
+    // Priced on the returns so far together, so that the refunds of one sale add up to what
+    // was paid for what came back: never above the final total less what was refunded before.
+    const kit::Decimal refundedBefore = paid(before);
+    kit::Decimal refund = paid(after) - refundedBefore;
+    if (finalTotal)
+        refund = std::min(refund, *finalTotal - refundedBefore);
+    return std::max(refund, kit::Decimal()).toDouble();
 }
 
 PosReturnPaymentModel PosReturnController::refundPayment(double amount) const

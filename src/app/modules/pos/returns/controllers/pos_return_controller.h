@@ -148,7 +148,9 @@ public:
     Q_INVOKABLE void editReturnQuantity(qint64 sellLineId, const QString &text);
     // The minus and plus buttons (minus does nothing at 0).
     Q_INVOKABLE void stepReturnQuantity(qint64 sellLineId, int step);
-    // Σ quantity × unit price with tax, each line to the cent: what the customer paid for it.
+    // The refund of the lines above 0: what the customer paid for them, each line at its price
+    // with tax less its share of the invoice discount (the lines above the sale's final
+    // total), to the cent; never more than the final total less the refunds before.
     double calculateReturnTotal() const;
     // The invoice line of a sell line id in the validated invoice.
     const PosReturnLineModel *invoiceLine(qint64 sellLineId) const;

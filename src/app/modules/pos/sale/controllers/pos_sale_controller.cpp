@@ -244,7 +244,6 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     kit::Decimal paid;
     for (const PosPaymentRow &row : m_cart.payments())
         paid += PosMoney::exact(row.amount);
-    const kit::Decimal total = PosMoney::exact(m_cart.finalTotal());
     SaleRequest request;
     request.locationId = m_posController ? m_posController->locationId() : 0;
     request.contactId = customer.id;
@@ -265,7 +264,9 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     request.finalTotal = m_cart.finalTotal();
     request.totalBeforeTax = m_cart.subtotal();
     request.taxAmount = m_cart.taxAmount();
-    request.changeReturn = paid > total ? (paid - total).toDouble() : 0;
+    // The change handed over: against the total as shown, in whole cents.
+    const kit::Decimal change = paid - PosMoney::shown(m_cart.finalTotal());
+    request.changeReturn = change.isPositive() ? change.toDouble() : 0;
     request.additionalNotes = m_saleNote;
     if (m_restaurantController && m_restaurantController->selectedTable())
         request.resTableId = m_restaurantController->selectedTable()->id;

@@ -411,16 +411,77 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
     MyTranslation::uninstall(translations);
 }
 
-TEST(PosPaymentBar, PaidInputKeepsItsNumberPart_BalancePreviewFollowsTheTolerance)
+// Typed key by key: what reads is in force at once and stays as typed; what does not is refused
+// aloud once the cashier pauses (or presses Enter, leaves the input or pays), and the input
+// then shows the amount in force.
+TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRestAloud)
 {
-    struct Filter {
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
+    test::run(sale->payments()->loadPaymentOptions(1));
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    struct Case {
+        const char *before; // in the input already
         const char *typed;
-        const char *kept;
+        const char *shown;  // after the pause
+        bool refused;
+        const char *balance; // "remaining" or "change", then the amount
     };
-    for (const Filter f : {Filter{"12.345", "12.34"}, Filter{"12a", "12"}, Filter{".", "."}, Filter{"1.2.3", "1.2"}, Filter{"abc", ""},
-                           Filter{"١٢٫٣٤٥", "١٢٫٣٤"}, Filter{"۵۰", "۵۰"}, Filter{"٣.٥", "٣.٥"}})
-        EXPECT_EQ(PosHomeBottomBarState::filterPaidText(QString::fromUtf8(f.typed)), QString::fromUtf8(f.kept)) << f.typed;
+    const Case cases[] = {
+        {"", "12.345", "12.345", false, "change 2.35"},
+        {"", "١٫٥", "١٫٥", false, "remaining 8.50"},
+        {"", "۱۲", "۱۲", false, "change 2.00"},
+        {"", "1,5", "1", true, "remaining 9.00"},
+        {"", "abc", "", true, "remaining 10.00"},
+        {"", "-5", "", true, "remaining 10.00"},
+        {"", "0x1", "0", true, "remaining 10.00"},
+        {"", "٥٠x", "٥٠", true, "change 40.00"},
+        {"20", "a", "20", true, "change 10.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        bar->clearPaidInput();
+        bar->setPaidText(QString::fromUtf8(c.before));
+        notices.clear();
+        const QString typed = QString::fromUtf8(c.typed);
+        for (qsizetype i = 1; i <= typed.size(); ++i)
+            bar->setPaidText(bar->paidText() + typed.at(i - 1));
+        EXPECT_TRUE(notices.notices().isEmpty()) << "nothing refused while the cashier types";
+        time.advance(PosSaleController::kEditDebounceMs);
+        EXPECT_EQ(bar->paidText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"), c.refused);
+        EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QString::fromUtf8(c.balance));
+    }
 
+    // Enter (or leaving the input) refuses at once; so does a payment, which then pays nothing.
+    bar->clearPaidInput();
+    notices.clear();
+    bar->setPaidText(QStringLiteral("1"));
+    bar->setPaidText(QStringLiteral("1,"));
+    EXPECT_TRUE(bar->settlePaidText());
+    EXPECT_EQ(bar->paidText(), "1");
+    EXPECT_FALSE(bar->settlePaidText()) << "told once";
+    EXPECT_EQ(notices.notices().size(), 1);
+    for (const char *method : {"cash", "card"}) {
+        bar->setPaidText(QStringLiteral("50"));
+        bar->setPaidText(QStringLiteral("50x"));
+        notices.clear();
+        test::run(bar->payAndComplete(QString::fromLatin1(method)));
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount")) << method;
+        EXPECT_EQ(bar->paidText(), "50");
+    }
+    bar->setPaidText(QStringLiteral("50"));
+    bar->setPaidText(QStringLiteral("50x"));
+    notices.clear();
+    home->handleKeyEvent(press(Qt::Key_F9));
+    EXPECT_TRUE(waitUntil([this] { return notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"); }))
+        << "the cash key refuses it as the button does";
+    EXPECT_EQ(bar->paidText(), "50");
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+}
+
+TEST(PosPaymentBar, BalancePreviewFollowsTheTolerance)
+{
     struct Preview {
         double total;
         double paid;
@@ -484,6 +545,68 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatTheRowsBeforeI
         EXPECT_DOUBLE_EQ(state->covered(), step.covered) << step.rows.size();
         EXPECT_DOUBLE_EQ(state->remaining(), step.remaining);
         EXPECT_DOUBLE_EQ(state->change(), step.change);
+    }
+}
+
+// On a total in whole cents the rows add up exactly and a card is never charged more than the
+// other rows leave open; only a total kept with a part of a cent (32.625, shown 32.63) may be
+// paid a cent either side, and it is settled as shown.
+TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCent)
+{
+    delete openWithTotal(1);
+    struct Row {
+        const char *method;
+        const char *amount;
+    };
+    struct Case {
+        double total;
+        QList<Row> rows;
+        double remaining; // the dialog's preview
+        double change;
+        bool taken;
+    };
+    const Case cases[] = {
+        {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, false},
+        {100, {{"cash", "60"}, {"card", "39.99"}}, 0.01, 0, false},
+        {100, {{"card", "100.01"}}, 0, 0.01, false},
+        {100, {{"cash", "99.995"}}, 0.005, 0, false},
+        {100, {{"cash", "60"}, {"card", "40"}}, 0, 0, true},
+        {32.625, {{"cash", "32.63"}}, 0, 0, true},
+        {32.625, {{"card", "32.63"}}, 0, 0, true},
+        {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, true},
+        {32.625, {{"card", "32.635"}}, 0, 0.005, false},
+        {32.625, {{"cash", "40"}}, 0, 7.37, false}, // the split gives no change
+    };
+    qint64 variation = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 %3").arg(c.total).arg(QString::fromLatin1(c.rows.first().method), QString::fromLatin1(c.rows.first().amount)).toStdString());
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
+        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        ASSERT_NE(state, nullptr);
+        for (int i = 0; i < c.rows.size(); ++i) {
+            if (i > 0)
+                state->addRow();
+            state->setMethod(i, QString::fromLatin1(c.rows[i].method));
+            state->setAmount(i, QString::fromLatin1(c.rows[i].amount));
+        }
+        EXPECT_DOUBLE_EQ(state->remaining(), c.remaining);
+        EXPECT_DOUBLE_EQ(state->change(), c.change);
+
+        server.clearRequests();
+        notices.clear();
+        EXPECT_EQ(state->completeSale(), c.taken);
+        if (!c.taken) {
+            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && !sale->submitting(); }));
+        const kit::Json body = bodyOf(requestsTo("POST", "/sales").first());
+        ASSERT_EQ(body["payment"].size(), size_t(c.rows.size()));
+        for (int i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(body["payment"][i]["amount"], QString::fromLatin1(c.rows[i].amount).toDouble());
+        EXPECT_EQ(body["change_return"], 0.0);
+        EXPECT_EQ(body["is_credit_sale"], 0);
     }
 }
 

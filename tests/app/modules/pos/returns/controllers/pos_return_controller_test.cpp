@@ -12,7 +12,7 @@ using feedback::Kind;
 // with) and line 32 (1 sold, 1 left; price 0).
 kit::Json invoiceJson(bool withCustomer = true)
 {
-    kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 230},
+    kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 345},
                          {"sell_lines",
                           {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3},
                             {"quantity_returned", 1}, {"available_quantity", 2}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
@@ -142,6 +142,7 @@ TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOn
     kit::Json invoice = invoiceJson();
     invoice["sell_lines"].push_back({{"id", 33}, {"product_id", 8}, {"variation_id", 9}, {"name", "Water"}, {"quantity", 3},
                                      {"available_quantity", 3}, {"unit_price", 1}, {"unit_price_inc_tax", 1.15}});
+    invoice["final_total"] = 348.45;
     serveInvoice(invoice);
     answer("GET", "/payments/options", {{"success", false}}, 500); // nothing chosen: "cash", no account
     answer("POST", "/sell-returns", {{"success", true}, {"data", {{"id", 5}}}});
@@ -179,6 +180,68 @@ TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOn
     const kit::Json body = bodyOf(requestsTo("POST", "/sell-returns").last());
     EXPECT_EQ(body.at("contact_id"), 0);
     EXPECT_FALSE(body.contains("payment"));
+}
+
+// The refund is what the customer paid: the line at its price with tax less its share of the
+// invoice discount, and the refunds of one sale never add up to more than its final total.
+TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidAfterTheInvoiceDiscountAndNeverMoreThanTheSaleLeft)
+{
+    answer("GET", "/payments/options", {{"success", false}}, 500);
+    answer("POST", "/sell-returns", {{"success", true}, {"data", {{"id", 5}}}});
+    struct Line {
+        double sold;
+        double returnedBefore;
+        double available;
+        double priceIncTax; // after the line's own discount, as the server sends it
+        double returning;
+    };
+    struct Case {
+        const char *name;
+        QList<Line> lines;
+        std::optional<double> finalTotal;
+        double refund;
+    };
+    const Case cases[] = {
+        {"no discount", {{1, 0, 1, 115, 1}}, 115, 115},
+        {"a line discount of 10 %", {{1, 0, 1, 103.5, 1}}, 103.5, 103.5},
+        {"a fixed invoice discount of 10", {{1, 0, 1, 115, 1}}, 105, 105},
+        {"an invoice discount of 10 %", {{1, 0, 1, 115, 1}}, 103.5, 103.5},
+        {"the discount shared by two lines in proportion", {{1, 0, 1, 115, 0}, {1, 0, 1, 23, 1}}, 128, 21.33},
+        // 3 × 10.00 less 1.00: 29.00 in all, whichever way it comes back.
+        {"one of three", {{3, 0, 3, 10, 1}}, 29, 9.67},
+        {"then the remaining two", {{3, 1, 2, 10, 2}}, 29, 19.33},
+        {"or one more", {{3, 1, 2, 10, 1}}, 29, 9.66},
+        {"and the last one", {{3, 2, 1, 10, 1}}, 29, 9.67},
+        {"all refunded before, though the server offers more", {{1, 1, 1, 115, 1}}, 105, 0},
+        {"more offered than sold", {{1, 0, 2, 115, 2}}, 105, 105},
+        {"a record without the sale's total", {{1, 0, 1, 115, 1}}, std::nullopt, 115},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"sell_lines", kit::Json::array()}};
+        if (c.finalTotal)
+            invoice["final_total"] = *c.finalTotal;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const Line &l = c.lines.at(i);
+            invoice["sell_lines"].push_back({{"id", 40 + i}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", l.sold},
+                                             {"quantity_returned", l.returnedBefore}, {"available_quantity", l.available},
+                                             {"unit_price_inc_tax", l.priceIncTax}});
+        }
+        serveInvoice(invoice);
+        ASSERT_TRUE(validate());
+        for (int i = 0; i < c.lines.size(); ++i)
+            returns.updateReturnQuantity(40 + i, c.lines.at(i).returning);
+        EXPECT_EQ(returns.property("returnTotal").toDouble(), c.refund) << "the total the screen shows";
+
+        server.clearRequests();
+        ASSERT_TRUE(test::run(returns.processReturn(77)));
+        const kit::Json body = bodyOf(requestsTo("POST", "/sell-returns").first());
+        if (c.refund > 0) {
+            EXPECT_EQ(body.at("payment").at(0).at("amount"), c.refund);
+        } else {
+            EXPECT_FALSE(body.contains("payment"));
+        }
+    }
 }
 
 TEST_F(PosReturnControllerTest, NothingIsSentWithoutLinesOrWhileAReturnIsOnItsWay)

@@ -40,7 +40,7 @@ kit::Json saleJson(qint64 id, const char *status, const char *payment)
 }
 
 const kit::Json kInvoice = {
-    {"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 09:12:00"}, {"final_total", 230},
+    {"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 09:12:00"}, {"final_total", 345},
     {"contact", {{"id", 2}, {"name", "سارة"}}},
     {"sell_lines",
      {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "شاي أخضر"}, {"quantity", 3}, {"quantity_returned", 1},

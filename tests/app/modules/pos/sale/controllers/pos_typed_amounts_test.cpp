@@ -278,6 +278,37 @@ TEST_F(PosTypedAmountsTest, TheMultiPaymentDialogRefusesARowItCannotRead)
     delete split;
 }
 
+// A product of 0.75 with three add-ons of 1.00, less 1.25 on the line: 0.50 is left to the
+// product and 2.00 to the add-ons, whose shares (0.6666...) each round. The add-ons sent take
+// exactly the 2.00, and the line's unit price with them is what the line charges.
+TEST_F(PosTypedAmountsTest, AddOnsSharingALineDiscountAddUpToWhatIsLeftToThem)
+{
+    start();
+    PosProductModel product = makeProduct(1, 0.75);
+    product.modifiers = {test::makeModifierSet(50, {{501, 1}, {502, 1}, {503, 1}})};
+    test::run(sale->cart()->addProductToCart(product));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+    ASSERT_EQ(sale->cart()->cartLines().at(0)->modifiers().size(), 3);
+    sale->cart()->updateProductQuantity(0, 3);
+    ASSERT_TRUE(sale->submitLineDiscountDialog(0, QStringLiteral("1.25")));
+    const double lineTotal = sale->cart()->cartLines().at(0)->lineTotal();
+    ASSERT_EQ(lineTotal, 7.5);
+
+    test::run(bar()->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(salePosts().size(), 1);
+    const kit::Json body = bodyOf(salePosts().first());
+    const kit::Json &item = body["products"][0];
+    const auto exact = [](const kit::Json &number) { return kit::Decimal::fromJson(number).value(); };
+    kit::Decimal addOns;
+    for (const kit::Json &price : item["modifier_price"])
+        addOns += exact(price);
+    EXPECT_EQ(addOns, kit::Decimal::fromInt(2)) << item["modifier_price"].dump();
+    EXPECT_EQ(exact(item["unit_price"]), kit::Decimal::fromText(QStringLiteral("0.5")).value());
+    const kit::Decimal unitWithAddOns = exact(item["unit_price"]) + addOns;
+    EXPECT_EQ(unitWithAddOns + unitWithAddOns + unitWithAddOns, exact(body["total_before_tax"])) << "quantity x (unit price + add-ons)";
+    EXPECT_EQ(exact(body["total_before_tax"]), exact(kit::Json(lineTotal)));
+}
+
 // Random carts with a fixed seed: add-ons, line discounts up to the whole price, invoice
 // discounts, VAT of 0, 5 and 15 %, weighed quantities. The lines sent add up to the totals
 // sent, and those are the totals the cashier saw.
