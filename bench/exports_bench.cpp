@@ -28,7 +28,7 @@ void BM_LedgerWorkbook(benchmark::State &state)
     ExcelExportService excel;
     excel.setOutputDirectory(dir.path());
     for (auto _ : state) {
-        const std::optional<QString> path = excel.exportLedger(QStringLiteral("Cash"), entries, QDate(2025, 1, 1), QDate(2025, 12, 31), 1000);
+        const std::optional<QString> path = excel.exportLedger(QStringLiteral("Cash"), entries, QDate(2025, 1, 1), QDate(2025, 12, 31), 2500.0, 3500.0);
         if (!path)
             state.SkipWithError("the workbook was not written");
         benchmark::DoNotOptimize(path);
