@@ -281,9 +281,10 @@ void ReportsController::setLedger(QList<LedgerEntry> entries, kit::Decimal openi
     m_ledgerOpening = opening;
     m_ledgerBalances.clear();
     m_ledgerView.clear();
+    const QString openingText = feedback::translate(QStringLiteral("opening_balance"));
     m_ledgerView << QVariantMap{
         {QStringLiteral("date"), day(m_startDate.addDays(-1))},
-        {QStringLiteral("details"), feedback::translate(QStringLiteral("opening_balance"))},
+        {QStringLiteral("details"), openingText},
         {QStringLiteral("debit"), QStringLiteral("-")},
         {QStringLiteral("credit"), QStringLiteral("-")},
         {QStringLiteral("balance"), formats::amount(opening.toDouble())},
