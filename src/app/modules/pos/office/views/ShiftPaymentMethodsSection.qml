@@ -44,10 +44,10 @@ ColumnLayout {
                         font.bold: true
                         elide: Text.ElideRight
                     }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("sales") + ": " + NumberFormat.fixed2(cell.modelData.sale) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("expense") + ": " + NumberFormat.fixed2(cell.modelData.expense) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.error; text: Tr.t("refund") + ": " + NumberFormat.fixed2(cell.modelData.refund) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.success; font.bold: true; text: Tr.t("net") + ": " + NumberFormat.fixed2(cell.modelData.net) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("sales") + ": " + NumberFormat.signed2(cell.modelData.sale) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("expense") + ": " + NumberFormat.signed2(cell.modelData.expense) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.error; text: Tr.t("refund") + ": " + NumberFormat.signed2(cell.modelData.refund) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.success; font.bold: true; text: Tr.t("net") + ": " + NumberFormat.signed2(cell.modelData.net) }
                 }
             }
         }
