@@ -155,7 +155,7 @@ TEST_F(FeedbackHostsTest, ANoticeNeverCoversADialogsButtons)
         bool noticeAtTheBottom;
     };
     // A dialog tall enough to reach down to the notice's place sends it to the top.
-    for (const Case c : {Case{"a short dialog", 1, true}, Case{"a tall dialog", 40, false}}) {
+    for (const Case c : {Case{"a short dialog", 1, true}, Case{"a tall dialog", 30, false}}) {
         SCOPED_TRACE(c.name);
         SnackbarService::resetDuplicateGuard();
         QStringList message;
