@@ -12,7 +12,9 @@ ColumnLayout {
     property var shift: ({})
     readonly property var rows: section.shift.paymentMethods ?? []
     visible: rows.length > 0
-    height: visible ? implicitHeight : 0
+    // From the rows, not from whether it shows now: a section made while the body is hidden
+    // behind a refresh keeps its height when the body shows again.
+    height: rows.length > 0 ? implicitHeight : 0
     ShiftSectionHeader { text: Tr.t("payment_methods") }
     GridLayout {
         id: grid
