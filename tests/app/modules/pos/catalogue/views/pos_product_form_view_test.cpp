@@ -250,6 +250,8 @@ TEST_P(ProductFormViewTest, APriceTypedThatCannotBeTakenIsRefusedOnItsFieldAndNo
         EXPECT_NE(f->saveStatus(), StatusRequest::loading);
     }
 
+    shoot(QStringLiteral("%1-refused-price").arg(GetParam()), QStringLiteral("singleSection"));
+
     // Arabic-Indic digits are digits: the refusal goes and the linked prices follow.
     typeKeys("singleDspIncTax", QStringLiteral("14.38"));
     typeKeys("singleDpp", QStringLiteral("١٢"));
