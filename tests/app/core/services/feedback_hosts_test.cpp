@@ -182,6 +182,9 @@ TEST_F(FeedbackHostsTest, ANoticeNeverCoversADialogsButtons)
             EXPECT_FALSE(notice.intersects(drawn)) << button << " at " << drawn.y() << ", notice at " << notice.y();
         }
         EXPECT_EQ(notice.center().y() > 768 / 2, c.noticeAtTheBottom) << notice.y();
+        // A picture once the notice and the dialog have come in.
+        test::waitUntil([&] { return find("snackbar")->property("opacity").toReal() == 1 && find("confirmDialog")->property("opacity").toReal() == 1; });
+        test::saveScreenshot(app->window(), QStringLiteral("notice_over_dialog_%1_lines").arg(c.lines));
         host->close(id);
         time.advance(3000);
         ASSERT_TRUE(test::waitUntil([&] { return !visible("snackbar") && !visible("confirmDialog"); }));
