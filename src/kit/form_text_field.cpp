@@ -45,6 +45,14 @@ void FormTextField::edit(const QString &text, int cursorPosition, int selectionS
         Q_EMIT edited(m_text);
 }
 
+void FormTextField::setError(const QString &error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
 void FormTextField::moveCursor(int cursorPosition, int selectionStart, int selectionEnd)
 {
     apply(m_text, cursorPosition, selectionStart, selectionEnd);

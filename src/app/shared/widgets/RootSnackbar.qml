@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// The root snackbar host: one floating snackbar at a time at the bottom of the window. The
-// host (C++) decides what is shown and for how long; this only draws it.
+// The root snackbar host: one floating snackbar at a time at the bottom of the window, or at
+// its top while a dialog reaches down to where it would show, so that a notice never covers
+// a dialog's buttons. The host (C++) decides what is shown and for how long; this only draws it.
 Item {
     id: area
     objectName: "rootSnackbar"
@@ -19,16 +20,41 @@ Item {
 
     SnackbarHost { id: host }
 
+    // The height the open dialogs, sheets and menus take in the window, from the top of the
+    // highest to the bottom of the lowest (an empty range while none is open). The dims behind
+    // them fill the whole window and the tool tip is no dialog: neither counts.
+    readonly property var dialogSpan: {
+        const layer = area.Overlay.overlay
+        let top = Infinity
+        let bottom = -Infinity
+        if (layer) {
+            const tip = area.ToolTip.toolTip
+            const tipItem = tip && tip.contentItem ? tip.contentItem.parent : null
+            for (let i = 0; i < layer.children.length; ++i) {
+                const child = layer.children[i]
+                if (!child.visible || child === tipItem || (child.width >= layer.width && child.height >= layer.height))
+                    continue
+                const y = layer.mapToItem(area, 0, child.y).y
+                top = Math.min(top, y)
+                bottom = Math.max(bottom, y + child.height)
+            }
+        }
+        return { top: top, bottom: bottom }
+    }
+    readonly property real margin: 10
+    // Where the bar shows at the bottom, and whether a dialog reaches down there.
+    readonly property real bottomY: area.height - bar.height - area.margin
+    readonly property bool overDialog: area.dialogSpan.bottom > area.bottomY && area.dialogSpan.top < area.height - area.margin
+
     Item {
         id: bar
         objectName: "snackbar"
         visible: area.showing
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        anchors.bottomMargin: 10
+        y: area.overDialog ? area.margin : area.bottomY
         height: (area.current.style === "card" ? card.implicitHeight : plain.implicitHeight)
         transform: Translate { id: shift }
 

@@ -146,6 +146,51 @@ TEST_F(FeedbackHostsTest, ANoticeRaisedWhileADialogIsOpenShowsAboveTheDialogAndI
     EXPECT_GE(covering, 2) << "the dialog and its dim";
 }
 
+TEST_F(FeedbackHostsTest, ANoticeNeverCoversADialogsButtons)
+{
+    app->window()->resize(1366, 768);
+    struct Case {
+        const char *name;
+        int lines;
+        bool noticeAtTheBottom;
+    };
+    // A dialog tall enough to reach down to the notice's place sends it to the top.
+    for (const Case c : {Case{"a short dialog", 1, true}, Case{"a tall dialog", 30, false}}) {
+        SCOPED_TRACE(c.name);
+        SnackbarService::resetDuplicateGuard();
+        QStringList message;
+        for (int i = 0; i < c.lines; ++i)
+            message << QStringLiteral("line %1").arg(i);
+        DialogHost *host = rootDialogHost();
+        const int id = host->open(DialogHost::ConfirmKind, {{QStringLiteral("title"), QStringLiteral("Save?")},
+                                                           {QStringLiteral("message"), message.join(QLatin1Char('\n'))},
+                                                           {QStringLiteral("confirmLabel"), QStringLiteral("Save")},
+                                                           {QStringLiteral("cancelLabel"), QStringLiteral("Cancel")}});
+        ASSERT_TRUE(test::waitUntil([&] { return visible("confirmButton") && visible("cancelButton"); }));
+        SnackbarService::error(QStringLiteral("error"), QStringLiteral("raised while the dialog is open"));
+        ASSERT_TRUE(test::waitUntil([&] { return visible("snackbar"); }));
+
+        const auto sceneRect = [](QObject *object) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const QRectF notice = sceneRect(find("snackbar"));
+        ASSERT_FALSE(notice.isEmpty());
+        for (const char *button : {"confirmButton", "cancelButton"}) {
+            const QRectF drawn = sceneRect(find(button));
+            ASSERT_FALSE(drawn.isEmpty()) << button;
+            EXPECT_FALSE(notice.intersects(drawn)) << button << " at " << drawn.y() << ", notice at " << notice.y();
+        }
+        EXPECT_EQ(notice.center().y() > 768 / 2, c.noticeAtTheBottom) << notice.y();
+        // A picture once the notice and the dialog have come in.
+        test::waitUntil([&] { return find("snackbar")->property("opacity").toReal() == 1 && find("confirmDialog")->property("opacity").toReal() == 1; });
+        test::saveScreenshot(app->window(), QStringLiteral("notice_over_dialog_%1_lines").arg(c.lines));
+        host->close(id);
+        time.advance(3000);
+        ASSERT_TRUE(test::waitUntil([&] { return !visible("snackbar") && !visible("confirmDialog"); }));
+    }
+}
+
 TEST_F(FeedbackHostsTest, TheSuccessDialogLeadsToTheSignInTwoSecondsLater)
 {
     const QUrl screen = AppPages::placeholderPage(); // a screen without a controller

@@ -312,6 +312,8 @@ QString isoText(const QDateTime &value) { return value.toString(Qt::ISODateWithM
 
 QDateTime now() { return kit::Clock::instance().now(); }
 
+QString dateTimeText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
+
 // ---- receipts -----------------------------------------------------------------------------
 
 std::optional<QString> qrPayload(const Json &json)

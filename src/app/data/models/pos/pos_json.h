@@ -123,6 +123,8 @@ std::optional<QDateTime> dateTime(const Json &value);
 QString isoText(const QDateTime &value);
 // The current local time of the process clock.
 QDateTime now();
+// A moment as the point of sale's screens show it: "yyyy-MM-dd HH:mm".
+QString dateTimeText(const QDateTime &value);
 
 // ---- receipts -----------------------------------------------------------------------------
 

@@ -45,9 +45,10 @@ Page {
             objectName: "entryList"
             anchors.fill: parent
             anchors.margins: 12
+            // The list ends above the add button: no row's chevron goes under it.
+            anchors.bottomMargin: addButton.height + 2 * addButton.anchors.margins
             clip: true
             spacing: 8
-            bottomMargin: 80
             model: page.controller.entries
 
             delegate: ItemDelegate {
@@ -92,6 +93,7 @@ Page {
     }
 
     CustomFab {
+        id: addButton
         objectName: "addEntryButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -53,6 +53,11 @@ TEST_P(JournalViewsTest, ListsTheEntriesAndShowsOne)
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("noEntries")), nullptr);
+    // The list ends above the add button, so no row can sit under it.
+    QQuickItem *list = item(QStringLiteral("entryList"));
+    QQuickItem *add = item(QStringLiteral("addEntryButton"));
+    ASSERT_TRUE(list && add);
+    EXPECT_LE(list->mapToScene(QPointF(0, list->height())).y(), add->mapToScene(QPointF()).y());
     shoot(QStringLiteral("journal-entries"));
 
     controller()->goToDetails(6);

@@ -547,8 +547,20 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
     if (!self || !sale || !created)
         co_return created;
     if (!sale->printing()->autoPrintAfterSale())
-        Q_EMIT completionDialogRequested(created->id, created->invoiceNo);
+        requestCompletionDialog(*sale->printing(), created->id, created->invoiceNo);
     co_return created;
+}
+
+void PosHomeController::requestCompletionDialog(const PosPrintLogic &printing, qint64 saleId, const QString &invoiceNo)
+{
+    // Both open at once, the later dialog would cover the question the cashier has to answer.
+    if (!printing.askingBeforePrinting()) {
+        Q_EMIT completionDialogRequested(saleId, invoiceNo);
+        return;
+    }
+    connect(
+        &printing, &PosPrintLogic::askingBeforePrintingChanged, this, [this, saleId, invoiceNo] { Q_EMIT completionDialogRequested(saleId, invoiceNo); },
+        Qt::SingleShotConnection);
 }
 
 void PosHomeController::returnInvoice(const QString &invoiceNo)

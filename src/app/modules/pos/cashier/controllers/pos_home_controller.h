@@ -149,6 +149,8 @@ private:
     bool dialogOpen() const;
     bool editableTextFocused() const;
     std::optional<PosProductModel> findLoadedProduct(const QString &code);
+    // The sale-completed dialog, once the question before printing (if one is open) is answered.
+    void requestCompletionDialog(const PosPrintLogic &printing, qint64 saleId, const QString &invoiceNo);
 
     kit::Container &m_container;
     QPointer<PosSaleController> m_sale;

@@ -11,6 +11,16 @@ std::optional<double> readNumber(const QString &text) { return kit::typedNumber(
 
 double toDouble(const QString &text) { return readNumber(text).value_or(0.0); }
 
+QString priceRefusal(const QString &text, bool price)
+{
+    const std::optional<double> number = readNumber(text);
+    if (!number)
+        return QStringLiteral("please_enter_valid_amount");
+    if (price && *number < 0)
+        return QStringLiteral("price_cannot_be_negative");
+    return {};
+}
+
 namespace {
 
 QString fixed(double value, int decimals)

@@ -15,6 +15,10 @@ namespace PosProductPricing {
 double toDouble(const QString &text);
 // As toDouble(), but none where toDouble() falls back to 0 (a text that is not a number).
 std::optional<double> readNumber(const QString &text);
+// What a price field says about its text, "" when it takes it: "please_enter_valid_amount"
+// for a text that is no number (a blank one too), "price_cannot_be_negative" for a price
+// below 0. A profit margin (`price` false) may be below 0.
+QString priceRefusal(const QString &text, bool price = true);
 
 // Two decimals, rounded from the exact value of the double; an exact half (0.125, 2.5e-3)
 // rounds away from zero. Not finite gives "0"; a result of minus zero is written "0.00".

@@ -58,6 +58,11 @@ Page {
             LayoutMirroring.enabled: labeled.leftToRight ? false : Tr.rightToLeft
             horizontalAlignment: TextInput.AlignLeft
         }
+        FieldError {
+            objectName: labeled.objectName + "Error"
+            Layout.fillWidth: true
+            text: labeled.field && labeled.field.error !== "" ? Tr.t(labeled.field.error) : ""
+        }
     }
 
     // A labelled drop-down over one of the controller's option lists.

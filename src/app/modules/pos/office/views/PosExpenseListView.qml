@@ -88,9 +88,10 @@ Page {
         objectName: "expenseList"
         anchors.fill: parent
         anchors.margins: 12
+        // The list ends above the add button: no card's amount goes under it.
+        anchors.bottomMargin: addButton.height + 2 * addButton.anchors.margins
         visible: !page.empty
         spacing: 10
-        bottomMargin: 80
         model: page.controller.expenses
         onRefreshRequested: page.controller.refresh()
 
@@ -185,6 +186,7 @@ Page {
     }
 
     AppButton {
+        id: addButton
         objectName: "addExpenseButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -59,7 +59,7 @@ Dialog {
             id: value
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: NumberFormat.fixed2(row.amount)
+            text: NumberFormat.signed2(row.amount)
             font.bold: true
             color: row.tint
         }

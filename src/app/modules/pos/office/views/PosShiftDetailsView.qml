@@ -72,7 +72,9 @@ Page {
             visible: page.controller.hasShiftDetails
             clip: true
             spacing: 12
-            model: page.controller.hasShiftDetails ? ["summary", "methods", "transactions", "brands", "products", "services", "totals"] : []
+            // The same sections for every report: a new report reaches the sections made for
+            // the last one instead of having them made again.
+            model: ["summary", "methods", "transactions", "brands", "products", "services", "totals"]
             // Each section is made when it scrolls in.
             delegate: Loader {
                 id: section

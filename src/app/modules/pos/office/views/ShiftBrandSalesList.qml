@@ -23,9 +23,9 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     Label { text: brand.modelData.name }
-                    Label { text: Tr.t("quantity") + ": " + NumberFormat.fixed2(brand.modelData.totalQuantity); color: AppTheme.current.hintColor; font.pixelSize: 12 }
+                    Label { text: Tr.t("quantity") + ": " + NumberFormat.signed2(brand.modelData.totalQuantity); color: AppTheme.current.hintColor; font.pixelSize: 12 }
                 }
-                Label { text: NumberFormat.fixed2(brand.modelData.totalAmount); font.bold: true }
+                Label { text: NumberFormat.signed2(brand.modelData.totalAmount); font.bold: true }
             }
         }
     }

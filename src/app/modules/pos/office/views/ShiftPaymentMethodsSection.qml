@@ -12,7 +12,9 @@ ColumnLayout {
     property var shift: ({})
     readonly property var rows: section.shift.paymentMethods ?? []
     visible: rows.length > 0
-    height: visible ? implicitHeight : 0
+    // From the rows, not from whether it shows now: a section made while the body is hidden
+    // behind a refresh keeps its height when the body shows again.
+    height: rows.length > 0 ? implicitHeight : 0
     ShiftSectionHeader { text: Tr.t("payment_methods") }
     GridLayout {
         id: grid
@@ -44,10 +46,10 @@ ColumnLayout {
                         font.bold: true
                         elide: Text.ElideRight
                     }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("sales") + ": " + NumberFormat.fixed2(cell.modelData.sale) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("expense") + ": " + NumberFormat.fixed2(cell.modelData.expense) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.error; text: Tr.t("refund") + ": " + NumberFormat.fixed2(cell.modelData.refund) }
-                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.success; font.bold: true; text: Tr.t("net") + ": " + NumberFormat.fixed2(cell.modelData.net) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("sales") + ": " + NumberFormat.signed2(cell.modelData.sale) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; text: Tr.t("expense") + ": " + NumberFormat.signed2(cell.modelData.expense) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.error; text: Tr.t("refund") + ": " + NumberFormat.signed2(cell.modelData.refund) }
+                    Label { Layout.fillWidth: true; fontSizeMode: Text.HorizontalFit; color: AppTheme.current.success; font.bold: true; text: Tr.t("net") + ": " + NumberFormat.signed2(cell.modelData.net) }
                 }
             }
         }

@@ -27,12 +27,12 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Label { Layout.fillWidth: true; text: product.modelData.title; wrapMode: Text.Wrap }
                         Label {
-                            text: product.modelData.skuPrefix + Tr.t("quantity") + ": " + NumberFormat.fixed2(product.modelData.totalQuantity)
+                            text: product.modelData.skuPrefix + Tr.t("quantity") + ": " + NumberFormat.signed2(product.modelData.totalQuantity)
                             color: AppTheme.current.hintColor
                             font.pixelSize: 12
                         }
                     }
-                    Label { text: NumberFormat.fixed2(product.modelData.totalAmount); font.bold: true }
+                    Label { text: NumberFormat.signed2(product.modelData.totalAmount); font.bold: true }
                 }
             }
         }

@@ -19,7 +19,7 @@ ColumnLayout {
             delegate: ShiftDataRow {
                 required property var modelData
                 label: modelData.name
-                value: NumberFormat.fixed2(modelData.totalSales)
+                value: NumberFormat.signed2(modelData.totalSales)
                 bold: true
             }
         }

@@ -27,17 +27,17 @@ ColumnLayout {
         ShiftDataRow { label: Tr.t("opened_at"); value: section.shift.openTime ?? "" }
         ShiftDataRow { visible: (section.shift.closeTime ?? "") !== ""; label: Tr.t("closed_at"); value: section.shift.closeTime ?? "" }
         ShiftDivider {}
-        ShiftDataRow { label: Tr.t("cash_in_hand"); value: NumberFormat.fixed2(section.shift.cashInHand ?? 0) }
-        ShiftDataRow { label: Tr.t("total_sales"); value: NumberFormat.fixed2(section.shift.totalSale ?? 0) }
-        ShiftDataRow { label: Tr.t("total_returns"); value: NumberFormat.fixed2(section.shift.totalRefund ?? 0); tint: AppTheme.current.accentOrange }
-        ShiftDataRow { label: Tr.t("expenses"); value: NumberFormat.fixed2(section.shift.totalExpense ?? 0); tint: AppTheme.current.error }
+        ShiftDataRow { label: Tr.t("cash_in_hand"); value: NumberFormat.signed2(section.shift.cashInHand ?? 0) }
+        ShiftDataRow { label: Tr.t("total_sales"); value: NumberFormat.signed2(section.shift.totalSale ?? 0) }
+        ShiftDataRow { label: Tr.t("total_returns"); value: NumberFormat.signed2(section.shift.totalRefund ?? 0); tint: AppTheme.current.accentOrange }
+        ShiftDataRow { label: Tr.t("expenses"); value: NumberFormat.signed2(section.shift.totalExpense ?? 0); tint: AppTheme.current.error }
         ShiftDivider {}
-        ShiftDataRow { label: Tr.t("expected_cash_balance"); value: NumberFormat.fixed2(section.shift.expectedCashBalance ?? 0); bold: true; tint: AppTheme.current.accentBlue }
-        ShiftDataRow { label: Tr.t("expected_network_balance"); value: NumberFormat.fixed2(section.shift.expectedNetworkBalance ?? 0); bold: true; tint: AppTheme.current.accentPurple }
+        ShiftDataRow { label: Tr.t("expected_cash_balance"); value: NumberFormat.signed2(section.shift.expectedCashBalance ?? 0); bold: true; tint: AppTheme.current.accentBlue }
+        ShiftDataRow { label: Tr.t("expected_network_balance"); value: NumberFormat.signed2(section.shift.expectedNetworkBalance ?? 0); bold: true; tint: AppTheme.current.accentPurple }
         ShiftDataRow {
             visible: section.shift.hasClosingAmount ?? false
             label: Tr.t("closing_amount")
-            value: NumberFormat.fixed2(section.shift.closingAmount ?? 0)
+            value: NumberFormat.signed2(section.shift.closingAmount ?? 0)
             bold: true
             tint: AppTheme.current.success
         }

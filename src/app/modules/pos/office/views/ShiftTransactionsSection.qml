@@ -32,7 +32,7 @@ ColumnLayout {
                             ToneChip { text: entry.modelData.paymentStatus; tone: entry.modelData.paymentTone }
                         }
                     }
-                    Label { text: NumberFormat.fixed2(entry.modelData.finalTotal); font.bold: true; font.pixelSize: 16 }
+                    Label { text: NumberFormat.signed2(entry.modelData.finalTotal); font.bold: true; font.pixelSize: 16 }
                 }
             }
         }

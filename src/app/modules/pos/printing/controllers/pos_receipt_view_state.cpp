@@ -158,7 +158,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     // Particulars.
     QVariantList particulars;
     particulars << row(QStringLiteral("invoice_no"), sale.invoiceNo.isEmpty() ? QStringLiteral("#") : sale.invoiceNo)
-                << row(QStringLiteral("date"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                << row(QStringLiteral("date"), pos::dateTimeText(sale.transactionDate))
                 << row(QStringLiteral("status"), sale.status, true) << row(QStringLiteral("payment_status"), sale.paymentStatus, true);
     const QString cashier = sale.createdBy ? sale.createdBy->name : sale.serviceStaff ? sale.serviceStaff->fullName : QString();
     if (!cashier.isEmpty())

@@ -391,7 +391,7 @@ QVariantMap PosReturnController::returnSaleFacts(const QVariant &argument)
     const PosSaleModel model = sale.value<PosSaleModel>();
     return {{QStringLiteral("id"), model.id},
             {QStringLiteral("invoiceNo"), model.invoiceNo},
-            {QStringLiteral("dateText"), model.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))}};
+            {QStringLiteral("dateText"), pos::dateTimeText(model.transactionDate)}};
 }
 
 // ---- refund choice ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -182,7 +183,7 @@ QVariantMap PosSaleActions::selectedSaleView() const
     }
     return {{QStringLiteral("id"), sale.id},
             {QStringLiteral("invoiceNo"), sale.invoiceNo},
-            {QStringLiteral("dateText"), sale.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {QStringLiteral("dateText"), pos::dateTimeText(sale.transactionDate)},
             {QStringLiteral("status"), sale.status},
             {QStringLiteral("paymentStatus"), sale.paymentStatus},
             {QStringLiteral("hasCustomer"), sale.contact.has_value()},

@@ -70,7 +70,7 @@ Page {
                     anchors.fill: parent
                     spacing: 2
                     Label { text: page.sale.invoiceNo ?? ""; font.bold: true; font.pixelSize: 17 }
-                    Label { text: page.sale.dateText ?? ""; color: AppTheme.current.hintColor }
+                    Label { objectName: "saleDate"; text: page.sale.dateText ?? ""; color: AppTheme.current.hintColor }
                 }
             }
 

@@ -36,10 +36,10 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
+            // The chosen mode shows checked; a click chooses, it never toggles the chosen one off.
             Button {
                 objectName: "fixedSegment"
                 Layout.fillWidth: true
-                checkable: true
                 checked: dialog.discountType === "fixed"
                 text: Tr.t("fixed")
                 icon.name: ""
@@ -48,7 +48,6 @@ Dialog {
             Button {
                 objectName: "percentageSegment"
                 Layout.fillWidth: true
-                checkable: true
                 checked: dialog.discountType === "percentage"
                 text: Tr.t("percentage")
                 onClicked: dialog.discountType = "percentage"

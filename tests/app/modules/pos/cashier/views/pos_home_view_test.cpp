@@ -215,6 +215,30 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(PosHomeViewTest, TheInvoiceDiscountsModeStaysChosenWhenClickedAgain)
+{
+    start(GetParam());
+    QQuickItem *bar = item(QStringLiteral("PosHomeBottomBar"));
+    ASSERT_NE(bar, nullptr);
+    QMetaObject::invokeMethod(bar, "openDiscount");
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("fixedSegment")) && item(QStringLiteral("percentageSegment")); }));
+    const auto click = [this](const char *name) {
+        QQuickItem *segment = item(QLatin1String(name));
+        ASSERT_NE(segment, nullptr);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
+    };
+    const auto chosen = [this](const char *name) { return item(QLatin1String(name))->property("checked").toBool(); };
+    for (const char *mode : {"percentageSegment", "percentageSegment", "fixedSegment", "fixedSegment"}) {
+        SCOPED_TRACE(mode);
+        click(mode);
+        const bool fixed = QLatin1String(mode) == QLatin1String("fixedSegment");
+        EXPECT_EQ(chosen("fixedSegment"), fixed);
+        EXPECT_EQ(chosen("percentageSegment"), !fixed);
+    }
+    shoot(QStringLiteral("discount_dialog_%1").arg(GetParam()));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PosHomeViewTest, ::testing::Values("ar", "en"));
 
 } // namespace

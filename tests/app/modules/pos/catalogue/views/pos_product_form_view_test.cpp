@@ -7,6 +7,7 @@
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "kit/translations.h"
 #include "support/loopback_server.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
@@ -16,6 +17,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +190,73 @@ TEST_P(ProductFormViewTest, TheVariationSectionAfterARemoval)
     // Typing into the field that moved up edits the value now at that place.
     type(f->variationProfitController(0, 0), QStringLiteral("x"));
     EXPECT_EQ(f->variationGroups().at(0).variations.at(0).value, "L");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ProductFormViewTest, APriceTypedThatCannotBeTakenIsRefusedOnItsFieldAndNothingIsSent)
+{
+    start(GetParam());
+    PosProductFormController *f = form();
+    ASSERT_NE(f, nullptr);
+    f->setTaxId(3);
+    type(f->nameController(), QStringLiteral("Cola"));
+    type(f->singleDppController(), QStringLiteral("10"));
+    type(f->singleProfitController(), QStringLiteral("25"));
+    ASSERT_EQ(f->singleDspIncTaxController()->text(), "14.38");
+    const qsizetype before = server.requests().size();
+
+    // What the person types, key by key, replacing the field's text.
+    const auto typeKeys = [&](const char *field, const QString &text) {
+        QQuickItem *input = item(QLatin1String(field) + QStringLiteral("Input"));
+        ASSERT_NE(input, nullptr) << field;
+        input->forceActiveFocus();
+        QTest::keyClick(app->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app->window(), Qt::Key_Delete);
+        for (const QChar c : text) {
+            const char32_t code = c.toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, app->window(), code < 128 ? Qt::Key(code) : Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        EXPECT_EQ(input->property("text").toString(), text) << field;
+    };
+    struct Case {
+        const char *field;
+        QString typed;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"singleDpp", QStringLiteral("abc"), "please_enter_valid_amount"},
+        {"singleDpp", QString(), "please_enter_valid_amount"},
+        {"singleDspIncTax", QStringLiteral("-5"), "price_cannot_be_negative"},
+        {"singleDsp", QStringLiteral("-4.35"), "price_cannot_be_negative"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field + (": " + c.typed).toStdString());
+        typeKeys("singleDpp", QStringLiteral("10"));
+        typeKeys(c.field, c.typed);
+        QQuickItem *message = item(QLatin1String(c.field) + QStringLiteral("Error"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->property("text").toString(), app->translations().tr(QLatin1String(c.refusal)));
+        // The linked prices keep the values in force.
+        EXPECT_EQ(f->singleDppIncTaxController()->text(), "11.50");
+        if (QLatin1String(c.field) != QLatin1String("singleDsp")) {
+            EXPECT_EQ(f->singleDspController()->text(), "12.50");
+        }
+        if (QLatin1String(c.field) != QLatin1String("singleDspIncTax")) {
+            EXPECT_EQ(f->singleDspIncTaxController()->text(), "14.38");
+        }
+
+        QMetaObject::invokeMethod(item(QStringLiteral("saveButton")), "clicked");
+        EXPECT_EQ(server.requests().size(), before) << "nothing reaches the server";
+        EXPECT_NE(f->saveStatus(), StatusRequest::loading);
+    }
+
+    shoot(QStringLiteral("%1-refused-price").arg(GetParam()), QStringLiteral("singleSection"));
+
+    // Arabic-Indic digits are digits: the refusal goes and the linked prices follow.
+    typeKeys("singleDspIncTax", QStringLiteral("14.38"));
+    typeKeys("singleDpp", QStringLiteral("١٢"));
+    EXPECT_EQ(item(QStringLiteral("singleDppError")), nullptr);
+    EXPECT_EQ(f->singleDspController()->text(), "15.00");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -155,6 +155,43 @@ TEST_P(BackOfficeViewTest, TheRegisterDialogsAndTheShiftReport)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(BackOfficeViewTest, TheShiftReportShowsItsPaymentMethodsOnEveryVisit)
+{
+    // A day's report: many sales and a return.
+    kit::Json day = kShift;
+    for (int i = 0; i < 40; ++i)
+        day["all_transactions"].push_back({{"id", 10 + i}, {"invoice_no", "INV-" + std::to_string(200 + i)}, {"contact_name", "Walk-In"},
+                                           {"transaction_date", "2026-01-01 11:00"}, {"type", "sell"}, {"payment_status", "paid"},
+                                           {"final_total", 12.5}});
+    day["expected_cash_balance"] = -1.15;
+    day["payment_methods_breakdown"]["cash"]["net"] = -14.47;
+    pos("GET", "/cash-register/details", {{"success", true}, {"data", day}});
+    start(GetParam(), "/settings");
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        router().toNamed(QStringLiteral("/pos/shift-details"));
+        ASSERT_TRUE(test::waitUntil([&] { return router().currentRoute() == "/pos/shift-details"; }));
+        auto *reg = kit::Container::instance().find<PosCashRegisterController>();
+        ASSERT_TRUE(reg);
+        ASSERT_TRUE(test::waitUntil([&] { return reg->shiftDetailsStatus() == StatusRequest::success; }));
+        // The three methods of the report, each drawn with a size.
+        const auto methodsShown = [&] {
+            QQuickItem *grid = item(QStringLiteral("methodsGrid"));
+            if (!grid || grid->height() <= 0)
+                return false;
+            int cells = 0;
+            for (QQuickItem *cell : grid->childItems())
+                cells += cell->isVisible() && cell->height() > 0 ? 1 : 0;
+            return cells == 3;
+        };
+        EXPECT_TRUE(test::waitUntil(methodsShown));
+        shoot(QStringLiteral("shift_details_visit_%1").arg(visit));
+        router().back();
+        ASSERT_TRUE(test::waitUntil([&] { return router().currentRoute() == "/settings"; }));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
 {
     start(GetParam(), "/pos/expenses");
@@ -164,6 +201,13 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
     test::processEvents(100);
     EXPECT_TRUE(expenses->hasMorePages()) << expenses->currentPage() << " " << expenses->lastPage();
     EXPECT_TRUE(item(QStringLiteral("loadMoreButton"))) << "a last page of 2 after page 1";
+    {
+        // The list ends above the add button, so no card can sit under it.
+        QQuickItem *list = item(QStringLiteral("expenseList"));
+        QQuickItem *add = item(QStringLiteral("addExpenseButton"));
+        ASSERT_TRUE(list && add);
+        EXPECT_LE(list->mapToScene(QPointF(0, list->height())).y(), add->mapToScene(QPointF()).y());
+    }
     shoot(QStringLiteral("expense_list"));
 
     QQuickItem *page = item(QStringLiteral("PosExpenseListView"));

@@ -153,6 +153,8 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     ASSERT_TRUE(test::waitUntil([&] { return (total = item(QStringLiteral("returnTotal"))) != nullptr; }));
     EXPECT_TRUE(test::waitUntil([&] { return total->property("text").toString() == "115.00"; })) << total->property("text").toString().toStdString();
     EXPECT_TRUE(item(QStringLiteral("accountBox")));
+    // The sale's date and time as the sales list shows them.
+    EXPECT_EQ(item(QStringLiteral("saleDate"))->property("text").toString(), QStringLiteral("2026-01-01 09:12"));
     shot(QStringLiteral("return_screen"));
 
     // The submit button cannot be pressed while the return is on its way: the server holds the

@@ -572,6 +572,12 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         setSaveStatus(before);
         co_return;
     }
+    // A price that cannot be read or is below 0 is the person's to mend, not the server's.
+    if (const QString refusal = refusedPrice(); !refusal.isEmpty()) {
+        feedback::warningSnackbar(warning, refusal);
+        setSaveStatus(before);
+        co_return;
+    }
     // The update body carries only what the server already knows; a group or value added
     // here would be dropped without a word.
     if (refusesNewVariations()) {

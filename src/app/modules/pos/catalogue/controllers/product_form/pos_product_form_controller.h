@@ -296,6 +296,15 @@ private:
     // Writes the given values into the five fields (purchase, with tax, profit, selling,
     // selling with tax) while `guard` keeps their rules quiet.
     static void writeFields(kit::FormTextField *const (&fields)[5], const PosProductPricing::PriceWrites &writes, bool &guard);
+    // The five fields' texts read (purchase, with tax, profit, selling, selling with tax), each
+    // field told what is refused about its own; none when a rule cannot run on them: a text
+    // that is no number, or a refused `edited` field (a price already below 0 elsewhere is
+    // the rule's to mend).
+    static std::optional<PosProductPricing::PriceInputs> readPriceFields(kit::FormTextField *const (&fields)[5],
+                                                                         std::optional<PosProductPricing::PriceField> edited);
+    // The prices of the product's type, each field told what is refused about it: the first
+    // refusal, "" when every price is taken.
+    QString refusedPrice();
     void rerunAllPriceRules();
 
     // Variation fields.
@@ -305,6 +314,8 @@ private:
     kit::FormTextField *variationField(int group, int value, int kind);
     QString variationText(const PosProductVariationValueInput &value, int kind) const;
     void onVariationFieldEdited(int group, int value, int kind, const QString &text);
+    // The refusals of the value's four price fields, each field told its own.
+    QStringList refusedVariationPrices(int group, int value);
     void syncVariationControllersForIndex(int group, int value, const QString &skipField = {});
     void syncAllVariationControllersFromModel();
     void disposeUnusedVariationControllers();

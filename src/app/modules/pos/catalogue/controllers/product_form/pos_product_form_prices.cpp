@@ -6,7 +6,6 @@ using PosProductPricing::formatDouble;
 using PosProductPricing::PriceField;
 using PosProductPricing::PriceInputs;
 using PosProductPricing::PriceWrites;
-using PosProductPricing::toDouble;
 
 void PosProductFormController::setProductType(const QString &type)
 {
@@ -58,28 +57,63 @@ void PosProductFormController::bindComboFieldListeners()
         });
 }
 
+std::optional<PriceInputs> PosProductFormController::readPriceFields(kit::FormTextField *const (&fields)[5], std::optional<PriceField> edited)
+{
+    std::optional<double> numbers[5];
+    bool runs = true;
+    for (int i = 0; i < 5; ++i) {
+        const PriceField role = PriceField(i);
+        const QString refusal = PosProductPricing::priceRefusal(fields[i]->text(), role != PriceField::profit);
+        fields[i]->setError(refusal);
+        numbers[i] = PosProductPricing::readNumber(fields[i]->text());
+        if (!numbers[i] || (role == edited && !refusal.isEmpty()))
+            runs = false;
+    }
+    if (!runs)
+        return std::nullopt;
+    return PriceInputs{*numbers[0], *numbers[1], *numbers[2], *numbers[3], *numbers[4]};
+}
+
 void PosProductFormController::runSingleRule(PriceField edited)
 {
     if (m_closed || m_productType != QLatin1String("single"))
         return;
-    PriceInputs in;
-    in.purchase = toDouble(m_singleDpp->text());
-    in.purchaseIncTax = toDouble(m_singleDppIncTax->text());
-    in.profit = toDouble(m_singleProfit->text());
-    in.sell = toDouble(m_singleDsp->text());
-    in.sellIncTax = toDouble(m_singleDspIncTax->text());
-    setSingleFields(PosProductPricing::singleRule(edited, in, selectedTaxRate()));
+    kit::FormTextField *const fields[5] = {m_singleDpp, m_singleDppIncTax, m_singleProfit, m_singleDsp, m_singleDspIncTax};
+    // What cannot be read leaves the linked prices as they are.
+    if (const std::optional<PriceInputs> in = readPriceFields(fields, edited)) {
+        setSingleFields(PosProductPricing::singleRule(edited, *in, selectedTaxRate()));
+        readPriceFields(fields, std::nullopt);
+    }
 }
 
 void PosProductFormController::runComboRule(PriceField edited)
 {
     if (m_closed || m_productType != QLatin1String("combo"))
         return;
-    PriceInputs in;
-    in.profit = toDouble(m_comboProfit->text());
-    in.sell = toDouble(m_comboSell->text());
-    in.sellIncTax = toDouble(m_comboSellIncTax->text());
-    setComboFields(PosProductPricing::comboRule(edited, comboItemsPurchaseTotal(), in, selectedTaxRate()));
+    kit::FormTextField *const fields[5] = {m_comboPurchaseTotal, m_comboPurchaseIncTax, m_comboProfit, m_comboSell, m_comboSellIncTax};
+    if (const std::optional<PriceInputs> in = readPriceFields(fields, edited)) {
+        setComboFields(PosProductPricing::comboRule(edited, comboItemsPurchaseTotal(), *in, selectedTaxRate()));
+        readPriceFields(fields, std::nullopt);
+    }
+}
+
+QString PosProductFormController::refusedPrice()
+{
+    QStringList refusals;
+    if (m_productType == QLatin1String("single") || m_productType == QLatin1String("combo")) {
+        const bool combo = m_productType == QLatin1String("combo");
+        kit::FormTextField *const single[5] = {m_singleDpp, m_singleDppIncTax, m_singleProfit, m_singleDsp, m_singleDspIncTax};
+        kit::FormTextField *const comboFields[5] = {m_comboPurchaseTotal, m_comboPurchaseIncTax, m_comboProfit, m_comboSell, m_comboSellIncTax};
+        readPriceFields(combo ? comboFields : single, std::nullopt);
+        for (const kit::FormTextField *field : combo ? comboFields : single)
+            refusals << field->error();
+    } else if (m_productType == QLatin1String("variable")) {
+        for (int g = 0; g < m_groups.items().size(); ++g)
+            for (int v = 0; v < m_groups.at(g).variations.size(); ++v)
+                refusals += refusedVariationPrices(g, v);
+    }
+    refusals.removeAll(QString());
+    return refusals.value(0);
 }
 
 void PosProductFormController::recalculateSingleFromCurrentState() { runSingleRule(PriceField::profit); }

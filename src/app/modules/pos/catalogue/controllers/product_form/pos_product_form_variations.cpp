@@ -70,6 +70,13 @@ void PosProductFormController::onVariationFieldEdited(int group, int value, int 
 {
     if (m_isSyncingVariationControllers || !hasValue(group, value))
         return;
+    if (kind != kValue && kind != kSubSku) {
+        const QString refusal = PosProductPricing::priceRefusal(text, kind != kProfit);
+        variationField(group, value, kind)->setError(refusal);
+        // The value keeps the price in force.
+        if (!refusal.isEmpty())
+            return;
+    }
     const PosProductVariationValueInput &current = m_groups.at(group).variations.at(value);
     const double number = PosProductPricing::toDouble(text);
     switch (kind) {
@@ -199,10 +206,27 @@ void PosProductFormController::syncVariationControllersForIndex(int group, int v
     m_isSyncingVariationControllers = true;
     const PosProductVariationValueInput &model = m_groups.at(group).variations.at(value);
     for (int kind = 0; kind < kKinds; ++kind) {
-        if (kindKey(kind) != skipField)
-            variationField(group, value, kind)->setText(variationText(model, kind));
+        if (kindKey(kind) == skipField)
+            continue;
+        kit::FormTextField *field = variationField(group, value, kind);
+        field->setText(variationText(model, kind));
+        if (kind != kValue && kind != kSubSku)
+            field->setError(PosProductPricing::priceRefusal(field->text(), kind != kProfit));
     }
     m_isSyncingVariationControllers = false;
+}
+
+QStringList PosProductFormController::refusedVariationPrices(int group, int value)
+{
+    QStringList refusals;
+    for (const int kind : {kPurchaseInc, kProfit, kSell, kSellInc}) {
+        kit::FormTextField *field = variationField(group, value, kind);
+        if (!field)
+            continue;
+        field->setError(PosProductPricing::priceRefusal(field->text(), kind != kProfit));
+        refusals << field->error();
+    }
+    return refusals;
 }
 
 void PosProductFormController::disposeUnusedVariationControllers()

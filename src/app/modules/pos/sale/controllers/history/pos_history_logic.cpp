@@ -1,6 +1,7 @@
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
 
 #include "app/core/functions/user_feedback.h"
+#include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "kit/log.h"
@@ -24,7 +25,7 @@ PosSaleListModel::PosSaleListModel(QObject *parent)
               {"invoiceNo", [](const PosSaleModel &s) { return QVariant(s.invoiceNo); }},
               {"status", [](const PosSaleModel &s) { return QVariant(s.status); }},
               {"paymentStatus", [](const PosSaleModel &s) { return QVariant(s.paymentStatus); }},
-              {"transactionDate", [](const PosSaleModel &s) { return QVariant(s.transactionDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"))); }},
+              {"transactionDate", [](const PosSaleModel &s) { return QVariant(pos::dateTimeText(s.transactionDate)); }},
               {"finalTotal", [](const PosSaleModel &s) { return QVariant(s.finalTotal); }},
               {"contactName", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->name : QString()); }},
               {"contactMobile", [](const PosSaleModel &s) { return QVariant(s.contact ? s.contact->mobile.value_or(QString()) : QString()); }},

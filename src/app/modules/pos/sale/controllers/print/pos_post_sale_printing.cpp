@@ -12,6 +12,7 @@
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "kit/preferences_store.h"
+#include "kit/property.h"
 #include "services/api/pos_api_service.h"
 
 #include <QPointer>
@@ -56,8 +57,12 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
         const QString title = QStringLiteral("معاينة قبل الطباعة");
         const QString printLabel = QStringLiteral("طباعة");
         const QString cancelLabel = QStringLiteral("إلغاء");
+        kit::assign(this, m_askingBeforePrinting, true, &PosPrintLogic::askingBeforePrintingChanged);
         const bool go = co_await feedback::confirmDialog(title, body, printLabel, cancelLabel);
-        if (!self || !go)
+        if (!self)
+            co_return;
+        kit::assign(this, m_askingBeforePrinting, false, &PosPrintLogic::askingBeforePrintingChanged);
+        if (!go)
             co_return;
     }
 

@@ -47,6 +47,8 @@ class PosPrintLogic : public QObject
     Q_PROPERTY(bool isTestingKot READ isTestingKot NOTIFY isTestingKotChanged)
     Q_PROPERTY(bool isTestingCashier READ isTestingCashier NOTIFY isTestingCashierChanged)
     Q_PROPERTY(bool hasLastPrintSnapshot READ hasLastPrintSnapshot NOTIFY lastPrintSnapshotChanged)
+    // The question before printing a sale is open and not answered yet.
+    Q_PROPERTY(bool askingBeforePrinting READ askingBeforePrinting NOTIFY askingBeforePrintingChanged)
     // The invoice layout's logo address ("" without one) and its footer (the plain footer,
     // else the footer, else "").
     Q_PROPERTY(QString invoiceLogoUrl READ invoiceLogoUrl NOTIFY invoiceLayoutChanged)
@@ -70,6 +72,7 @@ public:
     bool directPrintEnabled() const { return m_directPrintEnabled; }
     QString kitchenMode() const { return m_kitchenMode; }
     bool autoPrintAfterSale() const { return m_autoPrintAfterSale; }
+    bool askingBeforePrinting() const { return m_askingBeforePrinting; }
     QString thermalReceiptType() const { return m_thermalReceiptType; }
     // "arabic" or "arabic_english".
     QString receiptTemplate() const { return m_receiptTemplate; }
@@ -182,6 +185,7 @@ Q_SIGNALS:
     void directPrintEnabledChanged();
     void kitchenModeChanged();
     void autoPrintAfterSaleChanged();
+    void askingBeforePrintingChanged();
     void thermalReceiptTypeChanged();
     void receiptTemplateChanged();
     void cashierPrinterIdChanged();
@@ -276,6 +280,7 @@ private:
     bool m_directPrintEnabled = false;
     QString m_kitchenMode = QStringLiteral("by_brand");
     bool m_autoPrintAfterSale = true;
+    bool m_askingBeforePrinting = false;
     QString m_thermalReceiptType = QStringLiteral("native");
     QString m_receiptTemplate = QStringLiteral("arabic");
     QString m_cashierPrinterId;
