@@ -4,7 +4,9 @@
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "kit/translations.h"
 #include "support/auth_fixture.h"
+#include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
@@ -405,7 +407,8 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
         const std::lock_guard lock(*guard);
         *recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
                               {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                              {"location", {{"id", 1}, {"name", "Main"}}}, {"sell_lines", lines}};
+                              {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
+                              {"sell_lines", lines}};
         return test::ScriptedReply{.closeUnanswered = true};
     });
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &) {
@@ -428,6 +431,92 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
 
     key(Qt::Key_F9);
     ASSERT_TRUE(test::waitUntil([&] { return !sale()->submitting(); }, kWaitMs));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The sale leaves, its connection is cut and the sales history cannot be read. Until the cashier
+// acts, the payment bar shows where the sale stands and what to do next: while the history is
+// read for it, and after it could not tell, long after the notice is gone. F9 reads the history
+// again; once it shows the sale, its receipt is printed and the bar is clear.
+TEST_F(UnansweredSaleRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
+{
+    business.servePos(true, printer.port());
+    struct Shop {
+        std::mutex guard;
+        std::optional<kit::Json> recorded;
+        bool historyDown = false;
+        bool holdNextRead = false;
+    };
+    auto shop = std::make_shared<Shop>();
+    business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &request) {
+        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+        kit::Json lines = kit::Json::array();
+        for (const kit::Json &product : body.value("products", kit::Json::array()))
+            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                             {"variation", {{"id", product["variation_id"]}}},
+                             {"quantity", product["quantity"]}});
+        const std::lock_guard lock(shop->guard);
+        shop->recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
+                                   {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+                                   {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
+                                   {"sell_lines", lines}};
+        return test::ScriptedReply{.closeUnanswered = true};
+    });
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &) {
+        const std::lock_guard lock(shop->guard);
+        if (std::exchange(shop->holdNextRead, false)) // held until the test lets the rest go
+            return test::ScriptedReply{.status = 500, .pieces = {QByteArray(R"({"message":)"), QByteArray(R"("down"})")}};
+        if (shop->historyDown)
+            return test::ScriptedReply{500, R"({"message":"down"})"};
+        const kit::Json sales = shop->recorded.has_value() ? kit::Json::array({*shop->recorded}) : kit::Json::array();
+        return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sales}})};
+    });
+    const auto setHistory = [shop](bool down, bool hold) {
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = down;
+        shop->holdNextRead = hold;
+    };
+    test::NoticeCapture notices;
+    signInStaff(true);
+    launch();
+    reachTheCashierScreen();
+    const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
+    const auto bannerSays = [&](const char *key) {
+        QQuickItem *text = item(QStringLiteral("saleCheckText"));
+        return text && text->property("text").toString() == tr.tr(QString::fromLatin1(key));
+    };
+
+    scan(QStringLiteral("6281000000028"), 1);
+    setHistory(true, true);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    // While the history is read for it.
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_may_have_been_recorded"); })) << "the bar does not show the sale being checked";
+    EXPECT_EQ(sale()->saleCheck(), PosSaleController::SaleCheckRunning);
+    business.server.releasePiece();
+    // The history could not tell: the bar says so and what to do, and still does once every
+    // notice has gone.
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
+    EXPECT_TRUE(tr.tr(QStringLiteral("sale_outcome_still_unknown")).contains(QLatin1String("F9")));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("snackbarMessage")); })) << "a notice stays on screen";
+    EXPECT_TRUE(bannerSays("sale_outcome_still_unknown")) << "the bar forgot the sale in doubt";
+    EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
+    shoot(QStringLiteral("road-sale-in-doubt"));
+
+    // F9 while the history is still down: read again, still in doubt, nothing sent.
+    const int reads = int(business.posRequests("GET", "/sales").size());
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return business.posRequests("GET", "/sales").size() > reads && !sale()->submitting(); }));
+    EXPECT_TRUE(bannerSays("sale_outcome_still_unknown"));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
+
+    // F9 once the history shows the sale: it is the one, printed, and the bar is clear.
+    setHistory(false, false);
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the recorded sale was not taken";
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("saleCheckBanner")); }));
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    ASSERT_TRUE(printIfAsked(1));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
