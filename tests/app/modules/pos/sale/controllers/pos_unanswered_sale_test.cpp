@@ -170,6 +170,16 @@ protected:
         bool records = true;
         bool answers = true;
     };
+    // What the server's thread shares with the test; it outlives the fixture's members for the
+    // requests still arriving while the fixture goes.
+    struct Shop {
+        std::mutex guard;
+        std::deque<Take> takes;
+        std::vector<kit::Json> recorded;
+        int nextId = 77;
+        bool historyDown = false;
+        std::function<void(kit::Json &)> reshape;
+    };
 
     PosSaleHistoryCheckTest()
     {
@@ -177,26 +187,26 @@ protected:
         answer("GET", "/cash-register/status", openRegister());
         startEngine();
         test::run(sale->payments()->loadPaymentOptions(1));
-        server.on("POST", "/api/pos/v1/sales", [this](const test::RecordedRequest &request) {
-            const std::lock_guard lock(guard);
-            const Take take = takes.empty() ? Take{} : takes.front();
-            if (!takes.empty())
-                takes.pop_front();
-            const int id = nextId++;
+        server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
+            const std::lock_guard lock(shop->guard);
+            const Take take = shop->takes.empty() ? Take{} : shop->takes.front();
+            if (!shop->takes.empty())
+                shop->takes.pop_front();
+            const int id = shop->nextId++;
             if (take.records)
-                recorded.insert(recorded.begin(), listed(id, bodyOf(request)));
+                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request)));
             if (!take.answers)
                 return test::ScriptedReply{.closeUnanswered = true};
             return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
         });
-        server.on("GET", "/api/pos/v1/sales", [this](const test::RecordedRequest &) {
-            const std::lock_guard lock(guard);
-            if (historyDown)
+        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &) {
+            const std::lock_guard lock(shop->guard);
+            if (shop->historyDown)
                 return test::ScriptedReply{500, "{\"message\":\"down\"}"};
             kit::Json sales = kit::Json::array();
-            for (kit::Json sale : recorded) {
-                if (reshape)
-                    reshape(sale);
+            for (kit::Json sale : shop->recorded) {
+                if (shop->reshape)
+                    shop->reshape(sale);
                 sales.push_back(sale);
             }
             return test::ScriptedReply{200, kit::dumpJson(envelope(sales))};
@@ -223,18 +233,18 @@ protected:
 
     void script(std::initializer_list<Take> next)
     {
-        const std::lock_guard lock(guard);
-        takes.assign(next.begin(), next.end());
+        const std::lock_guard lock(shop->guard);
+        shop->takes.assign(next.begin(), next.end());
     }
     void setHistoryDown(bool down)
     {
-        const std::lock_guard lock(guard);
-        historyDown = down;
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = down;
     }
     void setReshape(std::function<void(kit::Json &)> change)
     {
-        const std::lock_guard lock(guard);
-        reshape = std::move(change);
+        const std::lock_guard lock(shop->guard);
+        shop->reshape = std::move(change);
     }
 
     // One item at 115.00 with tax (variation `variation`), paid in cash.
@@ -257,12 +267,7 @@ protected:
     bool told(const char *key) const { return notices.has(Kind::warningSnackbar, QStringLiteral("warning"), QString::fromLatin1(key)); }
 
     test::VirtualTime time; // 2026-01-01 09:00 local
-    std::mutex guard;
-    std::deque<Take> takes;
-    std::vector<kit::Json> recorded;
-    int nextId = 77;
-    bool historyDown = false;
-    std::function<void(kit::Json &)> reshape;
+    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
 };
 
 // The next customer buys what the last one bought; that sale leaves and the connection is cut.
