@@ -439,7 +439,11 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
 // acts, the payment bar shows where the sale stands and what to do next: while the history is
 // read for it, and after it could not tell, long after the notice is gone. F9 reads the history
 // again; once it shows the sale, its receipt is printed and the bar is clear.
-TEST_F(UnansweredSaleRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
+class SaleInDoubtRoadTest : public CashierRoad, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
 {
     business.servePos(true, printer.port());
     struct Shop {
@@ -479,6 +483,7 @@ TEST_F(UnansweredSaleRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierAc
     };
     test::NoticeCapture notices;
     signInStaff(true);
+    setLanguage(GetParam());
     launch();
     reachTheCashierScreen();
     const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
@@ -501,7 +506,7 @@ TEST_F(UnansweredSaleRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierAc
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("snackbarMessage")); })) << "a notice stays on screen";
     EXPECT_TRUE(bannerSays("sale_outcome_still_unknown")) << "the bar forgot the sale in doubt";
     EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
-    shoot(QStringLiteral("road-sale-in-doubt"));
+    shoot(QStringLiteral("road-sale-in-doubt-%1").arg(QString::fromLatin1(GetParam())));
 
     // F9 while the history is still down: read again, still in doubt, nothing sent.
     const int reads = int(business.posRequests("GET", "/sales").size());
@@ -525,6 +530,8 @@ INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Value
                          [](const ::testing::TestParamInfo<Opening> &info) {
                              return std::string(info.param.language) + (info.param.byEnter ? "_Enter" : "_Button");
                          });
+INSTANTIATE_TEST_SUITE_P(Languages, SaleInDoubtRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, CashierRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
