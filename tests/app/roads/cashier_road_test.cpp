@@ -389,6 +389,22 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
 
 using UnansweredSaleRoadTest = CashierRoad;
 
+// The sale the server records for POST /sales: sale 90 of the register's cashier at location 1,
+// dated now, with the lines sent.
+kit::Json recordedSale(const RecordedRequest &request)
+{
+    const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+    kit::Json lines = kit::Json::array();
+    for (const kit::Json &product : body.value("products", kit::Json::array()))
+        lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                         {"variation", {{"id", product["variation_id"]}}},
+                         {"quantity", product["quantity"]}});
+    return {{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
+            {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+            {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
+            {"sell_lines", lines}};
+}
+
 // The server records the sale and the connection closes before its answer. The cashier is
 // told the sale may have been recorded; the history shows it, so its receipt is printed and
 // the cart emptied, and F9 again sends nothing.
@@ -398,17 +414,9 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
     auto recorded = std::make_shared<std::optional<kit::Json>>();
     auto guard = std::make_shared<std::mutex>();
     business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &request) {
-        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-        kit::Json lines = kit::Json::array();
-        for (const kit::Json &product : body.value("products", kit::Json::array()))
-            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                             {"variation", {{"id", product["variation_id"]}}},
-                             {"quantity", product["quantity"]}});
+        const kit::Json sale = recordedSale(request);
         const std::lock_guard lock(*guard);
-        *recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
-                              {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                              {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
-                              {"sell_lines", lines}};
+        *recorded = sale;
         return test::ScriptedReply{.closeUnanswered = true};
     });
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &) {
@@ -454,17 +462,9 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     };
     auto shop = std::make_shared<Shop>();
     business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &request) {
-        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-        kit::Json lines = kit::Json::array();
-        for (const kit::Json &product : body.value("products", kit::Json::array()))
-            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                             {"variation", {{"id", product["variation_id"]}}},
-                             {"quantity", product["quantity"]}});
+        const kit::Json sale = recordedSale(request);
         const std::lock_guard lock(shop->guard);
-        shop->recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
-                                   {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                                   {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
-                                   {"sell_lines", lines}};
+        shop->recorded = sale;
         return test::ScriptedReply{.closeUnanswered = true};
     });
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &) {
