@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -456,11 +457,21 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     business.servePos(true, printer.port());
     struct Shop {
         std::mutex guard;
+        std::condition_variable letGo;
         std::optional<kit::Json> recorded;
         bool historyDown = false;
         bool holdNextRead = false;
+        bool holding = false;
+        void release()
+        {
+            const std::lock_guard lock(guard);
+            holding = false;
+            letGo.notify_all();
+        }
     };
     auto shop = std::make_shared<Shop>();
+    // A held read goes at the latest when the road ends, so that the server can stop.
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [shop](void *) { shop->release(); });
     business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &request) {
         const kit::Json sale = recordedSale(request);
         const std::lock_guard lock(shop->guard);
@@ -468,9 +479,9 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
         return test::ScriptedReply{.closeUnanswered = true};
     });
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &) {
-        const std::lock_guard lock(shop->guard);
-        if (std::exchange(shop->holdNextRead, false)) // held until the test lets the rest go
-            return test::ScriptedReply{.status = 500, .pieces = {QByteArray(R"({"message":)"), QByteArray(R"("down"})")}};
+        std::unique_lock lock(shop->guard);
+        if (std::exchange(shop->holdNextRead, false)) // answered when the test lets it go
+            shop->letGo.wait(lock, [&shop] { return !shop->holding; });
         if (shop->historyDown)
             return test::ScriptedReply{500, R"({"message":"down"})"};
         const kit::Json sales = shop->recorded.has_value() ? kit::Json::array({*shop->recorded}) : kit::Json::array();
@@ -480,6 +491,7 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
         const std::lock_guard lock(shop->guard);
         shop->historyDown = down;
         shop->holdNextRead = hold;
+        shop->holding = hold;
     };
     test::NoticeCapture notices;
     signInStaff(true);
@@ -493,12 +505,14 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     };
 
     scan(QStringLiteral("6281000000028"), 1);
+    // The history the screen read at start is in, so the next read is the check's.
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));
     setHistory(true, true);
     ASSERT_TRUE(payWithF9(1).is_object());
     // While the history is read for it.
     ASSERT_TRUE(waitFor([&] { return bannerSays("sale_may_have_been_recorded"); })) << "the bar does not show the sale being checked";
     EXPECT_EQ(sale()->saleCheck(), PosSaleController::SaleCheckRunning);
-    business.server.releasePiece();
+    shop->release();
     // The history could not tell: the bar says so and what to do, and still does once every
     // notice has gone.
     ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
