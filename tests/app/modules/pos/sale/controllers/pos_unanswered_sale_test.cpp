@@ -181,10 +181,13 @@ protected:
         std::function<void(kit::Json &)> reshape;
     };
 
-    PosSaleHistoryCheckTest()
+    // With `unreadableAtStart` the register could not read the history when it started.
+    explicit PosSaleHistoryCheckTest(bool unreadableAtStart = false)
     {
         serveOpenRegister();
         answer("GET", "/cash-register/status", openRegister());
+        if (unreadableAtStart)
+            answer("GET", "/sales", {{"message", "down"}}, 500);
         startEngine();
         test::run(sale->payments()->loadPaymentOptions(1));
         server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
@@ -378,6 +381,31 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
         }
         setReshape(nullptr);
     }
+}
+
+// The register has read no sale of its location when the cart is sold: it reads them before the
+// sale leaves, so that the sale recorded after them can be told apart.
+class PosSaleHistoryUnreadableAtStartTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(true) {}
+};
+
+TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBeforeItLeaves)
+{
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> first = complete();
+    ASSERT_TRUE(first.has_value()) << "the recorded sale was not taken";
+    EXPECT_EQ(first->id, 77);
+    const QList<test::RecordedRequest> all = server.requests();
+    const auto firstOf = [&all](const QString &method) {
+        return std::find_if(all.cbegin(), all.cend(), [&method](const test::RecordedRequest &r) {
+            return r.method == method && r.path == QLatin1String("/api/pos/v1/sales");
+        });
+    };
+    EXPECT_LT(firstOf(QStringLiteral("GET")), firstOf(QStringLiteral("POST"))) << "the history was not read before the sale left";
+    EXPECT_EQ(posts(), 1);
 }
 
 // Cart A's sale gets no answer while the history cannot be read. The cashier parks it, sells B
