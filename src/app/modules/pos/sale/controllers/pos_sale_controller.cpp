@@ -296,16 +296,8 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         setSubmitting(true);
         setSubmitStatus(StatusRequest::loading);
         const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
-        if (!self)
-            co_return std::nullopt;
-        if (check.verdict == RecordedSaleCheck::found)
+        if (!self || check.verdict != RecordedSaleCheck::absent)
             co_return check.sale;
-        setSubmitting(false);
-        if (check.verdict == RecordedSaleCheck::unknown) {
-            setSubmitStatus(StatusRequest::serverException);
-            warn(QStringLiteral("sale_outcome_still_unknown"));
-            co_return std::nullopt;
-        }
         m_unanswered.remove(sessionId);
         announceSaleCheck();
         setSubmitStatus(StatusRequest::none);
@@ -407,15 +399,13 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             say(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + result.message());
             warn(QStringLiteral("sale_may_have_been_recorded"));
             const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
-            if (!self)
-                co_return std::nullopt;
-            if (check.verdict == RecordedSaleCheck::found)
-                co_return check.sale;
-            setSubmitting(false);
-            setSubmitStatus(StatusRequest::serverException);
-            m_history.loadSalesList(true);
-            warn(check.verdict == RecordedSaleCheck::absent ? QStringLiteral("sale_not_in_history") : QStringLiteral("sale_outcome_still_unknown"));
-            co_return std::nullopt;
+            if (self && check.verdict == RecordedSaleCheck::absent) {
+                setSubmitStatus(StatusRequest::serverException);
+                warn(QStringLiteral("sale_not_in_history"));
+            }
+            if (self && check.verdict != RecordedSaleCheck::found)
+                m_history.loadSalesList(true);
+            co_return check.sale;
         }
         if (result.isFailure()) {
             setSubmitting(false);
@@ -541,8 +531,11 @@ QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecorde
 QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::checkUnansweredSale(QString sessionId)
 {
     QPointer<PosSaleController> self(this);
-    if (!m_unanswered.contains(sessionId))
-        co_return RecordedSaleCheck{RecordedSaleCheck::absent, std::nullopt};
+    if (!m_unanswered.contains(sessionId)) {
+        setSubmitting(false);
+        const RecordedSaleCheck nothingInDoubt{RecordedSaleCheck::absent, std::nullopt};
+        co_return nothingInDoubt;
+    }
     setUnansweredState(sessionId, SaleCheckRunning);
     const UnansweredSale pending = m_unanswered.value(sessionId);
     const RecordedSaleCheck check = co_await findRecordedSale(pending.request, pending.sentAt, pending.seenUpTo);
@@ -555,6 +548,11 @@ QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::checkUnansw
         co_return check;
     }
     setUnansweredState(sessionId, check.verdict == RecordedSaleCheck::absent ? SaleNotFoundYet : SaleOutcomeUnknown);
+    setSubmitting(false);
+    if (check.verdict == RecordedSaleCheck::unknown) {
+        setSubmitStatus(StatusRequest::serverException);
+        warn(QStringLiteral("sale_outcome_still_unknown"));
+    }
     co_return check;
 }
 

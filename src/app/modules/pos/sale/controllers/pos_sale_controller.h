@@ -251,8 +251,9 @@ private:
     };
     QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt, std::optional<qint64> seenUpTo);
     // Reads the history for the session's unanswered sale; a sale found there is completed
-    // (its receipt, the sold lines cleared) and the mark goes. Otherwise the mark stays, now
-    // telling what the check found; the caller decides what an absent sale means.
+    // (its receipt, the sold lines cleared) and the mark goes. Otherwise the submission ends
+    // (an unknown outcome told as such) and the mark stays, now telling what the check found;
+    // the caller decides what an absent sale means.
     QCoro::Task<RecordedSaleCheck> checkUnansweredSale(QString sessionId);
     // Who made a listed sale: this register (its opener created it), another (another
     // location or user), or nobody can tell (the opener or the creator is not known).
