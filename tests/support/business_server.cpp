@@ -16,7 +16,8 @@ kit::Json envelope(const kit::Json &data) { return {{"success", true}, {"data", 
 
 kit::Json registerStatus(bool open)
 {
-    return envelope({{"register", {{"id", 3}, {"status", open ? "open" : "close"}, {"cash_in_hand", 150}}}});
+    return envelope({{"register",
+                      {{"id", 3}, {"status", open ? "open" : "close"}, {"cash_in_hand", 150}, {"opened_by", {{"id", kCashierUserId}, {"name", "ali"}}}}}});
 }
 
 } // namespace

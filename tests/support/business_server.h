@@ -26,6 +26,9 @@ inline constexpr qint64 kExtrasSetId = 50;
 inline constexpr qint64 kCheeseId = 501;
 inline constexpr qint64 kEggId = 502;
 
+// The user id of the staff member signed in, who opened the register and creates its sales.
+inline constexpr qint64 kCashierUserId = 7;
+
 // The stores as a sign-in leaves them (MyServices must be registered): a staff member's token,
 // type, role, permissions and cashier flag, or a customer's token and id.
 void seedStaffSignIn(bool cashier);
@@ -45,7 +48,8 @@ public:
     QString baseUrl() const { return server.baseUrl(); }
 
     // Everything a cashier's screens ask of the server at location 1 ("الفرع الرئيسي"): the
-    // register (open or closed; opening it succeeds and turns it open), settings and the F9
+    // register (open or closed, opened by kCashierUserId; opening it succeeds and turns it
+    // open), settings and the F9
     // cash shortcut, the catalogue with its rows, customers with the walk-in default, tables
     // and a waiter, payment accounts, an empty sale history and printer settings of none. Every
     // POST /sales creates sale 77 + n ("INV-<id>"). With `receiptPrinterPort`, the location's

@@ -6,7 +6,9 @@
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "kit/translations.h"
 #include "support/auth_fixture.h"
+#include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
@@ -19,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -419,6 +422,22 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
 
 using UnansweredSaleRoadTest = CashierRoad;
 
+// The sale the server records for POST /sales: sale 90 of the register's cashier at location 1,
+// dated now, with the lines sent.
+kit::Json recordedSale(const RecordedRequest &request)
+{
+    const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+    kit::Json lines = kit::Json::array();
+    for (const kit::Json &product : body.value("products", kit::Json::array()))
+        lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                         {"variation", {{"id", product["variation_id"]}}},
+                         {"quantity", product["quantity"]}});
+    return {{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
+            {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+            {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
+            {"sell_lines", lines}};
+}
+
 // The server records the sale and the connection closes before its answer. The cashier is
 // told the sale may have been recorded; the history shows it, so its receipt is printed and
 // the cart emptied, and F9 again sends nothing.
@@ -428,16 +447,9 @@ TEST_F(UnansweredSaleRoadTest, ASaleThatGotNoAnswerIsFoundInTheHistoryNotSoldTwi
     auto recorded = std::make_shared<std::optional<kit::Json>>();
     auto guard = std::make_shared<std::mutex>();
     business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &request) {
-        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-        kit::Json lines = kit::Json::array();
-        for (const kit::Json &product : body.value("products", kit::Json::array()))
-            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                             {"variation", {{"id", product["variation_id"]}}},
-                             {"quantity", product["quantity"]}});
+        const kit::Json sale = recordedSale(request);
         const std::lock_guard lock(*guard);
-        *recorded = kit::Json{{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
-                              {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                              {"location", {{"id", 1}, {"name", "Main"}}}, {"sell_lines", lines}};
+        *recorded = sale;
         return test::ScriptedReply{.closeUnanswered = true};
     });
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [recorded, guard](const RecordedRequest &) {
@@ -586,10 +598,108 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+// The sale leaves, its connection is cut and the sales history cannot be read. Until the cashier
+// acts, the payment bar shows where the sale stands and what to do next: while the history is
+// read for it, and after it could not tell, long after the notice is gone. F9 reads the history
+// again; once it shows the sale, its receipt is printed and the bar is clear.
+class SaleInDoubtRoadTest : public CashierRoad, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
+{
+    business.servePos(true, printer.port());
+    struct Shop {
+        std::mutex guard;
+        std::condition_variable letGo;
+        std::optional<kit::Json> recorded;
+        bool historyDown = false;
+        bool holdNextRead = false;
+        bool holding = false;
+        void release()
+        {
+            const std::lock_guard lock(guard);
+            holding = false;
+            letGo.notify_all();
+        }
+    };
+    auto shop = std::make_shared<Shop>();
+    // A held read goes at the latest when the road ends, so that the server can stop.
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [shop](void *) { shop->release(); });
+    business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &request) {
+        const kit::Json sale = recordedSale(request);
+        const std::lock_guard lock(shop->guard);
+        shop->recorded = sale;
+        return test::ScriptedReply{.closeUnanswered = true};
+    });
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &) {
+        std::unique_lock lock(shop->guard);
+        if (std::exchange(shop->holdNextRead, false)) // answered when the test lets it go
+            shop->letGo.wait(lock, [&shop] { return !shop->holding; });
+        if (shop->historyDown)
+            return test::ScriptedReply{500, R"({"message":"down"})"};
+        const kit::Json sales = shop->recorded.has_value() ? kit::Json::array({*shop->recorded}) : kit::Json::array();
+        return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sales}})};
+    });
+    const auto setHistory = [shop](bool down, bool hold) {
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = down;
+        shop->holdNextRead = hold;
+        shop->holding = hold;
+    };
+    test::NoticeCapture notices;
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheCashierScreen();
+    const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
+    const auto bannerSays = [&](const char *key) {
+        QQuickItem *text = item(QStringLiteral("saleCheckText"));
+        return text && text->property("text").toString() == tr.tr(QString::fromLatin1(key));
+    };
+
+    scan(QStringLiteral("6281000000028"), 1);
+    // The history the screen read at start is in, so the next read is the check's.
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));
+    setHistory(true, true);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    // While the history is read for it.
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_may_have_been_recorded"); })) << "the bar does not show the sale being checked";
+    EXPECT_EQ(sale()->saleCheck(), PosSaleController::SaleCheckRunning);
+    shop->release();
+    // The history could not tell: the bar says so and what to do, and still does once every
+    // notice has gone.
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
+    EXPECT_TRUE(tr.tr(QStringLiteral("sale_outcome_still_unknown")).contains(QLatin1String("F9")));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("snackbarMessage")); })) << "a notice stays on screen";
+    EXPECT_TRUE(bannerSays("sale_outcome_still_unknown")) << "the bar forgot the sale in doubt";
+    EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
+    shoot(QStringLiteral("road-sale-in-doubt-%1").arg(QString::fromLatin1(GetParam())));
+
+    // F9 while the history is still down: read again, still in doubt, nothing sent.
+    const int reads = int(business.posRequests("GET", "/sales").size());
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return business.posRequests("GET", "/sales").size() > reads && !sale()->submitting(); }));
+    EXPECT_TRUE(bannerSays("sale_outcome_still_unknown"));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
+
+    // F9 once the history shows the sale: it is the one, printed, and the bar is clear.
+    setHistory(false, false);
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the recorded sale was not taken";
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("saleCheckBanner")); }));
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    ASSERT_TRUE(printIfAsked(1));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Values(Opening{"ar", false}, Opening{"en", true}),
                          [](const ::testing::TestParamInfo<Opening> &info) {
                              return std::string(info.param.language) + (info.param.byEnter ? "_Enter" : "_Button");
                          });
+INSTANTIATE_TEST_SUITE_P(Languages, SaleInDoubtRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, CashierRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 

@@ -139,7 +139,9 @@ std::optional<PosSaleModel> PosSaleModel::fromJson(const kit::Json &json, QStrin
         s.invoiceNo = textOr(at(json, "invoice_no"), QString());
         s.status = textOr(at(json, "status"), QStringLiteral("final"));
         s.paymentStatus = textOr(at(json, "payment_status"), QStringLiteral("due"));
-        s.transactionDate = dateTime(at(json, "transaction_date")).value_or(now());
+        const std::optional<QDateTime> date = dateTime(at(json, "transaction_date"));
+        s.dated = date.has_value();
+        s.transactionDate = date.value_or(now());
         s.finalTotal = number(at(json, "final_total"));
         s.totalBeforeTax = number(at(json, "total_before_tax"));
         s.taxAmount = readTaxAmount(json);

@@ -60,6 +60,9 @@ struct PosSaleModel {
     QString status = QStringLiteral("final");
     QString paymentStatus = QStringLiteral("due");
     QDateTime transactionDate;
+    // Whether the record gave a `transaction_date` that reads; else the date above is the
+    // moment the record was read.
+    bool dated = false;
     double finalTotal = 0;
     double totalBeforeTax = 0;
     double taxAmount = 0;

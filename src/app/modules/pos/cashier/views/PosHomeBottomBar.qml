@@ -98,6 +98,11 @@ Pane {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        PosSaleCheckBanner {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 10
+            sale: bar.sale
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8

@@ -52,12 +52,17 @@ bool figuresAreUsable(const SaleRequest &request)
     return true;
 }
 
-// The sale is dated within the window of `sentAt` and has the request's total to the cent.
-bool mayBeTheSale(const PosSaleModel &sale, const SaleRequest &request, const QDateTime &sentAt)
+// The sale has the request's total to the cent.
+bool sameTotal(const PosSaleModel &sale, const SaleRequest &request)
 {
-    if (!sale.transactionDate.isValid() || std::abs(sale.transactionDate.secsTo(sentAt)) > PosSaleController::kRecordedSaleWindowSecs)
-        return false;
     return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+// The sale is listed with a date within the window of `sentAt`.
+bool datedNear(const PosSaleModel &sale, const QDateTime &sentAt)
+{
+    return sale.dated && sale.transactionDate.isValid()
+           && std::abs(sale.transactionDate.secsTo(sentAt)) <= PosSaleController::kRecordedSaleWindowSecs;
 }
 
 // The same products and variations in the same quantities.
@@ -107,6 +112,7 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                     [this](StatusRequest status) { setSubmitStatus(status); },
                     [this] { return m_printing.invoiceLayout(); },
                     [this](std::optional<PosInvoiceLayoutModel> layout) { m_printing.setInvoiceLayoutValue(std::move(layout)); },
+                    [this](qint64 locationId, const QList<PosSaleModel> &sales) { noteSalesSeen(locationId, sales); },
                 },
                 this),
       m_printing(container,
@@ -284,6 +290,21 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         co_return std::nullopt;
     QPointer<PosSaleController> self(this);
 
+    // This cart's last sale got no answer: it goes out again only once the sales history
+    // shows that sale was not recorded.
+    if (m_unanswered.contains(m_currentSessionId)) {
+        const QString sessionId = m_currentSessionId;
+        setSubmitting(true);
+        setSubmitStatus(StatusRequest::loading);
+        const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
+        if (!self || check.verdict != RecordedSaleCheck::absent)
+            co_return check.sale;
+        m_unanswered.remove(sessionId);
+        announceSaleCheck();
+        setSubmitStatus(StatusRequest::none);
+        say(QStringLiteral("POS SALE HISTORY CHECK => the unanswered sale was not recorded; the cart goes out"));
+    }
+
     if (m_cart.cartLines().isEmpty()) {
         warn(QStringLiteral("cart_is_empty"));
         co_return std::nullopt;
@@ -312,6 +333,17 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     setSubmitting(true);
     setSubmitStatus(StatusRequest::loading);
     try {
+        // Which sales of the location were there before this one goes out: only a sale
+        // recorded after them can be this one, should its answer not come.
+        co_await learnNewestSale(m_posController->locationId());
+        if (!self)
+            co_return std::nullopt;
+        if (m_cart.cartLines().isEmpty()) {
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::none);
+            warn(QStringLiteral("cart_is_empty"));
+            co_return std::nullopt;
+        }
         for (const PosCartLine &line : m_cart.cartLines()) {
             const PosProductModel &p = line->product();
             say(QStringLiteral("POS TAX PRECHECK => name=") + p.name + QStringLiteral(" | productId=") + QString::number(p.productId)
@@ -339,27 +371,6 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             warn(QStringLiteral("please_enter_valid_amount"));
             co_return std::nullopt;
         }
-        // The last sale sent got no answer: this cart goes out only once the sales history
-        // shows that it was not recorded.
-        if (m_unansweredSaleSentAt) {
-            const QDateTime sentAt = *m_unansweredSaleSentAt;
-            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
-            if (!self)
-                co_return std::nullopt;
-            if (check.sale) {
-                m_unansweredSaleSentAt.reset();
-                InFlightSale shown{m_cart.cartLines(), m_currentSessionId, buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
-                finishSale(*check.sale, std::move(shown), QStringLiteral("sale_was_recorded"));
-                co_return check.sale;
-            }
-            if (!check.historyRead) {
-                setSubmitting(false);
-                setSubmitStatus(StatusRequest::serverException);
-                warn(QStringLiteral("sale_outcome_still_unknown"));
-                co_return std::nullopt;
-            }
-            m_unansweredSaleSentAt.reset();
-        }
         for (const SaleRequestItem &item : request.products)
             say(QStringLiteral("POS SALE REQUEST ITEM => ") + kit::dumpJsonText(item.toJson()));
         kit::Json body = request.toJson();
@@ -368,8 +379,11 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         // What is sold is what is sent now: the receipt is taken of these lines and figures,
         // and these lines of this cashier session are the ones cleared once the server took
         // the sale, whatever the cashier scans or switches to meanwhile.
-        InFlightSale sent{m_cart.cartLines(), m_currentSessionId, buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
+        InFlightSale sent{m_cart.cartLines(), m_currentSessionId, request.locationId,
+                          buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
         m_cart.setLinesInFlight(sent.lines);
+        const std::optional<qint64> seenUpTo =
+            m_newestSaleSeen.contains(request.locationId) ? std::optional<qint64>(m_newestSaleSeen.value(request.locationId)) : std::nullopt;
         const QDateTime sentAt = pos::now();
         const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
         if (!self)
@@ -377,23 +391,22 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         m_cart.setLinesInFlight({});
         if (result.outcomeUnknown()) {
             // The sale went out and no answer came back: the server may have recorded it. The
-            // sales history tells; until it has, the cart is not sent again.
-            m_unansweredSaleSentAt = sentAt;
+            // sales history tells; until it has, the cart it was sold from is not sent again.
+            // A sale the history does not show yet stays in doubt too: the server may still
+            // be recording it.
+            const QString sessionId = sent.sessionId;
+            m_unanswered.insert(sessionId, UnansweredSale{request, sentAt, seenUpTo, std::move(sent), SaleCheckRunning});
+            announceSaleCheck();
             say(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + result.message());
             warn(QStringLiteral("sale_may_have_been_recorded"));
-            const RecordedSaleCheck check = co_await findRecordedSale(request, sentAt);
-            if (!self)
-                co_return std::nullopt;
-            if (check.sale) {
-                m_unansweredSaleSentAt.reset();
-                finishSale(*check.sale, std::move(sent), QStringLiteral("sale_was_recorded"));
-                co_return check.sale;
+            const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
+            if (self && check.verdict == RecordedSaleCheck::absent) {
+                setSubmitStatus(StatusRequest::serverException);
+                warn(QStringLiteral("sale_not_in_history"));
             }
-            setSubmitting(false);
-            setSubmitStatus(StatusRequest::serverException);
-            m_history.loadSalesList(true);
-            warn(check.historyRead ? QStringLiteral("sale_not_in_history") : QStringLiteral("sale_outcome_still_unknown"));
-            co_return std::nullopt;
+            if (self && check.verdict != RecordedSaleCheck::found)
+                m_history.loadSalesList(true);
+            co_return check.sale;
         }
         if (result.isFailure()) {
             setSubmitting(false);
@@ -463,49 +476,135 @@ std::optional<QString> PosSaleController::selectedWaiterName() const
     return std::nullopt;
 }
 
-QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecordedSale(SaleRequest request, QDateTime sentAt)
+QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecordedSale(SaleRequest request, QDateTime sentAt,
+                                                                                     std::optional<qint64> seenUpTo)
 {
     QPointer<PosSaleController> self(this);
     RecordedSaleCheck check;
     const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, PosHistoryLogic::kSalesPerPage);
     if (!self || latest.isFailure())
         co_return check;
-    check.historyRead = true;
-    // The latest sale of this register; an earlier one is not this cart's.
-    std::optional<PosSaleModel> newest;
-    for (const PosSaleModel &sale : latest.value())
-        if (fromThisRegister(sale, request.locationId) && (!newest || sale.id > newest->id))
-            newest = sale;
-    if (!newest || !mayBeTheSale(*newest, request, sentAt))
-        co_return check;
-    PosSaleModel candidate = *newest;
-    if (candidate.sellLines.isEmpty()) {
-        // The list may leave the lines out: the sale's details carry them.
-        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(candidate.id));
-        if (!self)
-            co_return check;
-        if (details.isFailure()) {
-            check.historyRead = false;
+    QList<PosSaleModel> sales = latest.value();
+    noteSalesSeen(request.locationId, sales);
+    // Absence is known only when the page reaches back to the sales seen before sending.
+    bool undecided = sales.size() >= PosHistoryLogic::kSalesPerPage
+                     && std::none_of(sales.cbegin(), sales.cend(), [&seenUpTo](const PosSaleModel &sale) { return seenUpTo && sale.id <= *seenUpTo; });
+    // The earliest sale recorded after sending first.
+    std::sort(sales.begin(), sales.end(), [](const PosSaleModel &a, const PosSaleModel &b) { return a.id < b.id; });
+    for (const PosSaleModel &listed : std::as_const(sales)) {
+        if ((seenUpTo && listed.id <= *seenUpTo) || m_completedSaleIds.contains(listed.id) || !sameTotal(listed, request))
+            continue;
+        const Seller seller = sellerOf(listed, request.locationId);
+        if (seller == Seller::another)
+            continue;
+        PosSaleModel candidate = listed;
+        if (candidate.sellLines.isEmpty()) {
+            // The list may leave the lines out: the sale's details carry them.
+            const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(candidate.id));
+            if (!self)
+                co_return check;
+            if (details.isFailure()) {
+                undecided = true;
+                continue;
+            }
+            candidate = details.value();
+        }
+        if (!sameLines(candidate, request))
+            continue;
+        const bool dated = datedNear(candidate, sentAt);
+        say(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
+            + candidate.invoiceNo + QStringLiteral(" | this register's: ") + (seller == Seller::thisRegister ? QStringLiteral("yes") : QStringLiteral("unknown"))
+            + QStringLiteral(" | dated when sent: ") + (dated ? QStringLiteral("yes") : QStringLiteral("no")));
+        // Only a sale of this register, recorded after the sales seen before sending and dated
+        // when it was sent, is taken for it. One like it that the register cannot prove its own
+        // is not taken, nor does it show that the sale was not recorded.
+        if (seller == Seller::thisRegister && seenUpTo && dated) {
+            check.verdict = RecordedSaleCheck::found;
+            check.sale = candidate;
             co_return check;
         }
-        candidate = details.value();
+        undecided = true;
     }
-    say(QStringLiteral("POS SALE HISTORY CHECK => latest saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
-        + candidate.invoiceNo);
-    if (sameLines(candidate, request))
-        check.sale = candidate;
+    check.verdict = undecided ? RecordedSaleCheck::unknown : RecordedSaleCheck::absent;
     co_return check;
 }
 
-bool PosSaleController::fromThisRegister(const PosSaleModel &sale, qint64 locationId) const
+QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::checkUnansweredSale(QString sessionId)
+{
+    QPointer<PosSaleController> self(this);
+    if (!m_unanswered.contains(sessionId)) {
+        setSubmitting(false);
+        const RecordedSaleCheck nothingInDoubt{RecordedSaleCheck::absent, std::nullopt};
+        co_return nothingInDoubt;
+    }
+    setUnansweredState(sessionId, SaleCheckRunning);
+    const UnansweredSale pending = m_unanswered.value(sessionId);
+    const RecordedSaleCheck check = co_await findRecordedSale(pending.request, pending.sentAt, pending.seenUpTo);
+    if (!self)
+        co_return check;
+    if (check.verdict == RecordedSaleCheck::found) {
+        m_unanswered.remove(sessionId);
+        announceSaleCheck();
+        finishSale(*check.sale, pending.sent, QStringLiteral("sale_was_recorded"));
+        co_return check;
+    }
+    setUnansweredState(sessionId, check.verdict == RecordedSaleCheck::absent ? SaleNotFoundYet : SaleOutcomeUnknown);
+    setSubmitting(false);
+    if (check.verdict == RecordedSaleCheck::unknown) {
+        setSubmitStatus(StatusRequest::serverException);
+        warn(QStringLiteral("sale_outcome_still_unknown"));
+    }
+    co_return check;
+}
+
+PosSaleController::Seller PosSaleController::sellerOf(const PosSaleModel &sale, qint64 locationId) const
 {
     // The history is asked for this location's sales: one without its location is of it.
     if (sale.location && sale.location->id != locationId)
-        return false;
-    if (!m_posController || !m_posController->cashRegister())
-        return true;
-    const PosCashRegisterModel &cashRegister = *m_posController->cashRegister();
-    return !cashRegister.openedBy || !sale.createdBy || cashRegister.openedBy->id == sale.createdBy->id;
+        return Seller::another;
+    const std::optional<PosUserModel> opener =
+        m_posController && m_posController->cashRegister() ? m_posController->cashRegister()->openedBy : std::nullopt;
+    if (!opener || !sale.createdBy)
+        return Seller::unknown;
+    return opener->id == sale.createdBy->id ? Seller::thisRegister : Seller::another;
+}
+
+void PosSaleController::noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales)
+{
+    qint64 newest = m_newestSaleSeen.value(locationId, 0);
+    for (const PosSaleModel &sale : sales)
+        newest = std::max(newest, sale.id);
+    m_newestSaleSeen.insert(locationId, newest);
+}
+
+QCoro::Task<void> PosSaleController::learnNewestSale(qint64 locationId)
+{
+    if (m_newestSaleSeen.contains(locationId))
+        co_return;
+    QPointer<PosSaleController> self(this);
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
+    if (self && !latest.isFailure())
+        noteSalesSeen(locationId, latest.value());
+}
+
+PosSaleController::SaleCheck PosSaleController::saleCheck() const
+{
+    const auto it = m_unanswered.constFind(m_currentSessionId);
+    return it == m_unanswered.cend() ? NoSaleCheck : it->state;
+}
+
+void PosSaleController::setUnansweredState(const QString &sessionId, SaleCheck state)
+{
+    const auto it = m_unanswered.find(sessionId);
+    if (it == m_unanswered.end())
+        return;
+    it->state = state;
+    announceSaleCheck();
+}
+
+void PosSaleController::announceSaleCheck()
+{
+    kit::assign(this, m_shownSaleCheck, saleCheck(), &PosSaleController::saleCheckChanged);
 }
 
 void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)
@@ -519,6 +618,9 @@ void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, 
     snapshot.invoiceNo = sale.invoiceNo.isEmpty() ? QString::number(sale.id) : sale.invoiceNo;
     snapshot.createdAt = pos::now();
     m_printing.setLastPrintSnapshot(snapshot);
+    // A later check for a sale that got no answer never takes this one for it.
+    m_completedSaleIds.insert(sale.id);
+    m_newestSaleSeen.insert(sent.locationId, std::max(m_newestSaleSeen.value(sent.locationId, 0), sale.id));
     m_history.setSelectedSale(sale);
     m_history.loadSalesList(true);
     setCurrentCashierSaleById(sale.id);
@@ -542,7 +644,11 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
         co_return;
     QPointer<PosSaleController> self(this);
     if (m_cart.cartLines().isEmpty()) {
-        warn(QStringLiteral("cart_is_empty"));
+        // An emptied cart whose sale got no answer: the key still reads the history for it.
+        if (m_unanswered.contains(m_currentSessionId))
+            co_await createSale();
+        else
+            warn(QStringLiteral("cart_is_empty"));
         co_return;
     }
     if (!m_posController || !m_posController->isCashRegisterOpen()) {
@@ -573,6 +679,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
 void PosSaleController::setCurrentSessionId(const QString &id)
 {
     kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged);
+    announceSaleCheck();
 }
 
 void PosSaleController::ensureInitialCartSession()
@@ -655,6 +762,9 @@ void PosSaleController::switchSession(const QString &id)
 
 void PosSaleController::closeSession(const QString &id)
 {
+    // The cart closed goes with what was in doubt about its sale.
+    m_unanswered.remove(id);
+    announceSaleCheck();
     if (m_sessions.size() == 1) {
         m_cart.replaceCartLines({});
         m_cart.setPayments({});

@@ -21,6 +21,7 @@
 #include <QJSValue>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -69,7 +70,14 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool hasNextInvoice READ hasNextInvoice NOTIFY invoiceNavigationChanged)
     Q_PROPERTY(bool hasPreviousInvoice READ hasPreviousInvoice NOTIFY invoiceNavigationChanged)
     Q_PROPERTY(bool openingLatestReceipt READ openingLatestReceipt NOTIFY openingLatestReceiptChanged)
+    Q_PROPERTY(SaleCheck saleCheck READ saleCheck NOTIFY saleCheckChanged)
 public:
+    // Where the current cart's last sale stands when its request got no answer: the sales
+    // history is being read for it, it was not there when last read, or the register could
+    // not tell (the history unreadable, or a sale like it there that it cannot prove its own).
+    enum SaleCheck { NoSaleCheck, SaleCheckRunning, SaleNotFoundYet, SaleOutcomeUnknown };
+    Q_ENUM(SaleCheck)
+
     static constexpr qint64 kEditDebounceMs = 250;
     // How far from the moment an unanswered sale was sent a sale of the history may be dated
     // and still be taken for it (the server's clock and the register's may differ a little).
@@ -107,7 +115,9 @@ public:
 
     // Checks the cart, the customer, the register, the credit limit and the lines' taxes,
     // sends the sale and, on success, hands it to printing and makes ready for the next one.
-    // A call while a sale is on its way does nothing.
+    // A call while a sale is on its way does nothing. When the cart's last sale got no answer,
+    // the sales history is read first: the sale found there is the one completed; the cart
+    // goes out only when the history shows that sale was not recorded.
     QCoro::Task<std::optional<PosSaleModel>> createSale();
     // One payment of the whole total by `method`, then the sale.
     QCoro::Task<void> processExpressSale(QString method);
@@ -170,6 +180,8 @@ public:
     bool hasNextInvoice() const { return m_hasNextInvoice; }
     bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
     bool openingLatestReceipt() const { return m_openingLatestReceipt; }
+    // The state of the current cashier session's unanswered sale.
+    SaleCheck saleCheck() const;
     // The position of the sale among the loaded sales (-1 when it is not among them).
     void setCurrentCashierSaleById(qint64 saleId);
     QCoro::Task<void> openLatestSaleReceiptFromCashier();
@@ -185,6 +197,7 @@ Q_SIGNALS:
     void currentSessionIdChanged();
     void invoiceNavigationChanged();
     void openingLatestReceiptChanged();
+    void saleCheckChanged();
     void quantityDialogRequested(int index, const QString &text);
     void lineDiscountDialogRequested(int index, const QString &text);
     // An inline edit was refused: the field of that line shows the line's value again.
@@ -207,24 +220,53 @@ private:
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
     // A sale on its way to the server: the cart lines sent (the objects themselves), the
-    // cashier session they were sold from and the receipt taken of them when they were sent.
+    // cashier session they were sold from, its location and the receipt taken of them when
+    // they were sent.
     struct InFlightSale {
         QList<PosCartLine> lines;
         QString sessionId;
+        qint64 locationId = 0;
         PrintSnapshot snapshot;
     };
     // `message` is the key of the snackbar that tells the cashier the sale is done.
     void finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message = QStringLiteral("sale_created_successfully"));
-    // What the sales history says of a sale whose request got no answer: `sale` is the
-    // recorded sale when the latest sale of this register matches the request; `historyRead`
-    // is false when the history could not be read, so nothing is known yet.
+    // A sale whose request got no answer, kept with the cashier session it was sold from until
+    // the sales history shows it recorded or not: the request, when it left, the newest sale
+    // of its location the register had read by then (none when it had read none), what was
+    // sent and where the check stands.
+    struct UnansweredSale {
+        SaleRequest request;
+        QDateTime sentAt;
+        std::optional<qint64> seenUpTo;
+        InFlightSale sent;
+        SaleCheck state = SaleCheckRunning;
+    };
+    // What the sales history says of an unanswered sale: recorded (`sale`), absent, or not
+    // known (the history unreadable, not read back to the sales seen before sending, or a
+    // sale like it there that the register cannot tell from its own).
     struct RecordedSaleCheck {
-        bool historyRead = false;
+        enum Verdict { unknown, absent, found };
+        Verdict verdict = unknown;
         std::optional<PosSaleModel> sale;
     };
-    QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt);
-    // The sale was made at this register: at its location, by its user when both are known.
-    bool fromThisRegister(const PosSaleModel &sale, qint64 locationId) const;
+    QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt, std::optional<qint64> seenUpTo);
+    // Reads the history for the session's unanswered sale; a sale found there is completed
+    // (its receipt, the sold lines cleared) and the mark goes. Otherwise the submission ends
+    // (an unknown outcome told as such) and the mark stays, now telling what the check found;
+    // the caller decides what an absent sale means.
+    QCoro::Task<RecordedSaleCheck> checkUnansweredSale(QString sessionId);
+    // Who made a listed sale: this register (its opener created it), another (another
+    // location or user), or nobody can tell (the opener or the creator is not known).
+    enum class Seller { thisRegister, another, unknown };
+    Seller sellerOf(const PosSaleModel &sale, qint64 locationId) const;
+    // The newest sale id of the location among `sales`, kept when it is newer than the one
+    // known (0 for a location read with no sales).
+    void noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales);
+    // Reads the location's latest sales when none of them were read yet; a failed read leaves
+    // the newest sale unknown.
+    QCoro::Task<void> learnNewestSale(qint64 locationId);
+    void setUnansweredState(const QString &sessionId, SaleCheck state);
+    void announceSaleCheck();
     // Empties the sold lines from the session they were sold from: from the cart when it is
     // still the current session (lines added since stay), else from that parked session, which
     // is closed when nothing is left in it.
@@ -251,9 +293,12 @@ private:
     std::optional<QString> m_saleNote;
     bool m_submitting = false;
     StatusRequest m_submitStatus = StatusRequest::none;
-    // When the last sale sent got no answer, the moment it was sent: until the sales history
-    // has been read since, the cart is not sent again.
-    std::optional<QDateTime> m_unansweredSaleSentAt;
+    // The unanswered sales by the cashier session they were sold from.
+    QHash<QString, UnansweredSale> m_unanswered;
+    SaleCheck m_shownSaleCheck = NoSaleCheck;
+    // The newest sale id read of each location, and the sales this register completed.
+    QHash<qint64, qint64> m_newestSaleSeen;
+    QSet<qint64> m_completedSaleIds;
     bool m_inlineEditing = false;
 
     kit::Timer m_editDebounce;

@@ -1,9 +1,14 @@
 #include "app/core/class/http_transport.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "support/business_server.h"
 #include "support/pos_fixture.h"
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -13,15 +18,26 @@ using test::makeProduct;
 // What the sales history holds when the register looks for a sale that got no answer.
 enum class History { theSale, nothing, anotherTotal, unreadable };
 
-// The sale as the server recorded it: the cart's one line (variation 1, 115.00 with tax),
-// sold at location 1 a few seconds after it was sent.
-kit::Json recordedSale(double total)
+// The register's status: open at location 1, opened by the cashier signed in (none: the
+// server does not say who).
+kit::Json openRegister(std::optional<qint64> openedBy = test::kCashierUserId)
 {
-    return {{"id", 78},
-            {"invoice_no", "INV-78"},
+    kit::Json reg = {{"id", 3}, {"status", "open"}};
+    if (openedBy)
+        reg["opened_by"] = {{"id", *openedBy}, {"name", "Ali"}};
+    return {{"success", true}, {"data", {{"register", reg}, {"is_open", true}}}};
+}
+
+// The sale as the server recorded it: the cart's one line (variation 1, 115.00 with tax),
+// sold at location 1 by the register's cashier a few seconds after it was sent.
+kit::Json recordedSale(double total, int id)
+{
+    return {{"id", id},
+            {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()},
             {"final_total", total},
             {"transaction_date", "2026-01-01 09:00:04"},
             {"location", {{"id", 1}, {"name", "Main Branch"}}},
+            {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
             {"sell_lines", {{{"product", {{"id", 1001}, {"name", "P1"}}}, {"variation", {{"id", 1}}}, {"quantity", 1},
                              {"unit_price_inc_tax", 115}}}}};
 }
@@ -32,20 +48,23 @@ protected:
     PosUnansweredSaleTest()
     {
         serveOpenRegister();
+        answer("GET", "/cash-register/status", openRegister());
         startEngine();
         test::run(sale->payments()->loadPaymentOptions(1));
         // The first sale sent gets no answer (how is up to the test); any later one is taken.
+        // Each round's sales are newer than the last round's.
         server.on("POST", "/api/pos/v1/sales", [this](const test::RecordedRequest &) {
             if (posts++ == 0)
                 return firstAnswer;
-            return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", 79}, {"invoice_no", "INV-79"}}))};
+            const int id = round * 10 + 9;
+            return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
         });
         server.on("GET", "/api/pos/v1/sales", [this](const test::RecordedRequest &) {
             switch (history.load()) {
             case History::theSale:
-                return test::ScriptedReply{200, kit::dumpJson(envelope(kit::Json::array({recordedSale(115)})))};
+                return test::ScriptedReply{200, kit::dumpJson(envelope(kit::Json::array({recordedSale(115, round * 10 + 8)})))};
             case History::anotherTotal:
-                return test::ScriptedReply{200, kit::dumpJson(envelope(kit::Json::array({recordedSale(230)})))};
+                return test::ScriptedReply{200, kit::dumpJson(envelope(kit::Json::array({recordedSale(230, round * 10 + 8)})))};
             case History::unreadable:
                 return test::ScriptedReply{500, "{\"message\":\"down\"}"};
             case History::nothing:
@@ -78,6 +97,7 @@ protected:
     }
 
     test::VirtualTime time; // 2026-01-01 09:00 local
+    std::atomic<int> round = 7; // the sales of a round are numbered round * 10 + 8 and + 9
     std::atomic<int> posts = 0;
     std::atomic<History> history = History::nothing;
     test::ScriptedReply firstAnswer;
@@ -103,6 +123,7 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        ++round;
         posts = 0;
         history = c.atOnce;
         firstAnswer = c.timeLimitPasses ? test::ScriptedReply{.hang = true} : test::ScriptedReply{.closeUnanswered = true};
@@ -120,21 +141,322 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
         history = c.atNextPress;
         const std::optional<PosSaleModel> second = complete(false);
         EXPECT_EQ(requestsTo("POST", "/sales").size(), c.sentAgain ? 2 : 1);
+        const int recorded = round * 10 + 8;
         if (!foundAtOnce) {
             ASSERT_TRUE(second.has_value());
-            EXPECT_EQ(second->id, c.sentAgain ? 79 : 78);
+            EXPECT_EQ(second->id, c.sentAgain ? recorded + 1 : recorded);
             EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
         }
         const std::optional<PosSaleModel> shown = foundAtOnce ? first : second;
         if (!c.sentAgain) {
             ASSERT_TRUE(shown.has_value());
-            EXPECT_EQ(shown->invoiceNo, QStringLiteral("INV-78"));
+            EXPECT_EQ(shown->invoiceNo, QStringLiteral("INV-%1").arg(recorded));
             EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
             ASSERT_TRUE(sale->history()->selectedSale().has_value());
-            EXPECT_EQ(sale->history()->selectedSale()->id, 78);
+            EXPECT_EQ(sale->history()->selectedSale()->id, recorded);
         }
         sale->cart()->clearCart();
     }
 }
+
+// A server that keeps the sales it records and lists them, newest first, as its history does:
+// each sale with its lines, its date (a few seconds after 09:00) and its creator, the register's
+// cashier. How it takes each sale sent is scripted; any sale beyond the script is recorded and
+// answered.
+class PosSaleHistoryCheckTest : public test::PosFixture
+{
+protected:
+    struct Take {
+        bool records = true;
+        bool answers = true;
+    };
+    // What the server's thread shares with the test; it outlives the fixture's members for the
+    // requests still arriving while the fixture goes.
+    struct Shop {
+        std::mutex guard;
+        std::deque<Take> takes;
+        std::vector<kit::Json> recorded;
+        int nextId = 77;
+        bool historyDown = false;
+        std::function<void(kit::Json &)> reshape;
+    };
+
+    // With `unreadableAtStart` the register could not read the history when it started.
+    explicit PosSaleHistoryCheckTest(bool unreadableAtStart = false)
+    {
+        serveOpenRegister();
+        answer("GET", "/cash-register/status", openRegister());
+        if (unreadableAtStart)
+            answer("GET", "/sales", {{"message", "down"}}, 500);
+        startEngine();
+        test::run(sale->payments()->loadPaymentOptions(1));
+        server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
+            const std::lock_guard lock(shop->guard);
+            const Take take = shop->takes.empty() ? Take{} : shop->takes.front();
+            if (!shop->takes.empty())
+                shop->takes.pop_front();
+            const int id = shop->nextId++;
+            if (take.records)
+                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request)));
+            if (!take.answers)
+                return test::ScriptedReply{.closeUnanswered = true};
+            return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
+        });
+        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &) {
+            const std::lock_guard lock(shop->guard);
+            if (shop->historyDown)
+                return test::ScriptedReply{500, "{\"message\":\"down\"}"};
+            kit::Json sales = kit::Json::array();
+            for (kit::Json sale : shop->recorded) {
+                if (shop->reshape)
+                    shop->reshape(sale);
+                sales.push_back(sale);
+            }
+            return test::ScriptedReply{200, kit::dumpJson(envelope(sales))};
+        });
+        server.clearRequests();
+    }
+
+    static kit::Json listed(int id, const kit::Json &body)
+    {
+        kit::Json lines = kit::Json::array();
+        for (const kit::Json &product : body.value("products", kit::Json::array()))
+            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                             {"variation", {{"id", product["variation_id"]}}},
+                             {"quantity", product["quantity"]},
+                             {"unit_price_inc_tax", product["unit_price_inc_tax"]}});
+        return {{"id", id},
+                {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()},
+                {"final_total", body["final_total"]},
+                {"transaction_date", "2026-01-01 09:00:04"},
+                {"location", {{"id", 1}, {"name", "Main Branch"}}},
+                {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
+                {"sell_lines", lines}};
+    }
+
+    void script(std::initializer_list<Take> next)
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->takes.assign(next.begin(), next.end());
+    }
+    void setHistoryDown(bool down)
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = down;
+    }
+    void setReshape(std::function<void(kit::Json &)> change)
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->reshape = std::move(change);
+    }
+
+    // One item at 115.00 with tax (variation `variation`), paid in cash.
+    void fillCart(qint64 variation = 1)
+    {
+        test::run(sale->cart()->addProductToCart(makeProduct(variation, 100, 15)));
+        sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, 115)});
+    }
+    // F9 on the cart as it stands; the sale completed, if any.
+    std::optional<PosSaleModel> complete()
+    {
+        auto outcome = std::make_shared<std::optional<std::optional<PosSaleModel>>>();
+        [](QCoro::Task<std::optional<PosSaleModel>> task, decltype(outcome) into) -> QCoro::Task<void> {
+            *into = co_await std::move(task);
+        }(sale->createSale(), outcome);
+        EXPECT_TRUE(waitUntil([&outcome] { return outcome->has_value(); }));
+        return outcome->value_or(std::nullopt);
+    }
+    int posts() const { return int(requestsTo("POST", "/sales").size()); }
+    bool told(const char *key) const { return notices.has(Kind::warningSnackbar, QStringLiteral("warning"), QString::fromLatin1(key)); }
+
+    test::VirtualTime time; // 2026-01-01 09:00 local
+    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
+};
+
+// The next customer buys what the last one bought; that sale leaves and the connection is cut.
+// The last customer's sale, completed by the register itself, is never taken for it.
+TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSecond)
+{
+    for (const bool secondRecorded : {false, true}) {
+        SCOPED_TRACE(secondRecorded ? "the second sale recorded" : "the second sale not recorded");
+        server.clearRequests();
+        fillCart();
+        const std::optional<PosSaleModel> first = complete();
+        ASSERT_TRUE(first.has_value());
+        const qint64 firstId = first->id;
+
+        notices.clear();
+        script({{secondRecorded, false}});
+        fillCart();
+        const std::optional<PosSaleModel> second = complete();
+        EXPECT_EQ(posts(), 2);
+        EXPECT_TRUE(told("sale_may_have_been_recorded"));
+        if (secondRecorded) {
+            ASSERT_TRUE(second.has_value());
+            EXPECT_EQ(second->id, firstId + 1);
+            EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+            EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+            continue;
+        }
+        EXPECT_FALSE(second.has_value());
+        EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
+        EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleNotFoundYet);
+        EXPECT_TRUE(told("sale_not_in_history")) << "the cashier is told to check and send again";
+        EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+
+        // F9 again: the history still does not have it, so it goes out once more.
+        const std::optional<PosSaleModel> again = complete();
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(posts(), 3);
+        EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+        EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+    }
+}
+
+// The sale sent is recorded, but the history lists it in a way that does not prove it is this
+// register's sale sent then; or the history's newest sale has the cart's total and date but other
+// lines. Neither is taken for the cart: the cart stays, and F9 sends it again only when the
+// history shows it absent.
+TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(kit::Json &)> reshape;
+        bool noOpener;                         // the register's status does not say who opened it
+        PosSaleController::SaleCheck expected; // after the check
+    };
+    const auto halfPrice = [](kit::Json &line) { line["unit_price_inc_tax"] = 57.5; };
+    const Case cases[] = {
+        {"listed without its date", [](kit::Json &s) { s.erase("transaction_date"); }, false, PosSaleController::SaleOutcomeUnknown},
+        {"dated an hour after it was sent", [](kit::Json &s) { s["transaction_date"] = "2026-01-01 10:00:04"; }, false,
+         PosSaleController::SaleOutcomeUnknown},
+        {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleController::SaleOutcomeUnknown},
+        {"the register's opener unknown", nullptr, true, PosSaleController::SaleOutcomeUnknown},
+        {"created by another user", [](kit::Json &s) { s["created_by"]["id"] = test::kCashierUserId + 1; }, false,
+         PosSaleController::SaleNotFoundYet},
+        {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleController::SaleNotFoundYet},
+        {"another product", [](kit::Json &s) { s["sell_lines"][0]["product"]["id"] = 1002; s["sell_lines"][0]["variation"]["id"] = 2; }, false,
+         PosSaleController::SaleNotFoundYet},
+        {"the same product twice at half the price",
+         [halfPrice](kit::Json &s) {
+             s["sell_lines"][0]["quantity"] = 2;
+             halfPrice(s["sell_lines"][0]);
+         },
+         false, PosSaleController::SaleNotFoundYet},
+        {"the same product on two lines at half the price",
+         [halfPrice](kit::Json &s) {
+             halfPrice(s["sell_lines"][0]);
+             s["sell_lines"].push_back(s["sell_lines"][0]);
+         },
+         false, PosSaleController::SaleNotFoundYet},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answer("GET", "/cash-register/status", c.noOpener ? openRegister(std::nullopt) : openRegister());
+        test::run(context->checkCashRegisterStatus());
+        ASSERT_EQ(context->cashRegister().has_value() && context->cashRegister()->openedBy.has_value(), !c.noOpener);
+        setReshape(c.reshape);
+        script({{true, false}});
+        fillCart();
+        server.clearRequests();
+        notices.clear();
+
+        EXPECT_FALSE(complete().has_value());
+        EXPECT_EQ(sale->cart()->cartLines().size(), 1);
+        EXPECT_EQ(sale->saleCheck(), c.expected);
+        EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+
+        // F9 again: the doubt holds, or the cart goes out as the sale the history does not have.
+        const std::optional<PosSaleModel> again = complete();
+        const bool sentAgain = c.expected == PosSaleController::SaleNotFoundYet;
+        EXPECT_EQ(posts(), sentAgain ? 2 : 1);
+        EXPECT_EQ(again.has_value(), sentAgain);
+        EXPECT_EQ(sale->cart()->cartLines().isEmpty(), sentAgain);
+        if (!sentAgain) {
+            EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+            EXPECT_TRUE(told("sale_outcome_still_unknown"));
+            sale->closeSession(sale->currentSessionId());
+            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "a closed cart takes its doubt with it";
+        }
+        setReshape(nullptr);
+    }
+}
+
+// The register has read no sale of its location when the cart is sold: it reads them before the
+// sale leaves, so that the sale recorded after them can be told apart.
+class PosSaleHistoryUnreadableAtStartTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(true) {}
+};
+
+TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBeforeItLeaves)
+{
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> first = complete();
+    ASSERT_TRUE(first.has_value()) << "the recorded sale was not taken";
+    EXPECT_EQ(first->id, 77);
+    const QList<test::RecordedRequest> all = server.requests();
+    const auto firstOf = [&all](const QString &method) {
+        return std::find_if(all.cbegin(), all.cend(), [&method](const test::RecordedRequest &r) {
+            return r.method == method && r.path == QLatin1String("/api/pos/v1/sales");
+        });
+    };
+    EXPECT_LT(firstOf(QStringLiteral("GET")), firstOf(QStringLiteral("POST"))) << "the history was not read before the sale left";
+    EXPECT_EQ(posts(), 1);
+}
+
+// Cart A's sale gets no answer while the history cannot be read. The cashier parks it, sells B
+// from a fresh cart, and comes back to A: A is still in doubt, and F9 reads the history before
+// anything is sent. B is sold as it would be anyway, whether or not it is like A.
+struct ParkedCase {
+    bool aRecorded;
+    bool bLikeA;
+};
+void PrintTo(const ParkedCase &c, std::ostream *out)
+{
+    *out << (c.aRecorded ? "A recorded" : "A not recorded") << (c.bLikeA ? ", B like A" : ", B another product");
+}
+class PosParkedUnansweredSaleTest : public PosSaleHistoryCheckTest, public ::testing::WithParamInterface<ParkedCase>
+{
+};
+
+TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleNeverClearsIt)
+{
+    const ParkedCase c = GetParam();
+    const QString cartA = sale->currentSessionId();
+    setHistoryDown(true);
+    script({{c.aRecorded, false}});
+    fillCart();
+    EXPECT_FALSE(complete().has_value());
+    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+    EXPECT_TRUE(told("sale_outcome_still_unknown"));
+
+    sale->openFreshCashierSession();
+    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "the fresh cart has no doubt of its own";
+    setHistoryDown(false);
+    fillCart(c.bLikeA ? 1 : 2);
+    const std::optional<PosSaleModel> b = complete();
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(posts(), 2);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+
+    sale->switchSession(cartA);
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown) << "A's doubt stays with A";
+    const int readsBefore = int(requestsTo("GET", "/sales").size());
+    const std::optional<PosSaleModel> a = complete();
+    EXPECT_GT(requestsTo("GET", "/sales").size(), readsBefore) << "A is checked before it is sent";
+    ASSERT_TRUE(a.has_value());
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(posts(), c.aRecorded ? 2 : 3) << "A is sent at most once more, and only when it was not recorded";
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carts, PosParkedUnansweredSaleTest,
+                         ::testing::Values(ParkedCase{true, false}, ParkedCase{true, true}, ParkedCase{false, false}, ParkedCase{false, true}));
 
 } // namespace

@@ -147,6 +147,8 @@ QCoro::Task<void> PosHistoryLogic::loadSalesList(bool refresh)
             feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_load_sales"));
         co_return;
     }
+    if (m_hooks.salesRead)
+        m_hooks.salesRead(location, result.value());
     takeSalesPage(std::move(result).value(), page);
     setSalesStatus(StatusRequest::success);
 }

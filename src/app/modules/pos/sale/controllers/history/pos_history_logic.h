@@ -48,14 +48,15 @@ public:
     // A scroll position this close to the end asks for the next page.
     static constexpr double kPagingThreshold = 200;
 
-    // What the owner does when the history opens a sale or runs a server operation, and where
-    // the invoice layout it loads is kept (the printing part prints with it). Empty calls do
-    // nothing and read no layout.
+    // What the owner does when the history opens a sale, runs a server operation or has read
+    // a page of a location's sales, and where the invoice layout it loads is kept (the
+    // printing part prints with it). Empty calls do nothing and read no layout.
     struct Hooks {
         std::function<void(qint64 saleId)> saleOpened;
         std::function<void(StatusRequest)> requestStatus;
         std::function<std::optional<PosInvoiceLayoutModel>()> invoiceLayout;
         std::function<void(std::optional<PosInvoiceLayoutModel>)> setInvoiceLayout;
+        std::function<void(qint64 locationId, const QList<PosSaleModel> &sales)> salesRead;
     };
 
     explicit PosHistoryLogic(kit::Container &container, Hooks hooks = {}, QObject *parent = nullptr);

@@ -1,0 +1,56 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// Where the current cart's last sale stands when its request got no answer: shown while the
+// sales history is read for it and, after the history has not shown it, with what to do next,
+// until the sale is found, sent again or its cart closed.
+Rectangle {
+    id: banner
+    objectName: "saleCheckBanner"
+    required property PosSaleController sale
+    readonly property bool checking: sale.saleCheck === PosSaleController.SaleCheckRunning
+
+    visible: sale.saleCheck !== PosSaleController.NoSaleCheck
+    implicitHeight: row.implicitHeight + 16
+    radius: 8
+    color: "transparent"
+    border.color: AppTheme.current.accentOrange
+    Wash { radius: 8; color: AppTheme.current.accentOrange }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        BusyIndicator {
+            visible: banner.checking
+            running: banner.checking
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+        }
+        AppIcon {
+            visible: !banner.checking
+            name: "sync_problem"
+            size: 22
+            color: AppTheme.current.accentOrange
+        }
+        Label {
+            objectName: "saleCheckText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            font.pixelSize: 13
+            text: {
+                switch (banner.sale.saleCheck) {
+                case PosSaleController.SaleCheckRunning: return Tr.t("sale_may_have_been_recorded")
+                case PosSaleController.SaleNotFoundYet: return Tr.t("sale_not_in_history")
+                case PosSaleController.SaleOutcomeUnknown: return Tr.t("sale_outcome_still_unknown")
+                }
+                return ""
+            }
+        }
+    }
+}
