@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,11 +20,11 @@ namespace {
 
 int portOf(const sockaddr_in &address) { return ntohs(address.sin_port); }
 
-// Ends the server's side of the connection from `remotePort` to `localPort` at once. The
-// socket is swapped for /dev/null under the same descriptor, so the server's own writes of
-// the answer go nowhere and its closing later closes nothing else.
-void closeConnection(int localPort, int remotePort)
+// The descriptors of the server's ends of its connections (local port `localPort`), or of
+// the one from `remotePort` alone when it is given.
+QList<int> connectionDescriptors(int localPort, int remotePort = 0)
 {
+    QList<int> found;
     const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         const int fd = entry.toInt();
@@ -33,14 +35,45 @@ void closeConnection(int localPort, int remotePort)
         if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0 || local.sin_family != AF_INET
             || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
             continue;
-        if (portOf(local) != localPort || portOf(peer) != remotePort)
-            continue;
-        ::shutdown(fd, SHUT_RDWR);
+        if (portOf(local) == localPort && (remotePort == 0 || portOf(peer) == remotePort))
+            found << fd;
+    }
+    return found;
+}
+
+// Ends the server's side of the connection from `remotePort` to `localPort` at once. The
+// socket is swapped for /dev/null under the same descriptor, so the server's own writes of
+// the answer go nowhere and its closing later closes nothing else. Gives a descriptor of the
+// socket itself when `keep`, which is then the caller's to close.
+int closeConnection(int localPort, int remotePort, bool keep = false)
+{
+    for (const int fd : connectionDescriptors(localPort, remotePort)) {
+        const int kept = keep ? ::dup(fd) : -1;
+        if (!keep)
+            ::shutdown(fd, SHUT_RDWR);
         const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         ::dup2(nothing, fd);
         ::close(nothing);
-        return;
+        return kept;
     }
+    return -1;
+}
+
+void sendAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + written, size_t(bytes.size() - written), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        written += n;
+    }
+}
+
+// An answer as it goes on the wire, with no Connection header: HTTP/1.1 keeps the connection.
+QByteArray rawAnswer(const ScriptedReply &reply)
+{
+    return "HTTP/1.1 " + QByteArray::number(reply.status) + " Answer\r\nContent-Type: " + reply.contentType.toLatin1()
+        + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
 }
 
 } // namespace
@@ -51,12 +84,15 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    bool keptAlive = false;
+    std::vector<int> keptConnections; // left open after an answer, see ScriptedReply::keptThenClosed
+    std::vector<std::thread> watchers;
     int released = 0; // pieces let go by releasePiece()
     std::map<std::pair<QString, QString>, std::function<ScriptedReply(const RecordedRequest &)>> routes;
     QList<RecordedRequest> requests;
 };
 
-LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
+LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Impl>())
 {
     auto handler = [this](const httplib::Request &req, httplib::Response &res) {
         RecordedRequest record;
@@ -69,6 +105,7 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
         for (const auto &[name, value] : req.headers)
             record.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
         record.body = QByteArray::fromStdString(req.body);
+        record.remotePort = req.remote_port;
         for (const auto &[name, file] : req.files)
             record.parts << FormPart{QString::fromStdString(file.name), QString::fromStdString(file.filename),
                                      QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)};
@@ -91,6 +128,31 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
         }
         if (reply.closeUnanswered) {
             closeConnection(m_port, req.remote_port);
+            return;
+        }
+        if (reply.keptThenClosed) {
+            // The connection leaves the server's hands with the answer written on it; a watcher
+            // closes it when anything more arrives, unread.
+            const int kept = closeConnection(m_port, req.remote_port, true);
+            if (kept < 0)
+                return;
+            sendAll(kept, rawAnswer(reply));
+            std::lock_guard lock(d->mutex);
+            d->keptConnections.push_back(kept);
+            d->watchers.emplace_back([kept] {
+                pollfd more{kept, POLLIN, 0};
+                while (::poll(&more, 1, -1) < 0 && errno == EINTR) {
+                }
+                ::shutdown(kept, SHUT_RDWR);
+            });
+            return;
+        }
+        if (reply.cutBody) {
+            res.status = reply.status;
+            res.set_content_provider(size_t(reply.body.size()), reply.contentType.toStdString(),
+                                     [half = reply.body.left(reply.body.size() / 2)](size_t offset, size_t, httplib::DataSink &sink) {
+                                         return offset == 0 && sink.write(half.constData(), size_t(half.size()));
+                                     });
             return;
         }
         if (reply.drop) {
@@ -140,8 +202,10 @@ LoopbackServer::LoopbackServer() : d(std::make_unique<Impl>())
             d->server.Patch(pattern, handler);
     }
     d->server.new_task_queue = [] { return new httplib::ThreadPool(8); };
-    // One request per connection: a stopping server never waits on an idle keep-alive.
-    d->server.set_keep_alive_max_count(1);
+    // One request per connection unless they are kept alive: then the server, when it
+    // stops, closes the idle ones it would otherwise wait on.
+    d->keptAlive = connections == Connections::keptAlive;
+    d->server.set_keep_alive_max_count(d->keptAlive ? 100 : 1);
     m_port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
@@ -156,8 +220,18 @@ LoopbackServer::~LoopbackServer()
     }
     d->stopping.notify_all();
     d->server.stop();
+    if (d->keptAlive) {
+        for (const int fd : connectionDescriptors(m_port))
+            ::shutdown(fd, SHUT_RDWR);
+    }
     if (d->thread.joinable())
         d->thread.join();
+    for (const int fd : d->keptConnections)
+        ::shutdown(fd, SHUT_RDWR);
+    for (std::thread &watcher : d->watchers)
+        watcher.join();
+    for (const int fd : d->keptConnections)
+        ::close(fd);
 }
 
 void LoopbackServer::on(const QString &method, const QString &path, ScriptedReply reply)

@@ -31,6 +31,7 @@ struct RecordedRequest {
     QMap<QString, QString> headers;    // names in lower case
     QByteArray body;                   // empty for multipart bodies: see parts
     QList<FormPart> parts;             // the parts of a multipart/form-data body, in order
+    int remotePort = 0;                // the client's end of the connection it came on
 
     QString header(const QString &name) const { return headers.value(name.toLower()); }
     const FormPart *part(const QString &name) const
@@ -55,12 +56,24 @@ struct ScriptedReply {
     // The body in pieces, sent under the Content-Length of the whole: the first at once, each
     // further one when the test calls releasePiece() (replaces `body`).
     QList<QByteArray> pieces{};
+    // A success whose body is cut: the first half of `body` goes out under the Content-Length
+    // of the whole, then the connection closes.
+    bool cutBody = false;
+    // The answer goes out whole without a word of closing, as on a connection kept alive;
+    // the server then reads nothing more on that connection and closes it as soon as more
+    // arrives, as a server does whose time for an idle connection ran out just as the next
+    // request came: that request is lost unread (and not recorded).
+    bool keptThenClosed = false;
 };
 
 class LoopbackServer
 {
 public:
-    LoopbackServer();
+    // One request per connection, closed after its answer, or connections kept alive for
+    // further requests (closed when the server stops).
+    enum class Connections { onePerRequest, keptAlive };
+
+    explicit LoopbackServer(Connections connections = Connections::onePerRequest);
     ~LoopbackServer();
 
     // The reply for METHOD and PATH (exact path, query ignored). Later calls replace it.

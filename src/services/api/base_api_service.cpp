@@ -137,7 +137,7 @@ QCoro::Task<JsonResult> BaseApiService::send(QByteArray verb, QString endpoint, 
         if (!response.body.isEmpty())
             KIT_LOG(lcApi, QStringLiteral("📄 HTTP RESPONSE BODY PREVIEW"), kit::cut(QString::fromUtf8(response.body), 500));
     }
-    co_return handleResponse(response.status, response.body, url);
+    co_return settledResult(response, handleResponse(response.status, response.body, url));
 }
 
 JsonResult BaseApiService::handleResponse(int status, const QByteArray &body, const QString &url)

@@ -504,12 +504,14 @@ QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int l
         co_return unansweredFailure(response);
     }
     KIT_LOG(lcPosApi, QStringLiteral("🌐 API SERVICE: Upload invoice logo status=") + num(response.status));
-    const std::optional<kit::Json> decoded = kit::parseJson(response.body);
-    if (!decoded || !decoded->is_object())
-        co_return failed(QStringLiteral("reply is not a JSON object (HTTP %1)").arg(response.status));
-    if (response.status < 200 || response.status > 299)
-        co_return fail(StatusRequest::failure);
-    co_return *decoded;
+    co_return settledResult(response, [&]() -> JsonResult {
+        const std::optional<kit::Json> decoded = kit::parseJson(response.body);
+        if (!decoded || !decoded->is_object())
+            return failed(QStringLiteral("reply is not a JSON object (HTTP %1)").arg(response.status));
+        if (response.status < 200 || response.status > 299)
+            return fail(StatusRequest::failure);
+        return *decoded;
+    }());
 }
 
 // ---- Catalogue ------------------------------------------------------------------------------

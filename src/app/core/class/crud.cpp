@@ -116,14 +116,16 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
     }
     KIT_LOG(lcCrud, get ? QStringLiteral("GET Response for [") + shown + QStringLiteral("] | Status: ") + QString::number(response.status)
                         : QStringLiteral("DELETE Response Status: ") + QString::number(response.status));
-    if (response.status < 200 || response.status > 299)
-        co_return fail(StatusRequest::serverfailure);
-    auto decoded = decodeObject(response.body, true);
-    if (!decoded) {
-        KIT_LOG(lcCrud, exception(QStringLiteral("reply is not a JSON object")));
-        co_return fail(StatusRequest::serverException);
-    }
-    co_return std::move(*decoded);
+    co_return settledResult(response, [&]() -> JsonResult {
+        if (response.status < 200 || response.status > 299)
+            return fail(StatusRequest::serverfailure);
+        auto decoded = decodeObject(response.body, true);
+        if (!decoded) {
+            KIT_LOG(lcCrud, exception(QStringLiteral("reply is not a JSON object")));
+            return fail(StatusRequest::serverException);
+        }
+        return std::move(*decoded);
+    }());
 }
 
 } // namespace
@@ -149,18 +151,20 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
         co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrud, QStringLiteral("Response status: ") + QString::number(response.status));
-    const int s = response.status;
-    const bool accepted = s == 200 || s == 201 || s == 400 || s == 404 || s == 422;
-    if (!accepted) {
-        KIT_LOG(lcCrud, QStringLiteral("Server error: ") + QString::number(s));
-        co_return fail(StatusRequest::serverfailure);
-    }
-    auto decoded = decodeObject(response.body, false);
-    if (!decoded) {
-        KIT_LOG(lcCrud, QStringLiteral("Exception occurred: reply is not a JSON object"));
-        co_return fail(StatusRequest::serverException);
-    }
-    co_return std::move(*decoded);
+    co_return settledResult(response, [&]() -> JsonResult {
+        const int s = response.status;
+        const bool accepted = s == 200 || s == 201 || s == 400 || s == 404 || s == 422;
+        if (!accepted) {
+            KIT_LOG(lcCrud, QStringLiteral("Server error: ") + QString::number(s));
+            return fail(StatusRequest::serverfailure);
+        }
+        auto decoded = decodeObject(response.body, false);
+        if (!decoded) {
+            KIT_LOG(lcCrud, QStringLiteral("Exception occurred: reply is not a JSON object"));
+            return fail(StatusRequest::serverException);
+        }
+        return std::move(*decoded);
+    }());
 }
 
 QCoro::Task<JsonResult> CrudJson::postData(QString url, kit::Json body)
@@ -193,16 +197,18 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
         co_return unansweredFailure(response);
     }
     KIT_LOG(lcCrudJson, QStringLiteral("Response Status: ") + QString::number(response.status));
-    // The body is decoded before the status is judged: a failing status with a body that is
-    // not JSON is an exception, not a server failure.
-    auto decoded = decodeObject(response.body, true);
-    if (!decoded) {
-        KIT_LOG(lcCrudJson, what + QStringLiteral("reply is not a JSON object"));
-        co_return fail(StatusRequest::serverException);
-    }
-    if ((response.status >= 200 && response.status <= 299) || response.status == 422)
-        co_return std::move(*decoded);
-    co_return fail(StatusRequest::serverfailure);
+    co_return settledResult(response, [&]() -> JsonResult {
+        // The body is decoded before the status is judged: a failing status with a body that
+        // is not JSON is an exception, not a server failure.
+        auto decoded = decodeObject(response.body, true);
+        if (!decoded) {
+            KIT_LOG(lcCrudJson, what + QStringLiteral("reply is not a JSON object"));
+            return fail(StatusRequest::serverException);
+        }
+        if ((response.status >= 200 && response.status <= 299) || response.status == 422)
+            return std::move(*decoded);
+        return fail(StatusRequest::serverfailure);
+    }());
 }
 
 QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields fields, QString filePath)
@@ -240,13 +246,15 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
     }
     KIT_LOG(lcCrudFile, QStringLiteral("Response Status: ") + QString::number(response.status));
     KIT_LOG(lcCrudFile, QStringLiteral("Response Body: ") + QString::fromUtf8(response.body));
-    // A refusal (422) comes back as the server's reply, which says why.
-    if ((response.status < 200 || response.status > 299) && response.status != 422)
-        co_return fail(StatusRequest::serverfailure);
-    auto decoded = decodeObject(response.body, false);
-    if (!decoded) {
-        KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: reply is not a JSON object"));
-        co_return fail(StatusRequest::serverException);
-    }
-    co_return std::move(*decoded);
+    co_return settledResult(response, [&]() -> JsonResult {
+        // A refusal (422) comes back as the server's reply, which says why.
+        if ((response.status < 200 || response.status > 299) && response.status != 422)
+            return fail(StatusRequest::serverfailure);
+        auto decoded = decodeObject(response.body, false);
+        if (!decoded) {
+            KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: reply is not a JSON object"));
+            return fail(StatusRequest::serverException);
+        }
+        return std::move(*decoded);
+    }());
 }

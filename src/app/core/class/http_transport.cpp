@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadStorage>
+#include <memory>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -52,14 +53,10 @@ protected:
     }
 };
 
-template <class Manager>
-QNetworkAccessManager &threadManager()
-{
-    static QThreadStorage<QNetworkAccessManager *> managers;
-    if (!managers.hasLocalData())
-        managers.setLocalData(new Manager);
-    return *managers.localData();
-}
+// Deletes a manager once control is back in the event loop, with its reply.
+struct LaterDeleter {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
 
 } // namespace
 
@@ -69,19 +66,33 @@ bool changesSomething(const QByteArray &verb)
     return upper != "GET" && upper != "HEAD" && upper != "OPTIONS";
 }
 
-QNetworkAccessManager &networkAccess() { return threadManager<QNetworkAccessManager>(); }
+QNetworkAccessManager &networkAccess()
+{
+    static QThreadStorage<QNetworkAccessManager *> managers;
+    if (!managers.hasLocalData())
+        managers.setLocalData(new QNetworkAccessManager);
+    return *managers.localData();
+}
 
-QNetworkAccessManager &changeAccess() { return threadManager<ChangeAccessManager>(); }
+QNetworkAccessManager *newChangeAccess() { return new ChangeAccessManager; }
 
 Failure unansweredFailure(const HttpResponse &response, StatusRequest status)
 {
     return response.outcomeUnknown() ? failUnanswered(status) : fail(status);
 }
 
+JsonResult settledResult(const HttpResponse &response, JsonResult result)
+{
+    const bool takenUnread = response.changing && response.status >= 200 && response.status <= 299;
+    if (result.isFailure() && (response.outcomeUnknown() || takenUnread))
+        return failUnanswered(result.failure());
+    return result;
+}
+
 bool HttpResponse::outcomeUnknown() const
 {
     if (answered())
-        return false;
+        return changing && (status == 502 || status == 504);
     if (timedOut)
         return true;
     switch (error) {
@@ -109,7 +120,9 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 
     kit::Clock &clock = kit::Clock::instance();
     const qint64 started = clock.elapsedMs();
-    QNetworkAccessManager &access = changesSomething(request.verb) ? changeAccess() : networkAccess();
+    const bool changing = changesSomething(request.verb);
+    const std::unique_ptr<QNetworkAccessManager, LaterDeleter> ownAccess(changing ? newChangeAccess() : nullptr);
+    QNetworkAccessManager &access = ownAccess ? *ownAccess : networkAccess();
     QNetworkReply *reply = request.multipart ? access.sendCustomRequest(req, request.verb, request.multipart)
                                              : access.sendCustomRequest(req, request.verb, request.body);
     if (request.multipart)
@@ -153,6 +166,7 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 
     const bool timedOut = !why.isEmpty();
     HttpResponse response;
+    response.changing = changing;
     response.timedOut = timedOut;
     response.error = reply->error();
     response.errorString = timedOut ? why : reply->errorString();

@@ -31,11 +31,14 @@ struct HttpResponse {
     QString errorString;
     bool timedOut = false;
     qint64 elapsedMs = 0;
+    bool changing = false;                // the request creates or changes something
 
     bool answered() const { return status > 0 && !timedOut; }
-    // No answer, and the request may have reached the server all the same: the connection
-    // was lost or a limit passed after it was sent. Only a failure before anything could
-    // reach the server (no such host, connection refused, no secure channel) is certain.
+    // The request may have been carried out, and nothing tells whether it was. Without an
+    // answer: the connection was lost or a limit passed after it was sent (only a failure
+    // before anything could reach the server, such as no such host, connection refused or no
+    // secure channel, is certain). With one, for a request that changes something: a
+    // gateway's 502 or 504, behind which the server may go on and carry the request out.
     bool outcomeUnknown() const;
 };
 
@@ -43,15 +46,23 @@ struct HttpResponse {
 // the request may have been carried out.
 Failure unansweredFailure(const HttpResponse &response, StatusRequest status = StatusRequest::serverException);
 
+// What a request class read from an answer, marked as an unknown outcome where the answer
+// does not tell what became of a request that changes something: a gateway's 502 or 504, or
+// a success status whose body the class could not read (a proxy's page). The server took
+// such a request; the caller finds out what it did.
+JsonResult settledResult(const HttpResponse &response, JsonResult result);
+
 // GET, HEAD and OPTIONS only read; every other verb creates or changes something.
 bool changesSomething(const QByteArray &verb);
 
-// The manager of requests that only read (connections are kept alive and shared), and the
-// one of requests that change something: each of these goes out once on a connection of
-// its own, and nothing sends it again (not Qt's resend of a request whose connection closed
-// before the answer either; such a reply ends with ContentReSendError instead).
+// The manager of requests that only read: connections are kept alive and shared.
 QNetworkAccessManager &networkAccess();
-QNetworkAccessManager &changeAccess();
+// A manager for one request that changes something, to be deleted with its reply. The
+// request goes out once on a connection of its own, which no earlier exchange left behind
+// and which closes after the answer; nothing sends it again (not Qt's resend of a request
+// whose connection closed before the answer either: such a reply ends with
+// ContentReSendError instead).
+QNetworkAccessManager *newChangeAccess();
 
 // Never throws: a transport failure, a passed deadline or an idle limit reached comes back
 // with status 0. Both limits run on the process clock.

@@ -34,7 +34,7 @@ JsonResult outcome(const HttpResponse &response)
         KIT_LOG(lcJournalApi, QStringLiteral("❌ Request failed: ") + response.errorString);
         return unansweredFailure(response);
     }
-    return JournalEntriesApiService::handleResponse(response.status, response.body);
+    return settledResult(response, JournalEntriesApiService::handleResponse(response.status, response.body));
 }
 
 } // namespace

@@ -183,19 +183,23 @@ QString refusalMessage(const kit::Json &reply, const QStringList &keys, bool tex
 // Any failure status gives "Failed to connect to server", marked as unanswered where the
 // request may have been carried out; a reply that passes the standard
 // test gives `build(data)`; a refusal gives refusalMessage(); an error while reading gives
-// the error's own description. No line is written.
+// the error's own description, marked as unanswered when the reply said the server did
+// what was asked (what it made cannot be read, so what became of it is unknown). No line
+// is written.
 template <class T, class Build>
 MessageResult<T> readWithMessage(const JsonResult &result, const QStringList &messageKeys, bool textOnly, Build &&build)
 {
     if (result.isFailure())
         return result.outcomeUnknown() ? MessageResult<T>::unanswered(kConnectFailure) : MessageResult<T>::failure(kConnectFailure);
     const kit::Json &reply = result.value();
+    const bool done = passes(reply);
     try {
-        if (passes(reply))
+        if (done)
             return MessageResult<T>(build(reply["data"]));
         return MessageResult<T>::failure(refusalMessage(reply, messageKeys, textOnly));
     } catch (...) {
-        return MessageResult<T>::failure(describe(std::current_exception()));
+        const QString why = describe(std::current_exception());
+        return done ? MessageResult<T>::unanswered(why) : MessageResult<T>::failure(why);
     }
 }
 
