@@ -380,4 +380,41 @@ TEST_F(PersonalContactDetailsTest, TheStatementIsExportedInUsdWithTheRates)
     AppSettings::instance().reload();
 }
 
+// Only an amount in another currency needs a rate: without an exchange-rate service a statement
+// whose amounts are all in the chosen currency is made, one that has another is refused.
+TEST_F(PersonalContactDetailsTest, AStatementInItsOwnCurrencyNeedsNoRateService)
+{
+    AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, QString());
+    AppSettings::instance().set(AppSettings::ExchangeRateKey, QString());
+    kit::Json reply = contactReply({{"SAR", 130}, {"USD", 0}});
+    reply["data"]["transactions"] = {
+        {{"id", 71}, {"type", "debt"}, {"amount", 150}, {"currency", "SAR"}, {"transaction_date", "2026-03-05T08:00:00Z"}},
+        {{"id", 72}, {"type", "credit"}, {"amount", 20}, {"currency", "SAR"}, {"notes", "cash"}, {"transaction_date", "2026-03-06T08:00:00Z"}}};
+    server.on("GET", kContact, 200, json(reply));
+    auto controller = loaded();
+    server.clearRequests();
+
+    answers.push(QStringLiteral("SAR"));
+    auto sharing = controller->sharePdfAsync();
+    EXPECT_TRUE(test::waitUntil([&] {
+        time.advance(10);
+        return !share.shared.isEmpty();
+    }));
+    test::run(std::move(sharing));
+    EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
+    ASSERT_EQ(share.shared, QStringList{documents.filePath(QStringLiteral("statement_SAR.pdf"))});
+    EXPECT_EQ(server.requestCount(), 0) << "no rate was asked for";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {share.shared.at(0), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("130.00")));
+
+    // In dollars the riyals need a rate, and there is no service to ask.
+    answers.push(QStringLiteral("USD"));
+    test::run(controller->sharePdfAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
+    EXPECT_EQ(share.shared.size(), 1);
+    AppSettings::instance().reload();
+}
+
 } // namespace
