@@ -108,6 +108,18 @@ protected:
         return controller;
     }
 
+    // Shares the statement in the currency answered next; the share sheet opens 50 ms after
+    // the file is written.
+    void shareStatement(PersonalContactDetailsController &controller)
+    {
+        auto sharing = controller.sharePdfAsync();
+        EXPECT_TRUE(test::waitUntil([&] {
+            time.advance(10);
+            return !share.shared.isEmpty();
+        }));
+        test::run(std::move(sharing));
+    }
+
     kit::Translations translations;
     DialogHost host;
     std::queue<QVariant> answers;
@@ -353,13 +365,7 @@ TEST_F(PersonalContactDetailsTest, TheStatementIsExportedInUsdWithTheRates)
     auto controller = loaded();
 
     answers.push(QStringLiteral("USD"));
-    auto sharing = controller->sharePdfAsync();
-    // The share sheet opens 50 ms after the file is written.
-    EXPECT_TRUE(test::waitUntil([&] {
-        time.advance(10);
-        return !share.shared.isEmpty();
-    }));
-    test::run(std::move(sharing));
+    shareStatement(*controller);
     ASSERT_EQ(share.shared.size(), 1);
     EXPECT_EQ(share.shared.at(0), documents.filePath(QStringLiteral("statement_USD.pdf")));
     EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
@@ -395,12 +401,7 @@ TEST_F(PersonalContactDetailsTest, AStatementInItsOwnCurrencyNeedsNoRateService)
     server.clearRequests();
 
     answers.push(QStringLiteral("SAR"));
-    auto sharing = controller->sharePdfAsync();
-    EXPECT_TRUE(test::waitUntil([&] {
-        time.advance(10);
-        return !share.shared.isEmpty();
-    }));
-    test::run(std::move(sharing));
+    shareStatement(*controller);
     EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
     ASSERT_EQ(share.shared, QStringList{documents.filePath(QStringLiteral("statement_SAR.pdf"))});
     EXPECT_EQ(server.requestCount(), 0) << "no rate was asked for";

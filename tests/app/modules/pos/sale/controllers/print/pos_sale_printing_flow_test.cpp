@@ -42,6 +42,19 @@ protected:
             "payment_lines": [{"id": 1, "method": "cash", "amount": 23}]}})"));
     }
 
+    // The full Arabic receipt the cashier printer gets for `created`.
+    HighFidelityReceiptParams receiptOf(const PosSaleModel &created)
+    {
+        HighFidelityReceiptParams receipt;
+        receipt.address = QString();
+        receipt.vatNumber = QStringLiteral("300123");
+        receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
+        receipt.qrText = created.qrCode;
+        receipt.templateMode = QStringLiteral("arabic");
+        receipt.sale = created;
+        return receipt;
+    }
+
     test::FrozenNow now; // the kitchen ticket prints the time it is built
 };
 
@@ -72,13 +85,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     // Exactly the documents the templates draw, each whole.
     KotPrintingService service;
     const RasterReceiptRenderer renderer;
-    HighFidelityReceiptParams receipt;
-    receipt.address = QString();
-    receipt.vatNumber = QStringLiteral("300123");
-    receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
-    receipt.qrText = created->qrCode;
-    receipt.templateMode = QStringLiteral("arabic");
-    receipt.sale = *created;
+    const HighFidelityReceiptParams receipt = receiptOf(*created);
     ASSERT_TRUE(receipt.layout) << "the location's layout was fetched";
     const QByteArray expectedReceipt =
         service.rasterBytes(KotPrintingService::prepareForThermal(renderer.render(HighFidelityReceiptTemplate::build(receipt, 80), 80)), 80, 2);
@@ -130,14 +137,7 @@ TEST_F(PosSalePrintingFlowTest, TheInvoiceDiscountOnPaperIsTheOneOnTheScreen)
     ASSERT_TRUE(created);
     ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
 
-    HighFidelityReceiptParams receipt;
-    receipt.address = QString();
-    receipt.vatNumber = QStringLiteral("300123");
-    receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
-    receipt.qrText = created->qrCode;
-    receipt.templateMode = QStringLiteral("arabic");
-    receipt.sale = *created;
-    const QList<PrintLine> lines = HighFidelityReceiptTemplate::build(receipt, 80);
+    const QList<PrintLine> lines = HighFidelityReceiptTemplate::build(receiptOf(*created), 80);
     const QString label = MyTranslation::tr(QStringLiteral("total_discount"));
     QStringList discountRows;
     for (const PrintLine &line : lines)
