@@ -1,5 +1,7 @@
 #include "app/core/functions/number_format.h"
 
+#include "kit/decimal.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -20,9 +22,17 @@ QString fixed2(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0.00");
-    // The exact binary value rounded to the nearest cent, an exact half away from zero
-    // (0.125 -> "0.13"); printf would round that half to even.
-    return unsignedZero(QString::number(value, 'f', 2));
+    // The figure as written (its shortest text), rounded half away from zero: 0.105 -> "0.11"
+    // and 2.675 -> "2.68", where printf rounds the binary value below the half down.
+    return unsignedZero(kit::formatFixed(value, 2));
+}
+
+double cents(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const std::optional<kit::Decimal> shown = kit::Decimal::fromText(kit::formatFixed(value, 2));
+    return shown ? shown->toDouble() : value;
 }
 
 QString grouped2(double value)

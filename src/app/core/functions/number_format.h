@@ -1,6 +1,7 @@
 #pragma once
-// The number texts of the POS back office: amounts with exactly two decimals (the exact
-// value rounded to the nearest, a half away from zero), the same grouped by thousands
+// The number texts of the POS back office: amounts with exactly two decimals (the figure's
+// shortest text rounded to the cent, a half away from zero: kit::formatFixed, the one rounding
+// of money on screen, paper and in workbooks), the same grouped by thousands
 // ("#,##0.00" with ',' and '.' in both languages), and quantities in their shortest form
 // with at least one decimal ("4.0", "2.5"). Never through the locale: the digits and
 // separators are the same in Arabic and English. QML reads them through NumberFormat.
@@ -12,6 +13,8 @@ namespace numbers {
 
 // 1234.5 -> "1234.50", -0.004 -> "0.00".
 QString fixed2(double value);
+// The amount as fixed2 shows it, as a number: 0.105 -> 0.11 (what a workbook cell holds).
+double cents(double value);
 // 1234567.891 -> "1,234,567.89".
 QString grouped2(double value);
 // 4 -> "4.0", 2.5 -> "2.5", 0.125 -> "0.125".

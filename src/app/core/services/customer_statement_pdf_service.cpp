@@ -215,6 +215,13 @@ ConvertedStatement convertStatement(const QList<QPair<QString, double>> &balance
     return out;
 }
 
+bool needsRates(const QList<QPair<QString, double>> &balances, const QList<StatementRow> &transactions, const QString &target)
+{
+    const auto foreign = [&target](const QString &code, double amount) { return code != target && amount != 0; };
+    return std::any_of(balances.cbegin(), balances.cend(), [&](const auto &balance) { return foreign(balance.first, balance.second); })
+        || std::any_of(transactions.cbegin(), transactions.cend(), [&](const StatementRow &row) { return foreign(row.currency, row.amount); });
+}
+
 StatementFigures statementFigures(const QList<StatementRow> &rows, double finalBalance)
 {
     StatementFigures figures;

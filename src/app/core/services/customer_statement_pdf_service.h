@@ -38,6 +38,10 @@ struct ConvertedStatement {
 ConvertedStatement convertStatement(const QList<QPair<QString, double>> &balances, const QList<StatementRow> &transactions,
                                     const QString &target, const QMap<QString, double> &rates);
 
+// Whether the statement in `target` has an amount in another currency, the only kind that
+// needs an exchange rate (a balance of 0 converts to 0 whatever the rate).
+bool needsRates(const QList<QPair<QString, double>> &balances, const QList<StatementRow> &transactions, const QString &target);
+
 struct StatementFigures {
     double totalDebt = 0;   // D: the sum of the "debt" rows
     double totalCredit = 0; // K: the sum of the "credit" rows

@@ -3,6 +3,7 @@
 #include "app/core/services/export_values.h"
 #include "app/core/services/pdf_layout.h"
 #include "kit/clock.h"
+#include "kit/decimal.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -41,16 +42,9 @@ QString shownOf(const kit::Json &map, const char *key)
     return it->is_string() ? kit::fromStd(it->get<std::string>()) : kit::fromStd(it->dump());
 }
 
-// Fixed-point text: rounded half away from zero, "." as the point, no grouping.
-QString fixed(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(value * scale) / scale;
-    QString text = QString::number(rounded, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && rounded == 0)
-        text.remove(0, 1);
-    return text;
-}
+// Fixed-point text: the one rounding of money (half away from zero on the figure as written),
+// "." as the point, no grouping.
+QString fixed(double value, int decimals) { return kit::formatFixed(value, decimals); }
 
 struct Line {
     QString name;

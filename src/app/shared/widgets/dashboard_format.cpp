@@ -1,5 +1,8 @@
 #include "app/shared/widgets/dashboard_format.h"
 
+#include "app/core/functions/number_format.h"
+#include "kit/decimal.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -21,14 +24,15 @@ QString unsignedZero(const QString &text)
     return zero.match(text).hasMatch() ? text.mid(1) : text;
 }
 
-// Digits of a scaled number: fixed decimals, or three significant digits trimmed.
+// Digits of a scaled number: fixed decimals, or three significant digits trimmed; rounded as
+// money is everywhere (kit::formatFixed).
 QString digits(double value, int decimals)
 {
     if (decimals >= 0)
-        return unsignedZero(english().toString(value, 'f', decimals));
+        return unsignedZero(kit::formatFixed(value, decimals));
     const double magnitude = std::fabs(value);
     const int places = magnitude >= 100 ? 0 : magnitude >= 10 ? 1 : 2;
-    QString text = english().toString(value, 'f', places);
+    QString text = kit::formatFixed(value, places);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
@@ -48,10 +52,7 @@ int roundingPlaces(double magnitude, int decimals)
 
 } // namespace
 
-QString amount(double value)
-{
-    return unsignedZero(english().toString(value, 'f', 2));
-}
+QString amount(double value) { return numbers::grouped2(value); }
 
 QString compact(double value, int decimals)
 {
@@ -81,18 +82,27 @@ QString compact(double value, int decimals)
 
 QString count(qint64 value) { return QString::number(value); }
 
-QString incomeText(const QString &text) { return QLatin1Char('+') + text; }
-QString expensesText(const QString &text) { return QLatin1Char('-') + text; }
-QString profitText(const QString &text) { return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text; }
+namespace {
+// The figure's text with its sign kept beside it; `negate` turns the sign round.
+QString signedFigure(const QString &text, bool negate)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString magnitude = negative ? text.mid(1) : text;
+    return numbers::withSign(negative != negate ? QStringLiteral("-") : QStringLiteral("+"), magnitude);
+}
+} // namespace
+
+QString incomeText(const QString &text) { return signedFigure(text, false); }
+QString expensesText(const QString &text) { return signedFigure(text, true); }
+QString profitText(const QString &text) { return signedFigure(text, false); }
 
 QString invoiceAmount(bool isIncome, double value)
 {
-    return (isIncome ? QStringLiteral("+ ") : QStringLiteral("- ")) + amount(value);
+    return numbers::withSign(isIncome ? QStringLiteral("+ ") : QStringLiteral("- "), amount(value));
 }
 
 bool isSale(const QString &type) { return type == QLatin1String("sell"); }
 QString invoiceIcon(const QString &type) { return isSale(type) ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"); }
-bool isGainText(const QString &amountText) { return amountText.startsWith(QLatin1Char('+')); }
 
 QString transactionIcon(bool isIncome) { return isIncome ? QStringLiteral("trending_down") : QStringLiteral("trending_up"); }
 

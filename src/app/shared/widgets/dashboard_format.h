@@ -20,19 +20,19 @@ QString compact(double value, int decimals = -1);
 // An integer count: 12 -> "12".
 QString count(qint64 value);
 
-// The balance card's signs: income always "+", expenses always "-", profit "+" unless the
-// text already begins with "-".
+// The balance card's signs, through the one signed-number format (numbers::withSign): income
+// and profit carry "+" or their own "-", expenses the opposite sign ("1.23K" -> "-1.23K"); a
+// figure that reads as zero carries none.
 QString incomeText(const QString &text);
 QString expensesText(const QString &text);
 QString profitText(const QString &text);
 
-// A recent invoice: the amount "+ 1,234.50" or "- 0.00" follows the income flag; the arrow
-// and its colour follow the type ("sell" up and a gain, anything else down and the error colour).
+// A recent invoice: the amount "+ 1,234.50" or "- 10.00" follows the income flag (as does its
+// colour); the arrow and its colour follow the type ("sell" up and a gain, anything else down
+// and the error colour).
 QString invoiceAmount(bool isIncome, double value);
 bool isSale(const QString &type);
 QString invoiceIcon(const QString &type);
-// Whether an amount text is a gain (begins with "+").
-bool isGainText(const QString &amountText);
 
 // A transaction row: income shows the trending-down icon, the rest the trending-up icon.
 QString transactionIcon(bool isIncome);
@@ -63,7 +63,6 @@ public:
     Q_INVOKABLE static QString invoiceAmount(bool isIncome, double value) { return formats::invoiceAmount(isIncome, value); }
     Q_INVOKABLE static bool isSale(const QString &type) { return formats::isSale(type); }
     Q_INVOKABLE static QString invoiceIcon(const QString &type) { return formats::invoiceIcon(type); }
-    Q_INVOKABLE static bool isGainText(const QString &text) { return formats::isGainText(text); }
     Q_INVOKABLE static QString transactionIcon(bool isIncome) { return formats::transactionIcon(isIncome); }
     Q_INVOKABLE static QString transactionAmount(double value) { return formats::transactionAmount(value); }
     Q_INVOKABLE static QString transactionDate(const QDateTime &date) { return formats::transactionDate(date); }

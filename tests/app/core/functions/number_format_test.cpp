@@ -22,6 +22,9 @@ TEST(NumberFormat, AmountsQuantitiesAndGrouping)
         {1234567.891, "1234567.89", "1,234,567.89", "1234567.891"},
         {-1000, "-1000.00", "-1,000.00", "-1000.0"},
         {999.995, "1000.00", "1,000.00", "999.995"},
+        // Rounded as written, not as the binary value below the half: 10 % of 1.05, of 3 x 1.65.
+        {0.105, "0.11", "0.11", "0.105"},
+        {0.49499999999999994, "0.50", "0.50", "0.49499999999999994"},
     };
     // The texts never follow the process locale.
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));

@@ -103,6 +103,27 @@ TEST_F(WorkbookTest, InvoiceFullAndEmpty)
     EXPECT_EQ(empty.text("E15"), QStringLiteral("Grand Total:"));
 }
 
+// A money cell holds the figure as the screens and the paper show it, rounded to the cent the
+// same way: 3 x 1.65 (held as 4.949999999999999) is 4.95, a discount of 0.105 is 0.11.
+TEST_F(WorkbookTest, MoneyCellsHoldTheFigureAsShown)
+{
+    const kit::Json invoice = {{"items", {invoiceItem("Water", 3, 3 * 1.65)}}, {"discount", 0.105}};
+    test::XlsxWorkbook book = read(excel.exportInvoice(invoice));
+    ASSERT_TRUE(book.ok());
+    int item = 0;
+    int discount = 0;
+    for (int row = 1; row <= 40; ++row) {
+        if (book.text(QStringLiteral("A%1").arg(row)) == QStringLiteral("Water"))
+            item = row;
+        if (book.text(QStringLiteral("E%1").arg(row)) == QStringLiteral("Discount:"))
+            discount = row;
+    }
+    ASSERT_GT(item, 0);
+    ASSERT_GT(discount, 0);
+    EXPECT_EQ(book.number(QStringLiteral("F%1").arg(item)), 4.95);
+    EXPECT_EQ(book.number(QStringLiteral("F%1").arg(discount)), 0.11);
+}
+
 TEST_F(WorkbookTest, WrongKindsFailWithoutAFile)
 {
     const kit::Json bad[] = {

@@ -39,7 +39,7 @@ TEST_F(AutoCalculatorTest, FiguresPerCountryAndDirection)
         {"SA", "115", true, "100.00", "15.00", "115.00", "SAR", 15, false},
         {"SA", "115", false, "115.00", "17.25", "132.25", "SAR", 15, false},
         {"SA", "100", true, "86.96", "13.04", "100.00", "SAR", 15, false},
-        {"SA", "0.1", false, "0.10", "0.01", "0.12", "SAR", 15, false},
+        {"SA", "0.1", false, "0.10", "0.02", "0.12", "SAR", 15, false}, // 0.015 rounds up, and 0.10 + 0.02 is the total
         {"AE", "210", true, "200.00", "10.00", "210.00", "AED", 5, false},
         {"GB", "50", false, "50.00", "10.00", "60.00", "GBP", 20, false},
         {"EG", "100", false, "100.00", "14.00", "114.00", "EGP", 14, false},

@@ -1,4 +1,5 @@
-// The debt comparison: rows, tops, order and filters, built from the dashboard's contacts.
+// The debt comparison: rows, tops, order and filters, built from the dashboard's contacts in
+// one currency.
 #include "app/modules/debt_comparison/controllers/debt_comparison_controller.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,26 @@ QStringList names(const QList<DebtSummaryModel> &rows)
     return out;
 }
 
-TEST(DebtComparisonTest, RowsAddEveryCurrencyAsAPlainNumber)
+TEST(DebtComparisonTest, RowsHoldTheChosenCurrencyOnly)
 {
     DebtComparisonController c;
-    c.buildDebtComparison({contact(1, "Mixed", {{"SAR", 100}, {"USD", -40}}), contact(2, "None", {}), contact(3, "Zero", {{"SAR", 0}})});
+    c.buildDebtComparison({contact(1, "Mixed", {{"SAR", 100}, {"USD", -40}}), contact(2, "None", {}), contact(3, "Zero", {{"SAR", 0}})},
+                          {"SAR", "USD"});
     EXPECT_FALSE(c.isLoading());
+    EXPECT_EQ(c.currency(), "SAR");
     ASSERT_EQ(c.debts().size(), 3);
-    EXPECT_EQ(c.debts()[0], (DebtSummaryModel{"Mixed", 100, 40, 60, 0.5}));
+    EXPECT_EQ(c.debts()[0], (DebtSummaryModel{"Mixed", 100, 0, 100, 1}));
     EXPECT_EQ(c.debts()[1], (DebtSummaryModel{"None", 0, 0, 0, 1}));
     EXPECT_EQ(c.debts()[2], (DebtSummaryModel{"Zero", 0, 0, 0, 0}));
 
     const QVariantMap mixed = c.filteredDebtsModel()->get(0);
     EXPECT_EQ(mixed.value("owedToYouText"), "100");
-    EXPECT_EQ(mixed.value("youOweText"), "40");
-    EXPECT_EQ(mixed.value("netText"), "+60");
+    EXPECT_EQ(mixed.value("youOweText"), "0");
+    // The sign kept beside its number (one left-to-right run).
+    EXPECT_EQ(mixed.value("netText"), QChar(0x2066) + QStringLiteral("+100") + QChar(0x2069));
     EXPECT_EQ(mixed.value("statusLabel"), QStringLiteral("لك فلوس"));
-    EXPECT_EQ(mixed.value("commitmentTone"), "mid");
-    EXPECT_EQ(mixed.value("commitmentText"), QStringLiteral("مستوى الالتزام: 50%"));
+    EXPECT_EQ(mixed.value("commitmentTone"), "high");
+    EXPECT_EQ(mixed.value("commitmentText"), QStringLiteral("مستوى الالتزام: 100%"));
     const QVariantMap none = c.filteredDebtsModel()->get(1);
     EXPECT_EQ(none.value("statusLabel"), QStringLiteral("متعادل"));
     EXPECT_EQ(none.value("netText"), "0");
@@ -51,14 +55,15 @@ TEST(DebtComparisonTest, TopsTakeTheEarlierOfEqualRowsAndRowsSortByTheSizeOfTheN
 {
     DebtComparisonController c;
     c.buildDebtComparison({contact(1, "Small", {{"SAR", 5}}), contact(2, "FirstBig", {{"SAR", 300}}),
-                           contact(3, "Owed", {{"SAR", -500.4}}), contact(4, "SecondBig", {{"USD", 300}}),
-                           contact(5, "Even", {})});
+                           contact(3, "Owed", {{"SAR", -500.4}}), contact(4, "SecondBig", {{"SAR", 300}, {"USD", 900}}),
+                           contact(5, "Even", {})},
+                          {"SAR", "USD"});
     EXPECT_EQ(names(c.debts()), (QStringList{"Owed", "FirstBig", "SecondBig", "Small", "Even"}));
     ASSERT_TRUE(c.topDebtor());
     EXPECT_EQ(c.topDebtor()->name, "FirstBig");
     ASSERT_TRUE(c.topCreditor());
     EXPECT_EQ(c.topCreditorCard(), (QVariantMap{{"name", "Owed"}, {"amountText", "500"}}));
-    EXPECT_EQ(c.filteredDebtsModel()->get(0).value("netText"), "-500");
+    EXPECT_EQ(c.filteredDebtsModel()->get(0).value("netText"), QChar(0x2066) + QStringLiteral("-500") + QChar(0x2069));
 
     c.changeFilter(Filter::owedToMe);
     EXPECT_EQ(names(c.filteredDebts()), (QStringList{"FirstBig", "SecondBig", "Small"}));
@@ -69,12 +74,13 @@ TEST(DebtComparisonTest, TopsTakeTheEarlierOfEqualRowsAndRowsSortByTheSizeOfTheN
     EXPECT_EQ(c.topDebtor()->name, "FirstBig");
 
     // Nobody in credit: no creditor; nobody at all: no tops and nothing to show.
-    c.buildDebtComparison({contact(1, "A", {{"SAR", 2}})});
+    c.buildDebtComparison({contact(1, "A", {{"SAR", 2}})}, {"SAR"});
     EXPECT_TRUE(c.topDebtor());
     EXPECT_FALSE(c.topCreditor());
     EXPECT_TRUE(c.topCreditorCard().isEmpty());
     EXPECT_EQ(c.filteredDebtsModel()->count(), 0); // still "iOwe"
-    c.buildDebtComparison({});
+    c.buildDebtComparison({}, {});
+    EXPECT_EQ(c.currency(), QString());
     EXPECT_FALSE(c.topDebtor());
     EXPECT_FALSE(c.topCreditor());
 }

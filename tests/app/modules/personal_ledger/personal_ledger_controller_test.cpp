@@ -325,14 +325,77 @@ TEST_F(PersonalLedgerControllerTest, TheDebtComparisonTakesTheDashboardsFiltered
     auto *comparison = kit::Container::instance().find<DebtComparisonController>();
     ASSERT_TRUE(comparison);
     ASSERT_EQ(comparison->debts().size(), 2);
-    // Ali: 10 owed to the user, 5 owed by the user; Salem: 3 owed by the user.
-    EXPECT_EQ(comparison->debts()[0], (DebtSummaryModel{"Ali", 10, 5, 5, 0.5}));
+    // In the dashboard's first currency: Ali owes the user 10 SAR; the user owes Salem 3 SAR.
+    EXPECT_EQ(comparison->currencies(), (QStringList{"SAR", "USD"}));
+    EXPECT_EQ(comparison->currency(), "SAR");
+    EXPECT_EQ(comparison->debts()[0], (DebtSummaryModel{"Ali", 10, 0, 10, 1}));
     EXPECT_EQ(comparison->debts()[1], (DebtSummaryModel{"Salem", 0, 3, -3, 0}));
     EXPECT_EQ(comparison->topDebtor()->name, "Ali");
     EXPECT_EQ(comparison->topCreditor()->name, "Salem");
     // Later changes on the dashboard do not reach it.
     c.setFilterType("all");
     EXPECT_EQ(comparison->debts().size(), 2);
+}
+
+// A contact at SAR -1,500 and USD +100 is a creditor of 1,500 riyals and a debtor of 100 dollars,
+// never a creditor of 1,400 of nothing: every figure, net and ranking is of the chosen currency.
+TEST_F(PersonalLedgerControllerTest, TheDebtComparisonWorksInOneCurrencyAtATime)
+{
+    server.on("GET", kDashboard, 200, R"({"success":true,"data":{
+        "currency_balances":[{"currency":"SAR","total_debt":1500,"total_credit":200},{"currency":"USD","total_debt":0,"total_credit":100}],
+        "contacts":[
+            {"id":1,"name":"Mixed","phone":"0501","balances":{"SAR":-1500,"USD":100}},
+            {"id":2,"name":"Riyals","phone":"0552","balances":{"SAR":200}},
+            {"id":3,"name":"Euros","phone":"0563","balances":{"EUR":-7000}}]}})");
+    land();
+    router().toNamed(QStringLiteral("/debt-comparison"));
+    auto *comparison = kit::Container::instance().find<DebtComparisonController>();
+    ASSERT_TRUE(comparison);
+    // The dashboard's currencies, then one only a contact holds.
+    EXPECT_EQ(comparison->currencies(), (QStringList{"SAR", "USD", "EUR"}));
+
+    const auto net = [comparison](int row) { return comparison->filteredDebtsModel()->get(row).value("netText").toString(); };
+    const auto run = [](const char *text) { return QChar(0x2066) + QString::fromUtf8(text) + QChar(0x2069); };
+    struct Case {
+        const char *currency;
+        QList<DebtSummaryModel> rows; // sorted by the size of the net
+        QVariantMap debtor, creditor;
+        QStringList nets;
+    };
+    const QList<Case> cases{
+        {"SAR",
+         {{"Mixed", 0, 1500, -1500, 0}, {"Riyals", 200, 0, 200, 1}, {"Euros", 0, 0, 0, 1}},
+         {{"name", "Riyals"}, {"amountText", "200"}},
+         {{"name", "Mixed"}, {"amountText", "1500"}},
+         {run("-1500"), run("+200"), "0"}},
+        {"USD",
+         {{"Mixed", 100, 0, 100, 1}, {"Riyals", 0, 0, 0, 1}, {"Euros", 0, 0, 0, 1}},
+         {{"name", "Mixed"}, {"amountText", "100"}},
+         {},
+         {run("+100"), "0", "0"}},
+        {"EUR",
+         {{"Euros", 0, 7000, -7000, 0}, {"Mixed", 0, 0, 0, 1}, {"Riyals", 0, 0, 0, 1}},
+         {},
+         {{"name", "Euros"}, {"amountText", "7000"}},
+         {run("-7000"), "0", "0"}},
+    };
+    comparison->changeFilter(DebtComparisonController::DebtFilter::all);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.currency);
+        comparison->chooseCurrency(QString::fromLatin1(c.currency));
+        EXPECT_EQ(comparison->currency(), c.currency);
+        EXPECT_EQ(comparison->debts(), c.rows);
+        EXPECT_EQ(comparison->topDebtorCard(), c.debtor);
+        EXPECT_EQ(comparison->topCreditorCard(), c.creditor);
+        EXPECT_EQ((QStringList{net(0), net(1), net(2)}), c.nets);
+    }
+    // A currency the ledger does not hold changes nothing; the filter stays with the currency.
+    comparison->changeFilter(DebtComparisonController::DebtFilter::iOwe);
+    comparison->chooseCurrency(QStringLiteral("GBP"));
+    EXPECT_EQ(comparison->currency(), "EUR");
+    comparison->chooseCurrency(QStringLiteral("SAR"));
+    EXPECT_EQ(comparison->filteredDebtsModel()->count(), 1);
+    EXPECT_EQ(comparison->filteredDebtsModel()->get(0).value("name"), "Mixed");
 }
 
 } // namespace

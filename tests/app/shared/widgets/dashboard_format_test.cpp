@@ -35,50 +35,52 @@ TEST(DashboardFormat, AmountsAndCompactFigures)
     }
 }
 
+// Each sign stays beside its figure (one left-to-right run), a negative figure keeps its own
+// minus, expenses carry the opposite sign, and a figure that reads as zero carries none.
 TEST(DashboardFormat, BalanceCardSigns)
 {
+    const auto run = [](const char *text) { return QChar(0x2066) + QString::fromUtf8(text) + QChar(0x2069); };
     const struct {
-        const char *text, *income, *expenses, *profit;
+        const char *text;
+        QString income, expenses, profit;
     } cases[] = {
-        {"1.23K", "+1.23K", "-1.23K", "+1.23K"},
-        {"-500.00", "+-500.00", "--500.00", "-500.00"},
-        {"0.00", "+0.00", "-0.00", "+0.00"},
+        {"1.23K", run("+1.23K"), run("-1.23K"), run("+1.23K")},
+        {"-500.00", run("-500.00"), run("+500.00"), run("-500.00")},
+        {"0.00", "0.00", "0.00", "0.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(formats::incomeText(text), QString::fromUtf8(c.income));
-        EXPECT_EQ(formats::expensesText(text), QString::fromUtf8(c.expenses));
-        EXPECT_EQ(formats::profitText(text), QString::fromUtf8(c.profit));
+        EXPECT_EQ(formats::incomeText(text), c.income);
+        EXPECT_EQ(formats::expensesText(text), c.expenses);
+        EXPECT_EQ(formats::profitText(text), c.profit);
     }
 }
 
-// Icon and colour follow the type; sign and amount colour follow the income flag.
+// Icon and colour follow the type; the sign follows the income flag.
 TEST(DashboardFormat, RecentInvoiceRows)
 {
+    const auto run = [](const char *text) { return QChar(0x2066) + QString::fromUtf8(text) + QChar(0x2069); };
     const struct {
         const char *type;
         bool income;
         double amount;
         const char *icon;
         bool sale;
-        const char *text;
-        bool gain;
+        QString text;
     } cases[] = {
-        {"sell", true, 1234.5, "arrow_upward", true, "+ 1,234.50", true},
-        {"purchase", true, 0, "arrow_downward", false, "+ 0.00", true},
-        {"sell", false, 10, "arrow_upward", true, "- 10.00", false},
-        {"Sell", false, 10, "arrow_downward", false, "- 10.00", false},
-        {"", false, 0.5, "arrow_downward", false, "- 0.50", false},
+        {"sell", true, 1234.5, "arrow_upward", true, run("+ 1,234.50")},
+        {"purchase", true, 0, "arrow_downward", false, "0.00"},
+        {"sell", false, 10, "arrow_upward", true, run("- 10.00")},
+        {"Sell", false, 10, "arrow_downward", false, run("- 10.00")},
+        {"", false, 0.5, "arrow_downward", false, run("- 0.50")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         const QString type = QString::fromUtf8(c.type);
         EXPECT_EQ(formats::invoiceIcon(type), QString::fromUtf8(c.icon));
         EXPECT_EQ(formats::isSale(type), c.sale);
-        const QString text = formats::invoiceAmount(c.income, c.amount);
-        EXPECT_EQ(text, QString::fromUtf8(c.text));
-        EXPECT_EQ(formats::isGainText(text), c.gain);
+        EXPECT_EQ(formats::invoiceAmount(c.income, c.amount), c.text);
     }
 }
 

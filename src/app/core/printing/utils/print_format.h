@@ -6,9 +6,10 @@
 
 namespace PrintFormat {
 
-// `decimals` places, rounded half away from zero on the number's shortest decimal form, so
-// 2.675 gives 2.68 and 1.005 gives 1.01 (the amounts as the server and the cashier wrote
-// them, not their nearest binary values); negative values keep their minus.
+// `decimals` places (0 to 6) as kit::formatFixed gives them: the number's shortest decimal form,
+// rounded half away from zero, so 2.675 gives 2.68 and 1.005 gives 1.01 (the amounts as the
+// server and the cashier wrote them, not their nearest binary values), the same text the
+// screens show; negative values keep their minus, a value that rounds to 0 has none.
 QString fixed(double value, int decimals);
 inline QString money(double value) { return fixed(value, 2); }
 // Rounded half away from zero to a whole number.

@@ -1,5 +1,6 @@
 #include "app/core/services/workbook/sheet_model.h"
 
+#include "app/core/functions/number_format.h"
 #include "app/shared/widgets/dashboard_format.h"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ void SheetModel::setText(int row, int column, const QString &text, CellStyle sty
 void SheetModel::setNumber(int row, int column, double value, CellStyle style)
 {
     Cell &c = cell(row, column);
-    c.value = value;
+    // A money cell holds the figure as every screen and paper shows it: rounded to the cent.
+    c.value = style == CellStyle::number || style == CellStyle::total ? numbers::cents(value) : value;
     c.style = style;
 }
 

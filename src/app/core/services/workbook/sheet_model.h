@@ -26,6 +26,7 @@ public:
     explicit SheetModel(QString name) : m_name(std::move(name)) {}
 
     void setText(int row, int column, const QString &text, CellStyle style);
+    // A number or total cell keeps the value rounded to the cent ("#,##0.00" shows it whole).
     void setNumber(int row, int column, double value, CellStyle style);
     // Makes the cell bold (with a font size when given) without changing its value or style.
     void emphasise(int row, int column, int fontSize = 0);

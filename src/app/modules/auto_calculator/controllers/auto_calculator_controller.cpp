@@ -1,6 +1,7 @@
 #include "app/modules/auto_calculator/controllers/auto_calculator_controller.h"
 
 #include "app/core/services/snackbar_service.h"
+#include "kit/decimal.h"
 #include "kit/property.h"
 #include "kit/typed_number.h"
 
@@ -48,7 +49,7 @@ double AutoCalculatorController::rateOf(const QString &code) const
 
 int AutoCalculatorController::taxPercent() const { return int(rateOf(m_selectedCountry) * 100); }
 
-QString AutoCalculatorController::amountText(double amount) { return QString::number(amount, 'f', 2); }
+QString AutoCalculatorController::amountText(double amount) { return kit::formatFixed(amount, 2); }
 
 void AutoCalculatorController::setEnteredAmount(double amount)
 {

@@ -86,7 +86,7 @@ Page {
                         color: AppTheme.current.onBrand
                         font.pixelSize: 30
                         font.bold: true
-                        text: Math.abs(page.controller.totalBalance).toFixed(2) + " " + Tr.t("ريال")
+                        text: NumberFormat.fixed2(Math.abs(page.controller.totalBalance)) + " " + Tr.t("ريال")
                     }
                 }
             }
@@ -197,7 +197,7 @@ Page {
                                 onClicked: sourceMenu.openFor(tile.entryId, this)
                             }
                             Label {
-                                text: (tile.isDebt ? "+" : "-") + " " + tile.amount.toFixed(2)
+                                text: NumberFormat.withSign(tile.isDebt ? "+ " : "- ", NumberFormat.fixed2(tile.amount))
                                 color: tile.tone
                                 font.bold: true
                             }

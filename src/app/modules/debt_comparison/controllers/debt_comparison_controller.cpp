@@ -1,5 +1,6 @@
 #include "app/modules/debt_comparison/controllers/debt_comparison_controller.h"
 
+#include "app/core/functions/number_format.h"
 #include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "kit/property.h"
 
@@ -11,10 +12,10 @@ namespace {
 // "positive" above 0, "negative" below, "even" at 0.
 QString toneOf(double net) { return net > 0 ? QStringLiteral("positive") : net < 0 ? QStringLiteral("negative") : QStringLiteral("even"); }
 
+// The magnitude after its sign, kept together by the one signed-number format.
 QString netText(double net)
 {
-    const QString magnitude = DebtComparisonController::wholeText(std::abs(net));
-    return net > 0 ? QLatin1Char('+') + magnitude : net < 0 ? QLatin1Char('-') + magnitude : magnitude;
+    return numbers::withSign(net < 0 ? QStringLiteral("-") : QStringLiteral("+"), DebtComparisonController::wholeText(std::abs(net)));
 }
 
 QString statusLabel(double net)
@@ -37,12 +38,16 @@ QVariantMap topCard(const std::optional<DebtSummaryModel> &row)
 
 } // namespace
 
-DebtSummaryModel DebtSummaryModel::fromContact(const PersonalContactModel &contact)
+DebtSummaryModel DebtSummaryModel::fromContact(const PersonalContactModel &contact, const QString &currency)
 {
     DebtSummaryModel row;
     row.name = contact.name;
     int inFavour = 0;
-    for (const auto &[currency, amount] : contact.balances) {
+    int balances = 0;
+    for (const auto &[code, amount] : contact.balances) {
+        if (code != currency)
+            continue;
+        ++balances;
         if (amount > 0) {
             row.owedToYou += amount;
             ++inFavour;
@@ -51,7 +56,7 @@ DebtSummaryModel DebtSummaryModel::fromContact(const PersonalContactModel &conta
         }
     }
     row.netBalance = row.owedToYou - row.youOwe;
-    row.commitment = contact.balances.isEmpty() ? 1.0 : double(inFavour) / double(contact.balances.size());
+    row.commitment = balances == 0 ? 1.0 : double(inFavour) / double(balances);
     return row;
 }
 
@@ -81,17 +86,47 @@ QString DebtComparisonController::wholeText(double value)
 void DebtComparisonController::onInit()
 {
     auto *ledger = kit::Container::instance().find<PersonalLedgerController>();
-    buildDebtComparison(ledger ? ledger->contacts() : QList<PersonalContactModel>());
+    const QList<PersonalContactModel> contacts = ledger ? ledger->contacts() : QList<PersonalContactModel>();
+    buildDebtComparison(contacts, ledgerCurrencies(ledger ? ledger->currencyBalances() : QList<CurrencyBalanceModel>(), contacts));
+}
+
+QStringList DebtComparisonController::ledgerCurrencies(const QList<CurrencyBalanceModel> &totals, const QList<PersonalContactModel> &contacts)
+{
+    QStringList codes;
+    for (const CurrencyBalanceModel &total : totals)
+        if (!codes.contains(total.currency))
+            codes << total.currency;
+    for (const PersonalContactModel &contact : contacts)
+        for (const auto &[code, amount] : contact.balances)
+            if (!codes.contains(code))
+                codes << code;
+    return codes;
+}
+
+void DebtComparisonController::chooseCurrency(const QString &code)
+{
+    if (code == m_currency || !m_currencies.contains(code))
+        return;
+    m_currency = code;
+    build();
 }
 
 void DebtComparisonController::setLoading(bool loading) { kit::assign(this, m_isLoading, loading, &DebtComparisonController::isLoadingChanged); }
 
-void DebtComparisonController::buildDebtComparison(const QList<PersonalContactModel> &contacts)
+void DebtComparisonController::buildDebtComparison(const QList<PersonalContactModel> &contacts, const QStringList &currencies)
+{
+    m_contacts = contacts;
+    m_currencies = currencies;
+    m_currency = currencies.value(0);
+    build();
+}
+
+void DebtComparisonController::build()
 {
     setLoading(true);
     QList<DebtSummaryModel> rows;
-    for (const PersonalContactModel &contact : contacts)
-        rows << DebtSummaryModel::fromContact(contact);
+    for (const PersonalContactModel &contact : m_contacts)
+        rows << DebtSummaryModel::fromContact(contact, m_currency);
     // The tops in the dashboard's order, so that the earlier of two equal rows wins.
     m_topDebtor.reset();
     m_topCreditor.reset();

@@ -6,9 +6,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
-// The debt comparison: the largest debtor and creditor, three filters, and one card per
-// contact with what it owes, what is owed to it, the net and the commitment bar. Its texts
-// are Arabic in both languages.
+// The debt comparison in one currency at a time: the ledger's currencies to choose from, the
+// largest debtor and creditor, three filters, and one card per contact with what it owes, what
+// is owed to it, the net and the commitment bar. Its texts are Arabic in both languages.
 Page {
     id: page
     objectName: "DebtComparisonView"
@@ -54,6 +54,26 @@ Page {
         anchors.margins: 16
         spacing: 12
         visible: !page.controller.isLoading
+
+        // The currency of every figure below.
+        Flow {
+            objectName: "currencyChooser"
+            Layout.fillWidth: true
+            spacing: 8
+            visible: page.controller.currencies.length > 0
+            Repeater {
+                model: page.controller.currencies
+                delegate: Button {
+                    required property string modelData
+                    objectName: "currencyChip_" + modelData
+                    text: modelData
+                    // Not checkable: a click on the chosen chip leaves it chosen.
+                    highlighted: page.controller.currency === modelData
+                    flat: !highlighted
+                    onClicked: page.controller.chooseCurrency(modelData)
+                }
+            }
+        }
 
         RowLayout {
             objectName: "topCards"

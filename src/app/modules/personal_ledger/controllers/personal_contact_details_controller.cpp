@@ -354,16 +354,22 @@ QCoro::Task<std::optional<ConvertedStatement>> PersonalContactDetailsController:
 {
     if (!m_contactDetails)
         co_return std::nullopt;
+    QList<StatementRow> rows;
+    rows.reserve(m_contactDetails->transactions.size());
+    for (const PersonalTransactionModel &t : m_contactDetails->transactions)
+        rows << StatementRow{t.id, t.transactionDate, t.notes, t.type, t.amount, t.currency};
+    // Only an amount in another currency needs a rate: a statement all in `target` is made
+    // without the exchange-rate service.
+    if (!needsRates(m_contactDetails->contact.balances, rows, target)) {
+        const QMap<QString, double> noRates;
+        co_return convertStatement(m_contactDetails->contact.balances, rows, target, noRates);
+    }
     const JsonResult reply = co_await m_currencyData.getRates(target);
     if (reply.isFailure())
         co_return std::nullopt;
     const std::optional<CurrencyResponse> rates = CurrencyResponse::fromJson(reply.value());
     if (!rates || !rates->isSuccess() || !m_contactDetails)
         co_return std::nullopt;
-    QList<StatementRow> rows;
-    rows.reserve(m_contactDetails->transactions.size());
-    for (const PersonalTransactionModel &t : m_contactDetails->transactions)
-        rows << StatementRow{t.id, t.transactionDate, t.notes, t.type, t.amount, t.currency};
     co_return convertStatement(m_contactDetails->contact.balances, rows, target, rates->conversionRates);
 }
 

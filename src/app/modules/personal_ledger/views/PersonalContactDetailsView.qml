@@ -348,7 +348,7 @@ Page {
                                 Label {
                                     objectName: "transactionAmount"
                                     Layout.alignment: Qt.AlignRight
-                                    text: (row.isDebt ? "+ " : "- ") + NumberFormat.fixed2(row.amount)
+                                    text: NumberFormat.withSign(row.isDebt ? "+ " : "- ", NumberFormat.fixed2(row.amount))
                                     color: row.tint
                                     font.bold: true
                                 }

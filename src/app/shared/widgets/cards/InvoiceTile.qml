@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Qalvorin
 
 // A recent invoice: the icon on a tinted square, title over subtitle, and the amount text at
-// the end in the gain colour when it begins with "+", the error colour otherwise.
+// the end in the gain colour for income, the error colour otherwise.
 BorderedCard {
     id: tile
     property string iconName: ""
     property string title: ""
     property string subtitle: ""
     property string amountText: ""
+    property bool gain: false
     property color iconColor: AppTheme.current.primaryColor
 
     implicitHeight: row.implicitHeight + 24
@@ -37,7 +38,7 @@ BorderedCard {
             objectName: "invoiceAmount"
             text: tile.amountText
             font.bold: true
-            color: DashboardFormat.isGainText(tile.amountText) ? AppTheme.current.gain : AppTheme.current.error
+            color: tile.gain ? AppTheme.current.gain : AppTheme.current.error
         }
     }
 }

@@ -26,6 +26,7 @@ Column {
             title: tile.modelData.title
             subtitle: tile.modelData.subtitle
             amountText: DashboardFormat.invoiceAmount(tile.modelData.isIncome, tile.modelData.amount)
+            gain: tile.modelData.isIncome
         }
     }
 }

@@ -47,7 +47,7 @@ Rectangle {
         Item { Layout.fillHeight: true }
         Label { text: String(card.count); font.pixelSize: 28; font.bold: true; color: card.light }
         Label {
-            text: card.amount.toFixed(2) + " " + Tr.t("currency_symbol")
+            text: NumberFormat.fixed2(card.amount) + " " + Tr.t("currency_symbol")
             color: card.light
             opacity: 0.8
         }

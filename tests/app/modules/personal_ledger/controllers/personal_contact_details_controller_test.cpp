@@ -108,6 +108,18 @@ protected:
         return controller;
     }
 
+    // Shares the statement in the currency answered next; the share sheet opens 50 ms after
+    // the file is written.
+    void shareStatement(PersonalContactDetailsController &controller)
+    {
+        auto sharing = controller.sharePdfAsync();
+        EXPECT_TRUE(test::waitUntil([&] {
+            time.advance(10);
+            return !share.shared.isEmpty();
+        }));
+        test::run(std::move(sharing));
+    }
+
     kit::Translations translations;
     DialogHost host;
     std::queue<QVariant> answers;
@@ -353,13 +365,7 @@ TEST_F(PersonalContactDetailsTest, TheStatementIsExportedInUsdWithTheRates)
     auto controller = loaded();
 
     answers.push(QStringLiteral("USD"));
-    auto sharing = controller->sharePdfAsync();
-    // The share sheet opens 50 ms after the file is written.
-    EXPECT_TRUE(test::waitUntil([&] {
-        time.advance(10);
-        return !share.shared.isEmpty();
-    }));
-    test::run(std::move(sharing));
+    shareStatement(*controller);
     ASSERT_EQ(share.shared.size(), 1);
     EXPECT_EQ(share.shared.at(0), documents.filePath(QStringLiteral("statement_USD.pdf")));
     EXPECT_FALSE(server.lastRequest().headers.contains("authorization"));
@@ -377,6 +383,38 @@ TEST_F(PersonalContactDetailsTest, TheStatementIsExportedInUsdWithTheRates)
     test::run(controller->generateAndPreviewPdfAsync());
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
     EXPECT_TRUE(print.maps.isEmpty());
+    AppSettings::instance().reload();
+}
+
+// Only an amount in another currency needs a rate: without an exchange-rate service a statement
+// whose amounts are all in the chosen currency is made, one that has another is refused.
+TEST_F(PersonalContactDetailsTest, AStatementInItsOwnCurrencyNeedsNoRateService)
+{
+    AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, QString());
+    AppSettings::instance().set(AppSettings::ExchangeRateKey, QString());
+    kit::Json reply = contactReply({{"SAR", 130}, {"USD", 0}});
+    reply["data"]["transactions"] = {
+        {{"id", 71}, {"type", "debt"}, {"amount", 150}, {"currency", "SAR"}, {"transaction_date", "2026-03-05T08:00:00Z"}},
+        {{"id", 72}, {"type", "credit"}, {"amount", 20}, {"currency", "SAR"}, {"notes", "cash"}, {"transaction_date", "2026-03-06T08:00:00Z"}}};
+    server.on("GET", kContact, 200, json(reply));
+    auto controller = loaded();
+    server.clearRequests();
+
+    answers.push(QStringLiteral("SAR"));
+    shareStatement(*controller);
+    EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
+    ASSERT_EQ(share.shared, QStringList{documents.filePath(QStringLiteral("statement_SAR.pdf"))});
+    EXPECT_EQ(server.requestCount(), 0) << "no rate was asked for";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {share.shared.at(0), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("130.00")));
+
+    // In dollars the riyals need a rate, and there is no service to ask.
+    answers.push(QStringLiteral("USD"));
+    test::run(controller->sharePdfAsync());
+    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "failed_to_convert_currency"));
+    EXPECT_EQ(share.shared.size(), 1);
     AppSettings::instance().reload();
 }
 

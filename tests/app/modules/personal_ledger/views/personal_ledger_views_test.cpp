@@ -11,6 +11,7 @@
 #include "support/screen_fixture.h"
 
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +120,25 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
     EXPECT_NE(item("topDebtorCard"), nullptr);
     EXPECT_NE(item("topCreditorCard"), nullptr);
     shoot(QStringLiteral("ledger_debt_comparison_") + lang());
+
+    // The comparison opens in the dashboard's first currency; a click on another chip shows
+    // that one: in dollars علي owes 3 and nobody is owed anything. A second click keeps it.
+    auto *comparison = kit::Container::instance().find<DebtComparisonController>();
+    ASSERT_TRUE(comparison);
+    EXPECT_EQ(comparison->currency(), "SAR");
+    for (int click = 0; click < 2; ++click) {
+        QQuickItem *usd = item("currencyChip_USD");
+        ASSERT_NE(usd, nullptr);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, usd->mapToScene(QPointF(usd->width() / 2, usd->height() / 2)).toPoint());
+        ASSERT_TRUE(test::waitUntil([&] { return comparison->currency() == "USD"; }));
+        EXPECT_TRUE(usd->property("highlighted").toBool());
+        EXPECT_FALSE(item("currencyChip_SAR")->property("highlighted").toBool());
+    }
+    ASSERT_TRUE(test::waitUntil([this] { return item("topCreditorCard") == nullptr; }));
+    QQuickItem *debtor = item("topDebtorCard");
+    ASSERT_NE(debtor, nullptr);
+    EXPECT_EQ(debtor->property("card").toMap().value("amountText"), "3");
+    shoot(QStringLiteral("ledger_debt_comparison_usd_") + lang());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

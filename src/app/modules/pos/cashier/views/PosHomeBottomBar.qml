@@ -17,7 +17,7 @@ Pane {
     readonly property bool disabled: sale.submitting || state.loadingOptions
     signal restoreFocus()
 
-    function money(value: real): string { return Number(value).toFixed(2) }
+    function money(value: real): string { return NumberFormat.fixed2(value) }
     function openDiscount() { discountDialog.open() }
     function openMultiPayment() {
         const dialogState = bar.state.openMultiPayment()

@@ -91,7 +91,7 @@ Dialog {
                                 color: AppTheme.current.hintColor
                             }
                         }
-                        Label { text: Number(productRow.modelData.price).toFixed(2); font.bold: true }
+                        Label { text: NumberFormat.fixed2(Number(productRow.modelData.price)); font.bold: true }
                     }
                     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppTheme.current.dividerColor }
                 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString money(double value) { return QString::number(value, 'f', 2); }
+QString money(double value) { return numbers::fixed2(value); }
 
 QString quantityText(double quantity)
 {

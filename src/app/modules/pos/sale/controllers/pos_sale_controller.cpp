@@ -886,7 +886,7 @@ QString PosSaleController::quantityDialogText(double quantity)
     return quantity == std::floor(quantity) ? QString::number(qint64(quantity)) : QString::number(quantity, 'f', 2);
 }
 
-QString PosSaleController::lineDiscountDialogText(double amount) { return QString::number(amount, 'f', 2); }
+QString PosSaleController::lineDiscountDialogText(double amount) { return kit::formatFixed(amount, 2); }
 
 void PosSaleController::showEditSelectedQuantityDialog()
 {
@@ -987,7 +987,7 @@ QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
 
 void PosSaleController::showInvoiceTotalShortcut()
 {
-    feedback::successSnackbar(QStringLiteral("total"), QString::number(m_cart.finalTotal(), 'f', 2));
+    feedback::successSnackbar(QStringLiteral("total"), kit::formatFixed(m_cart.finalTotal(), 2));
 }
 
 // ---- invoice position ------------------------------------------------------------------------------

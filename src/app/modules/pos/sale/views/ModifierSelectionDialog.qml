@@ -101,7 +101,7 @@ Dialog {
                                         font.weight: option.ticked ? Font.Bold : Font.Medium
                                     }
                                     Label {
-                                        text: NumberFormat.withSign("+ ", Number(option.modelData.sellPrice).toFixed(2))
+                                        text: NumberFormat.withSign("+ ", NumberFormat.fixed2(Number(option.modelData.sellPrice)))
                                         color: AppTheme.current.hintColor
                                     }
                                 }
@@ -129,7 +129,7 @@ Dialog {
                     }
                     Label {
                         objectName: "extrasTotal"
-                        text: dialog.dialogState.totalExtrasPrice.toFixed(2)
+                        text: NumberFormat.fixed2(dialog.dialogState.totalExtrasPrice)
                         color: AppTheme.current.success
                         font.pixelSize: 18
                         font.bold: true

@@ -56,7 +56,7 @@ ItemDelegate {
         }
         Label {
             objectName: "paymentAmount"
-            text: row.amount.toFixed(2)
+            text: NumberFormat.fixed2(row.amount)
             font.bold: true
         }
     }

@@ -13,7 +13,7 @@ Item {
     required property PosCustomerController customers
     required property PosSaleController sale
 
-    function money(value: real): string { return Number(value).toFixed(2) }
+    function money(value: real): string { return NumberFormat.fixed2(value) }
 
         component InfoChip: Rectangle {
             id: chip

@@ -17,7 +17,7 @@ Dialog {
         dialogState = state
         open()
     }
-    function money(value: real): string { return Number(value).toFixed(2) }
+    function money(value: real): string { return NumberFormat.fixed2(value) }
 
     modal: true
     anchors.centerIn: Overlay.overlay

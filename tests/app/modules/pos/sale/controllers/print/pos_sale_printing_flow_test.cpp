@@ -2,6 +2,9 @@
 // and a kitchen printer (a brand linked to it), the cashier screen's start-up takes them into
 // the registry, and the sale prints the full Arabic receipt on the cashier printer, then the
 // kitchen ticket on the kitchen printer, each job whole and exactly as the templates draw it.
+// The invoice discount the cashier saw is the one on paper.
+#include "app/core/functions/number_format.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
 #include "app/core/services/kot_printing_service.h"
@@ -39,6 +42,19 @@ protected:
             "payment_lines": [{"id": 1, "method": "cash", "amount": 23}]}})"));
     }
 
+    // The full Arabic receipt the cashier printer gets for `created`.
+    HighFidelityReceiptParams receiptOf(const PosSaleModel &created)
+    {
+        HighFidelityReceiptParams receipt;
+        receipt.address = QString();
+        receipt.vatNumber = QStringLiteral("300123");
+        receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
+        receipt.qrText = created.qrCode;
+        receipt.templateMode = QStringLiteral("arabic");
+        receipt.sale = created;
+        return receipt;
+    }
+
     test::FrozenNow now; // the kitchen ticket prints the time it is built
 };
 
@@ -69,13 +85,7 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     // Exactly the documents the templates draw, each whole.
     KotPrintingService service;
     const RasterReceiptRenderer renderer;
-    HighFidelityReceiptParams receipt;
-    receipt.address = QString();
-    receipt.vatNumber = QStringLiteral("300123");
-    receipt.layout = sale->printing()->invoiceLayoutCache().value(1);
-    receipt.qrText = created->qrCode;
-    receipt.templateMode = QStringLiteral("arabic");
-    receipt.sale = *created;
+    const HighFidelityReceiptParams receipt = receiptOf(*created);
     ASSERT_TRUE(receipt.layout) << "the location's layout was fetched";
     const QByteArray expectedReceipt =
         service.rasterBytes(KotPrintingService::prepareForThermal(renderer.render(HighFidelityReceiptTemplate::build(receipt, 80), 80)), 80, 2);
@@ -98,6 +108,46 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
     ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
     EXPECT_TRUE(cashierPrinter.jobs()[1] == expectedReceipt);
     EXPECT_TRUE(requestsTo("GET", "/sales/77").isEmpty()) << "the sale was kept when it was made";
+}
+
+// 10 % off three items at 1.65: the figure is 0.495, held as 0.49499999999999994. The cart, the
+// payment bar and the printed receipt all read it as 0.50.
+TEST_F(PosSalePrintingFlowTest, TheInvoiceDiscountOnPaperIsTheOneOnTheScreen)
+{
+    answer("POST", "/sales", kit::Json::parse(R"({"success": true, "data": {
+        "id": 78, "invoice_no": "INV-78", "transaction_date": "2026-01-01 09:00:00", "final_total": 4.455, "tax_amount": 0,
+        "total_before_tax": 4.455, "discount_type": "percentage", "discount_amount": 10,
+        "location": {"id": 1, "name": "Main Branch", "tax_number": "300123"}, "contact": {"id": 1, "name": "Walk-In Customer"},
+        "sell_lines": [{"id": 1, "quantity": 3, "unit_price": 1.65, "unit_price_inc_tax": 1.65, "item_tax": 0, "line_total": 4.95,
+                        "product": {"id": 1001, "name": "ماء"}, "variation": {"id": 1, "name": "DUMMY"}}],
+        "payment_lines": [{"id": 1, "method": "cash", "amount": 4.455}]}})"));
+    startSelling();
+    PosProductModel water = test::makeProduct(1, 1.65);
+    water.name = QStringLiteral("ماء");
+    test::run(sale->cart()->addProductToCart(water));
+    sale->cart()->updateProductQuantity(0, 3);
+    sale->cart()->applyOverallDiscount(QStringLiteral("percentage"), 10);
+    // What the cart and the payment bar show.
+    const QString onScreen = sale->formatAmount(sale->cart()->invoiceDiscountAmount());
+    EXPECT_EQ(onScreen, QStringLiteral("0.50"));
+    EXPECT_EQ(NumberFormat::fixed2(sale->cart()->invoiceDiscountAmount()), onScreen);
+
+    sale->cart()->setPayments({sale->payments()->paymentRowFor("cash", 11, sale->cart()->finalTotal())});
+    const std::optional<PosSaleModel> created = test::run(sale->createSale());
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+
+    const QList<PrintLine> lines = HighFidelityReceiptTemplate::build(receiptOf(*created), 80);
+    const QString label = MyTranslation::tr(QStringLiteral("total_discount"));
+    QStringList discountRows;
+    for (const PrintLine &line : lines)
+        if (line.text.startsWith(label))
+            discountRows << line.text;
+    EXPECT_EQ(discountRows, QStringList{label + QStringLiteral(":  - ") + onScreen});
+    KotPrintingService service;
+    const QByteArray printed =
+        service.rasterBytes(KotPrintingService::prepareForThermal(RasterReceiptRenderer().render(lines, 80)), 80, 2);
+    EXPECT_TRUE(cashierPrinter.jobs().first() == printed) << "the receipt on paper is the one drawn";
 }
 
 } // namespace
