@@ -1,5 +1,7 @@
-// Test entry point: a GUI application on the offscreen platform, then every test.
+// Test entry point: a GUI application on the offscreen platform, then every test; a QML or
+// JavaScript problem in the log fails the test that is running.
 #include "app/core/services/web_engine_rasterizer.h"
+#include "support/qml_problems.h"
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -42,6 +44,8 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("QalvorinTests"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ::testing::InitGoogleMock(&argc, argv);
+    // A QML or JavaScript error or warning fails the test whose screen printed it.
+    test::failTestsOnQmlProblems();
     const int result = RUN_ALL_TESTS();
     // Qt Multimedia's sample cache can deadlock in its exit-time destructor while its loader
     // thread still decodes a sound a test played: leave without the static destructors, after

@@ -57,7 +57,7 @@ const QList<DrawerEntry> &DrawerMenu::customerEntries()
         open("activity_log", "history", "/activity-log", true),
         open("age_time_calc", "timer", "/age-time-calc", false),
         open("currency_converter", "currency_exchange", "/currency-converter", true),
-        open("auto_calculator", "calculate", "/auto-calculator", true),
+        open("fee_tax_calculator_title", "calculate", "/auto-calculator", true),
         open("reminders", "alarm", "/reminder-list", true),
         open("my_attachments", "file_copy", "/user-attachments", true),
         open("financial_goals", "savings", "/financial-goals", true),

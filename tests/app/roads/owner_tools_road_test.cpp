@@ -98,7 +98,7 @@ TEST_F(OwnerToolsRoadTest, TheOwnerOpensEveryToolFromTheLedgerUsesItAndComesBack
     // One riyal in Yemeni rials, at the rate of the day.
     ASSERT_NO_FATAL_FAILURE(tool("currency_converter", "CurrencyConverterView", [this] { return textOf("resultAmount").contains(QStringLiteral("66.75")); }));
 
-    ASSERT_NO_FATAL_FAILURE(tool("auto_calculator", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; },
+    ASSERT_NO_FATAL_FAILURE(tool("fee_tax_calculator_title", "AutoCalculatorView", [this] { return item(QStringLiteral("amountField")) != nullptr; },
                                  [this] { workOutTheVat(); }));
 
     ASSERT_NO_FATAL_FAILURE(tool("reminders", "ReminderListView", [this] { return textOf("reminderTitle") == QStringLiteral("تحصيل دين علي"); }));

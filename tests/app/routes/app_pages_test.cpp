@@ -5,6 +5,7 @@
 #include "kit/router.h"
 #include "kit/preferences_store.h"
 #include "kit/translations.h"
+#include "support/qml_problems.h"
 #include "support/test_env.h"
 
 #include <QJSValue>
@@ -274,14 +275,17 @@ TEST_F(AppPagesTest, AScreenWithoutItsControllerIsCaught)
     EXPECT_TRUE(log.contains(QStringLiteral("Route /employee-login: its bindings registered no EmployeeLoginController")));
     EXPECT_EQ(router().currentRoute(), QStringLiteral("/splash"));
 
-    // A row that names no controller for a screen that requires one: the screen warns.
+    // A row that names no controller for a screen that requires one: the screen warns, as
+    // this test asks it to.
     employee->bindings = bindings;
     employee->controller = {};
     router().setRoutes(routes);
+    test::ExpectedQmlProblems expected;
     ASSERT_TRUE(router().toNamed(QStringLiteral("/employee-login")));
     test::processEvents();
     EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QLatin1String("controller")))
         << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(expected.text().contains(QLatin1String("controller"))) << expected.text().toStdString();
 }
 
 // The desktop's back keys. Every screen opened over another leaves with Esc (a dialog open on

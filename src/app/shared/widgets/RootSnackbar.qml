@@ -119,7 +119,7 @@ Item {
                         text: area.showing ? Tr.t(area.current.message) : ""
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
-                        color: AppTheme.current.hintColor
+                        color: AppTheme.current.supportingText
                     }
                 }
             }

@@ -7,6 +7,8 @@
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,11 +57,17 @@ TEST_F(CameraCaptureTest, ThePageClosesItselfWhenTheCameraCannotOpen)
     screen.start(QStringLiteral("/settings"), "ar", [] { return true; });
     const int depth = nav::router()->depth();
     QTemporaryDir folder;
-    CameraCaptureController controller(folder.path());
-    const QVariant result = test::run(nav::router()->pushForResult(camera::photoPage(), &controller));
+    // As the application keeps it: the controller outlives the page on its way out.
+    QPointer<CameraCaptureController> controller = new CameraCaptureController(folder.path());
+    const QVariant result = test::run(nav::router()->pushForResult(camera::photoPage(), controller));
     EXPECT_FALSE(result.isValid());
-    EXPECT_FALSE(controller.error().isEmpty());
+    EXPECT_FALSE(controller->error().isEmpty());
     EXPECT_EQ(nav::router()->depth(), depth);
+    controller->deleteLater();
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return controller.isNull();
+    }));
     EXPECT_TRUE(screen.warnings.isEmpty()) << screen.warnings.join('\n').toStdString();
 }
 

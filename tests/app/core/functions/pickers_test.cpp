@@ -7,7 +7,10 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -166,6 +169,51 @@ TEST_P(PickerPagesTest, TheUserPicksADayAndATime)
     click(item(QStringLiteral("choice_b"), sheet));
     EXPECT_EQ(test::run(std::move(choice)), QStringLiteral("b"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// Each wheel of the time picker turns as a desktop user turns it, not only by dragging: a notch
+// of the mouse wheel, then the arrow keys.
+TEST_P(PickerPagesTest, EachTimeWheelTurnsWithTheMouseWheelAClickAndTheKeys)
+{
+    start(QStringLiteral("/age-time-calc"));
+    auto time = pickTime(QTime(8, 15));
+    test::processEvents(400);
+    QQuickItem *timePage = popup("timePickerPage");
+    ASSERT_TRUE(timePage);
+    for (const char *name : {"hoursTumbler", "minutesTumbler"}) {
+        SCOPED_TRACE(name);
+        QQuickItem *wheel = item(QString::fromLatin1(name), timePage);
+        ASSERT_TRUE(wheel);
+        const int opened = wheel->property("currentIndex").toInt();
+        const QPoint centre = wheel->mapToScene(QPointF(wheel->width() / 2, wheel->height() / 2)).toPoint();
+        const auto turnWheel = [&](int notches) {
+            QWheelEvent event(centre, app->window()->mapToGlobal(centre), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(app->window(), &event);
+        };
+        const struct {
+            const char *gesture;
+            std::function<void()> make;
+            int moved; // rows from the one before
+        } gestures[] = {
+            {"a notch down", [&] { turnWheel(1); }, 1},
+            {"two notches up", [&] { turnWheel(-2); }, -2},
+            {"the down key", [&] { wheel->forceActiveFocus(); QTest::keyClick(app->window(), Qt::Key_Down); }, 1},
+            {"the up key", [&] { wheel->forceActiveFocus(); QTest::keyClick(app->window(), Qt::Key_Up); }, -1},
+        };
+        int expected = opened;
+        for (const auto &gesture : gestures) {
+            SCOPED_TRACE(gesture.gesture);
+            gesture.make();
+            expected += gesture.moved;
+            // At rest on the row, so that the next click finds the rows where they are drawn.
+            EXPECT_TRUE(test::waitUntil([&] { return wheel->property("currentIndex").toInt() == expected && !wheel->property("moving").toBool(); }))
+                << wheel->property("currentIndex").toInt() << " instead of " << expected;
+        }
+        EXPECT_EQ(expected, opened - 1);
+    }
+    click(item(QStringLiteral("okButton"), timePage));
+    EXPECT_EQ(test::run(std::move(time)), QTime(7, 14));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PickerPagesTest, ::testing::Values("ar", "en"));

@@ -131,6 +131,28 @@ TEST_P(CurrencyConverterViewTest, TypingPickingAndSwappingReachTheResult)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// With no exchange-rate service set, nothing is asked and the failure panel says what is
+// missing, not only its sign.
+TEST_P(CurrencyConverterViewTest, WithoutAServiceThePanelSaysWhatIsMissing)
+{
+    AppSettings::instance().set(AppSettings::ExchangeRateKey, QString());
+    start(GetParam());
+    EXPECT_EQ(controller()->statusRequest(), StatusRequest::serverfailure);
+    EXPECT_EQ(item("amountField"), nullptr);
+    EXPECT_EQ(text("statusMessage"), QString::fromLatin1(GetParam()) == QLatin1String("en")
+                                         ? QStringLiteral("No exchange-rate service is set: its address and key are missing from the settings.")
+                                         : QStringLiteral("لم تُضبط خدمة أسعار الصرف: عنوانها ومفتاحها غير موجودين في الإعدادات."));
+    EXPECT_EQ(server.requestCount(), 0);
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-no-service"));
+
+    // A service that answers with an error is no missing service: the panel shows its sign alone.
+    AppSettings::instance().set(AppSettings::ExchangeRateKey, kRatesKey);
+    controller()->onFromCurrencyChanged(QStringLiteral("EUR"));
+    settle();
+    EXPECT_EQ(controller()->statusRequest(), StatusRequest::serverfailure);
+    EXPECT_EQ(item("statusMessage"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CurrencyConverterViewTest, ::testing::Values("ar", "en"));
 
 } // namespace

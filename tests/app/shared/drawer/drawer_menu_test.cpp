@@ -22,7 +22,7 @@ TEST(DrawerMenu, EntriesLeadToTheirRoutes)
           "/budget", "/journal-entries", "/settings", "logout"},
          {true, true, false, false, false, true, true, true, true, true, false, true}},
         {true,
-         {"profile", "MyAccounts", "activity_log", "age_time_calc", "currency_converter", "auto_calculator", "reminders",
+         {"profile", "MyAccounts", "activity_log", "age_time_calc", "currency_converter", "fee_tax_calculator_title", "reminders",
           "my_attachments", "financial_goals", "settings", "logout"},
          {"/profile_view", "", "/activity-log", "/age-time-calc", "/currency-converter", "/auto-calculator", "/reminder-list",
           "/user-attachments", "/financial-goals", "/settings", "logout"},

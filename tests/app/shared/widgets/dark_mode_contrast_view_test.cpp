@@ -1,17 +1,21 @@
 // Text in dark mode stays readable (WCAG AA, 4.5:1) where colour carries meaning: the ageing
-// report's coloured cells, the staff home's new-invoice tile and its percentages, and the
-// debt and payment tabs of the ledger's transaction form. Each text is measured against what
-// the window draws under it.
+// report's coloured cells, the staff home's new-invoice tile and its percentages, the debt and
+// payment tabs of the ledger's transaction form, the transfers' edit pencils, a notice's two
+// lines, the cash-flow and equity statements' amounts and the ledger's avatars. Each text is
+// measured against what the window draws under it.
 #include "app/modules/auth/views/theme/app_theme.h"
+#include "app/core/services/snackbar_service.h"
 #include "app/modules/report/controllers/reports_controller.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/contrast.h"
 #include "support/screen_fixture.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +31,21 @@ protected:
         server.on("GET", "/api/v1/accounting/chart-of-accounts", 200, R"({"success": true, "data": [{"id": 4, "name": "Cash"}]})");
         server.on("GET", "/api/v1/accounting/reports/ageing", 200,
                   R"({"data": {"rows": {"12": {"name": "مؤسسة النور", "<1": 100, "1_30": 50, "31_60": 40, "61_90": 25, ">90": 10, "total_due": 225}}}})");
+        server.on("GET", "/api/v1/accounting/transfers", 200,
+                  R"({"success": true, "data": [{"id": 7, "ref_no": "TR-0007", "date": "2026-03-05", "amount": 1500, "from_account": "الصندوق",
+                                                 "to_account": "Bank", "added_by": "سارة"}]})");
+        server.on("GET", "/api/v1/accounting/reports/trial-balance", 200,
+                  R"({"data": {"rows": [{"code": "1101", "name": "الصندوق", "account_type": "asset", "account_sub_type_id": 3, "debit": 12500.5, "balance": 12500.5},
+                                        {"name": "Owner Capital", "account_type": "equity", "credit": 10000, "balance": -10000},
+                                        {"code": "4100", "name": "المبيعات", "account_type": "income", "credit": 2500.5},
+                                        {"code": "1200", "name": "Receivables", "account_type": "asset", "account_sub_type_id": 1, "balance": 800}],
+                               "totals": {"debit": 12500.5, "credit": 12500.5}}})");
+        server.on("GET", "/api/v1/accounting/reports/balance-sheet", 200,
+                  R"({"data": {"assets": [{"name": "الصندوق", "sub_type": "current_assets", "balance": 12500.5}],
+                               "liabilities": [], "equities": [{"name": "Owner Capital", "sub_type": "equity", "balance": 10800.5}]}})");
+        server.on("GET", "/api/v1/personal-ledger", 200, R"({"success":true,"data":{
+            "currency_balances":[{"currency":"SAR","total_debt":1250.5,"total_credit":300}],
+            "contacts":[{"id":1,"name":"علي أحمد","phone":"0501","balances":{"SAR":-12.5}},{"id":2,"name":"Salem","phone":"0552","balances":{"SAR":250}}]}})");
         server.on("GET", "/api/v1/accounting/dashboard", 200,
                   R"({"success": true, "data": {
                       "header_stats": {"total_balance": 48250.75, "total_income": 125000, "total_expenses": 76749.25, "total_profit": 48250.75},
@@ -68,6 +87,33 @@ protected:
             EXPECT_GE(ratio, kAA) << '"' << text->property("text").toString().toStdString() << "\" "
                                   << text->property("color").value<QColor>().name(QColor::HexArgb).toStdString() << " at " << ratio;
         }
+    }
+
+    // Every visible item of that name.
+    QList<QQuickItem *> named(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *root) {
+            for (QQuickItem *child : root->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName() == name)
+                    out << child;
+                walk(child);
+            }
+        };
+        walk(app->window()->contentItem());
+        return out;
+    }
+
+    void showReport(const char *type, const char *screen)
+    {
+        auto *reports = kit::Container::instance().find<ReportsController>();
+        ASSERT_TRUE(reports);
+        reports->setReportType(QString::fromLatin1(type));
+        reports->showReport();
+        ASSERT_TRUE(test::waitUntil([&] { return item(QString::fromLatin1(screen)) && item(QStringLiteral("statementAmount")); })) << screen;
+        test::processEvents(300);
     }
 
     void go(const QString &route, const QString &screen)
@@ -120,6 +166,50 @@ TEST_P(DarkModeContrastTest, ColouredTextIsReadable)
         expectReadable(textsUnder(item(QStringLiteral("debtTypeButton"))), "debt tab");
     }
     shoot(QStringLiteral("dark-transaction-form-") + QLatin1String(GetParam()));
+}
+
+TEST_P(DarkModeContrastTest, TheOfficesFiguresAndNoticesAreReadable)
+{
+    start(QStringLiteral("/transfers"), GetParam(), [this] { return item(QStringLiteral("editTransfer")) != nullptr; });
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    QList<QQuickItem *> pencils;
+    for (QQuickItem *button : named(QStringLiteral("editTransfer")))
+        pencils << textsUnder(button);
+    expectReadable(pencils, "transfers' edit pencils");
+
+    // A notice's title and its second line, on the notice's card.
+    SnackbarService::error(QStringLiteral("error_title"), QStringLiteral("load_failed"));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("snackbarMessage")) != nullptr; }));
+    test::processEvents(400);
+    expectReadable({item(QStringLiteral("snackbarTitle")), item(QStringLiteral("snackbarMessage"))}, "notice");
+    shoot(QStringLiteral("dark-transfers-") + QLatin1String(GetParam()));
+
+    // The statements' amounts, gains and losses.
+    go(QStringLiteral("/reports"), QStringLiteral("ReportsView"));
+    for (const auto &[type, screen] : {std::pair{"cash_flow", "CashFlowView"}, std::pair{"owner_equity", "OwnerEquityView"}}) {
+        SCOPED_TRACE(screen);
+        ASSERT_NO_FATAL_FAILURE(showReport(type, screen));
+        QList<QQuickItem *> amounts;
+        for (QQuickItem *amount : named(QStringLiteral("statementAmount")))
+            amounts << amount;
+        expectReadable(amounts, screen);
+        shoot(QStringLiteral("dark-%1-%2").arg(QLatin1String(screen), QLatin1String(GetParam())));
+        kit::Container::instance().find<kit::Router>()->back();
+        test::processEvents(100);
+    }
+}
+
+// The customer's ledger: each contact's avatar, its initial on the primary colour's tint.
+TEST_P(DarkModeContrastTest, TheLedgersAvatarsAreReadable)
+{
+    env.prefs().setString("token", "tok");
+    env.prefs().setString("user_type", "customer");
+    start(QStringLiteral("/customer-home"), GetParam(), [this] { return item(QStringLiteral("contactRow_2")) != nullptr; });
+    test::processEvents(1200); // the rows' entrance
+    const QList<QQuickItem *> avatars = named(QStringLiteral("avatar"));
+    EXPECT_EQ(avatars.size(), 2);
+    expectReadable(avatars, "avatars");
+    shoot(QStringLiteral("dark-ledger-") + QLatin1String(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DarkModeContrastTest, ::testing::Values("ar", "en"));

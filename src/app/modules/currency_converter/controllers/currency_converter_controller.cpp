@@ -47,6 +47,10 @@ QCoro::Task<void> CurrencyConverterController::fetchRatesAsync()
     if (!self || serial != m_requestSerial)
         co_return;
     if (result.isFailure()) {
+        // Without the service's address and key no request went out: the panel says so.
+        const bool unset = CurrencyData::ratesUrl(m_fromCurrency).isEmpty();
+        kit::assign(this, m_failureText, unset ? QStringLiteral("exchange_rates_not_configured") : QString(),
+                    &CurrencyConverterController::failureTextChanged);
         setStatusRequest(result.failure());
         co_return;
     }
@@ -62,6 +66,7 @@ QCoro::Task<void> CurrencyConverterController::fetchRatesAsync()
         co_return;
     }
     m_rates = response->conversionRates;
+    kit::assign(this, m_failureText, QString(), &CurrencyConverterController::failureTextChanged);
     setStatusRequest(StatusRequest::success);
     convert();
 }

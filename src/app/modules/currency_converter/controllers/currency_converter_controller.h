@@ -20,6 +20,9 @@ class CurrencyConverterController : public QObject, public kit::Lifecycle
     QML_UNCREATABLE("Made by the currency converter page")
     Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
     Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
+    // The translation key of what the failure panel says besides its sign (the exchange-rate
+    // service is not set), or the empty text.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
     Q_PROPERTY(double amount READ amount NOTIFY amountChanged)
     Q_PROPERTY(QString amountText READ amountText NOTIFY amountChanged)
     // The translation key of what is wrong with the typed amount, or the empty text.
@@ -35,6 +38,7 @@ public:
 
     static QStringList currencies();
     StatusRequest statusRequest() const { return m_statusRequest; }
+    QString failureText() const { return m_failureText; }
     const QMap<QString, double> &rates() const { return m_rates; }
     double amount() const { return m_amount; }
     // The amount as the field starts with it: its shortest decimal text with at least one
@@ -65,6 +69,7 @@ public:
 
 Q_SIGNALS:
     void statusRequestChanged();
+    void failureTextChanged();
     void amountChanged();
     void amountErrorChanged();
     void fromCurrencyChanged();
@@ -77,6 +82,7 @@ private:
     Crud m_crud;
     CurrencyData m_currencyData{m_crud};
     StatusRequest m_statusRequest = StatusRequest::none;
+    QString m_failureText;
     QMap<QString, double> m_rates;
     double m_amount = 1.0;
     QString m_amountError;

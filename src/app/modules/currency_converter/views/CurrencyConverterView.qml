@@ -44,6 +44,7 @@ Page {
         HandlingDataView {
             anchors.fill: parent
             status: page.controller.statusRequest
+            message: page.controller.failureText === "" ? "" : Tr.t(page.controller.failureText)
 
             Flickable {
                 id: scroller

@@ -87,7 +87,7 @@ SwipeDelegate {
             implicitWidth: 44
             implicitHeight: 44
             radius: 22
-            color: AppTheme.current.primaryFade
+            color: AppTheme.current.primaryWash
             Label {
                 objectName: "avatar"
                 anchors.centerIn: parent

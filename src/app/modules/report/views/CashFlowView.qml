@@ -15,7 +15,7 @@ Page {
     background: Rectangle { color: AppTheme.current.pageBackground }
 
     function tone(negative: bool): string {
-        return negative ? "accentRed" : "darkGain"
+        return negative ? "accentRed" : "gainText"
     }
 
     header: ReportTitleBar {

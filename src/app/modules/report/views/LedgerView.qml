@@ -36,7 +36,7 @@ Page {
                 visible: page.controller.ledgerTruncated
                 wrapMode: Text.WordWrap
                 text: "تم عرض أول 200 حركة فقط من هذا الحساب؛ اختصر الفترة لعرض الباقي."
-                color: AppTheme.current.deepError
+                color: AppTheme.current.lossText
             }
             ReportTableRow {
                 heading: true

@@ -28,16 +28,16 @@ Page {
             Label { text: "For the period ending " + (page.data.endDate ?? ""); color: AppTheme.current.hintColor }
             StatementLine { label: Tr.t("Beginning Equity Balance"); amount: page.data.beginning ?? "0.00" }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
-            StatementLine { label: Tr.t("Owner Contributions"); amount: page.data.contributions ?? "0.00"; colour: "darkGain" }
+            StatementLine { label: Tr.t("Owner Contributions"); amount: page.data.contributions ?? "0.00"; colour: "gainText" }
             StatementLine {
                 objectName: "netIncomeLine"
                 label: "Net Income (Loss)"
                 amount: page.data.netIncome ?? "0.00"
-                colour: page.data.netIncomeNegative ? "deepError" : "darkGain"
+                colour: page.data.netIncomeNegative ? "lossText" : "gainText"
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: AppTheme.current.dividerColor }
             StatementLine { label: Tr.t("Total Additions"); amount: page.data.additions ?? "0.00"; size: 13 }
-            StatementLine { label: Tr.t("Owner Withdrawals"); amount: page.data.withdrawals ?? "0.00"; colour: "deepError" }
+            StatementLine { label: Tr.t("Owner Withdrawals"); amount: page.data.withdrawals ?? "0.00"; colour: "lossText" }
             Rectangle { Layout.fillWidth: true; implicitHeight: 3; color: AppTheme.current.dividerColor }
             StatementLine { label: Tr.t("Ending Equity Balance"); amount: page.data.ending ?? "0.00"; bold: true; size: 18; colour: "primary" }
         }

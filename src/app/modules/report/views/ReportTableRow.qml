@@ -7,7 +7,7 @@ import Qalvorin
 
 // One row of a report table: texts in columns sharing the width by `shares`; numeric columns
 // stand at the end of their cell, `centred` ones in its middle. A heading row is bold on the card colour. `colours` names a
-// theme role per cell ("primary", "deepError", "accentRed"; empty: the body text colour);
+// theme role per cell ("primary", "lossText", "accentRed"; empty: the body text colour);
 // `grounds` a theme role for a cell's background.
 Rectangle {
     id: row
@@ -28,13 +28,13 @@ Rectangle {
     function role(name: string): color {
         switch (name) {
         case "primary": return AppTheme.current.primaryColor
-        case "deepError": return AppTheme.current.deepError
+        case "lossText": return AppTheme.current.lossText
         case "accentRed": return AppTheme.current.accentRed
         case "ageingLow": return AppTheme.current.ageingLow
         case "ageingMid": return AppTheme.current.ageingMid
         case "ageingHigh": return AppTheme.current.ageingHigh
         case "ageingOldest": return AppTheme.current.ageingOldest
-        case "darkGain": return AppTheme.current.darkGain
+        case "gainText": return AppTheme.current.gainText
         default: return AppTheme.current.bodyTextColor
         }
     }

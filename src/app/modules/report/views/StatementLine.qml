@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // A line of a statement: its label filling the line and its amount at the line's end, in a
-// theme role's colour ("darkGain", "deepError", "accentRed", "primary"; empty: body text).
+// theme role's colour ("gainText", "lossText", "accentRed", "primary"; empty: body text).
 RowLayout {
     id: line
     property string label: ""
@@ -17,8 +17,8 @@ RowLayout {
 
     function role(name: string): color {
         switch (name) {
-        case "darkGain": return AppTheme.current.darkGain
-        case "deepError": return AppTheme.current.deepError
+        case "gainText": return AppTheme.current.gainText
+        case "lossText": return AppTheme.current.lossText
         case "accentRed": return AppTheme.current.accentRed
         case "primary": return AppTheme.current.primaryColor
         default: return AppTheme.current.bodyTextColor

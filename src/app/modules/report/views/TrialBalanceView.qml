@@ -32,7 +32,7 @@ Page {
                 shares: [1, 3, 2, 2]
                 cells: [Tr.t("Code"), Tr.t("Account"), Tr.t("Debit"), Tr.t("Credit")]
                 numeric: [false, false, true, true]
-                colours: ["", "", "primary", "deepError"]
+                colours: ["", "", "primary", "lossText"]
             }
             ListView {
                 objectName: "trialBalanceRows"
@@ -54,7 +54,7 @@ Page {
                 shares: [4, 2, 2]
                 cells: [Tr.t("Totals"), page.controller.trialBalanceDebitTotal, page.controller.trialBalanceCreditTotal]
                 numeric: [false, true, true]
-                colours: ["", "primary", "deepError"]
+                colours: ["", "primary", "lossText"]
             }
         }
     }

@@ -74,10 +74,8 @@ Page {
                 font.pixelSize: 20
                 font.bold: true
             }
-            CustomIconButton {
+            BackButton {
                 objectName: "backButton"
-                iconName: "arrow_forward"
-                followsReadingDirection: true
                 onClicked: {
                     ShellActions.closeSnackbars()
                     Router.back()

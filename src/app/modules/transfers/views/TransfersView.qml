@@ -105,7 +105,7 @@ Page {
                             CustomIconButton {
                                 objectName: "editTransfer"
                                 iconName: "edit"
-                                iconColor: AppTheme.current.secondary
+                                iconColor: AppTheme.current.brandTeal
                                 tooltip: Tr.t("edit_tooltip")
                                 onClicked: page.controller.goToEditTransfer(card.index)
                             }

@@ -42,8 +42,25 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label { Layout.fillWidth: true; text: item.title; font.bold: true; elide: Text.ElideRight; maximumLineCount: 1 }
-            Label { Layout.fillWidth: true; text: item.subtitle; color: AppTheme.current.hintColor; elide: Text.ElideRight }
+            // From the reading start, beside the icon, whatever the text's own direction (an
+            // invoice number in Arabic too).
+            Label {
+                objectName: "transactionTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: item.title
+                font.bold: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Label {
+                objectName: "transactionSubtitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: item.subtitle
+                color: AppTheme.current.hintColor
+                elide: Text.ElideRight
+            }
         }
         ColumnLayout {
             spacing: 2

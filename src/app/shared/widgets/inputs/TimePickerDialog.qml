@@ -5,8 +5,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// Hours (0-23) and minutes on two wheels. "ok" emits picked(hour, minute); "cancel" only
-// closes.
+// Hours (0-23) and minutes on two wheels, each turned by dragging, the mouse wheel, a click on
+// a row or the arrow keys. "ok" emits picked(hour, minute); "cancel" only closes.
 Dialog {
     id: picker
     objectName: "timePickerDialog"
@@ -30,7 +30,7 @@ Dialog {
         anchors.fill: parent
         // Hours before minutes whatever the reading direction.
         LayoutMirroring.enabled: false
-        Tumbler {
+        WheelTumbler {
             id: hours
             objectName: "hoursTumbler"
             Layout.fillWidth: true
@@ -39,7 +39,7 @@ Dialog {
             onCurrentIndexChanged: picker.hour = currentIndex
         }
         Label { text: ":"; font.pixelSize: 20; font.bold: true }
-        Tumbler {
+        WheelTumbler {
             id: minutes
             objectName: "minutesTumbler"
             Layout.fillWidth: true

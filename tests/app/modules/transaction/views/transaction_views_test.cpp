@@ -54,6 +54,12 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
               language() == QLatin1String("ar") ? QStringLiteral("المصروفات") : QStringLiteral("Expense"));
     ASSERT_NE(item(QStringLiteral("pageFooter")), nullptr);
     EXPECT_EQ(items(QStringLiteral("mapButton")).size(), 3);
+    // Each row reads from its icon: the number and the type start at the reading start, on the
+    // right in Arabic, though an invoice number is written left to right.
+    const Qt::Alignment start = language() == QLatin1String("ar") ? Qt::AlignRight : Qt::AlignLeft;
+    for (const char *name : {"transactionTitle", "transactionSubtitle"})
+        for (QQuickItem *text : items(QString::fromLatin1(name)))
+            EXPECT_EQ(text->property("effectiveHorizontalAlignment").toInt(), int(start)) << text->property("text").toString().toStdString();
     shoot(QStringLiteral("transactions"));
 
     // The map dialog opened before any screen loaded the chart loads it itself.
@@ -116,14 +122,23 @@ TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
 }
 
 // The add form's header keeps its given order in both languages: a blank, the title, the back
-// arrow and the attachments button, from the reading start to the end; the arrow goes back.
+// arrow and the attachments button, from the reading start to the end; the arrow points and
+// goes back.
 TEST_P(TransactionViewsTest, TheAddFormHeaderRunsFromTitleToBackArrow)
 {
     start(QStringLiteral("/show_transactions_view"));
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
+    // The arrow points the way back as on every other screen: left in English, right in Arabic.
+    const auto pointsLeft = [this] {
+        QQuickItem *arrow = item(QStringLiteral("backButton"));
+        const bool mirrored = arrow->property("followsReadingDirection").toBool() && language() == QLatin1String("ar");
+        return (arrow->property("iconName").toString() == QLatin1String("arrow_back")) != mirrored;
+    };
+    EXPECT_EQ(pointsLeft(), language() == QLatin1String("en")) << "the list's arrow";
     click(item(QStringLiteral("addTransactionButton")));
     ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
                                                  && item(QStringLiteral("backButton")) && item(QStringLiteral("openAttachments")); }));
+    EXPECT_EQ(pointsLeft(), language() == QLatin1String("en")) << "the add form's arrow";
     const auto across = [this](const char *name) {
         QQuickItem *part = item(QString::fromLatin1(name));
         return part->mapToScene(QPointF(part->width() / 2, 0)).x();

@@ -49,6 +49,8 @@ class ThemeData : public QObject
     // Plain snackbars: a surface that stands out from the page.
     Q_PROPERTY(QColor inverseSurface READ inverseSurface CONSTANT)
     Q_PROPERTY(QColor onInverseSurface READ onInverseSurface CONSTANT)
+    // A second, quieter line of text that must still be read (a notice's message on its card).
+    Q_PROPERTY(QColor supportingText READ supportingText CONSTANT)
     // The two brand colours in their own right (the gradients of the dashboard, the drawers
     // and the chat button run between them), whatever role the theme gives them.
     Q_PROPERTY(QColor brandTeal READ brandTeal CONSTANT)
@@ -69,13 +71,14 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentBlue READ accentBlue CONSTANT)
     Q_PROPERTY(QColor accentRed READ accentRed CONSTANT)
     // The ageing report's grounds, deepening with the age of the debt (the body text stays
-    // readable on them in both themes), and the statements' dark green for amounts at or
-    // above zero.
+    // readable on them in both themes), and the statements' amounts: green at or above zero,
+    // red for losses and withdrawals (deep on the light page, light on the dark one).
     Q_PROPERTY(QColor ageingLow READ ageingLow CONSTANT)
     Q_PROPERTY(QColor ageingMid READ ageingMid CONSTANT)
     Q_PROPERTY(QColor ageingHigh READ ageingHigh CONSTANT)
     Q_PROPERTY(QColor ageingOldest READ ageingOldest CONSTANT)
-    Q_PROPERTY(QColor darkGain READ darkGain CONSTANT)
+    Q_PROPERTY(QColor gainText READ gainText CONSTANT)
+    Q_PROPERTY(QColor lossText READ lossText CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
     // A filled button in the brand's second colour and its label (the staff home's new-invoice
     // tile), readable in both themes.
@@ -175,6 +178,7 @@ public:
     QColor deepError() const { return m_c.deepError; }
     QColor inverseSurface() const { return m_c.inverseSurface; }
     QColor onInverseSurface() const { return m_c.onInverseSurface; }
+    QColor supportingText() const { return m_c.dark ? QColor(0xFFBDBDBD) : QColor(0xFF757575); }
     static QColor brandTeal() { return QColor(0xFF00BFA5); }
     static QColor brandIndigo() { return QColor(0xFF1A237E); }
     static QColor incomeOnCard() { return QColor(0xFF06FFA5); }
@@ -197,7 +201,8 @@ public:
     static QColor onAccentFill() { return QColor(0xFFFFFFFF); }
     static QColor debtOnLight() { return QColor(0xFFC62828); }
     static QColor gainOnLight() { return QColor(0xFF2E7D32); }
-    static QColor darkGain() { return QColor(0xFF1B5E20); }
+    QColor gainText() const { return m_c.dark ? QColor(0xFF81C784) : QColor(0xFF1B5E20); }
+    QColor lossText() const { return m_c.dark ? QColor(0xFFEF9A9A) : QColor(0xFFB71C1C); }
     static QColor accentOrange() { return QColor(0xFFFB8C00); }
     static QColor accentPurple() { return QColor(0xFF5E35B1); }
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
