@@ -108,6 +108,20 @@ TEST(PickersTest, AChoiceComesBackOnlyWhenItIsOneOfTheRows)
 
 // The pages as the user sees them: a tap on a day then OK gives that day, Cancel gives
 // nothing, the wheels give their time; in Arabic the month arrows swap sides.
+// The text of the row a wheel draws at `point` (in the window), if any.
+QString rowDrawnAt(const QQuickItem *wheel, QPoint point)
+{
+    for (QQuickItem *child : wheel->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText") && child->mapRectToScene(child->boundingRect()).contains(point))
+            return child->property("text").toString();
+        if (const QString row = rowDrawnAt(child, point); !row.isEmpty())
+            return row;
+    }
+    return {};
+}
+
 class PickerPagesTest : public test::LanguageScreenTest
 {
 protected:
@@ -172,7 +186,8 @@ TEST_P(PickerPagesTest, TheUserPicksADayAndATime)
 }
 
 // Each wheel of the time picker turns as a desktop user turns it, not only by dragging: a notch
-// of the mouse wheel, then the arrow keys.
+// of the mouse wheel, the arrow keys, and a click on a row above or below the middle one (after
+// which the keys turn it).
 TEST_P(PickerPagesTest, EachTimeWheelTurnsWithTheMouseWheelAClickAndTheKeys)
 {
     start(QStringLiteral("/age-time-calc"));
@@ -191,6 +206,11 @@ TEST_P(PickerPagesTest, EachTimeWheelTurnsWithTheMouseWheelAClickAndTheKeys)
                               Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(app->window(), &event);
         };
+        // A click on the row `rows` from the middle one, where the wheel draws it.
+        const auto clickRow = [&](int rows) {
+            const qreal rowHeight = wheel->property("availableHeight").toReal() / wheel->property("visibleItemCount").toInt();
+            QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(0, qRound(rows * rowHeight)));
+        };
         const struct {
             const char *gesture;
             std::function<void()> make;
@@ -198,22 +218,27 @@ TEST_P(PickerPagesTest, EachTimeWheelTurnsWithTheMouseWheelAClickAndTheKeys)
         } gestures[] = {
             {"a notch down", [&] { turnWheel(1); }, 1},
             {"two notches up", [&] { turnWheel(-2); }, -2},
-            {"the down key", [&] { wheel->forceActiveFocus(); QTest::keyClick(app->window(), Qt::Key_Down); }, 1},
-            {"the up key", [&] { wheel->forceActiveFocus(); QTest::keyClick(app->window(), Qt::Key_Up); }, -1},
+            {"a click two rows up", [&] { clickRow(-2); }, -2},
+            {"a click on the row below", [&] { clickRow(1); }, 1},
+            // The clicked wheel has the keys.
+            {"the down key", [&] { QTest::keyClick(app->window(), Qt::Key_Down); }, 1},
+            {"the up key", [&] { QTest::keyClick(app->window(), Qt::Key_Up); }, -1},
+            {"a click on the row above", [&] { clickRow(-1); }, -1},
         };
         int expected = opened;
         for (const auto &gesture : gestures) {
             SCOPED_TRACE(gesture.gesture);
             gesture.make();
             expected += gesture.moved;
-            // At rest on the row, so that the next click finds the rows where they are drawn.
-            EXPECT_TRUE(test::waitUntil([&] { return wheel->property("currentIndex").toInt() == expected && !wheel->property("moving").toBool(); }))
-                << wheel->property("currentIndex").toInt() << " instead of " << expected;
+            // The row drawn in the middle, once the wheel has come to rest there, so that the
+            // next click finds the rows where they are drawn.
+            EXPECT_TRUE(test::waitUntil([&] { return wheel->property("currentIndex").toInt() == expected && rowDrawnAt(wheel, centre) == QString::number(expected); }))
+                << wheel->property("currentIndex").toInt() << " instead of " << expected << ", " << rowDrawnAt(wheel, centre).toStdString() << " drawn in the middle";
         }
-        EXPECT_EQ(expected, opened - 1);
+        EXPECT_EQ(expected, opened - 3);
     }
     click(item(QStringLiteral("okButton"), timePage));
-    EXPECT_EQ(test::run(std::move(time)), QTime(7, 14));
+    EXPECT_EQ(test::run(std::move(time)), QTime(5, 12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PickerPagesTest, ::testing::Values("ar", "en"));
