@@ -9,6 +9,7 @@
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/screen_fixture.h"
+#include "support/quick_items.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -70,6 +71,10 @@ TEST_P(PersonalLedgerViewsTest, TheDashboardShowsCardsContactsAndButtonsOnTheirS
         EXPECT_GT(fabX, width / 2);
         EXPECT_LT(chatX, width / 2);
     }
+    // Scrolled to the end, the last contact's balance is clear of both floating buttons.
+    QQuickItem *scroller = item("dashboardScroller");
+    for (const char *button : {"addTransactionFab", "chatButton"})
+        EXPECT_GE(test::roomAboveButtonAtEnd(scroller, item(button)), 0) << button;
     shoot(QStringLiteral("ledger_dashboard_") + lang());
 
     ledger()->toggleShowAllCurrencyCards();
