@@ -147,6 +147,27 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(PersonalLedgerViewsTest, TheDebtComparisonsFilterStaysChosenWhenClickedAgain)
+{
+    land();
+    kit::Container::instance().find<kit::Router>()->toNamed(QStringLiteral("/debt-comparison"));
+    ASSERT_TRUE(test::waitUntil([this] { return item("filterChip_0") && item("filterChip_1") && item("filterChip_2"); }));
+    auto *comparison = kit::Container::instance().find<DebtComparisonController>();
+    ASSERT_TRUE(comparison);
+    // Each chip twice: the second click on the chosen chip leaves it, and only it, chosen.
+    for (int chosen : {1, 1, 2, 2, 0, 0}) {
+        SCOPED_TRACE(chosen);
+        QQuickItem *chip = item(QStringLiteral("filterChip_%1").arg(chosen));
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        ASSERT_TRUE(test::waitUntil([&] { return int(comparison->currentFilter()) == chosen; }));
+        test::processEvents(50);
+        for (int filter = 0; filter < 3; ++filter)
+            EXPECT_EQ(item(QStringLiteral("filterChip_%1").arg(filter))->property("checked").toBool(), filter == chosen) << filter;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PersonalLedgerViewsTest, ::testing::Values("ar", "en"));
 
 } // namespace
