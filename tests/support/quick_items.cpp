@@ -1,6 +1,10 @@
 #include "support/quick_items.h"
 
+#include "support/test_env.h"
+
+#include <QCoreApplication>
 #include <QQuickItem>
+#include <tuple>
 
 namespace test {
 
@@ -37,6 +41,40 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
         found << visibleItems(child, name);
     }
     return found;
+}
+
+qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button)
+{
+    const auto real = [list](const char *name) { return list->property(name).toReal(); };
+    const auto scrollToEnd = [&] {
+        if (list->metaObject()->indexOfMethod("positionViewAtEnd()") >= 0) {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            return;
+        }
+        const qreal start = real("originY") - real("topMargin");
+        list->setProperty("contentY", qMax(start, real("originY") + real("contentHeight") + real("bottomMargin") - list->height()));
+    };
+    // A list view learns its rows' heights as it makes them: scroll until the end stays put.
+    std::tuple<qreal, qreal, qreal> previous{-1, -1, -1};
+    waitUntil([&] {
+        scrollToEnd();
+        QCoreApplication::processEvents();
+        const std::tuple<qreal, qreal, qreal> now{real("contentY"), real("contentHeight"), real("originY")};
+        const bool settled = now == previous;
+        previous = now;
+        return settled;
+    });
+
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    qreal lastRowEnd = real("originY");
+    for (QQuickItem *row : content ? content->childItems() : QList<QQuickItem *>()) {
+        if (row->isVisible() && row->height() > 0)
+            lastRowEnd = qMax(lastRowEnd, row->y() + row->height());
+    }
+    // Scrolled to the end of a full list, the content's end meets the list's bottom margin.
+    const qreal contentEnd = real("originY") + real("contentHeight");
+    const qreal rowEndInList = list->height() - real("bottomMargin") - (contentEnd - lastRowEnd);
+    return button->mapToScene(QPointF()).y() - list->mapToScene(QPointF(0, rowEndInList)).y();
 }
 
 } // namespace test

@@ -17,4 +17,10 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name);
 // The first visible item below `root` that `matches` (its text, its icon), depth first.
 QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches);
 
+// Scrolls `list` (a ListView, a GridView or a Flickable over a column) to its end and returns
+// how far, in window pixels, its last row then ends above the top of `button`: negative when
+// the button covers part of it. A list whose rows do not fill it is measured as if they did
+// (the room it leaves after them is the same), so a short list shows the fault as well.
+qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button);
+
 } // namespace test

@@ -116,6 +116,9 @@ TEST_F(ManagerRoadTest, TheManagerSeesTheDashboardAndEveryDrawerEntryInArabicThe
     setLanguage("ar");
     launch();
     ASSERT_NO_FATAL_FAILURE(reachHome());
+    // Scrolled to the end, the dashboard's last figures are clear of both floating buttons.
+    for (const char *button : {"addTransactionFab", "chatButton"})
+        EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("dashboardList")), item(QString::fromLatin1(button))), 0) << button;
     shoot(QStringLiteral("road-manager-home-ar"));
 
     ASSERT_NO_FATAL_FAILURE(walkTheDrawer());

@@ -35,7 +35,7 @@ Page {
                 anchors.fill: parent
                 clip: true
                 spacing: 12
-                bottomMargin: 88
+                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.accounts
 
                 delegate: RiseIn {
@@ -131,6 +131,7 @@ Page {
     }
 
     AppButton {
+        id: addButton
         objectName: "addAccountButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -44,7 +44,8 @@ Page {
         objectName: "clientEntries"
         anchors.fill: parent
         anchors.margins: 16
-        contentHeight: body.implicitHeight + 80
+        contentHeight: body.implicitHeight
+        bottomMargin: FabClearance.of(voiceButton)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
@@ -256,6 +257,7 @@ Page {
     }
 
     RoundButton {
+        id: voiceButton
         objectName: "voiceEntryButton"
         anchors.bottom: parent.bottom
         anchors.right: parent.right

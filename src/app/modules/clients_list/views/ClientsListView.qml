@@ -71,6 +71,7 @@ Page {
         anchors.margins: 16
         visible: page.controller.clientsStatus !== StatusRequest.loading && page.controller.clientCount > 0
         contentHeight: content.implicitHeight
+        bottomMargin: FabClearance.of(addButton)
         clip: true
         ColumnLayout {
             id: content
@@ -118,6 +119,7 @@ Page {
     }
 
     CustomFab {
+        id: addButton
         objectName: "addClient"
         anchors.bottom: parent.bottom
         anchors.right: parent.right

@@ -108,9 +108,9 @@ Page {
                 ]
                 delegate: Button {
                     required property var modelData
-                    objectName: "filterChip"
+                    objectName: "filterChip_" + modelData.filter
                     text: modelData.label
-                    checkable: true
+                    // Not checkable: a click on the chosen chip leaves it chosen.
                     checked: page.controller.currentFilter === modelData.filter
                     flat: !checked
                     highlighted: checked

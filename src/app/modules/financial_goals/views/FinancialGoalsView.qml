@@ -114,7 +114,7 @@ Page {
         anchors.margins: 16
         visible: !page.controller.isLoading && !page.controller.hasError && count > 0
         spacing: 12
-        bottomMargin: 88
+        bottomMargin: FabClearance.of(addButton)
         clip: true
         model: page.controller.goals
         ScrollBar.vertical: ScrollBar { }
@@ -127,6 +127,7 @@ Page {
     }
 
     AppButton {
+        id: addButton
         objectName: "newGoalButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -43,7 +43,8 @@ Page {
                     objectName: "dashboardList"
                     anchors.fill: parent
                     contentWidth: width
-                    contentHeight: dash.implicitHeight + 120
+                    contentHeight: dash.implicitHeight
+                    bottomMargin: Math.max(FabClearance.of(addButton), FabClearance.of(chatButton))
                     clip: true
                     boundsBehavior: Flickable.DragOverBounds
                     ScrollBar.vertical: ScrollBar {}
@@ -146,6 +147,7 @@ Page {
     }
 
     CustomFab {
+        id: addButton
         objectName: "addTransactionFab"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -156,6 +158,7 @@ Page {
 
     // Right to left the chat button sits at the right edge, in English at the left.
     AnimatedChatButton {
+        id: chatButton
         objectName: "chatButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

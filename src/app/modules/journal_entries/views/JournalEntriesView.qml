@@ -45,8 +45,8 @@ Page {
             objectName: "entryList"
             anchors.fill: parent
             anchors.margins: 12
-            // The list ends above the add button: no row's chevron goes under it.
-            anchors.bottomMargin: addButton.height + 2 * addButton.anchors.margins
+            // Scrolled to the end, the last row's chevron ends above the add button.
+            bottomMargin: FabClearance.of(addButton)
             clip: true
             spacing: 8
             model: page.controller.entries

@@ -44,8 +44,9 @@ Page {
                     objectName: "dashboardScroller"
                     anchors.fill: parent
                     contentWidth: width
-                    // Room under the last row for the floating buttons.
-                    contentHeight: content.implicitHeight + 80
+                    contentHeight: content.implicitHeight
+                    // Scrolled to the end, the last row ends above both floating buttons.
+                    bottomMargin: Math.max(FabClearance.of(addButton), FabClearance.of(chatButton))
                     clip: true
                     boundsBehavior: Flickable.DragOverBounds
                     ScrollBar.vertical: ScrollBar {}
@@ -137,6 +138,7 @@ Page {
 
     // The new-transaction button at the end edge (left in Arabic), the chat button at the start.
     CustomFab {
+        id: addButton
         objectName: "addTransactionFab"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -147,6 +149,7 @@ Page {
     }
 
     AnimatedChatButton {
+        id: chatButton
         objectName: "chatButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -70,7 +70,7 @@ Page {
             clip: true
             spacing: 12
             model: view.controller.reminders
-            bottomMargin: 90
+            bottomMargin: FabClearance.of(addButton)
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
 

@@ -97,7 +97,7 @@ Page {
                 visible: page.controller.statusRequest === StatusRequest.success
                 clip: true
                 spacing: 10
-                bottomMargin: 80
+                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.transactions
 
                 delegate: RiseIn {
@@ -143,6 +143,7 @@ Page {
     }
 
     CustomFab {
+        id: addButton
         objectName: "addTransactionButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -35,7 +35,7 @@ Page {
                 objectName: "transferList"
                 anchors.fill: parent
                 spacing: 12
-                bottomMargin: 88
+                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.transfers
                 onRefreshRequested: page.controller.fetchTransfers()
 
@@ -124,6 +124,7 @@ Page {
     }
 
     CustomFab {
+        id: addButton
         objectName: "addTransferButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -4,6 +4,7 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ TEST_P(ChartOfAccountsViewsTest, ListsTheChartAndAddsAnAccountFromTheForm)
     const QString inactive = language() == QLatin1String("ar") ? QStringLiteral("غير نشط") : QStringLiteral("Inactive");
     EXPECT_NE(chips.at(0)->property("text").toString(), inactive);
     EXPECT_EQ(chips.at(1)->property("text").toString(), inactive);
+    // Scrolled to the end, the last card's status and menu button are clear of the add button.
+    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("accountList")), item(QStringLiteral("addAccountButton"))), 0);
     shoot(QStringLiteral("chart-of-accounts"));
 
     click(item(QStringLiteral("addAccountButton")));

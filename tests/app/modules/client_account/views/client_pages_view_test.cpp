@@ -6,6 +6,7 @@
 #include "app/modules/voice_input/controllers/voice_input_controller.h"
 #include "kit/container.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 #include <QQmlProperty>
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST_P(ClientPagesViewTest, TheAccountPageTakesADebtFromItsDialogAndOpensTheVoic
     ASSERT_TRUE(test::waitUntil([&] { return controller->entries().size() == 4; }));
     EXPECT_EQ(controller->totalBalance(), 1500.0);
     test::processEvents(400); // the dialog's closing
+    // Scrolled to the end, the last entry is clear of the voice button.
+    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("clientEntries")), item(QStringLiteral("voiceEntryButton"))), 0);
 
     click(item(QStringLiteral("voiceEntryButton")));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("recordButton")) != nullptr; }));

@@ -10,6 +10,7 @@
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/goal_store.h"
+#include "support/quick_items.h"
 #include "support/screen_fixture.h"
 
 #include <QKeyEvent>
@@ -147,6 +148,8 @@ TEST_P(FinancialGoalsViewTest, AUserCreatesAGoalAndDepositsIntoIt)
     EXPECT_EQ(textOf(QStringLiteral("goalAmounts")), "0 / 1600");
     EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), QStringLiteral("%1-02-31").arg(thisYear + 1));
     EXPECT_EQ(textOf(QStringLiteral("goalStatusText")), QStringLiteral("قيد التنفيذ"));
+    // Scrolled to the end, the last card's figures are clear of the new-goal button.
+    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("goalList")), item(QStringLiteral("newGoalButton"))), 0);
     shoot(QStringLiteral("goals_list_") + language());
 
     goals()->openGoal(0);

@@ -8,6 +8,7 @@
 #include "kit/router.h"
 #include "support/auth_fixture.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 #include <QDate>
 #include <QQuickWindow>
@@ -53,11 +54,11 @@ TEST_P(JournalViewsTest, ListsTheEntriesAndShowsOne)
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("noEntries")), nullptr);
-    // The list ends above the add button, so no row can sit under it.
+    // Scrolled to the end, the last row's chevron is clear of the add button.
     QQuickItem *list = item(QStringLiteral("entryList"));
     QQuickItem *add = item(QStringLiteral("addEntryButton"));
     ASSERT_TRUE(list && add);
-    EXPECT_LE(list->mapToScene(QPointF(0, list->height())).y(), add->mapToScene(QPointF()).y());
+    EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
     shoot(QStringLiteral("journal-entries"));
 
     controller()->goToDetails(6);

@@ -9,6 +9,7 @@
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/screen_fixture.h"
+#include "support/quick_items.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -70,6 +71,10 @@ TEST_P(PersonalLedgerViewsTest, TheDashboardShowsCardsContactsAndButtonsOnTheirS
         EXPECT_GT(fabX, width / 2);
         EXPECT_LT(chatX, width / 2);
     }
+    // Scrolled to the end, the last contact's balance is clear of both floating buttons.
+    QQuickItem *scroller = item("dashboardScroller");
+    for (const char *button : {"addTransactionFab", "chatButton"})
+        EXPECT_GE(test::roomAboveButtonAtEnd(scroller, item(button)), 0) << button;
     shoot(QStringLiteral("ledger_dashboard_") + lang());
 
     ledger()->toggleShowAllCurrencyCards();
@@ -139,6 +144,27 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
     ASSERT_NE(debtor, nullptr);
     EXPECT_EQ(debtor->property("card").toMap().value("amountText"), "3");
     shoot(QStringLiteral("ledger_debt_comparison_usd_") + lang());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PersonalLedgerViewsTest, TheDebtComparisonsFilterStaysChosenWhenClickedAgain)
+{
+    land();
+    kit::Container::instance().find<kit::Router>()->toNamed(QStringLiteral("/debt-comparison"));
+    ASSERT_TRUE(test::waitUntil([this] { return item("filterChip_0") && item("filterChip_1") && item("filterChip_2"); }));
+    auto *comparison = kit::Container::instance().find<DebtComparisonController>();
+    ASSERT_TRUE(comparison);
+    // Each chip twice: the second click on the chosen chip leaves it, and only it, chosen.
+    for (int chosen : {1, 1, 2, 2, 0, 0}) {
+        SCOPED_TRACE(chosen);
+        QQuickItem *chip = item(QStringLiteral("filterChip_%1").arg(chosen));
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        ASSERT_TRUE(test::waitUntil([&] { return int(comparison->currentFilter()) == chosen; }));
+        test::processEvents(50);
+        for (int filter = 0; filter < 3; ++filter)
+            EXPECT_EQ(item(QStringLiteral("filterChip_%1").arg(filter))->property("checked").toBool(), filter == chosen) << filter;
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

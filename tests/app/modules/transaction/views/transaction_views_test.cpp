@@ -4,6 +4,7 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 #include <QQuickWindow>
 #include <QUrlQuery>
@@ -60,6 +61,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     for (const char *name : {"transactionTitle", "transactionSubtitle"})
         for (QQuickItem *text : items(QString::fromLatin1(name)))
             EXPECT_EQ(text->property("effectiveHorizontalAlignment").toInt(), int(start)) << text->property("text").toString().toStdString();
+    // Scrolled to the end, the last row's amount and map button are clear of the add button.
+    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("transactionList")), item(QStringLiteral("addTransactionButton"))), 0);
     shoot(QStringLiteral("transactions"));
 
     // The map dialog opened before any screen loaded the chart loads it itself.

@@ -4,6 +4,7 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -46,6 +47,8 @@ TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
     EXPECT_EQ(items(QStringLiteral("transferRef")).at(1)->property("text").toString(), ref);
     // A transfer the server sent without a date shows none rather than today.
     EXPECT_EQ(items(QStringLiteral("transferDate")).at(1)->property("text").toString(), QStringLiteral("-"));
+    // Scrolled to the end, the last card's amount and buttons are clear of the add button.
+    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("transferList")), item(QStringLiteral("addTransferButton"))), 0);
     shoot(QStringLiteral("transfers"));
 
     // Pulling the list down far enough reloads it.

@@ -57,7 +57,7 @@ Page {
         visible: !page.loading && count > 0
         model: page.controller.discounts
         spacing: 12
-        bottomMargin: 80
+        bottomMargin: FabClearance.of(addButton)
         clip: true
         // Pulling the list down past its start reloads it.
         onDragEnded: if (verticalOvershoot < -60) page.controller.refresh()
@@ -145,6 +145,7 @@ Page {
     }
 
     AppButton {
+        id: addButton
         objectName: "addDiscountButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

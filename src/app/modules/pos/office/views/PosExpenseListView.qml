@@ -88,8 +88,8 @@ Page {
         objectName: "expenseList"
         anchors.fill: parent
         anchors.margins: 12
-        // The list ends above the add button: no card's amount goes under it.
-        anchors.bottomMargin: addButton.height + 2 * addButton.anchors.margins
+        // Scrolled to the end, the last card and the load-more button end above the add button.
+        bottomMargin: FabClearance.of(addButton)
         visible: !page.empty
         spacing: 10
         model: page.controller.expenses

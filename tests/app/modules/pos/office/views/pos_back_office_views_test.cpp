@@ -202,11 +202,12 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
     EXPECT_TRUE(expenses->hasMorePages()) << expenses->currentPage() << " " << expenses->lastPage();
     EXPECT_TRUE(item(QStringLiteral("loadMoreButton"))) << "a last page of 2 after page 1";
     {
-        // The list ends above the add button, so no card can sit under it.
+        // Scrolled to the end, the last card's amount and the load-more button are clear of
+        // the add button.
         QQuickItem *list = item(QStringLiteral("expenseList"));
         QQuickItem *add = item(QStringLiteral("addExpenseButton"));
         ASSERT_TRUE(list && add);
-        EXPECT_LE(list->mapToScene(QPointF(0, list->height())).y(), add->mapToScene(QPointF()).y());
+        EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
     }
     shoot(QStringLiteral("expense_list"));
 

@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "kit/router.h"
 #include "support/pos_fixture.h"
+#include "support/quick_items.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -142,6 +143,10 @@ TEST_F(PosSaleWidgetsTest, TheDiscountListShowsTheRulesAndDeletesAfterConfirmati
     auto *list = screen->findChild<QQuickItem *>(QStringLiteral("discountList"));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(test::waitUntil([list] { return list->property("count").toInt() == 2; }));
+    // Scrolled to the end, the last rule's switch and buttons are clear of the add button.
+    auto *add = screen->findChild<QQuickItem *>(QStringLiteral("addDiscountButton"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
 
     // Sorted by priority: "High" first; its delete button asks before anything is sent.
     test::processEvents(20);
