@@ -314,7 +314,7 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: addDialog
         objectName: "addEntryDialog"
         property bool isDebt: true
