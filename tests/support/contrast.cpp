@@ -13,11 +13,6 @@ double channel(double c)
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const QColor &c)
-{
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 // The colours one item paints behind what it holds: a control's background item, a
 // rectangle's gradient stops or its colour; none for an item that paints nothing.
 QList<QColor> paintOf(const QQuickItem *item)
@@ -44,6 +39,11 @@ QList<QColor> paintOf(const QQuickItem *item)
 }
 
 } // namespace
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
 
 double contrastRatio(const QColor &a, const QColor &b)
 {

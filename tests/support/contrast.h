@@ -9,6 +9,8 @@ class QQuickItem;
 
 namespace test {
 
+// The relative luminance of an opaque colour: 0 for black to 1 for white.
+double luminance(const QColor &colour);
 // (L1 + 0.05) / (L2 + 0.05) of the relative luminances, the lighter first: 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
 // `top` laid over the opaque `bottom` with its alpha (times `opacity`).

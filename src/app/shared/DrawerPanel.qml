@@ -7,7 +7,7 @@ import Qalvorin
 // A side drawer of the signed-in user: the header with the user's name and e-mail address
 // (a progress ring while the user is being loaded), then the entries of DrawerMenu. It hangs
 // at the end edge and is laid out right to left in both languages.
-Drawer {
+AppDrawer {
     id: drawer
     required property CustomDrawerController userSource
     property bool customer: false

@@ -9,7 +9,7 @@ import Qalvorin
 // weekday names, the days. `openAt` shows the month of the given day with it selected; a
 // tap selects a day between `minimumDate` and `maximumDate`, OK emits picked with it and
 // Cancel changes nothing. Days travel as "yyyy-MM-dd" texts, so no time zone moves them.
-Dialog {
+AppDialog {
     id: picker
     objectName: "datePicker"
     property string minimumDate: "2000-01-01"

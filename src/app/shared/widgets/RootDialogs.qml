@@ -52,7 +52,7 @@ Item {
         popup.open()
     }
 
-    component FeedbackDialog: Popup {
+    component FeedbackDialog: AppPopup {
         property int dialogId: 0
         property DialogHost host: null
         property string title: ""

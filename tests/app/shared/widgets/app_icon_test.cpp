@@ -1,6 +1,7 @@
 // One icon mechanism and theme discipline, checked over the QML sources: every icon name the
 // views use is a ligature of the Material icon font, no QML file draws an emoji or symbol
-// character, and no QML file names a colour (every colour is an AppTheme role).
+// character, no QML file names a colour (every colour is an AppTheme role), and every dialog,
+// popup and drawer dims the window with the theme's scrim.
 #include "app/my_app.h"
 #include "support/test_env.h"
 
@@ -130,6 +131,25 @@ TEST(QmlSources, EveryColourComesFromTheTheme)
                 EXPECT_FALSE(named.contains(word)) << where << " names the colour " << word.toStdString();
             }
         }
+}
+
+// Material dims the window under its own Dialog, Popup and Drawer with a light grey in the dark
+// theme; AppDialog, AppPopup and AppDrawer lay the theme's scrim instead, so every other file
+// derives from them.
+TEST(QmlSources, EveryPopupDimsWithTheThemesScrim)
+{
+    static const QRegularExpression bare(QStringLiteral(R"re(\b(Dialog|Popup|Drawer)\s*\{)re"));
+    static const QRegularExpression base(QStringLiteral(R"re(/dialogs/App(Dialog|Popup|Drawer)\.qml$)re"));
+    for (const QmlFile &file : qmlSources()) {
+        if (base.match(file.path).hasMatch())
+            continue;
+        for (int i = 0; i < file.lines.size(); ++i) {
+            const QString &line = file.lines[i];
+            if (line.trimmed().startsWith(QLatin1String("//")))
+                continue;
+            EXPECT_FALSE(bare.match(line).hasMatch()) << file.path.toStdString() << ":" << i + 1 << " " << line.trimmed().toStdString();
+        }
+    }
 }
 
 } // namespace

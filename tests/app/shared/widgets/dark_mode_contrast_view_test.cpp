@@ -2,8 +2,11 @@
 // report's coloured cells, the staff home's new-invoice tile and its percentages, the debt and
 // payment tabs of the ledger's transaction form, the transfers' edit pencils, a notice's two
 // lines, the cash-flow and equity statements' amounts and the ledger's avatars. Each text is
-// measured against what the window draws under it.
+// measured against what the window draws under it. A dialog, a popup and a drawer darken the
+// dark page they open over.
 #include "app/modules/auth/views/theme/app_theme.h"
+#include "app/core/functions/pickers.h"
+#include "app/core/services/dialog_host.h"
 #include "app/core/services/snackbar_service.h"
 #include "app/modules/report/controllers/reports_controller.h"
 #include "kit/container.h"
@@ -116,6 +119,20 @@ protected:
         test::processEvents(300);
     }
 
+    // The layer the window's overlay lays under the popup that holds `inside`: the overlay
+    // stacks a popup's dimming layer right below the popup.
+    static QQuickItem *scrimUnder(QQuickItem *inside)
+    {
+        QQuickItem *popup = inside;
+        while (popup && popup->parentItem() && !popup->parentItem()->inherits("QQuickOverlay"))
+            popup = popup->parentItem();
+        if (!popup || !popup->parentItem())
+            return nullptr;
+        const QList<QQuickItem *> layers = popup->parentItem()->childItems();
+        const qsizetype at = layers.indexOf(popup);
+        return at > 0 && !layers[at - 1]->inherits("QQuickPopupItem") ? layers[at - 1] : nullptr;
+    }
+
     void go(const QString &route, const QString &screen)
     {
         kit::Container::instance().find<kit::Router>()->toNamed(route);
@@ -210,6 +227,54 @@ TEST_P(DarkModeContrastTest, TheLedgersAvatarsAreReadable)
     EXPECT_EQ(avatars.size(), 2);
     expectReadable(avatars, "avatars");
     shoot(QStringLiteral("dark-ledger-") + QLatin1String(GetParam()));
+}
+
+// Material's dark theme dims with a light grey, which washes a dark page out; the scrim under
+// each kind of popup, composed over the page, has to leave it darker than it was.
+TEST_P(DarkModeContrastTest, ADialogsScrimDarkensThePage)
+{
+    start(QStringLiteral("/home_view"), GetParam(), [this] { return item(QStringLiteral("menuButton")) != nullptr; });
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    DialogHost *host = rootDialogHost();
+    ASSERT_TRUE(host);
+    const QVariantMap choice{{QStringLiteral("value"), QStringLiteral("cash")}, {QStringLiteral("label"), QStringLiteral("Cash")}};
+    const QVariantMap timePicker{{QStringLiteral("initial"), QStringLiteral("10:30")}};
+    const QVariantMap choiceSheet{{QStringLiteral("title"), QStringLiteral("Payment")}, {QStringLiteral("choices"), QVariantList{choice}}};
+    struct Case {
+        const char *kind;
+        std::function<int()> open; // the host's dialog id, 0 for the drawer
+        const char *inside;        // an item the popup holds
+    };
+    const Case cases[] = {
+        {"Dialog", [&] { return host->open(pickers::TimeKind, timePicker); }, "hoursTumbler"},
+        {"Popup", [&] { return host->open(pickers::ChoiceKind, choiceSheet); }, "choiceList"},
+        {"Drawer",
+         [&] {
+             QMetaObject::invokeMethod(item(QStringLiteral("menuButton")), "clicked");
+             return 0;
+         },
+         "drawerHeader"},
+    };
+    const QColor page = AppTheme::instance().current()->pageBackground();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString inside = QString::fromLatin1(c.inside);
+        const int id = c.open();
+        QQuickItem *scrim = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            scrim = scrimUnder(item(inside));
+            return scrim && scrim->isVisible() && scrim->opacity() == 1;
+        })) << "no scrim under " << c.inside;
+        const QColor colour = scrim->property("color").value<QColor>();
+        const QColor dimmed = test::over(colour, page);
+        EXPECT_LT(test::luminance(dimmed), test::luminance(page))
+            << colour.name(QColor::HexArgb).toStdString() << " over " << page.name().toStdString() << " gives " << dimmed.name().toStdString();
+        shoot(QStringLiteral("dark-scrim-%1-%2").arg(QLatin1String(c.kind), QLatin1String(GetParam())));
+        if (id) {
+            host->close(id);
+            ASSERT_TRUE(test::waitUntil([&] { return item(inside) == nullptr; }));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DarkModeContrastTest, ::testing::Values("ar", "en"));

@@ -59,7 +59,7 @@ ColumnLayout {
         onClicked: box.controller.stepField(box.field, -1, box.minimum, box.maximum)
     }
 
-    Dialog {
+    AppDialog {
         id: picker
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The calculator's result: the number of days and the difference in the calendar the page shows.
-Dialog {
+AppDialog {
     id: dialog
     required property AgeTimeCalcController controller
 

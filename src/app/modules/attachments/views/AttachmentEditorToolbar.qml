@@ -114,7 +114,7 @@ Flow {
         iconName: "search"
         tip: "بحث"
         onClicked: searchBox.open()
-        Popup {
+        AppPopup {
             id: searchBox
             y: searchTool.height
             padding: 8

@@ -5,7 +5,7 @@ import Qalvorin
 
 // The name of the attachment about to be saved: "حفظ" reports the name when it is not empty
 // (an empty one keeps the dialog open); "إلغاء" or a tap outside closes it with nothing.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "saveAttachmentDialog"
     property int dialogId: 0

@@ -312,7 +312,7 @@ Page {
         NumberAnimation { target: slide; property: "y"; from: list.height * 0.3; to: 0; duration: 800; easing.type: Easing.OutCubic }
     }
 
-    Dialog {
+    AppDialog {
         id: infoDialog
         objectName: "chatInfoDialog"
         anchors.centerIn: parent

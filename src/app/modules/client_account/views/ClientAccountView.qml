@@ -316,7 +316,7 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: addDialog
         objectName: "addEntryDialog"
         property bool isDebt: true

@@ -6,7 +6,7 @@ import Qalvorin
 // Editing a goal's target and end date. "حفظ التعديلات" reports {target, endDate} once the
 // goal has accepted them (else it has warned and the dialog stays); a tap outside does not
 // close it.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "editGoalDialog"
     property int dialogId: 0

@@ -9,7 +9,7 @@ import Qalvorin
 // from `firstYear` for 50 years, the days 1 to 31 whatever the month; nothing checks the
 // date. Each wheel opens at the selected row, and the selection follows a wheel when it comes
 // to rest. "تم" reports the selection as "yyyy-MM-dd".
-Popup {
+AppPopup {
     id: sheet
     objectName: "goalDateSheet"
     property int dialogId: 0

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The nudge to complete the profile: "later" or "complete now". A tap outside does not close it.
-Dialog {
+AppDialog {
     id: dialog
     signal later()
     signal complete()

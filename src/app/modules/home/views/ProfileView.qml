@@ -203,7 +203,7 @@ Page {
         onAccepted: page.controller.selectedImage = selectedFile
     }
 
-    Dialog {
+    AppDialog {
         id: confirmDelete
         anchors.centerIn: Overlay.overlay
         width: Math.min(440, page.width - 48)

@@ -6,7 +6,7 @@ import Qalvorin
 
 // The dashboard's filter sheet: three entries from the bottom of the window; a tap reports
 // the entry's filter type and closes the sheet.
-Drawer {
+AppDrawer {
     id: sheet
     objectName: "contactFilterSheet"
     property int dialogId: 0

@@ -30,7 +30,7 @@ ColumnLayout {
             border.color: AppTheme.current.dividerColor
         }
     }
-    Dialog {
+    AppDialog {
         id: picker
         modal: true
         anchors.centerIn: Overlay.overlay

@@ -5,7 +5,7 @@ import Qalvorin
 
 // The batch scan's progress: a spinner and the share of the picked images already sent. It
 // stays until the batch closes it.
-Popup {
+AppPopup {
     id: dialog
     objectName: "batchProgressDialog"
     property int dialogId: 0

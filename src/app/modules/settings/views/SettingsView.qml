@@ -191,7 +191,7 @@ Page {
     }
 
     // The support page, a screen of its own without a route name.
-    Popup {
+    AppPopup {
         id: supportPage
         parent: Overlay.overlay
         width: parent ? parent.width : 0

@@ -8,7 +8,7 @@ import Qalvorin
 // Maps one listed transaction to a deposit account and a payment account, with an optional
 // description. It is open while the controller holds a row to map; it shows a progress ring
 // while the chart of accounts loads. Its texts are fixed Arabic ones, in both languages.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "mapDialog"
     required property TransactionsController controller

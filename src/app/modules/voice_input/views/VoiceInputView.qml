@@ -8,7 +8,7 @@ import Qalvorin
 // Voice entry: the round button records and stops, its glow follows the loudness, and the
 // line under it tells what is happening. Without an audio input a WAV file can be sent in the
 // recording's place. Closes with the service's reply; back while recording sends it first.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "voiceInputDialog"
     property int dialogId: 0

@@ -9,7 +9,7 @@ import Qalvorin
 // holds {value, label, detail, icon, color, dividerBefore}: texts already in the interface's
 // language, shown as plain text; `color` names a role of the theme. A tap reports the row's
 // value to the host; closing the sheet otherwise gives no answer.
-Popup {
+AppPopup {
     id: sheet
     objectName: "choiceSheet"
     property int dialogId: 0

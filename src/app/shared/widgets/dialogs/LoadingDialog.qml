@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Qalvorin
 
 // The modal loading dialog: a progress ring in the middle; only its opener closes it.
-Popup {
+AppPopup {
     objectName: "loadingDialog"
     property int dialogId: 0
     property DialogHost host: null

@@ -47,7 +47,7 @@ ColumnLayout {
         }
     }
 
-    Drawer {
+    AppDrawer {
         id: sheet
         objectName: "pickerSheet"
         edge: Qt.BottomEdge

@@ -7,7 +7,7 @@ import Qalvorin
 
 // Hours (0-23) and minutes on two wheels, each turned by dragging, the mouse wheel, a click on
 // a row or the arrow keys. "ok" emits picked(hour, minute); "cancel" only closes.
-Dialog {
+AppDialog {
     id: picker
     objectName: "timePickerDialog"
     property int hour: 0

@@ -179,7 +179,7 @@ FocusScope {
         sale: page.sale
         onClosed: page.restoreFocus()
     }
-    Dialog {
+    AppDialog {
         id: customerDialog
         objectName: "customerDialog"
         modal: true

@@ -5,7 +5,7 @@ import Qalvorin
 
 // Shown after a sale while printing after a sale is off: print its receipt (and kitchen
 // ticket) by hand, or look at its details.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosSaleCompletedDialog"
     required property PosHomeController home

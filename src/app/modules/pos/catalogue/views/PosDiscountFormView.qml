@@ -316,7 +316,7 @@ Page {
         }
     }
 
-    Drawer {
+    AppDrawer {
         id: categoryPicker
         objectName: "categoryPicker"
         edge: Qt.BottomEdge
@@ -367,7 +367,7 @@ Page {
         }
     }
 
-    Drawer {
+    AppDrawer {
         id: productPicker
         objectName: "productPicker"
         edge: Qt.BottomEdge
@@ -436,7 +436,7 @@ Page {
     }
 
     // A day between 1 January 2000 and 1 January 2100.
-    Dialog {
+    AppDialog {
         id: datePicker
         objectName: "datePicker"
         property bool endField: false

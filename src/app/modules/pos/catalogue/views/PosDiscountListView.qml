@@ -157,7 +157,7 @@ Page {
     }
 
     // The details of one rule, from the bottom of the screen.
-    Drawer {
+    AppDrawer {
         id: details
         objectName: "discountDetails"
         property var rule: ({})
@@ -272,7 +272,7 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: deleteDialog
         objectName: "deleteDialog"
         property var ruleId: null

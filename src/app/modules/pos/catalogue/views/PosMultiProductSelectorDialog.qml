@@ -7,7 +7,7 @@ import Qalvorin
 
 // Tick several products of the loaded catalogue, found by name, SKU or barcode, and put them
 // all into the cart at once.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosMultiProductSelectorDialog"
     required property PosHomeController home

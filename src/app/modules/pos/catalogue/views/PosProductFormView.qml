@@ -621,7 +621,7 @@ Page {
 
     // ---- opening stock -----------------------------------------------------------------------
 
-    Drawer {
+    AppDrawer {
         id: openingStock
         objectName: "openingStockSheet"
         parent: Overlay.overlay

@@ -5,7 +5,7 @@ import Qalvorin
 
 // Closing the shift: the counted cash and network amounts, prefilled with what is expected,
 // and a note. The dialog closes before the register is closed; a typo keeps it open.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "closeRegisterDialog"
     property int dialogId: 0

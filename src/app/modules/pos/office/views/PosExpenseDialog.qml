@@ -8,7 +8,7 @@ import Qalvorin
 // Recording an expense: branch, category and sub-category, cost center, date and time, the
 // person it is for, a contact, a reference, a tax rate, a note, the amount and the payment
 // method. A new form each opening; "save" is disabled while the expense is on its way.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "expenseDialog"
     required property PosExpenseController controller

@@ -5,7 +5,7 @@ import Qalvorin
 
 // Opening the cash register: the opening amount. A refused open leaves the dialog with the
 // amount typed; a successful one closes every dialog.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "openRegisterDialog"
     property int dialogId: 0

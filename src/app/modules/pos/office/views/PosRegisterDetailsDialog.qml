@@ -8,7 +8,7 @@ import Qalvorin
 // The running shift: takings, balances, the unpaid ("advance") part and the totals per
 // payment method, with the way on to the shift report and to closing. It follows the
 // controller while open: a spinner while fetching, a retry panel when something is missing.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "registerDetailsDialog"
     property int dialogId: 0

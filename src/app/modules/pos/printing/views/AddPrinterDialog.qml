@@ -8,7 +8,7 @@ import Qalvorin
 // The add-printer dialog: name, kind, paper width and the inputs of the chosen kind. The
 // inputs live in the dialog state; "save" closes the dialog only when the state took them.
 // A tap outside does not close it.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "addPrinterDialog"
     required property AddPrinterDialogState dialogState

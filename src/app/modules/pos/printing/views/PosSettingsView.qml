@@ -277,7 +277,7 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: editDialog
         property string actionKey
         property string defaultShortcut

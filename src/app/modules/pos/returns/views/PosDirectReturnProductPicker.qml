@@ -7,7 +7,7 @@ import Qalvorin
 
 // Several products of the catalogue's loaded page picked at once for a return without an
 // invoice; it asks the server for nothing. A choice hidden by a later search stays chosen.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosDirectReturnProductPicker"
     property PosMultiProductSelectorState selector: null

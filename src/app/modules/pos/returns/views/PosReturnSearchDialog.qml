@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Qalvorin
 
 // The invoice number of the sale to return.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosReturnSearchDialog"
     required property PosHomeController home

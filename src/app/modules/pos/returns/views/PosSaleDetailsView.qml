@@ -94,7 +94,7 @@ Page {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: deleteDialog
         objectName: "deleteDialog"
         modal: true

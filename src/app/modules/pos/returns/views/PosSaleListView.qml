@@ -124,7 +124,7 @@ Page {
         PosSalePaymentDialog { onClosed: destroy() }
     }
 
-    Dialog {
+    AppDialog {
         id: filtersDialog
         objectName: "filtersDialog"
         modal: true

@@ -7,7 +7,7 @@ import Qalvorin
 
 // A further payment on an earlier sale. It opens once the sale's details and the payment
 // options have been loaded; Save stays disabled while the payment is on its way.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosSalePaymentDialog"
     readonly property PosSalePaymentForm form: PosSalePaymentForm {

@@ -8,7 +8,7 @@ import Qalvorin
 // The extras of a product: one box per modifier set with a check box per option, the running
 // total of the chosen extras, and the buttons that close the dialog through `dialogState`
 // (with the selection, or without a result when cancelled or dismissed).
-Dialog {
+AppDialog {
     id: dialog
     objectName: "ModifierSelectionDialog"
     required property ModifierSelectionDialogState dialogState

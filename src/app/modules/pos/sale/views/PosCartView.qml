@@ -312,7 +312,7 @@ Pane {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: clearDialog
         modal: true
         anchors.centerIn: Overlay.overlay

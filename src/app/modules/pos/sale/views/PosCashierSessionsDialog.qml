@@ -6,7 +6,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The parked carts: pick one to carry on with it, or close it.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosCashierSessionsDialog"
     required property PosSaleController sale

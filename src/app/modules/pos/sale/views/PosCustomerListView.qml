@@ -167,7 +167,7 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: addDialog
         objectName: "addCustomerDialog"
         modal: true

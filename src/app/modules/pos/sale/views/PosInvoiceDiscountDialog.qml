@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The invoice discount: a fixed amount or a percentage of the cart.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosInvoiceDiscountDialog"
     required property PosSaleController sale

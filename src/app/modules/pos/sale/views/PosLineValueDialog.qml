@@ -4,7 +4,7 @@ import Qalvorin
 
 // One number for the selected cart line (its quantity or its discount), asked for from the
 // keyboard commands. `submit` says whether the dialog may close.
-Dialog {
+AppDialog {
     id: dialog
     required property PosSaleController sale
     property int lineIndex: -1

@@ -7,7 +7,7 @@ import Qalvorin
 
 // Several payments of different methods and accounts, each with a note, optionally leaving a
 // part on credit; the preview shows what is covered, what remains and the change.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "PosMultiPaymentDialog"
     property PosMultiPaymentDialogState dialogState: null

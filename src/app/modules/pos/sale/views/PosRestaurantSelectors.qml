@@ -64,7 +64,7 @@ Rectangle {
     }
 
     // One list to choose from: a spinner while it loads, its rows, or its empty text.
-    component ChoiceDialog: Dialog {
+    component ChoiceDialog: AppDialog {
         id: choice
         property var rows: null
         property string titleRole: "name"
