@@ -12,6 +12,7 @@
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -549,6 +550,12 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
                 QQuickItem *panel = item(QStringLiteral("drawerPanel"));
                 return panel && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
             }, kWaitMs)) << "the side menu did not open";
+            // The till stays seen through the menu's veil, black at 54 %.
+            QQuickItem *veil = item(QStringLiteral("drawerScrim"));
+            ASSERT_NE(veil, nullptr);
+            const auto veilAlpha = [veil] { return veil->opacity() * veil->property("color").value<QColor>().alphaF(); };
+            ASSERT_TRUE(test::waitUntil([&] { return veilAlpha() > 0.53; }, kWaitMs)) << "the veil is black at " << veilAlpha();
+            EXPECT_LT(veilAlpha(), 0.55);
             ASSERT_TRUE(click(QLatin1String(road.entry)));
         }
         ASSERT_TRUE(waitForScreen(QLatin1String(road.screen))) << route().toStdString();

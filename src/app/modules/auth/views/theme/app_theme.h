@@ -97,6 +97,8 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // The side menu's veil: black, laid at the menu's own opacity.
+    Q_PROPERTY(QColor sideMenuScrim READ sideMenuScrim CONSTANT)
     // Camera pages: a black page, white controls on translucent dark discs, the lit torch.
     Q_PROPERTY(QColor cameraBackground READ cameraBackground CONSTANT)
     Q_PROPERTY(QColor onCamera READ onCamera CONSTANT)
@@ -208,6 +210,7 @@ public:
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
+    static QColor sideMenuScrim() { return QColor(0xFF000000); }
     static QColor cameraBackground() { return QColor(0xFF000000); }
     static QColor onCamera() { return QColor(0xFFFFFFFF); }
     static QColor cameraControl() { return QColor::fromRgba(0x8A000000); }

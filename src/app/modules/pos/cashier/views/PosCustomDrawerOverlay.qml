@@ -20,7 +20,7 @@ Item {
     Rectangle {
         objectName: "drawerScrim"
         anchors.fill: parent
-        color: AppTheme.current.scrim
+        color: AppTheme.current.sideMenuScrim
         opacity: overlay.open ? 0.54 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         MouseArea {
