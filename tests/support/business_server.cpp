@@ -5,7 +5,12 @@
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "kit/preferences_store.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <mutex>
 #include <memory>
 
 namespace test {
@@ -152,14 +157,218 @@ void BusinessServer::servePos(bool registerOpen, int receiptPrinterPort)
                   {"kitchen_printer_id", kit::Json()},
                   {"brand_map", kit::Json::object()}}));
 
-    auto next = std::make_shared<std::atomic_int>(77);
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [next](const RecordedRequest &request) {
-        const int id = (*next)++;
+    serveDay();
+}
+
+namespace {
+
+// What the register has seen since it opened: the sales with their lines and payments, the
+// returns and the expenses, as the server keeps them for the shift report.
+struct ShopDay {
+    struct Sale {
+        int id;
+        kit::Json body;
+    };
+    struct Movement {
+        int id;
+        QString method;
+        double amount;
+    };
+    std::mutex guard;
+    int nextSale = 77;
+    int nextReturn = 300;
+    int nextExpense = 500;
+    QList<Sale> sales;
+    QList<Movement> returns;
+    QList<Movement> expenses;
+};
+
+constexpr int kDaySales = 20; // the invoices a return can be asked for: INV-77 ... INV-96
+
+QString invoiceOf(int saleId) { return QStringLiteral("INV-%1").arg(saleId); }
+
+// The first payment's method of a request, "cash" without one.
+QString methodOf(const kit::Json &body)
+{
+    const kit::Json payments = body.value("payment", kit::Json::array());
+    return payments.is_array() && !payments.empty() ? QString::fromStdString(payments[0].value("method", std::string("cash"))) : QStringLiteral("cash");
+}
+
+double paidIn(const kit::Json &body)
+{
+    double total = 0;
+    for (const kit::Json &payment : body.value("payment", kit::Json::array()))
+        total += payment.value("amount", 0.0);
+    return total;
+}
+
+// The shift report of the day so far: per payment method (cash and card in that order, then
+// any other) its sales, refunds and expenses, the transactions and the products sold.
+kit::Json shiftReport(ShopDay &day)
+{
+    QList<QString> order{QStringLiteral("cash"), QStringLiteral("card")};
+    QHash<QString, std::array<double, 3>> methods; // sale, expense, refund
+    const auto add = [&](const QString &method, int column, double amount) {
+        if (!order.contains(method))
+            order << method;
+        methods[method][column] += amount;
+    };
+    double sold = 0;
+    double refunded = 0;
+    double spent = 0;
+    kit::Json transactions = kit::Json::array();
+    kit::Json products = kit::Json::array();
+    QHash<qint64, std::pair<double, double>> byVariation; // quantity, amount
+    QList<qint64> variations;
+    for (const ShopDay::Sale &sale : day.sales) {
+        const double total = sale.body.value("final_total", 0.0);
+        sold += total;
+        // What was handed over beyond the total went back as change, in cash.
+        double owed = total;
+        for (const kit::Json &payment : sale.body.value("payment", kit::Json::array())) {
+            const double amount = std::min(owed, payment.value("amount", 0.0));
+            add(QString::fromStdString(payment.value("method", std::string("cash"))), 0, amount);
+            owed -= amount;
+        }
+        transactions.push_back({{"id", sale.id}, {"invoice_no", invoiceOf(sale.id).toStdString()}, {"contact_name", "عميل نقدي"},
+                                {"transaction_date", "2026-01-01 09:00:00"}, {"type", "sell"}, {"payment_status", "paid"},
+                                {"final_total", total}});
+        for (const kit::Json &line : sale.body.value("products", kit::Json::array())) {
+            const qint64 variation = line.value("variation_id", qint64(0));
+            if (!byVariation.contains(variation))
+                variations << variation;
+            byVariation[variation].first += line.value("quantity", 0.0);
+            byVariation[variation].second += line.value("quantity", 0.0) * line.value("unit_price_inc_tax", line.value("unit_price", 0.0));
+        }
+    }
+    for (const ShopDay::Movement &back : day.returns) {
+        refunded += back.amount;
+        add(back.method, 2, back.amount);
+        transactions.push_back({{"id", back.id}, {"invoice_no", QStringLiteral("RET-%1").arg(back.id).toStdString()}, {"contact_name", "عميل نقدي"},
+                                {"transaction_date", "2026-01-01 12:00:00"}, {"type", "sell_return"}, {"payment_status", "paid"},
+                                {"final_total", back.amount}});
+    }
+    for (const ShopDay::Movement &expense : day.expenses) {
+        spent += expense.amount;
+        add(expense.method, 1, expense.amount);
+    }
+    for (const qint64 variation : variations) {
+        QString name;
+        QString sku;
+        for (const ShopProduct &product : shopProducts())
+            if (product.variationId == variation) {
+                name = QString::fromUtf8(product.name);
+                sku = QString::fromLatin1(product.sku);
+            }
+        products.push_back({{"product_name", name.toStdString()}, {"variation_name", "DUMMY"}, {"sku", sku.toStdString()},
+                            {"total_quantity", byVariation[variation].first}, {"total_amount", byVariation[variation].second}});
+    }
+    kit::Json breakdown = kit::Json::object();
+    for (const QString &method : order) {
+        const std::array<double, 3> m = methods.value(method);
+        breakdown[method.toStdString()] = {{"sale", m[0]}, {"expense", m[1]}, {"refund", m[2]}, {"net", m[0] - m[1] - m[2]}};
+    }
+    const std::array<double, 3> cash = methods.value(QStringLiteral("cash"));
+    const std::array<double, 3> card = methods.value(QStringLiteral("card"));
+    const double opening = 150;
+    return {{"status", "open"}, {"user_name", "ali"}, {"location_name", "الفرع الرئيسي"}, {"open_time", "2026-01-01 08:00:00"},
+            {"cash_in_hand", opening}, {"total_sale", sold}, {"total_expense", spent}, {"total_refund", refunded},
+            {"total_cash", cash[0]}, {"expected_cash_balance", opening + cash[0] - cash[1] - cash[2]},
+            {"expected_network_balance", card[0] - card[1] - card[2]}, {"payment_methods_breakdown", breakdown},
+            {"all_transactions", transactions}, {"product_details_by_brand", kit::Json::array()}, {"product_details", products},
+            {"types_of_service_details", kit::Json::array()},
+            {"transaction_details", {{"total_tax", 0}, {"total_discount", 0}, {"total_sales", sold}, {"total_shipping_charges", 0}}}};
+}
+
+} // namespace
+
+void BusinessServer::serveDay()
+{
+    auto day = std::make_shared<ShopDay>();
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [day](const RecordedRequest &request) {
         const kit::Json body = kit::parseJson(request.body).value_or(kit::Json());
-        kit::Json sale = {{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}, {"tax_amount", 0}};
+        const std::lock_guard lock(day->guard);
+        const int id = day->nextSale++;
+        if (body.is_object())
+            day->sales.push_back({id, body});
+        kit::Json sale = {{"id", id}, {"invoice_no", invoiceOf(id).toStdString()}, {"tax_amount", 0}};
         if (body.is_object() && body.contains("final_total"))
             sale["final_total"] = body["final_total"];
         return ScriptedReply{200, kit::dumpJson(envelope(sale))};
+    });
+    // A sale of the day, as a return against its invoice reads it.
+    for (int id = 77; id < 77 + kDaySales; ++id)
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/validate-return/") + invoiceOf(id), [day, id](const RecordedRequest &) {
+            const std::lock_guard lock(day->guard);
+            for (const ShopDay::Sale &sale : std::as_const(day->sales)) {
+                if (sale.id != id)
+                    continue;
+                kit::Json lines = kit::Json::array();
+                int lineId = id * 10;
+                for (const kit::Json &line : sale.body.value("products", kit::Json::array())) {
+                    const qint64 variation = line.value("variation_id", qint64(0));
+                    QString name;
+                    for (const ShopProduct &product : shopProducts())
+                        if (product.variationId == variation)
+                            name = QString::fromUtf8(product.name);
+                    const double price = line.value("unit_price_inc_tax", line.value("unit_price", 0.0));
+                    lines.push_back({{"id", ++lineId}, {"product_id", line.value("product_id", qint64(0))}, {"variation_id", variation},
+                                     {"name", name.toStdString()}, {"quantity", line.value("quantity", 0.0)}, {"quantity_returned", 0},
+                                     {"available_quantity", line.value("quantity", 0.0)}, {"unit_price", price}, {"unit_price_inc_tax", price}});
+                }
+                return ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", invoiceOf(id).toStdString()},
+                                                                 {"transaction_date", "2026-01-01 09:00:00"},
+                                                                 {"final_total", sale.body.value("final_total", 0.0)},
+                                                                 {"contact", {{"id", 1}, {"name", "عميل نقدي"}}}, {"sell_lines", lines}}))};
+            }
+            return ScriptedReply{404, kit::dumpJson({{"success", false}, {"message", "لم يتم العثور على الفاتورة"}})};
+        });
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [day](const RecordedRequest &request) {
+        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json());
+        const std::lock_guard lock(day->guard);
+        const int id = day->nextReturn++;
+        const double amount = body.is_object() ? body.value("final_total", paidIn(body)) : 0.0;
+        day->returns.push_back({id, body.is_object() ? methodOf(body) : QStringLiteral("cash"), amount});
+        return ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("RET-%1").arg(id).toStdString()},
+                                                         {"final_total", amount}}))};
+    });
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [day](const RecordedRequest &) {
+        const std::lock_guard lock(day->guard);
+        kit::Json list = kit::Json::array();
+        for (const ShopDay::Movement &back : std::as_const(day->returns))
+            list.push_back({{"id", back.id}, {"invoice_no", QStringLiteral("RET-%1").arg(back.id).toStdString()},
+                            {"transaction_date", "2026-01-01 12:00:00"}, {"final_total", back.amount}});
+        return ScriptedReply{200, kit::dumpJson(envelope(list))};
+    });
+    // Expenses, through the connector.
+    const auto connector = [this](const char *path, const kit::Json &body) {
+        server.on(QStringLiteral("GET"), QStringLiteral("/connector/api") + QLatin1String(path), 200, kit::dumpJson(body));
+    };
+    connector("/expense-categories", {{"data", {{{"id", 1}, {"name", "مستلزمات"}}}}});
+    connector("/payment-methods-accounts",
+              {{"data", {{{"key", "cash"}, {"name", "نقدي"}, {"account", {{"id", 11}, {"name", "درج النقد"}}}},
+                         {{"key", "card"}, {"name", "بطاقة"}, {"account", {{"id", 12}, {"name", "بطاقة بنكية"}}}}}}});
+    connector("/tax", {{"data", kit::Json::array()}});
+    connector("/cost-center", {{"data", kit::Json::array()}});
+    connector("/user", {{"data", {{{"id", kCashierUserId}, {"first_name", "ali"}}}}});
+    server.on(QStringLiteral("GET"), QStringLiteral("/connector/api/expense"), [day](const RecordedRequest &) {
+        const std::lock_guard lock(day->guard);
+        kit::Json list = kit::Json::array();
+        for (const ShopDay::Movement &expense : std::as_const(day->expenses))
+            list.push_back({{"id", expense.id}, {"final_total", expense.amount}, {"transaction_date", "2026-01-01 13:00:00"},
+                            {"payment_lines", {{{"amount", expense.amount}, {"method", expense.method.toStdString()}}}}});
+        return ScriptedReply{200, kit::dumpJson({{"data", {{"data", list}, {"last_page", 1}}}})};
+    });
+    server.on(QStringLiteral("POST"), QStringLiteral("/connector/api/expense"), [day](const RecordedRequest &request) {
+        const kit::Json body = kit::parseJson(request.body).value_or(kit::Json());
+        const std::lock_guard lock(day->guard);
+        const int id = day->nextExpense++;
+        day->expenses.push_back({id, body.is_object() ? methodOf(body) : QStringLiteral("cash"), body.is_object() ? body.value("final_total", 0.0) : 0.0});
+        return ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", {{"id", id}}}})};
+    });
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/details"), [day](const RecordedRequest &) {
+        const std::lock_guard lock(day->guard);
+        return ScriptedReply{200, kit::dumpJson(envelope(shiftReport(*day)))};
     });
 }
 

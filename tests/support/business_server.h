@@ -51,10 +51,17 @@ public:
     // register (open or closed, opened by kCashierUserId; opening it succeeds and turns it
     // open), settings and the F9
     // cash shortcut, the catalogue with its rows, customers with the walk-in default, tables
-    // and a waiter, payment accounts, an empty sale history and printer settings of none. Every
-    // POST /sales creates sale 77 + n ("INV-<id>"). With `receiptPrinterPort`, the location's
-    // printers are one network receipt printer on 127.0.0.1 at that port ("1", "Counter").
+    // and a waiter, payment accounts, an empty sale history and printer settings of none, and
+    // the register's day (serveDay()). With `receiptPrinterPort`, the location's printers are
+    // one network receipt printer on 127.0.0.1 at that port ("1", "Counter").
     void servePos(bool registerOpen = true, int receiptPrinterPort = 0);
+    // The register's day as the server keeps it: every POST /sales creates sale 77 + n
+    // ("INV-<id>") with the lines and payments sent; a return can be made against any of them
+    // (POST /sell-returns, listed after); expenses are recorded through the connector with
+    // their categories, payment methods (cash, card) and accounts; and the shift report
+    // (GET /cash-register/details) adds up, per payment method, what was sold, refunded and
+    // spent since the register opened with 150.
+    void serveDay();
 
     // The requests received for METHOD /api/pos/v1 + PATH, in order.
     QList<RecordedRequest> posRequests(const char *method, const QString &path) const;
