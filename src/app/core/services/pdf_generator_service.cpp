@@ -1,5 +1,6 @@
 #include "app/core/services/pdf_generator_service.h"
 
+#include "app/core/functions/number_format.h"
 #include "app/core/services/export_values.h"
 #include "app/core/services/pdf_layout.h"
 #include "kit/clock.h"
@@ -183,7 +184,7 @@ QList<Block> bodyBlocks(const Invoice &invoice, bool a4)
             blocks << pairRow(fixed(line.quantity, 2), QStringLiteral("الكمية"), 9, false, kDarkGrey, 0);
             blocks << pairRow(fixed(line.unitPriceExTax, 2), QStringLiteral("سعر الوحدة (قبل الضريبة)"), 9, false, kDarkGrey, 0);
             if (line.unitDiscountAmount > 0)
-                blocks << pairRow(QStringLiteral("-") + fixed(line.unitDiscountAmount, 2), QStringLiteral("الخصم"), 9, false, kDarkGrey, 0);
+                blocks << pairRow(numbers::withSign(QStringLiteral("-"), fixed(line.unitDiscountAmount, 2)), QStringLiteral("الخصم"), 9, false, kDarkGrey, 0);
             blocks << pairRow(fixed(line.unitTaxAmount, 2), QStringLiteral("الضريبة"), 9, false, kDarkGrey, 0);
             blocks << divider(3, 0.5);
             blocks << pairRow(fixed(line.lineTotal, 2), QStringLiteral("الإجمالي"), 10, true, kDarkGrey, 0);
@@ -197,7 +198,7 @@ QList<Block> bodyBlocks(const Invoice &invoice, bool a4)
     blocks << divider(8, 1);
     blocks << pairRow(fixed(invoice.subtotal, 2) + kRiyal, QStringLiteral("المجموع الفرعي:"), size, false, Qt::black, 2, column);
     if (invoice.discount > 0)
-        blocks << pairRow(QStringLiteral("-") + fixed(invoice.discount, 2) + kRiyal, QStringLiteral("الخصم:"), size, false, Qt::black, 2, column);
+        blocks << pairRow(numbers::withSign(QStringLiteral("-"), fixed(invoice.discount, 2)) + kRiyal, QStringLiteral("الخصم:"), size, false, Qt::black, 2, column);
     blocks << pairRow(fixed(invoice.tax, 2) + kRiyal, QStringLiteral("ضريبة القيمة المضافة (15%):"), size, false, Qt::black, 2, column);
     blocks << divider(8, 1);
     blocks << pairRow(fixed(invoice.grandTotal, 2) + kRiyal, QStringLiteral("المبلغ الإجمالي:"), size + 2, true, Qt::black, 2, column);

@@ -1,8 +1,11 @@
 #include "app/core/services/pdf_generator_service.h"
 #include "support/test_env.h"
 
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <poppler/cpp/poppler-document.h>
@@ -44,6 +47,50 @@ PdfRead readPdf(const QByteArray &bytes)
         read.texts << folded(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     }
     return read;
+}
+
+// The text rows of the first page as printed, left to right whatever the language, without
+// blanks or direction marks: each row the characters whose middles lie on one height.
+QStringList visualRows(const QByteArray &bytes)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+    if (!doc || doc->pages() < 1)
+        return {};
+    std::unique_ptr<poppler::page> page(doc->create_page(0));
+    struct Placed {
+        QChar c;
+        QRectF box;
+    };
+    QList<Placed> chars;
+    for (const poppler::text_box &word : page->text_list()) {
+        const poppler::byte_array utf8 = word.text().to_utf8();
+        const QString text = folded(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        // Presentation forms fold into more than one letter: only words of one box per letter
+        // can be placed letter by letter, which every Latin word and number is.
+        if (text.size() != qsizetype(word.text().size()))
+            continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const poppler::rectf b = word.char_bbox(size_t(i));
+            chars << Placed{text.at(i), QRectF(b.x(), b.y(), b.width(), b.height())};
+        }
+    }
+    std::sort(chars.begin(), chars.end(), [](const Placed &a, const Placed &b) { return a.box.center().y() < b.box.center().y(); });
+    QList<QList<Placed>> rows;
+    for (const Placed &p : chars) {
+        if (rows.isEmpty() || std::abs(p.box.center().y() - rows.last().first().box.center().y()) > p.box.height() / 2)
+            rows.append(QList<Placed>());
+        rows.last() << p;
+    }
+    QStringList out;
+    for (QList<Placed> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.box.left() < b.box.left(); });
+        QString text;
+        for (const Placed &p : row)
+            if (!p.c.isSpace())
+                text += p.c;
+        out << text;
+    }
+    return out;
 }
 
 kit::Json line(const char *name, double quantity, double discount)
@@ -115,6 +162,23 @@ TEST_F(PdfTest, NoItemsAndTwoA4Pages)
     EXPECT_TRUE(has(two.texts.at(1), "الخصم:"));
     EXPECT_TRUE(has(two.texts.at(1), "شكراً لتعاملكم معنا"));
     EXPECT_FALSE(has(two.texts.at(0), "شكراً لتعاملكم معنا"));
+}
+
+TEST_F(PdfTest, ADiscountsMinusIsPrintedBesideItsDigits)
+{
+    // Right to left, the minus belongs left of the digits, not between them and the label.
+    const kit::Json map = {{"items", {line("Milk", 2, 1.5)}}, {"subtotal", 36.0}, {"tax", 5.4}, {"grandTotal", 38.4}, {"discount", 3.0}};
+    for (const auto &[name, format] : {std::pair{"A4", PdfPageFormat::a4()}, {"80 mm roll", PdfPageFormat::roll80()}}) {
+        SCOPED_TRACE(name);
+        const QStringList rows = visualRows(PdfGeneratorService(map, format).generateInvoicePdf());
+        const QString page = rows.join(QLatin1Char('\n'));
+        EXPECT_EQ(rows.filter(QStringLiteral("-3.00")).size(), 1) << page.toStdString();
+        EXPECT_TRUE(rows.filter(QStringLiteral("3.00-")).isEmpty()) << page.toStdString();
+        if (QLatin1String(name) != QLatin1String("A4")) {
+            // The roll's own line of the item's discount.
+            EXPECT_EQ(rows.filter(QStringLiteral("-1.50")).size(), 1) << page.toStdString();
+        }
+    }
 }
 
 TEST_F(PdfTest, AWrongKindFails)

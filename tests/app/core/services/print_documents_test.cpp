@@ -2,6 +2,12 @@
 // document and printer, the kitchen ticket groups, the log lines and the shift report.
 #include "printing_fixture.h"
 
+#include "app/core/printing/renderers/raster_receipt_renderer.h"
+#include "app/core/printing/templates/shift_report_template.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 class PrintDocumentsTest : public PrintingTest
@@ -80,6 +86,33 @@ TEST_F(PrintDocumentsTest, ShiftReportPrintsAsAPicture)
     EXPECT_EQ(feedBeforeCut(printer.jobs()[0]), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("[SHIFT_RASTER][network][127.0.0.1] ✅ printed")));
     EXPECT_FALSE(log.contains(QStringLiteral("[SHIFT_RASTER][network][127.0.0.1] send bytes")));
+}
+
+TEST_F(PrintDocumentsTest, AShiftReportsNegativeAmountKeepsItsMinusBesideItsDigits)
+{
+    ShiftReportDocument report;
+    report.status = QStringLiteral("close");
+    report.openTime = QStringLiteral("08:00");
+    report.cashInHand = -4;
+    finish(service.printShiftReport(networkPrinter(), report));
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const QImage printed = decodeBands(printer.jobs()[0]);
+
+    // The cash-in-hand row on the paper: "Cash In Hand: -4.00", so from its right end the
+    // glyphs read 0, 0, the point, 4 and the minus.
+    const QList<PrintLine> lines = ShiftReportTemplate::build(80, report);
+    const RasterReceiptRenderer::Layout layout = RasterReceiptRenderer().layOut(lines, 80);
+    const auto row = std::find_if(layout.lines.cbegin(), layout.lines.cend(), [](const RasterReceiptRenderer::ProcessedLine &l) {
+        return l.line->text.startsWith(QStringLiteral("Cash In Hand: "));
+    });
+    ASSERT_NE(row, layout.lines.cend());
+    const QList<QRect> glyphs = glyphsIn(printed, int(row->rect.top()), int(std::ceil(row->rect.bottom())));
+    ASSERT_GE(glyphs.size(), 6);
+    const QRect four = glyphs.at(glyphs.size() - 4);
+    const QRect minus = glyphs.at(glyphs.size() - 5);
+    EXPECT_TRUE(isMinus(minus, four)) << minus.width() << "x" << minus.height();
+    // Beside the digit: no wider than a space away.
+    EXPECT_LT(four.left() - minus.right(), four.height());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/test_env.h"
 
 #include <QDeadlineTimer>
+#include <QRect>
+#include <utility>
 #include <gtest/gtest.h>
 
 inline QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
@@ -48,6 +50,32 @@ inline QImage decodeBands(const QByteArray &bytes, int *bandCount = nullptr)
     }
     return picture;
 }
+
+// The glyphs printed between the rows `top` and `bottom` (not included) of a decoded picture,
+// left to right: each the box of a run of columns with ink, ended by a column without.
+inline QList<QRect> glyphsIn(const QImage &picture, int top, int bottom)
+{
+    QList<QRect> glyphs;
+    QRect glyph;
+    for (int x = 0; x <= picture.width(); ++x) {
+        int first = -1;
+        int last = -1;
+        for (int y = std::max(0, top); x < picture.width() && y < std::min(bottom, picture.height()); ++y) {
+            if (picture.pixelColor(x, y).lightness() < 128) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        if (first >= 0)
+            glyph = glyph.united(QRect(x, first, 1, last - first + 1));
+        else if (!glyph.isNull())
+            glyphs << std::exchange(glyph, QRect());
+    }
+    return glyphs;
+}
+
+// Whether the glyph is a minus: a short stroke, wider than it is tall, far lower than `digit`.
+inline bool isMinus(const QRect &glyph, const QRect &digit) { return glyph.width() > glyph.height() && glyph.height() * 3 < digit.height(); }
 
 // A spooler with a fixed list of installed printers that records what it is given.
 class FakeSpooler : public RawSpooler

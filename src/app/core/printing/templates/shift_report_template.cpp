@@ -1,5 +1,6 @@
 #include "app/core/printing/templates/shift_report_template.h"
 
+#include "app/core/functions/number_format.h"
 #include "app/core/printing/utils/print_format.h"
 #include "kit/clock.h"
 
@@ -16,7 +17,7 @@ QList<PrintLine> ShiftReportTemplate::build(int paperSize, const ShiftReportDocu
     const auto LTR = Qt::LeftToRight;
     QList<PrintLine> lines;
     const auto amount = [&](const QString &label, double value, double gap) {
-        lines << printLine(label + PrintFormat::money(value), body, R, gap, LTR);
+        lines << printLine(label + numbers::signed2(value), body, R, gap, LTR);
     };
 
     lines << printLine(QStringLiteral("تقرير الوردية"), title, C, 4)
@@ -31,7 +32,7 @@ QList<PrintLine> ShiftReportTemplate::build(int paperSize, const ShiftReportDocu
         lines << printLine(QStringLiteral("إغلاق: ") + *d.closeTime, body, R, 10);
     lines << printLine(rule, body, C, 10);
     if (d.closingAmount)
-        lines << printLine(QStringLiteral("Closing Amount: ") + PrintFormat::money(*d.closingAmount), heading, R, 6, LTR);
+        lines << printLine(QStringLiteral("Closing Amount: ") + numbers::signed2(*d.closingAmount), heading, R, 6, LTR);
     if (d.closingNote && !d.closingNote->isEmpty())
         lines << printLine(QStringLiteral("Note: ") + *d.closingNote, body, R, 10);
 

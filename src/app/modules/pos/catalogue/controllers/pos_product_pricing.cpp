@@ -21,6 +21,16 @@ QString priceRefusal(const QString &text, bool price)
     return {};
 }
 
+QString quantityRefusal(const QString &text, bool positive, bool blankTaken)
+{
+    if (blankTaken && text.trimmed().isEmpty())
+        return {};
+    const std::optional<double> number = readNumber(text);
+    if (!number || (positive && !(*number > 0)))
+        return QStringLiteral("please_enter_valid_quantity");
+    return {};
+}
+
 namespace {
 
 QString fixed(double value, int decimals)

@@ -19,6 +19,10 @@ std::optional<double> readNumber(const QString &text);
 // for a text that is no number (a blank one too), "price_cannot_be_negative" for a price
 // below 0. A profit margin (`price` false) may be below 0.
 QString priceRefusal(const QString &text, bool price = true);
+// What a quantity field says about its text, "" when it takes it: "please_enter_valid_quantity"
+// for a text that is no number, or for one not above 0 when `positive`. A blank text is
+// taken when `blankTaken` (nothing typed: no quantity).
+QString quantityRefusal(const QString &text, bool positive, bool blankTaken);
 
 // Two decimals, rounded from the exact value of the double; an exact half (0.125, 2.5e-3)
 // rounds away from zero. Not finite gives "0"; a result of minus zero is written "0.00".

@@ -527,6 +527,8 @@ Page {
                                 required property string quantityText
                                 required property string purchasePriceText
                                 required property string lineTotalText
+                                required property string quantityError
+                                required property string purchasePriceError
                                 readonly property var widths: tableView.widths
                                 objectName: "comboRow" + index
                                 spacing: 12
@@ -538,26 +540,47 @@ Page {
                                     currentIndex: row.unitIndex
                                     onActivated: index => page.controller.selectComboRowUnit(row.index, index)
                                 }
-                                // Seeded from the row once; what is typed goes to the row.
-                                AppTextField {
-                                    objectName: "quantity"
-                                    filled: true
-                                    radius: 10
-                                    horizontalAlignment: TextInput.AlignLeft
+                                // Seeded from the row once; what is typed goes to the row, which
+                                // says below the field what it refuses.
+                                ColumnLayout {
                                     Layout.preferredWidth: row.widths[3]
-                                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                                    Component.onCompleted: text = row.quantityText
-                                    onTextEdited: page.controller.editComboRowQuantity(row.index, text)
+                                    Layout.alignment: Qt.AlignTop
+                                    spacing: 2
+                                    AppTextField {
+                                        objectName: "quantity"
+                                        filled: true
+                                        radius: 10
+                                        horizontalAlignment: TextInput.AlignLeft
+                                        Layout.fillWidth: true
+                                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                        Component.onCompleted: text = row.quantityText
+                                        onTextEdited: page.controller.editComboRowQuantity(row.index, text)
+                                    }
+                                    FieldError {
+                                        objectName: "quantityError"
+                                        Layout.fillWidth: true
+                                        text: row.quantityError !== "" ? Tr.t(row.quantityError) : ""
+                                    }
                                 }
-                                AppTextField {
-                                    objectName: "purchasePrice"
-                                    filled: true
-                                    radius: 10
-                                    horizontalAlignment: TextInput.AlignLeft
+                                ColumnLayout {
                                     Layout.preferredWidth: row.widths[4]
-                                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                                    Component.onCompleted: text = row.purchasePriceText
-                                    onTextEdited: page.controller.editComboRowPurchasePrice(row.index, text)
+                                    Layout.alignment: Qt.AlignTop
+                                    spacing: 2
+                                    AppTextField {
+                                        objectName: "purchasePrice"
+                                        filled: true
+                                        radius: 10
+                                        horizontalAlignment: TextInput.AlignLeft
+                                        Layout.fillWidth: true
+                                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                        Component.onCompleted: text = row.purchasePriceText
+                                        onTextEdited: page.controller.editComboRowPurchasePrice(row.index, text)
+                                    }
+                                    FieldError {
+                                        objectName: "purchasePriceError"
+                                        Layout.fillWidth: true
+                                        text: row.purchasePriceError !== "" ? Tr.t(row.purchasePriceError) : ""
+                                    }
                                 }
                                 Label { Layout.preferredWidth: row.widths[5]; horizontalAlignment: Text.AlignLeft; text: row.lineTotalText }
                                 IconButton {
@@ -675,6 +698,7 @@ Page {
                         model: page.controller.enableStock ? page.controller.openingStockRows : null
                         delegate: Frame {
                             id: stock
+                            required property int index
                             required property string locationName
                             required property FormTextField quantity
                             required property FormTextField purchasePrice
@@ -697,8 +721,8 @@ Page {
                                     text: stock.locationName
                                     font.bold: true
                                 }
-                                LabeledField { label: "الكمية"; numeric: true; field: stock.quantity }
-                                LabeledField { label: "سعر الشراء"; numeric: true; field: stock.purchasePrice }
+                                LabeledField { objectName: "stockQuantity" + stock.index; label: "الكمية"; numeric: true; field: stock.quantity }
+                                LabeledField { objectName: "stockPrice" + stock.index; label: "سعر الشراء"; numeric: true; field: stock.purchasePrice }
                                 LabeledField { label: "رقم التشغيلة"; field: stock.lotNumber }
                                 LabeledField { label: "تاريخ الانتهاء (YYYY-MM-DD)"; field: stock.expDate }
                                 LabeledField { label: "تاريخ التصنيع (YYYY-MM-DD)"; field: stock.mfgDate }

@@ -95,6 +95,27 @@ protected:
 
     static void type(kit::FormTextField *field, const QString &text) { field->edit(text, int(text.size()), int(text.size()), int(text.size())); }
 
+    // What the person types into the input, key by key, replacing its text.
+    void typeKeys(QQuickItem *input, const QString &text)
+    {
+        ASSERT_NE(input, nullptr);
+        input->forceActiveFocus();
+        QTest::keyClick(app->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app->window(), Qt::Key_Delete);
+        for (const QChar c : text) {
+            const char32_t code = c.toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, app->window(), code < 128 ? Qt::Key(code) : Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        EXPECT_EQ(input->property("text").toString(), text) << input->objectName().toStdString();
+    }
+
+    // The message shown under a field, "" when none shows.
+    QString shownError(const QString &name, QQuickItem *under = nullptr) const
+    {
+        QQuickItem *message = item(name, under);
+        return message ? message->property("text").toString() : QString();
+    }
+
     test::LoopbackServer server;
     test::AppEnvironment env;
     test::VirtualTime time;
@@ -205,18 +226,8 @@ TEST_P(ProductFormViewTest, APriceTypedThatCannotBeTakenIsRefusedOnItsFieldAndNo
     ASSERT_EQ(f->singleDspIncTaxController()->text(), "14.38");
     const qsizetype before = server.requests().size();
 
-    // What the person types, key by key, replacing the field's text.
     const auto typeKeys = [&](const char *field, const QString &text) {
-        QQuickItem *input = item(QLatin1String(field) + QStringLiteral("Input"));
-        ASSERT_NE(input, nullptr) << field;
-        input->forceActiveFocus();
-        QTest::keyClick(app->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(app->window(), Qt::Key_Delete);
-        for (const QChar c : text) {
-            const char32_t code = c.toUpper().unicode();
-            QTest::sendKeyEvent(QTest::Click, app->window(), code < 128 ? Qt::Key(code) : Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        EXPECT_EQ(input->property("text").toString(), text) << field;
+        this->typeKeys(item(QLatin1String(field) + QStringLiteral("Input")), text);
     };
     struct Case {
         const char *field;
@@ -257,6 +268,78 @@ TEST_P(ProductFormViewTest, APriceTypedThatCannotBeTakenIsRefusedOnItsFieldAndNo
     typeKeys("singleDpp", QStringLiteral("١٢"));
     EXPECT_EQ(item(QStringLiteral("singleDppError")), nullptr);
     EXPECT_EQ(f->singleDspController()->text(), "15.00");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ProductFormViewTest, ComboComponentsAndOpeningStockRefuseWhatCannotBeReadAndNothingIsSent)
+{
+    start(GetParam());
+    kit::Container::instance().put<PosProductCatalogue>(std::make_unique<StaticCatalogue>());
+    PosProductFormController *f = form();
+    ASSERT_NE(f, nullptr);
+    type(f->nameController(), QStringLiteral("Snack box"));
+    f->toggleLocation(7);
+    f->setProductType(QStringLiteral("combo"));
+    type(f->comboSearchController(), QStringLiteral("water"));
+    test::run(f->addComboProduct(f->comboSearchResults().first()));
+    test::processEvents(30);
+    QQuickItem *row = item(QStringLiteral("comboRow0"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(f->comboItemsPurchaseTotalText(), "4.00");
+    const qsizetype before = server.requests().size();
+    const auto tr = [&](const char *key) { return app->translations().tr(QLatin1String(key)); };
+    const auto saveSendsNothing = [&] {
+        QMetaObject::invokeMethod(item(QStringLiteral("saveButton")), "clicked");
+        test::processEvents(30);
+        EXPECT_EQ(server.requests().size(), before) << "nothing reaches the server";
+        EXPECT_NE(f->saveStatus(), StatusRequest::loading);
+    };
+
+    // The component's own fields: the row keeps its numbers, the combo its total.
+    struct Case {
+        const char *field;
+        QString typed;
+        const char *refusal;
+    };
+    const Case components[] = {
+        {"quantity", QStringLiteral("abc"), "please_enter_valid_quantity"},
+        {"quantity", QStringLiteral("0"), "please_enter_valid_quantity"},
+        {"purchasePrice", QStringLiteral("4..5"), "please_enter_valid_amount"},
+        {"purchasePrice", QStringLiteral("-3"), "price_cannot_be_negative"},
+    };
+    for (const Case &c : components) {
+        SCOPED_TRACE(c.field + (": " + c.typed).toStdString());
+        typeKeys(item(QLatin1String(c.field), row), c.typed);
+        EXPECT_EQ(shownError(QLatin1String(c.field) + QStringLiteral("Error"), row), tr(c.refusal));
+        EXPECT_EQ(f->comboItemsPurchaseTotalText(), "4.00");
+        saveSendsNothing();
+        typeKeys(item(QLatin1String(c.field), row), QLatin1String(c.field) == QLatin1String("quantity") ? QStringLiteral("1") : QStringLiteral("4"));
+        EXPECT_EQ(shownError(QLatin1String(c.field) + QStringLiteral("Error"), row), QString());
+    }
+    // Arabic-Indic digits are digits.
+    typeKeys(item(QStringLiteral("quantity"), row), QStringLiteral("٢"));
+    typeKeys(item(QStringLiteral("purchasePrice"), row), QStringLiteral("٢٫٥"));
+    EXPECT_EQ(f->comboItemsPurchaseTotalText(), "5.00");
+
+    // The opening stock of the branch, typed in its sheet.
+    QMetaObject::invokeMethod(item(QStringLiteral("openingStockButton")), "clicked");
+    test::waitUntil([&] { return item(QStringLiteral("stockQuantity0Input")) != nullptr; });
+    const Case stock[] = {
+        {"stockQuantity0", QStringLiteral("2x"), "please_enter_valid_quantity"},
+        {"stockPrice0", QString(), "please_enter_valid_amount"},
+        {"stockPrice0", QStringLiteral("-1.5"), "price_cannot_be_negative"},
+    };
+    for (const Case &c : stock) {
+        SCOPED_TRACE(c.field + (": " + c.typed).toStdString());
+        typeKeys(item(QLatin1String(c.field) + QStringLiteral("Input")), c.typed);
+        EXPECT_EQ(shownError(QLatin1String(c.field) + QStringLiteral("Error")), tr(c.refusal));
+        saveSendsNothing();
+        typeKeys(item(QLatin1String(c.field) + QStringLiteral("Input")), QStringLiteral("٣"));
+        EXPECT_EQ(shownError(QLatin1String(c.field) + QStringLiteral("Error")), QString());
+    }
+    ASSERT_EQ(f->buildOpeningStockPayload().size(), 1);
+    EXPECT_EQ(f->buildOpeningStockPayload().first().quantity, 3);
+    EXPECT_EQ(f->buildOpeningStockPayload().first().purchasePrice, 3);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -209,12 +209,25 @@ void PosProductFormController::updateComboRowUnit(int index, const QVariant &uni
 
 void PosProductFormController::editComboRowQuantity(int index, const QString &text)
 {
-    updateComboRowQuantity(index, PosProductPricing::readNumber(text).value_or(1));
+    if (m_closed || index < 0 || index >= m_comboRows.items().size())
+        return;
+    // What is refused leaves the row's quantity, and the combo's prices, as they are.
+    PosComboEditorRow row = m_comboRows.at(index);
+    row.quantityError = PosProductPricing::quantityRefusal(text, true, false);
+    m_comboRows.set(index, row);
+    if (row.quantityError.isEmpty())
+        updateComboRowQuantity(index, *PosProductPricing::readNumber(text));
 }
 
 void PosProductFormController::editComboRowPurchasePrice(int index, const QString &text)
 {
-    updateComboRowPurchasePrice(index, PosProductPricing::toDouble(text));
+    if (m_closed || index < 0 || index >= m_comboRows.items().size())
+        return;
+    PosComboEditorRow row = m_comboRows.at(index);
+    row.purchasePriceError = PosProductPricing::priceRefusal(text);
+    m_comboRows.set(index, row);
+    if (row.purchasePriceError.isEmpty())
+        updateComboRowPurchasePrice(index, *PosProductPricing::readNumber(text));
 }
 
 void PosProductFormController::selectComboRowUnit(int index, int optionIndex)

@@ -79,6 +79,8 @@ PosProductFormController::PosProductFormController(const QVariant &arguments)
            [](const PosComboEditorRow &r) { return QVariant(PosProductPricing::shortestText(r.purchasePriceExcTax)); }},
           {"lineTotalText",
            [](const PosComboEditorRow &r) { return QVariant(PosProductPricing::formatDouble(r.quantity * r.purchasePriceExcTax)); }},
+          {"quantityError", [](const PosComboEditorRow &r) { return QVariant(r.quantityError); }},
+          {"purchasePriceError", [](const PosComboEditorRow &r) { return QVariant(r.purchasePriceError); }},
       })
 {
     const QVariant productId = arguments.toMap().value(QStringLiteral("product_id"));
@@ -112,6 +114,8 @@ PosProductFormController::PosProductFormController(const QVariant &arguments)
                          &PosProductFormController::brandIdChanged, &PosProductFormController::categoryIdChanged,
                          &PosProductFormController::taxIdChanged})
         connect(this, changed, this, &PosProductFormController::choicesChanged);
+    connect(m_alertQuantity, &kit::FormTextField::edited, this,
+            [this](const QString &text) { m_alertQuantity->setError(PosProductPricing::quantityRefusal(text, false, true)); });
     // The search runs on every change of its text.
     connect(m_comboSearch, &kit::FormTextField::textChanged, this, [this] { searchComboProducts(m_comboSearch->text()); });
 }
@@ -699,6 +703,7 @@ PosProductSaveRequest PosProductFormController::buildRequest() const
     r.tax = m_taxId;
     r.enableStock = m_enableStock;
     r.notForSelling = m_notForSelling;
+    // Blank is 0; saving refuses what cannot be read before this.
     r.alertQuantity = number(m_alertQuantity).value_or(0);
     for (int id : m_selectedLocationIds)
         r.productLocations << id;

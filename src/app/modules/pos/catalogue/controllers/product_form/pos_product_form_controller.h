@@ -79,7 +79,8 @@ class PosProductFormController : public QObject, public kit::Lifecycle
     // Rows: "name", "sku".
     Q_PROPERTY(kit::ListModelBase *comboSearchResults READ comboSearchModel CONSTANT)
     // Rows: "name", "sku", "unitIndex" (in unitOptions), "unitName", "quantityText", "purchasePriceText",
-    // "lineTotalText".
+    // "lineTotalText", "quantityError", "purchasePriceError" (what is refused about the text
+    // last typed into the row's field, a translation key).
     Q_PROPERTY(kit::ListModelBase *comboRows READ comboRowModel CONSTANT)
     Q_PROPERTY(QString comboItemsPurchaseTotalText READ comboItemsPurchaseTotalText NOTIFY comboTotalChanged)
 
@@ -202,7 +203,9 @@ public:
     void updateComboRowQuantity(int index, double quantity);
     void updateComboRowPurchasePrice(int index, double price);
     Q_INVOKABLE void updateComboRowUnit(int index, const QVariant &unitId);
-    // The view's row fields: the typed text, read as the row's number.
+    // The view's row fields: the typed text, read as the row's number. A text that is no
+    // number, a quantity not above 0 or a price below 0 is refused on the row, which keeps
+    // the number in force.
     Q_INVOKABLE void editComboRowQuantity(int index, const QString &text);
     Q_INVOKABLE void editComboRowPurchasePrice(int index, const QString &text);
     Q_INVOKABLE void selectComboRowUnit(int index, int optionIndex);
@@ -275,6 +278,10 @@ private:
     kit::FormTextField *newField(const QString &text = {});
     void disposeField(kit::FormTextField *field);
     void disposeRow(const PosOpeningStockEditorRow &row);
+    // The row's quantity and price fields told what is refused about their texts.
+    static void checkStockRow(const PosOpeningStockEditorRow &row);
+    // Appends the row; its quantity and price are checked as they are typed.
+    void appendStockRow(const PosOpeningStockEditorRow &row);
     bool alive() const { return !m_closed; }
 
     void setStatusRequest(StatusRequest status);
@@ -302,8 +309,9 @@ private:
     // the rule's to mend).
     static std::optional<PosProductPricing::PriceInputs> readPriceFields(kit::FormTextField *const (&fields)[5],
                                                                          std::optional<PosProductPricing::PriceField> edited);
-    // The prices of the product's type, each field told what is refused about it: the first
-    // refusal, "" when every price is taken.
+    // The prices of the product's type (a combo's components too), the opening stock and the
+    // alert quantity, each field told what is refused about it: the first refusal, "" when
+    // every number is taken.
     QString refusedPrice();
     void rerunAllPriceRules();
 

@@ -107,11 +107,21 @@ QString PosProductFormController::refusedPrice()
         readPriceFields(combo ? comboFields : single, std::nullopt);
         for (const kit::FormTextField *field : combo ? comboFields : single)
             refusals << field->error();
+        if (combo)
+            for (const PosComboEditorRow &row : m_comboRows.items())
+                refusals << row.quantityError << row.purchasePriceError;
     } else if (m_productType == QLatin1String("variable")) {
         for (int g = 0; g < m_groups.items().size(); ++g)
             for (int v = 0; v < m_groups.at(g).variations.size(); ++v)
                 refusals += refusedVariationPrices(g, v);
     }
+    // The opening stock is sent whatever the type.
+    for (const PosOpeningStockEditorRow &row : m_openingStock.items()) {
+        checkStockRow(row);
+        refusals << row.quantityController->error() << row.purchasePriceController->error();
+    }
+    m_alertQuantity->setError(PosProductPricing::quantityRefusal(m_alertQuantity->text(), false, true));
+    refusals << m_alertQuantity->error();
     refusals.removeAll(QString());
     return refusals.value(0);
 }

@@ -31,6 +31,10 @@ struct PosComboEditorRow {
     double quantity = 1;
     // Purchase price without tax of one component.
     double purchasePriceExcTax = 0;
+    // What the form refuses about the text last typed into the row's quantity and price
+    // fields (a translation key), "" while it takes it; the row keeps the values in force.
+    QString quantityError;
+    QString purchasePriceError;
 
     // A copy with the given values; a value not given, or none, keeps the current one.
     PosComboEditorRow copyWith(std::optional<double> purchasePriceExcTax = std::nullopt,

@@ -3,7 +3,6 @@
 #include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
 #include <QSet>
-#include <cmath>
 
 void PosProductFormController::toggleLocation(int locationId)
 {
@@ -23,6 +22,21 @@ QString PosProductFormController::locationNameById(int locationId) const
             if (pos::integer(location.id, 0) == locationId)
                 return location.name;
     return QStringLiteral("فرع #") + QString::number(locationId);
+}
+
+void PosProductFormController::checkStockRow(const PosOpeningStockEditorRow &row)
+{
+    // A quantity left blank is no stock; a price is needed whatever the quantity.
+    row.quantityController->setError(PosProductPricing::quantityRefusal(row.quantityController->text(), false, true));
+    row.purchasePriceController->setError(PosProductPricing::priceRefusal(row.purchasePriceController->text()));
+}
+
+void PosProductFormController::appendStockRow(const PosOpeningStockEditorRow &row)
+{
+    for (kit::FormTextField *field : {row.quantityController, row.purchasePriceController})
+        connect(field, &kit::FormTextField::edited, this, [this, row] { checkStockRow(row); });
+    checkStockRow(row);
+    m_openingStock.append(row);
 }
 
 void PosProductFormController::syncOpeningStockRowsWithSelectedLocations()
@@ -47,7 +61,7 @@ void PosProductFormController::syncOpeningStockRowsWithSelectedLocations()
         row.lotNumberController = newField();
         row.expDateController = newField();
         row.mfgDateController = newField();
-        m_openingStock.append(row);
+        appendStockRow(row);
     }
     for (int i = int(m_openingStock.items().size()) - 1; i >= 0; --i) {
         const PosOpeningStockEditorRow row = m_openingStock.at(i);
@@ -73,7 +87,7 @@ void PosProductFormController::loadOpeningStockFromEditData(const PosEditablePro
         row.lotNumberController = newField(entry.lotNumber.value_or(QString()));
         row.expDateController = newField(entry.expDate.value_or(QString()));
         row.mfgDateController = newField(entry.mfgDate.value_or(QString()));
-        m_openingStock.append(row);
+        appendStockRow(row);
     }
     syncOpeningStockRowsWithSelectedLocations();
 }
@@ -88,11 +102,14 @@ QList<PosOpeningStockItem> PosProductFormController::buildOpeningStockPayload() 
     for (const PosOpeningStockEditorRow &row : m_openingStock.items()) {
         PosOpeningStockItem item;
         item.locationId = row.locationId;
-        item.quantity = PosProductPricing::toDouble(row.quantityController->text());
-        // Only stock that is there: above 0 and a real number.
-        if (!(item.quantity > 0) || !std::isfinite(item.quantity))
+        // Only stock that is there: a quantity above 0 (a blank one is none). Saving refuses
+        // a quantity or a price that cannot be read before this.
+        const std::optional<double> quantity = PosProductPricing::readNumber(row.quantityController->text());
+        const std::optional<double> price = PosProductPricing::readNumber(row.purchasePriceController->text());
+        if (!quantity || !(*quantity > 0) || !price)
             continue;
-        item.purchasePrice = PosProductPricing::toDouble(row.purchasePriceController->text());
+        item.quantity = *quantity;
+        item.purchasePrice = *price;
         item.lotNumber = textOrNone(row.lotNumberController);
         item.expDate = textOrNone(row.expDateController);
         item.mfgDate = textOrNone(row.mfgDateController);

@@ -155,15 +155,26 @@ TEST_F(ProductFormComboTest, ComponentsSetTheComboPrices)
     EXPECT_EQ(form->comboPurchaseTotalController()->text(), "14.50");
     EXPECT_EQ(form->comboPurchaseIncTaxController()->text(), "15.95");
 
-    // Quantities at or below 0 and unreadable ones become 1; prices below 0 or unreadable 0.
-    for (const QString text : {"0", "-3", "abc"}) {
+    // Quantities at or below 0, prices below 0 and what cannot be read are refused on their
+    // row, which keeps its numbers and the combo its prices; a number taken clears the refusal.
+    for (const QString text : {"0", "-3", "abc", ""}) {
         form->editComboRowQuantity(0, text);
-        EXPECT_EQ(form->comboRows().at(0).quantity, 1) << text.toStdString();
+        EXPECT_EQ(form->comboRows().at(0).quantity, 3) << text.toStdString();
+        EXPECT_EQ(form->comboRows().at(0).quantityError, "please_enter_valid_quantity") << text.toStdString();
     }
-    for (const QString text : {"-5", "abc"}) {
-        form->editComboRowPurchasePrice(1, text);
-        EXPECT_EQ(form->comboRows().at(1).purchasePriceExcTax, 0) << text.toStdString();
+    const QString before = form->comboPurchaseTotalController()->text();
+    for (const auto &[text, refusal] : {std::pair{"-5", "price_cannot_be_negative"}, {"abc", "please_enter_valid_amount"}, {"1,5", "please_enter_valid_amount"}}) {
+        form->editComboRowPurchasePrice(1, QString::fromUtf8(text));
+        EXPECT_EQ(form->comboRows().at(1).purchasePriceError, refusal) << text;
+        EXPECT_EQ(form->comboItemsPurchaseTotalText(), "14.50") << text;
+        EXPECT_EQ(form->comboPurchaseTotalController()->text(), before) << text;
     }
+    form->editComboRowQuantity(0, QStringLiteral("٢"));
+    form->editComboRowPurchasePrice(1, QStringLiteral("٢٫٥"));
+    EXPECT_EQ(form->comboRows().at(0).quantityError, "");
+    EXPECT_EQ(form->comboRows().at(1).purchasePriceError, "");
+    EXPECT_EQ(form->comboRows().at(1).purchasePriceExcTax, 2.5);
+    EXPECT_EQ(form->comboItemsPurchaseTotalText(), "13.00");
 
     // A new unit changes no price.
     const QString sell = form->comboSellController()->text();

@@ -266,12 +266,13 @@ TEST_F(ProductFormLoadSaveTest, ASingleProductIsCheckedAndCreated)
     form->addSubBarcodeField();
     form->addSubBarcodeField();
     type(form->subBarcodeControllers().at(2), QStringLiteral(" 222 "));
-    // Opening stock: 0.5 is sent, 0, -1 and letters are not.
+    // Opening stock: 0.5 is sent, 0, -1 and letters are not; letters are refused on their field.
     type(form->openingStockRows().at(0).quantityController, QStringLiteral("0.5"));
     type(form->openingStockRows().at(0).lotNumberController, QStringLiteral(" L1 "));
-    for (const QString quantity : {"0", "-1", "abc"}) {
+    for (const QString quantity : {"abc", "0", "-1"}) {
         type(form->openingStockRows().at(1).quantityController, quantity);
         EXPECT_EQ(form->buildOpeningStockPayload().size(), 1) << quantity.toStdString();
+        EXPECT_EQ(form->openingStockRows().at(1).quantityController->error(), quantity == "abc" ? "please_enter_valid_quantity" : "");
     }
 
     EXPECT_EQ(save(), (QStringList{sentCheckSku(), sentCheckName(), sentCreate()}));

@@ -143,7 +143,7 @@ TEST_F(PosSalePrintingFlowTest, TheInvoiceDiscountOnPaperIsTheOneOnTheScreen)
     for (const PrintLine &line : lines)
         if (line.text.startsWith(label))
             discountRows << line.text;
-    EXPECT_EQ(discountRows, QStringList{label + QStringLiteral(":  - ") + onScreen});
+    EXPECT_EQ(discountRows, QStringList{label + QStringLiteral(":  ") + numbers::withSign(QStringLiteral("- "), onScreen)});
     KotPrintingService service;
     const QByteArray printed =
         service.rasterBytes(KotPrintingService::prepareForThermal(RasterReceiptRenderer().render(lines, 80)), 80, 2);

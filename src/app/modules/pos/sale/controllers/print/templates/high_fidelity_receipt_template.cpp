@@ -1,5 +1,6 @@
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
+#include "app/core/functions/number_format.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/printing/utils/print_format.h"
 #include "app/core/services/kot_printing_service.h"
@@ -285,7 +286,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
     if ((!layout || layout->showTax1) && sale.taxAmount > 0)
         totalRow(tr("vat_tax"), fmt2(sale.taxAmount), labelStyle);
     if (const double discount = sale.discountTaken(); discount > 0)
-        totalRow(tr("total_discount"), QStringLiteral("- ") + fmt2(discount), labelStyle);
+        totalRow(tr("total_discount"), numbers::withSign(QStringLiteral("- "), fmt2(discount)), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 4);
     totalRow(tr("grand_total_inc_tax"), fmt2(sale.finalTotal), headlineStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);

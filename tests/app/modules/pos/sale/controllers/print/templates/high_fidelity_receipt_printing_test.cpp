@@ -2,12 +2,15 @@
 // HTTP reaches the printer as bands that decode to the picture the renderer drew, with its
 // log lines.
 #include "app/core/localization/my_translation.h"
+#include "app/core/printing/renderers/raster_receipt_renderer.h"
 #include "app/core/services/printing_fixture.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "services/api/pos_api_service.h"
 #include "support/loopback_server.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -97,6 +100,40 @@ TEST_F(FullReceiptOverHttpTest, BilingualReceiptBandsDecodeToTheRenderedPicture)
                                 QStringLiteral("Arabic coffee"), QStringLiteral("Table: T2"), QStringLiteral("Waiter: سالم"),
                                 QStringLiteral("VAT No: 312345678900003"), QStringLiteral("Thank you for visiting")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(FullReceiptOverHttpTest, TheDiscountsMinusIsPrintedBesideItsDigits)
+{
+    // An Arabic line: the minus of its amount belongs left of the digits, not between them and
+    // the label.
+    const std::optional<PosSaleModel> sale = PosSaleModel::fromJson(kit::Json::parse(R"({"id": 9, "invoice_no": "INV-9",
+        "transaction_date": "2024-03-05 10:07:00", "final_total": 75, "total_before_tax": 69.57, "tax_amount": 10.43,
+        "discount_type": "fixed", "discount_amount": 5, "status": "final", "payment_status": "paid",
+        "sell_lines": [{"product": {"id": 1, "name": "قهوة"}, "quantity": 2, "unit_price_inc_tax": 40, "line_total": 80}],
+        "payment_lines": [{"amount": 75, "method": "cash"}]})"));
+    ASSERT_TRUE(sale);
+    int jobs = 0;
+    for (const int paper : {80, 58}) {
+        SCOPED_TRACE(paper);
+        HighFidelityReceiptParams params;
+        params.sale = *sale;
+        finish(printHighFidelityRasterReceipt(service, params, networkPrinter(paper)));
+        ASSERT_TRUE(printer.waitForJobs(++jobs));
+        const QImage printed = decodeBands(printer.jobs().last());
+
+        // Where the discount row lies on the paper.
+        const QList<PrintLine> lines = HighFidelityReceiptTemplate::build(params, paper);
+        const RasterReceiptRenderer::Layout layout = RasterReceiptRenderer().layOut(lines, paper);
+        const QString label = MyTranslation::tr(QStringLiteral("total_discount"));
+        const auto row = std::find_if(layout.lines.cbegin(), layout.lines.cend(),
+                                      [&](const RasterReceiptRenderer::ProcessedLine &l) { return l.line->text.startsWith(label); });
+        ASSERT_NE(row, layout.lines.cend());
+        const QList<QRect> glyphs = glyphsIn(printed, int(row->rect.top()), int(std::ceil(row->rect.bottom())));
+        ASSERT_GE(glyphs.size(), 5);
+        EXPECT_TRUE(isMinus(glyphs.at(0), glyphs.at(1))) << "the leftmost glyph is " << glyphs.at(0).width() << "x" << glyphs.at(0).height();
+        // "5.00": the digits follow it, none of them a stroke.
+        EXPECT_FALSE(isMinus(glyphs.at(1), glyphs.at(2)));
+    }
 }
 
 } // namespace
