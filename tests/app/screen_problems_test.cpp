@@ -8,6 +8,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -78,6 +79,34 @@ TEST_F(ScreenProblemsTest, ACleanPageFailsNothingAndAnExpectedProblemIsTheTestsT
     test::ExpectedQmlProblems expected;
     open("Component.onCompleted: console.warn(\"asked for\")");
     EXPECT_TRUE(expected.text().contains(QLatin1String("asked for"))) << expected.text().toStdString();
+}
+
+// The scopes that read the log share it: a capture reads every line, a QML problem among them,
+// and leaves the problem to fail the test; an expecting scope alive beside it takes the problem
+// from the test while the capture still reads it.
+TEST(LogScopesTest, ACaptureReadsAProblemWithoutExcusingItAndAnExpectingScopeBesideItExcusesIt)
+{
+    const QLoggingCategory qml("qml");
+    test::LogCapture log;
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
+        qCWarning(qml, "chips not ready");
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(failures.GetTestPartResult(0).message()).contains(QLatin1String("qml: chips not ready")));
+    QStringList taken;
+    {
+        test::ExpectedQmlProblems expected;
+        ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
+        qCWarning(qml, "lost the cart");
+        qCWarning(qml, "still lost");
+        taken = expected.lines();
+    }
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("qml: lost the cart"), QStringLiteral("qml: still lost")}));
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("qml: chips not ready"), QStringLiteral("qml: lost the cart"),
+                                        QStringLiteral("qml: still lost")}));
 }
 
 } // namespace

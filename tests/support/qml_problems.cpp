@@ -1,6 +1,5 @@
 #include "support/qml_problems.h"
 
-#include <QMutex>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -8,33 +7,15 @@ namespace test {
 
 namespace {
 
-QMutex g_mutex;
-QtMessageHandler g_previous = nullptr;
-QStringList *g_expected = nullptr;
-
 bool fromQmlSource(const char *file)
 {
     const QLatin1String path(file ? file : "");
     return path.endsWith(QLatin1String(".qml")) || path.endsWith(QLatin1String(".js")) || path.endsWith(QLatin1String(".mjs"));
 }
 
-void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void addGoogleTestFailure(QtMsgType, const QMessageLogContext &, const QString &, const QString &line)
 {
-    if (isQmlProblem(type, context, message)) {
-        const QString line = QString::fromUtf8(context.category ? context.category : "default") + QStringLiteral(": ") + message;
-        bool expected = false;
-        {
-            QMutexLocker lock(&g_mutex);
-            if (g_expected) {
-                *g_expected << line;
-                expected = true;
-            }
-        }
-        if (!expected)
-            ADD_FAILURE() << "QML problem: " << line.toStdString();
-    }
-    if (g_previous)
-        g_previous(type, context, message);
+    ADD_FAILURE() << "QML problem: " << line.toStdString();
 }
 
 } // namespace
@@ -54,26 +35,6 @@ bool isQmlProblem(QtMsgType type, const QMessageLogContext &context, const QStri
     return fromQmlSource(context.file) || located.match(message).hasMatch() || scriptError.match(message).hasMatch();
 }
 
-void failTestsOnQmlProblems() { g_previous = qInstallMessageHandler(handle); }
-
-ExpectedQmlProblems::ExpectedQmlProblems()
-{
-    QMutexLocker lock(&g_mutex);
-    delete g_expected;
-    g_expected = new QStringList;
-}
-
-ExpectedQmlProblems::~ExpectedQmlProblems()
-{
-    QMutexLocker lock(&g_mutex);
-    delete g_expected;
-    g_expected = nullptr;
-}
-
-QStringList ExpectedQmlProblems::lines() const
-{
-    QMutexLocker lock(&g_mutex);
-    return g_expected ? *g_expected : QStringList();
-}
+void failTestsOnQmlProblems(QmlProblemReport report) { routeLogThroughTests(report ? report : addGoogleTestFailure); }
 
 } // namespace test

@@ -3,7 +3,8 @@
 // a binding, a function a binding calls, a signal handler, a timer's callback, console.warn,
 // a component that failed. In the test programs every such message fails the test that is
 // running; a test that provokes one on purpose takes it with an ExpectedQmlProblems scope.
-#include <QStringList>
+#include "support/log_lines.h"
+
 #include <QtGlobal>
 
 class QMessageLogContext;
@@ -13,22 +14,20 @@ namespace test {
 // Whether a logged message is a QML or JavaScript error or warning.
 bool isQmlProblem(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
-// Installs the message handler that fails the running test on every QML or JavaScript
-// problem the log receives (once, before any test runs).
-void failTestsOnQmlProblems();
+// Fails the running test on every QML or JavaScript problem the log receives (called once,
+// before any test runs): by default a GoogleTest failure; a program with another test
+// framework passes its own `report`.
+void failTestsOnQmlProblems(QmlProblemReport report = nullptr);
 
 // While alive, the problems the log receives are the test's to look at: collected here
 // instead of failing the test.
-class ExpectedQmlProblems
+class ExpectedQmlProblems : public LogLines
 {
 public:
-    ExpectedQmlProblems();
-    ~ExpectedQmlProblems();
-    ExpectedQmlProblems(const ExpectedQmlProblems &) = delete;
-    ExpectedQmlProblems &operator=(const ExpectedQmlProblems &) = delete;
-
-    QStringList lines() const;
-    QString text() const { return lines().join(QLatin1Char('\n')); }
+    ExpectedQmlProblems()
+        : LogLines(QmlProblems)
+    {
+    }
 };
 
 } // namespace test

@@ -48,62 +48,6 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-namespace {
-QMutex g_logMutex;
-QStringList *g_lines = nullptr;
-QtMessageHandler g_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker lock(&g_logMutex);
-        if (g_lines)
-            *g_lines << QString::fromUtf8(context.category ? context.category : "default") + QStringLiteral(": ") + message;
-    }
-    if (type != QtDebugMsg && g_previous)
-        g_previous(type, context, message);
-}
-} // namespace
-
-LogCapture::LogCapture()
-{
-    QMutexLocker lock(&g_logMutex);
-    g_lines = new QStringList;
-    g_previous = qInstallMessageHandler(capture);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(g_previous);
-    QMutexLocker lock(&g_logMutex);
-    delete g_lines;
-    g_lines = nullptr;
-}
-
-QStringList LogCapture::lines() const
-{
-    QMutexLocker lock(&g_logMutex);
-    return g_lines ? *g_lines : QStringList();
-}
-
-bool LogCapture::contains(const QString &fragment) const { return count(fragment) > 0; }
-
-int LogCapture::count(const QString &fragment) const
-{
-    int n = 0;
-    for (const QString &line : lines())
-        if (line.contains(fragment))
-            ++n;
-    return n;
-}
-
-void LogCapture::clear()
-{
-    QMutexLocker lock(&g_logMutex);
-    if (g_lines)
-        g_lines->clear();
-}
-
 std::optional<QString> MemoryKeyring::read(const QString &key) const
 {
     const auto it = m_values.constFind(key);

@@ -1,5 +1,6 @@
 #pragma once
 // Fixtures and helpers shared by the tests.
+#include "support/log_lines.h"
 #include "support/patience.h"
 #include "kit/clock.h"
 #include "kit/secure_store.h"
@@ -49,17 +50,14 @@ void collectQmlWarnings(QQmlEngine &engine, QStringList &into);
 // run under a display (xvfb-run with QT_QPA_PLATFORM=xcb) to see it as a user does.
 void saveScreenshot(QQuickWindow *window, const QString &name);
 
-// Captures log lines ("channel: message") while alive.
-class LogCapture
+// Captures every log line ("channel: message") while alive; debug lines are not printed meanwhile.
+class LogCapture : public LogLines
 {
 public:
-    LogCapture();
-    ~LogCapture();
-    QStringList lines() const;
-    QString text() const { return lines().join(QLatin1Char('\n')); }
-    bool contains(const QString &fragment) const;
-    int count(const QString &fragment) const;
-    void clear();
+    LogCapture()
+        : LogLines(Everything)
+    {
+    }
 };
 
 // A stand-in for the system keyring: values in memory, and a keyring as far as its users
