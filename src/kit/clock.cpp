@@ -25,7 +25,17 @@ struct SystemClock::Impl {
 };
 
 SystemClock::SystemClock() : d(std::make_unique<Impl>()) { d->elapsed.start(); }
-SystemClock::~SystemClock() = default;
+// Timers still pending end with their clock: a clock made for a while (a test's fixed "now")
+// leaves nothing behind that would call into it once it is gone.
+SystemClock::~SystemClock()
+{
+    for (const QPointer<QTimer> &timer : std::as_const(d->timers)) {
+        if (timer) {
+            QObject::disconnect(timer, nullptr, nullptr, nullptr);
+            timer->deleteLater();
+        }
+    }
+}
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 qint64 SystemClock::elapsedMs() const { return d->elapsed.elapsed(); }

@@ -46,6 +46,23 @@ TEST(ClockTest, ContextGoneMeansTheCallbackNeverRuns)
     EXPECT_FALSE(ran);
 }
 
+TEST(ClockTest, AClockGoneTakesItsPendingTimersWithIt)
+{
+    QObject context; // outlives the clock, as a long-lived service does
+    bool ran = false;
+    {
+        kit::SystemClock clock;
+        clock.schedule(0, &context, [&] { ran = true; });
+        clock.schedule(0, nullptr, [&] { ran = true; });
+    }
+    // A timer started after the two is due after them: once it has fired, so would they have.
+    kit::SystemClock lasting;
+    bool later = false;
+    lasting.schedule(0, nullptr, [&] { later = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return later; }, 5000));
+    EXPECT_FALSE(ran);
+}
+
 TEST(ClockTest, SleepResumesAfterVirtualTimePasses)
 {
     test::VirtualTime time;
