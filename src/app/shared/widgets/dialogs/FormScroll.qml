@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // The body of a form dialog. A dialog no taller than the window may be shorter than its
-// fields: the body then scrolls under the mouse wheel and its scroll bar, and the field that
+// fields: the body then scrolls under the mouse wheel and its scroll bar (shown while it moves), and the field that
 // takes the keyboard (Tab, Shift+Tab, a click) is scrolled into view, so every field can be
 // reached and the dialog's buttons stay where they are.
 Flickable {
@@ -12,10 +12,7 @@ Flickable {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
-        objectName: "formScrollBar"
-        policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-    }
+    ScrollBar.vertical: ScrollBar { objectName: "formScrollBar" }
 
     // Scrolls just far enough that `target`, an item of this body, shows whole.
     function reveal(target: Item) {
