@@ -1,11 +1,12 @@
-// The cashier's day through the real window up to the shift report: sales in cash and by card
-// and a return against one of them, from the till and its side menu; then the
-// shift report from the side menu, printed, left and opened again, each time with what the
-// register took per payment method.
+// The cashier's day through the real window up to the shift report: sales in cash and by card,
+// a return against one of them and an expense typed with the keyboard, from the till and its
+// side menu; then the shift report from the side menu, printed, left and opened again, each
+// time with what the register took per payment method.
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "kit/json.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
@@ -70,6 +71,52 @@ protected:
         ASSERT_TRUE(click(QStringLiteral("drawerEntry_") + QLatin1String(entry)));
     }
 
+    // An expense from the side menu, the form filled with the keyboard alone: Tab down to the
+    // amount (below the window's bottom edge until the form scrolls to it), type it, save.
+    void spend(const QString &amount, double expected, int expenses)
+    {
+        useSideMenu("expenses");
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosExpenseListView"))) << route().toStdString();
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(click(QStringLiteral("addExpenseButton")));
+        // The payment methods have arrived: the form is whole.
+        ASSERT_NE(waitForItem(QStringLiteral("paymentMethodDropdown")), nullptr);
+        QQuickItem *field = item(QStringLiteral("amountField"));
+        ASSERT_NE(field, nullptr);
+        // The part of the form the dialog shows.
+        QQuickItem *form = field->parentItem();
+        while (form && !form->inherits("QQuickFlickable"))
+            form = form->parentItem();
+        ASSERT_NE(form, nullptr);
+        for (int presses = 0; presses < 30 && !field->hasActiveFocus(); ++presses)
+            key(Qt::Key_Tab);
+        ASSERT_TRUE(field->hasActiveFocus()) << "Tab did not bring the keyboard to the amount";
+        const QRectF shown = QRectF(form->mapToScene(QPointF(0, 0)), form->size()).intersected(QRectF(QPointF(0, 0), window()->size()));
+        const QRectF at(field->mapToScene(QPointF(0, 0)), field->size());
+        EXPECT_TRUE(at.top() >= shown.top() && at.bottom() <= shown.bottom()) << "the amount has the keyboard out of sight: at y " << at.top() << ".." << at.bottom() << ", the form shows "
+                                        << shown.top() << ".." << shown.bottom() << " scrolled by " << form->property("contentY").toReal();
+        type(amount);
+        QQuickItem *save = item(QStringLiteral("saveButton"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(QRectF(QPointF(0, 0), window()->size()).contains(QRectF(save->mapToScene(QPointF(0, 0)), save->size())))
+            << "the save button is outside the window";
+        click(save);
+        ASSERT_TRUE(waitFor([&] { return expensesSent().size() == expenses; })) << "no expense sent";
+        const kit::Json body = test::BusinessServer::bodyOf(expensesSent().last());
+        EXPECT_DOUBLE_EQ(body.value("final_total", 0.0), expected) << kit::dumpJson(body).toStdString();
+        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("amountField")); })) << "the form stayed open";
+        backToTheTill();
+    }
+
+    QList<test::RecordedRequest> expensesSent() const
+    {
+        QList<test::RecordedRequest> sent;
+        for (const test::RecordedRequest &request : business.server.requests())
+            if (request.method == QLatin1String("POST") && request.path == QLatin1String("/connector/api/expense"))
+                sent << request;
+        return sent;
+    }
+
     // The screen shown has come to rest (no push or pop under way).
     bool settled()
     {
@@ -116,10 +163,24 @@ TEST_P(ShiftRoadTest, TheShiftReportShowsThePaymentMethodsOnEveryVisitAfterADays
     launch();
     reachTheTill();
 
-    // The day's sales: two in cash, one by card.
-    sell(QStringLiteral("6281000000011"), "cashButton", 1);
-    sell(QStringLiteral("6281000000028"), "cardButton", 2);
-    sell(QStringLiteral("6281000000028"), "cashButton", 3);
+    // The day's sales: coffee (12) and water (2.50), in cash and by card.
+    const QString coffee = QStringLiteral("6281000000011");
+    const QString water = QStringLiteral("6281000000028");
+    double cash = 0;
+    double card = 0;
+    int sales = 0;
+    const auto sellFor = [&](const QString &code, bool byCard) {
+        sell(code, byCard ? "cardButton" : "cashButton", ++sales);
+        (byCard ? card : cash) += code == coffee ? 12 : 2.5;
+    };
+    sellFor(coffee, false);
+    sellFor(water, true);
+    sellFor(water, false);
+    ASSERT_FALSE(HasFatalFailure());
+    // A longer day: more sales, cash and card mixed.
+    for (int i = 0; i < 15 && !HasFatalFailure(); ++i)
+        sellFor(i % 3 == 0 ? coffee : water, i % 2 == 1);
+    ASSERT_FALSE(HasFatalFailure());
 
     // A return of the first sale's coffee, from the side menu.
     useSideMenu("process_return");
@@ -145,8 +206,20 @@ TEST_P(ShiftRoadTest, TheShiftReportShowsThePaymentMethodsOnEveryVisitAfterADays
     click(test::visibleItem(screen(), QStringLiteral("submitButton")));
     ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sell-returns").size() == 1; }));
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    cash -= 12;
 
-    // cash: 12 + 2.50 sold, 12 refunded; card: 2.50 sold.
+    // An expense paid from the drawer (cash, the form's first method).
+    const bool arabic = QLatin1String(GetParam()) == QLatin1String("ar");
+    spend(arabic ? QStringLiteral("٧٫٥") : QStringLiteral("7.5"), 7.5, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    cash -= 7.5;
+
+    const auto netOf = [](const PosShiftDetailsModel &report, const QString &method) {
+        for (const auto &[key, totals] : report.paymentMethodsBreakdown)
+            if (key == method)
+                return totals.net;
+        return -1.0e9;
+    };
     auto *shift = kit::Container::instance().find<PosCashRegisterController>();
     ASSERT_NE(shift, nullptr);
     for (int visit = 1; visit <= 3; ++visit) {
@@ -162,13 +235,14 @@ TEST_P(ShiftRoadTest, TheShiftReportShowsThePaymentMethodsOnEveryVisitAfterADays
             << "the payment methods shown: " << methodsShown().join(QLatin1String(", ")).toStdString();
         for (const QString &name : methodsShown())
             EXPECT_FALSE(name.isEmpty());
-        EXPECT_DOUBLE_EQ(shift->shiftDetails()->paymentMethodsBreakdown.at(0).second.net, 12 + 2.5 - 12);
+        EXPECT_DOUBLE_EQ(netOf(*shift->shiftDetails(), QStringLiteral("cash")), cash);
+        EXPECT_DOUBLE_EQ(netOf(*shift->shiftDetails(), QStringLiteral("card")), card);
         shoot(QStringLiteral("road-shift-details-%1-%2").arg(QLatin1String(GetParam())).arg(visit));
         if (visit == 1) {
             QQuickItem *print = test::visibleItem(screen(), QStringLiteral("printButton"));
             ASSERT_NE(print, nullptr);
             click(print);
-            ASSERT_TRUE(printed(4)) << "the shift report did not reach the printer";
+            ASSERT_TRUE(printed(sales + 1)) << "the shift report did not reach the printer";
         }
         backToTheTill();
     }

@@ -13,10 +13,13 @@ AppDialog {
     objectName: "expenseDialog"
     required property PosExpenseController controller
 
-    anchors.centerIn: parent
-    width: (parent ? parent.width : 800) * 0.8
-    height: Math.min(implicitHeight, (parent ? parent.height : 700) - 32)
+    // Centred in the window and never taller than it: the fields scroll, the buttons stay.
+    anchors.centerIn: Overlay.overlay
+    width: (Overlay.overlay ? Overlay.overlay.width : 800) * 0.8
+    height: Math.min(implicitHeight, (Overlay.overlay ? Overlay.overlay.height : 700) - 32)
     modal: true
+    // The keyboard comes into the form as it opens, so Tab walks its fields from the first.
+    focus: true
     title: Tr.t("add_expense")
 
     PosExpenseForm {
@@ -74,14 +77,13 @@ AppDialog {
         onPicked: (hour, minute) => form.setDayAndTime(day, hour, minute)
     }
 
-    Flickable {
+    FormScroll {
+        objectName: "expenseForm"
         LayoutMirroring.enabled: Tr.rightToLeft
         LayoutMirroring.childrenInherit: true
         anchors.fill: parent
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
         ColumnLayout {
             id: body
             width: parent.width
@@ -163,6 +165,9 @@ AppDialog {
                 text: form.noteText
                 onTextChanged: form.noteText = text
                 wrapMode: TextEdit.Wrap
+                // Tab leaves the note for the next field instead of typing a tab into it.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
 
             SectionTitle { text: Tr.t("payment_info") }

@@ -40,16 +40,17 @@ AppDialog {
 
     title: Tr.t("add_new_printer")
     modal: true
+    // The keyboard comes into the form as it opens, so Tab walks its fields from the first.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (Overlay.overlay ? Overlay.overlay.width : 420) - 32)
     height: Math.min(implicitHeight, (Overlay.overlay ? Overlay.overlay.height : 600) - 32)
 
-    Flickable {
+    FormScroll {
         anchors.fill: parent
         implicitHeight: fields.implicitHeight
         contentHeight: fields.implicitHeight
-        clip: true
         ColumnLayout {
             id: fields
             width: parent.width
