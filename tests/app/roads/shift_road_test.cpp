@@ -235,6 +235,22 @@ TEST_P(ShiftRoadTest, TheShiftReportShowsThePaymentMethodsOnEveryVisitAfterADays
             << "the payment methods shown: " << methodsShown().join(QLatin1String(", ")).toStdString();
         for (const QString &name : methodsShown())
             EXPECT_FALSE(name.isEmpty());
+        if (visit == 1) {
+            // Two methods in a grid of three columns: each cell keeps a column's width, 1.05
+            // times its height, rather than stretching over the row.
+            QQuickItem *grid = test::visibleItem(screen(), QStringLiteral("methodsGrid"));
+            ASSERT_NE(grid, nullptr);
+            const int columns = grid->property("columns").toInt();
+            const double column = (grid->width() - (columns - 1) * grid->property("columnSpacing").toDouble()) / columns;
+            EXPECT_EQ(columns, 3);
+            EXPECT_NEAR(grid->width(), test::visibleItem(screen(), QStringLiteral("shiftSections"))->width(), 40) << "the grid spans the page";
+            for (QQuickItem *cell : grid->childItems()) {
+                if (!cell->isVisible() || cell->inherits("QQuickRepeater"))
+                    continue;
+                EXPECT_NEAR(cell->width(), column, 1);
+                EXPECT_NEAR(cell->width() / cell->height(), 1.05, 0.01);
+            }
+        }
         EXPECT_DOUBLE_EQ(netOf(*shift->shiftDetails(), QStringLiteral("cash")), cash);
         EXPECT_DOUBLE_EQ(netOf(*shift->shiftDetails(), QStringLiteral("card")), card);
         shoot(QStringLiteral("road-shift-details-%1-%2").arg(QLatin1String(GetParam())).arg(visit));

@@ -16,11 +16,13 @@ ColumnLayout {
     // behind a refresh keeps its height when the body shows again.
     height: rows.length > 0 ? implicitHeight : 0
     ShiftSectionHeader { text: Tr.t("payment_methods") }
-    GridLayout {
+    // Cells of a column's width however few methods there are, from the reading side.
+    Grid {
         id: grid
         objectName: "methodsGrid"
         Layout.fillWidth: true
         columns: ShiftRows.paymentGridColumns(section.width)
+        readonly property real cellWidth: (section.width - (columns - 1) * columnSpacing) / columns
         rowSpacing: 8
         columnSpacing: 8
         Repeater {
@@ -28,9 +30,9 @@ ColumnLayout {
             delegate: Rectangle {
                 id: cell
                 required property var modelData
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.preferredHeight: (section.width - (grid.columns - 1) * 8) / grid.columns / 1.05
+                // 1.05 times as wide as it is high.
+                width: grid.cellWidth
+                height: grid.cellWidth / 1.05
                 radius: 8
                 color: AppTheme.current.inputFill
                 border.color: AppTheme.current.dividerColor
