@@ -84,6 +84,10 @@ class ThemeData : public QObject
     // tile), readable in both themes.
     Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
     Q_PROPERTY(QColor onAccentFill READ onAccentFill CONSTANT)
+    // The brand's second colour where it marks a figure, a link or an icon on the page or a
+    // card: the theme's secondary colour in light mode, a light indigo that reads on the dark
+    // grounds.
+    Q_PROPERTY(QColor accentText READ accentText CONSTANT)
     // The labels of a chosen debt or payment tab, on its white ground.
     Q_PROPERTY(QColor debtOnLight READ debtOnLight CONSTANT)
     Q_PROPERTY(QColor gainOnLight READ gainOnLight CONSTANT)
@@ -199,6 +203,7 @@ public:
     QColor ageingOldest() const { return m_c.dark ? QColor(0xFF6B2424) : QColor(0xFFEF9A9A); }
     QColor accentFill() const { return m_c.dark ? QColor(0xFF1A237E) : QColor(0xFF00796B); }
     static QColor onAccentFill() { return QColor(0xFFFFFFFF); }
+    QColor accentText() const { return m_c.dark ? QColor(0xFF9FA8DA) : m_c.secondary; }
     static QColor debtOnLight() { return QColor(0xFFC62828); }
     static QColor gainOnLight() { return QColor(0xFF2E7D32); }
     QColor gainText() const { return m_c.dark ? QColor(0xFF81C784) : QColor(0xFF1B5E20); }
