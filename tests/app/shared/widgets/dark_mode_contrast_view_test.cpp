@@ -27,12 +27,6 @@ constexpr double kAA = 4.5;
 // Icons and large figures: marks that need less than running text.
 constexpr double kMarks = 3;
 
-// An icon of the Material icon font (AppIcon) rather than words.
-bool isIcon(const QQuickItem *text)
-{
-    return text->property("followsReadingDirection").isValid();
-}
-
 class DarkModeContrastTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
 {
 protected:
@@ -69,24 +63,7 @@ protected:
                                               "paid_invoices_percentage_text": "80%", "paid_invoices_percentage_progress": 0.8}}})");
     }
 
-    // Every visible text item under `root` (the texts of its controls included).
-    static void texts(QQuickItem *root, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *child : root->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
-                out << child;
-            texts(child, out);
-        }
-    }
-    QList<QQuickItem *> textsUnder(QQuickItem *root) const
-    {
-        QList<QQuickItem *> out;
-        if (root)
-            texts(root, out);
-        return out;
-    }
+    QList<QQuickItem *> textsUnder(QQuickItem *root) const { return test::visibleTexts(root); }
 
     // Text at 4.5:1; with `iconsAsMarks`, icons at 3:1.
     void expectReadable(const QList<QQuickItem *> &shown, const char *where, bool iconsAsMarks = false)
@@ -96,7 +73,7 @@ protected:
         const QColor window = AppTheme::instance().current()->pageBackground();
         for (const QQuickItem *text : shown) {
             const double ratio = test::textContrast(text, window);
-            EXPECT_GE(ratio, iconsAsMarks && isIcon(text) ? kMarks : kAA) << '"' << text->property("text").toString().toStdString() << "\" "
+            EXPECT_GE(ratio, iconsAsMarks && test::isIcon(text) ? kMarks : kAA) << '"' << text->property("text").toString().toStdString() << "\" "
                                   << text->property("color").value<QColor>().name(QColor::HexArgb).toStdString() << " at " << ratio;
         }
     }

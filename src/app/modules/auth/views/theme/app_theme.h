@@ -81,7 +81,8 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor lossText READ lossText CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
     // A filled button in the brand's second colour and its label (the staff home's new-invoice
-    // tile), readable in both themes.
+    // tile, the till's register and split-payment buttons), readable in both themes; the label
+    // is white, which also reads on the blue-grey fill.
     Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
     Q_PROPERTY(QColor onAccentFill READ onAccentFill CONSTANT)
     // The brand's second colour where it marks a figure, a link or an icon on the page or a
@@ -99,6 +100,10 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentPurple READ accentPurple CONSTANT)
     Q_PROPERTY(QColor accentBlueGrey READ accentBlueGrey CONSTANT)
     Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
+    // The purple and blue-grey tones where they mark text or an icon on the page, a card or a
+    // dialog: the tone itself in light mode, a lighter shade that reads on the dark grounds.
+    Q_PROPERTY(QColor accentPurpleText READ accentPurpleText CONSTANT)
+    Q_PROPERTY(QColor accentBlueGreyText READ accentBlueGreyText CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     // Camera pages: a black page, white controls on translucent dark discs, the lit torch.
@@ -212,6 +217,8 @@ public:
     static QColor accentPurple() { return QColor(0xFF5E35B1); }
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
+    QColor accentPurpleText() const { return m_c.dark ? QColor(0xFFB39DDB) : accentPurple(); }
+    QColor accentBlueGreyText() const { return m_c.dark ? QColor(0xFF90A4AE) : accentBlueGrey(); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     static QColor cameraBackground() { return QColor(0xFF000000); }
     static QColor onCamera() { return QColor(0xFFFFFFFF); }
