@@ -13,11 +13,11 @@ Rectangle {
     readonly property var categories: points.map(p => Tr.t(p.monthKey))
     readonly property real highest: Math.max(0, ...points.map(p => Math.max(p.revenue, p.expenses)))
     readonly property real lowest: Math.min(0, ...points.map(p => Math.min(p.revenue, p.expenses)))
-    // The chart composes its picture counting a translucent colour's alpha twice (white at
-    // 70 % comes out near 50 %), so its texts get the theme's colours as they look laid over
-    // the frame: opaque. (Its faint grid keeps the look it has always had.)
-    readonly property color textColor: Qt.tint(color, AppTheme.current.bodyTextColor)
-    readonly property color labelColor: Qt.tint(color, AppTheme.current.chartLabel)
+    // The chart shows a translucent colour fainter than it is (white at 70 % comes out near
+    // 50 %): its texts take the theme's opaque chart colours. (Its faint grid keeps the look it
+    // has always had.)
+    readonly property color textColor: AppTheme.current.chartText
+    readonly property color labelColor: AppTheme.current.chartLabel
     readonly property real axisMin: lowest
     readonly property real axisMax: highest > lowest ? highest * 1.1 : 1
     readonly property int tickCount: 5

@@ -121,7 +121,7 @@ class ThemeData : public QObject
     // Translucent shades, each a theme colour at a fixed strength: the frosted sign-in card
     // (border, top and bottom of its gradient), the sign-in backdrop's two circles, the
     // snackbar's shadow rings, the primary colour's wash, ring and fade (badges, the
-    // fingerprint button), the chart's grid and axis labels, the wash of light buttons on the
+    // fingerprint button), the chart's grid, the wash of light buttons on the
     // brand gradient, a read-only field's fill and the staff drawer's header gradient.
     Q_PROPERTY(QColor glassBorder READ glassBorder CONSTANT)
     Q_PROPERTY(QColor glassTop READ glassTop CONSTANT)
@@ -133,11 +133,15 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor primaryRing READ primaryRing CONSTANT)
     Q_PROPERTY(QColor primaryFade READ primaryFade CONSTANT)
     Q_PROPERTY(QColor chartGrid READ chartGrid CONSTANT)
-    Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
     Q_PROPERTY(QColor onBrandWash READ onBrandWash CONSTANT)
     Q_PROPERTY(QColor readOnlyFill READ readOnlyFill CONSTANT)
     Q_PROPERTY(QColor drawerHeaderStart READ drawerHeaderStart CONSTANT)
     Q_PROPERTY(QColor drawerHeaderEnd READ drawerHeaderEnd CONSTANT)
+    // The chart's axis labels and its legend, opaque: the chart shows a translucent colour
+    // fainter than it is, so these are the quieter label and the body text as they look laid
+    // over the page background the chart stands on.
+    Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
+    Q_PROPERTY(QColor chartText READ chartText CONSTANT)
 public:
     struct Colors {
         bool dark = false;
@@ -150,7 +154,7 @@ public:
         QColor overlaySurface, deepError;
         QColor decorLine, decorOutline, decorBar, decorSquare;
         QColor glassBorder, glassTop, glassBottom, brandGlow, brandTint, snackbarShadow;
-        QColor primaryWash, primaryRing, primaryFade, chartGrid, chartLabel, onBrandWash, readOnlyFill;
+        QColor primaryWash, primaryRing, primaryFade, chartGrid, chartLabel, chartText, onBrandWash, readOnlyFill;
     };
     explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
 
@@ -241,6 +245,7 @@ public:
     QColor primaryFade() const { return m_c.primaryFade; }
     QColor chartGrid() const { return m_c.chartGrid; }
     QColor chartLabel() const { return m_c.chartLabel; }
+    QColor chartText() const { return m_c.chartText; }
     QColor onBrandWash() const { return m_c.onBrandWash; }
     QColor readOnlyFill() const { return m_c.readOnlyFill; }
     static QColor drawerHeaderStart() { return QColor::fromRgba(0xD900BFA5); }

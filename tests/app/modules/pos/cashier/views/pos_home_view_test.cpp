@@ -4,6 +4,7 @@
 // dialogs open over it. With QALVORIN_SCREENSHOTS set to a folder, each state is also saved
 // there as a picture.
 #include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/my_app.h"
 #include "kit/container.h"
@@ -262,19 +263,11 @@ TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)
                              "quickAction_add_select_customer", "cashButton", "cardButton", "multiPaymentButton"})
         expectReadable(QLatin1String(name));
 
-    // A line in the cart, scanned once the screen has its keys.
-    ASSERT_TRUE(waitUntil([this] {
-        QQuickItem *focused = app->window()->activeFocusItem();
-        return focused
-               && (focused->objectName() == QLatin1String("barcodeKeyListener")
-                   || focused->objectName() == QLatin1String("productSearchField"));
-    }));
+    // A line in the cart, and the payment options in.
     PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    test::run(sale->cart()->addProductToCart(test::makeProduct(7, 2.5)));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
     ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
-    for (const QChar c : QStringLiteral("12345"))
-        QTest::keyClick(app->window(), c.toLatin1());
-    QTest::keyClick(app->window(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
     QMetaObject::invokeMethod(item(QStringLiteral("PosHomeBottomBar")), "openMultiPayment");
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("splitMark")) != nullptr; }));
     test::processEvents(300);
