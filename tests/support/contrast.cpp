@@ -82,6 +82,24 @@ QList<QColor> groundsOf(const QQuickItem *item, const QColor &window)
     return grounds;
 }
 
+QList<QQuickItem *> visibleTexts(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root ? root->childItems() : QList<QQuickItem *>{}) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
+            out << child;
+        out << visibleTexts(child);
+    }
+    return out;
+}
+
+bool isIcon(const QQuickItem *text)
+{
+    return text->property("followsReadingDirection").isValid();
+}
+
 double textContrast(const QQuickItem *text, const QColor &window)
 {
     double lowest = 21;

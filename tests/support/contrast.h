@@ -20,5 +20,9 @@ QColor over(const QColor &top, const QColor &bottom, double opacity = 1);
 QList<QColor> groundsOf(const QQuickItem *item, const QColor &window);
 // The lowest contrast of a text item's colour against its grounds.
 double textContrast(const QQuickItem *text, const QColor &window);
+// Every visible text item with text under `root`, the texts of its controls included.
+QList<QQuickItem *> visibleTexts(QQuickItem *root);
+// An icon of the Material icon font (AppIcon) rather than words: a mark that needs 3:1, not 4.5:1.
+bool isIcon(const QQuickItem *text);
 
 } // namespace test

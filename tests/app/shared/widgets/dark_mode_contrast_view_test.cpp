@@ -16,6 +16,9 @@
 #include "support/contrast.h"
 #include "support/screen_fixture.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <functional>
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr double kAA = 4.5;
+// Icons and large figures: marks that need less than running text.
+constexpr double kMarks = 3;
 
 class DarkModeContrastTest : public ::testing::TestWithParam<const char *>, protected test::ScreenFixture
 {
@@ -61,33 +66,17 @@ protected:
                                               "paid_invoices_percentage_text": "80%", "paid_invoices_percentage_progress": 0.8}}})");
     }
 
-    // Every visible text item under `root` (the texts of its controls included).
-    static void texts(QQuickItem *root, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *child : root->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty())
-                out << child;
-            texts(child, out);
-        }
-    }
-    QList<QQuickItem *> textsUnder(QQuickItem *root) const
-    {
-        QList<QQuickItem *> out;
-        if (root)
-            texts(root, out);
-        return out;
-    }
+    QList<QQuickItem *> textsUnder(QQuickItem *root) const { return test::visibleTexts(root); }
 
-    void expectReadable(const QList<QQuickItem *> &shown, const char *where)
+    // Text at 4.5:1; with `iconsAsMarks`, icons at 3:1.
+    void expectReadable(const QList<QQuickItem *> &shown, const char *where, bool iconsAsMarks = false)
     {
         SCOPED_TRACE(where);
         ASSERT_FALSE(shown.isEmpty());
         const QColor window = AppTheme::instance().current()->pageBackground();
         for (const QQuickItem *text : shown) {
             const double ratio = test::textContrast(text, window);
-            EXPECT_GE(ratio, kAA) << '"' << text->property("text").toString().toStdString() << "\" "
+            EXPECT_GE(ratio, iconsAsMarks && test::isIcon(text) ? kMarks : kAA) << '"' << text->property("text").toString().toStdString() << "\" "
                                   << text->property("color").value<QColor>().name(QColor::HexArgb).toStdString() << " at " << ratio;
         }
     }
@@ -275,6 +264,59 @@ TEST_P(DarkModeContrastTest, ADialogsScrimDarkensThePage)
             ASSERT_TRUE(test::waitUntil([&] { return item(inside) == nullptr; }));
         }
     }
+}
+
+// What a chart (QtCharts) shows for a colour on an opaque ground: it hands its picture on with
+// the colours multiplied by their alpha, and the window lays that on the ground with the alpha
+// once more, so a translucent colour comes out fainter than the same colour anywhere else.
+QColor drawnByChart(const QColor &colour, const QColor &ground)
+{
+    const float alpha = colour.alphaF();
+    return test::over(QColor::fromRgbF(colour.redF() * alpha, colour.greenF() * alpha, colour.blueF() * alpha, alpha), ground);
+}
+
+// The staff home's figures, links and icons on their cards, and the texts the performance
+// card's chart draws itself (its axes' labels and its legend), as it shows them.
+TEST_P(DarkModeContrastTest, TheStaffHomesFiguresAndChartAreReadable)
+{
+    start(QStringLiteral("/home_view"), GetParam(), [this] { return item(QStringLiteral("revenueChart")) != nullptr; });
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    test::processEvents(1200); // the cards' entrance
+
+    QList<QQuickItem *> stats;
+    for (QQuickItem *stat : named(QStringLiteral("quickStat")))
+        stats << textsUnder(stat);
+    expectReadable(stats, "quick statistics", true);
+    QList<QQuickItem *> links;
+    for (QQuickItem *link : named(QStringLiteral("showAll")))
+        links << textsUnder(link);
+    expectReadable(links, "show all");
+    for (const char *name : {"scanInvoiceTile", "audioInvoiceTile", "addTransactionFab", "performanceDashboard"})
+        expectReadable(textsUnder(item(QString::fromLatin1(name))), name, true);
+
+    QQuickItem *chart = item(QStringLiteral("revenueChart"));
+    const QList<QColor> grounds = test::groundsOf(chart, AppTheme::instance().current()->pageBackground());
+    QList<std::pair<std::string, QColor>> drawn;
+    // The axes of every series, as the chart hands them out.
+    QQmlContext scope(qmlEngine(chart)->rootContext());
+    scope.setContextProperty(QStringLiteral("view"), chart);
+    QQmlExpression axes(&scope, nullptr,
+                        QStringLiteral("(function() { const out = []; for (let i = 0; i < view.count; ++i)"
+                                       " out.push(view.axisX(view.series(i)), view.axisY(view.series(i))); return out.filter(a => a) })()"));
+    for (const QVariant &value : axes.evaluate().toList())
+        if (QObject *axis = value.value<QObject *>(); axis && axis->property("visible").toBool() && axis->property("labelsVisible").toBool())
+            drawn.emplace_back(axis->metaObject()->className(), axis->property("labelsColor").value<QColor>());
+    ASSERT_FALSE(drawn.empty()) << "the chart has no axis with labels";
+    if (QObject *legend = chart->property("legend").value<QObject *>(); legend && legend->property("visible").toBool())
+        drawn.emplace_back("legend", legend->property("labelColor").value<QColor>());
+    for (const auto &[what, colour] : drawn)
+        for (const QColor &ground : grounds) {
+            SCOPED_TRACE(what + ' ' + colour.name(QColor::HexArgb).toStdString() + " on " + ground.name().toStdString());
+            const QColor shown = drawnByChart(colour, ground);
+            EXPECT_EQ(shown.name().toStdString(), test::over(colour, ground).name().toStdString()) << "the chart shows its text fainter than its colour";
+            EXPECT_GE(test::contrastRatio(shown, ground), kAA);
+        }
+    shoot(QStringLiteral("dark-staff-home-") + QLatin1String(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DarkModeContrastTest, ::testing::Values("ar", "en"));

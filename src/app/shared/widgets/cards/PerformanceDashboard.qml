@@ -32,7 +32,7 @@ BorderedCard {
             label: Tr.t("performance_this_month")
             value: card.metrics.performanceThisMonthText || "0%"
             progress: card.metrics.performanceThisMonthProgress || 0
-            color: AppTheme.current.secondary
+            color: AppTheme.current.accentText
         }
         PerformanceMetric {
             Layout.fillWidth: true

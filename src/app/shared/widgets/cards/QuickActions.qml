@@ -18,7 +18,7 @@ GridLayout {
         iconName: "photo_camera"
         title: Tr.t("digital invoice")
         subtitle: Tr.t("digital conversion")
-        accent: AppTheme.current.secondary
+        accent: AppTheme.current.accentText
         onClicked: actions.scanRequested()
     }
     ActionButton {

@@ -17,24 +17,28 @@ BorderedCard {
         anchors.margins: 16
         spacing: 8
         StatItem {
+            objectName: "quickStat"
             Layout.fillWidth: true; Layout.preferredWidth: 1
             label: Tr.t("Total Invoices"); value: panel.invoiceCount; iconName: "receipt_long"
             color: AppTheme.current.primary
         }
         StatItem {
+            objectName: "quickStat"
             Layout.fillWidth: true; Layout.preferredWidth: 1
             label: Tr.t("Outstanding Debts"); value: panel.outstandingDebts; iconName: "warning"
             color: AppTheme.current.error
         }
         StatItem {
+            objectName: "quickStat"
             Layout.fillWidth: true; Layout.preferredWidth: 1
             label: Tr.t("Active Customers"); value: panel.activeCustomers; iconName: "people"
             color: AppTheme.current.gain
         }
         StatItem {
+            objectName: "quickStat"
             Layout.fillWidth: true; Layout.preferredWidth: 1
             label: Tr.t("Due Zakat"); value: panel.dueZakat; iconName: "mosque"
-            color: AppTheme.current.secondary
+            color: AppTheme.current.accentText
         }
     }
 }

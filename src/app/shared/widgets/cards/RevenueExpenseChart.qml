@@ -13,7 +13,11 @@ Rectangle {
     readonly property var categories: points.map(p => Tr.t(p.monthKey))
     readonly property real highest: Math.max(0, ...points.map(p => Math.max(p.revenue, p.expenses)))
     readonly property real lowest: Math.min(0, ...points.map(p => Math.min(p.revenue, p.expenses)))
-    readonly property color textColor: AppTheme.current.bodyTextColor
+    // The chart shows a translucent colour fainter than it is (white at 70 % comes out near
+    // 50 %): its texts take the theme's opaque chart colours. (Its faint grid keeps the look it
+    // has always had.)
+    readonly property color textColor: AppTheme.current.chartText
+    readonly property color labelColor: AppTheme.current.chartLabel
     readonly property real axisMin: lowest
     readonly property real axisMax: highest > lowest ? highest * 1.1 : 1
     readonly property int tickCount: 5
@@ -43,6 +47,7 @@ Rectangle {
 
     ChartView {
         id: chart
+        objectName: "revenueChart"
         anchors.fill: parent
         anchors.leftMargin: 48
         antialiasing: true
@@ -60,7 +65,7 @@ Rectangle {
             barWidth: 0.6
             axisX: BarCategoryAxis {
                 categories: frame.categories
-                labelsColor: AppTheme.current.chartLabel
+                labelsColor: frame.labelColor
                 labelsFont.pixelSize: 10
                 lineVisible: false
                 gridVisible: false

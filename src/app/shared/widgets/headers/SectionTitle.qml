@@ -13,7 +13,7 @@ RowLayout {
     AppButton {
         objectName: "showAll"
         kind: AppButton.Text
-        textColor: AppTheme.current.secondary
+        textColor: AppTheme.current.accentText
         text: Tr.t("showall")
         font.bold: true
         onClicked: section.showAllClicked()

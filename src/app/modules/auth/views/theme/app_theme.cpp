@@ -24,6 +24,17 @@ QColor withAlpha(QColor color, int alpha)
     return color;
 }
 
+// `top` laid over the opaque `bottom`: the opaque colour it looks.
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
+const QColor kLightPage(0xFFF5F7FA);
+const QColor kDarkPage(0xFF10182B);
+
 } // namespace
 
 AppTheme &AppTheme::instance()
@@ -37,7 +48,7 @@ ThemeData *AppTheme::lightTheme()
     static ThemeData theme(ThemeData::Colors{
         .dark = false,
         .primaryColor = kIndigo,
-        .pageBackground = QColor(0xFFF5F7FA),
+        .pageBackground = kLightPage,
         .cardColor = Qt::white,
         .hintColor = kGrey500,
         .dividerColor = kGrey200,
@@ -81,7 +92,8 @@ ThemeData *AppTheme::lightTheme()
         .primaryRing = withAlpha(kIndigo, 77),
         .primaryFade = withAlpha(kIndigo, 179),
         .chartGrid = withAlpha(kGrey200, 128),
-        .chartLabel = withAlpha(QColor(0xFF333333), 179),
+        .chartLabel = over(withAlpha(QColor(0xFF333333), 179), kLightPage),
+        .chartText = QColor(0xFF333333),
         .onBrandWash = withAlpha(Qt::white, 26),
         .readOnlyFill = withAlpha(kGrey200, 26),
     });
@@ -95,7 +107,7 @@ ThemeData *AppTheme::darkTheme()
     static ThemeData theme(ThemeData::Colors{
         .dark = true,
         .primaryColor = kTeal,
-        .pageBackground = QColor(0xFF10182B),
+        .pageBackground = kDarkPage,
         .cardColor = QColor(0xFF1B243D),
         .hintColor = kGrey600,
         .dividerColor = withAlpha(Qt::white, 26),
@@ -139,7 +151,8 @@ ThemeData *AppTheme::darkTheme()
         .primaryRing = withAlpha(kTeal, 77),
         .primaryFade = withAlpha(kTeal, 179),
         .chartGrid = withAlpha(Qt::white, 128),
-        .chartLabel = withAlpha(Qt::white, 179),
+        .chartLabel = over(withAlpha(Qt::white, 179), kDarkPage),
+        .chartText = over(onSurface, kDarkPage),
         .onBrandWash = withAlpha(Qt::white, 26),
         .readOnlyFill = withAlpha(Qt::white, 26),
     });

@@ -81,9 +81,14 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor lossText READ lossText CONSTANT)
     Q_PROPERTY(QColor accentGreen READ accentGreen CONSTANT)
     // A filled button in the brand's second colour and its label (the staff home's new-invoice
-    // tile), readable in both themes.
+    // tile, the till's register and split-payment buttons), readable in both themes; the label
+    // is white, which also reads on the blue-grey fill.
     Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
     Q_PROPERTY(QColor onAccentFill READ onAccentFill CONSTANT)
+    // The brand's second colour where it marks a figure, a link or an icon on the page or a
+    // card: the theme's secondary colour in light mode, a light indigo that reads on the dark
+    // grounds.
+    Q_PROPERTY(QColor accentText READ accentText CONSTANT)
     // The labels of a chosen debt or payment tab, on its white ground.
     Q_PROPERTY(QColor debtOnLight READ debtOnLight CONSTANT)
     Q_PROPERTY(QColor gainOnLight READ gainOnLight CONSTANT)
@@ -95,6 +100,10 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor accentPurple READ accentPurple CONSTANT)
     Q_PROPERTY(QColor accentBlueGrey READ accentBlueGrey CONSTANT)
     Q_PROPERTY(QColor accentGrey READ accentGrey CONSTANT)
+    // The purple and blue-grey tones where they mark text or an icon on the page, a card or a
+    // dialog: the tone itself in light mode, a lighter shade that reads on the dark grounds.
+    Q_PROPERTY(QColor accentPurpleText READ accentPurpleText CONSTANT)
+    Q_PROPERTY(QColor accentBlueGreyText READ accentBlueGreyText CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     // The side menu's veil: black, laid at the menu's own opacity.
@@ -114,7 +123,7 @@ class ThemeData : public QObject
     // Translucent shades, each a theme colour at a fixed strength: the frosted sign-in card
     // (border, top and bottom of its gradient), the sign-in backdrop's two circles, the
     // snackbar's shadow rings, the primary colour's wash, ring and fade (badges, the
-    // fingerprint button), the chart's grid and axis labels, the wash of light buttons on the
+    // fingerprint button), the chart's grid, the wash of light buttons on the
     // brand gradient, a read-only field's fill and the staff drawer's header gradient.
     Q_PROPERTY(QColor glassBorder READ glassBorder CONSTANT)
     Q_PROPERTY(QColor glassTop READ glassTop CONSTANT)
@@ -126,11 +135,15 @@ class ThemeData : public QObject
     Q_PROPERTY(QColor primaryRing READ primaryRing CONSTANT)
     Q_PROPERTY(QColor primaryFade READ primaryFade CONSTANT)
     Q_PROPERTY(QColor chartGrid READ chartGrid CONSTANT)
-    Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
     Q_PROPERTY(QColor onBrandWash READ onBrandWash CONSTANT)
     Q_PROPERTY(QColor readOnlyFill READ readOnlyFill CONSTANT)
     Q_PROPERTY(QColor drawerHeaderStart READ drawerHeaderStart CONSTANT)
     Q_PROPERTY(QColor drawerHeaderEnd READ drawerHeaderEnd CONSTANT)
+    // The chart's axis labels and its legend, opaque: the chart shows a translucent colour
+    // fainter than it is, so these are the quieter label and the body text as they look laid
+    // over the page background the chart stands on.
+    Q_PROPERTY(QColor chartLabel READ chartLabel CONSTANT)
+    Q_PROPERTY(QColor chartText READ chartText CONSTANT)
 public:
     struct Colors {
         bool dark = false;
@@ -143,7 +156,7 @@ public:
         QColor overlaySurface, deepError;
         QColor decorLine, decorOutline, decorBar, decorSquare;
         QColor glassBorder, glassTop, glassBottom, brandGlow, brandTint, snackbarShadow;
-        QColor primaryWash, primaryRing, primaryFade, chartGrid, chartLabel, onBrandWash, readOnlyFill;
+        QColor primaryWash, primaryRing, primaryFade, chartGrid, chartLabel, chartText, onBrandWash, readOnlyFill;
     };
     explicit ThemeData(Colors colors) : m_c(std::move(colors)) {}
 
@@ -201,6 +214,7 @@ public:
     QColor ageingOldest() const { return m_c.dark ? QColor(0xFF6B2424) : QColor(0xFFEF9A9A); }
     QColor accentFill() const { return m_c.dark ? QColor(0xFF1A237E) : QColor(0xFF00796B); }
     static QColor onAccentFill() { return QColor(0xFFFFFFFF); }
+    QColor accentText() const { return m_c.dark ? QColor(0xFF9FA8DA) : m_c.secondary; }
     static QColor debtOnLight() { return QColor(0xFFC62828); }
     static QColor gainOnLight() { return QColor(0xFF2E7D32); }
     QColor gainText() const { return m_c.dark ? QColor(0xFF81C784) : QColor(0xFF1B5E20); }
@@ -209,6 +223,8 @@ public:
     static QColor accentPurple() { return QColor(0xFF5E35B1); }
     static QColor accentBlueGrey() { return QColor(0xFF546E7A); }
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
+    QColor accentPurpleText() const { return m_c.dark ? QColor(0xFFB39DDB) : accentPurple(); }
+    QColor accentBlueGreyText() const { return m_c.dark ? QColor(0xFF90A4AE) : accentBlueGrey(); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     static QColor sideMenuScrim() { return QColor(0xFF000000); }
     static QColor cameraBackground() { return QColor(0xFF000000); }
@@ -232,6 +248,7 @@ public:
     QColor primaryFade() const { return m_c.primaryFade; }
     QColor chartGrid() const { return m_c.chartGrid; }
     QColor chartLabel() const { return m_c.chartLabel; }
+    QColor chartText() const { return m_c.chartText; }
     QColor onBrandWash() const { return m_c.onBrandWash; }
     QColor readOnlyFill() const { return m_c.readOnlyFill; }
     static QColor drawerHeaderStart() { return QColor::fromRgba(0xD900BFA5); }

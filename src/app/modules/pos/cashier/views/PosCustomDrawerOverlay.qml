@@ -81,7 +81,7 @@ Item {
                         name: entry.modelData.icon
                         size: entry.modelData.key === "logout" ? 26 : 24
                         color: entry.modelData.key === "expenses" || entry.modelData.key === "logout" ? AppTheme.current.accentRed
-                             : entry.modelData.key === "discounts" ? AppTheme.current.secondary : AppTheme.current.bodyTextColor
+                             : entry.modelData.key === "discounts" ? AppTheme.current.accentText : AppTheme.current.bodyTextColor
                     }
                     Label { Layout.fillWidth: true; text: Tr.t(entry.modelData.key); font.pixelSize: 16; font.bold: entry.modelData.key === "logout" }
                 }

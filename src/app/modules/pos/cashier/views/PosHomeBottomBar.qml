@@ -82,6 +82,7 @@ Pane {
         id: payButton
         property string iconName
         property color fill
+        property color ink: AppTheme.current.onPrimary
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: 52
@@ -89,8 +90,8 @@ Pane {
         contentItem: RowLayout {
             spacing: 6
             Item { Layout.fillWidth: true }
-            AppIcon { name: payButton.iconName; size: 18; color: AppTheme.current.onPrimary }
-            Label { text: payButton.text; font.pixelSize: 12; font.bold: true; color: AppTheme.current.onPrimary }
+            AppIcon { name: payButton.iconName; size: 18; color: payButton.ink }
+            Label { text: payButton.text; font.pixelSize: 12; font.bold: true; color: payButton.ink }
             Item { Layout.fillWidth: true }
         }
     }
@@ -192,7 +193,8 @@ Pane {
                 objectName: "multiPaymentButton"
                 text: "دفع متعدد"
                 iconName: "call_split"
-                fill: AppTheme.current.secondary
+                fill: AppTheme.current.accentFill
+                ink: AppTheme.current.onAccentFill
                 enabled: !bar.disabled
                 onClicked: bar.openMultiPayment()
             }

@@ -42,6 +42,7 @@ Item {
             id: chip
             required property var modelData
             objectName: "quickAction_" + modelData.key
+            readonly property color ink: modelData.tone === "accent" ? AppTheme.current.onAccentFill : AppTheme.current.onPrimary
             height: 48
             leftPadding: 8
             rightPadding: 8
@@ -49,13 +50,13 @@ Item {
                 radius: 8
                 color: chip.modelData.tone === "info" ? AppTheme.current.accentBlue
                      : chip.modelData.tone === "positive" ? AppTheme.current.accentGreen
-                     : chip.modelData.tone === "danger" ? AppTheme.current.accentRed : AppTheme.current.secondary
+                     : chip.modelData.tone === "danger" ? AppTheme.current.accentRed : AppTheme.current.accentFill
                 opacity: chip.down ? 0.8 : 1
             }
             contentItem: RowLayout {
                 spacing: 6
-                AppIcon { name: chip.modelData.icon; size: 16; color: AppTheme.current.onPrimary }
-                Label { text: Tr.t(chip.modelData.key); font.pixelSize: 11; color: AppTheme.current.onPrimary }
+                AppIcon { name: chip.modelData.icon; size: 16; color: chip.ink }
+                Label { text: Tr.t(chip.modelData.key); font.pixelSize: 11; color: chip.ink }
             }
             onClicked: {
                 switch (modelData.key) {

@@ -173,7 +173,7 @@ Page {
                         required property var modelData
                         Layout.fillWidth: true
                         RowLayout {
-                            AppIcon { name: page.controller.paymentMethodIcon(line.modelData.method); color: AppTheme.current.accentBlueGrey }
+                            AppIcon { name: page.controller.paymentMethodIcon(line.modelData.method); color: AppTheme.current.accentBlueGreyText }
                             Label { Layout.fillWidth: true; text: Tr.t(page.controller.paymentMethodName(line.modelData.method)) }
                             Label { text: NumberFormat.grouped2(line.modelData.amount) + " " + Tr.t("currency_symbol"); font.bold: true }
                         }

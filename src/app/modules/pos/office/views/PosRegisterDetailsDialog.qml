@@ -28,11 +28,12 @@ AppDialog {
     title: Tr.t("cash_register_details")
 
     component SectionTitle: Label {
+        objectName: "registerSectionTitle"
         Layout.topMargin: 8
         Layout.bottomMargin: 4
         font.bold: true
         font.pixelSize: 14
-        color: AppTheme.current.accentBlueGrey
+        color: AppTheme.current.accentBlueGreyText
     }
     component DetailRow: Item {
         id: row
@@ -112,7 +113,7 @@ AppDialog {
 
                 SectionTitle { text: Tr.t("balances") }
                 DetailRow { label: Tr.t("expected_cash_balance"); amount: dialog.shift.expectedCashBalance ?? 0; bold: true; tint: AppTheme.current.accentBlue }
-                DetailRow { label: Tr.t("expected_network_balance"); amount: dialog.shift.expectedNetworkBalance ?? 0; bold: true; tint: AppTheme.current.accentPurple }
+                DetailRow { objectName: "networkBalanceRow"; label: Tr.t("expected_network_balance"); amount: dialog.shift.expectedNetworkBalance ?? 0; bold: true; tint: AppTheme.current.accentPurpleText }
 
                 SectionTitle { objectName: "advanceSection"; visible: dialog.shift.hasAdvance ?? false; text: "تفاصيل الأجل" }
                 DetailRow {
@@ -149,7 +150,7 @@ AppDialog {
                     Layout.fillWidth: true
                     kind: AppButton.Custom
                     customFill: AppTheme.current.accentBlueGrey
-                    customForeground: AppTheme.current.onPrimary
+                    customForeground: AppTheme.current.onAccentFill
                     iconName: "receipt"
                     text: Tr.t("shift_details")
                     onClicked: {

@@ -33,7 +33,7 @@ ColumnLayout {
         ShiftDataRow { label: Tr.t("expenses"); value: NumberFormat.signed2(section.shift.totalExpense ?? 0); tint: AppTheme.current.error }
         ShiftDivider {}
         ShiftDataRow { label: Tr.t("expected_cash_balance"); value: NumberFormat.signed2(section.shift.expectedCashBalance ?? 0); bold: true; tint: AppTheme.current.accentBlue }
-        ShiftDataRow { label: Tr.t("expected_network_balance"); value: NumberFormat.signed2(section.shift.expectedNetworkBalance ?? 0); bold: true; tint: AppTheme.current.accentPurple }
+        ShiftDataRow { objectName: "networkBalanceRow"; label: Tr.t("expected_network_balance"); value: NumberFormat.signed2(section.shift.expectedNetworkBalance ?? 0); bold: true; tint: AppTheme.current.accentPurpleText }
         ShiftDataRow {
             visible: section.shift.hasClosingAmount ?? false
             label: Tr.t("closing_amount")

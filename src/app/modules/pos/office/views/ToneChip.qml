@@ -16,8 +16,8 @@ Item {
         case "red": return AppTheme.current.error
         case "orange": return AppTheme.current.accentOrange
         case "blue": return AppTheme.current.accentBlue
-        case "purple": return AppTheme.current.accentPurple
-        case "darkRed": return AppTheme.current.deepError
+        case "purple": return AppTheme.current.accentPurpleText
+        case "darkRed": return AppTheme.current.lossText
         default: return AppTheme.current.accentGrey
         }
     }

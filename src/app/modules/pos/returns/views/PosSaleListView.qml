@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -34,7 +35,7 @@ Page {
         case "paid": return AppTheme.current.success
         case "partial": return AppTheme.current.accentOrange
         case "due": return AppTheme.current.error
-        case "overdue": return AppTheme.current.deepError
+        case "overdue": return AppTheme.current.lossText
         default: return AppTheme.current.accentGrey
         }
     }
@@ -252,7 +253,10 @@ Page {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 checkable: false
                 flat: !checked
-                highlighted: checked
+                // The chosen chip in the primary colour with its own ink (the style's highlight
+                // lightens the fill in dark mode under white text).
+                Material.background: checked ? AppTheme.current.primary : "transparent"
+                Material.foreground: checked ? AppTheme.current.onPrimary : AppTheme.current.bodyTextColor
                 checked: {
                     switch (modelData.kind) {
                     case "all": return page.controller.history.statusFilter === "" && page.controller.history.paymentStatusFilter === ""

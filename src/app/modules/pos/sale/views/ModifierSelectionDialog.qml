@@ -69,10 +69,10 @@ AppDialog {
                                 visible: setBox.chosenCount > 0
                                 padding: 4
                                 text: setBox.chosenCount + " " + Tr.t("selected")
-                                color: AppTheme.current.onSecondary
+                                color: AppTheme.current.onAccentFill
                                 background: Rectangle {
                                     radius: 8
-                                    color: AppTheme.current.secondary
+                                    color: AppTheme.current.accentFill
                                 }
                             }
                         }

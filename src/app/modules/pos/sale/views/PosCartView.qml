@@ -188,7 +188,7 @@ Pane {
                                 text: row.modifiersText
                                 elide: Text.ElideRight
                                 font.pixelSize: 11
-                                color: AppTheme.current.secondary
+                                color: AppTheme.current.accentText
                                 MouseArea { anchors.fill: parent; onClicked: { cart.sale.selectCartItem(row.index); cart.sale.cart.editModifiersOf(row.index) } }
                             }
                         }

@@ -37,7 +37,7 @@ AppDialog {
     header: RowLayout {
         spacing: 8
         Item { implicitWidth: 16 }
-        AppIcon { name: "call_split"; size: 22; color: AppTheme.current.secondary }
+        AppIcon { objectName: "splitMark"; name: "call_split"; size: 22; color: AppTheme.current.accentText }
         Label {
             Layout.fillWidth: true
             Layout.topMargin: 16

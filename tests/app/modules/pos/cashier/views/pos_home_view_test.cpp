@@ -4,12 +4,15 @@
 // dialogs open over it. With QALVORIN_SCREENSHOTS set to a folder, each state is also saved
 // there as a picture.
 #include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/my_app.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
+#include "app/modules/auth/views/theme/app_theme.h"
+#include "support/contrast.h"
 #include "support/pos_fixture.h"
 #include "support/quick_items.h"
 
@@ -236,6 +239,48 @@ TEST_P(PosHomeViewTest, TheInvoiceDiscountsModeStaysChosenWhenClickedAgain)
         EXPECT_EQ(chosen("percentageSegment"), !fixed);
     }
     shoot(QStringLiteral("discount_dialog_%1").arg(GetParam()));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// In dark mode the till's quick actions and payment buttons, the split-payment dialog's mark and
+// the sales list's chosen filter read on what they are drawn on: words at 4.5:1, icons at 3:1.
+TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)
+{
+    env.keyValue().write(QStringLiteral("isDarkMode"), kit::Json(true));
+    start(GetParam());
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    const auto expectReadable = [this](const QString &name) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<QQuickItem *> texts = name == QLatin1String("splitMark") ? QList<QQuickItem *>{item(name)} : test::visibleTexts(item(name));
+        ASSERT_FALSE(texts.isEmpty() || !texts.first());
+        for (const QQuickItem *text : texts) {
+            const double ratio = test::textContrast(text, AppTheme::instance().current()->pageBackground());
+            EXPECT_GE(ratio, test::isIcon(text) ? 3 : 4.5) << text->property("text").toString().toStdString() << ' '
+                                                           << text->property("color").value<QColor>().name().toStdString();
+        }
+    };
+    for (const char *name : {"quickAction_reports", "quickAction_sales", "quickAction_returns", "quickAction_register", "quickAction_add_product",
+                             "quickAction_add_select_customer", "cashButton", "cardButton", "multiPaymentButton"})
+        expectReadable(QLatin1String(name));
+
+    // A line in the cart, and the payment options in.
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    test::run(sale->cart()->addProductToCart(test::makeProduct(7, 2.5)));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+    ASSERT_TRUE(waitUntil([this] { return home()->bottomBar()->optionsLoaded(); }));
+    QMetaObject::invokeMethod(item(QStringLiteral("PosHomeBottomBar")), "openMultiPayment");
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("splitMark")) != nullptr; }));
+    test::processEvents(300);
+    expectReadable(QStringLiteral("splitMark"));
+    shoot(QStringLiteral("dark_split_payment_%1").arg(GetParam()));
+    QTest::keyClick(app->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("splitMark")) == nullptr; }));
+
+    home()->openRoute(QStringLiteral("/pos/sales"));
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("chip_all")) != nullptr; }));
+    test::processEvents(300);
+    expectReadable(QStringLiteral("chip_all"));
+    shoot(QStringLiteral("dark_sales_list_%1").arg(GetParam()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

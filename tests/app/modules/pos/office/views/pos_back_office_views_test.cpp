@@ -6,10 +6,12 @@
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
 #include "app/modules/pos/office/controllers/pos_report_controller.h"
+#include "app/modules/auth/views/theme/app_theme.h"
 #include "app/my_app.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "support/contrast.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 #include "support/quick_items.h"
@@ -151,6 +153,43 @@ TEST_P(BackOfficeViewTest, TheRegisterDialogsAndTheShiftReport)
     test::processEvents(100);
     EXPECT_TRUE(item(QStringLiteral("cashField")));
     shoot(QStringLiteral("register_close_dialog"));
+    closeDialogs();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// In dark mode the shift report's and the register dialog's tinted figures, the dialog's
+// section titles and its shift-details button read on what they are drawn on.
+TEST_P(BackOfficeViewTest, InDarkModeTheShiftsTintedFiguresRead)
+{
+    env.keyValue().write(QStringLiteral("isDarkMode"), kit::Json(true));
+    start(GetParam(), "/pos/shift-details");
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    auto *reg = kit::Container::instance().find<PosCashRegisterController>();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(test::waitUntil([&] { return reg->hasShiftDetails() && item(QStringLiteral("networkBalanceRow")); }));
+    const auto expectReadable = [this](const char *name) {
+        SCOPED_TRACE(name);
+        QList<QQuickItem *> texts;
+        for (QQuickItem *named : test::visibleItems(app->window()->contentItem(), QLatin1String(name)))
+            texts << (named->inherits("QQuickText") ? QList<QQuickItem *>{named} : test::visibleTexts(named));
+        ASSERT_FALSE(texts.isEmpty());
+        for (const QQuickItem *text : texts)
+            EXPECT_GE(test::textContrast(text, AppTheme::instance().current()->pageBackground()), test::isIcon(text) ? 3 : 4.5)
+                << text->property("text").toString().toStdString() << ' ' << text->property("color").value<QColor>().name().toStdString();
+    };
+    test::processEvents(300);
+    expectReadable("networkBalanceRow");
+    shoot(QStringLiteral("dark_shift_details"));
+
+    pos("GET", "/cash-register/status",
+        {{"success", true}, {"data", {{"register", {{"id", 3}, {"status", "open"}, {"cash_in_hand", 500}}}, {"permissions", {"close_cash_register"}}}}});
+    test::run(reg->checkCashRegisterStatus(false));
+    test::run(reg->showCashRegisterDetails());
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("shiftDetailsButton")) != nullptr; }));
+    test::processEvents(300);
+    for (const char *name : {"registerSectionTitle", "networkBalanceRow", "shiftDetailsButton"})
+        expectReadable(name);
+    shoot(QStringLiteral("dark_register_details_dialog"));
     closeDialogs();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
