@@ -10,10 +10,14 @@
 #include "support/road_fixture.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace {
+
+// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds).
+constexpr int kReceiptWaitMs = 30000;
 
 class AfterSaleRoadTest : public test::RoadFixture, public ::testing::WithParamInterface<const char *>
 {
@@ -62,6 +66,23 @@ protected:
         return search && search->hasActiveFocus();
     }
 
+    // The sale-completed dialog while it shows.
+    QQuickItem *completedDialog() const
+    {
+        for (QQuickItem *at = item(QStringLiteral("saleCompletedInvoiceNo")); at; at = at->parentItem())
+            if (at->inherits("QQuickPopupItem"))
+                return at;
+        return nullptr;
+    }
+
+    bool holdsTheKeyboard(const QQuickItem *popup) const
+    {
+        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
+            if (at == popup)
+                return true;
+        return false;
+    }
+
     // The sale of the cart is sent (the `sales`-th), the cart emptied for the next one and the
     // keyboard back at the product search.
     void sold(int sales)
@@ -108,6 +129,89 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
         ASSERT_NO_FATAL_FAILURE(sold(++sales));
         ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
     }
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// Printing after a sale is off, so the machine asks before printing. The question shows alone;
+// once it is answered with a click (print, or cancel) the sale-completed dialog shows and holds
+// the keyboard: a scanner's keys typed then reach neither the search nor the cart, a click on
+// its print entry prints and leaves it open, and Enter, Escape or its "done" button close it.
+// Then the keyboard is back at the product search and the next scan lands in the new cart.
+TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
+{
+    business.servePos(true, printer.port());
+    signInStaff(true);
+    useReceiptPrinter();
+    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+    setLanguage(GetParam());
+    launch();
+    reachTheTill();
+
+    struct Road {
+        const char *payButton;
+        const char *answer;    // to the question before printing
+        bool printAgain;       // with the dialog's own entry
+        const char *closeWith; // a button of the dialog; none: the key
+        int key;
+    };
+    const Road roads[] = {
+        {"cashButton", "confirmButton", true, nullptr, Qt::Key_Return},
+        {"cardButton", "cancelButton", false, nullptr, Qt::Key_Escape},
+        {"cashButton", "cancelButton", false, "saleCompletedDoneButton", 0},
+    };
+    const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[0]));
+    int sales = 0;
+    qsizetype jobs = 0;
+    for (const Road &road : roads) {
+        SCOPED_TRACE(std::string(road.payButton) + ", " + road.answer + ", closed with "
+                     + (road.closeWith ? road.closeWith : QKeySequence(road.key).toString().toStdString()));
+        ASSERT_TRUE(click(QLatin1String(road.payButton)));
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == sales + 1 && sale()->cart()->cartLines().isEmpty(); }))
+            << "the sale did not go";
+        ++sales;
+        // The question alone, however long the cashier takes to answer it.
+        ASSERT_NE(waitForItem(QLatin1String(road.answer)), nullptr) << "no question before printing";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(completedDialog(), nullptr) << "the sale-completed dialog showed before the question was answered";
+        ASSERT_TRUE(click(QLatin1String(road.answer)));
+        const bool print = QLatin1String(road.answer) == QLatin1String("confirmButton");
+        if (print) {
+            ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed";
+            ++jobs;
+        }
+
+        QQuickItem *dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = completedDialog()) != nullptr; })) << "no sale-completed dialog";
+        EXPECT_TRUE(item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().contains(QLatin1String(": INV-")))
+            << item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().toStdString();
+        ASSERT_TRUE(waitFor([&] { return holdsTheKeyboard(dialog); })) << "the keyboard is at " << focusedName();
+        // A scanner's keys while it is open go nowhere on the till.
+        for (const QChar c : codes[1]) {
+            QTest::keyClick(window(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty());
+        EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
+            << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
+        if (road.printAgain) {
+            ASSERT_TRUE(click(QStringLiteral("printCashierReceiptEntry")));
+            ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed again";
+            ++jobs;
+            EXPECT_EQ(completedDialog(), dialog) << "printing closed the dialog";
+            EXPECT_TRUE(holdsTheKeyboard(dialog)) << "the keyboard is at " << focusedName();
+        }
+        if (road.closeWith)
+            ASSERT_TRUE(click(QLatin1String(road.closeWith)));
+        else
+            key(road.key);
+        ASSERT_TRUE(waitFor([&] { return completedDialog() == nullptr; })) << "the dialog stayed open";
+        EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
+        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "keys meant for the dialog reached the till";
+        ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+        ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
+    }
+    EXPECT_EQ(printer.jobs().size(), jobs) << "printed without being asked";
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
