@@ -40,7 +40,14 @@ AppDialog {
     header: ColumnLayout {
         spacing: 16
         AppIcon { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 16; name: "check_circle"; size: 64; color: AppTheme.current.accentGreen }
-        Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("sale_completed_successfully"); font.pixelSize: 18; font.bold: true }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            text: Tr.t("sale_completed_successfully")
+            font.pixelSize: 18
+            font.bold: true
+        }
     }
     ColumnLayout {
         id: content
