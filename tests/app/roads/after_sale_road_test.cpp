@@ -5,6 +5,7 @@
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "kit/preferences_store.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
@@ -132,7 +133,7 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-// Printing after a sale is off, so the machine asks before printing. The question shows alone;
+// Printing after a sale is off, so the machine asks before printing; kitchen tickets are off. The question shows alone;
 // once it is answered with a click (print, or cancel) the sale-completed dialog shows and holds
 // the keyboard: a scanner's keys typed then reach neither the search nor the cart, a click on
 // its print entry prints and leaves it open, and Enter, Escape or its "done" button close it.
@@ -143,6 +144,8 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
     signInStaff(true);
     useReceiptPrinter();
     ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+    // No kitchen tickets: the receipt is the one job each print sends.
+    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
     setLanguage(GetParam());
     launch();
     reachTheTill();
@@ -186,6 +189,7 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
         EXPECT_TRUE(item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().contains(QLatin1String(": INV-")))
             << item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().toStdString();
         ASSERT_TRUE(waitFor([&] { return holdsTheKeyboard(dialog); })) << "the keyboard is at " << focusedName();
+        EXPECT_EQ(item(QStringLiteral("printKitchenReceiptEntry")), nullptr) << "a kitchen ticket is offered with kitchen tickets off";
         // A scanner's keys while it is open go nowhere on the till.
         for (const QChar c : codes[1]) {
             QTest::keyClick(window(), c.toLatin1());
