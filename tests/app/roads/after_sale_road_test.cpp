@@ -133,11 +133,12 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-// Printing after a sale is off, so the machine asks before printing; kitchen tickets are off. The question shows alone;
-// once it is answered with a click (print, or cancel) the sale-completed dialog shows and holds
-// the keyboard: a scanner's keys typed then reach neither the search nor the cart, a click on
-// its print entry prints and leaves it open, and Enter, Escape or its "done" button close it.
-// Then the keyboard is back at the product search and the next scan lands in the new cart.
+// Printing after a sale is off, so the machine asks before printing (kitchen tickets are off).
+// The question shows alone; once it is answered with a click (print, or cancel) the
+// sale-completed dialog shows and holds the keyboard: a scanner's keys typed then reach
+// neither the search nor the cart, a click on its print entry prints and leaves it open, and
+// Enter, Escape or its "done" button close it. Then the keyboard is back at the product search
+// and the next scan lands in the new cart.
 TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
 {
     business.servePos(true, printer.port());
