@@ -68,7 +68,7 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_customers = container.find<PosCustomerController>();
     m_products = container.find<PosProductController>();
     m_drawer = container.find<PosDrawerController>();
-    m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this]() -> QCoro::Task<void> { co_await handleCompleteSale(); }, this);
+    m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
     connect(&m_idleTimer, &kit::Timer::timeout, this, &PosHomeController::flushIdleBuffer);
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
@@ -549,6 +549,16 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
     if (!sale->printing()->autoPrintAfterSale())
         requestCompletionDialog(*sale->printing(), created->id, created->invoiceNo);
     co_return created;
+}
+
+QCoro::Task<void> PosHomeController::completeFromPaymentBar()
+{
+    QPointer<PosHomeController> self(this);
+    const std::optional<PosSaleModel> created = co_await handleCompleteSale();
+    // The click on the bar's button took the keyboard with it; the next customer's scan must
+    // not end there. A field the cashier went into meanwhile and an open dialog keep it.
+    if (self && created)
+        requestBarcodeFocus();
 }
 
 void PosHomeController::requestCompletionDialog(const PosPrintLogic &printing, qint64 saleId, const QString &invoiceNo)

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Qalvorin
 
 // Shown after a sale while printing after a sale is off: print its receipt (and kitchen
-// ticket) by hand, or look at its details.
+// ticket) by hand, or look at its details. While it is open it holds the keyboard, so that
+// nothing typed reaches the till beneath it: Enter and Escape close it as "done" does.
 AppDialog {
     id: dialog
     objectName: "PosSaleCompletedDialog"
@@ -19,32 +20,61 @@ AppDialog {
     }
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
-    closePolicy: Popup.NoAutoClose
+    // A tap beside it does not close it; Escape does.
+    closePolicy: Popup.CloseOnEscape
+    onOpened: content.forceActiveFocus()
+
+    component PrintEntry: ItemDelegate {
+        id: entry
+        property string iconName
+        Layout.fillWidth: true
+        contentItem: RowLayout {
+            spacing: 16
+            AppIcon { name: entry.iconName; color: AppTheme.current.bodyTextColor }
+            Label { Layout.fillWidth: true; text: entry.text }
+        }
+    }
+
     header: ColumnLayout {
         spacing: 16
         AppIcon { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 16; name: "check_circle"; size: 64; color: AppTheme.current.accentGreen }
-        Label { Layout.alignment: Qt.AlignHCenter; text: Tr.t("sale_completed_successfully"); font.pixelSize: 18; font.bold: true }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            text: Tr.t("sale_completed_successfully")
+            font.pixelSize: 18
+            font.bold: true
+        }
     }
     ColumnLayout {
-        spacing: 8
-        Label { text: Tr.t("invoice_no") + ": " + dialog.invoiceNo }
-        Item { implicitHeight: 16 }
-        ItemDelegate {
-            Layout.fillWidth: true
+        id: content
+        spacing: 0
+        focus: true
+        Keys.onReturnPressed: dialog.close()
+        Keys.onEnterPressed: dialog.close()
+        Label { objectName: "saleCompletedInvoiceNo"; text: Tr.t("invoice_no") + ": " + dialog.invoiceNo }
+        Item { implicitHeight: 24 }
+        PrintEntry {
+            objectName: "printCashierReceiptEntry"
+            iconName: "receipt"
             text: Tr.t("print_cashier_receipt")
             onClicked: dialog.home.printCashierReceipt(dialog.saleId)
         }
-        ItemDelegate {
-            Layout.fillWidth: true
+        PrintEntry {
+            objectName: "printKitchenReceiptEntry"
             visible: dialog.home.sale.printing.kotEnabled
+            iconName: "restaurant"
             text: Tr.t("print_kitchen_receipt")
             onClicked: dialog.home.sale.printing.printKitchenReceipt(dialog.saleId)
         }
     }
     footer: DialogButtonBox {
-        Button { text: Tr.t("done"); flat: true; onClicked: dialog.close() }
+        Button { objectName: "saleCompletedDoneButton"; text: Tr.t("done"); flat: true; onClicked: dialog.close() }
         Button {
+            objectName: "saleCompletedDetailsButton"
             text: Tr.t("view_details")
             highlighted: true
             onClicked: { dialog.close(); dialog.home.openSaleDetails(dialog.saleId) }

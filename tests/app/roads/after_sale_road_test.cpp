@@ -1,0 +1,226 @@
+// The till right after a sale, through the real window: where the keyboard goes once the sale
+// is paid (by the payment bar's buttons or by F9), and the dialogs that follow a sale when the
+// machine asks before printing.
+#include "app/core/services/my_services.h"
+#include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/container.h"
+#include "kit/preferences_store.h"
+#include "support/business_server.h"
+#include "support/quick_items.h"
+#include "support/road_fixture.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds).
+constexpr int kReceiptWaitMs = 30000;
+
+class AfterSaleRoadTest : public test::RoadFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    PosSaleController *sale() const { return kit::Container::instance().find<PosSaleController>(); }
+
+    void reachTheTill()
+    {
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+        ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
+        ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
+    }
+
+    std::string focusedName() const
+    {
+        QQuickItem *focused = window()->activeFocusItem();
+        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
+                       : std::string("nothing");
+    }
+
+    // A scanner's keys as it sends them, the window doing what is due between them, then
+    // Enter, with no click before: the product lands in the cart as its only line and the
+    // search is empty again, holding the keyboard for the next code.
+    void scanWithoutClick(const QString &code)
+    {
+        const std::string before = focusedName();
+        for (const QChar c : code) {
+            QTest::keyClick(window(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] {
+            const QList<PosCartLine> lines = sale()->cart()->cartLines();
+            return lines.size() == 1 && lines.first()->product().barcode == code && lines.first()->quantity() == 1;
+        })) << code.toStdString() << " is not the new cart's line (" << sale()->cart()->cartLines().size() << " lines); the keyboard was at "
+            << before << ", now at " << focusedName();
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *search = item(QStringLiteral("productSearchField"));
+            return search && search->property("text").toString().isEmpty() && searchHasTheKeyboard();
+        })) << code.toStdString() << ": the search did not take the keyboard back; it is at " << focusedName();
+    }
+
+    bool searchHasTheKeyboard() const
+    {
+        QQuickItem *search = item(QStringLiteral("productSearchField"));
+        return search && search->hasActiveFocus();
+    }
+
+    // The sale-completed dialog while it shows.
+    QQuickItem *completedDialog() const
+    {
+        for (QQuickItem *at = item(QStringLiteral("saleCompletedInvoiceNo")); at; at = at->parentItem())
+            if (at->inherits("QQuickPopupItem"))
+                return at;
+        return nullptr;
+    }
+
+    bool holdsTheKeyboard(const QQuickItem *popup) const
+    {
+        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
+            if (at == popup)
+                return true;
+        return false;
+    }
+
+    // The sale of the cart is sent (the `sales`-th), the cart emptied for the next one and the
+    // keyboard back at the product search.
+    void sold(int sales)
+    {
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == sales; })) << "no sale sent";
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the cart was not emptied";
+        ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+    }
+};
+
+// The cashier pays with the mouse (cash, cash with the amount handed over typed first, card)
+// or with F9, and at once scans the next customer's product with no click: it lands in the new
+// cart, wherever the click on the payment bar had left the keyboard.
+TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNewCart)
+{
+    business.servePos(true);
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheTill();
+
+    struct Payment {
+        const char *button; // on the payment bar; none for F9
+        const char *handedOver; // typed into the paid input first, if any
+    };
+    const Payment payments[] = {{"cashButton", nullptr}, {"cashButton", "20"}, {"cardButton", nullptr}, {nullptr, nullptr}};
+    const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    // The first customer's product, as any scan at the start of the day.
+    ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[1]));
+    int sales = 0;
+    for (const Payment &payment : payments) {
+        SCOPED_TRACE(std::string(payment.button ? payment.button : "F9") + (payment.handedOver ? " after typing the amount" : ""));
+        if (payment.handedOver) {
+            QQuickItem *paid = item(QStringLiteral("paidField"));
+            ASSERT_NE(paid, nullptr);
+            click(paid);
+            ASSERT_TRUE(waitFor([&] { return paid->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
+            type(QLatin1String(payment.handedOver));
+        }
+        if (payment.button)
+            ASSERT_TRUE(click(QLatin1String(payment.button)));
+        else
+            key(Qt::Key_F9);
+        ASSERT_NO_FATAL_FAILURE(sold(++sales));
+        ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
+    }
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// Printing after a sale is off, so the machine asks before printing (kitchen tickets are off).
+// The question shows alone; once it is answered with a click (print, or cancel) the
+// sale-completed dialog shows and holds the keyboard: a scanner's keys typed then reach
+// neither the search nor the cart, a click on its print entry prints and leaves it open, and
+// Enter, Escape or its "done" button close it. Then the keyboard is back at the product search
+// and the next scan lands in the new cart.
+TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
+{
+    business.servePos(true, printer.port());
+    signInStaff(true);
+    useReceiptPrinter();
+    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+    // No kitchen tickets: the receipt is the one job each print sends.
+    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+    setLanguage(GetParam());
+    launch();
+    reachTheTill();
+
+    struct Road {
+        const char *payButton;
+        const char *answer;    // to the question before printing
+        bool printAgain;       // with the dialog's own entry
+        const char *closeWith; // a button of the dialog; none: the key
+        int key;
+    };
+    const Road roads[] = {
+        {"cashButton", "confirmButton", true, nullptr, Qt::Key_Return},
+        {"cardButton", "cancelButton", false, nullptr, Qt::Key_Escape},
+        {"cashButton", "cancelButton", false, "saleCompletedDoneButton", 0},
+    };
+    const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[0]));
+    int sales = 0;
+    qsizetype jobs = 0;
+    for (const Road &road : roads) {
+        SCOPED_TRACE(std::string(road.payButton) + ", " + road.answer + ", closed with "
+                     + (road.closeWith ? road.closeWith : QKeySequence(road.key).toString().toStdString()));
+        ASSERT_TRUE(click(QLatin1String(road.payButton)));
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == sales + 1 && sale()->cart()->cartLines().isEmpty(); }))
+            << "the sale did not go";
+        ++sales;
+        // The question alone, however long the cashier takes to answer it.
+        ASSERT_NE(waitForItem(QLatin1String(road.answer)), nullptr) << "no question before printing";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(completedDialog(), nullptr) << "the sale-completed dialog showed before the question was answered";
+        ASSERT_TRUE(click(QLatin1String(road.answer)));
+        const bool print = QLatin1String(road.answer) == QLatin1String("confirmButton");
+        if (print) {
+            ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed";
+            ++jobs;
+        }
+
+        QQuickItem *dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = completedDialog()) != nullptr; })) << "no sale-completed dialog";
+        EXPECT_TRUE(item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().contains(QLatin1String(": INV-")))
+            << item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().toStdString();
+        ASSERT_TRUE(waitFor([&] { return holdsTheKeyboard(dialog); })) << "the keyboard is at " << focusedName();
+        EXPECT_EQ(item(QStringLiteral("printKitchenReceiptEntry")), nullptr) << "a kitchen ticket is offered with kitchen tickets off";
+        // A scanner's keys while it is open go nowhere on the till.
+        for (const QChar c : codes[1]) {
+            QTest::keyClick(window(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty());
+        EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
+            << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
+        if (road.printAgain) {
+            ASSERT_TRUE(click(QStringLiteral("printCashierReceiptEntry")));
+            ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed again";
+            ++jobs;
+            EXPECT_EQ(completedDialog(), dialog) << "printing closed the dialog";
+            EXPECT_TRUE(holdsTheKeyboard(dialog)) << "the keyboard is at " << focusedName();
+        }
+        if (road.closeWith)
+            ASSERT_TRUE(click(QLatin1String(road.closeWith)));
+        else
+            key(road.key);
+        ASSERT_TRUE(waitFor([&] { return completedDialog() == nullptr; })) << "the dialog stayed open";
+        EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
+        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "keys meant for the dialog reached the till";
+        ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+        ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
+    }
+    EXPECT_EQ(printer.jobs().size(), jobs) << "printed without being asked";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AfterSaleRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+} // namespace
