@@ -178,6 +178,14 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
         ASSERT_NE(waitForItem(QLatin1String(road.answer)), nullptr) << "no question before printing";
         QCoreApplication::processEvents();
         EXPECT_EQ(completedDialog(), nullptr) << "the sale-completed dialog showed before the question was answered";
+        // Only its buttons answer it: a tap beside it and Escape leave it open.
+        QObject *question = window()->contentItem()->findChild<QObject *>(QStringLiteral("confirmDialog"));
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(waitFor([&] { return question->property("opened").toBool(); }));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(4, window()->height() / 2));
+        key(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(question->property("opened").toBool()) << "the question closed without an answer";
         ASSERT_TRUE(click(QLatin1String(road.answer)));
         const bool print = QLatin1String(road.answer) == QLatin1String("confirmButton");
         if (print) {

@@ -73,7 +73,7 @@ private:
 
 } // namespace
 
-QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel)
+QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible)
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
@@ -83,7 +83,8 @@ QCoro::Task<bool> askConfirmation(QString title, QString message, QString confir
     const QVariantMap properties{{QStringLiteral("title"), title},
                                  {QStringLiteral("message"), message},
                                  {QStringLiteral("confirmLabel"), confirmLabel},
-                                 {QStringLiteral("cancelLabel"), cancelLabel}};
+                                 {QStringLiteral("cancelLabel"), cancelLabel},
+                                 {QStringLiteral("dismissible"), dismissible}};
     const int id = host->open(DialogHost::ConfirmKind, properties);
     auto watch = std::make_unique<ConfirmationWatch>(host, id);
     co_await kit::nextSignal(watch.get(), &ConfirmationWatch::answered);

@@ -154,6 +154,8 @@ Item {
             objectName: "confirmDialog"
             property string confirmLabel: ""
             property string cancelLabel: ""
+            property bool dismissible: true
+            closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
             Label { Layout.fillWidth: true; text: Tr.t(popup.title); font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
             Label { Layout.fillWidth: true; text: Tr.t(popup.message); wrapMode: Text.Wrap }
             RowLayout {

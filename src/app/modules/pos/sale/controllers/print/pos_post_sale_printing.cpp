@@ -58,7 +58,7 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
         const QString printLabel = QStringLiteral("طباعة");
         const QString cancelLabel = QStringLiteral("إلغاء");
         kit::assign(this, m_askingBeforePrinting, true, &PosPrintLogic::askingBeforePrintingChanged);
-        const bool go = co_await feedback::confirmDialog(title, body, printLabel, cancelLabel);
+        const bool go = co_await feedback::confirmDialog(title, body, printLabel, cancelLabel, false);
         if (!self)
             co_return;
         kit::assign(this, m_askingBeforePrinting, false, &PosPrintLogic::askingBeforePrintingChanged);
