@@ -1,9 +1,9 @@
 // Text in dark mode stays readable (WCAG AA, 4.5:1) where colour carries meaning: the ageing
 // report's coloured cells, the staff home's new-invoice tile and its percentages, the debt and
 // payment tabs of the ledger's transaction form, the transfers' edit pencils, a notice's two
-// lines, the cash-flow and equity statements' amounts and the ledger's avatars. Each text is
-// measured against what the window draws under it. A dialog, a popup and a drawer darken the
-// dark page they open over.
+// lines, the cash-flow and equity statements' amounts, the ledger's avatars and the debt
+// comparison's chips. Each text is measured against what the window draws under it. A dialog,
+// a popup and a drawer darken the dark page they open over.
 #include "app/modules/auth/views/theme/app_theme.h"
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
@@ -216,6 +216,30 @@ TEST_P(DarkModeContrastTest, TheLedgersAvatarsAreReadable)
     EXPECT_EQ(avatars.size(), 2);
     expectReadable(avatars, "avatars");
     shoot(QStringLiteral("dark-ledger-") + QLatin1String(GetParam()));
+}
+
+// The debt comparison's chosen chips stand in the primary colour, the others lie flat on the
+// page; each label reads on what it stands on.
+TEST_P(DarkModeContrastTest, TheDebtComparisonsChipsAreReadable)
+{
+    env.prefs().setString("token", "tok");
+    env.prefs().setString("user_type", "customer");
+    start(QStringLiteral("/customer-home"), GetParam(), [this] { return item(QStringLiteral("contactRow_2")) != nullptr; });
+    ASSERT_TRUE(AppTheme::instance().isDark());
+    go(QStringLiteral("/debt-comparison"), QStringLiteral("filterChip_2"));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("currencyChip_SAR")) != nullptr; }));
+    test::processEvents(300);
+    const struct {
+        const char *chip;
+        bool chosen;
+    } chips[] = {{"currencyChip_SAR", true}, {"filterChip_0", true}, {"filterChip_1", false}};
+    for (const auto &chip : chips) {
+        QQuickItem *shown = item(QString::fromLatin1(chip.chip));
+        ASSERT_TRUE(shown) << chip.chip;
+        EXPECT_EQ(shown->property("checked").toBool(), chip.chosen) << chip.chip;
+        expectReadable(textsUnder(shown), chip.chip);
+    }
+    shoot(QStringLiteral("dark-debt-comparison-") + QLatin1String(GetParam()));
 }
 
 // Material's dark theme dims with a light grey, which washes a dark page out; the scrim under

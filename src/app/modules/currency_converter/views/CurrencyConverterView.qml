@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -141,7 +142,9 @@ Page {
                                 Layout.alignment: Qt.AlignBottom
                                 Layout.preferredWidth: 56
                                 Layout.preferredHeight: 56
-                                highlighted: true
+                                // The primary colour under its own ink (the style's highlight is
+                                // the accent, drawn for a white mark).
+                                Material.background: AppTheme.current.primary
                                 contentItem: AppIcon {
                                     name: "swap_horiz"
                                     size: 30

@@ -63,13 +63,13 @@ Page {
             visible: page.controller.currencies.length > 0
             Repeater {
                 model: page.controller.currencies
-                delegate: Button {
+                delegate: PrimaryButton {
                     required property string modelData
                     objectName: "currencyChip_" + modelData
                     text: modelData
                     // Not checkable: a click on the chosen chip leaves it chosen.
-                    highlighted: page.controller.currency === modelData
-                    flat: !highlighted
+                    checked: page.controller.currency === modelData
+                    lit: checked
                     onClicked: page.controller.chooseCurrency(modelData)
                 }
             }
@@ -106,14 +106,13 @@ Page {
                     { label: "لك فقط", filter: 1 },
                     { label: "عليك فقط", filter: 2 }
                 ]
-                delegate: Button {
+                delegate: PrimaryButton {
                     required property var modelData
                     objectName: "filterChip_" + modelData.filter
                     text: modelData.label
                     // Not checkable: a click on the chosen chip leaves it chosen.
                     checked: page.controller.currentFilter === modelData.filter
-                    flat: !checked
-                    highlighted: checked
+                    lit: checked
                     onClicked: page.controller.changeFilter(modelData.filter)
                 }
             }

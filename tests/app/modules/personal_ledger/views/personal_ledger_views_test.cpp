@@ -136,8 +136,8 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
         ASSERT_NE(usd, nullptr);
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, usd->mapToScene(QPointF(usd->width() / 2, usd->height() / 2)).toPoint());
         ASSERT_TRUE(test::waitUntil([&] { return comparison->currency() == "USD"; }));
-        EXPECT_TRUE(usd->property("highlighted").toBool());
-        EXPECT_FALSE(item("currencyChip_SAR")->property("highlighted").toBool());
+        EXPECT_TRUE(usd->property("checked").toBool());
+        EXPECT_FALSE(item("currencyChip_SAR")->property("checked").toBool());
     }
     ASSERT_TRUE(test::waitUntil([this] { return item("topCreditorCard") == nullptr; }));
     QQuickItem *debtor = item("topDebtorCard");

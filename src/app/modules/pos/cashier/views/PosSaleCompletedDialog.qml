@@ -73,10 +73,9 @@ AppDialog {
     }
     footer: DialogButtonBox {
         Button { objectName: "saleCompletedDoneButton"; text: Tr.t("done"); flat: true; onClicked: dialog.close() }
-        Button {
+        PrimaryButton {
             objectName: "saleCompletedDetailsButton"
             text: Tr.t("view_details")
-            highlighted: true
             onClicked: { dialog.close(); dialog.home.openSaleDetails(dialog.saleId) }
         }
     }

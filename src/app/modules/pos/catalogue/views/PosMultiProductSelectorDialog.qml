@@ -101,10 +101,9 @@ AppDialog {
             Layout.alignment: Qt.AlignRight
             spacing: 12
             Button { text: "إغلاق"; flat: true; onClicked: dialog.close() }
-            Button {
+            PrimaryButton {
                 objectName: "addSelectedButton"
                 text: "إضافة (" + (dialog.selector ? dialog.selector.selectedCount : 0) + ")"
-                highlighted: true
                 enabled: dialog.selector !== null && dialog.selector.selectedCount > 0
                 onClicked: dialog.selector.addSelected()
             }

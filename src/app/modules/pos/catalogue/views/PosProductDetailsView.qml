@@ -237,7 +237,7 @@ Page {
                 }
             }
 
-            Button {
+            PrimaryButton {
                 objectName: "addToCartButton"
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -245,7 +245,6 @@ Page {
                 Layout.bottomMargin: 16
                 Layout.preferredHeight: 52
                 enabled: !page.controller.outOfStock && !page.controller.adding
-                highlighted: true
                 onClicked: page.controller.addToCart()
                 contentItem: RowLayout {
                     spacing: 8

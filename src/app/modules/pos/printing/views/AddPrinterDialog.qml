@@ -154,10 +154,9 @@ AppDialog {
             flat: true
             onClicked: dialog.close()
         }
-        Button {
+        PrimaryButton {
             objectName: "saveAddPrinter"
             text: Tr.t("save")
-            highlighted: true
             onClicked: {
                 if (dialog.dialogState.save())
                     dialog.close()

@@ -307,9 +307,8 @@ Page {
         footer: DialogButtonBox {
             Button { text: Tr.t("cancel"); flat: true; onClicked: editDialog.close() }
             Button { text: "استعادة الافتراضي"; flat: true; onClicked: page.controller.restore(editDialog.actionKey, editDialog.defaultShortcut) }
-            Button {
+            PrimaryButton {
                 text: "حفظ"
-                highlighted: true
                 onClicked: page.controller.save(editDialog.actionKey, editDialog.enabledNow, shortcutField.text)
             }
         }

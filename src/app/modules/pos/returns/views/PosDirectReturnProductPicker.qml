@@ -75,9 +75,8 @@ AppDialog {
     }
     footer: DialogButtonBox {
         Button { text: "إغلاق"; flat: true; onClicked: dialog.close() }
-        Button {
+        PrimaryButton {
             objectName: "addChosenButton"
-            highlighted: true
             readonly property int chosenCount: dialog.selector ? dialog.selector.selectedCount : 0
             text: "إضافة (" + chosenCount + ")"
             enabled: chosenCount > 0

@@ -32,6 +32,6 @@ AppDialog {
     }
     footer: DialogButtonBox {
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
-        Button { text: Tr.t("search"); highlighted: true; onClicked: dialog.search() }
+        PrimaryButton { text: Tr.t("search"); onClicked: dialog.search() }
     }
 }

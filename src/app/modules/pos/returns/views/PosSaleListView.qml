@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -193,10 +192,9 @@ Page {
                 flat: true
                 onClicked: { filtersDialog.close(); actions.clearFilters() }
             }
-            Button {
+            PrimaryButton {
                 objectName: "applyButton"
                 text: Tr.t("apply")
-                highlighted: true
                 onClicked: { filtersDialog.close(); page.controller.history.refreshSales() }
             }
         }
@@ -246,17 +244,13 @@ Page {
                 { label: "آجلة", kind: "payment", value: "due" },
                 { label: "متأخرة", kind: "payment", value: "overdue" }
             ]
-            delegate: Button {
+            delegate: PrimaryButton {
                 id: quick
                 required property var modelData
                 objectName: "chip_" + (modelData.value !== "" ? modelData.value : "all")
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 checkable: false
-                flat: !checked
-                // The chosen chip in the primary colour with its own ink (the style's highlight
-                // lightens the fill in dark mode under white text).
-                Material.background: checked ? AppTheme.current.primary : "transparent"
-                Material.foreground: checked ? AppTheme.current.onPrimary : AppTheme.current.bodyTextColor
+                lit: checked
                 checked: {
                     switch (modelData.kind) {
                     case "all": return page.controller.history.statusFilter === "" && page.controller.history.paymentStatusFilter === ""

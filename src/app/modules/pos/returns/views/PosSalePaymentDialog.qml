@@ -71,10 +71,9 @@ AppDialog {
     }
     footer: DialogButtonBox {
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
-        Button {
+        PrimaryButton {
             objectName: "saveButton"
             text: "حفظ"
-            highlighted: true
             enabled: !dialog.form.saving
             onClicked: dialog.form.submit()
         }

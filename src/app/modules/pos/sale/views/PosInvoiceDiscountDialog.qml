@@ -71,11 +71,10 @@ AppDialog {
             onClicked: { dialog.barState.removeInvoiceDiscount(); dialog.close() }
         }
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
-        Button {
+        PrimaryButton {
             id: applyButton
             objectName: "applyDiscountButton"
             text: Tr.t("apply")
-            highlighted: true
             onClicked: if (dialog.barState.applyInvoiceDiscount(dialog.discountType, amountField.text)) dialog.close()
         }
     }

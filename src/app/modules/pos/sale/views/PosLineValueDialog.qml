@@ -33,10 +33,9 @@ AppDialog {
     }
     footer: DialogButtonBox {
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
-        Button {
+        PrimaryButton {
             id: saveButton
             text: Tr.t("save")
-            highlighted: true
             onClicked: {
                 const saved = dialog.editsDiscount ? dialog.sale.submitLineDiscountDialog(dialog.lineIndex, valueField.text)
                                                    : dialog.sale.submitQuantityDialog(dialog.lineIndex, valueField.text)

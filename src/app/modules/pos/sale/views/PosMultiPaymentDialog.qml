@@ -172,10 +172,9 @@ AppDialog {
     footer: DialogButtonBox {
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
         Button { text: Tr.t("clear"); flat: true; onClicked: dialog.dialogState.clear() }
-        Button {
+        PrimaryButton {
             objectName: "completeSaleButton"
             text: Tr.t("complete_sale")
-            highlighted: true
             onClicked: dialog.dialogState.completeSale()
         }
     }

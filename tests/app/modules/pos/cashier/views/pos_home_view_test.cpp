@@ -272,6 +272,7 @@ TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("splitMark")) != nullptr; }));
     test::processEvents(300);
     expectReadable(QStringLiteral("splitMark"));
+    expectReadable(QStringLiteral("completeSaleButton"));
     shoot(QStringLiteral("dark_split_payment_%1").arg(GetParam()));
     QTest::keyClick(app->window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("splitMark")) == nullptr; }));
