@@ -135,7 +135,8 @@ TEST_F(PosSaleWidgetsTest, TheDiscountListShowsTheRulesAndDeletesAfterConfirmati
     server.on("GET", "/api/pos/v1/discounts", 200,
               reply({{"data", {test::ruleJson(1, "Low", 1, "fixed", 2), test::ruleJson(2, "High", 5, "percentage", 10)}}}));
     server.on("DELETE", "/api/pos/v1/discounts/2", 200, reply({{"success", true}}));
-    ASSERT_TRUE(app.router().toNamed(QStringLiteral("/pos/discounts")));
+    // In place of the splash, whose timer would move on to the sign-in on a slow machine.
+    ASSERT_TRUE(app.router().offAllNamed(QStringLiteral("/pos/discounts")));
     QQuickItem *stack = app.window()->findChild<QQuickItem *>(QStringLiteral("routeStack"));
     ASSERT_NE(stack, nullptr);
     auto *screen = stack->property("currentItem").value<QQuickItem *>();
