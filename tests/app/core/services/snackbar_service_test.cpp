@@ -146,9 +146,11 @@ TEST_F(SnackbarServiceTest, WithoutASnackbarHostErrorsAndWarningsBecomeTheErrorD
     for (auto call : {&SnackbarService::warning, &SnackbarService::error}) {
         test::LogCapture log;
         sounds.calls.clear();
-        const QString message = QStringLiteral("no host %1").arg(errorDialogs().size());
+        const qsizetype before = errorDialogs().size();
+        const QString message = QStringLiteral("no host %1").arg(before);
         call(QStringLiteral("Title"), message);
-        settle();
+        // The dialog opens from the event loop, which a busy machine may take a while to reach.
+        EXPECT_TRUE(test::waitUntil([&] { return errorDialogs().size() > before; }));
 
         EXPECT_TRUE(log.contains(QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback.")));
         const QList<int> shown = errorDialogs();
