@@ -218,6 +218,43 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// The sessions list counts the lines of the cart in hand, which stay in the cart until another
+// session is opened, and those parked in the others.
+TEST_P(PosHomeViewTest, TheSessionsListCountsTheLinesOfTheCartInHand)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    const auto clickOn = [this](const QString &name) {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    };
+    const auto counts = [this] {
+        QStringList texts;
+        for (QQuickItem *label : test::visibleItems(app->window()->contentItem(), QStringLiteral("sessionLineCount")))
+            texts << label->property("text").toString();
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([this] { return app->window()->activeFocusItem() != nullptr; }));
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
+
+    clickOn(QStringLiteral("sessionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return counts().size() == 1; }));
+    EXPECT_EQ(counts(), QStringList{QStringLiteral("عدد الأصناف: 1")});
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-sessions"));
+    QTest::keyClick(app->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return counts().isEmpty(); }));
+
+    clickOn(QStringLiteral("newSessionButton"));
+    clickOn(QStringLiteral("sessionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return counts().size() == 2; }));
+    EXPECT_EQ(counts(), (QStringList{QStringLiteral("عدد الأصناف: 1"), QStringLiteral("عدد الأصناف: 0")}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(PosHomeViewTest, TheInvoiceDiscountsModeStaysChosenWhenClickedAgain)
 {
     start(GetParam());

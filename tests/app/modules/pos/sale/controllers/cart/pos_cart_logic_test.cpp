@@ -166,6 +166,7 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
 {
     PosProductModel scarce = makeProduct(1, 10);
     scarce.settings.manageStock = true;
+    scarce.enableStock = true;
     scarce.qtyAvailable = 0.5;
     add(scarce);
     EXPECT_TRUE(cart.cartLines().isEmpty());
@@ -173,6 +174,7 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
 
     PosProductModel two = makeProduct(2, 10);
     two.settings.manageStock = true;
+    two.enableStock = true;
     two.qtyAvailable = 2;
     add(two);
     add(two);
@@ -194,6 +196,24 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
     add(oversold);
     cart.updateProductQuantity(1, 7);
     EXPECT_DOUBLE_EQ(cart.cartLines()[1]->quantity(), 7) << "overselling allowed skips the check";
+}
+
+// A product saved with stock tracking off has no stock to run out of: the shop manages stock,
+// the product's quantity is 0, and it is added, added again and given any quantity.
+TEST_F(PosCartLogicTest, AProductThatTracksNoStockIsNeverRefusedForStock)
+{
+    PosProductModel untracked = makeProduct(1, 10);
+    untracked.settings.manageStock = true;
+    untracked.enableStock = false;
+    untracked.qtyAvailable = 0;
+    add(untracked);
+    add(untracked);
+    ASSERT_EQ(cart.cartLines().size(), 1);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[0]->quantity(), 2);
+    cart.updateProductQuantity(0, 5);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[0]->quantity(), 5);
+    EXPECT_DOUBLE_EQ(cart.finalTotal(), 50);
+    EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "insufficient_stock"));
 }
 
 TEST_F(PosCartLogicTest, ANewLineStartsWithTheAttachedFixedDiscountElseTheBestFixedRule)
