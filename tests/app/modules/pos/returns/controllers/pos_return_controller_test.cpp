@@ -1,4 +1,5 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "kit/decimal.h"
 #include "support/pos_fixture.h"
 
 #include <QUrlQuery>
