@@ -113,6 +113,16 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
     sale->openMultiPaymentFromShortcut();
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
     shoot(language + QStringLiteral("-multi-payment"));
+    // The payment rows' drop-downs stand clear of the edges of the clipping view around them.
+    QQuickItem *methodBox = item(QStringLiteral("methodBox"));
+    ASSERT_NE(methodBox, nullptr);
+    QQuickItem *clipper = methodBox->parentItem();
+    while (clipper && !clipper->clip())
+        clipper = clipper->parentItem();
+    ASSERT_NE(clipper, nullptr);
+    const QRectF box = methodBox->mapRectToItem(clipper, QRectF(0, 0, methodBox->width(), methodBox->height()));
+    EXPECT_GE(box.left(), 2) << "cut at its left";
+    EXPECT_LE(box.right(), clipper->width() - 2) << "cut at its right";
 
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
