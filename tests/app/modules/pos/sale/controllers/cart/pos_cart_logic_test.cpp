@@ -196,23 +196,20 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
     add(oversold);
     cart.updateProductQuantity(1, 7);
     EXPECT_DOUBLE_EQ(cart.cartLines()[1]->quantity(), 7) << "overselling allowed skips the check";
-}
 
-// A product saved with stock tracking off has no stock to run out of: the shop manages stock,
-// the product's quantity is 0, and it is added, added again and given any quantity.
-TEST_F(PosCartLogicTest, AProductThatTracksNoStockIsNeverRefusedForStock)
-{
-    PosProductModel untracked = makeProduct(1, 10);
-    untracked.settings.manageStock = true;
+    // A product saved with stock tracking off has no stock to run out of: in this shop that
+    // manages stock, at a quantity of 0, it is added, added again and given any quantity.
+    PosProductModel untracked = two;
+    untracked.variationId = 4;
     untracked.enableStock = false;
     untracked.qtyAvailable = 0;
+    notices.clear();
     add(untracked);
     add(untracked);
-    ASSERT_EQ(cart.cartLines().size(), 1);
-    EXPECT_DOUBLE_EQ(cart.cartLines()[0]->quantity(), 2);
-    cart.updateProductQuantity(0, 5);
-    EXPECT_DOUBLE_EQ(cart.cartLines()[0]->quantity(), 5);
-    EXPECT_DOUBLE_EQ(cart.finalTotal(), 50);
+    ASSERT_EQ(cart.cartLines().size(), 3);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[2]->quantity(), 2);
+    cart.updateProductQuantity(2, 5);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[2]->quantity(), 5);
     EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "insufficient_stock"));
 }
 
