@@ -25,6 +25,9 @@ kit::Json registerStatus(bool open)
                       {{"id", 3}, {"status", open ? "open" : "close"}, {"cash_in_hand", 150}, {"opened_by", {{"id", kCashierUserId}, {"name", "ali"}}}}}});
 }
 
+// The shop manages its stock and does not sell beyond it.
+kit::Json shopStockSettings() { return {{"manage_stock", 1}, {"allow_overselling", 0}}; }
+
 } // namespace
 
 void seedStaffSignIn(bool cashier)
@@ -67,7 +70,9 @@ kit::Json BusinessServer::productJson(const ShopProduct &product)
                       {"selling_price", product.price},
                       {"selling_price_inc_tax", product.price},
                       {"product_type", "single"},
-                      {"enable_stock", 0}};
+                      // The shop manages stock; its products are saved without tracking it.
+                      {"enable_stock", 0},
+                      {"settings", shopStockSettings()}};
     if (product.withExtras)
         json["modifiers"] = kit::Json::array({{{"id", kExtrasSetId},
                                                {"name", "الإضافات"},
@@ -128,7 +133,7 @@ void BusinessServer::servePos(bool registerOpen, int receiptPrinterPort)
         catalogue.push_back(productJson(product));
         pos("GET", QStringLiteral("/products/row/%1/1").arg(product.variationId), envelope(productJson(product)));
     }
-    pos("GET", "/products/suggestion", envelope({{"data", catalogue}}));
+    pos("GET", "/products/suggestion", envelope({{"data", catalogue}, {"settings", shopStockSettings()}}));
     pos("GET", "/products", envelope({{"data", catalogue}}));
     pos("GET", "/products/featured/1", envelope(catalogue));
     pos("GET", "/brands", envelope(kit::Json::array()));

@@ -268,4 +268,35 @@ TEST(ShiftReportTemplateTest, OpenShiftAndPaymentMethods)
                                                                  QStringLiteral("Powered by Qalvorin")}));
 }
 
+// The shift's opening and closing dates print year first, as the print time does, however
+// the server wrote them; what is no date prints as sent.
+TEST(ShiftReportTemplateTest, TheShiftsDatesPrintYearFirst)
+{
+    test::VirtualTime time;
+    struct Case {
+        const char *sent;
+        const char *printed;
+    };
+    const Case cases[] = {
+        {"16-12-2026 08:00", "2026-12-16 08:00"},
+        {"16/12/2026 8:05 PM", "2026-12-16 20:05"},
+        {"05.03.2024 12:30 am", "2024-03-05 00:30"},
+        {"2026-12-16 08:00:00", "2026-12-16 08:00"},
+        {"2026-12-16T08:00:00.000000", "2026-12-16 08:00"},
+        {"16/12/2026", "2026-12-16"},
+        {"31/02/2026 08:00", "31/02/2026 08:00"},
+        {"18:00", "18:00"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sent);
+        ShiftReportDocument shift;
+        shift.openTime = QString::fromUtf8(c.sent);
+        shift.closeTime = QString::fromUtf8(c.sent);
+        const QList<PrintLine> lines = ShiftReportTemplate::build(80, shift);
+        EXPECT_NE(find(lines, QStringLiteral("فتح: ") + QString::fromUtf8(c.printed)), nullptr) << texts(lines).join(u'|').toStdString();
+        EXPECT_NE(find(lines, QStringLiteral("إغلاق: ") + QString::fromUtf8(c.printed)), nullptr);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
 #include "app/core/printing/templates/shift_report_template.h"
+#include "app/core/functions/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,54 @@ TEST_F(PrintDocumentsTest, AShiftReportsNegativeAmountKeepsItsMinusBesideItsDigi
     EXPECT_TRUE(isMinus(minus, four)) << minus.width() << "x" << minus.height();
     // Beside the digit: no wider than a space away.
     EXPECT_LT(four.left() - minus.right(), four.height());
+}
+
+// Every negative amount of the report carries the signed format, its minus held to its digits
+// whichever way the line runs: the same text drawn on a right-to-left line still reads
+// "-3.00", where a bare "-3.00" there is drawn "3.00-".
+TEST_F(PrintDocumentsTest, AShiftReportsNegativeAmountsCarryTheSignedFormat)
+{
+    ShiftReportDocument report;
+    report.status = QStringLiteral("close");
+    report.openTime = QStringLiteral("08:00");
+    report.cashInHand = -4;
+    report.closingAmount = -12.5;
+    report.paymentMethods = {{QStringLiteral("نقدي"), -3, 0, 0}};
+    const QList<PrintLine> lines = ShiftReportTemplate::build(80, report);
+
+    struct Case {
+        const char *label;
+        double amount;
+        const char *under; // the heading just above it, when it matters
+    };
+    const Case cases[] = {
+        {"Cash In Hand: ", -4, nullptr},
+        {"Closing Amount: ", -12.5, nullptr},
+        {"Sale: ", -3, "نقدي"}, // under the Arabic name of the method
+    };
+    const PrintLine *arabicSale = nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString label = QString::fromUtf8(c.label);
+        const auto at = std::find_if(lines.cbegin(), lines.cend(), [&](const PrintLine &l) { return l.text.startsWith(label); });
+        ASSERT_NE(at, lines.cend());
+        EXPECT_EQ(at->text, label + numbers::signed2(c.amount));
+        if (c.under) {
+            ASSERT_NE(at, lines.cbegin());
+            EXPECT_EQ(std::prev(at)->text, QString::fromUtf8(c.under));
+            arabicSale = &*at;
+        }
+    }
+    ASSERT_NE(arabicSale, nullptr);
+
+    PrintLine rightToLeft = *arabicSale;
+    rightToLeft.textDirection = Qt::RightToLeft;
+    const QImage drawn = RasterReceiptRenderer().render({rightToLeft}, 80);
+    const QList<QRect> glyphs = glyphsIn(drawn, 0, drawn.height());
+    ASSERT_GE(glyphs.size(), 6);
+    // From the left: the minus, then the 3.
+    EXPECT_TRUE(isMinus(glyphs.at(0), glyphs.at(1))) << glyphs.at(0).width() << "x" << glyphs.at(0).height();
+    EXPECT_LT(glyphs.at(1).left() - glyphs.at(0).right(), glyphs.at(1).height());
 }
 
 } // namespace

@@ -27,9 +27,9 @@ QList<PrintLine> ShiftReportTemplate::build(int paperSize, const ShiftReportDocu
         lines << printLine(QStringLiteral("الموظف: ") + *d.userName, body, R, 6);
     if (d.locationName)
         lines << printLine(QStringLiteral("الموقع: ") + *d.locationName, body, R, 6);
-    lines << printLine(QStringLiteral("فتح: ") + d.openTime, body, R, 6);
+    lines << printLine(QStringLiteral("فتح: ") + PrintFormat::yearFirst(d.openTime), body, R, 6);
     if (d.closeTime)
-        lines << printLine(QStringLiteral("إغلاق: ") + *d.closeTime, body, R, 10);
+        lines << printLine(QStringLiteral("إغلاق: ") + PrintFormat::yearFirst(*d.closeTime), body, R, 10);
     lines << printLine(rule, body, C, 10);
     if (d.closingAmount)
         lines << printLine(QStringLiteral("Closing Amount: ") + numbers::signed2(*d.closingAmount), heading, R, 6, LTR);

@@ -3,6 +3,7 @@
 #include "kit/decimal.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace PrintFormat {
@@ -23,5 +24,45 @@ QString quantity(double value)
 }
 
 QString dateTime(const QDateTime &value, const QString &pattern) { return QLocale::c().toString(value, pattern); }
+
+QString yearFirst(const QString &text)
+{
+    // Year first ("2026-12-16 08:00:00") or day first ("16-12-2026 08:00", "16/12/2026 8:00 PM").
+    static const QRegularExpression yearFirstForm(QStringLiteral(
+        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ]+(\d{1,2}):(\d{2})(?::\d{2}(?:\.\d+)?)?\s*([AaPp][Mm])?)?\s*$)"));
+    static const QRegularExpression dayFirstForm(QStringLiteral(
+        R"(^\s*(\d{1,2})[-/.](\d{1,2})[-/.](\d{4})(?:[T ]+(\d{1,2}):(\d{2})(?::\d{2}(?:\.\d+)?)?\s*([AaPp][Mm])?)?\s*$)"));
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QRegularExpressionMatch m = yearFirstForm.match(text);
+    if (m.hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+    } else if (m = dayFirstForm.match(text); m.hasMatch()) {
+        day = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        year = m.captured(3).toInt();
+    } else {
+        return text;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return text;
+    if (!m.hasCaptured(4))
+        return dateTime(date.startOfDay(), QStringLiteral("yyyy-MM-dd"));
+    int hour = m.captured(4).toInt();
+    const QString half = m.captured(6).toLower();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return text;
+        hour = hour % 12 + (half == QLatin1String("pm") ? 12 : 0);
+    }
+    const QTime time(hour, m.captured(5).toInt());
+    if (!time.isValid())
+        return text;
+    return dateTime(QDateTime(date, time), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 } // namespace PrintFormat

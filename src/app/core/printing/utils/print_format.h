@@ -18,5 +18,9 @@ QString whole(double value);
 QString quantity(double value);
 // The date and time with a Qt pattern, in the C locale.
 QString dateTime(const QDateTime &value, const QString &pattern);
+// A date and time as a server wrote it, year first or day first, as the documents print
+// dates: "16/12/2026 8:05 PM" and "2026-12-16 20:05:00" give "2026-12-16 20:05", a date
+// alone "2026-12-16". Any other text stays as it is.
+QString yearFirst(const QString &text);
 
 } // namespace PrintFormat

@@ -118,4 +118,8 @@ struct PosProductModel {
 
     // True when the product has modifier sets, even empty ones.
     bool hasModifiers() const { return !modifiers.isEmpty(); }
+    // True when a sale may not take more than its stock: the business manages stock without
+    // overselling and the product tracks its stock. A product that tracks none has none to
+    // run out of.
+    bool heldToStock() const { return settings.manageStock && !settings.allowOverselling && enableStock; }
 };

@@ -15,7 +15,7 @@ constexpr double kLowStock = 10;
 
 bool isOutOfStock(const PosProductModel &product)
 {
-    return product.settings.manageStock && !product.settings.allowOverselling && product.qtyAvailable <= 0;
+    return product.heldToStock() && product.qtyAvailable <= 0;
 }
 
 QString stockMark(const PosProductModel &product)

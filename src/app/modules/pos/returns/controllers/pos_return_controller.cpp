@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -290,33 +291,35 @@ double PosReturnController::calculateReturnTotal() const
         if (item.sellLineId && item.quantity > 0)
             returning[*item.sellLineId] += item.quantity;
     // The invoice's lines at their prices with tax (after their own discounts, as the server
-    // sent them), each to the cent: as sold, as returned before, and with this return.
+    // sent them), kept exact: as sold, as returned before, and with this return. No line
+    // comes back beyond what was sold of it, whatever the server offers.
     kit::Decimal sold;
     kit::Decimal before;
     kit::Decimal after;
     for (const PosReturnLineModel &line : m_validatedInvoice->sellLines) {
-        sold += PosMoney::shown(line.quantity * line.unitPriceIncTax);
-        before += PosMoney::shown(line.quantityReturned * line.unitPriceIncTax);
-        after += PosMoney::shown((line.quantityReturned + returning.value(line.id)) * line.unitPriceIncTax);
+        const double returnedBefore = std::min(line.quantityReturned, line.quantity);
+        const double returnedAfter = std::min(line.quantityReturned + returning.value(line.id), line.quantity);
+        sold += PosMoney::exact(line.quantity * line.unitPriceIncTax);
+        before += PosMoney::exact(returnedBefore * line.unitPriceIncTax);
+        after += PosMoney::exact(returnedAfter * line.unitPriceIncTax);
     }
-    // What the customer paid for a part of the lines: its price less its share of the invoice
-    // discount, that is of what the lines come to above the sale's final total.
+    // What the customer paid for a part of the lines: its share, by line amount, of the sale's
+    // final total, so that an invoice discount, an order tax and shipping are shared alike.
+    // All the lines are the whole final total to the cent.
     const std::optional<kit::Decimal> finalTotal =
-        m_validatedInvoice->finalTotal ? std::optional(PosMoney::exact(*m_validatedInvoice->finalTotal)) : std::nullopt;
-    const bool discounted = finalTotal && sold.isPositive() && *finalTotal < sold;
+        m_validatedInvoice->finalTotal ? std::optional(PosMoney::shown(*m_validatedInvoice->finalTotal)) : std::nullopt;
     const auto paid = [&](kit::Decimal part) {
-        if (!discounted)
-            return part;
-        const long double share = static_cast<long double>(part.units()) * finalTotal->units() / sold.units();
-        return PosMoney::shown(double(share / kit::Decimal::kScale));
+        if (finalTotal && part == sold)
+            return *finalTotal;
+        long double units = part.units();
+        if (finalTotal)
+            units = sold.isPositive() ? units * finalTotal->units() / sold.units() : 0;
+        constexpr std::int64_t cent = kit::Decimal::kScale / 100;
+        return kit::Decimal::fromUnits(std::llround(units / cent) * cent);
     };
-    // Priced on the returns so far together, so that the refunds of one sale add up to what
-    // was paid for what came back: never above the final total less what was refunded before.
-    const kit::Decimal refundedBefore = paid(before);
-    kit::Decimal refund = paid(after) - refundedBefore;
-    if (finalTotal)
-        refund = std::min(refund, *finalTotal - refundedBefore);
-    return std::max(refund, kit::Decimal()).toDouble();
+    // Priced on everything returned so far less what was paid back before, so that the last
+    // return takes the remainder and one sale's refunds add up to exactly its final total.
+    return std::max(paid(after) - paid(before), kit::Decimal()).toDouble();
 }
 
 PosReturnPaymentModel PosReturnController::refundPayment(double amount) const

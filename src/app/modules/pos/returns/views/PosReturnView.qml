@@ -103,9 +103,9 @@ Page {
                             Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: card.productName; font.bold: true; elide: Text.ElideRight }
                             Label { text: NumberFormat.fixed2(card.unitPriceIncTax); font.bold: true }
                         }
-                        Label { text: "الكمية المباعة: " + NumberFormat.quantity(card.soldQuantity); color: AppTheme.current.hintColor }
-                        Label { text: "المرتجع السابق: " + NumberFormat.quantity(card.returnedBefore); color: AppTheme.current.hintColor }
-                        Label { text: "المتبقي للإرجاع: " + NumberFormat.quantity(card.maxQuantity); color: AppTheme.current.hintColor }
+                        Label { objectName: "soldQuantity"; text: "الكمية المباعة: " + page.controller.quantityText(card.soldQuantity); color: AppTheme.current.hintColor }
+                        Label { objectName: "returnedBefore"; text: "المرتجع السابق: " + page.controller.quantityText(card.returnedBefore); color: AppTheme.current.hintColor }
+                        Label { objectName: "leftToReturn"; text: "المتبقي للإرجاع: " + page.controller.quantityText(card.maxQuantity); color: AppTheme.current.hintColor }
                         RowLayout {
                             Layout.fillWidth: true
                             Label { Layout.fillWidth: true; text: Tr.t("return_qty") }

@@ -36,7 +36,14 @@ AppDialog {
                     Layout.fillWidth: true
                     spacing: 0
                     Label { text: session.name }
-                    Label { text: "عدد الأصناف: " + session.lineCount; font.pixelSize: 12; color: AppTheme.current.hintColor }
+                    Label {
+                        objectName: "sessionLineCount"
+                        // The current session's lines are the cart's, parked only when another is opened.
+                        text: "عدد الأصناف: " + (session.sessionId === dialog.sale.currentSessionId ? dialog.sale.cart.cartLines.count
+                                                                                                   : session.lineCount)
+                        font.pixelSize: 12
+                        color: AppTheme.current.hintColor
+                    }
                 }
                 ToolButton {
                     contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.current.accentRed }

@@ -59,7 +59,9 @@ AppDialog {
         anchors.fill: parent
         contentWidth: availableWidth
         ColumnLayout {
-            width: parent.width
+            // Held off the scroll view's edges, which clip: the drop-downs' edges and shadows show.
+            x: 4
+            width: parent.width - 8
             spacing: 12
             Repeater {
                 model: dialog.dialogState ? dialog.dialogState.rows : []

@@ -113,6 +113,16 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
     sale->openMultiPaymentFromShortcut();
     ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("completeSaleButton")) != nullptr; }));
     shoot(language + QStringLiteral("-multi-payment"));
+    // The payment rows' drop-downs stand clear of the edges of the clipping view around them.
+    QQuickItem *methodBox = item(QStringLiteral("methodBox"));
+    ASSERT_NE(methodBox, nullptr);
+    QQuickItem *clipper = methodBox->parentItem();
+    while (clipper && !clipper->clip())
+        clipper = clipper->parentItem();
+    ASSERT_NE(clipper, nullptr);
+    const QRectF box = methodBox->mapRectToItem(clipper, QRectF(0, 0, methodBox->width(), methodBox->height()));
+    EXPECT_GE(box.left(), 2) << "cut at its left";
+    EXPECT_LE(box.right(), clipper->width() - 2) << "cut at its right";
 
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
@@ -215,6 +225,43 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
     EXPECT_EQ(body["products"].size(), 2u);
     EXPECT_EQ(body["payment"][0]["method"], "cash");
     EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), 6.5);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The sessions list counts the lines of the cart in hand, which stay in the cart until another
+// session is opened, and those parked in the others.
+TEST_P(PosHomeViewTest, TheSessionsListCountsTheLinesOfTheCartInHand)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    const auto clickOn = [this](const QString &name) {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    };
+    const auto counts = [this] {
+        QStringList texts;
+        for (QQuickItem *label : test::visibleItems(app->window()->contentItem(), QStringLiteral("sessionLineCount")))
+            texts << label->property("text").toString();
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([this] { return app->window()->activeFocusItem() != nullptr; }));
+    for (const QChar c : QStringLiteral("12345"))
+        QTest::keyClick(app->window(), c.toLatin1());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
+
+    clickOn(QStringLiteral("sessionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return counts().size() == 1; }));
+    EXPECT_EQ(counts(), QStringList{QStringLiteral("عدد الأصناف: 1")});
+    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-sessions"));
+    QTest::keyClick(app->window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return counts().isEmpty(); }));
+
+    clickOn(QStringLiteral("newSessionButton"));
+    clickOn(QStringLiteral("sessionsButton"));
+    ASSERT_TRUE(waitUntil([&] { return counts().size() == 2; }));
+    EXPECT_EQ(counts(), (QStringList{QStringLiteral("عدد الأصناف: 1"), QStringLiteral("عدد الأصناف: 0")}));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -397,19 +397,22 @@ TEST_F(PosProductControllerTest, CardsFollowTheDiscountRulesAndTheirDates)
 TEST(PosProductCard, StockMarksAndOutOfStock)
 {
     struct Case {
-        bool manage, oversell;
+        bool manage, oversell, tracks;
         double stock;
         bool out;
         const char *mark;
     };
     const Case cases[] = {
-        {true, false, 0, true, "error"},   {true, false, -2, true, "error"}, {true, true, 0, false, "warning"},
-        {false, false, 0, false, "warning"}, {true, false, 10, false, "warning"}, {true, false, 11, false, "check"},
+        {true, false, true, 0, true, "error"},     {true, false, true, -2, true, "error"},
+        {true, true, true, 0, false, "warning"},   {false, false, true, 0, false, "warning"},
+        {true, false, false, 0, false, "warning"}, // the product tracks no stock: nothing to run out of
+        {true, false, true, 10, false, "warning"}, {true, false, true, 11, false, "check"},
     };
     for (const Case &k : cases) {
         PosProductModel p = test::makeProduct(1, 10);
         p.settings.manageStock = k.manage;
         p.settings.allowOverselling = k.oversell;
+        p.enableStock = k.tracks;
         p.qtyAvailable = k.stock;
         EXPECT_EQ(PosProductCard::isOutOfStock(p), k.out) << k.stock;
         EXPECT_EQ(PosProductCard::stockMark(p), QLatin1String(k.mark)) << k.stock;

@@ -1,8 +1,13 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "kit/decimal.h"
 #include "support/pos_fixture.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -182,8 +187,9 @@ TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOn
     EXPECT_FALSE(body.contains("payment"));
 }
 
-// The refund is what the customer paid: the line at its price with tax less its share of the
-// invoice discount, and the refunds of one sale never add up to more than its final total.
+// The refund is what the customer paid: the lines' share, by their amounts with tax, of the
+// sale's final total (after an invoice discount, with an order tax and shipping), and the
+// refunds of one sale never add up to more than its final total.
 TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidAfterTheInvoiceDiscountAndNeverMoreThanTheSaleLeft)
 {
     answer("GET", "/payments/options", {{"success", false}}, 500);
@@ -215,6 +221,14 @@ TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidAfterTheInvoiceDiscountAnd
         {"all refunded before, though the server offers more", {{1, 1, 1, 115, 1}}, 105, 0},
         {"more offered than sold", {{1, 0, 2, 115, 2}}, 105, 105},
         {"a record without the sale's total", {{1, 0, 1, 115, 1}}, std::nullopt, 115},
+        // The final total is the lines' exact sum to the cent, 158.296 as 158.30, though the
+        // lines one by one come to 97.25 + 47.24 + 13.80 = 158.29.
+        {"lines of four decimals", {{3, 0, 3, 32.4164, 3}, {4, 0, 4, 11.8105, 4}, {1, 0, 1, 13.8048, 1}}, 158.30, 158.30},
+        // The order tax and shipping are in the final total, and come back with the lines.
+        {"an order tax of 15 %", {{1, 0, 1, 60, 1}, {1, 0, 1, 40, 1}}, 115, 115},
+        {"shipping of 7.50", {{1, 0, 1, 60, 1}, {1, 0, 1, 40, 1}}, 107.5, 107.5},
+        {"a part of a sale with an order tax", {{1, 0, 1, 60, 0}, {1, 0, 1, 40, 1}}, 115, 46},
+        {"the rest of it", {{1, 0, 1, 60, 1}, {1, 1, 0, 40, 0}}, 115, 69},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +255,71 @@ TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidAfterTheInvoiceDiscountAnd
         } else {
             EXPECT_FALSE(body.contains("payment"));
         }
+    }
+}
+
+// Sales of several lines at prices of four decimals, each after its own discount, returned in
+// parts: no refund is above what is left of the sale, and the refunds of the whole sale are
+// exactly its final total.
+TEST_F(PosReturnControllerTest, OneSalesRefundsAddUpToItsFinalTotalWhateverItHolds)
+{
+    answer("GET", "/payments/options", {{"success", false}}, 500);
+    answer("POST", "/sell-returns", {{"success", true}, {"data", {{"id", 5}}}});
+    std::mt19937 random(20261216);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int sale = 0; sale < 40; ++sale) {
+        struct Line {
+            int sold;
+            int returned = 0;
+            double price; // four decimals, after the line's discount
+        };
+        QList<Line> lines;
+        kit::Decimal exactSum;
+        for (int i = between(2, 4); i > 0; --i) {
+            const int listPrice = between(10'000, 600'000); // in ten-thousandths
+            const int discountPercent = between(0, 3) == 0 ? between(1, 30) : 0;
+            const long long price = std::llround(listPrice * (100 - discountPercent) / 100.0);
+            lines.push_back({between(1, 5), 0, double(price) / 10'000});
+            exactSum += kit::Decimal::fromUnits(price * 100 * lines.last().sold);
+        }
+        const kit::Decimal finalTotal = *kit::Decimal::fromText(exactSum.toFixed(2));
+        SCOPED_TRACE(testing::Message() << "sale " << sale << ", final total " << finalTotal.toFixed(2).toStdString());
+
+        kit::Decimal refunded;
+        bool everything = false;
+        while (!everything) {
+            kit::Json invoice = {{"id", 77}, {"invoice_no", "INV-77"}, {"final_total", finalTotal.toDouble()}, {"sell_lines", kit::Json::array()}};
+            for (int i = 0; i < lines.size(); ++i)
+                invoice["sell_lines"].push_back({{"id", 40 + i}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"},
+                                                 {"quantity", lines[i].sold}, {"quantity_returned", lines[i].returned},
+                                                 {"available_quantity", lines[i].sold - lines[i].returned},
+                                                 {"unit_price_inc_tax", lines[i].price}});
+            serveInvoice(invoice);
+            ASSERT_TRUE(validate());
+            // A generated part of what is left, at least one piece; everything once a coin says so.
+            const bool last = between(0, 2) == 0;
+            QList<int> part;
+            for (const Line &l : lines)
+                part << (last ? l.sold - l.returned : between(0, l.sold - l.returned));
+            if (std::all_of(part.cbegin(), part.cend(), [](int q) { return q == 0; }))
+                continue;
+            for (int i = 0; i < lines.size(); ++i)
+                returns.updateReturnQuantity(40 + i, part[i]);
+            server.clearRequests();
+            ASSERT_TRUE(test::run(returns.processReturn(77)));
+            const kit::Json body = bodyOf(requestsTo("POST", "/sell-returns").first());
+            const kit::Decimal refund =
+                body.contains("payment") ? *kit::Decimal::fromJson(body.at("payment").at(0).at("amount")) : kit::Decimal();
+            EXPECT_LE(refund, finalTotal - refunded) << "never above what is left";
+            EXPECT_GE(refund, kit::Decimal());
+            refunded += refund;
+            everything = true;
+            for (int i = 0; i < lines.size(); ++i) {
+                lines[i].returned += part[i];
+                everything = everything && lines[i].returned == lines[i].sold;
+            }
+        }
+        EXPECT_EQ(refunded.toFixed(2), finalTotal.toFixed(2)) << "the whole sale refunds its final total";
     }
 }
 

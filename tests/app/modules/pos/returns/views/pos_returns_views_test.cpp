@@ -155,6 +155,11 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     EXPECT_TRUE(item(QStringLiteral("accountBox")));
     // The sale's date and time as the sales list shows them.
     EXPECT_EQ(item(QStringLiteral("saleDate"))->property("text").toString(), QStringLiteral("2026-01-01 09:12"));
+    // Whole quantities as the quantity field writes them: 3, not 3.0.
+    const QPair<const char *, const char *> quantities[] = {
+        {"soldQuantity", "الكمية المباعة: 3"}, {"returnedBefore", "المرتجع السابق: 1"}, {"leftToReturn", "المتبقي للإرجاع: 2"}};
+    for (const auto &[name, text] : quantities)
+        EXPECT_EQ(item(QLatin1String(name))->property("text").toString(), QString::fromUtf8(text)) << name;
     shot(QStringLiteral("return_screen"));
 
     // The submit button cannot be pressed while the return is on its way: the server holds the

@@ -6,6 +6,7 @@
 #include "kit/log.h"
 
 #include <QPointer>
+#include <cmath>
 
 namespace {
 Q_LOGGING_CATEGORY(lcProductForm, "qalvorin.pos.product_form_combo")
@@ -40,9 +41,17 @@ QString PosProductFormController::productUnitName(const PosProductModel &product
 
 double PosProductFormController::productCost(const PosProductModel &product)
 {
-    if (product.finalCostPrice > 0)
+    // The cost without tax: the component's column and the combo's purchase total are without
+    // tax, and the combo's price with tax adds it once. The final cost carries the tax.
+    if (product.costPrice > 0)
+        return product.costPrice;
+    if (!(product.finalCostPrice > 0))
+        return 0;
+    const double rate = product.taxRate.value_or(0);
+    if (!(rate > 0))
         return product.finalCostPrice;
-    return product.costPrice > 0 ? product.costPrice : 0;
+    // To four decimals, so that 6.90 at 15 % shows as 6, not 6.000000000000001.
+    return std::round(product.finalCostPrice / (1 + rate / 100) * 10'000) / 10'000;
 }
 
 QList<PosProductModel> PosProductFormController::availableProducts() const
@@ -147,7 +156,7 @@ QCoro::Task<void> PosProductFormController::addComboProduct(PosProductModel prod
         if (!self || m_closed)
             co_return;
         if (details) {
-            cost = details->finalCostPrice > 0 ? details->finalCostPrice : details->costPrice;
+            cost = productCost(*details);
             if (details->unit) {
                 unitId = int(details->unit->id);
                 if (!details->unit->name.trimmed().isEmpty())

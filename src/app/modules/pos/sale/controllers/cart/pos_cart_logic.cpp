@@ -60,7 +60,7 @@ bool PosCartLogic::hasBrand(const PosProductModel &product)
 
 bool PosCartLogic::stockRefuses(const PosProductModel &product, double quantity)
 {
-    return product.settings.manageStock && !product.settings.allowOverselling && quantity > product.qtyAvailable;
+    return product.heldToStock() && quantity > product.qtyAvailable;
 }
 
 void PosCartLogic::warnInsufficientStock() { feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("insufficient_stock")); }

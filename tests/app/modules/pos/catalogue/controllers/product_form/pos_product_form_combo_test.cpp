@@ -83,9 +83,12 @@ TEST_F(ProductFormComboTest, AddingTakesTheCostAndUnitInThisOrder)
         QString unitName;
     };
     const Case cases[] = {
-        {"details' final cost", "Water", kit::Json{{"final_cost_price", 12}, {"cost_price", 9}}, 12, 2, "Box"},
+        // The cost is without tax; the final cost carries the tax.
+        {"details' cost, not its cost with tax", "Water", kit::Json{{"final_cost_price", 6.9}, {"cost_price", 6}, {"tax_rate", 15}}, 6, 2, "Box"},
         {"details' cost", "Water", kit::Json{{"final_cost_price", 0}, {"cost_price", 9}}, 9, 2, "Box"},
-        {"catalogue's final cost", "Chips", kit::Json::object(), 3, std::nullopt, ""},
+        {"details' cost with tax alone, less its tax", "Water", kit::Json{{"final_cost_price", 6.9}, {"tax_rate", 15}}, 6, 2, "Box"},
+        {"details' cost with tax alone, untaxed", "Water", kit::Json{{"final_cost_price", 12}}, 12, 2, "Box"},
+        {"catalogue's cost before its cost with tax", "Chips", kit::Json::object(), 2, std::nullopt, ""},
         {"catalogue's cost", "Water", kit::Json::object(), 4, 2, "Box"},
         {"nothing known", "Cola Zero", kit::Json::object(), 0, std::nullopt, ""},
         {"failed details", "Water", std::nullopt, 4, 2, "Box"},
@@ -188,6 +191,39 @@ TEST_F(ProductFormComboTest, ComponentsSetTheComboPrices)
     EXPECT_EQ(form->comboItemsPurchaseTotalText(), "0.00");
     EXPECT_EQ(form->comboSellController()->text(), "0.00");
     EXPECT_EQ(form->comboSellIncTaxController()->text(), "0.00");
+}
+
+// Two components whose details give their cost and their cost with 15 % VAT: the column
+// "purchase price without tax" shows the cost, and the combo's purchase price with tax, shown
+// and sent, adds the VAT once.
+TEST_F(ProductFormComboTest, TheCombosCostIsTaxedOnce)
+{
+    closeForm();
+    kit::Json data = formData();
+    data["taxes"].push_back({{"id", 6}, {"name", "VAT 15"}});
+    data["tax_attributes"]["6"] = {{"data-rate", 15}};
+    server.on("GET", "/api/pos/v1/product-management/form-data", 200, kit::dumpJson({{"data", data}}));
+    open();
+    form->setProductType(QStringLiteral("combo"));
+    form->setTaxId(6);
+    details(201, {{"cost_price", 6}, {"final_cost_price", 6.9}, {"tax_rate", 15}});
+    details(203, {{"cost_price", 3}, {"final_cost_price", 3.45}, {"tax_rate", 15}});
+    add(QStringLiteral("water"), QStringLiteral("Water"));
+    add(QStringLiteral("bread"), QStringLiteral("Bread"));
+
+    ASSERT_EQ(form->comboRows().size(), 2);
+    EXPECT_EQ(form->comboRows().at(0).purchasePriceExcTax, 6);
+    EXPECT_EQ(form->comboRows().at(1).purchasePriceExcTax, 3);
+    EXPECT_EQ(form->comboItemsPurchaseTotalText(), "9.00");
+    EXPECT_EQ(form->comboPurchaseTotalController()->text(), "9.00");
+    EXPECT_EQ(form->comboPurchaseIncTaxController()->text(), "10.35");
+    const PosProductSaveRequest request = form->buildRequest();
+    EXPECT_EQ(request.itemLevelPurchasePriceTotal, 9);
+    EXPECT_EQ(request.purchasePriceIncTax, 10.35);
+
+    // The bread alone: its 3.00 with tax is 3.45, not 3.97.
+    form->removeComboRow(0);
+    EXPECT_EQ(form->comboPurchaseIncTaxController()->text(), "3.45");
 }
 
 } // namespace

@@ -166,6 +166,7 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
 {
     PosProductModel scarce = makeProduct(1, 10);
     scarce.settings.manageStock = true;
+    scarce.enableStock = true;
     scarce.qtyAvailable = 0.5;
     add(scarce);
     EXPECT_TRUE(cart.cartLines().isEmpty());
@@ -173,6 +174,7 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
 
     PosProductModel two = makeProduct(2, 10);
     two.settings.manageStock = true;
+    two.enableStock = true;
     two.qtyAvailable = 2;
     add(two);
     add(two);
@@ -194,6 +196,21 @@ TEST_F(PosCartLogicTest, StockRefusalsLeaveTheCartAsItWas)
     add(oversold);
     cart.updateProductQuantity(1, 7);
     EXPECT_DOUBLE_EQ(cart.cartLines()[1]->quantity(), 7) << "overselling allowed skips the check";
+
+    // A product saved with stock tracking off has no stock to run out of: in this shop that
+    // manages stock, at a quantity of 0, it is added, added again and given any quantity.
+    PosProductModel untracked = two;
+    untracked.variationId = 4;
+    untracked.enableStock = false;
+    untracked.qtyAvailable = 0;
+    notices.clear();
+    add(untracked);
+    add(untracked);
+    ASSERT_EQ(cart.cartLines().size(), 3);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[2]->quantity(), 2);
+    cart.updateProductQuantity(2, 5);
+    EXPECT_DOUBLE_EQ(cart.cartLines()[2]->quantity(), 5);
+    EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "insufficient_stock"));
 }
 
 TEST_F(PosCartLogicTest, ANewLineStartsWithTheAttachedFixedDiscountElseTheBestFixedRule)
