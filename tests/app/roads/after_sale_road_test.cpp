@@ -232,9 +232,8 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
 // before printing opens over the till holding the keyboard, on its print button: a scanner's
 // code and its Enter reach neither the search nor the cart nor the question, F9 sends nothing
 // and opens no second question, and the pay buttons beneath do nothing. Tab and Shift+Tab go
-// between its two buttons; Enter or Space answers with the one that has the keys. The
-// sale-completed dialog follows, Escape closes it, and the keyboard is back at the product
-// search for the next scan.
+// between its two buttons; Enter or Space answers with the one that has the keys. Then the
+// keyboard is back at the product search for the next scan.
 TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByThem)
 {
     business.servePos(true, printer.port());
@@ -304,12 +303,11 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
             ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed";
             ++jobs;
         }
-        QQuickItem *dialog = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (dialog = completedDialog()) != nullptr; })) << "no sale-completed dialog: the question was not answered";
-        ASSERT_TRUE(waitFor([&] { return holdsTheKeyboard(dialog); })) << "the keyboard is at " << focusedName();
-        key(Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return completedDialog() == nullptr; })) << "the dialog stayed open";
+        // Answered, it gives the keyboard back to the product search (a sale by F9 has no
+        // sale-completed dialog to follow it).
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("confirmButton")) == nullptr; })) << "the question was not answered";
         ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+        EXPECT_EQ(completedDialog(), nullptr);
         EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
         ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
     }

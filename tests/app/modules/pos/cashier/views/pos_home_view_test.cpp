@@ -297,6 +297,7 @@ TEST_P(PosHomeViewTest, ThePaymentBarRoundsAHalfCentOfTheWrittenFigureUp)
     for (const Case c : {Case{2.675, "2.68", "1", "1.68"}, Case{1.005, "1.01", "0.5", "0.51"}, Case{1.005, "1.01", "2", "0.99"}}) {
         SCOPED_TRACE(c.price);
         sale->clearCartForShortcut();
+        home()->bottomBar()->clearPaidInput();
         test::run(sale->cart()->addProductToCart(test::makeProduct(7, c.price)));
         ASSERT_EQ(sale->cart()->cartLines().size(), 1);
         test::processEvents(50);
@@ -307,7 +308,8 @@ TEST_P(PosHomeViewTest, ThePaymentBarRoundsAHalfCentOfTheWrittenFigureUp)
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, paid->mapToScene(QPointF(paid->width() / 2, paid->height() / 2)).toPoint());
         ASSERT_TRUE(waitUntil([paid] { return paid->hasActiveFocus(); }));
         QTest::keyClick(app->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(app->window(), QLatin1String(c.typed));
+        for (const char *k = c.typed; *k; ++k)
+            QTest::keyClick(app->window(), *k);
         ASSERT_TRUE(waitUntil([this, c] { return item(QStringLiteral("balanceCard"))->property("value").toString() == QLatin1String(c.balance); }))
             << item(QStringLiteral("balanceCard"))->property("value").toString().toStdString();
         QTest::keyClick(app->window(), Qt::Key_Return);
