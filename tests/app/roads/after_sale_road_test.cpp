@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -263,10 +264,10 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
         ++sales;
         QQuickItem *confirm = waitForItem(QStringLiteral("confirmButton"));
         ASSERT_NE(confirm, nullptr) << "no question before printing";
-        QQuickItem *question = confirm;
+        QPointer<QQuickItem> question = confirm; // gone once answered
         while (question && !question->inherits("QQuickPopupItem"))
             question = question->parentItem();
-        ASSERT_NE(question, nullptr);
+        ASSERT_FALSE(question.isNull());
         ASSERT_TRUE(waitFor([&] { return confirm->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
 
         // A scanner's code and its Enter, then F9: nothing reaches the till, and the question
@@ -275,8 +276,8 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
         key(Qt::Key_Return);
         key(Qt::Key_F9);
         QCoreApplication::processEvents();
+        ASSERT_TRUE(question && question->isVisible()) << "the scanner's Enter answered the question";
         EXPECT_TRUE(holdsTheKeyboard(question)) << "the keyboard is at " << focusedName();
-        EXPECT_TRUE(question->isVisible()) << "the scanner's Enter answered the question";
         EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "the code reached the cart";
         EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
             << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();

@@ -211,8 +211,12 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
 
     // A discount that cannot be read is refused aloud and stays as typed, marked, with the
     // discount charged beside it: rewritten, the next keystroke would make another number of it.
-    QQuickItem *discount = retype(QStringLiteral("discountField"), QStringLiteral("1,5"));
+    QQuickItem *discount = waitForItem(QStringLiteral("discountField"));
     ASSERT_NE(discount, nullptr);
+    click(discount);
+    ASSERT_TRUE(test::waitUntil([&] { return discount->hasActiveFocus(); }, kWaitMs));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("1,5"));
     ASSERT_TRUE(test::waitUntil([&] { return discount->property("refused").toBool(); }, kWaitMs))
         << discount->property("text").toString().toStdString();
     EXPECT_EQ(discount->property("text").toString(), QStringLiteral("1,5"));
@@ -230,7 +234,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->lineDiscountAmount() == 1.5; }, kWaitMs))
         << discount->property("text").toString().toStdString();
     EXPECT_FALSE(discount->property("refused").toBool());
-    EXPECT_FALSE(charged->property("visible").toBool());
+    EXPECT_TRUE(test::waitUntil([&] { return !charged->property("visible").toBool(); }, kWaitMs)) << "the charged discount still shows";
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("0"));
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->lineDiscountAmount() == 0; }, kWaitMs));

@@ -7,8 +7,8 @@ import Qalvorin
 // typed value lands through the sale controller 250 ms after the last keystroke; a value from
 // outside never overwrites what the cashier is typing. A refused entry stays as typed, marked,
 // with the value the line is charged at beside it, until the cashier corrects it: rewritten,
-// the next keystroke would make another number of it. Leaving an emptied field brings the
-// line's value back.
+// the next keystroke would make another number of it. Leaving the field lands what was typed
+// at once; anything but a refused entry then shows the value the line is charged at.
 TextField {
     id: field
     required property PosSaleController sale
@@ -40,9 +40,12 @@ TextField {
         if (activeFocus) {
             sale.selectCartItem(lineIndex)
             sale.inlineEditing = true
-        } else if (text.trim() === "") {
-            text = value
-            refused = false
+        } else {
+            // Left: what was typed lands now; unless it is refused, the field shows what the
+            // line is charged at.
+            sale.settlePendingEdit()
+            if (!refused && text !== value)
+                text = value
         }
     }
     Connections {
