@@ -33,6 +33,20 @@ protected:
         ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
     }
 
+    // The till of a machine that asks before printing, with a receipt printer and no kitchen
+    // tickets: the receipt is the one job each print sends.
+    void reachTheTillAskingBeforePrinting()
+    {
+        business.servePos(true, printer.port());
+        signInStaff(true);
+        useReceiptPrinter();
+        ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+        ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+        setLanguage(GetParam());
+        launch();
+        reachTheTill();
+    }
+
     std::string focusedName() const
     {
         QQuickItem *focused = window()->activeFocusItem();
@@ -142,15 +156,7 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
 // and the next scan lands in the new cart.
 TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
 {
-    business.servePos(true, printer.port());
-    signInStaff(true);
-    useReceiptPrinter();
-    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-    // No kitchen tickets: the receipt is the one job each print sends.
-    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
-    setLanguage(GetParam());
-    launch();
-    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
 
     struct Road {
         const char *payButton;
@@ -237,14 +243,7 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
 // keyboard is back at the product search for the next scan.
 TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByThem)
 {
-    business.servePos(true, printer.port());
-    signInStaff(true);
-    useReceiptPrinter();
-    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
-    setLanguage(GetParam());
-    launch();
-    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
 
     struct Answer {
         int key;            // Enter or Space, on the button that has the keys
