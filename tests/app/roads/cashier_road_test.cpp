@@ -223,7 +223,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
     QObject *charged = discount->findChild<QObject *>(QStringLiteral("inlineFieldInForce"));
     ASSERT_NE(charged, nullptr);
     EXPECT_TRUE(charged->property("visible").toBool());
-    EXPECT_EQ(charged->property("text").toString(), MyTranslation::tr(QStringLiteral("amount_in_force"), {{QStringLiteral("amount"), QStringLiteral("0.00")}}));
+    EXPECT_EQ(charged->property("text").toString(), MyTranslation::tr(QStringLiteral("amount_in_force")) + QStringLiteral(" 0.00"));
     EXPECT_EQ(sale()->cart()->cartLines().at(0)->lineDiscountAmount(), 0);
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
@@ -264,7 +264,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
         QQuickItem *note = waitForItem(QStringLiteral("paidCardNote"));
         ASSERT_NE(note, nullptr) << "the amount in force is not shown";
         EXPECT_EQ(note->property("text").toString(),
-                  MyTranslation::tr(QStringLiteral("amount_in_force"), {{QStringLiteral("amount"), QString::number(r.inForce, 'f', 2)}}));
+                  MyTranslation::tr(QStringLiteral("amount_in_force")) + QLatin1Char(' ') + QString::number(r.inForce, 'f', 2));
         type(QString::fromLatin1(r.then));
         const QString typed = QString::fromLatin1(r.first) + QString::fromLatin1(r.then);
         EXPECT_EQ(paid->property("text").toString(), typed);

@@ -136,7 +136,7 @@ Pane {
                 // The table's text of "paid" carries a method placeholder the bar has no value for.
                 label: Tr.t("paid").replace(/\s*\(@\w+\)/, "")
                 // Refused text stays as typed; the amount the bar reads is the one in force.
-                note: bar.state.paidRefused ? Tr.t("amount_in_force", { amount: bar.state.paidInForceText }) : ""
+                note: bar.state.paidRefused ? Tr.t("amount_in_force") + " " + bar.state.paidInForceText : ""
                 tappable: false
                 TextField {
                     id: paidField

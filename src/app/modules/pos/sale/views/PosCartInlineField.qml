@@ -67,6 +67,6 @@ TextField {
     ToolTip {
         objectName: "inlineFieldInForce"
         visible: field.refused
-        text: Tr.t("amount_in_force", { amount: field.value })
+        text: Tr.t("amount_in_force") + " " + field.value
     }
 }
