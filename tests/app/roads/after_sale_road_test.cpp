@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -30,6 +31,20 @@ protected:
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
         ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
         ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
+    }
+
+    // The till of a machine that asks before printing, with a receipt printer and no kitchen
+    // tickets: the receipt is the one job each print sends.
+    void reachTheTillAskingBeforePrinting()
+    {
+        business.servePos(true, printer.port());
+        signInStaff(true);
+        useReceiptPrinter();
+        ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+        ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+        setLanguage(GetParam());
+        launch();
+        reachTheTill();
     }
 
     std::string focusedName() const
@@ -141,15 +156,7 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
 // and the next scan lands in the new cart.
 TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
 {
-    business.servePos(true, printer.port());
-    signInStaff(true);
-    useReceiptPrinter();
-    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-    // No kitchen tickets: the receipt is the one job each print sends.
-    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
-    setLanguage(GetParam());
-    launch();
-    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
 
     struct Road {
         const char *payButton;
@@ -222,6 +229,86 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
         EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
         EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "keys meant for the dialog reached the till";
         ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+        ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
+    }
+    EXPECT_EQ(printer.jobs().size(), jobs) << "printed without being asked";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// Printing after a sale is off and the cashier works by keys alone. F9 sells and the question
+// before printing opens over the till holding the keyboard, on its print button: a scanner's
+// code and its Enter reach neither the search nor the cart nor the question, F9 sends nothing
+// and opens no second question, and the pay buttons beneath do nothing. Tab and Shift+Tab go
+// between its two buttons; Enter or Space answers with the one that has the keys. Then the
+// keyboard is back at the product search for the next scan.
+TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByThem)
+{
+    ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
+
+    struct Answer {
+        int key;            // Enter or Space, on the button that has the keys
+        const char *button; // the button that answers
+        bool prints;
+    };
+    const Answer answers[] = {{Qt::Key_Return, "confirmButton", true}, {Qt::Key_Space, "cancelButton", false}, {Qt::Key_Space, "confirmButton", true}};
+    const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[0]));
+    int sales = 0;
+    qsizetype jobs = 0;
+    for (const Answer &answer : answers) {
+        SCOPED_TRACE(std::string(answer.button) + " by " + QKeySequence(answer.key).toString().toStdString());
+        key(Qt::Key_F9);
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == sales + 1 && sale()->cart()->cartLines().isEmpty(); }))
+            << "the sale did not go";
+        ++sales;
+        QQuickItem *confirm = waitForItem(QStringLiteral("confirmButton"));
+        ASSERT_NE(confirm, nullptr) << "no question before printing";
+        QPointer<QQuickItem> question = confirm; // gone once answered
+        while (question && !question->inherits("QQuickPopupItem"))
+            question = question->parentItem();
+        ASSERT_FALSE(question.isNull());
+        ASSERT_TRUE(waitFor([&] { return confirm->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
+
+        // A scanner's code and its Enter, then F9: nothing reaches the till, and the question
+        // stays, alone.
+        type(codes[1]);
+        key(Qt::Key_Return);
+        key(Qt::Key_F9);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(question && question->isVisible()) << "the scanner's Enter answered the question";
+        EXPECT_TRUE(holdsTheKeyboard(question)) << "the keyboard is at " << focusedName();
+        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "the code reached the cart";
+        EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
+            << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
+        EXPECT_FALSE(sale()->submitting()) << "F9 sent a sale under the question";
+        ASSERT_TRUE(click(QStringLiteral("cashButton")));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sale()->submitting()) << "the cash button sent a sale under the question";
+        EXPECT_EQ(test::visibleItems(window()->contentItem(), QStringLiteral("confirmButton")).size(), 1) << "a second question";
+        EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
+        EXPECT_EQ(completedDialog(), nullptr);
+
+        // Its buttons by Tab, Shift+Tab, and the answer by Enter or Space.
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("cancelButton"))->hasActiveFocus(); })) << "Tab: the keyboard is at " << focusedName();
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(waitFor([&] { return confirm->hasActiveFocus(); })) << "Tab again: the keyboard is at " << focusedName();
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("cancelButton"))->hasActiveFocus(); })) << "Shift+Tab: the keyboard is at " << focusedName();
+        if (QLatin1String(answer.button) == QLatin1String("confirmButton"))
+            key(Qt::Key_Tab);
+        ASSERT_TRUE(waitFor([&] { return item(QLatin1String(answer.button))->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
+        key(answer.key);
+        if (answer.prints) {
+            ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed";
+            ++jobs;
+        }
+        // Answered, it gives the keyboard back to the product search (a sale by F9 has no
+        // sale-completed dialog to follow it).
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("confirmButton")) == nullptr; })) << "the question was not answered";
+        ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
+        EXPECT_EQ(completedDialog(), nullptr);
+        EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
         ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
     }
     EXPECT_EQ(printer.jobs().size(), jobs) << "printed without being asked";

@@ -209,37 +209,72 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
     QQuickItem *quantity = retype(QStringLiteral("quantityField"), QString::fromUtf8("٣"));
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->quantity() == 3; }, kWaitMs));
 
-    // A discount that cannot be read is refused, and its field shows the discount charged.
-    QQuickItem *discount = retype(QStringLiteral("discountField"), QStringLiteral("1,5"));
+    // A discount that cannot be read is refused aloud and stays as typed, marked, with the
+    // discount charged beside it: rewritten, the next keystroke would make another number of it.
+    QQuickItem *discount = waitForItem(QStringLiteral("discountField"));
     ASSERT_NE(discount, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return discount->property("text").toString() == QLatin1String("0.00"); }, kWaitMs))
+    click(discount);
+    ASSERT_TRUE(test::waitUntil([&] { return discount->hasActiveFocus(); }, kWaitMs));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("1,5"));
+    ASSERT_TRUE(test::waitUntil([&] { return discount->property("refused").toBool(); }, kWaitMs))
         << discount->property("text").toString().toStdString();
+    EXPECT_EQ(discount->property("text").toString(), QStringLiteral("1,5"));
+    QObject *charged = discount->findChild<QObject *>(QStringLiteral("inlineFieldInForce"));
+    ASSERT_NE(charged, nullptr);
+    EXPECT_TRUE(charged->property("visible").toBool());
+    EXPECT_EQ(charged->property("text").toString(), MyTranslation::tr(QStringLiteral("amount_in_force")) + QStringLiteral(" 0.00"));
     EXPECT_EQ(sale()->cart()->cartLines().at(0)->lineDiscountAmount(), 0);
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(quantity->property("text").toString(), QStringLiteral("3")) << "left, the field shows the quantity charged";
+    // Corrected, it is charged and no longer marked.
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type(QStringLiteral(".5"));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->lineDiscountAmount() == 1.5; }, kWaitMs))
+        << discount->property("text").toString().toStdString();
+    EXPECT_FALSE(discount->property("refused").toBool());
+    EXPECT_TRUE(test::waitUntil([&] { return !charged->property("visible").toBool(); }, kWaitMs)) << "the charged discount still shows";
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("0"));
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().at(0)->lineDiscountAmount() == 0; }, kWaitMs));
 
-    // The paid input refuses aloud what it cannot read and shows the amount in force: a comma
-    // is no decimal point, and letters are no amount.
+    // The paid input typed at a person's pace: what it cannot read is refused aloud once the
+    // cashier pauses, and stays as typed, marked, with the amount in force beside it; typing on
+    // keeps it refused, never another amount (a comma is no decimal point: "1," then "5" is not
+    // 15; "-" then "5" is not 5; letters are no amount).
     struct Refused {
-        const char *typed;
-        const char *shown;
+        const char *first; // typed, then a pause
+        const char *then;  // typed after the refusal
+        double inForce;
     };
     QObject *snackbars = item(QStringLiteral("rootSnackbar"))->property("host").value<QObject *>();
     ASSERT_NE(snackbars, nullptr);
-    for (const Refused r : {Refused{"1,5", "1"}, Refused{"abc", ""}}) {
+    const double due = sale()->cart()->finalTotal();
+    for (const Refused r : {Refused{"1,", "5", 1}, Refused{"-", "5", 0}, Refused{"abc", "", 0}}) {
+        SCOPED_TRACE(std::string(r.first) + r.then);
         SnackbarService::resetDuplicateGuard(); // the same words as the refusal before
         const int shownBefore = snackbars->property("serial").toInt();
-        QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromLatin1(r.typed));
+        QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromLatin1(r.first));
         ASSERT_NE(paid, nullptr);
-        ASSERT_TRUE(test::waitUntil([&] { return paid->property("text").toString() == QLatin1String(r.shown); }, kWaitMs))
-            << r.typed << " shows " << paid->property("text").toString().toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return snackbars->property("serial").toInt() > shownBefore; }, kWaitMs)) << r.typed << " was not refused aloud";
+        ASSERT_TRUE(test::waitUntil([&] { return snackbars->property("serial").toInt() > shownBefore; }, kWaitMs)) << r.first << " was not refused aloud";
         QQuickItem *message = waitForItem(QStringLiteral("snackbarMessage"));
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->property("text").toString(), MyTranslation::tr(QStringLiteral("please_enter_valid_amount")));
+        QQuickItem *note = waitForItem(QStringLiteral("paidCardNote"));
+        ASSERT_NE(note, nullptr) << "the amount in force is not shown";
+        EXPECT_EQ(note->property("text").toString(),
+                  MyTranslation::tr(QStringLiteral("amount_in_force")) + QLatin1Char(' ') + QString::number(r.inForce, 'f', 2));
+        type(QString::fromLatin1(r.then));
+        const QString typed = QString::fromLatin1(r.first) + QString::fromLatin1(r.then);
+        EXPECT_EQ(paid->property("text").toString(), typed);
+        EXPECT_NE(item(QStringLiteral("paidCardNote")), nullptr) << "typing on took the mark away";
+        EXPECT_EQ(item(QStringLiteral("balanceCard"))->property("value").toString(), QString::number(due - r.inForce, 'f', 2));
+        EXPECT_EQ(item(QStringLiteral("balanceCard"))->property("label").toString(), MyTranslation::tr(QStringLiteral("remaining")));
         // Emptied for the next entry.
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Backspace);
+        ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("paidCardNote")); }, kWaitMs));
     }
 
     // The customer hands over fifty, typed as an Arabic keyboard types it.
@@ -365,10 +400,12 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
     key(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(test::waitUntil([&] { return quantities() == QList<double>{4, 1}; }, kWaitMs));
 
-    // The paid input and the product search, with the first line still selected.
+    // The paid input and the product search, with the first line still selected. No amount
+    // below 0 is paid: it stays as typed, refused, and the whole total is still due.
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("-5"));
-    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("paidField")).isEmpty(); }, kWaitMs))
-        << "no amount below 0 is paid: " << shown(QStringLiteral("paidField")).toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("paidCardNote")) != nullptr; }, kWaitMs))
+        << "-5 was not refused: " << shown(QStringLiteral("paidField")).toStdString();
+    EXPECT_EQ(shown(QStringLiteral("paidField")), QStringLiteral("-5"));
     EXPECT_EQ(quantities(), (QList<double>{4, 1}));
     typeOver(item(QStringLiteral("productSearchField")), QStringLiteral("DRK-004+"));
     key(Qt::Key_Delete);

@@ -156,21 +156,36 @@ Item {
             property string cancelLabel: ""
             property bool dismissible: true
             closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+            // It holds the keyboard while open: Tab goes between its buttons, Enter or Space
+            // presses the one that has it. A question that only its buttons answer starts on
+            // its confirm button; one that may be waved away starts on cancel, as Escape would.
+            focus: true
+            onOpened: (popup.dismissible ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason)
             Label { Layout.fillWidth: true; text: Tr.t(popup.title); font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
             Label { Layout.fillWidth: true; text: Tr.t(popup.message); wrapMode: Text.Wrap }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
                 AppButton {
+                    id: cancelButton
                     objectName: "cancelButton"
                     kind: AppButton.Text
                     text: Tr.t(popup.cancelLabel)
+                    KeyNavigation.tab: confirmButton
+                    KeyNavigation.backtab: confirmButton
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: popup.close()
                 }
                 AppButton {
+                    id: confirmButton
                     objectName: "confirmButton"
                     kind: AppButton.Danger
                     text: Tr.t(popup.confirmLabel)
+                    KeyNavigation.tab: cancelButton
+                    KeyNavigation.backtab: cancelButton
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: {
                         popup.host.reportAction(popup.dialogId, "confirm")
                         popup.close()

@@ -96,4 +96,43 @@ TEST_F(SharedControlsTest, HeaderBackClosesTheScreen)
     EXPECT_EQ(app.router().depth(), depth - 1);
 }
 
+// Each control that offers one choice among several side by side marks the chosen one plainly,
+// in both themes: it stands on a ground at least 3:1 against the others' ground, and each label
+// reads at 4.5:1 on its own ground.
+TEST_F(SharedControlsTest, TheChosenOfSideBySideChoicesStandsOut)
+{
+    const struct {
+        const char *control;
+        const char *chosen; // the properties of the chosen one; the other has them negated
+        const char *other;
+    } choices[] = {
+        {"PrimaryButton { text: \"%1\"", "lit: true }", "lit: false }"},
+        {"ChoiceTile { text: \"%1\"", "selected: true }", "selected: false }"},
+        {"TransactionTypeButton { debt: true; text: \"%1\"", "selected: true }", "selected: false }"},
+        {"TransactionTypeButton { debt: false; text: \"%1\"", "selected: true }", "selected: false }"},
+        {"CurrencyTile { symbol: \"%1\"; code: \"SAR\"", "selected: true }", "selected: false }"},
+    };
+    for (const bool dark : {false, true}) {
+        AppTheme::instance().setDark(dark);
+        const QColor window = AppTheme::instance().current()->pageBackground();
+        for (const auto &choice : choices) {
+            SCOPED_TRACE(std::string(choice.control) + (dark ? " dark" : " light"));
+            const QString control = QString::fromLatin1(choice.control).arg(QStringLiteral("ر.س"));
+            auto chosen = make(control + QLatin1Char(';') + QLatin1String(choice.chosen));
+            auto other = make(control + QLatin1Char(';') + QLatin1String(choice.other));
+            ASSERT_TRUE(chosen && other);
+            const QList<QQuickItem *> chosenTexts = test::visibleTexts(qobject_cast<QQuickItem *>(chosen.get()));
+            const QList<QQuickItem *> otherTexts = test::visibleTexts(qobject_cast<QQuickItem *>(other.get()));
+            ASSERT_FALSE(chosenTexts.isEmpty() || otherTexts.isEmpty());
+            const QColor chosenGround = test::groundsOf(chosenTexts.first(), window).first();
+            const QColor otherGround = test::groundsOf(otherTexts.first(), window).first();
+            EXPECT_GE(test::contrastRatio(chosenGround, otherGround), 3)
+                << chosenGround.name().toStdString() << " against " << otherGround.name().toStdString();
+            EXPECT_GE(test::textContrast(chosenTexts.first(), window), 4.5);
+            EXPECT_GE(test::textContrast(otherTexts.first(), window), 4.5);
+        }
+    }
+    AppTheme::instance().setDark(false);
+}
+
 } // namespace

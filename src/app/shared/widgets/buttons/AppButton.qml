@@ -11,7 +11,7 @@ import Qalvorin
 // - AppButton.Text: no fill, the label in `textColor` (the primary colour by default);
 // - AppButton.Custom: `customFill` with the label in `customForeground` (a theme role the
 //   caller picks), and an optional `customBorder`.
-// `radius` sets the corners.
+// `radius` sets the corners. The button the keys have moved to wears a ring in its label's colour.
 // An optional leading icon (a Material icon name); while `busy` a progress ring stands in
 // for the label, while `working` a small one stands in for the icon only (the caller
 // disables the button meanwhile).
@@ -95,8 +95,9 @@ Button {
         implicitHeight: button.implicitHeight
         radius: button.radius
         color: button.fill
-        border.width: button.kind === AppButton.Custom && button.customBorder.a > 0 ? 1 : 0
-        border.color: button.customBorder
+        // The keyboard's place, when it came by the keys: a ring in the label's colour.
+        border.width: button.visualFocus ? 2 : button.kind === AppButton.Custom && button.customBorder.a > 0 ? 1 : 0
+        border.color: button.visualFocus ? button.foreground : button.customBorder
         opacity: button.enabled ? 1 : 0.6
         gradient: button.kind === AppButton.Brand ? brandGradient : null
         // Pressed: a veil in the label's colour.

@@ -176,20 +176,44 @@ void PosMultiPaymentDialogState::recalculatePreview()
     const kit::Decimal total = PosMoney::shown(finalTotal());
     const kit::Decimal zero;
     kit::Decimal paid;
+    kit::Decimal cash;
+    for (const Row &row : std::as_const(m_rows)) {
+        const kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
+        if (row.isCredit() || !amount.isPositive())
+            continue;
+        paid += amount;
+        if (row.isCash())
+            cash += amount;
+    }
+    // An empty credit row takes what the paid rows and the credit rows before it leave open,
+    // wherever it stands: what completing will put on credit.
     kit::Decimal credit;
     for (const Row &row : std::as_const(m_rows)) {
+        if (!row.isCredit())
+            continue;
         kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
-        // An empty credit row takes whatever the rows before it leave open.
-        if (row.isCredit() && !amount.isPositive())
+        if (!amount.isPositive())
             amount = std::max(zero, total - paid - credit);
-        if (amount.isPositive())
-            (row.isCredit() ? credit : paid) += amount;
+        credit += amount;
     }
     const kit::Decimal covered = paid + credit;
+    const kit::Decimal over = std::max(zero, covered - total);
     m_covered = covered.toDouble();
     m_remaining = std::max(zero, total - covered).toDouble();
-    m_change = std::max(zero, covered - total).toDouble();
+    // Only what cash hands over above the total is change; anything else above it would be
+    // refused on completing, and shows as such.
+    const bool changeFromCash = cashGivesChange(total, covered, cash, credit);
+    m_change = changeFromCash ? over.toDouble() : 0;
+    m_excess = changeFromCash ? 0 : over.toDouble();
     Q_EMIT previewChanged();
+}
+
+bool PosMultiPaymentDialogState::cashGivesChange(kit::Decimal total, kit::Decimal covered, kit::Decimal cash, kit::Decimal credit)
+{
+    // A card, a transfer or a credit part is never more than the cash leaves of the total:
+    // what is above the total comes out of the cash drawer, and nothing is put on credit for
+    // a customer who is given change.
+    return covered - cash <= total && (covered <= total || !credit.isPositive());
 }
 
 void PosMultiPaymentDialogState::clear()
@@ -256,15 +280,15 @@ bool PosMultiPaymentDialogState::writePayments()
     m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
-    // A total in whole cents is covered exactly; only a total kept with a part of a cent
-    // (32.625) may be paid a cent either side of it (32.63 as shown).
-    const kit::Decimal tolerance = PosMoney::shown(finalTotal()) == total ? kit::Decimal() : PosMoney::kCent;
-    // A card (any row but cash) is never charged more than the other rows leave open.
-    const bool cardAboveRest = std::any_of(payments.cbegin(), payments.cend(), [&](const PosPaymentRow &payment) {
-        const kit::Decimal amount = PosMoney::exact(payment.amount);
-        return payment.method != QLatin1String("cash") && amount > PosMoney::shown((total - (covered - amount)).toDouble());
-    });
-    if ((covered - total).abs() > tolerance || cardAboveRest) {
+    // A total in whole cents is covered to the cent; only a total kept with a part of a cent
+    // (32.625) may be paid a cent short of it (32.62 against 32.63 as shown). Cash may hand
+    // over more than the other rows leave: the rest is change.
+    const kit::Decimal tolerance = PosMoney::shortfallAllowed(finalTotal());
+    kit::Decimal cash;
+    for (const PosPaymentRow &payment : std::as_const(payments))
+        if (payment.method == QLatin1String("cash"))
+            cash += PosMoney::exact(payment.amount);
+    if (total - covered > tolerance || !cashGivesChange(PosMoney::shown(finalTotal()), covered, cash, credit)) {
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
         return false;
     }
@@ -317,13 +341,17 @@ void PosHomeBottomBarState::setPaidText(const QString &text)
     if (text == m_paidText)
         return;
     m_paidText = text;
-    Q_EMIT paidTextChanged();
     if (!isPaidAmountText(text)) {
-        // Perhaps only half typed ("-", "."): refused once the cashier pauses.
-        m_paidRefusal.trigger();
+        // Perhaps only half typed ("-", "."): refused once the cashier pauses. Text typed on
+        // after a refusal stays refused until it reads.
+        if (!m_paidRefused)
+            m_paidRefusal.trigger();
+        Q_EMIT paidTextChanged();
         return;
     }
     m_paidRefusal.cancel();
+    m_paidRefused = false;
+    Q_EMIT paidTextChanged();
     if (text != m_paidInForce) {
         m_paidInForce = text;
         Q_EMIT balanceChanged();
@@ -333,13 +361,27 @@ void PosHomeBottomBarState::setPaidText(const QString &text)
 bool PosHomeBottomBarState::settlePaidText()
 {
     m_paidRefusal.cancel();
-    if (m_paidText == m_paidInForce)
+    if (m_paidRefused || isPaidAmountText(m_paidText))
         return false;
+    // The text stays as typed, marked, for the cashier to correct: rewriting it into the
+    // amount in force would turn the next keystroke into another amount ("1," then "5" into 15).
     feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
-    m_paidText = m_paidInForce;
+    m_paidRefused = true;
     Q_EMIT paidTextChanged();
     return true;
 }
+
+bool PosHomeBottomBarState::refusesUnreadablePaid()
+{
+    if (isPaidAmountText(m_paidText))
+        return false;
+    // Told before: a payment pressed on it is refused aloud all the same.
+    if (!settlePaidText())
+        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
+    return true;
+}
+
+QString PosHomeBottomBarState::paidInForceText() const { return PosMoney::shown(enteredPaidAmount()).toFixed(2); }
 
 double PosHomeBottomBarState::totalPaid(const QList<PosPaymentRow> &payments)
 {
@@ -361,10 +403,13 @@ double PosHomeBottomBarState::previewPaid() const
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
 {
     // Both figures as the cashier reads them, so that total less paid is what the card shows.
+    // A total in whole cents is paid to the cent; only one kept with a part of a cent may be
+    // paid a cent either side of it as shown.
     const kit::Decimal d = PosMoney::shown(finalTotal) - PosMoney::shown(previewPaid);
-    if (d > PosMoney::kCent)
+    const kit::Decimal tolerance = PosMoney::shortfallAllowed(finalTotal);
+    if (d > tolerance)
         return {QStringLiteral("remaining"), d.toDouble(), false};
-    if (d.abs() <= PosMoney::kCent)
+    if (d.abs() <= tolerance)
         return {QStringLiteral("remaining"), 0, true};
     return {QStringLiteral("change"), d.abs().toDouble(), true};
 }
@@ -383,7 +428,7 @@ QString PosHomeBottomBarState::balanceText() const { return PosMoney::shown(prev
 
 bool PosHomeBottomBarState::refusesShortCash()
 {
-    if (settlePaidText())
+    if (refusesUnreadablePaid())
         return true;
     if (!m_sale || m_sale->cart()->cartLines().isEmpty() || !(enteredPaidAmount() > 0))
         return false;
@@ -448,13 +493,14 @@ QCoro::Task<void> PosHomeBottomBarState::loadPaymentOptions()
 
 QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
 {
-    // One press at a time: a second press while the first sale is on its way does nothing.
-    if (m_paying || !m_sale || m_sale->submitting() || m_loadingOptions)
+    // One press at a time: a second press while the first sale is on its way does nothing,
+    // nor does one while the last sale's question before printing waits for its answer.
+    if (m_paying || !m_sale || m_sale->submitting() || m_loadingOptions || m_sale->printing()->askingBeforePrinting())
         co_return;
     QPointer<PosHomeBottomBarState> self(this);
     QPointer<PosSaleController> sale = m_sale;
     const bool cash = method == QLatin1String("cash");
-    if (cash ? refusesShortCash() : settlePaidText())
+    if (cash ? refusesShortCash() : refusesUnreadablePaid())
         co_return;
     const std::optional<qint64> account = sale->payments()->getDefaultAccountIdForMethod(method);
     if (!account) {

@@ -5,6 +5,7 @@
 // controller, and completing hands over to the cashier screen's checks.
 #include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
 #include "kit/clock.h"
+#include "kit/decimal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,9 @@ class PosMultiPaymentDialogState : public QObject
     Q_PROPERTY(double covered READ covered NOTIFY previewChanged)
     Q_PROPERTY(double remaining READ remaining NOTIFY previewChanged)
     Q_PROPERTY(double change READ change NOTIFY previewChanged)
+    // What the rows hold above the total that is no cash change (a card above what the cash
+    // leaves): completing refuses it.
+    Q_PROPERTY(double excess READ excess NOTIFY previewChanged)
 public:
     struct Row {
         QString method = QStringLiteral("cash");
@@ -48,6 +52,7 @@ public:
         QString amountText;
         QString noteText;
         bool isCredit() const { return method == QLatin1String("advance"); }
+        bool isCash() const { return method == QLatin1String("cash"); }
     };
 
     PosMultiPaymentDialogState(PosSaleController *sale, PosHomeBottomBarState *bar, QObject *parent = nullptr);
@@ -62,6 +67,7 @@ public:
     double covered() const { return m_covered; }
     double remaining() const { return m_remaining; }
     double change() const { return m_change; }
+    double excess() const { return m_excess; }
 
     // Typing in a row changes its text only; the preview follows.
     Q_INVOKABLE void setAmount(int index, const QString &text);
@@ -75,8 +81,8 @@ public:
     // Empties the payments, the sale's change, the bar's paid input and every input.
     Q_INVOKABLE void clear();
     // Writes the payments, the credit flag and the note and completes the sale; false (with a
-    // warning, dialog left open) when a row's amount cannot be read or the payments and credit
-    // do not cover the total.
+    // warning, dialog left open) when a row's amount cannot be read, the payments and credit
+    // do not cover the total, or what is above it is not cash change.
     Q_INVOKABLE bool completeSale();
     bool writePayments();
     void recalculatePreview();
@@ -97,6 +103,8 @@ private:
     Row newRow() const;
     // A row's account must be one of its method's accounts: else the first one, or none.
     void fixAccounts();
+    // What is covered above the total is change handed over from the cash rows.
+    static bool cashGivesChange(kit::Decimal total, kit::Decimal covered, kit::Decimal cash, kit::Decimal credit);
 
     QPointer<PosSaleController> m_sale;
     QPointer<PosHomeBottomBarState> m_bar;
@@ -105,6 +113,7 @@ private:
     double m_covered = 0;
     double m_remaining = 0;
     double m_change = 0;
+    double m_excess = 0;
 };
 
 class PosHomeBottomBarState : public QObject
@@ -113,6 +122,10 @@ class PosHomeBottomBarState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the cashier screen")
     Q_PROPERTY(QString paidText READ paidText WRITE setPaidText NOTIFY paidTextChanged)
+    // The paid input holds text that was refused: it stays as typed, marked, and the amount in
+    // force is shown beside it.
+    Q_PROPERTY(bool paidRefused READ paidRefused NOTIFY paidTextChanged)
+    Q_PROPERTY(QString paidInForceText READ paidInForceText NOTIFY balanceChanged)
     Q_PROPERTY(bool loadingOptions READ loadingOptions NOTIFY optionsStateChanged)
     Q_PROPERTY(bool optionsLoaded READ optionsLoaded NOTIFY optionsStateChanged)
     Q_PROPERTY(QString balanceLabel READ balanceLabel NOTIFY balanceChanged)
@@ -130,11 +143,17 @@ public:
     QString paidText() const { return m_paidText; }
     // Blank text, or an amount of 0 or more that the one reader of typed numbers reads, is in
     // force at once. Anything else is refused a short pause after the last keystroke (sooner
-    // through settlePaidText); until then the amount in force stays.
+    // through settlePaidText); until then, and after, the amount in force stays. The text is
+    // never rewritten: it stays as typed until the cashier corrects it.
     void setPaidText(const QString &text);
-    // The cashier is done typing (Enter, leaving the input, paying): text that cannot be read
-    // is refused aloud and the input shows the text in force again. True when it refused.
+    // The cashier is done typing (Enter, leaving the input): text that cannot be read is
+    // refused aloud, once, and marked. True when it refused now.
     Q_INVOKABLE bool settlePaidText();
+    bool paidRefused() const { return m_paidRefused; }
+    // The amount in force as the card reads it ("1.00").
+    QString paidInForceText() const;
+    // A payment with text typed that cannot be read: refused aloud (again, if told before).
+    bool refusesUnreadablePaid();
     bool loadingOptions() const { return m_loadingOptions; }
     bool optionsLoaded() const { return m_optionsLoaded; }
 
@@ -150,9 +169,9 @@ public:
     bool balanceSettled() const { return preview().settled; }
     QString totalText() const;
     QString balanceText() const;
-    // A cash payment with an amount typed that cannot be read (refused as by settlePaidText),
-    // or below the total (beyond a cent): warns, naming what is still to pay and the split
-    // payment, and gives true.
+    // A cash payment with an amount typed that cannot be read (refused aloud), or below the
+    // total (by anything on a total in whole cents): warns, naming what is still to pay and
+    // the split payment, and gives true.
     bool refusesShortCash();
     // After a completion: a sale that went through empties the paid input; one that did not
     // drops the payment rows written for it.
@@ -199,6 +218,7 @@ private:
     // The last text typed that could be read: what the balance and the cash check read.
     QString m_paidInForce;
     kit::Debouncer m_paidRefusal;
+    bool m_paidRefused = false;
     bool m_loadingOptions = false;
     bool m_optionsLoaded = false;
     bool m_paying = false;

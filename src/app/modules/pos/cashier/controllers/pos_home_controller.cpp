@@ -23,21 +23,23 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcCashier, "qalvorin.pos.cashier")
 Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
 Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
-// Offers every key press of the window to the cashier screen and lets it go on unchanged.
+// Offers every key press of the window to the cashier screen and lets it go on, unless the
+// screen keeps it from everything (a scanner's keys while the question before printing is open).
 class KeyFilter : public QObject
 {
 public:
     KeyFilter(PosHomeController *home, QObject *parent) : QObject(parent), m_home(home) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && m_home)
-            m_home->handleKeyEvent(*static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyPress && m_home && m_home->handleKeyEvent(*static_cast<QKeyEvent *>(event)))
+            return true;
         return QObject::eventFilter(watched, event);
     }
 
@@ -70,6 +72,14 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_drawer = container.find<PosDrawerController>();
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
     connect(&m_idleTimer, &kit::Timer::timeout, this, &PosHomeController::flushIdleBuffer);
+    if (m_sale) {
+        // Once the question before printing is answered the keyboard goes back where the next
+        // scan lands (unless a dialog that follows it has taken it).
+        connect(m_sale->printing(), &PosPrintLogic::askingBeforePrintingChanged, this, [this] {
+            if (!askingBeforePrinting())
+                QMetaObject::invokeMethod(this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
+        });
+    }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
         connect(m_pos->locationsModel(), &QAbstractItemModel::modelReset, this, &PosHomeController::locationChanged);
@@ -234,14 +244,40 @@ bool PosHomeController::runsFromTextField(int key, Qt::KeyboardModifiers modifie
         || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-void PosHomeController::handleKeyEvent(const QKeyEvent &event)
+bool PosHomeController::askingBeforePrinting() const { return m_sale && m_sale->printing()->askingBeforePrinting(); }
+
+bool PosHomeController::keyForTheQuestion(const QKeyEvent &event)
 {
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || currentRoute() != kRoute)
-        return;
+    // The question holds the keyboard: Tab, Space and Enter work its buttons, and nothing of
+    // the till runs beneath it (no shortcut, no capture). A scanner's keys reach nothing: its
+    // characters are dropped, and so is the Enter that ends them, which would answer the
+    // question for the cashier.
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    const std::optional<qint64> lastPrintable = std::exchange(m_questionKeyMs, std::nullopt);
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return lastPrintable && now - *lastPrintable <= kKeyGapMs;
+    const QString text = event.text();
+    const bool printable = !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
+                           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!printable)
+        return false; // Tab, Space, F9...: a person's keys; F9 and the like run nothing here
+    m_questionKeyMs = now;
+    return true;
+}
+
+bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || currentRoute() != kRoute)
+        return false;
+    if (askingBeforePrinting())
+        return keyForTheQuestion(event);
+    m_questionKeyMs.reset();
+    if (event.isAutoRepeat())
+        return false;
     if (event.key() == Qt::Key_Escape && m_drawer && m_drawer->isOpen()) {
         // Escape closes the side menu first, as it closes any other popup.
         m_drawer->close(QStringLiteral("escape"));
-        return;
+        return false;
     }
     const std::optional<QString> text = eventToShortcutString(event.key(), event.text(), event.modifiers());
     KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + text.value_or(QStringLiteral("null")));
@@ -260,10 +296,11 @@ void PosHomeController::handleKeyEvent(const QKeyEvent &event)
             m_confirmedCode = *action == QLatin1String("confirm_action") ? m_buffer.trimmed() : QString();
             clearBarcodeBuffer();
             handleShortcutAction(*action);
-            return;
+            return false;
         }
     }
     captureKey(event.key(), event.text(), event.modifiers());
+    return false;
 }
 
 QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
@@ -525,7 +562,7 @@ QString PosHomeController::completionRefusal(bool cartEmpty, bool registerOpen, 
         paid += PosMoney::exact(row.amount);
     if (!creditSale && PosMoney::exact(finalTotal).isPositive() && !paid.isPositive())
         return QStringLiteral("please_add_payment");
-    if (!creditSale && PosMoney::leavesMoreThanACent(finalTotal, paid))
+    if (!creditSale && PosMoney::leavesSomethingDue(finalTotal, paid))
         return QStringLiteral("remaining_amount_must_be_paid");
     return {};
 }

@@ -94,7 +94,9 @@ public:
     Q_INVOKABLE void detachScreen(QQuickItem *keyListener);
 
     // ---- keys ------------------------------------------------------------------------------
-    void handleKeyEvent(const QKeyEvent &event);
+    // True when the key is kept from everything else (while the question before printing is
+    // open, a scanner's keys).
+    bool handleKeyEvent(const QKeyEvent &event);
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
     static std::optional<QString> eventToShortcutString(int key, const QString &text, Qt::KeyboardModifiers modifiers);
@@ -145,6 +147,10 @@ Q_SIGNALS:
 
 private:
     void captureKey(int key, const QString &text, Qt::KeyboardModifiers modifiers);
+    // The question before printing is open over the till.
+    bool askingBeforePrinting() const;
+    // A key while it is open: true when it is to reach nothing.
+    bool keyForTheQuestion(const QKeyEvent &event);
     void flushIdleBuffer();
     void setProcessing(bool value);
     QString currentRoute() const;
@@ -174,6 +180,8 @@ private:
     QString m_confirmedCode;
     kit::Timer m_idleTimer;
     std::optional<qint64> m_lastKeyMs;
+    // The last printable key dropped while the question before printing was open.
+    std::optional<qint64> m_questionKeyMs;
     bool m_processing = false;
     std::optional<QString> m_lastAcceptedCode;
     qint64 m_lastAcceptedMs = 0;

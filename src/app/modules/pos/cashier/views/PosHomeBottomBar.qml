@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -59,6 +60,8 @@ Pane {
         property string label
         property string value
         property color tone
+        // A short red note at the end of the label's line.
+        property string note
         property bool tappable: true
         default property alias extra: slot.data
         Layout.fillWidth: true
@@ -72,7 +75,22 @@ Pane {
             anchors.fill: parent
             anchors.margins: 6
             spacing: 2
-            Label { text: card.label; font.pixelSize: 11; color: AppTheme.current.hintColor }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Label { text: card.label; font.pixelSize: 11; color: AppTheme.current.hintColor }
+                Label {
+                    objectName: card.objectName + "Note"
+                    Layout.fillWidth: true
+                    visible: card.note.length > 0
+                    horizontalAlignment: Text.AlignRight
+                    elide: Text.ElideRight
+                    text: card.note
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: AppTheme.current.accentRed
+                }
+            }
             Label { visible: card.value.length > 0; text: card.value; font.pixelSize: 18; font.bold: true; color: card.tone }
             Item { id: slot; Layout.fillWidth: true; implicitHeight: childrenRect.height; visible: children.length > 0 }
         }
@@ -114,8 +132,11 @@ Pane {
                 tone: AppTheme.current.accentBlue
             }
             SummaryCard {
+                objectName: "paidCard"
                 // The table's text of "paid" carries a method placeholder the bar has no value for.
                 label: Tr.t("paid").replace(/\s*\(@\w+\)/, "")
+                // Refused text stays as typed; the amount the bar reads is the one in force.
+                note: bar.state.paidRefused ? Tr.t("amount_in_force") + " " + bar.state.paidInForceText : ""
                 tappable: false
                 TextField {
                     id: paidField
@@ -126,7 +147,8 @@ Pane {
                     placeholderText: "0.00"
                     enabled: !bar.disabled
                     font.bold: true
-                    color: AppTheme.current.accentGreen
+                    color: bar.state.paidRefused ? AppTheme.current.accentRed : AppTheme.current.accentGreen
+                    Material.accent: bar.state.paidRefused ? AppTheme.current.accentRed : AppTheme.current.primary
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onTextEdited: bar.state.paidText = text
                     onActiveFocusChanged: {

@@ -124,11 +124,15 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                  this),
       m_payments(container, this)
 {
-    connect(&m_editDebounce, &kit::Timer::timeout, this, [this] {
-        std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
-        if (action)
-            action();
-    });
+    connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
+}
+
+void PosSaleController::settlePendingEdit()
+{
+    m_editDebounce.stop();
+    std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
+    if (action)
+        action();
 }
 
 PosSaleController::~PosSaleController() = default;

@@ -143,6 +143,8 @@ public:
     enum InlineField { QuantityField = 0, DiscountField = 1, PriceField = 2 };
     Q_ENUM(InlineField)
     Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
+    // The edit still waiting for its pause lands now (a field is left).
+    Q_INVOKABLE void settlePendingEdit();
     // The quantity and an amount as the cart shows them ("2", "1.50"; "34.50").
     Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
     Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }

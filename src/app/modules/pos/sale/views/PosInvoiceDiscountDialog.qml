@@ -36,19 +36,21 @@ AppDialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
-            // The chosen mode shows checked; a click chooses, it never toggles the chosen one off.
-            Button {
+            // The chosen mode stands out in the primary colour, so that 10 plainly means 10 in
+            // money or 10 %; a click chooses, it never toggles the chosen one off.
+            PrimaryButton {
                 objectName: "fixedSegment"
                 Layout.fillWidth: true
                 checked: dialog.discountType === "fixed"
+                lit: checked
                 text: Tr.t("fixed")
-                icon.name: ""
                 onClicked: dialog.discountType = "fixed"
             }
-            Button {
+            PrimaryButton {
                 objectName: "percentageSegment"
                 Layout.fillWidth: true
                 checked: dialog.discountType === "percentage"
+                lit: checked
                 text: Tr.t("percentage")
                 onClicked: dialog.discountType = "percentage"
             }

@@ -161,10 +161,19 @@ AppDialog {
                         tone: amount > 0.01 ? AppTheme.current.accentRed : AppTheme.current.accentGreen
                     }
                     Line {
+                        objectName: "splitChangeLine"
                         visible: amount > 0
                         label: "الباقي"
                         amount: dialog.dialogState ? dialog.dialogState.change : 0
                         tone: AppTheme.current.accentGreen
+                    }
+                    // Above the total by something other than cash: no change, and refused.
+                    Line {
+                        objectName: "splitExcessLine"
+                        visible: amount > 0
+                        label: Tr.t("split_non_cash_above_total")
+                        amount: dialog.dialogState ? dialog.dialogState.excess : 0
+                        tone: AppTheme.current.accentRed
                     }
                 }
             }

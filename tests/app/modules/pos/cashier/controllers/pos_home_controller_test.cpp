@@ -103,8 +103,13 @@ TEST(PosCompletionChecks, TheFirstFailingCheckGivesItsMessage)
         {false, true, {}, false, 0, QStringLiteral("يرجى إضافة طريقة دفع")},
         {false, true, {0}, false, 0, QString()},
         {false, true, {0}, false, 10, QStringLiteral("please_add_payment")},
-        {false, true, {99.995}, false, 100, QString()},
+        // A total in whole cents is paid to the cent; one kept with a part of a cent may be
+        // paid a cent short of it.
+        {false, true, {99.995}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        {false, true, {99.99}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {99.98}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        {false, true, {32.62}, false, 32.625, QString()},
+        {false, true, {32.61}, false, 32.625, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {60, 50}, false, 100, QString()},
         {false, true, {}, true, 100, QString()},
     };
@@ -412,8 +417,9 @@ TEST_F(PosHomeControllerTest, TheBarReadsTheTotalAsShown_ShortCashIsRefused_AFai
 }
 
 // Typed key by key: what reads is in force at once and stays as typed; what does not is refused
-// aloud once the cashier pauses (or presses Enter, leaves the input or pays), and the input
-// then shows the amount in force.
+// aloud once the cashier pauses (or presses Enter, leaves the input or pays), and stays as typed,
+// marked, with the amount in force beside it: rewritten, the next keystroke would make another
+// amount of it ("1," and then "5" made 15).
 TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRestAloud)
 {
     start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
@@ -422,44 +428,65 @@ TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRe
     test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     struct Case {
         const char *before; // in the input already
-        const char *typed;
-        const char *shown;  // after the pause
+        const char *typed;  // key by key, with a pause after the last one
         bool refused;
+        const char *inForce;
         const char *balance; // "remaining" or "change", then the amount
+        const char *then;    // typed after the pause, if anything
+        const char *finally; // the balance after that
     };
     const Case cases[] = {
-        {"", "12.345", "12.345", false, "change 2.35"},
-        {"", "١٫٥", "١٫٥", false, "remaining 8.50"},
-        {"", "۱۲", "۱۲", false, "change 2.00"},
-        {"", "1,5", "1", true, "remaining 9.00"},
-        {"", "abc", "", true, "remaining 10.00"},
-        {"", "-5", "", true, "remaining 10.00"},
-        {"", "0x1", "0", true, "remaining 10.00"},
-        {"", "٥٠x", "٥٠", true, "change 40.00"},
-        {"20", "a", "20", true, "change 10.00"},
+        {"", "12.345", false, "12.35", "change 2.35", nullptr, nullptr},
+        {"", "١٫٥", false, "1.50", "remaining 8.50", nullptr, nullptr},
+        {"", "۱۲", false, "12.00", "change 2.00", nullptr, nullptr},
+        {"", "1,", true, "1.00", "remaining 9.00", "5", "remaining 9.00"},
+        {"", "abc", true, "0.00", "remaining 10.00", nullptr, nullptr},
+        {"", "-", true, "0.00", "remaining 10.00", "5", "remaining 10.00"},
+        {"", "0x1", true, "0.00", "remaining 10.00", nullptr, nullptr},
+        {"", "٥٠x", true, "50.00", "change 40.00", nullptr, nullptr},
+        {"20", "a", true, "20.00", "change 10.00", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         bar->clearPaidInput();
         bar->setPaidText(QString::fromUtf8(c.before));
         notices.clear();
-        const QString typed = QString::fromUtf8(c.typed);
-        for (qsizetype i = 1; i <= typed.size(); ++i)
-            bar->setPaidText(bar->paidText() + typed.at(i - 1));
+        const QString typed = QString::fromUtf8(c.before) + QString::fromUtf8(c.typed);
+        for (qsizetype i = qsizetype(strlen(c.before)) + 1; i <= typed.size(); ++i)
+            bar->setPaidText(typed.left(i));
         EXPECT_TRUE(notices.notices().isEmpty()) << "nothing refused while the cashier types";
+        EXPECT_FALSE(bar->paidRefused());
         time.advance(PosSaleController::kEditDebounceMs);
-        EXPECT_EQ(bar->paidText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(bar->paidText(), typed) << "never rewritten";
+        EXPECT_EQ(bar->paidRefused(), c.refused);
         EXPECT_EQ(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"), c.refused);
+        EXPECT_EQ(bar->paidInForceText(), QString::fromLatin1(c.inForce));
         EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QString::fromUtf8(c.balance));
+        if (!c.then)
+            continue;
+        // Typing on into a refused text keeps it refused and the amount in force, untold again.
+        notices.clear();
+        bar->setPaidText(typed + QString::fromUtf8(c.then));
+        time.advance(PosSaleController::kEditDebounceMs);
+        EXPECT_EQ(bar->paidText(), typed + QString::fromUtf8(c.then));
+        EXPECT_TRUE(bar->paidRefused());
+        EXPECT_TRUE(notices.notices().isEmpty());
+        EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QString::fromUtf8(c.finally));
     }
+    // Corrected, the text is in force and no longer marked.
+    bar->setPaidText(QStringLiteral("1.5"));
+    EXPECT_FALSE(bar->paidRefused());
+    EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QStringLiteral("remaining 8.50"));
 
-    // Enter (or leaving the input) refuses at once; so does a payment, which then pays nothing.
+    // Enter (or leaving the input) refuses at once, and says so once; a payment refuses it
+    // aloud each time, and pays nothing.
     bar->clearPaidInput();
     notices.clear();
     bar->setPaidText(QStringLiteral("1"));
     bar->setPaidText(QStringLiteral("1,"));
     EXPECT_TRUE(bar->settlePaidText());
-    EXPECT_EQ(bar->paidText(), "1");
+    EXPECT_EQ(bar->paidText(), "1,");
+    EXPECT_TRUE(bar->paidRefused());
     EXPECT_FALSE(bar->settlePaidText()) << "told once";
     EXPECT_EQ(notices.notices().size(), 1);
     for (const char *method : {"cash", "card"}) {
@@ -468,7 +495,10 @@ TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRe
         notices.clear();
         test::run(bar->payAndComplete(QString::fromLatin1(method)));
         EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount")) << method;
-        EXPECT_EQ(bar->paidText(), "50");
+        notices.clear();
+        test::run(bar->payAndComplete(QString::fromLatin1(method)));
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount")) << method << " pressed again";
+        EXPECT_EQ(bar->paidText(), "50x");
     }
     bar->setPaidText(QStringLiteral("50"));
     bar->setPaidText(QStringLiteral("50x"));
@@ -476,7 +506,7 @@ TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRe
     home->handleKeyEvent(press(Qt::Key_F9));
     EXPECT_TRUE(waitUntil([this] { return notices.has(feedback::Kind::warningSnackbar, "warning", "please_enter_valid_amount"); }))
         << "the cash key refuses it as the button does";
-    EXPECT_EQ(bar->paidText(), "50");
+    EXPECT_EQ(bar->paidText(), "50x");
     EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
 }
 
@@ -491,7 +521,10 @@ TEST(PosPaymentBar, BalancePreviewFollowsTheTolerance)
     };
     for (const Preview p : {Preview{100, 0, "remaining", 100, false}, Preview{50.005, 50, "remaining", 0, true},
                             Preview{80, 100, "change", 20, true}, Preview{100, 99.98, "remaining", 0.02, false},
-                            Preview{32.625, 50, "change", 17.37, true}, Preview{2.675, 2.66, "remaining", 0.02, false}}) {
+                            Preview{32.625, 50, "change", 17.37, true}, Preview{2.675, 2.66, "remaining", 0.02, false},
+                            // A cent short of a total in whole cents is a cent due; a cent over is a cent back.
+                            Preview{10, 9.99, "remaining", 0.01, false}, Preview{100, 100.01, "change", 0.01, true},
+                            Preview{32.625, 32.62, "remaining", 0, true}, Preview{32.625, 32.64, "remaining", 0, true}}) {
         const BalancePreview b = PosHomeBottomBarState::balancePreview(p.total, p.paid);
         EXPECT_EQ(b.label, QString::fromLatin1(p.label)) << p.total << " " << p.paid;
         EXPECT_DOUBLE_EQ(b.amount, p.amount);
@@ -516,7 +549,7 @@ protected:
     }
 };
 
-TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatTheRowsBeforeItLeaveOpen)
+TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLeaveOpen)
 {
     PosMultiPaymentDialogState *state = openWithTotal(100);
     ASSERT_NE(state, nullptr);
@@ -529,7 +562,8 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatTheRowsBeforeI
     const QList<Step> steps{
         {{{"cash", "60"}}, 60, 40, 0},
         {{{"cash", "60"}, {"advance", ""}}, 100, 0, 0},
-        {{{"advance", ""}, {"cash", "30"}}, 130, 0, 30},
+        // Wherever it stands, as completing fills it: no change shown that is then not given.
+        {{{"advance", ""}, {"cash", "30"}}, 100, 0, 0},
         {{{"cash", "abc"}, {"card", "40"}}, 40, 60, 0},
         {{{"cash", "120"}}, 120, 0, 20},
     };
@@ -548,10 +582,12 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatTheRowsBeforeI
     }
 }
 
-// On a total in whole cents the rows add up exactly and a card is never charged more than the
-// other rows leave open; only a total kept with a part of a cent (32.625, shown 32.63) may be
-// paid a cent either side, and it is settled as shown.
-TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCent)
+// On a total in whole cents the rows add up to the cent; only a total kept with a part of a cent
+// (32.625, shown 32.63) may be paid a cent short of it as shown. Cash may hand over more than the
+// other rows leave (a note for the rest of a card payment): the dialog shows the change, and the
+// sale carries the cash row as handed over and the change. A card, a transfer or a credit part
+// above what the cash leaves is no change: the dialog shows it as above the total and refuses it.
+TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
 {
     delete openWithTotal(1);
     struct Row {
@@ -563,23 +599,32 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCent)
         QList<Row> rows;
         double remaining; // the dialog's preview
         double change;
+        double excess;
         bool taken;
     };
     const Case cases[] = {
-        {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, false},
-        {100, {{"cash", "60"}, {"card", "39.99"}}, 0.01, 0, false},
-        {100, {{"card", "100.01"}}, 0, 0.01, false},
-        {100, {{"cash", "99.995"}}, 0.005, 0, false},
-        {100, {{"cash", "60"}, {"card", "40"}}, 0, 0, true},
-        {32.625, {{"cash", "32.63"}}, 0, 0, true},
-        {32.625, {{"card", "32.63"}}, 0, 0, true},
-        {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, true},
-        {32.625, {{"card", "32.635"}}, 0, 0.005, false},
-        {32.625, {{"cash", "40"}}, 0, 7.37, false}, // the split gives no change
+        {100, {{"cash", "60"}, {"card", "39.99"}}, 0.01, 0, 0, false},
+        {100, {{"cash", "99.995"}}, 0.005, 0, 0, false},
+        {100, {{"card", "100.01"}}, 0, 0, 0.01, false},
+        {100, {{"card", "70"}, {"card", "40"}}, 0, 0, 10, false},
+        {100, {{"cash", "120"}, {"advance", "10"}}, 0, 0, 30, false},
+        {32.625, {{"card", "32.635"}}, 0, 0, 0.005, false},
+        {100, {{"cash", "60"}, {"card", "40"}}, 0, 0, 0, true},
+        {100, {{"cash", "120"}}, 0, 20, 0, true},
+        {100, {{"card", "60"}, {"cash", "50"}}, 0, 10, 0, true},
+        {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, 0, true},
+        {100, {{"cash", "120"}, {"advance", ""}}, 0, 20, 0, true},
+        {32.625, {{"cash", "32.63"}}, 0, 0, 0, true},
+        {32.625, {{"card", "32.63"}}, 0, 0, 0, true},
+        {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, 0, true},
+        {32.625, {{"cash", "40"}}, 0, 7.37, 0, true},
     };
     qint64 variation = 10;
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1: %2 %3").arg(c.total).arg(QString::fromLatin1(c.rows.first().method), QString::fromLatin1(c.rows.first().amount)).toStdString());
+        QString rows;
+        for (const Row &row : c.rows)
+            rows += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
+        SCOPED_TRACE(QStringLiteral("%1:%2").arg(c.total).arg(rows).toStdString());
         sale->clearCartForShortcut();
         test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
         std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
@@ -592,6 +637,7 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCent)
         }
         EXPECT_DOUBLE_EQ(state->remaining(), c.remaining);
         EXPECT_DOUBLE_EQ(state->change(), c.change);
+        EXPECT_DOUBLE_EQ(state->excess(), c.excess);
 
         server.clearRequests();
         notices.clear();
@@ -602,10 +648,15 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCent)
         }
         ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && !sale->submitting(); }));
         const kit::Json body = bodyOf(requestsTo("POST", "/sales").first());
-        ASSERT_EQ(body["payment"].size(), size_t(c.rows.size()));
-        for (int i = 0; i < c.rows.size(); ++i)
-            EXPECT_EQ(body["payment"][i]["amount"], QString::fromLatin1(c.rows[i].amount).toDouble());
-        EXPECT_EQ(body["change_return"], 0.0);
+        QList<double> sent;
+        for (const kit::Json &payment : body["payment"])
+            sent << payment["amount"].get<double>();
+        QList<double> handedOver;
+        for (const Row &row : c.rows)
+            if (QLatin1String(row.method) != QLatin1String("advance"))
+                handedOver << QString::fromLatin1(row.amount).toDouble();
+        EXPECT_EQ(sent, handedOver) << "each paid row as handed over";
+        EXPECT_DOUBLE_EQ(body["change_return"].get<double>(), c.change);
         EXPECT_EQ(body["is_credit_sale"], 0);
     }
 }
@@ -614,7 +665,7 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
 {
     PosMultiPaymentDialogState *state = openWithTotal(100);
     ASSERT_NE(state, nullptr);
-    state->setAmount(0, QStringLiteral("100"));
+    state->setAmount(0, QStringLiteral("60"));
     state->addRow();
     state->setMethod(1, QStringLiteral("card"));
     state->setAmount(1, QStringLiteral("20"));

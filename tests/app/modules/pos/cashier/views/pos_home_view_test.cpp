@@ -289,6 +289,81 @@ TEST_P(PosHomeViewTest, TheInvoiceDiscountsModeStaysChosenWhenClickedAgain)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// The invoice discount's chosen mode stands out from the other in light and in dark mode, so
+// that a cashier sees whether 10 means 10 in money or 10 %: the chosen segment stands on a
+// ground at least 3:1 against the other's, each label reading at 4.5:1 on its own.
+TEST_P(PosHomeViewTest, TheInvoiceDiscountsChosenModeStandsOutInLightAndDark)
+{
+    start(GetParam());
+    QQuickItem *bar = item(QStringLiteral("PosHomeBottomBar"));
+    ASSERT_NE(bar, nullptr);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppTheme::instance().setDark(dark);
+        QMetaObject::invokeMethod(bar, "openDiscount");
+        ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("fixedSegment")) && item(QStringLiteral("percentageSegment")); }));
+        test::processEvents(300);
+        const QColor window = AppTheme::instance().current()->pageBackground();
+        for (const char *chosen : {"percentageSegment", "fixedSegment"}) {
+            SCOPED_TRACE(chosen);
+            QQuickItem *pick = item(QLatin1String(chosen));
+            QTest::mouseClick(app->window(), Qt::LeftButton, {}, pick->mapToScene(QPointF(pick->width() / 2, pick->height() / 2)).toPoint());
+            test::processEvents(300);
+            const char *other = QLatin1String(chosen) == QLatin1String("fixedSegment") ? "percentageSegment" : "fixedSegment";
+            const QList<QQuickItem *> chosenText = test::visibleTexts(item(QLatin1String(chosen)));
+            const QList<QQuickItem *> otherText = test::visibleTexts(item(QLatin1String(other)));
+            ASSERT_FALSE(chosenText.isEmpty() || otherText.isEmpty());
+            const QList<QColor> chosenGround = test::groundsOf(chosenText.first(), window);
+            const QList<QColor> otherGround = test::groundsOf(otherText.first(), window);
+            EXPECT_GE(test::contrastRatio(chosenGround.first(), otherGround.first()), 3)
+                << chosenGround.first().name().toStdString() << " against " << otherGround.first().name().toStdString();
+            EXPECT_GE(test::textContrast(chosenText.first(), window), 4.5);
+            EXPECT_GE(test::textContrast(otherText.first(), window), 4.5);
+        }
+        shoot(QStringLiteral("discount_modes_%1_%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), QLatin1String(GetParam())));
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("fixedSegment")) == nullptr; }));
+    }
+    AppTheme::instance().setDark(false);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The payment bar rounds its money once, from the written figure: a total whose half cent binary
+// puts just below it (2.675 is 2.67499... as a double) shows as 2.68, not 2.67, and so does the
+// balance left after an amount typed into the paid input.
+TEST_P(PosHomeViewTest, ThePaymentBarRoundsAHalfCentOfTheWrittenFigureUp)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    struct Case {
+        double price;
+        const char *total;
+        const char *typed;
+        const char *balance;
+    };
+    for (const Case c : {Case{2.675, "2.68", "1", "1.68"}, Case{1.005, "1.01", "0.5", "0.51"}, Case{1.005, "1.01", "2", "0.99"}}) {
+        SCOPED_TRACE(c.price);
+        sale->clearCartForShortcut();
+        home()->bottomBar()->clearPaidInput();
+        test::run(sale->cart()->addProductToCart(test::makeProduct(7, c.price)));
+        ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+        test::processEvents(50);
+        EXPECT_EQ(item(QStringLiteral("totalCard"))->property("value").toString(), QLatin1String(c.total));
+        EXPECT_EQ(item(QStringLiteral("balanceCard"))->property("value").toString(), QLatin1String(c.total)) << "nothing paid yet";
+        QQuickItem *paid = item(QStringLiteral("paidField"));
+        ASSERT_NE(paid, nullptr);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, paid->mapToScene(QPointF(paid->width() / 2, paid->height() / 2)).toPoint());
+        ASSERT_TRUE(waitUntil([paid] { return paid->hasActiveFocus(); }));
+        QTest::keyClick(app->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char *k = c.typed; *k; ++k)
+            QTest::keyClick(app->window(), *k);
+        ASSERT_TRUE(waitUntil([this, c] { return item(QStringLiteral("balanceCard"))->property("value").toString() == QLatin1String(c.balance); }))
+            << item(QStringLiteral("balanceCard"))->property("value").toString().toStdString();
+        QTest::keyClick(app->window(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // In dark mode the till's quick actions and payment buttons, the split-payment dialog's mark and
 // the sales list's chosen filter read on what they are drawn on: words at 4.5:1, icons at 3:1.
 TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)

@@ -143,13 +143,16 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
     struct Case {
         double total;
         const char *paid;
-        bool paidInFull; // within a cent
+        bool paidInFull; // to the cent on a total in whole cents, within a cent otherwise
     };
     const Case cases[] = {
-        {100.00, "99.99", true},          {100.00, "99.98", false},        {100.00, "100.01", true},
-        {0.30, "0.29", true},             {0.30, "0.28", false},           {10.00, "9.99", true},
-        {10.00, "9.98", false},           {1000000.00, "999999.99", true}, {1000000.00, "999999.98", false},
-        {19.99, "19.98", true},           {19.99, "19.97", false},
+        {100.00, "99.99", false},         {100.00, "100.00", true},         {100.00, "100.01", true},
+        {0.30, "0.29", false},            {0.30, "0.30", true},             {10.00, "9.99", false},
+        {10.00, "10", true},              {1000000.00, "999999.99", false}, {1000000.00, "1000000", true},
+        {19.99, "19.98", false},          {19.99, "19.99", true},
+        // Kept with a part of a cent: shown, and paid, a cent either way of it.
+        {32.625, "32.62", true},          {32.625, "32.61", false},         {0.305, "0.30", true},
+        {0.305, "0.29", false},
     };
     qint64 variation = 1;
     for (const Case &c : cases) {
@@ -160,7 +163,7 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
 
         bar->setPaidText(QString::fromLatin1(c.paid));
         EXPECT_EQ(bar->balanceSettled(), c.paidInFull) << "the balance card";
-        if (c.paidInFull) {
+        if (c.paidInFull && bar->balanceLabel() == QLatin1String("remaining")) {
             EXPECT_EQ(bar->balanceAmount(), 0) << "nothing shown as due";
         }
         bar->clearPaidInput();
@@ -170,7 +173,7 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
 
         PosMultiPaymentDialogState *split = multiPayment();
         split->setAmount(0, QString::fromLatin1(c.paid));
-        EXPECT_FALSE(split->writePayments()) << "a split of a total in whole cents adds up to it exactly";
+        EXPECT_EQ(split->writePayments(), c.paidInFull) << "the split payment takes the same";
         delete split;
 
         if (!c.paidInFull)

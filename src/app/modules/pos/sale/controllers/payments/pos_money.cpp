@@ -19,6 +19,8 @@ kit::Decimal shown(double amount)
     return kit::Decimal::fromUnits((units + half) / cent * cent);
 }
 
+kit::Decimal shortfallAllowed(double total) { return shown(total) == exact(total) ? kit::Decimal() : kCent; }
+
 kit::Decimal sum(const QList<double> &amounts)
 {
     kit::Decimal total;

@@ -24,5 +24,11 @@ kit::Decimal sum(const QList<double> &amounts);
 inline kit::Decimal due(double total, kit::Decimal paid) { return exact(total) - paid; }
 // More than a cent of `total` is still open after `paid`.
 inline bool leavesMoreThanACent(double total, kit::Decimal paid) { return due(total, paid) > kCent; }
+// How much of `total` may stay open and the sale still count as paid: nothing on a total in
+// whole cents (a cent short of 10.00 is a cent due), a cent on a total kept with a part of a
+// cent (32.625, shown and paid as 32.63, or as 32.62).
+kit::Decimal shortfallAllowed(double total);
+// More of `total` is still open after `paid` than it allows.
+inline bool leavesSomethingDue(double total, kit::Decimal paid) { return due(total, paid) > shortfallAllowed(total); }
 
 } // namespace PosMoney
