@@ -19,7 +19,7 @@ bool requiredText(const kit::Json &json, const char *key, QString &out)
 }
 
 // An optional text that keeps its default when missing or null.
-bool textOr(const kit::Json &json, const char *key, QString &out)
+bool optionalTextInto(const kit::Json &json, const char *key, QString &out)
 {
     std::optional<QString> value;
     if (!jr::text(json, key, value))
@@ -85,7 +85,7 @@ std::optional<PersonalContactModel> PersonalContactModel::fromJson(const kit::Js
         return std::nullopt;
     contact.id = *id;
     if (!requiredText(json, "name", contact.name) || !requiredText(json, "phone", contact.phone)
-        || !textOr(json, "user_type", contact.userType))
+        || !optionalTextInto(json, "user_type", contact.userType))
         return std::nullopt;
     return contact;
 }
@@ -97,7 +97,7 @@ std::optional<CurrencyBalanceModel> CurrencyBalanceModel::fromJson(const kit::Js
     CurrencyBalanceModel balance;
     std::optional<double> debt;
     std::optional<double> credit;
-    if (!textOr(json, "currency", balance.currency) || !jr::number(json, "total_debt", debt)
+    if (!optionalTextInto(json, "currency", balance.currency) || !jr::number(json, "total_debt", debt)
         || !jr::number(json, "total_credit", credit))
         return std::nullopt;
     balance.totalDebt = debt.value_or(0);
@@ -129,8 +129,8 @@ std::optional<PersonalTransactionModel> PersonalTransactionModel::fromJson(const
     std::optional<qint64> id;
     std::optional<qint64> contactId;
     if (!jr::integer(json, "id", id) || !jr::integer(json, "personal_contact_id", contactId)
-        || !textOr(json, "type", transaction.type) || !textOr(json, "currency", transaction.currency)
-        || !textOr(json, "transaction_date", transaction.transactionDate) || !jr::text(json, "notes", transaction.notes)
+        || !optionalTextInto(json, "type", transaction.type) || !optionalTextInto(json, "currency", transaction.currency)
+        || !optionalTextInto(json, "transaction_date", transaction.transactionDate) || !jr::text(json, "notes", transaction.notes)
         || !jr::text(json, "attachment_url", transaction.attachmentUrl))
         return std::nullopt;
     transaction.id = id.value_or(0);
