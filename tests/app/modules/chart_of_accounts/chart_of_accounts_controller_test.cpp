@@ -193,8 +193,9 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
                 return controller->statusRequest() != StatusRequest::loading
                     && controller->accountsModel()->count() == static_cast<int>(books.held().size());
             }));
-            if (what != remove)
+            if (what != remove) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+            }
 
             notices.clear();
             press();
@@ -202,8 +203,9 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();
             EXPECT_EQ(held.size(), what == add ? 3u : what == edit ? 2u : 1u);
-            if (what == edit)
+            if (what == edit) {
                 EXPECT_EQ(held[1]["name"], "Office rent");
+            }
             EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
         }
     }

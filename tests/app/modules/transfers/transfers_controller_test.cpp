@@ -253,12 +253,15 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
             EXPECT_TRUE(waitUntil([&] {
                 return requestsTo("GET", kTransfers).size() > reads && controller->statusRequest() != StatusRequest::loading;
             }));
-            if (what == add)
+            if (what == add) {
                 EXPECT_EQ(controller->transfers().size(), lost.made ? 2 : 1);
-            if (what == edit)
+            }
+            if (what == edit) {
                 EXPECT_EQ(controller->transfers().at(0).amount, lost.made ? 300 : 250);
-            if (what != remove)
+            }
+            if (what != remove) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+            }
 
             notices.clear();
             press();
@@ -266,10 +269,12 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();
             EXPECT_EQ(held.size(), what == add ? 2u : what == edit ? 1u : 0u);
-            if (what == edit)
+            if (what == edit) {
                 EXPECT_EQ(held[0]["amount"], 300.0);
-            if (what != remove)
+            }
+            if (what != remove) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+            }
         }
     }
 }

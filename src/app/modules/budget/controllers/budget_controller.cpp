@@ -111,7 +111,8 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
         return listedYear(self, year);
     });
     auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
-    const auto change = co_await m_guard.send(QStringLiteral("budget/") + m_selectedYear, std::move(probe), save, successFlagOutcome);
+    const QString key = QStringLiteral("budget/") + m_selectedYear;
+    const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);

@@ -291,8 +291,9 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
     if (!self || !confirmed)
         co_return;
     auto send = [repository = m_repository, id]() { return repository->deleteAccount(id); };
-    const auto change = co_await m_guard.send(QStringLiteral("account/%1/delete").arg(id),
-                                              change_probe::removed(id, [self]() { return listedAccounts(self); }), send, successFlagOutcome);
+    const QString key = QStringLiteral("account/%1/delete").arg(id);
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedAccounts(self); });
+    const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);

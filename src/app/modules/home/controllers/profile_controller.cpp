@@ -184,8 +184,9 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
     auto send = [repository = &m_repository]() { return repository->deleteAccount(); };
+    ChangeProbe<ListedRecords> gone = change_probe::removed(kProfileRecord, [self]() { return listedProfile(self); });
     const auto change =
-        co_await m_guard.send(kProfileDelete, change_probe::removed(kProfileRecord, [self]() { return listedProfile(self); }), send);
+        co_await m_guard.send(kProfileDelete, std::move(gone), send);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);

@@ -467,7 +467,8 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     ChangeProbe<ListedRecords> probe = change_probe::added(TransactionsRepository::recordPrint(m_grandTotal, day),
                                                            [sales = m_sales]() { return sales->firstPageRecords(QStringLiteral("sell")); });
     auto send = [crud = m_crudJson, url, body]() { return crud->postData(url, body); };
-    const auto change = co_await m_guard.send(QStringLiteral("invoice/new"), std::move(probe), send, successFlagOutcome);
+    const QString key = QStringLiteral("invoice/new");
+    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);

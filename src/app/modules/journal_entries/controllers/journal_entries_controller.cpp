@@ -17,6 +17,12 @@ Q_LOGGING_CATEGORY(lcJournal, "qalvorin.accounts.journal")
 const QString kDetailsRoute = QStringLiteral("/journal-entry-details");
 
 // An amount field's value (its text is kept to an amount as typed): 0 when blank.
+// A create is done when the server says "success".
+ChangeOutcome createdOutcome(const Result<bool> &result)
+{
+    return changeOutcomeWhen(result, [](bool success) { return success; });
+}
+
 // How many entries of one day are read to find a new entry among them.
 constexpr int kDayPageSize = 100;
 const QString kNewEntryChange = QStringLiteral("journal-entry/new");
@@ -313,9 +319,7 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     ChangeProbe<ListedRecords> probe =
         change_probe::added(entryPrint(entry.date, formLines), [self, date = entry.date]() { return entriesOfDay(self, date); });
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };
-    const auto change = co_await m_guard.send(kNewEntryChange, std::move(probe), create, [](const Result<bool> &result) {
-        return changeOutcomeWhen(result, [](bool success) { return success; });
-    });
+    const auto change = co_await m_guard.send(kNewEntryChange, std::move(probe), create, &createdOutcome);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);

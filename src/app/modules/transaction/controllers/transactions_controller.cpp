@@ -18,6 +18,12 @@ Q_LOGGING_CATEGORY(lcTransactions, "qalvorin.accounts.transactions")
 const QString kRequired = QStringLiteral("مطلوب");
 const QString kNewTransaction = QStringLiteral("transaction/new");
 
+// A mapping is done when the server says it mapped the transaction.
+ChangeOutcome mappedOutcome(const Result<bool> &result)
+{
+    return changeOutcomeWhen(result, [](bool mapped) { return mapped; });
+}
+
 QVariantMap transactionRow(const TransactionModel &row)
 {
     // The income look is for "sales" as written (the list's rows say "sell").
@@ -311,8 +317,9 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     auto map = [repository = m_repository, depositTo = *m_depositToAccountId, description = m_mapDescription, row,
                 payment = *m_paymentAccountId]() { return repository->mapTransaction(depositTo, description, row.id, payment, row.type); };
     // Nothing the list shows tells a mapping: one in doubt stays so while this screen lives.
-    const auto change = co_await m_guard.send(QStringLiteral("transaction/%1/map").arg(row.id), change_probe::unseen(), map,
-                                              [](const Result<bool> &result) { return changeOutcomeWhen(result, [](bool mapped) { return mapped; }); });
+    const QString key = QStringLiteral("transaction/%1/map").arg(row.id);
+    ChangeProbe<ListedRecords> unseen = change_probe::unseen();
+    const auto change = co_await m_guard.send(key, std::move(unseen), map, &mappedOutcome);
     if (!self)
         co_return;
     m_mapStatus = StatusRequest::none;

@@ -333,8 +333,10 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
     if (!self || !confirmed)
         co_return;
     auto send = [repository = m_repository, id]() { return repository->deleteTransfer(id); };
+    const QString key = transferDeleteKey(id);
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedTransfers(self); });
     const auto change =
-        co_await m_guard.send(transferDeleteKey(id), change_probe::removed(id, [self]() { return listedTransfers(self); }), send, successFlagOutcome);
+        co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
     feedback::tellChangeOutcome(change.outcome, change.sent);
