@@ -2,7 +2,7 @@
 
 namespace {
 
-const ListedRecord *find(const ListedRecords &records, qint64 id)
+const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
 {
     for (const ListedRecord &record : records)
         if (record.id == id)
@@ -11,6 +11,16 @@ const ListedRecord *find(const ListedRecords &records, qint64 id)
 }
 
 QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
+
+// A probe that judges by what the server holds after the change alone: nothing is read before.
+ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::function<Appeared(const ListedRecords &now)> judge)
+{
+    ChangeProbe<ListedRecords> probe;
+    probe.known = [] { return std::optional<ListedRecords>(ListedRecords{}); };
+    probe.read = std::move(read);
+    probe.appeared = [judge = std::move(judge)](const std::optional<ListedRecords> &, const ListedRecords &now) { return judge(now); };
+    return probe;
+}
 
 } // namespace
 
@@ -33,7 +43,7 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
         if (!before)
             return Appeared::cannotTell;
         for (const ListedRecord &record : now)
-            if (record.print == print && !find(*before, record.id))
+            if (record.print == print && !recordWithId(*before, record.id))
                 return Appeared::yes;
         return Appeared::no;
     };
@@ -42,41 +52,27 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
 
 ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read)
 {
-    ChangeProbe<ListedRecords> probe;
-    probe.known = [] { return std::optional<ListedRecords>(ListedRecords{}); };
-    probe.read = std::move(read);
-    probe.appeared = [expected](const std::optional<ListedRecords> &, const ListedRecords &now) {
+    return judgedOnWhatIsHeld(std::move(read), [expected](const ListedRecords &now) {
         Appeared seen = Appeared::yes;
         for (const ListedRecord &wanted : expected) {
-            const ListedRecord *listed = find(now, wanted.id);
+            const ListedRecord *listed = recordWithId(now, wanted.id);
             if (!listed)
                 return Appeared::cannotTell;
             if (listed->print != wanted.print)
                 seen = Appeared::no;
         }
         return seen;
-    };
-    return probe;
+    });
 }
 
 ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read)
 {
-    ChangeProbe<ListedRecords> probe;
-    probe.known = [] { return std::optional<ListedRecords>(ListedRecords{}); };
-    probe.read = std::move(read);
-    probe.appeared = [id](const std::optional<ListedRecords> &, const ListedRecords &now) {
-        return find(now, id) ? Appeared::no : Appeared::yes;
-    };
-    return probe;
+    return judgedOnWhatIsHeld(std::move(read), [id](const ListedRecords &now) { return recordWithId(now, id) ? Appeared::no : Appeared::yes; });
 }
 
 ChangeProbe<ListedRecords> unseen()
 {
-    ChangeProbe<ListedRecords> probe;
-    probe.known = [] { return std::optional<ListedRecords>(ListedRecords{}); };
-    probe.read = [] { return nothingToRead(); };
-    probe.appeared = [](const std::optional<ListedRecords> &, const ListedRecords &) { return Appeared::cannotTell; };
-    return probe;
+    return judgedOnWhatIsHeld([] { return nothingToRead(); }, [](const ListedRecords &) { return Appeared::cannotTell; });
 }
 
 } // namespace change_probe
