@@ -150,4 +150,19 @@ QUrlQuery AuthFixture::form(const QByteArray &body)
 
 kit::Json AuthFixture::bodyJson(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
 
+::testing::AssertionResult AuthFixture::toldMayHaveBeenSaved() const
+{
+    for (const feedback::Notice &notice : notices.notices())
+        if (notice.kind == feedback::Kind::errorSnackbar || notice.kind == feedback::Kind::errorDialog)
+            return ::testing::AssertionFailure() << "told of a failure: " << notice.title.toStdString() << " / " << notice.message.toStdString();
+    if (!notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("change_may_have_been_saved")))
+        return ::testing::AssertionFailure() << "not told that it may have been saved";
+    return ::testing::AssertionSuccess();
+}
+
+bool AuthFixture::toldFoundSaved() const
+{
+    return notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("change_found_saved"));
+}
+
 } // namespace test

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,11 @@ protected:
     // thirty seconds have passed, then gives `after`.
     static void expectLoadingForThirtySeconds(VirtualTime &time, const std::function<StatusRequest()> &status,
                                               StatusRequest after);
+
+    // The user was told that a change may have been saved, and nothing of a failure.
+    ::testing::AssertionResult toldMayHaveBeenSaved() const;
+    // The user was told that an earlier attempt had been saved.
+    bool toldFoundSaved() const;
 
     // A JSON reply body.
     static QByteArray json(const kit::Json &value) { return kit::dumpJson(value); }

@@ -31,8 +31,6 @@ const QString kThanks = QStringLiteral("شكراً لتعاملكم معنا");
 const QString kRiyal = QStringLiteral(" ريال");
 
 using export_values::wrongKind;
-QString textOf(const kit::Json &map, const char *key, const QString &absent) { return export_values::text(map, key, absent); }
-double numberOf(const kit::Json &map, const char *key, double absent) { return export_values::number(map, key, absent); }
 
 // Any value as text (a number or a text), for the buyer's id and the invoice number.
 QString shownOf(const kit::Json &map, const char *key)
@@ -67,24 +65,24 @@ Invoice readInvoice(const kit::Json &data)
     Invoice invoice;
     const auto seller = data.find("sellerName");
     invoice.hasSeller = seller != data.end() && !seller->is_null();
-    invoice.sellerName = textOf(data, "sellerName", QString());
-    invoice.buyerName = textOf(data, "buyerName", QString());
+    invoice.sellerName = export_values::text(data, "sellerName", QString());
+    invoice.buyerName = export_values::text(data, "buyerName", QString());
     invoice.buyerId = shownOf(data, "buyerId");
     invoice.invoiceNumber = shownOf(data, "invoiceNumber");
     {
         for (const kit::Json &item : export_values::list(data, "items")) {
             if (!item.is_object())
                 wrongKind("items");
-            invoice.items << Line{textOf(item, "name", QStringLiteral("N/A")),     numberOf(item, "quantity", 1),
-                                  numberOf(item, "unitPriceExTax", 0),             numberOf(item, "netUnitPriceExTax", 0),
-                                  numberOf(item, "unitDiscountAmount", 0),         numberOf(item, "unitTaxAmount", 0),
-                                  numberOf(item, "lineTotal", 0)};
+            invoice.items << Line{export_values::text(item, "name", QStringLiteral("N/A")),     export_values::number(item, "quantity", 1),
+                                  export_values::number(item, "unitPriceExTax", 0),             export_values::number(item, "netUnitPriceExTax", 0),
+                                  export_values::number(item, "unitDiscountAmount", 0),         export_values::number(item, "unitTaxAmount", 0),
+                                  export_values::number(item, "lineTotal", 0)};
         }
     }
-    invoice.subtotal = numberOf(data, "subtotal", 0);
-    invoice.discount = numberOf(data, "discount", 0);
-    invoice.tax = numberOf(data, "tax", 0);
-    invoice.grandTotal = numberOf(data, "grandTotal", 0);
+    invoice.subtotal = export_values::number(data, "subtotal", 0);
+    invoice.discount = export_values::number(data, "discount", 0);
+    invoice.tax = export_values::number(data, "tax", 0);
+    invoice.grandTotal = export_values::number(data, "grandTotal", 0);
     return invoice;
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/budget/controllers/budget_controller.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/served_state.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -119,6 +120,60 @@ TEST_F(BudgetControllerTest, SaveRefusesUnreadableCellsAndNeedsTheServersYes)
     EXPECT_EQ(server.requestCount(), 2);
     EXPECT_EQ(controller->status(), StatusRequest::success);
     EXPECT_EQ(cell(0, BudgetGridModel::kTotalColumn), QStringLiteral("99.00"));
+}
+
+// The year the server holds: two accounts of 1500 a month; a save sets the months sent.
+class ServedYear : public test::ServedState
+{
+public:
+    explicit ServedYear(test::LoopbackServer &server)
+        : ServedState(server, kit::Json::array({{{"account_id", 12}, {"name", "Rent"}, {"monthly", kit::Json::array()}},
+                                                {{"account_id", 13}, {"name", "Power"}, {"monthly", kit::Json::array()}}}))
+    {
+        show(kBudget, [](const kit::Json &held) {
+            kit::Json rows = held;
+            for (kit::Json &row : rows)
+                for (int m = static_cast<int>(row["monthly"].size()); m < 12; ++m)
+                    row["monthly"].push_back(1500);
+            return kit::Json{{"success", true}, {"data", {{"year", "2026"}, {"rows", rows}}}};
+        });
+        change(QStringLiteral("POST"), kBudget, [](kit::Json &held, const kit::Json &body) {
+            for (kit::Json &row : held) {
+                const kit::Json &months = body["budget"][std::to_string(row["account_id"].get<qint64>())];
+                row["monthly"] = kit::Json::array();
+                for (int m = 1; m <= 12; ++m)
+                    row["monthly"].push_back(months["month_" + std::to_string(m)]);
+            }
+        }, {{"success", true}});
+    }
+};
+
+TEST_F(BudgetControllerTest, ASaveWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        ServedYear books(server);
+        test::run(controller->getBudgetData());
+        ASSERT_EQ(cell(0, 1), QStringLiteral("1500.00"));
+        controller->grid()->setCell(0, 1, QStringLiteral("2000"));
+
+        notices.clear();
+        books.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->saveBudgetAsync());
+        EXPECT_TRUE(toldMayHaveBeenSaved());
+        EXPECT_EQ(books.changesReceived(), 1);
+        // The grid shows what the server holds.
+        EXPECT_EQ(cell(0, 1), lost.made ? QStringLiteral("2000.00") : QStringLiteral("1500.00"));
+
+        // The user types the month again where it did not hold, and saves.
+        controller->grid()->setCell(0, 1, QStringLiteral("2000"));
+        notices.clear();
+        test::run(controller->saveBudgetAsync());
+        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_EQ(books.held()[0]["monthly"][0], 2000.0);
+        EXPECT_EQ(cell(0, 1), QStringLiteral("2000.00"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/served_state.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,74 @@ TEST_F(ChartOfAccountsControllerTest, DeleteAsksFirstAndRemovesTheRowWithoutRelo
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(controller->accountsModel()->count(), 1);
     EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+}
+
+// The chart the server holds: a create adds an account, an edit renames account 15, a delete
+// takes it away.
+class ServedChart : public test::ServedState
+{
+public:
+    explicit ServedChart(test::LoopbackServer &server) : ServedState(server, kTwoAccounts["data"])
+    {
+        show(kAccounts, [](const kit::Json &held) { return kit::Json{{"success", true}, {"data", held}}; });
+        const kit::Json yes{{"success", true}};
+        change(QStringLiteral("POST"), kAccounts, [](kit::Json &held, const kit::Json &body) {
+            held.push_back({{"id", 100 + held.size()}, {"name", body["name"]}, {"code", body["gl_code"]}, {"type", "asset"}, {"status", "active"}});
+        }, yes);
+        change(QStringLiteral("PUT"), kAccounts + "/15", [](kit::Json &held, const kit::Json &body) { held[1]["name"] = body["name"]; }, yes);
+        change(QStringLiteral("DELETE"), kAccounts + "/15", [](kit::Json &held, const kit::Json &) { held.erase(1); }, yes);
+    }
+};
+
+TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    enum What { add, edit, remove };
+    for (What what : {add, edit, remove}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name);
+            ServedChart books(server);
+            auto *controller = openList();
+            if (what == add) {
+                controller->goToCreateAccount();
+                controller->setAccountName(QStringLiteral("Bank"));
+                controller->setAccountNumber(QStringLiteral("1002"));
+            } else if (what == edit) {
+                test::run(controller->goToEditAccountAsync(1));
+                controller->setAccountName(QStringLiteral("Office rent"));
+            }
+            ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            const auto press = [&] {
+                if (what == remove)
+                    test::run(controller->deleteAccountAsync(15));
+                else
+                    test::run(controller->submitAsync());
+            };
+            notices.clear();
+            books.loseNextAnswer(lost.reply, lost.made);
+            press();
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(books.changesReceived(), 1);
+            // The list shows what the server holds; the form stays as typed.
+            EXPECT_TRUE(waitUntil([&] {
+                return controller->statusRequest() != StatusRequest::loading
+                    && controller->accountsModel()->count() == static_cast<int>(books.held().size());
+            }));
+            if (what != remove) {
+                EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+            }
+
+            notices.clear();
+            press();
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            const kit::Json held = books.held();
+            EXPECT_EQ(held.size(), what == add ? 3u : what == edit ? 2u : 1u);
+            if (what == edit) {
+                EXPECT_EQ(held[1]["name"], "Office rent");
+            }
+            EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+        }
+    }
 }
 
 } // namespace

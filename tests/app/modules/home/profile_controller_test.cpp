@@ -10,6 +10,7 @@
 #include "kit/preferences_store.h"
 #include "kit/secure_store.h"
 #include "support/auth_fixture.h"
+#include "support/served_state.h"
 
 namespace {
 
@@ -185,6 +186,84 @@ TEST_F(ProfileTest, DeletingTheAccountLeavesNoSignInBehind)
     EXPECT_FALSE(env.secure().read(BiometricService::passwordKey(QStringLiteral("sara"))));
     EXPECT_FALSE(env.secure().read(BiometricService::usernameKey(QStringLiteral("sara"))));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("تم الحذف"), QStringLiteral("تم حذف حسابك بنجاح")));
+}
+
+// The profile the server holds: a save sets the names and e-mail address sent and answers with
+// the profile; a deletion takes it away (reading it is then refused).
+class ServedProfile : public test::ServedState
+{
+public:
+    explicit ServedProfile(test::LoopbackServer &server) : ServedState(server, profileData())
+    {
+        show(QStringLiteral("/api/v1/profile"), [](const kit::Json &held) {
+            return held.is_null() ? kit::Json{{"success", false}, {"message", "Unauthenticated."}} : kit::Json{{"success", true}, {"data", held}};
+        });
+        change(QStringLiteral("POST"), QStringLiteral("/api/v1/profile"), [](kit::Json &held, const kit::Json &body) {
+            held["first_name"] = body["first_name"];
+            held["last_name"] = body["last_name"];
+            held["email"] = body["email"];
+        }, [](const kit::Json &held) { return kit::Json{{"success", true}, {"data", held}}; });
+        change(QStringLiteral("DELETE"), QStringLiteral("/api/v1/profile/delete-account"), [](kit::Json &held, const kit::Json &) {
+            held = nullptr;
+        }, kit::Json{{"success", true}});
+    }
+};
+
+TEST_F(ProfileTest, ASaveWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        ServedProfile profile(server);
+        auto controller = std::make_unique<ProfileControllerImp>();
+        test::run(controller->fetchProfile());
+        controller->toggleEditMode();
+        controller->setNameText(QStringLiteral("Sara Omar"));
+
+        notices.clear();
+        profile.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->updateProfile());
+        EXPECT_TRUE(toldMayHaveBeenSaved());
+        EXPECT_TRUE(controller->editMode());
+        // The screen shows what the server holds.
+        EXPECT_EQ(controller->userName(), lost.made ? QStringLiteral("Sara Omar") : QStringLiteral("Sara Ali"));
+
+        controller->setNameText(QStringLiteral("Sara Omar"));
+        notices.clear();
+        test::run(controller->updateProfile());
+        EXPECT_EQ(profile.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_FALSE(controller->editMode());
+        EXPECT_EQ(controller->userName(), QStringLiteral("Sara Omar"));
+    }
+}
+
+TEST_F(ProfileTest, ADeletionWhoseAnswerIsLostIsNotSentAgainWhileTheProfileCannotBeRead)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        env.prefs().setString(QStringLiteral("token"), QStringLiteral("tok"));
+        open(QStringLiteral("/home_view"));
+        ServedProfile profile(server);
+        auto controller = std::make_unique<ProfileControllerImp>();
+        test::run(controller->fetchProfile());
+
+        notices.clear();
+        profile.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->deleteAccount());
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(notices.has(Kind::errorSnackbar, QStringLiteral("خطأ"), QStringLiteral("حدث خطأ أثناء حذف الحساب")));
+        // Nothing kept for the account is dropped while it is not known to be gone.
+        EXPECT_EQ(env.prefs().getString(QStringLiteral("token")), QStringLiteral("tok"));
+        EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+
+        // Deleted, the profile no longer reads and nothing tells: nothing is sent. Still there,
+        // it is sent again.
+        notices.clear();
+        test::run(controller->deleteAccount());
+        EXPECT_EQ(profile.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"), lost.made);
+        EXPECT_EQ(currentRoute(), lost.made ? QStringLiteral("/home_view") : QStringLiteral("/customer-login"));
+    }
 }
 
 // The drawer header's user: the server's profile, remembered; when the server fails, what the

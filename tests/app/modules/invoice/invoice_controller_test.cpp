@@ -5,6 +5,7 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/report_doubles.h"
+#include "support/served_state.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -164,6 +165,42 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
     EXPECT_EQ(kit::dumpJson(body), kit::dumpJson(expected));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "Invoice saved successfully!"));
     EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+}
+
+TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSalesBeforeItIsSentAgain)
+{
+    test::VirtualTime time;
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        // The sales the server holds: one of the same day and another total, then each invoice saved.
+        test::ServedState sales(server, kit::Json::array({{{"id", 41}, {"type", "sell"}, {"final_total", 99}, {"transaction_date", "2026-01-01 08:00:00"}}}));
+        sales.show(QStringLiteral("/api/v1/accounting/transactions"), [](const kit::Json &held) {
+            return kit::Json{{"data", held}, {"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}};
+        });
+        sales.change(QStringLiteral("POST"), kSells, [](kit::Json &held, const kit::Json &body) {
+            held.push_back({{"id", 100 + held.size()}, {"type", "sell"}, {"final_total", body["payment"][0]["amount"]},
+                            {"transaction_date", body["transaction_date"]}});
+        }, kit::Json{{"success", true}});
+        open(QStringLiteral("/home_view"));
+        router().toNamed(QStringLiteral("/AddInvoiceView"));
+        controller = kit::Container::instance().find<InvoiceController>();
+        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+        controller->selectProduct(0, 0);
+
+        notices.clear();
+        sales.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->saveInvoice());
+        EXPECT_TRUE(toldMayHaveBeenSaved());
+        EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+        EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+
+        notices.clear();
+        test::run(controller->saveInvoice());
+        EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(sales.held().size(), 2u);
+        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+    }
 }
 
 TEST_F(InvoiceControllerTest, SaveFailuresKeepTheEditor)

@@ -2,6 +2,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/served_state.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,49 @@ TEST_F(JournalEntriesControllerTest, DetailsApplyOnlyWhileTheDetailsScreenIsOnTo
     const auto fetched = test::run(controller->fetchById(1));
     EXPECT_EQ(fetched->id, 1);
     EXPECT_EQ(controller->selectedEntry()->id, 2);
+}
+
+TEST_F(JournalEntriesControllerTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        // The server's entries: one of the same day with other lines, then what is posted.
+        test::ServedState books(server, kit::Json::array({{{"id", 1}, {"date", "2025-02-01"},
+                                                           {"lines", {{{"account_id", 3}, {"debit", 5}}, {{"account_id", 4}, {"credit", 5}}}}}}));
+        books.show(kEntries, [](const kit::Json &held) { return kit::Json{{"data", held}}; });
+        books.change(QStringLiteral("POST"), kEntries, [](kit::Json &held, const kit::Json &body) {
+            kit::Json entry = body;
+            entry["id"] = 100 + held.size();
+            held.push_back(entry);
+        }, {{"success", true}});
+        open("/journal-entries");
+        controller = kit::Container::instance().find<JournalEntriesControllerImpl>();
+        openForm();
+        controller->setDate(QStringLiteral("2025-02-01"));
+        controller->addLine();
+        controller->addLine();
+        controller->setLineAccount(0, 3);
+        controller->setLineAccount(1, 4);
+        controller->setLineDebit(0, QStringLiteral("120"));
+        controller->setLineCredit(1, QStringLiteral("120"));
+
+        notices.clear();
+        books.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->createOrUpdateAsync());
+        EXPECT_TRUE(toldMayHaveBeenSaved());
+        EXPECT_EQ(books.changesReceived(), 1);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
+        EXPECT_EQ(controller->formStatus(), StatusRequest::none);
+        // The list shows what the server holds.
+        EXPECT_TRUE(waitUntil([&] { return controller->entriesModel()->count() == static_cast<int>(books.held().size()); }));
+
+        notices.clear();
+        test::run(controller->createOrUpdateAsync());
+        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(books.held().size(), 2u);
+        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entries"));
+    }
 }
 
 } // namespace

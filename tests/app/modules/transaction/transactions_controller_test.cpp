@@ -2,6 +2,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/served_state.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -176,6 +177,86 @@ TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
     EXPECT_FALSE(controller->mapDialogOpen());
     EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم ربط المعاملة بنجاح."));
+}
+
+// The server's transactions, one page of each type; a create adds one to its type.
+class ServedTransactions : public test::ServedState
+{
+public:
+    explicit ServedTransactions(test::LoopbackServer &server)
+        : ServedState(server, kit::Json::array({{{"id", 42}, {"type", "expense"}, {"invoice_no", "EXP-7"}, {"final_total", 3000},
+                                                 {"transaction_date", "2025-03-04"}}}))
+    {
+        show(kTransactions, [](const kit::Json &held, const test::RecordedRequest &request) {
+            const std::string type = QUrlQuery(request.query).queryItemValue("type").toStdString();
+            kit::Json rows = kit::Json::array();
+            for (const kit::Json &row : held)
+                if (row["type"] == type)
+                    rows.push_back(row);
+            return kit::Json{{"data", rows}, {"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}};
+        });
+        change(QStringLiteral("POST"), kTransactions, [](kit::Json &held, const kit::Json &body) {
+            held.push_back({{"id", 100 + held.size()}, {"type", body["type"]}, {"invoice_no", nullptr}, {"final_total", body["final_total"]},
+                            {"transaction_date", body["transaction_date"].get<std::string>() + " 12:00:00"}});
+        }, {{"success", true}, {"data", {{"created", true}}}});
+        change(QStringLiteral("POST"), kTransactions + "/map", [](kit::Json &, const kit::Json &) {},
+               {{"success", true}, {"data", {{"mapped", true}}}});
+    }
+};
+
+TEST_F(TransactionsControllerTest, ATransactionWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        ServedTransactions books(server);
+        open("/show_transactions_view");
+        controller = kit::Container::instance().find<TransactionsController>();
+        nav::toNamed(QStringLiteral("/add_transaction_view"));
+        controller->fetchDataForAddScreen();
+        ASSERT_TRUE(waitUntil([this] { return !controller->allAccounts().isEmpty(); }));
+        controller->clearAddTransactionFields();
+        // Of the same day as the expense the server holds, and another amount.
+        controller->setAmount(QStringLiteral("250"));
+        controller->selectCategory(2);
+        controller->selectAccount(1);
+        controller->setSelectedDate(QDate(2025, 3, 4));
+
+        notices.clear();
+        books.loseNextAnswer(lost.reply, lost.made);
+        test::run(controller->saveTransactionAsync());
+        EXPECT_TRUE(toldMayHaveBeenSaved());
+        EXPECT_EQ(books.changesReceived(), 1);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+        EXPECT_EQ(controller->amount(), QStringLiteral("250"));
+
+        notices.clear();
+        test::run(controller->saveTransactionAsync());
+        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+        EXPECT_EQ(books.held().size(), 2u);
+        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+    }
+}
+
+TEST_F(TransactionsControllerTest, AMappingWhoseAnswerIsLostIsNeverSentAgainFromThisScreen)
+{
+    ServedTransactions books(server);
+    controller->setSelectedFilter(QStringLiteral("expense"));
+    ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() == StatusRequest::success; }));
+    controller->openMapDialog(0);
+    ASSERT_TRUE(waitUntil([this] { return !controller->allAccounts().isEmpty(); }));
+    controller->selectDepositTo(1);
+    controller->selectPaymentAccount(4);
+    books.loseNextAnswer({.drop = true}, true);
+    test::run(controller->performMapAsync());
+    EXPECT_TRUE(toldMayHaveBeenSaved());
+    EXPECT_TRUE(controller->mapDialogOpen());
+
+    // Nothing the server shows tells a mapping: a second press sends nothing and says so.
+    notices.clear();
+    test::run(controller->performMapAsync());
+    EXPECT_EQ(books.changesReceived(), 1);
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/served_state.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,92 @@ TEST_F(TransfersControllerTest, DeleteNeedsConfirmationAndTheServersYes)
     ASSERT_EQ(controller->transfers().size(), 1);
     EXPECT_EQ(controller->transfers()[0].id, 8);
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_deleted_successfully"));
+}
+
+// The transfers the server holds, as the list shows them: a new one is listed with the names of
+// its accounts; an edit changes its amount; a delete takes it away.
+class ServedTransfers : public test::ServedState
+{
+public:
+    explicit ServedTransfers(test::LoopbackServer &server)
+        : ServedState(server, kit::Json::array({{{"id", 7}, {"ref_no", "TR-7"}, {"date", "2025-01-09"}, {"amount", 250}, {"from_account", "Cash"},
+                                                 {"to_account", "Bank"}, {"note", "move"}}}))
+    {
+        show(kTransfers, [](const kit::Json &held) { return kit::Json{{"success", true}, {"data", held}}; });
+        const kit::Json yes{{"success", true}};
+        change(QStringLiteral("POST"), kTransfers, [](kit::Json &held, const kit::Json &body) {
+            const auto name = [](const kit::Json &id) { return id == 1 ? "Cash" : id == 2 ? "Bank" : "Twin"; };
+            held.push_back({{"id", 100 + held.size()}, {"date", body["operation_date"]}, {"amount", body["amount"]},
+                            {"from_account", name(body["from_account"])}, {"to_account", name(body["to_account"])}, {"note", body["note"]}});
+        }, yes);
+        change(QStringLiteral("PUT"), kTransfers + "/7", [](kit::Json &held, const kit::Json &body) { held[0]["amount"] = body["amount"]; }, yes);
+        change(QStringLiteral("DELETE"), kTransfers + "/7", [](kit::Json &held, const kit::Json &) { held.erase(0); }, yes);
+    }
+};
+
+TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    enum What { add, edit, remove };
+    test::VirtualTime time;
+    for (What what : {add, edit, remove}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name);
+            ServedTransfers books(server);
+            openList();
+            const auto press = [&] {
+                if (what == remove) {
+                    test::run(controller->deleteTransferAsync(0));
+                    return;
+                }
+                // A save that goes through closes the form after a pause.
+                QCoro::Task<void> saving = controller->saveTransferAsync();
+                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+                time.advance(900);
+                test::run(std::move(saving));
+            };
+            if (what == add) {
+                controller->goToAddTransfer();
+                controller->selectFromAccount(1);
+                controller->selectToAccount(2);
+                controller->setAmount(QStringLiteral("40"));
+            } else if (what == edit) {
+                controller->goToEditTransfer(0);
+                controller->setAmount(QStringLiteral("300"));
+            }
+            notices.clear();
+            books.loseNextAnswer(lost.reply, lost.made);
+            const qsizetype reads = requestsTo("GET", kTransfers).size();
+            press();
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(books.changesReceived(), 1);
+            // The list is read again; the form stays as typed.
+            EXPECT_TRUE(waitUntil([&] {
+                return requestsTo("GET", kTransfers).size() > reads && controller->statusRequest() != StatusRequest::loading;
+            }));
+            if (what == add) {
+                EXPECT_EQ(controller->transfers().size(), lost.made ? 2 : 1);
+            }
+            if (what == edit) {
+                EXPECT_EQ(controller->transfers().at(0).amount, lost.made ? 300 : 250);
+            }
+            if (what != remove) {
+                EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+            }
+
+            notices.clear();
+            press();
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            const kit::Json held = books.held();
+            EXPECT_EQ(held.size(), what == add ? 2u : what == edit ? 1u : 0u);
+            if (what == edit) {
+                EXPECT_EQ(held[0]["amount"], 300.0);
+            }
+            if (what != remove) {
+                EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+            }
+        }
+    }
 }
 
 } // namespace

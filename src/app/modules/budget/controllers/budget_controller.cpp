@@ -1,5 +1,6 @@
 #include "app/modules/budget/controllers/budget_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/budget/budget_repository.h"
@@ -9,8 +10,27 @@
 #include <QPointer>
 
 namespace {
+
 Q_LOGGING_CATEGORY(lcBudget, "qalvorin.accounts.budget")
+
+// What tells an account's budget: its twelve months (an empty one as 0).
+QString monthsPrint(const std::array<std::optional<double>, 12> &months)
+{
+    QStringList texts;
+    for (const std::optional<double> &month : months)
+        texts << kit::formatFixed(month.value_or(0));
+    return texts.join(QLatin1Char('|'));
 }
+
+ListedRecords budgetRecords(const QList<QPair<qint64, BudgetSaveEntry>> &entries)
+{
+    ListedRecords records;
+    for (const auto &[account, entry] : entries)
+        records << ListedRecord{account, monthsPrint(entry.months)};
+    return records;
+}
+
+} // namespace
 
 BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_selectedYear(QString::number(kit::Clock::instance().now().date().year()))
@@ -86,16 +106,51 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
     model.financialYear = m_selectedYear.toInt();
     QPointer<BudgetControllerImp> self(this);
     setStatus(StatusRequest::loading);
-    const JsonResult result = co_await m_repository->createOrUpdateBudget(std::move(model));
+    // The year is saved when the server holds every account's months as sent.
+    ChangeProbe<ListedRecords> probe = change_probe::holds(budgetRecords(model.budget), [self, year = m_selectedYear]() {
+        return listedYear(self, year);
+    });
+    auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
+    const QString key = QStringLiteral("budget/") + m_selectedYear;
+    const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
     if (!self)
         co_return;
-    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the grid shows what the server holds.
+        co_await getBudgetData();
+        co_return;
+    }
+    if (changeMade(change.outcome)) {
         setStatus(StatusRequest::success);
-        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("budget_saved_successfully"));
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("budget_saved_successfully"));
         co_await getBudgetData();
         co_return;
     }
     // A refusal the server explained (a reply object) keeps the grid and its inputs on screen.
+    const JsonResult &result = change.answer;
     setStatus(result.isFailure() ? result.failure() : StatusRequest::validationError);
     feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("budget_save_failed"));
+}
+
+QCoro::Task<std::optional<ListedRecords>> BudgetControllerImp::listedYear(QPointer<BudgetControllerImp> self, QString year)
+{
+    if (!self)
+        co_return std::nullopt;
+    const JsonResult result = co_await self->m_repository->getBudgetData(std::move(year));
+    if (result.isFailure())
+        co_return std::nullopt;
+    const kit::Json *data = accounting::read::present(result.value(), "data");
+    const std::optional<BudgetResponseModel> loaded = data && data->is_object() ? BudgetResponseModel::fromJson(*data) : std::nullopt;
+    if (!loaded)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const BudgetRow &row : loaded->rows) {
+        std::array<std::optional<double>, 12> months{};
+        for (int m = 0; m < 12 && m < row.monthly.size(); ++m)
+            months[m] = row.monthly.at(m);
+        records << ListedRecord{row.accountId, monthsPrint(months)};
+    }
+    co_return records;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The budget of one year: the years offered, the loaded rows and the grid of monthly inputs.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/budget/budget_models.h"
 #include "app/modules/budget/controllers/budget_grid_model.h"
 #include "kit/container.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -46,6 +49,8 @@ Q_SIGNALS:
 private:
     void initializeYears();
     void setStatus(StatusRequest status);
+    // What the server holds of the year's accounts, each with its months; none when unread.
+    static QCoro::Task<std::optional<ListedRecords>> listedYear(QPointer<BudgetControllerImp> self, QString year);
 
     BudgetRepository *m_repository;
     StatusRequest m_status = StatusRequest::none;
@@ -53,4 +58,6 @@ private:
     QStringList m_years;
     std::optional<BudgetResponseModel> m_budgetData;
     BudgetGridModel m_grid;
+    // A save whose answer was lost, until the server shows whether it was made.
+    ChangeGuard m_guard;
 };

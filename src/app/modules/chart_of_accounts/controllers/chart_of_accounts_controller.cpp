@@ -1,5 +1,6 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/handling_data.h"
 #include "app/core/functions/user_feedback.h"
@@ -30,6 +31,17 @@ QVariantList dropdownVariant(const QList<DropdownModel> &entries)
     for (const DropdownModel &entry : entries)
         list << QVariantMap{{QStringLiteral("id"), QString::number(entry.id)}, {QStringLiteral("name"), entry.name}};
     return list;
+}
+
+// What tells an account: its name and number.
+QString accountPrint(const QString &name, const QString &code) { return name + QLatin1Char('|') + code; }
+
+ListedRecords accountRecords(const QList<AccountListModel> &accounts)
+{
+    ListedRecords records;
+    for (const AccountListModel &account : accounts)
+        records << ListedRecord{account.id, accountPrint(account.name, account.code.value_or(QString()))};
+    return records;
 }
 
 // A chosen id in decimal, 0 for none or a text that is not a whole number.
@@ -138,9 +150,30 @@ void ChartOfAccountsControllerImp::clearForm()
     Q_EMIT formChanged();
 }
 
+void ChartOfAccountsControllerImp::openFormChange(const QString &key)
+{
+    // A form opened anew is a new change: one in doubt was told and the list shows it.
+    m_guard.forget(m_formChange);
+    m_formChange = key;
+}
+
+QCoro::Task<std::optional<ListedRecords>> ChartOfAccountsControllerImp::listedAccounts(QPointer<ChartOfAccountsControllerImp> self)
+{
+    if (!self)
+        co_return std::nullopt;
+    const JsonResult result = co_await self->m_repository->listAccounts();
+    if (result.isFailure())
+        co_return std::nullopt;
+    const std::optional<QList<AccountListModel>> accounts = AccountListModel::fromReply(result.value());
+    if (!accounts)
+        co_return std::nullopt;
+    co_return accountRecords(*accounts);
+}
+
 void ChartOfAccountsControllerImp::goToCreateAccount()
 {
     clearForm();
+    openFormChange(QStringLiteral("account/new"));
     getDropdownData();
     nav::toNamed(QStringLiteral("/account-form"));
 }
@@ -153,6 +186,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
     clearForm();
     m_isEditMode = true;
     m_editingAccountId = account.id;
+    openFormChange(QStringLiteral("account/%1/edit").arg(account.id));
     m_accountName = account.name;
     m_accountNumber = account.code.value_or(QString());
     m_accountPrimaryType = account.type;
@@ -212,20 +246,36 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     body.subTypeId = chosenId(m_accountSubTypeId);
     body.detailTypeId = chosenId(m_detailTypeId);
     const bool editing = m_isEditMode && m_editingAccountId;
-    JsonResult result;
-    if (editing)
-        result = co_await m_repository->updateAccount(*m_editingAccountId, body.toEditJson());
-    else
-        result = co_await m_repository->createAccount(body.toJson());
+    const QString print = accountPrint(body.name, body.glCode);
+    auto read = [self]() { return listedAccounts(self); };
+    ChangeProbe<ListedRecords> probe = editing ? change_probe::holds({{*m_editingAccountId, print}}, read)
+                                               : change_probe::added(print, read, [self]() -> std::optional<ListedRecords> {
+                                                     // Only a list that loaded tells what there was.
+                                                     if (!self || self->m_statusRequest != StatusRequest::success)
+                                                         return std::nullopt;
+                                                     return accountRecords(self->m_accounts);
+                                                 });
+    auto send = [repository = m_repository, body, id = m_editingAccountId.value_or(0), editing]() {
+        return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
+    };
+    const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the form stays as typed and the list shows what the server holds.
+        setFormStatus(StatusRequest::none);
+        getAccountsAsync();
+        co_return;
+    }
+    if (changeMade(change.outcome)) {
         nav::back();
         co_await getAccountsAsync();
         if (!self)
             co_return;
-        feedback::successSnackbar(QStringLiteral("Success"),
-                                  editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"));
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("Success"),
+                                      editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"));
         Q_EMIT formChanged();
         co_return;
     }
@@ -240,16 +290,25 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
                                                             QStringLiteral("yes"), QStringLiteral("cancel"));
     if (!self || !confirmed)
         co_return;
-    const JsonResult result = co_await m_repository->deleteAccount(id);
+    auto send = [repository = m_repository, id]() { return repository->deleteAccount(id); };
+    const QString key = QStringLiteral("account/%1/delete").arg(id);
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedAccounts(self); });
+    const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    if (result.isSuccess() && accounting::read::isTrue(result.value(), "success")) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        getAccountsAsync();
+        co_return;
+    }
+    if (changeMade(change.outcome)) {
         QList<AccountListModel> kept;
         for (const AccountListModel &account : m_accounts)
             if (account.id != id)
                 kept << account;
         setAccounts(std::move(kept));
-        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("account_deleted_success"));
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("account_deleted_success"));
         co_return;
     }
     feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_delete_failed"));

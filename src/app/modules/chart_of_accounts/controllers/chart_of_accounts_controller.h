@@ -1,6 +1,8 @@
 #pragma once
 // The account list and the account form: one controller for both screens, living as long
 // as the list route.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/accounts/dropdown_model.h"
@@ -8,6 +10,7 @@
 #include "kit/map_list_model.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -83,6 +86,9 @@ Q_SIGNALS:
     void formChanged();
 
 private:
+    // The form now open makes the change under `key`; the doubt of the one before is dropped.
+    void openFormChange(const QString &key);
+    static QCoro::Task<std::optional<ListedRecords>> listedAccounts(QPointer<ChartOfAccountsControllerImp> self);
     void setStatusRequest(StatusRequest status);
     void setFormStatus(StatusRequest status);
     void setAccounts(QList<AccountListModel> accounts);
@@ -105,4 +111,7 @@ private:
     std::optional<qint64> m_editingAccountId;
     QList<DropdownModel> m_subTypes;
     QList<DropdownModel> m_detailTypes;
+    // Changes whose answer was lost, until the server shows whether they were made.
+    ChangeGuard m_guard;
+    QString m_formChange;
 };

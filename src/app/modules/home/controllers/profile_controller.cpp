@@ -1,5 +1,6 @@
 #include "app/modules/home/controllers/profile_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
@@ -12,6 +13,17 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+
+namespace {
+
+// The profile is the one record of its list; the keys of its two changes.
+constexpr qint64 kProfileRecord = 1;
+const QString kProfileEdit = QStringLiteral("profile/edit");
+const QString kProfileDelete = QStringLiteral("profile/delete");
+
+QString profilePrint(const QString &name, const QString &email) { return name + QLatin1Char('|') + email; }
+
+} // namespace
 
 ProfileControllerImp::ProfileControllerImp() : m_services(MyServices::find()) {}
 
@@ -79,6 +91,9 @@ bool ProfileControllerImp::validateForm()
 void ProfileControllerImp::toggleEditMode()
 {
     m_editMode = !m_editMode;
+    // An edit begun anew is a new change: one in doubt was told and the profile shows it.
+    if (m_editMode)
+        m_guard.forget(kProfileEdit);
     if (!m_editMode)
         setSelectedImage(QString());
     Q_EMIT editModeChanged();
@@ -118,11 +133,20 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
     const UserModel toSend = m_user->copyWith(m_nameText, m_emailText);
-    const Result<UserModel> result = co_await m_repository.updateProfile(toSend);
+    ChangeProbe<ListedRecords> probe = change_probe::holds({{kProfileRecord, profilePrint(toSend.name, toSend.email)}},
+                                                           [self]() { return listedProfile(self); });
+    auto send = [repository = &m_repository, toSend]() { return repository->updateProfile(toSend); };
+    const auto change = co_await m_guard.send(kProfileEdit, std::move(probe), send);
     if (!self)
         co_return;
-    if (result.isFailure()) {
-        const StatusRequest status = result.failure();
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the profile shows what the server holds.
+        co_await fetchProfile();
+        co_return;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
+        const StatusRequest status = change.answer.failure();
         setStatus(status);
         if (status == StatusRequest::validationError)
             feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("الايميل موجود بالفعل"));
@@ -132,12 +156,19 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
             feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("error_occurred_during_edit"));
         co_return;
     }
-    setUser(result.value());
+    if (change.outcome == ChangeOutcome::done) {
+        setUser(change.answer.value());
+    } else {
+        co_await fetchProfile();
+        if (!self || !m_user)
+            co_return;
+    }
     m_editMode = false;
     Q_EMIT editModeChanged();
     setSelectedImage(QString());
     setStatus(StatusRequest::success);
-    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("profile_updated_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("profile_updated_successfully"));
     rememberUser(*m_user);
     kit::Container &di = kit::Container::instance();
     if (di.isRegistered<CustomDrawerController>()) {
@@ -152,10 +183,19 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
         co_return;
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
-    const Result<bool> result = co_await m_repository.deleteAccount();
+    auto send = [repository = &m_repository]() { return repository->deleteAccount(); };
+    ChangeProbe<ListedRecords> gone = change_probe::removed(kProfileRecord, [self]() { return listedProfile(self); });
+    const auto change =
+        co_await m_guard.send(kProfileDelete, std::move(gone), send);
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been deleted: the screen shows what the server holds.
+        co_await fetchProfile();
+        co_return;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("حدث خطأ أثناء حذف الحساب"));
         co_return;
@@ -175,4 +215,14 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
     keyValueStore().remove(QStringLiteral("token"));
     nav::offAllNamed(QStringLiteral("/customer-login"));
     feedback::successSnackbar(QStringLiteral("تم الحذف"), QStringLiteral("تم حذف حسابك بنجاح"));
+}
+
+QCoro::Task<std::optional<ListedRecords>> ProfileControllerImp::listedProfile(QPointer<ProfileControllerImp> self)
+{
+    if (!self)
+        co_return std::nullopt;
+    const Result<UserModel> result = co_await self->m_repository.getProfile();
+    if (result.isFailure())
+        co_return std::nullopt;
+    co_return ListedRecords{{kProfileRecord, profilePrint(result.value().name, result.value().email)}};
 }

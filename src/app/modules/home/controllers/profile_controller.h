@@ -1,12 +1,15 @@
 #pragma once
 // The profile screen: the user the server holds, editing the name and e-mail address, a photo
 // preview, and deleting the account.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/profile/user_model.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
 #include "kit/container.h"
 
 #include <QObject>
+#include <QPointer>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -77,6 +80,8 @@ private:
     void setUser(UserModel user);
     bool validateForm();
     void rememberUser(const UserModel &user);
+    // The profile as the server holds it now: one record, the user's name and e-mail address.
+    static QCoro::Task<std::optional<ListedRecords>> listedProfile(QPointer<ProfileControllerImp> self);
 
     ProfileRepository m_repository;
     MyServices *m_services;
@@ -85,4 +90,6 @@ private:
     std::optional<UserModel> m_user;
     QString m_selectedImage;
     QString m_nameText, m_emailText, m_nameError, m_emailError;
+    // Changes whose answer was lost, until the server shows whether they were made.
+    ChangeGuard m_guard;
 };

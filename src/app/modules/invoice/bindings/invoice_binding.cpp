@@ -6,7 +6,9 @@
 #include "app/core/services/print_service.h"
 #include "app/core/services/share_service.h"
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
+#include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/modules/transaction/bindings/transactions_binding.h"
 #include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/container.h"
 
@@ -28,8 +30,10 @@ void InvoiceBinding::dependencies()
     registerShareAndPrint();
     di().lazyPut<InvoiceDataSource>([] { return std::make_unique<InvoiceDataSource>(di().find<Crud>()); });
     di().lazyPut<InvoiceRepository>([] { return std::make_unique<InvoiceRepository>(di().find<InvoiceDataSource>()); });
+    registerTransactionsRepository();
     di().lazyPut<InvoiceController>([] {
-        return std::make_unique<InvoiceController>(di().find<InvoiceRepository>(), di().find<CrudJson>(), di().find<ExcelExportService>(),
+        return std::make_unique<InvoiceController>(di().find<InvoiceRepository>(), di().find<TransactionsRepository>(), di().find<CrudJson>(),
+                                                   di().find<ExcelExportService>(),
                                                    di().find<ShareService>(), di().find<PrintService>());
     });
     di().lazyPut<FilePicker>([] { return std::make_unique<FilePicker>(); }, false, true);

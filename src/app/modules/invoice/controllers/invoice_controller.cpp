@@ -4,6 +4,7 @@
 
 #include "app/core/class/crud.h"
 #include "app/core/config/app_config.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/excel_export_service.h"
@@ -12,6 +13,7 @@
 #include "app/core/services/snackbar_service.h"
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/invoice/invoice_repository.h"
+#include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/clock.h"
@@ -62,9 +64,9 @@ QString amountText(const std::optional<kit::Decimal> &value) { return value.valu
 
 } // namespace
 
-InvoiceController::InvoiceController(InvoiceRepository *repository, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
+InvoiceController::InvoiceController(InvoiceRepository *repository, TransactionsRepository *sales, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
                                      PrintService *print, QObject *parent)
-    : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
+    : QObject(parent), m_repository(repository), m_sales(sales), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
 {
 }
 
@@ -430,6 +432,12 @@ QCoro::Task<void> InvoiceController::fetchInitialData()
         applyCombinedInvoice(std::exchange(m_pendingScan, {}));
 }
 
+void InvoiceController::refreshDashboard()
+{
+    if (kit::Container::instance().isLive<HomePageControllerImp>())
+        kit::Container::instance().find<HomePageControllerImp>()->fetchDashboardData();
+}
+
 QCoro::Task<void> InvoiceController::saveInvoice()
 {
     QPointer<InvoiceController> self(this);
@@ -453,16 +461,30 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     }
     setSaveStatus(StatusRequest::loading);
     const QString url = AppConfig::url(QStringLiteral("/api/v1/accounting/sells"));
-    kit::Json body = saveBody();
-    const JsonResult result = co_await m_crudJson->postData(url, std::move(body));
+    const kit::Json body = saveBody();
+    // A saved invoice shows among the sales with its total on its day.
+    const QString day = kit::fromStd(body.at("transaction_date").get<std::string>());
+    ChangeProbe<ListedRecords> probe = change_probe::added(TransactionsRepository::recordPrint(m_grandTotal, day),
+                                                           [sales = m_sales]() { return sales->firstPageRecords(QStringLiteral("sell")); });
+    auto send = [crud = m_crudJson, url, body]() { return crud->postData(url, body); };
+    const QString key = QStringLiteral("invoice/new");
+    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the editor stays as typed, the dashboard shows what the server holds.
+        setSaveStatus(StatusRequest::none);
+        refreshDashboard();
+        co_return;
+    }
+    const JsonResult &result = change.answer;
+    if (change.outcome == ChangeOutcome::refused && result.isFailure()) {
         setSaveStatus(result.failure());
         feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("Failed to save the invoice."));
         co_return;
     }
-    if (!accounting::read::isTrue(result.value(), "success")) {
+    if (change.outcome == ChangeOutcome::refused) {
         setSaveStatus(StatusRequest::failure);
         std::optional<QString> details;
         accounting::read::text(result.value(), "error_details", details);
@@ -470,9 +492,9 @@ QCoro::Task<void> InvoiceController::saveInvoice()
         co_return;
     }
     setSaveStatus(StatusRequest::success);
-    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Invoice saved successfully!"));
-    if (kit::Container::instance().isLive<HomePageControllerImp>())
-        kit::Container::instance().find<HomePageControllerImp>()->fetchDashboardData();
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Invoice saved successfully!"));
+    refreshDashboard();
     nav::back();
 }
 

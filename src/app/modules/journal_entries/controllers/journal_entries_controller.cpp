@@ -1,5 +1,6 @@
 #include "app/modules/journal_entries/controllers/journal_entries_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
@@ -16,6 +17,25 @@ Q_LOGGING_CATEGORY(lcJournal, "qalvorin.accounts.journal")
 const QString kDetailsRoute = QStringLiteral("/journal-entry-details");
 
 // An amount field's value (its text is kept to an amount as typed): 0 when blank.
+// A create is done when the server says "success".
+ChangeOutcome createdOutcome(const Result<bool> &result)
+{
+    return changeOutcomeWhen(result, [](bool success) { return success; });
+}
+
+// How many entries of one day are read to find a new entry among them.
+constexpr int kDayPageSize = 100;
+const QString kNewEntryChange = QStringLiteral("journal-entry/new");
+
+// What tells an entry: its day and its lines' accounts and amounts, in order.
+QString entryPrint(const QString &date, const QList<JournalLineModel> &lines)
+{
+    QStringList parts{date};
+    for (const JournalLineModel &line : lines)
+        parts << QString::number(line.accountId) + QLatin1Char(':') + line.debit.toFixed(2) + QLatin1Char(':') + line.credit.toFixed(2);
+    return parts.join(QLatin1Char('|'));
+}
+
 kit::Decimal amountOf(const QString &text) { return kit::typedDecimal(text).value_or(kit::Decimal()); }
 
 QString amountCell(const kit::Decimal &amount) { return amount.isPositive() ? amount.toFixed(2) : QStringLiteral("-"); }
@@ -174,6 +194,8 @@ void JournalEntriesControllerImpl::goToCreateEntry()
     m_note.clear();
     m_dateError.clear();
     disposeLineControllers();
+    // A new form is a new entry: an earlier one in doubt was told, and the list shows it.
+    m_guard.forgetAll();
     setFormStatus(StatusRequest::none);
     Q_EMIT formChanged();
     Q_EMIT linesChanged();
@@ -293,19 +315,41 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     entry.lines = formLines;
     entry.totalDebit = totals.debit;
     entry.totalCredit = totals.credit;
-    const Result<bool> result = co_await m_repository->create(std::move(entry));
+    // A new entry is found among the entries of its day by its lines.
+    ChangeProbe<ListedRecords> probe =
+        change_probe::added(entryPrint(entry.date, formLines), [self, date = entry.date]() { return entriesOfDay(self, date); });
+    auto create = [repository = m_repository, entry]() { return repository->create(entry); };
+    const auto change = co_await m_guard.send(kNewEntryChange, std::move(probe), create, &createdOutcome);
     if (!self)
         co_return;
-    if (result.isFailure()) {
-        setFormStatus(result.failure());
-        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("The operation failed"));
-    } else if (result.value()) {
-        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (changeMade(change.outcome)) {
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
         nav::back();
         fetchListAsync();
         setFormStatus(StatusRequest::success);
+    } else if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the form stays as typed and the list shows what the server holds.
+        setFormStatus(StatusRequest::none);
+        fetchListAsync();
     } else {
-        setFormStatus(StatusRequest::failure);
+        setFormStatus(change.answer.isFailure() ? change.answer.failure() : StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("The operation failed"));
     }
+}
+
+QCoro::Task<std::optional<ListedRecords>> JournalEntriesControllerImpl::entriesOfDay(QPointer<JournalEntriesControllerImpl> self, QString date)
+{
+    if (!self)
+        co_return std::nullopt;
+    JournalListFilter filter{date, date, 1, kDayPageSize};
+    const Result<JournalEntriesList> result = co_await self->m_repository->list(std::move(filter));
+    // A full page may leave entries of the day out.
+    if (result.isFailure() || result.value().data.size() >= kDayPageSize)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const JournalEntryModel &listed : result.value().data)
+        records << ListedRecord{listed.id.value_or(0), entryPrint(listed.date, listed.lines)};
+    co_return records;
 }

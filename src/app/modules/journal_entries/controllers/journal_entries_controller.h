@@ -1,5 +1,7 @@
 #pragma once
 // The entry list, the details of one entry and the new-entry form with its editable lines.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/journal/journal_models.h"
@@ -8,6 +10,7 @@
 #include "kit/object_list_model.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -140,6 +143,8 @@ private:
     void setFormStatus(StatusRequest status);
     void disposeLineControllers();
     bool validateForm();
+    // What the server lists of the entries of `date`; none when it cannot be read whole.
+    static QCoro::Task<std::optional<ListedRecords>> entriesOfDay(QPointer<JournalEntriesControllerImpl> self, QString date);
 
     JournalEntriesRepository *m_repository;
     ChartOfAccountsRepository *m_chart;
@@ -159,4 +164,6 @@ private:
     QList<JournalLineController *> m_lineControllers;
     kit::ObjectListModel m_lineModel;
     QList<AccountListModel> m_accounts;
+    // The new entry whose answer was lost is kept here until the server shows whether it was made.
+    ChangeGuard m_guard;
 };

@@ -12,13 +12,18 @@ namespace {
 kit::Container &di() { return kit::Container::instance(); }
 } // namespace
 
-void TransactionsBinding::dependencies()
+void registerTransactionsRepository()
 {
-    registerChartOfAccounts();
     di().lazyPut<TransactionsApiService>([] { return std::make_unique<TransactionsApiService>(di().find<Crud>(), di().find<CrudJson>()); },
                                          true);
     di().lazyPut<TransactionsRepository>([] { return std::make_unique<TransactionsRepository>(di().find<TransactionsApiService>()); },
                                          true);
+}
+
+void TransactionsBinding::dependencies()
+{
+    registerChartOfAccounts();
+    registerTransactionsRepository();
     di().lazyPut<TransactionsController>([] {
         return std::make_unique<TransactionsController>(di().find<TransactionsRepository>(), di().find<ChartOfAccountsRepository>());
     });

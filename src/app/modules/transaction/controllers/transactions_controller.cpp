@@ -1,5 +1,6 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/transfers/transfer_models.h"
@@ -15,6 +16,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTransactions, "qalvorin.accounts.transactions")
 const QString kRequired = QStringLiteral("مطلوب");
+const QString kNewTransaction = QStringLiteral("transaction/new");
+
+// A mapping is done when the server says it mapped the transaction.
+ChangeOutcome mappedOutcome(const Result<bool> &result)
+{
+    return changeOutcomeWhen(result, [](bool mapped) { return mapped; });
+}
 
 QVariantMap transactionRow(const TransactionModel &row)
 {
@@ -185,6 +193,8 @@ QCoro::Task<void> TransactionsController::fetchAvailableAccounts()
 
 void TransactionsController::clearAddTransactionFields()
 {
+    // An empty form is a new transaction: one in doubt was told and the list shows it.
+    m_guard.forget(kNewTransaction);
     m_amount.clear();
     m_amountError.clear();
     m_notes.clear();
@@ -221,16 +231,29 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     m_saveStatus = StatusRequest::loading;
     Q_EMIT formChanged();
     const double amount = kit::typedDecimal(m_amount).value_or(kit::Decimal()).toDouble();
-    const Result<bool> result = co_await m_repository->createTransaction(*m_selectedAccountId, *m_selectedCategoryId,
-                                                                         m_selectedDate.toString(Qt::ISODate), m_notes,
-                                                                         m_transactionType, amount);
+    const QString date = m_selectedDate.toString(Qt::ISODate);
+    ChangeProbe<ListedRecords> probe = change_probe::added(
+        TransactionsRepository::recordPrint(amount, date),
+        [repository = m_repository, type = m_transactionType]() { return repository->firstPageRecords(type); });
+    auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
+                   type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };
+    const auto change = co_await m_guard.send(kNewTransaction, std::move(probe), create);
     if (!self)
         co_return;
-    if (result.isSuccess()) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the form stays as typed and the list shows what the server holds.
+        m_saveStatus = StatusRequest::none;
+        Q_EMIT formChanged();
+        fetchTransactions(m_selectedFilter, true);
+        co_return;
+    }
+    if (changeMade(change.outcome)) {
         m_saveStatus = StatusRequest::success;
         Q_EMIT formChanged();
         nav::back();
-        feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم حفظ المعاملة بنجاح!"));
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم حفظ المعاملة بنجاح!"));
         fetchTransactions(m_selectedFilter, true);
         clearAddTransactionFields();
         co_return;
@@ -291,11 +314,22 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     const TransactionModel row = *m_mapRow;
     m_mapStatus = StatusRequest::loading;
     Q_EMIT mapChanged();
-    const bool mapped = co_await m_repository->mapTransaction(*m_depositToAccountId, m_mapDescription, row.id, *m_paymentAccountId, row.type);
+    auto map = [repository = m_repository, depositTo = *m_depositToAccountId, description = m_mapDescription, row,
+                payment = *m_paymentAccountId]() { return repository->mapTransaction(depositTo, description, row.id, payment, row.type); };
+    // Nothing the list shows tells a mapping: one in doubt stays so while this screen lives.
+    const QString key = QStringLiteral("transaction/%1/map").arg(row.id);
+    ChangeProbe<ListedRecords> unseen = change_probe::unseen();
+    const auto change = co_await m_guard.send(key, std::move(unseen), map, &mappedOutcome);
     if (!self)
         co_return;
     m_mapStatus = StatusRequest::none;
-    if (mapped) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        Q_EMIT mapChanged();
+        fetchTransactions(m_selectedFilter, true);
+        co_return;
+    }
+    if (changeMade(change.outcome)) {
         m_mapRow.reset();
         Q_EMIT mapChanged();
         feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم ربط المعاملة بنجاح."));

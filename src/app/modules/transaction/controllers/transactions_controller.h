@@ -1,6 +1,8 @@
 #pragma once
 // The transaction list with its type filter and pages, the form that adds an income or an
 // expense, and the dialog that maps a listed transaction to a deposit and a payment account.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/transactions/transaction_models.h"
@@ -156,4 +158,7 @@ private:
     QString m_depositError;
     QString m_paymentError;
     QString m_mapDescription;
+
+    // Changes whose answer was lost, until the server shows whether they were made.
+    ChangeGuard m_guard;
 };

@@ -1,5 +1,6 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
@@ -28,8 +29,21 @@ QVariantMap transferRow(const TransferListModel &row)
             {QStringLiteral("addedBy"), row.addedBy}};
 }
 
-// A write counts only when the server says it was carried out.
-bool succeeded(const JsonResult &result) { return result.isSuccess() && accounting::read::isTrue(result.value(), "success"); }
+// What tells a transfer: its accounts, amount, day and note.
+QString transferPrint(const QString &from, const QString &to, double amount, const QString &day, const QString &note)
+{
+    return QStringList{from, to, kit::formatFixed(amount), day, note}.join(QLatin1Char('|'));
+}
+
+ListedRecords transferRecords(const QList<TransferListModel> &transfers)
+{
+    ListedRecords records;
+    for (const TransferListModel &t : transfers)
+        records << ListedRecord{t.id, transferPrint(t.fromAccount, t.toAccount, t.amount, t.formattedDate(), t.note.value_or(QString()))};
+    return records;
+}
+
+QString transferDeleteKey(qint64 id) { return QStringLiteral("transfer/%1/delete").arg(id); }
 
 } // namespace
 
@@ -154,6 +168,7 @@ void TransfersController::goToAddTransfer()
     m_isEditing = false;
     m_editingTransferId.reset();
     clearForm();
+    openFormChange(QStringLiteral("transfer/new"));
     // A failure of an earlier save does not stand in place of a new form.
     m_saveRefusal.clear();
     setSaveStatus(StatusRequest::none);
@@ -182,6 +197,7 @@ void TransfersController::goToEditTransfer(int row)
     const TransferListModel transfer = m_transfers.at(row);
     m_isEditing = true;
     m_editingTransferId = transfer.id;
+    openFormChange(QStringLiteral("transfer/%1/edit").arg(transfer.id));
     bool ambiguous = false;
     m_fromAccountId = accountNamed(transfer.fromAccount, &ambiguous);
     m_toAccountId = accountNamed(transfer.toAccount, &ambiguous);
@@ -196,6 +212,31 @@ void TransfersController::goToEditTransfer(int row)
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("Please select an account."));
     }
     nav::toNamed(QStringLiteral("/transfer-form"));
+}
+
+void TransfersController::openFormChange(const QString &key)
+{
+    // A form opened anew is a new change: one in doubt was told and the list shows it.
+    m_guard.forget(m_formChange);
+    m_formChange = key;
+}
+
+QString TransfersController::accountName(qint64 id) const
+{
+    for (const AccountListModel &account : m_accounts)
+        if (account.id == id)
+            return account.name;
+    return QString::number(id);
+}
+
+QCoro::Task<std::optional<ListedRecords>> TransfersController::listedTransfers(QPointer<TransfersController> self)
+{
+    if (!self)
+        co_return std::nullopt;
+    const Result<QList<TransferListModel>> result = co_await self->m_repository->getTransfers();
+    if (result.isFailure())
+        co_return std::nullopt;
+    co_return transferRecords(result.value());
 }
 
 void TransfersController::selectFromAccount(const QVariant &id)
@@ -238,14 +279,31 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     model.operationDate = m_operationDate;
     model.note = m_note;
     const bool editing = m_isEditing && m_editingTransferId;
-    JsonResult result;
-    if (editing)
-        result = co_await m_repository->updateTransfer(*m_editingTransferId, model);
-    else
-        result = co_await m_repository->createTransfer(model);
+    const QString print = transferPrint(accountName(model.fromAccount), accountName(model.toAccount), model.amount,
+                                        model.operationDate.toString(Qt::ISODate), model.note);
+    auto read = [self]() { return listedTransfers(self); };
+    ChangeProbe<ListedRecords> probe = editing ? change_probe::holds({{*m_editingTransferId, print}}, read)
+                                               : change_probe::added(print, read, [self]() -> std::optional<ListedRecords> {
+                                                     // Only a list that loaded tells what there was.
+                                                     if (!self || self->m_statusRequest != StatusRequest::success)
+                                                         return std::nullopt;
+                                                     return transferRecords(self->m_transfers);
+                                                 });
+    auto send = [repository = m_repository, model, id = m_editingTransferId.value_or(0), editing]() {
+        return editing ? repository->updateTransfer(id, model) : repository->createTransfer(model);
+    };
+    const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    if (!succeeded(result)) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        // It may have been saved: the form stays as typed and the list shows what the server holds.
+        setSaveStatus(StatusRequest::none);
+        fetchTransfersAsync();
+        co_return;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
+        const JsonResult &result = change.answer;
         // The form stays with what was typed; a refusal says why in the server's words.
         m_saveRefusal = result.isSuccess() ? messageOr(result.value(), QStringLiteral("save_failed")) : QStringLiteral("save_failed");
         setSaveStatus(result.isFailure() ? result.failure() : StatusRequest::failure);
@@ -253,8 +311,9 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
         co_return;
     }
     setSaveStatus(StatusRequest::success);
-    feedback::successSnackbar(QStringLiteral("success_title"),
-                              editing ? QStringLiteral("transfer_updated_successfully") : QStringLiteral("transfer_added_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"),
+                                  editing ? QStringLiteral("transfer_updated_successfully") : QStringLiteral("transfer_added_successfully"));
     fetchTransfersAsync();
     co_await kit::sleep(900);
     if (!self)
@@ -273,14 +332,24 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
                                                             QStringLiteral("delete_button"), QStringLiteral("cancel_button"));
     if (!self || !confirmed)
         co_return;
-    const JsonResult result = co_await m_repository->deleteTransfer(id);
+    auto send = [repository = m_repository, id]() { return repository->deleteTransfer(id); };
+    const QString key = transferDeleteKey(id);
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedTransfers(self); });
+    const auto change =
+        co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    if (!succeeded(result)) {
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown) {
+        fetchTransfersAsync();
+        co_return;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("delete_failed"));
         co_return;
     }
-    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("transfer_deleted_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("transfer_deleted_successfully"));
     QList<TransferListModel> kept;
     for (const TransferListModel &transfer : std::as_const(m_transfers))
         if (transfer.id != id)

@@ -1,6 +1,8 @@
 #pragma once
 // The transfer list and the add and edit form: one controller for both screens, living as
 // long as the list route.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/transfers/transfer_models.h"
@@ -9,6 +11,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -88,6 +91,11 @@ private:
     void setSaveStatus(StatusRequest status);
     void setTransfers(QList<TransferListModel> rows);
     void clearForm();
+    // The form now open makes the change under `key`; the doubt of the one before is dropped.
+    void openFormChange(const QString &key);
+    // The name the list gives the account of `id` (its id when the chart does not hold it).
+    QString accountName(qint64 id) const;
+    static QCoro::Task<std::optional<ListedRecords>> listedTransfers(QPointer<TransfersController> self);
     // The account of that name; none when no account has it, or when several do (warned).
     std::optional<qint64> accountNamed(const QString &name, bool *ambiguous) const;
 
@@ -106,4 +114,7 @@ private:
     bool m_isEditing = false;
     QString m_saveRefusal;
     std::optional<qint64> m_editingTransferId;
+    // Changes whose answer was lost, until the server shows whether they were made.
+    ChangeGuard m_guard;
+    QString m_formChange;
 };

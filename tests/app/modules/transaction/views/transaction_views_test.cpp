@@ -116,9 +116,13 @@ TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
     server.clearRequests();
     click(item(QStringLiteral("saveTransactionButton")));
     ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
-    ASSERT_TRUE(server.waitForRequests(1));
-    const test::RecordedRequest post = server.requests().constFirst();
-    EXPECT_EQ(post.method, QStringLiteral("POST"));
+    // The expenses are read first (what the server held before), then the one POST.
+    QList<test::RecordedRequest> posts;
+    for (const test::RecordedRequest &request : server.requests())
+        if (request.method == QLatin1String("POST"))
+            posts << request;
+    ASSERT_EQ(posts.size(), 1);
+    const test::RecordedRequest post = posts.constFirst();
     EXPECT_TRUE(post.body.startsWith(R"({"type":"expense","final_total":250.75,"transaction_date":")")) << post.body.toStdString();
     EXPECT_TRUE(post.body.endsWith(R"(","account_id":1,"category_id":3,"description":"rent"})")) << post.body.toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();

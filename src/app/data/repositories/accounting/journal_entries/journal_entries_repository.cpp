@@ -44,7 +44,8 @@ QCoro::Task<Result<bool>> JournalEntriesRepositoryImpl::create(JournalEntryModel
     if (!JournalTotals::of(entry.lines).isBalanced() || entry.lines.size() < 2)
         co_return fail(StatusRequest::validationError);
     const JsonResult result = co_await m_remote->create(entry.toJson());
+    // A lost answer stays one: the entry may have been made.
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     co_return accounting::read::isTrue(result.value(), "success");
 }

@@ -74,8 +74,9 @@ QCoro::Task<Result<UserModel>> ProfileRepository::updateProfile(UserModel user)
     body["last_name"] = kit::toStd(last);
     body["email"] = kit::toStd(user.email);
     const JsonResult reply = co_await m_remote.updateProfileData(std::move(body));
+    // A lost answer stays one: the profile may have been changed.
     if (reply.isFailure())
-        co_return fail(reply.failure());
+        co_return reply.failureSide();
     try {
         const kit::Json &json = reply.value();
         if (json.is_object() && isFalse(json, "success") && json.contains("errors") && !json.at("errors").is_null())
@@ -92,7 +93,7 @@ QCoro::Task<Result<bool>> ProfileRepository::deleteAccount()
 {
     const JsonResult reply = co_await m_remote.deleteAccount();
     if (reply.isFailure())
-        co_return fail(reply.failure());
+        co_return reply.failureSide();
     try {
         if (!reply.value().is_object())
             throw std::runtime_error("the reply is not an object");

@@ -1,6 +1,7 @@
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 
 #include "app/data/models/accounting/accounting_json.h"
+#include "kit/decimal.h"
 #include "kit/log.h"
 #include "services/api/transactions_api_service.h"
 
@@ -44,13 +45,13 @@ QCoro::Task<Result<bool>> TransactionsRepository::createTransaction(qint64 accou
     body["description"] = kit::toStd(description);
     const JsonResult result = co_await m_api->createTransaction(std::move(body));
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     if (!confirmed(result, "created"))
         co_return fail(StatusRequest::failure);
     co_return true;
 }
 
-QCoro::Task<bool> TransactionsRepository::mapTransaction(qint64 depositTo, QString description, qint64 transactionId, qint64 paymentAccount,
+QCoro::Task<Result<bool>> TransactionsRepository::mapTransaction(qint64 depositTo, QString description, qint64 transactionId, qint64 paymentAccount,
                                                          QString type)
 {
     kit::Json body = kit::Json::object();
@@ -62,5 +63,20 @@ QCoro::Task<bool> TransactionsRepository::mapTransaction(qint64 depositTo, QStri
         body["description"] = kit::toStd(description);
     KIT_LOG(lcTransactionsRepository, kit::dumpJsonText(body));
     const JsonResult result = co_await m_api->mapTransaction(std::move(body));
+    if (result.isFailure())
+        co_return result.failureSide();
     co_return confirmed(result, "mapped");
+}
+
+QString TransactionsRepository::recordPrint(double amount, const QString &date) { return kit::formatFixed(amount) + QLatin1Char('|') + date.left(10); }
+
+QCoro::Task<std::optional<ListedRecords>> TransactionsRepository::firstPageRecords(QString type)
+{
+    const Result<TransactionListModel> result = co_await fetchTransactions(1, std::move(type));
+    if (result.isFailure() || result.value().lastPage > 1)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const TransactionModel &row : result.value().data)
+        records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate)};
+    co_return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Transactions as records, and the success rules of creating and mapping one.
+#include "app/core/class/change_probes.h"
 #include "app/core/class/request_result.h"
 #include "app/data/models/accounting/transactions/transaction_models.h"
 
@@ -16,8 +17,15 @@ public:
     // True only when "success" is true and "data"."created" is true.
     QCoro::Task<Result<bool>> createTransaction(qint64 accountId, qint64 categoryId, QString date, QString description, QString type,
                                                 double amount);
-    // True only when "success" is true and "data"."mapped" is true; any failure gives false.
-    QCoro::Task<bool> mapTransaction(qint64 depositTo, QString description, qint64 transactionId, qint64 paymentAccount, QString type);
+    // True only when "success" is true and "data"."mapped" is true, false for any other reply;
+    // a failure passes through (a lost answer stays one: the mapping may have been made).
+    QCoro::Task<Result<bool>> mapTransaction(qint64 depositTo, QString description, qint64 transactionId, qint64 paymentAccount, QString type);
+
+    // What tells a new transaction among those of its type: its amount and day.
+    static QString recordPrint(double amount, const QString &date);
+    // Page 1 of `type`, each row told by its print; none when it cannot be read, or when
+    // further pages may hold the one looked for.
+    QCoro::Task<std::optional<ListedRecords>> firstPageRecords(QString type);
 
 private:
     TransactionsApiService *m_api;

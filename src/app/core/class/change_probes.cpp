@@ -1,0 +1,78 @@
+#include "app/core/class/change_probes.h"
+
+namespace {
+
+const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
+{
+    for (const ListedRecord &record : records)
+        if (record.id == id)
+            return &record;
+    return nullptr;
+}
+
+QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
+
+// A probe that judges by what the server holds after the change alone: nothing is read before.
+ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::function<Appeared(const ListedRecords &now)> judge)
+{
+    ChangeProbe<ListedRecords> probe;
+    probe.known = [] { return std::optional<ListedRecords>(ListedRecords{}); };
+    probe.read = std::move(read);
+    probe.appeared = [judge = std::move(judge)](const std::optional<ListedRecords> &, const ListedRecords &now) { return judge(now); };
+    return probe;
+}
+
+} // namespace
+
+ChangeOutcome successFlagOutcome(const JsonResult &result)
+{
+    return changeOutcomeWhen(result, [](const kit::Json &reply) {
+        const auto flag = reply.find("success");
+        return flag != reply.end() && flag->is_boolean() && flag->get<bool>();
+    });
+}
+
+namespace change_probe {
+
+ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRecordsKnown known)
+{
+    ChangeProbe<ListedRecords> probe;
+    probe.known = std::move(known);
+    probe.read = std::move(read);
+    probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        for (const ListedRecord &record : now)
+            if (record.print == print && !recordWithId(*before, record.id))
+                return Appeared::yes;
+        return Appeared::no;
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read)
+{
+    return judgedOnWhatIsHeld(std::move(read), [expected](const ListedRecords &now) {
+        Appeared seen = Appeared::yes;
+        for (const ListedRecord &wanted : expected) {
+            const ListedRecord *listed = recordWithId(now, wanted.id);
+            if (!listed)
+                return Appeared::cannotTell;
+            if (listed->print != wanted.print)
+                seen = Appeared::no;
+        }
+        return seen;
+    });
+}
+
+ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read)
+{
+    return judgedOnWhatIsHeld(std::move(read), [id](const ListedRecords &now) { return recordWithId(now, id) ? Appeared::no : Appeared::yes; });
+}
+
+ChangeProbe<ListedRecords> unseen()
+{
+    return judgedOnWhatIsHeld([] { return nothingToRead(); }, [](const ListedRecords &) { return Appeared::cannotTell; });
+}
+
+} // namespace change_probe

@@ -1,0 +1,58 @@
+#pragma once
+// How the usual changes of the staff's screens are recognised among what the server holds.
+//
+// A screen lists the records a change touches as `ListedRecords`: each record's id and its
+// print, a text made of the fields the change sets (the screen chooses them, and makes the
+// print of what it sends the same way). A list that cannot be read, or that may not show the
+// record (a page that is full), is none: nobody can tell from it.
+#include "app/core/class/change_guard.h"
+
+#include <QList>
+#include <QString>
+
+struct ListedRecord {
+    qint64 id = 0;
+    QString print;
+    bool operator==(const ListedRecord &) const = default;
+};
+using ListedRecords = QList<ListedRecord>;
+using ListedRecordsRead = std::function<QCoro::Task<std::optional<ListedRecords>>()>;
+using ListedRecordsKnown = std::function<std::optional<ListedRecords>()>;
+
+namespace change_probe {
+
+// A new record of `print`: made when the list holds a record of that print under an id it did
+// not hold before; not made while it holds none. `known` is the list the screen shows (the
+// server is read before sending when it gives none).
+ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRecordsKnown known = {});
+
+// Records given new prints (an edit, a saved table): made when every one of `expected` is
+// listed with its print; not made when one of them shows another; cannot tell when one of them
+// is gone. What the server held before does not count: it is not read before sending.
+ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read);
+
+// The record `id` removed: made when the list no longer holds it, not made while it does.
+ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read);
+
+// A change that nothing the server shows can confirm: once in doubt, it stays so until the
+// screen that made it closes.
+ChangeProbe<ListedRecords> unseen();
+
+} // namespace change_probe
+
+// The outcome of a request class's result whose reply says whether the change was carried out
+// (`carriedOut` of the reply): done when it says so, refused when it says otherwise.
+template <class R, class CarriedOut>
+ChangeOutcome changeOutcomeWhen(const R &result, CarriedOut carriedOut)
+{
+    if (result.isSuccess())
+        return carriedOut(result.value()) ? ChangeOutcome::done : ChangeOutcome::refused;
+    return result.outcomeUnknown() ? ChangeOutcome::unknown : ChangeOutcome::refused;
+}
+
+// The outcome of a write whose reply object says "success": true when it was carried out.
+ChangeOutcome successFlagOutcome(const JsonResult &result);
+
+// Whether the screen goes on as after a success: the change was made, now or by an earlier
+// attempt.
+inline bool changeMade(ChangeOutcome outcome) { return outcome == ChangeOutcome::done || outcome == ChangeOutcome::foundDone; }

@@ -1,0 +1,48 @@
+#include "app/core/class/change_probes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QCoro::Task<std::optional<ListedRecords>> unread() { co_return std::nullopt; }
+
+ListedRecordsRead noRead() { return [] { return unread(); }; }
+
+TEST(ChangeProbes, TellAChangeFromWhatTheListShows)
+{
+    const ListedRecords two{{1, "tea"}, {2, "milk"}};
+    struct Case {
+        const char *name;
+        ChangeProbe<ListedRecords> probe;
+        std::optional<ListedRecords> before;
+        ListedRecords now;
+        Appeared expected;
+    };
+    const Case cases[] = {
+        {"added: a new record of its print", change_probe::added("tea", noRead()), two, {{1, "tea"}, {2, "milk"}, {3, "tea"}}, Appeared::yes},
+        {"added: only the old record of its print", change_probe::added("tea", noRead()), two, two, Appeared::no},
+        {"added: a new record of another print", change_probe::added("tea", noRead()), two, {{1, "tea"}, {2, "milk"}, {3, "sugar"}}, Appeared::no},
+        {"added: nothing known before", change_probe::added("tea", noRead()), std::nullopt, {{3, "tea"}}, Appeared::cannotTell},
+        {"holds: every record as sent", change_probe::holds({{1, "tea"}, {2, "milk"}}, noRead()), std::nullopt, two, Appeared::yes},
+        {"holds: one record as before", change_probe::holds({{1, "coffee"}, {2, "milk"}}, noRead()), std::nullopt, two, Appeared::no},
+        {"holds: a record gone", change_probe::holds({{3, "tea"}}, noRead()), std::nullopt, two, Appeared::cannotTell},
+        {"removed: gone", change_probe::removed(3, noRead()), std::nullopt, two, Appeared::yes},
+        {"removed: still listed", change_probe::removed(2, noRead()), std::nullopt, two, Appeared::no},
+        {"unseen", change_probe::unseen(), std::nullopt, two, Appeared::cannotTell},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.probe.appeared(c.before, c.now), c.expected);
+    }
+}
+
+TEST(ChangeProbes, AWriteIsDoneOnlyWhenItsReplySaysSuccess)
+{
+    EXPECT_EQ(successFlagOutcome(JsonResult(kit::Json{{"success", true}})), ChangeOutcome::done);
+    EXPECT_EQ(successFlagOutcome(JsonResult(kit::Json{{"success", "true"}})), ChangeOutcome::refused);
+    EXPECT_EQ(successFlagOutcome(JsonResult(kit::Json::object())), ChangeOutcome::refused);
+    EXPECT_EQ(successFlagOutcome(JsonResult(fail(StatusRequest::serverfailure))), ChangeOutcome::refused);
+    EXPECT_EQ(successFlagOutcome(JsonResult(failUnanswered(StatusRequest::serverException))), ChangeOutcome::unknown);
+}
+
+} // namespace
