@@ -196,10 +196,11 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     probe.appeared = [](const std::optional<PosCashRegisterModel> &, const PosCashRegisterModel &now) {
         return now.isOpen ? Appeared::yes : Appeared::no;
     };
+    const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
+    const QString key = QStringLiteral("register/open/%1").arg(location);
     GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
-        change = co_await m_changes.send(QStringLiteral("register/open/%1").arg(location), probe,
-                                         [repository = m_repository, body]() { return repository.openCashRegister(body); });
+        change = co_await m_changes.send(key, probe, sendOpening);
     } catch (...) {
         if (!self)
             co_return false;
@@ -288,10 +289,11 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     probe.appeared = [](const std::optional<PosCashRegisterModel> &before, const PosCashRegisterModel &now) {
         return !now.isOpen || (before && now.id != before->id) ? Appeared::yes : Appeared::no;
     };
+    const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
+    const QString key = QStringLiteral("register/close/%1").arg(m_cashRegister->id);
     GuardedChange<Result<PosCashRegisterModel>> change;
     try {
-        change = co_await m_changes.send(QStringLiteral("register/close/%1").arg(m_cashRegister->id), probe,
-                                         [repository = m_repository, body]() { return repository.closeCashRegister(body); });
+        change = co_await m_changes.send(key, probe, sendClosing);
     } catch (...) {
         if (!self)
             co_return false;

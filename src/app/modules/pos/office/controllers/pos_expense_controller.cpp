@@ -337,6 +337,12 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     const kit::Decimal amount = PosMoney::shown(input.amount);
     const std::optional<int> location = int(request.locationId);
     ChangeProbe<QList<PosExpenseModel>> probe;
+    // The list on screen is what the server held before (read first when none is loaded).
+    probe.known = [this]() -> std::optional<QList<PosExpenseModel>> {
+        if (m_expensesStatus != StatusRequest::success)
+            return std::nullopt;
+        return m_expenses.items();
+    };
     probe.read = [repository = m_repository, location]() { return latestExpenses(repository, location); };
     probe.appeared = [amount](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
         return newRecordShows(before, now, [](const PosExpenseModel &e) { return e.id; },
@@ -345,11 +351,12 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     const QString key = QStringLiteral("expense/%1/%2").arg(request.locationId).arg(amount.units());
     GuardedChange<Result<PosExpenseActionResponse>> change;
     try {
-        change = co_await m_changes.send(key, probe, [repository = m_repository, request]() { return repository.createExpense(request); },
-                                         [](const Result<PosExpenseActionResponse> &r) {
-                                             // A reply that says it was not created is a refusal.
-                                             return r.isSuccess() && !r.value().success ? ChangeOutcome::refused : changeOutcomeOf(r);
-                                         });
+        const auto sendExpense = [repository = m_repository, request]() { return repository.createExpense(request); };
+        // A reply that says it was not created is a refusal.
+        const auto outcomeOf = [](const Result<PosExpenseActionResponse> &r) {
+            return r.isSuccess() && !r.value().success ? ChangeOutcome::refused : changeOutcomeOf(r);
+        };
+        change = co_await m_changes.send(key, probe, sendExpense, outcomeOf);
     } catch (...) {
         if (!self)
             co_return false;

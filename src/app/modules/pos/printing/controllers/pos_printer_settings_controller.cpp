@@ -296,9 +296,10 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
         return newRecordShows(before, now, [](const SavedPrinter &p) { return p.id; },
                               [&](const SavedPrinter &p) { return p.name == printer.name && p.address == printer.address; });
     };
-    const GuardedChange<JsonResult> change = co_await changeGuardOf(*this, QStringLiteral("printerAdds"))
-                                                 .send(QStringLiteral("printer/") + printer.name + QLatin1Char('/') + printer.address, probe,
-                                                       [body]() { return PosApiService::createPrinter(body); });
+    const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
+    const QString key = QStringLiteral("printer/") + printer.name + QLatin1Char('/') + printer.address;
+    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
+    const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
     if (!self)
         co_return;
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone) {

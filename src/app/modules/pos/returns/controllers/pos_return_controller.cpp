@@ -430,7 +430,8 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) {
                 return returnShows(asked, before, now);
             };
-            change = co_await m_changes.send(key, probe, [repository = m_returnRepository, request]() { return repository.processReturn(request); });
+            const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
+            change = co_await m_changes.send(key, probe, sendReturn);
             if (!self)
                 co_return false;
         }

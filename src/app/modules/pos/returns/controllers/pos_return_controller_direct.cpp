@@ -463,8 +463,8 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         });
     };
     const QString key = QStringLiteral("return/direct/%1/%2").arg(contact).arg(refund.units());
-    const GuardedChange<JsonResult> change =
-        co_await m_changes.send(key, probe, [repository = m_returnRepository, request]() { return repository.processReturn(request); });
+    const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, probe, sendReturn);
     if (!self)
         co_return false;
     switch (change.outcome) {

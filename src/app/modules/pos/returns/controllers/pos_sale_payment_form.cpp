@@ -157,9 +157,9 @@ QCoro::Task<bool> PosSalePaymentForm::save()
                               [&](const PosPaymentModel &p) { return !p.isReturn && PosMoney::shown(p.amount) == paid && p.method == method; });
     };
     ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
-    const auto change = co_await guard.send(QStringLiteral("payment/%1").arg(saleId), probe, [sales, payment, saleId]() {
-        return sales->payments()->createPaymentForSale(payment, saleId);
-    });
+    const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
+    const QString key = QStringLiteral("payment/%1").arg(saleId);
+    const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);
     if (change.outcome == ChangeOutcome::refused) {

@@ -209,8 +209,8 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
             return newRecordShows(before, now, [](const PosCustomerModel &c) { return c.id; }, [&](const PosCustomerModel &c) { return wanted.is(c); });
         };
         const QString key = QStringLiteral("customer/") + wanted.name + QLatin1Char('/') + wanted.mobile.value_or(QString());
-        const GuardedChange<Result<PosCustomerModel>> change =
-            co_await m_changes.send(key, probe, [repository = m_repository, body]() { return repository.createCustomer(body); });
+        const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
+        const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);
         if (!self)
             co_return std::nullopt;
         std::optional<PosCustomerModel> created;

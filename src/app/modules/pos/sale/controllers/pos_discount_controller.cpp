@@ -146,16 +146,18 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
         // Saving the same rule again changes nothing more: an update in doubt is sent again.
         probe.known = [] { return std::optional<Rules>(Rules()); };
         probe.appeared = [](const std::optional<Rules> &, const Rules &) { return Appeared::no; };
-        change = co_await m_changes.send(QStringLiteral("discount/update/%1").arg(*id), probe,
-                                         [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); });
+        auto sendUpdate = [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); };
+        key = QStringLiteral("discount/update/%1").arg(*id);
+        change = co_await m_changes.send(key, probe, sendUpdate);
     } else {
         // A new rule in doubt shows as a rule of its name that was not there before.
         const QString name = QString::fromStdString(body.value("name", std::string()));
         probe.appeared = [name](const std::optional<Rules> &before, const Rules &now) {
             return newRecordShows(before, now, [](const PosDiscountModel &r) { return r.id; }, [&](const PosDiscountModel &r) { return r.name == name; });
         };
-        change = co_await m_changes.send(QStringLiteral("discount/create/") + name, probe,
-                                         [repository = m_repository, body]() { return repository.createDiscount(body); });
+        const auto sendRule = [repository = m_repository, body]() { return repository.createDiscount(body); };
+        key = QStringLiteral("discount/create/") + name;
+        change = co_await m_changes.send(key, probe, sendRule);
     }
     if (!self)
         co_return;
@@ -203,8 +205,9 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
     probe.known = [] { return std::optional<Rules>(Rules()); };
     probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
     probe.appeared = [id](const std::optional<Rules> &, const Rules &now) { return ruleWithId(now, id) ? Appeared::no : Appeared::yes; };
-    const GuardedChange<Result<bool>> change = co_await m_changes.send(QStringLiteral("discount/delete/%1").arg(id), probe,
-                                                                       [repository = m_repository, id]() { return repository.deleteDiscount(int(id)); });
+    const auto sendDeletion = [repository = m_repository, id]() { return repository.deleteDiscount(int(id)); };
+    const QString key = QStringLiteral("discount/delete/%1").arg(id);
+    const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendDeletion);
     if (!self)
         co_return false;
     switch (change.outcome) {
@@ -259,8 +262,9 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
             return Appeared::cannotTell;
         return held->isActive == wanted ? Appeared::yes : Appeared::no;
     };
-    const GuardedChange<Result<bool>> change = co_await m_changes.send(QStringLiteral("discount/toggle/%1/%2").arg(id).arg(wanted), probe,
-                                                                       [repository = m_repository, id]() { return repository.toggleDiscountActive(int(id)); });
+    const auto sendSwitch = [repository = m_repository, id]() { return repository.toggleDiscountActive(int(id)); };
+    const QString key = QStringLiteral("discount/toggle/%1/%2").arg(id).arg(wanted);
+    const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendSwitch);
     if (!self)
         co_return;
     if (change.outcome == ChangeOutcome::done) {

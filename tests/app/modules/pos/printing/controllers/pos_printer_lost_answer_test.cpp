@@ -2,6 +2,7 @@
 #include "app/core/services/kot_printing_service.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
+#include "kit/preferences_store.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 

@@ -22,7 +22,7 @@ public:
             const std::lock_guard lock(m_guard);
             if (m_unreadable)
                 return test::ScriptedReply{.status = 500, .body = "{}"};
-            return test::ScriptedReply{.body = kit::dumpJson(invoice())};
+            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", invoice()}})};
         });
         m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const test::RecordedRequest &) {
             const std::lock_guard lock(m_guard);

@@ -36,9 +36,10 @@ class PosSalesListLostAnswerTest : public test::PosFixture
 protected:
     PosSalesListLostAnswerTest()
     {
-        answer("GET", "/sales", envelope({saleJson()}));
+        answer("GET", "/sales", envelope(kit::Json::array({saleJson()})));
         answer("GET", "/payments/options", envelope({{"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "Drawer"}}}}}}, {"default_accounts", {{"cash", "11"}}}}));
         test::run(sales.history()->loadSalesList(true));
+        EXPECT_EQ(sales.history()->salesList().size(), 1);
     }
     bool toldFailed() const
     {
@@ -64,6 +65,7 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
         SCOPED_TRACE(caseName(c));
         payments.reset();
         notices.clear();
+        ASSERT_EQ(sales.history()->salesList().size(), 1);
         {
             PosSalePaymentForm dialog;
             test::run(dialog.prepare(&sales, sales.history()->salesList().at(0)));

@@ -638,9 +638,10 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         probe.known = [] { return std::optional<bool>(false); };
         probe.read = [repository, name, editing]() { return nameTaken(repository, editing ? QString() : name); };
         probe.appeared = [editing](const std::optional<bool> &, bool taken) { return !editing && taken ? Appeared::yes : Appeared::no; };
-        change = co_await guard.send(key, probe, [repository, request, editing, productId]() {
+        const auto sendProduct = [repository, request, editing, productId]() {
             return editing ? repository.updateProduct(productId, request) : repository.createProduct(request);
-        });
+        };
+        change = co_await guard.send(key, probe, sendProduct);
         if (!self || m_closed)
             co_return;
     }

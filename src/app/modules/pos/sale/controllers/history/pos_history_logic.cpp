@@ -199,11 +199,12 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     probe.known = [] { return std::optional<bool>(true); };
     probe.read = [repository = m_saleRepository, saleId]() { return saleHeld(repository, saleId); };
     probe.appeared = [](const std::optional<bool> &, bool held) { return held ? Appeared::no : Appeared::yes; };
+    const auto sendDeletion = [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); };
+    const QString key = QStringLiteral("sale/delete/%1").arg(saleId);
+    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("saleDeletions"));
     GuardedChange<SaleDeletion> change;
     try {
-        change = co_await changeGuardOf(*this, QStringLiteral("saleDeletions"))
-                     .send(QStringLiteral("sale/delete/%1").arg(saleId), probe,
-                           [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); });
+        change = co_await guard.send(key, probe, sendDeletion);
     } catch (...) {
         if (!self)
             co_return false;
