@@ -80,8 +80,8 @@ TEST_F(ProductFormLostAnswerTest, ANewProductWhoseAnswerIsLostIsMadeOnce)
         EXPECT_EQ(made(), 1) << "made once";
         EXPECT_FALSE(toldFailed()) << "the product found made is not refused as a taken name";
         EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        ASSERT_EQ(router().currentRoute(), "/pos/cashier") << "the form closes as after a save";
         EXPECT_EQ(test::run(std::move(closed)), QVariant(true));
-        EXPECT_EQ(router().currentRoute(), "/pos/cashier");
     }
 }
 
