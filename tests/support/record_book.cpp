@@ -32,6 +32,21 @@ const char *lossName(Loss loss)
     return "504";
 }
 
+std::string LostChange::name() const { return std::string(lossName(loss)) + (recorded ? ", recorded" : ", not recorded"); }
+
+QList<LostChange> lostChanges()
+{
+    return {{Loss::dropped, true}, {Loss::gateway504, true}, {Loss::closedUnanswered, false}, {Loss::gateway502, false}};
+}
+
+bool toldFailure(const NoticeCapture &notices)
+{
+    for (const feedback::Notice &notice : notices.notices())
+        if (notice.kind == feedback::Kind::errorSnackbar)
+            return true;
+    return false;
+}
+
 struct RecordBook::State {
     Shape shape;
     qint64 firstId = 100;

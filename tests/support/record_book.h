@@ -3,12 +3,15 @@
 // next change lost on request (after recording it, or without), as a gateway or a dropped
 // connection loses it. The tests of changes whose answer is lost script it.
 #include "kit/json.h"
+#include "support/auth_fixture.h"
 #include "support/loopback_server.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace test {
 
@@ -16,6 +19,19 @@ namespace test {
 enum class Loss { dropped, closedUnanswered, gateway502, gateway504 };
 ScriptedReply lostAnswer(Loss loss);
 const char *lossName(Loss loss);
+
+// A change whose answer is lost: made by the server first, or not.
+struct LostChange {
+    Loss loss;
+    bool recorded;
+
+    std::string name() const;
+};
+// Each loss once, recorded behind a dropped connection and a 504, not recorded behind a
+// connection closed unanswered and a 502.
+QList<LostChange> lostChanges();
+// Whether any error was shown (a change that may have been made is never told as failed).
+bool toldFailure(const NoticeCapture &notices);
 
 class RecordBook
 {

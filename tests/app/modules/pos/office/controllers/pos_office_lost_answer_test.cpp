@@ -14,17 +14,6 @@ namespace {
 using feedback::Kind;
 using test::Loss;
 
-struct Case {
-    Loss lost;
-    bool recorded; // the server made the change before its answer was lost
-};
-const Case kCases[] = {
-    {Loss::dropped, true},
-    {Loss::gateway504, true},
-    {Loss::closedUnanswered, false},
-    {Loss::gateway502, false},
-};
-std::string caseName(const Case &c) { return std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"); }
 
 class PosOfficeLostAnswerTest : public test::PosFixture
 {
@@ -36,13 +25,7 @@ protected:
         router->setRoutes({kit::RouteDefinition(QStringLiteral("/pos"), QUrl()), kit::RouteDefinition(QStringLiteral("/pos/cashier"), QUrl())});
         router->offAllNamed(QStringLiteral("/pos"));
     }
-    bool toldFailed() const
-    {
-        for (const feedback::Notice &notice : notices.notices())
-            if (notice.kind == Kind::errorSnackbar)
-                return true;
-        return false;
-    }
+    bool toldFailed() const { return test::toldFailure(notices); }
 
     kit::Router *router = nullptr;
 };
@@ -64,14 +47,14 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
     input.amount = 12.5;
     input.method = QStringLiteral("cash");
     input.transactionDate = QStringLiteral("2026-01-01 09:00:00");
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         book.reset();
         server.clearRequests();
         notices.clear();
         PosExpenseController expenses{kit::Container::instance()};
 
-        book.loseNext(c.recorded, c.lost);
+        book.loseNext(c.recorded, c.loss);
         EXPECT_FALSE(test::run(expenses.createExpense(input)));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
@@ -110,8 +93,8 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), change(true));
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), change(false));
 
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         PosCashRegisterController reg{kit::Container::instance()};
 
         // Opening.
@@ -120,7 +103,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         notices.clear();
         router->offAllNamed(QStringLiteral("/pos"));
         *records = c.recorded;
-        *next = int(c.lost);
+        *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.openCashRegister(150)));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
@@ -137,7 +120,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         *changes = 0;
         notices.clear();
         *records = c.recorded;
-        *next = int(c.lost);
+        *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());

@@ -20,13 +20,7 @@ protected:
         answer("GET", QStringLiteral("/printers/settings"), envelope(kit::Json::object()));
         answer("GET", QStringLiteral("/brands"), envelope(kit::Json::array()));
     }
-    bool toldFailed() const
-    {
-        for (const feedback::Notice &notice : notices.notices())
-            if (notice.kind == Kind::errorSnackbar)
-                return true;
-        return false;
-    }
+    bool toldFailed() const { return test::toldFailure(notices); }
 };
 
 TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
@@ -43,17 +37,13 @@ TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
     PosPrinterSettingsController *printers = di.put(std::make_unique<PosPrinterSettingsController>());
     ASSERT_TRUE(waitUntil([&] { return printers->brandsStatus() == StatusRequest::success && !printers->isLoadingBrands(); }));
     const SavedPrinter bar(QStringLiteral("local"), QStringLiteral("Bar"), PrinterConnectionType::network, QStringLiteral("127.0.0.1"));
-    struct Case {
-        Loss lost;
-        bool recorded;
-    };
-    for (const Case &c : {Case{Loss::dropped, true}, Case{Loss::gateway504, true}, Case{Loss::closedUnanswered, false}, Case{Loss::gateway502, false}}) {
-        SCOPED_TRACE(std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         book.reset();
         test::run(printers->loadPrintersFromServer());
         notices.clear();
 
-        book.loseNext(c.recorded, c.lost);
+        book.loseNext(c.recorded, c.loss);
         test::run(printers->addPrinter(bar));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());

@@ -117,8 +117,8 @@ class PosReturnLostAnswerTest : public test::PosFixture
 protected:
     int posts() const { return int(requestsTo("POST", "/sell-returns").size()); }
     double returnedBefore(int row) const { return returns.invoiceLine(*returns.returnItems().at(row).sellLineId)->quantityReturned; }
-    // A notice that the return failed: never to be shown for a return that may have been made.
-    bool toldFailed() const { return notices.has(Kind::errorSnackbar, "error", "failed_to_process_return"); }
+    // An error shown: never for a return that may have been made.
+    bool toldFailed() const { return test::toldFailure(notices); }
 
     ReturnsServer shop{server};
     test::VirtualTime time; // 2026-01-01 09:00
@@ -151,7 +151,7 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
         shop.nextReturn(c.recorded, test::lostAnswer(c.lost));
         EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "failed_to_process_return"));
+        EXPECT_FALSE(toldFailed());
         // The lines show what the server holds now.
         EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, c.recorded ? 1 + c.quantity : 1);
         EXPECT_EQ(screen.returnItems().at(0).maxQuantity, c.recorded ? 2 - c.quantity : 2);
@@ -198,12 +198,8 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
     answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
     answer("GET", "/sell-returns/product-row/6/1",
            envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
-    struct Case {
-        Loss lost;
-        bool recorded;
-    };
-    for (const Case &c : {Case{Loss::dropped, true}, Case{Loss::gateway504, true}, Case{Loss::closedUnanswered, false}, Case{Loss::gateway504, false}}) {
-        SCOPED_TRACE(std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         PosReturnController screen{kit::Container::instance()};
         shop.reset();
         server.clearRequests();
@@ -212,10 +208,10 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
         screen.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
         test::run(screen.addDirectReturnProduct(6));
 
-        shop.nextReturn(c.recorded, test::lostAnswer(c.lost));
+        shop.nextReturn(c.recorded, test::lostAnswer(c.loss));
         EXPECT_FALSE(test::run(screen.submitDirectReturn())) << "the form stays";
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "failed_to_process_return"));
+        EXPECT_FALSE(toldFailed());
         EXPECT_EQ(screen.returnsList().size(), c.recorded ? 1 : 0) << "the returns list shows what the server holds";
         EXPECT_EQ(screen.directReturnItems().size(), 1);
 

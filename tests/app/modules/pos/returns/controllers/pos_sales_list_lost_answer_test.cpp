@@ -12,17 +12,6 @@ namespace {
 using feedback::Kind;
 using test::Loss;
 
-struct Case {
-    Loss lost;
-    bool recorded; // the server made the change before its answer was lost
-};
-const Case kCases[] = {
-    {Loss::dropped, true},
-    {Loss::gateway504, true},
-    {Loss::closedUnanswered, false},
-    {Loss::gateway502, false},
-};
-std::string caseName(const Case &c) { return std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"); }
 
 // Sale 2 ("INV-0052"), a draft of 100 with nothing paid yet.
 kit::Json saleJson(const kit::Json &payments = kit::Json::array())
@@ -41,13 +30,7 @@ protected:
         test::run(sales.history()->loadSalesList(true));
         EXPECT_EQ(sales.history()->salesList().size(), 1);
     }
-    bool toldFailed() const
-    {
-        for (const feedback::Notice &notice : notices.notices())
-            if (notice.kind == Kind::errorSnackbar)
-                return true;
-        return false;
-    }
+    bool toldFailed() const { return test::toldFailure(notices); }
 
     test::VirtualTime time; // 2026-01-01 09:00
     PosSaleController sales{kit::Container::instance()};
@@ -61,8 +44,8 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
                                    return kit::Json{{"id", id}, {"amount", body.value("amount", 0.0)}, {"method", body.value("method", "cash")}};
                                },
                                .answer = [](const kit::Json &record) { return envelope(record); }});
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         payments.reset();
         notices.clear();
         ASSERT_EQ(sales.history()->salesList().size(), 1);
@@ -70,7 +53,7 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
             PosSalePaymentForm dialog;
             test::run(dialog.prepare(&sales, sales.history()->salesList().at(0)));
             ASSERT_EQ(dialog.amountField()->text(), "100.00");
-            payments.loseNext(c.recorded, c.lost);
+            payments.loseNext(c.recorded, c.loss);
             EXPECT_FALSE(test::run(dialog.save())) << "the dialog stays";
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
             EXPECT_FALSE(toldFailed());
@@ -112,8 +95,8 @@ TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBei
             return test::lostAnswer(Loss(lost));
         return test::ScriptedReply{.body = kit::dumpJson({{"success", true}})};
     });
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         *gone = false;
         *deletions = 0;
         notices.clear();
@@ -121,7 +104,7 @@ TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBei
         ASSERT_EQ(sales.history()->salesList().size(), 1);
 
         *records = c.recorded;
-        *loss = int(c.lost);
+        *loss = int(c.loss);
         EXPECT_FALSE(test::run(sales.history()->deleteSale(2)));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());

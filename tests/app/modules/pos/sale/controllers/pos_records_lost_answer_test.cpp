@@ -14,17 +14,6 @@ namespace {
 using feedback::Kind;
 using test::Loss;
 
-struct Case {
-    Loss lost;
-    bool recorded; // the server made the change before its answer was lost
-};
-const Case kCases[] = {
-    {Loss::dropped, true},
-    {Loss::gateway504, true},
-    {Loss::closedUnanswered, false},
-    {Loss::gateway502, false},
-};
-std::string caseName(const Case &c) { return std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"); }
 
 class PosRecordsLostAnswerTest : public test::PosFixture
 {
@@ -36,13 +25,7 @@ protected:
         router->setRoutes({kit::RouteDefinition(QStringLiteral("/pos/discounts"), QUrl()),
                            kit::RouteDefinition(QStringLiteral("/pos/discounts/form"), QUrl())});
     }
-    bool toldFailed() const
-    {
-        for (const feedback::Notice &notice : notices.notices())
-            if (notice.kind == Kind::errorSnackbar)
-                return true;
-        return false;
-    }
+    bool toldFailed() const { return test::toldFailure(notices); }
     static kit::Json listed(const kit::Json &records) { return envelope(records); }
 
     kit::Router *router = nullptr;
@@ -57,13 +40,13 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
                            },
                            .answer = [](const kit::Json &record) { return envelope(record); }});
     const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         book.reset();
         notices.clear();
         PosCustomerController customers{kit::Container::instance()};
 
-        book.loseNext(c.recorded, c.lost);
+        book.loseNext(c.recorded, c.loss);
         EXPECT_FALSE(test::run(customers.createCustomer(body)));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
@@ -84,15 +67,15 @@ TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
                           {.list = listed,
                            .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
                            .answer = [](const kit::Json &record) { return envelope(record); }});
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         book.reset();
         notices.clear();
         router->offAllNamed(QStringLiteral("/pos/discounts"));
         router->toNamed(QStringLiteral("/pos/discounts/form"));
         PosDiscountController rules{kit::Container::instance()};
 
-        book.loseNext(c.recorded, c.lost);
+        book.loseNext(c.recorded, c.loss);
         test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
@@ -143,7 +126,7 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
     server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/discounts/1"), change([](Rule &r) { r.gone = true; }));
     const auto script = [rule](const Case &c) {
         const std::lock_guard lock(rule->guard);
-        rule->loss = int(c.lost);
+        rule->loss = int(c.loss);
         rule->records = c.recorded;
         rule->changes = 0;
     };
@@ -151,8 +134,8 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
         const std::lock_guard lock(rule->guard);
         return rule->changes;
     };
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(caseName(c));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         {
             const std::lock_guard lock(rule->guard);
             rule->active = true;

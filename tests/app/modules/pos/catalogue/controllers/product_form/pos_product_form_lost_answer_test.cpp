@@ -54,13 +54,8 @@ private:
 
 TEST_F(ProductFormLostAnswerTest, ANewProductWhoseAnswerIsLostIsMadeOnce)
 {
-    struct Case {
-        Loss lost;
-        bool recorded;
-    };
-    const Case cases[] = {{Loss::dropped, true}, {Loss::gateway504, true}, {Loss::closedUnanswered, false}, {Loss::gateway502, false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded"));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
         reset();
         notices.clear();
         auto closed = router().toNamedForResult(QStringLiteral("/pos-product-form"));
@@ -68,7 +63,7 @@ TEST_F(ProductFormLostAnswerTest, ANewProductWhoseAnswerIsLostIsMadeOnce)
         waitUntil([&] { return form->statusRequest() == StatusRequest::success; });
         type(form->nameController(), QStringLiteral("Cola"));
 
-        loseNext(c.recorded, c.lost);
+        loseNext(c.recorded, c.loss);
         test::run(form->saveProduct());
         EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
