@@ -124,7 +124,7 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
     };
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/discounts/1/toggle-active"), change([](Rule &r) { r.active = !r.active; }));
     server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/discounts/1"), change([](Rule &r) { r.gone = true; }));
-    const auto script = [rule](const Case &c) {
+    const auto script = [rule](const test::LostChange &c) {
         const std::lock_guard lock(rule->guard);
         rule->loss = int(c.loss);
         rule->records = c.recorded;
