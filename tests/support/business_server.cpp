@@ -186,6 +186,8 @@ struct ShopDay {
     QList<Sale> sales;
     QList<Movement> returns;
     QList<Movement> expenses;
+    // What the returns took back, per sell line.
+    QHash<qint64, double> returned;
 };
 
 constexpr int kDaySales = 20; // the invoices a return can be asked for: INV-77 ... INV-96
@@ -317,9 +319,11 @@ void BusinessServer::serveDay()
                         if (product.variationId == variation)
                             name = QString::fromUtf8(product.name);
                     const double price = line.value("unit_price_inc_tax", line.value("unit_price", 0.0));
-                    lines.push_back({{"id", ++lineId}, {"product_id", line.value("product_id", qint64(0))}, {"variation_id", variation},
-                                     {"name", name.toStdString()}, {"quantity", line.value("quantity", 0.0)}, {"quantity_returned", 0},
-                                     {"available_quantity", line.value("quantity", 0.0)}, {"unit_price", price}, {"unit_price_inc_tax", price}});
+                    const double sold = line.value("quantity", 0.0);
+                    const double returned = day->returned.value(++lineId);
+                    lines.push_back({{"id", lineId}, {"product_id", line.value("product_id", qint64(0))}, {"variation_id", variation},
+                                     {"name", name.toStdString()}, {"quantity", sold}, {"quantity_returned", returned},
+                                     {"available_quantity", sold - returned}, {"unit_price", price}, {"unit_price_inc_tax", price}});
                 }
                 return ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", invoiceOf(id).toStdString()},
                                                                  {"transaction_date", "2026-01-01 09:00:00"},
@@ -328,12 +332,20 @@ void BusinessServer::serveDay()
             }
             return ScriptedReply{404, kit::dumpJson({{"success", false}, {"message", "لم يتم العثور على الفاتورة"}})};
         });
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [day](const RecordedRequest &request) {
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [day, lost = m_lostReturnAnswers](const RecordedRequest &request) {
         const kit::Json body = kit::parseJson(request.body).value_or(kit::Json());
         const std::lock_guard lock(day->guard);
         const int id = day->nextReturn++;
         const double amount = body.is_object() ? body.value("final_total", paidIn(body)) : 0.0;
         day->returns.push_back({id, body.is_object() ? methodOf(body) : QStringLiteral("cash"), amount});
+        if (body.is_object())
+            for (const kit::Json &line : body.value("products", kit::Json::array()))
+                if (line.is_object() && line.contains("sell_line_id"))
+                    day->returned[line.value("sell_line_id", qint64(0))] += line.value("quantity", 0.0);
+        if (*lost > 0) {
+            --*lost;
+            return ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
+        }
         return ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("RET-%1").arg(id).toStdString()},
                                                          {"final_total", amount}}))};
     });

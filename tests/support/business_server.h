@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 namespace test {
 
@@ -57,11 +59,15 @@ public:
     void servePos(bool registerOpen = true, int receiptPrinterPort = 0);
     // The register's day as the server keeps it: every POST /sales creates sale 77 + n
     // ("INV-<id>") with the lines and payments sent; a return can be made against any of them
-    // (POST /sell-returns, listed after); expenses are recorded through the connector with
+    // (POST /sell-returns, listed after, its quantities returned shown on the invoice); expenses are recorded through the connector with
     // their categories, payment methods (cash, card) and accounts; and the shift report
     // (GET /cash-register/details) adds up, per payment method, what was sold, refunded and
     // spent since the register opened with 150.
     void serveDay();
+
+    // The next `count` returns (POST /sell-returns, each recorded) have their answers lost
+    // behind a gateway's 504.
+    void loseReturnAnswers(int count) { *m_lostReturnAnswers = count; }
 
     // The requests received for METHOD /api/pos/v1 + PATH, in order.
     QList<RecordedRequest> posRequests(const char *method, const QString &path) const;
@@ -72,6 +78,8 @@ public:
 
 private:
     void pos(const char *method, const QString &path, const kit::Json &body, int status = 200);
+
+    std::shared_ptr<std::atomic_int> m_lostReturnAnswers = std::make_shared<std::atomic_int>(0);
 };
 
 } // namespace test

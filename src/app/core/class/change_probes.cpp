@@ -40,12 +40,8 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
     probe.known = std::move(known);
     probe.read = std::move(read);
     probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        for (const ListedRecord &record : now)
-            if (record.print == print && !recordWithId(*before, record.id))
-                return Appeared::yes;
-        return Appeared::no;
+        return newRecordShows(before, now, [](const ListedRecord &record) { return record.id; },
+                              [&print](const ListedRecord &record) { return record.print == print; });
     };
     return probe;
 }

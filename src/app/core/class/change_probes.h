@@ -1,14 +1,21 @@
 #pragma once
-// How the usual changes of the staff's screens are recognised among what the server holds.
+// How the usual changes are recognised among what the server holds: ready parts of a
+// ChangeProbe and of the outcome of a change.
 //
 // A screen lists the records a change touches as `ListedRecords`: each record's id and its
 // print, a text made of the fields the change sets (the screen chooses them, and makes the
 // print of what it sends the same way). A list that cannot be read, or that may not show the
-// record (a page that is full), is none: nobody can tell from it.
+// record (a page that is full), is none: nobody can tell from it. Screens that hold records of
+// their own kind look for a new one with `newRecordShows`.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/request_result.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 struct ListedRecord {
     qint64 id = 0;
@@ -56,3 +63,40 @@ ChangeOutcome successFlagOutcome(const JsonResult &result);
 // Whether the screen goes on as after a success: the change was made, now or by an earlier
 // attempt.
 inline bool changeMade(ChangeOutcome outcome) { return outcome == ChangeOutcome::done || outcome == ChangeOutcome::foundDone; }
+
+// What a read of the server gave, none when it failed.
+template <class T>
+QCoro::Task<std::optional<T>> valueOrNone(QCoro::Task<Result<T>> reading)
+{
+    const Result<T> read = co_await std::move(reading);
+    if (read.isFailure())
+        co_return std::nullopt;
+    co_return read.value();
+}
+
+// A change that adds a record to a list shows when `now` holds a record that `before` did
+// not (told apart by `idOf`) and that is the one sent (`isIt`). With nothing known before,
+// nothing can be told.
+template <class Row, class IdOf, class IsIt>
+Appeared newRecordShows(const std::optional<QList<Row>> &before, const QList<Row> &now, IdOf idOf, IsIt isIt)
+{
+    if (!before)
+        return Appeared::cannotTell;
+    for (const Row &row : now) {
+        const bool old = std::any_of(before->cbegin(), before->cend(), [&](const Row &held) { return idOf(held) == idOf(row); });
+        if (!old && isIt(row))
+            return Appeared::yes;
+    }
+    return Appeared::no;
+}
+
+// The guard named `name` that lives with `owner`, made on first use: doubts that outlive the
+// dialog or screen part that made them (the next opening finds them) and go with the owner.
+inline ChangeGuard &changeGuardOf(QObject &owner, const QString &name)
+{
+    if (ChangeGuard *held = owner.findChild<ChangeGuard *>(name, Qt::FindDirectChildrenOnly))
+        return *held;
+    auto *made = new ChangeGuard(&owner);
+    made->setObjectName(name);
+    return *made;
+}

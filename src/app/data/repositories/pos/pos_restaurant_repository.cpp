@@ -15,7 +15,7 @@ Result<QList<T>> readRestaurantList(const JsonResult &result, const QString &ope
 {
     if (result.isFailure()) {
         KIT_LOG(lcRestaurantRepository, QStringLiteral("❌ RESTAURANT REPO: ") + operation + QStringLiteral(" failed with status: ") + statusName(result.failure()));
-        return fail(result.failure());
+        return result.failureSide();
     }
     const kit::Json &reply = result.value();
     KIT_LOG(lcRestaurantRepository, QStringLiteral("📦 RESTAURANT REPO: ") + operation + QStringLiteral(" raw data: ") + kit::dumpJsonText(reply));

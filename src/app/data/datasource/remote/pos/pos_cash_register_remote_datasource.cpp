@@ -29,7 +29,7 @@ QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCa
 {
     const JsonResult result = co_await PosApiService::getCashRegisterStatus();
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     const kit::Json &reply = result.value();
     const QString parseError = QStringLiteral("Error parsing cash register: ");
     if (successIsTrue(reply) && hasData(reply)) {
@@ -57,7 +57,7 @@ QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource
 QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::closeCashRegister(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::closeCashRegister(std::move(body));
-    co_return read<PosCashRegisterModel>(result, {lcCashRegisterRemote, QStringLiteral("Error parsing closed cash register: ")},
+    co_return read<PosCashRegisterModel>(result, {.channel = lcCashRegisterRemote, .parseError = QStringLiteral("Error parsing closed cash register: "), .changing = true},
                                          [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
 }
 

@@ -13,7 +13,7 @@ QCoro::Task<Result<QList<PosCustomerModel>>> PosCustomerRemoteDataSource::getCus
 {
     const JsonResult result = co_await PosApiService::getCustomers(page, search);
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     const kit::Json &reply = result.value();
     if (!passes(reply)) {
         logInvalid(lcCustomerRemote, reply);
@@ -37,6 +37,6 @@ QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::getDefaultCus
 QCoro::Task<Result<PosCustomerModel>> PosCustomerRemoteDataSource::createCustomer(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::createCustomer(std::move(body));
-    co_return read<PosCustomerModel>(result, {lcCustomerRemote, QStringLiteral("Error parsing created customer: ")},
+    co_return read<PosCustomerModel>(result, {.channel = lcCustomerRemote, .parseError = QStringLiteral("Error parsing created customer: "), .changing = true},
                                      [](const kit::Json &data) { return record<PosCustomerModel>(object(data)); });
 }

@@ -15,9 +15,17 @@ template <class T, class Build>
 Result<T> readDiscounts(const JsonResult &result, const QString &operation, Build &&build)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     return guarded<T>(lcDiscountRemote, QStringLiteral("Exception in ") + operation + QStringLiteral(": "),
                       [&]() -> Result<T> { return build(result.value()); }, StatusRequest::serverException);
+}
+
+// A rule the server said it saved and that cannot be read is an unknown outcome.
+Result<PosDiscountModel> savedRule(const JsonResult &result, Result<PosDiscountModel> read)
+{
+    if (read.isFailure() && result.isSuccess() && (hasData(result.value()) || successIsTrueOrOne(result.value())))
+        return failUnanswered(read.failure());
+    return read;
 }
 
 Result<PosDiscountModel> ruleOrPlaceholder(const kit::Json &reply, qint64 placeholderId)
@@ -72,8 +80,8 @@ QCoro::Task<Result<QList<PosDiscountModel>>> PosDiscountRemoteDataSource::getDis
 QCoro::Task<Result<PosDiscountModel>> PosDiscountRemoteDataSource::createDiscount(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::createDiscount(std::move(body));
-    co_return readDiscounts<PosDiscountModel>(result, QStringLiteral("createDiscount"),
-                                              [](const kit::Json &reply) { return ruleOrPlaceholder(reply, 0); });
+    co_return savedRule(result, readDiscounts<PosDiscountModel>(result, QStringLiteral("createDiscount"),
+                                                                [](const kit::Json &reply) { return ruleOrPlaceholder(reply, 0); }));
 }
 
 QCoro::Task<Result<PosDiscountModel>> PosDiscountRemoteDataSource::updateDiscount(int ruleId, kit::Json &body) const
@@ -91,8 +99,8 @@ QCoro::Task<Result<PosDiscountModel>> PosDiscountRemoteDataSource::updateDiscoun
 QCoro::Task<Result<PosDiscountModel>> PosDiscountRemoteDataSource::sendUpdate(int ruleId, kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::updateDiscount(std::move(body), ruleId);
-    co_return readDiscounts<PosDiscountModel>(result, QStringLiteral("updateDiscount"),
-                                              [ruleId](const kit::Json &reply) { return ruleOrPlaceholder(reply, ruleId); });
+    co_return savedRule(result, readDiscounts<PosDiscountModel>(result, QStringLiteral("updateDiscount"),
+                                                                [ruleId](const kit::Json &reply) { return ruleOrPlaceholder(reply, ruleId); }));
 }
 
 QCoro::Task<Result<bool>> PosDiscountRemoteDataSource::deleteDiscount(int ruleId) const

@@ -119,27 +119,33 @@ void logInvalid(kit::Channel channel, const kit::Json &reply, const QString &pre
 
 // The standard reading: a failure passes through; a reply that fails `test` gives failure
 // (after the invalid-structure line unless `silent`); otherwise `build(data)` gives the
-// value, an error inside it giving failure after `parseError` + the error.
+// value, an error inside it giving failure after `parseError` + the error. For a request
+// that changes something (`changing`), a reply that passes the test but cannot be read is an
+// unknown outcome: the server said it did what was asked, and what it made cannot be seen.
 struct Reading {
     kit::Channel channel;
     QString parseError;
     Test test = Test::Standard;
     bool silent = false;
     QString invalidPrefix = QStringLiteral("Invalid response structure: ");
+    bool changing = false;
 };
 
 template <class T, class Build>
 Result<T> read(const JsonResult &result, const Reading &how, Build &&build)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     const kit::Json &reply = result.value();
     if (!passes(reply, how.test)) {
         if (!how.silent)
             logInvalid(how.channel, reply, how.invalidPrefix);
         return fail(StatusRequest::failure);
     }
-    return guarded<T>(how.channel, how.parseError, [&] { return build(reply.contains("data") ? reply["data"] : kit::Json()); });
+    Result<T> built = guarded<T>(how.channel, how.parseError, [&] { return build(reply.contains("data") ? reply["data"] : kit::Json()); });
+    if (how.changing && built.isFailure())
+        return failUnanswered(built.failure());
+    return built;
 }
 
 // ---- Message-text failure side ----------------------------------------------------------

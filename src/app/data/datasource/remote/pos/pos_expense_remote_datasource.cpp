@@ -14,7 +14,7 @@ template <class T, class Build>
 Result<T> readExpenses(const JsonResult &result, const QString &parseError, Build &&build)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     return guarded<T>(lcExpenseRemote, parseError, [&]() -> Result<T> { return build(result.value()); });
 }
 
@@ -91,13 +91,18 @@ QCoro::Task<Result<PosExpenseModel>> PosExpenseRemoteDatasource::getExpense(int 
 QCoro::Task<Result<PosExpenseActionResponse>> PosExpenseRemoteDatasource::createExpense(PosExpenseRequest request) const
 {
     const JsonResult result = co_await PosApiService::createExpense(request.toJson());
-    co_return readExpenses<PosExpenseActionResponse>(result, QStringLiteral("Error parsing create response: "), [](const kit::Json &reply) {
-        QString error;
-        std::optional<PosExpenseActionResponse> outcome = PosExpenseActionResponse::fromJson(reply, createSucceeded(reply), &error);
-        if (!outcome)
-            throw ReadError(kit::toStd(error));
-        return std::move(*outcome);
-    });
+    Result<PosExpenseActionResponse> read =
+        readExpenses<PosExpenseActionResponse>(result, QStringLiteral("Error parsing create response: "), [](const kit::Json &reply) {
+            QString error;
+            std::optional<PosExpenseActionResponse> outcome = PosExpenseActionResponse::fromJson(reply, createSucceeded(reply), &error);
+            if (!outcome)
+                throw ReadError(kit::toStd(error));
+            return std::move(*outcome);
+        });
+    // The server said it created the expense, and what it created cannot be read.
+    if (read.isFailure() && result.isSuccess() && createSucceeded(result.value()))
+        co_return failUnanswered(read.failure());
+    co_return read;
 }
 
 QCoro::Task<Result<QList<TaxRateModel>>> PosExpenseRemoteDatasource::getTaxRates() const

@@ -14,7 +14,7 @@ QCoro::Task<Result<QList<BusinessLocation>>> PosLocationRemoteDataSource::getLoc
     KIT_LOG(lcLocationRemote, QStringLiteral("🔌 DATA SOURCE: Calling PosApiService.getLocations"));
     const JsonResult result = co_await PosApiService::getLocations();
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     const kit::Json &reply = result.value();
     if (!passes(reply)) {
         KIT_LOG(lcLocationRemote, QStringLiteral("❌ DATA SOURCE ERROR: Invalid response structure or failure status"),

@@ -20,6 +20,6 @@ QCoro::Task<JsonResult> PosPaymentRemoteDataSource::getPaymentOptions(int locati
 QCoro::Task<Result<PosPaymentModel>> PosPaymentRemoteDataSource::createPayment(kit::Json body, int saleId) const
 {
     const JsonResult result = co_await PosApiService::createPayment(std::move(body), saleId);
-    co_return read<PosPaymentModel>(result, {lcPaymentRemote, QStringLiteral("Error parsing created payment: ")},
+    co_return read<PosPaymentModel>(result, {.channel = lcPaymentRemote, .parseError = QStringLiteral("Error parsing created payment: "), .changing = true},
                                     [](const kit::Json &data) { return record<PosPaymentModel>(object(data)); });
 }

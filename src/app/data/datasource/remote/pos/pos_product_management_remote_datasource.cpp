@@ -19,7 +19,7 @@ template <class T>
 Result<T> readLoad(const JsonResult &result, const QString &parseError)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     return guarded<T>(lcProductManagementRemote, parseError, [&] { return record<T>(extractData(result.value())); });
 }
 

@@ -181,7 +181,7 @@ QCoro::Task<Result<QList<PosProductModel>>> PosProductRemoteDataSource::getProdu
     const JsonResult result = co_await PosApiService::getProducts(locationId, page, search, categoryId, brandId, lowStock);
     if (result.isFailure()) {
         KIT_LOG(lcProductRemote, QStringLiteral("❌ DATA SOURCE ERROR: API returned failure status"), QStringLiteral("Status: ") + statusText(result.failure()));
-        co_return fail(result.failure());
+        co_return result.failureSide();
     }
     const kit::Json &reply = result.value();
     try {

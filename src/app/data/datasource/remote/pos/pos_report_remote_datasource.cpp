@@ -16,7 +16,7 @@ template <class T, class Read>
 Result<QList<T>> readDataList(const JsonResult &result, const QString &parseError, Read read)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     const kit::Json &reply = result.value();
     if (!reply.contains("data") || !reply["data"].is_array())
         return fail(StatusRequest::failure);
@@ -39,7 +39,7 @@ QCoro::Task<Result<PosDailySummaryModel>> PosReportRemoteDataSource::getPosDaily
 {
     const JsonResult result = co_await PosApiService::getPosDailySummary(locationId);
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     if (!passesWithoutData(result.value()))
         co_return fail(StatusRequest::failure);
     co_return guarded<PosDailySummaryModel>(lcReportRemote, QStringLiteral("Error parsing daily summary: "),
@@ -50,7 +50,7 @@ QCoro::Task<Result<QList<PosSalesTrendModel>>> PosReportRemoteDataSource::getPos
 {
     const JsonResult result = co_await PosApiService::getPosSalesTrend(locationId);
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     const kit::Json &reply = result.value();
     const kit::Json none;
     const kit::Json &data = reply.contains("data") ? reply["data"] : none;

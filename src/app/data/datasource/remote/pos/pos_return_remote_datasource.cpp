@@ -38,7 +38,7 @@ QCoro::Task<Result<QList<PosReturnValidationModel>>> PosReturnRemoteDataSource::
 {
     const JsonResult result = co_await PosApiService::getReturnsList(page);
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     const kit::Json &reply = result.value();
     const kit::Json *list = nullptr;
     if (reply.contains("data")) {
@@ -77,7 +77,7 @@ QCoro::Task<Result<QList<kit::Json>>> PosReturnRemoteDataSource::searchReturnInv
 {
     const JsonResult result = co_await PosApiService::searchReturnInvoices(locationId, term);
     if (result.isFailure())
-        co_return fail(result.failure());
+        co_return result.failureSide();
     co_return guarded<QList<kit::Json>>(lcReturnRemote, QStringLiteral("Error parsing search return invoices: "), [&] {
         const kit::Json &reply = result.value();
         if (!reply.contains("data") || reply["data"].is_null())

@@ -41,7 +41,7 @@ QCoro::Task<SaleDeletion> PosSaleRemoteDataSource::deleteSale(int saleId) const
     const QString fallback = QStringLiteral("failed_to_delete_sale");
     const JsonResult result = co_await PosApiService::deleteSale(saleId);
     if (result.isFailure())
-        co_return SaleDeletion{result.failure(), fallback};
+        co_return SaleDeletion{result.failure(), fallback, result.outcomeUnknown()};
     const kit::Json &reply = result.value();
     // A 400 or 422 answer arrives as a reply too: only an explicit success means the sale is gone.
     if (passesWithoutData(reply))

@@ -15,8 +15,12 @@
 struct SaleDeletion {
     StatusRequest status = StatusRequest::success;
     QString message;
+    // The request went out and its answer was lost: the sale may be gone.
+    bool unanswered = false;
 
     bool done() const { return status == StatusRequest::success; }
+    bool isSuccess() const { return done(); }
+    bool outcomeUnknown() const { return !done() && unanswered; }
 };
 
 class PosSaleRemoteDataSource

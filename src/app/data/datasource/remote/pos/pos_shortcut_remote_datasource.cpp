@@ -11,7 +11,7 @@ namespace {
 Result<QList<PosShortcutModel>> shortcutsOf(const JsonResult &result)
 {
     if (result.isFailure())
-        return fail(result.failure());
+        return result.failureSide();
     QList<PosShortcutModel> shortcuts;
     const kit::Json &reply = result.value();
     if (!reply.contains("data") || !reply["data"].is_array())

@@ -1,5 +1,6 @@
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
@@ -188,9 +189,18 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     body["location_id"] = location;
     body["initial_amount"] = amount;
     body["opening_note"] = openingNote.toStdString();
-    PosEnvelope::MessageResult<PosCashRegisterModel> result;
+    // An opening in doubt shows as an open register.
+    ChangeProbe<PosCashRegisterModel> probe;
+    probe.known = [] { return std::optional<PosCashRegisterModel>(PosCashRegisterModel{}); };
+    probe.read = [repository = m_repository]() { return valueOrNone(repository.getCashRegisterStatus()); };
+    probe.appeared = [](const std::optional<PosCashRegisterModel> &, const PosCashRegisterModel &now) {
+        return now.isOpen ? Appeared::yes : Appeared::no;
+    };
+    const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
+    const QString key = QStringLiteral("register/open/%1").arg(location);
+    GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
-        result = co_await m_repository.openCashRegister(std::move(body));
+        change = co_await m_changes.send(key, probe, sendOpening);
     } catch (...) {
         if (!self)
             co_return false;
@@ -200,7 +210,18 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     }
     if (!self)
         co_return false;
-    if (result.isFailure()) {
+    const PosEnvelope::MessageResult<PosCashRegisterModel> &result = change.answer;
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the register may have opened. Its status is read again (an open
+        // register leads on to the cashier).
+        setRegisterStatus(StatusRequest::none);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await checkCashRegisterStatus(true);
+        if (self && m_isRegisterOpen)
+            closeAllDialogs();
+        co_return false;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
         setRegisterStatus(StatusRequest::failure);
         if (mentionsAlreadyOpen(result.message())) {
             checkCashRegisterStatus(true);
@@ -210,10 +231,17 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         feedback::errorSnackbar(kErrorTitle, result.message());
         co_return false;
     }
-    setRegisterStatus(StatusRequest::success);
-    setRegisterOpen(true);
-    saveLocalRegisterState(true);
-    setCashRegister(result.value());
+    if (change.outcome == ChangeOutcome::foundDone) {
+        setRegisterStatus(StatusRequest::none);
+        co_await checkCashRegisterStatus(false);
+        if (!self)
+            co_return false;
+    } else {
+        setRegisterStatus(StatusRequest::success);
+        setRegisterOpen(true);
+        saveLocalRegisterState(true);
+        setCashRegister(result.value());
+    }
     if (QPointer<PosCustomerController> customers = m_container.find<PosCustomerController>()) {
         co_await customers->loadCustomers();
         if (customers)
@@ -223,7 +251,10 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     }
     if (PosSaleController *sale = m_container.find<PosSaleController>())
         sale->resetCustomerToDefault();
-    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_opened_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_opened_successfully"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
     Q_EMIT opened();
     closeAllDialogs();
     goToCashierUnlessThere();
@@ -251,9 +282,18 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     body["closing_network_amount"] = network;
     body["total_cheques"] = 0;
     body["closing_note"] = note.trimmed().toStdString();
-    Result<PosCashRegisterModel> result;
+    // A closing in doubt shows as a register no longer open (closed, or another one opened since).
+    ChangeProbe<PosCashRegisterModel> probe;
+    probe.known = [held = *m_cashRegister] { return std::optional<PosCashRegisterModel>(held); };
+    probe.read = [repository = m_repository]() { return valueOrNone(repository.getCashRegisterStatus()); };
+    probe.appeared = [](const std::optional<PosCashRegisterModel> &before, const PosCashRegisterModel &now) {
+        return !now.isOpen || (before && now.id != before->id) ? Appeared::yes : Appeared::no;
+    };
+    const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
+    const QString key = QStringLiteral("register/close/%1").arg(m_cashRegister->id);
+    GuardedChange<Result<PosCashRegisterModel>> change;
     try {
-        result = co_await m_repository.closeCashRegister(std::move(body));
+        change = co_await m_changes.send(key, probe, sendClosing);
     } catch (...) {
         if (!self)
             co_return false;
@@ -264,8 +304,15 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     }
     if (!self)
         co_return false;
-    if (result.isFailure()) {
-        setRegisterStatus(result.failure());
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the register may have closed. Its status is read again.
+        setRegisterStatus(StatusRequest::none);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await checkCashRegisterStatus(false);
+        co_return false;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
+        setRegisterStatus(change.answer.failure());
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_close_cash_register"));
         co_return false;
     }
@@ -275,7 +322,10 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     setCashRegister(std::nullopt);
     setShiftDetails(std::nullopt);
     kit::assign(this, m_justClosed, true, &PosCashRegisterController::justClosedChanged);
-    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
     nav::offAllNamed(QStringLiteral("/pos"));
     co_return true;
 }

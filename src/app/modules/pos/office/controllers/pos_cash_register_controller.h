@@ -4,6 +4,7 @@
 // opening and closing it, the shift report and its printing, and the three register dialogs
 // (open, close, details) shown through the root dialog host. The POS gate and the cashier
 // screen read `isRegisterOpen`; the side menu opens the dialogs with the show... operations.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_cash_register_model.h"
 #include "app/data/models/pos/pos_shift_details_model.h"
@@ -88,8 +89,11 @@ public:
     QCoro::Task<void> checkCashRegisterStatus(bool navigateIfOpen = true);
     Q_INVOKABLE void checkStatus() { checkCashRegisterStatus(true); }
     // True when the register is open afterwards (opened now, or already open on the server).
+    // When the answer is lost the status is read again, and the next attempt first looks
+    // whether the register opened.
     QCoro::Task<bool> openCashRegister(double amount);
-    // True when the server closed the register; the app then stays on "/pos".
+    // True when the server closed the register; the app then stays on "/pos". When the answer
+    // is lost the status is read again, and the next attempt first looks whether it closed.
     QCoro::Task<bool> closeCashRegister(QString note, double cash, double network);
     QCoro::Task<void> getShiftDetails();
     Q_INVOKABLE void refreshShiftDetails() { getShiftDetails(); }
@@ -137,6 +141,7 @@ private:
     static void goToCashierUnlessThere();
 
     kit::Container &m_container;
+    ChangeGuard m_changes;
     PosCashRegisterRepository m_repository;
     QPointer<PosController> m_posController;
     QPointer<KotPrintingService> m_kotService;

@@ -1,10 +1,12 @@
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/log.h"
 #include "kit/property.h"
 
@@ -24,6 +26,15 @@ QVariantList items(const QList<T> &list, Text text)
     for (const T &entry : list)
         out << item(entry.id, text(entry));
     return out;
+}
+
+// The location's latest expenses; none when they cannot be read.
+QCoro::Task<std::optional<QList<PosExpenseModel>>> latestExpenses(PosExpenseRepository repository, std::optional<int> locationId)
+{
+    const std::optional<PosExpenseListResponse> page = co_await valueOrNone(repository.getExpenses(locationId, 1));
+    if (!page)
+        co_return std::nullopt;
+    co_return page->expenses;
 }
 } // namespace
 
@@ -322,9 +333,30 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     line.method = input.method;
     line.accountId = input.accountId;
     request.payment << line;
-    Result<PosExpenseActionResponse> result;
+    // Looked for among the location's latest expenses: a new one of this amount.
+    const kit::Decimal amount = PosMoney::shown(input.amount);
+    const std::optional<int> location = int(request.locationId);
+    ChangeProbe<QList<PosExpenseModel>> probe;
+    // The list on screen is what the server held before (read first when none is loaded).
+    probe.known = [this]() -> std::optional<QList<PosExpenseModel>> {
+        if (m_expensesStatus != StatusRequest::success)
+            return std::nullopt;
+        return m_expenses.items();
+    };
+    probe.read = [repository = m_repository, location]() { return latestExpenses(repository, location); };
+    probe.appeared = [amount](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
+        return newRecordShows(before, now, [](const PosExpenseModel &e) { return e.id; },
+                              [&](const PosExpenseModel &e) { return PosMoney::shown(e.finalTotal) == amount; });
+    };
+    const QString key = QStringLiteral("expense/%1/%2").arg(request.locationId).arg(amount.units());
+    GuardedChange<Result<PosExpenseActionResponse>> change;
     try {
-        result = co_await m_repository.createExpense(std::move(request));
+        const auto sendExpense = [repository = m_repository, request]() { return repository.createExpense(request); };
+        // A reply that says it was not created is a refusal.
+        const auto outcomeOf = [](const Result<PosExpenseActionResponse> &r) {
+            return r.isSuccess() && !r.value().success ? ChangeOutcome::refused : changeOutcomeOf(r);
+        };
+        change = co_await m_changes.send(key, probe, sendExpense, outcomeOf);
     } catch (...) {
         if (!self)
             co_return false;
@@ -335,6 +367,20 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     }
     if (!self)
         co_return false;
+    const Result<PosExpenseActionResponse> &result = change.answer;
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the expense may have been recorded. The list shows what the server holds.
+        setCreateExpenseStatus(change.sent ? result.failure() : StatusRequest::none);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        fetchExpenses(true);
+        co_return false;
+    }
+    if (change.outcome == ChangeOutcome::foundDone) {
+        setCreateExpenseStatus(StatusRequest::success);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        fetchExpenses(true);
+        co_return true;
+    }
     if (result.isFailure()) {
         setCreateExpenseStatus(result.failure());
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_expense"));

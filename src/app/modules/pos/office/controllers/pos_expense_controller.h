@@ -4,6 +4,7 @@
 // add-expense form (branches and customers copied once at start, categories with their
 // sub-categories, users, payment methods with their accounts, tax rates, cost centers); and
 // creating an expense.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/business_location_model.h"
 #include "app/data/models/pos/pos_customer_model.h"
@@ -113,6 +114,8 @@ public:
     QCoro::Task<void> loadExpenseDetails(int expenseId);
     Q_INVOKABLE void openExpense(int expenseId);
     Q_INVOKABLE void retryDetails(const QVariant &argument);
+    // An expense whose answer was lost stays in doubt: the list is read again, and the next
+    // save of the same amount first looks for it there (found, nothing is sent again).
     QCoro::Task<bool> createExpense(PosExpenseInput input);
     // A category id, or none: the sub-categories of that category, or none at all.
     void onCategoryChanged(std::optional<qint64> categoryId);
@@ -149,6 +152,7 @@ private:
     void setSelected(std::optional<PosExpenseModel> expense, StatusRequest status);
 
     kit::Container &m_container;
+    ChangeGuard m_changes;
     PosExpenseRepository m_repository;
     QPointer<PosController> m_posController;
 

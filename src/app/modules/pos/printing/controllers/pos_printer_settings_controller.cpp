@@ -3,6 +3,7 @@
 #include "app/core/printing/print_error.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
@@ -268,13 +269,46 @@ QCoro::Task<void> PosPrinterSettingsController::loadBrands()
 
 // ---- printers ------------------------------------------------------------------------------------
 
+namespace {
+// The printers the server lists; none when they cannot be read.
+QCoro::Task<std::optional<QList<SavedPrinter>>> listedPrinters()
+{
+    const JsonResult result = co_await PosApiService::getPrinters();
+    if (result.isFailure() || !result.value().is_object() || !result.value().contains("data") || !result.value()["data"].is_array())
+        co_return std::nullopt;
+    QList<SavedPrinter> listed;
+    for (const kit::Json &element : result.value()["data"])
+        if (element.is_object())
+            listed << SavedPrinter::fromApiJson(element);
+    co_return listed;
+}
+} // namespace
+
 QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
 {
     QPointer<PosPrinterSettingsController> self(this);
     const kit::Json body = printer.toApiJson();
-    const JsonResult result = co_await PosApiService::createPrinter(body);
+    // A printer whose answer was lost is looked for in the server's list: a new one of this
+    // name at this address.
+    ChangeProbe<QList<SavedPrinter>> probe;
+    probe.read = [] { return listedPrinters(); };
+    probe.appeared = [printer](const std::optional<QList<SavedPrinter>> &before, const QList<SavedPrinter> &now) {
+        return newRecordShows(before, now, [](const SavedPrinter &p) { return p.id; },
+                              [&](const SavedPrinter &p) { return p.name == printer.name && p.address == printer.address; });
+    };
+    const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
+    const QString key = QStringLiteral("printer/") + printer.name + QLatin1Char('/') + printer.address;
+    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
+    const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
     if (!self)
         co_return;
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone) {
+        // Never "failed": the printers show what the server holds.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await loadPrintersFromServer();
+        co_return;
+    }
+    const JsonResult &result = change.answer;
     if (result.isFailure()) {
         feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));
         co_return;

@@ -38,6 +38,48 @@ PosPaymentRepository paymentRepositoryOf(kit::Container &container)
     return PosPaymentRepository();
 }
 
+// What the server holds of a sale's returns: the quantity returned so far per sell line.
+using ReturnedQuantities = QHash<qint64, double>;
+
+ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
+{
+    ReturnedQuantities returned;
+    for (const PosReturnLineModel &line : invoice.sellLines)
+        returned.insert(line.id, line.quantityReturned);
+    return returned;
+}
+
+QCoro::Task<std::optional<ReturnedQuantities>> readReturned(PosReturnRepository repository, QString invoiceNo, int locationId)
+{
+    if (invoiceNo.isEmpty())
+        co_return std::nullopt;
+    const Result<PosReturnValidationModel> invoice = co_await repository.validateReturn(invoiceNo, locationId);
+    if (invoice.isFailure())
+        co_return std::nullopt;
+    co_return returnedOf(invoice.value());
+}
+
+// Whether the sale's returned quantities grew by what `asked` returns (yes), stayed as they
+// were (no), or moved otherwise (somebody else's return: cannot tell).
+Appeared returnShows(const ReturnedQuantities &asked, const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now)
+{
+    if (!before)
+        return Appeared::cannotTell;
+    constexpr double kSlack = 1e-6;
+    bool whole = true;
+    bool untouched = true;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const double grown = now.value(it.key()) - before->value(it.key());
+        whole = whole && grown + kSlack >= it.value();
+        untouched = untouched && std::abs(grown) <= kSlack;
+    }
+    if (whole)
+        return Appeared::yes;
+    return untouched ? Appeared::no : Appeared::cannotTell;
+}
+
+QString returnKey(qint64 transactionId) { return QStringLiteral("return/") + QString::number(transactionId); }
+
 } // namespace
 
 PosReturnItemListModel::PosReturnItemListModel(const PosReturnController *controller, QObject *parent)
@@ -339,42 +381,115 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
     if (m_processStatus == StatusRequest::loading)
         co_return false;
     QPointer<PosReturnController> self(this);
+    const QString key = returnKey(transactionId);
     try {
         QList<PosReturnItemModel> selected;
-        for (const PosReturnItemModel &item : m_returnItems.items())
-            if (item.quantity > 0)
+        ReturnedQuantities asked;
+        for (const PosReturnItemModel &item : m_returnItems.items()) {
+            if (item.quantity > 0) {
                 selected << item;
-        if (selected.isEmpty()) {
+                if (item.sellLineId)
+                    asked[*item.sellLineId] += item.quantity;
+            }
+        }
+        if (selected.isEmpty() && !m_changes.inDoubt(key)) {
             feedback::warningSnackbar(kWarning, QStringLiteral("please_select_items_to_return"));
             co_return false;
         }
         setProcessStatus(StatusRequest::loading);
-        PosReturnRequestModel request;
-        request.transactionId = transactionId;
-        request.locationId = resolveLocation();
-        request.contactId = m_validatedInvoice ? m_validatedInvoice->contactId.value_or(0) : 0;
-        request.products = selected;
-        request.transactionDate = posReturnTimestamp(pos::now());
-        const double total = calculateReturnTotal();
-        if (total > 0)
-            request.payment << refundPayment(total);
-        const JsonResult result = co_await m_returnRepository.processReturn(request);
-        if (!self)
-            co_return false;
-        if (result.isFailure()) {
-            setProcessStatus(result.failure());
-            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
-            co_return false;
+        GuardedChange<JsonResult> change;
+        if (selected.isEmpty()) {
+            // Nothing left to send (the lines were read again): only the return in doubt is
+            // looked for.
+            const Appeared earlier = co_await m_changes.settle(key);
+            if (!self)
+                co_return false;
+            if (earlier == Appeared::no) {
+                setProcessStatus(StatusRequest::none);
+                feedback::warningSnackbar(kWarning, QStringLiteral("please_select_items_to_return"));
+                co_return false;
+            }
+            change.outcome = earlier == Appeared::yes ? ChangeOutcome::foundDone : ChangeOutcome::unknown;
+        } else {
+            PosReturnRequestModel request;
+            request.transactionId = transactionId;
+            request.locationId = resolveLocation();
+            request.contactId = m_validatedInvoice ? m_validatedInvoice->contactId.value_or(0) : 0;
+            request.products = selected;
+            request.transactionDate = posReturnTimestamp(pos::now());
+            const double total = calculateReturnTotal();
+            if (total > 0)
+                request.payment << refundPayment(total);
+            ChangeProbe<ReturnedQuantities> probe;
+            probe.known = [this, transactionId]() -> std::optional<ReturnedQuantities> {
+                if (!m_validatedInvoice || m_validatedInvoice->id != transactionId)
+                    return std::nullopt;
+                return returnedOf(*m_validatedInvoice);
+            };
+            const QString invoiceNo = m_validatedInvoice && m_validatedInvoice->id == transactionId ? m_validatedInvoice->invoiceNo : QString();
+            probe.read = [repository = m_returnRepository, invoiceNo, location = int(request.locationId)]() {
+                return readReturned(repository, invoiceNo, location);
+            };
+            probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) {
+                return returnShows(asked, before, now);
+            };
+            const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
+            change = co_await m_changes.send(key, probe, sendReturn);
+            if (!self)
+                co_return false;
         }
-        setProcessStatus(StatusRequest::success);
-        feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
-        co_return true;
+        switch (change.outcome) {
+        case ChangeOutcome::done:
+            setProcessStatus(StatusRequest::success);
+            feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
+            co_return true;
+        case ChangeOutcome::foundDone:
+            setProcessStatus(StatusRequest::success);
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+            co_return true;
+        case ChangeOutcome::unknown:
+            // Never "failed": the refund may have been recorded. The lines show what the
+            // server holds now.
+            setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+            co_await reloadValidatedInvoice();
+            co_return false;
+        case ChangeOutcome::refused:
+            break;
+        }
+        setProcessStatus(change.answer.failure());
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
+        co_return false;
     } catch (...) {
         say(QStringLiteral("Error processing return: ") + kit::describeException(std::current_exception()));
         if (self)
             setProcessStatus(StatusRequest::serverException);
         co_return false;
     }
+}
+
+QCoro::Task<void> PosReturnController::reloadValidatedInvoice()
+{
+    if (!m_validatedInvoice)
+        co_return;
+    QPointer<PosReturnController> self(this);
+    const qint64 id = m_validatedInvoice->id;
+    const Result<PosReturnValidationModel> read = co_await m_returnRepository.validateReturn(m_validatedInvoice->invoiceNo, resolveLocation());
+    if (!self || read.isFailure() || !m_validatedInvoice || m_validatedInvoice->id != id || read.value().id != id)
+        co_return;
+    m_validatedInvoice = read.value();
+    QList<PosReturnItemModel> items = m_returnItems.items();
+    for (PosReturnItemModel &item : items) {
+        const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr;
+        if (!line)
+            continue;
+        item.maxQuantity = line->availableQuantity;
+        item.quantity = std::min(item.quantity, line->availableQuantity);
+    }
+    m_returnItems.assign(items);
+    for (const PosReturnItemModel &item : items)
+        if (item.sellLineId)
+            syncQtyController(*item.sellLineId, item.quantity);
 }
 
 void PosReturnController::submitReturn(qint64 transactionId)

@@ -3,6 +3,7 @@
 // invoice (its lines, their quantities within bounds, the refund total and the request), the
 // refund method and account shared by both kinds of return, the return without an invoice,
 // and the paged list of recorded returns with the details of one.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_payment_option_model.h"
 #include "app/data/models/pos/pos_return_models.h"
@@ -155,7 +156,9 @@ public:
     // The invoice line of a sell line id in the validated invoice.
     const PosReturnLineModel *invoiceLine(qint64 sellLineId) const;
 
-    // Sends the return of the lines above 0 against the sale `transactionId`.
+    // Sends the return of the lines above 0 against the sale `transactionId`. A return whose
+    // answer was lost stays in doubt: the screen reads the invoice again, and the next press
+    // first looks at the sale's returned quantities (found there, nothing is sent again).
     QCoro::Task<bool> processReturn(qint64 transactionId);
     // The screen's submit: closes the screen when the return was recorded.
     Q_INVOKABLE void submitReturn(qint64 transactionId);
@@ -280,6 +283,9 @@ public:
     // The save button: closes the screen once the return was recorded.
     Q_INVOKABLE void saveDirectReturn();
 
+    // Returns whose answer was lost, until they are found made or plainly not made.
+    const ChangeGuard &changes() const { return m_changes; }
+
 Q_SIGNALS:
     void directFormChanged();
     void directResultsChanged();
@@ -299,8 +305,12 @@ private:
     void setRefundChoice(std::optional<QString> method, std::optional<qint64> accountId);
     PosReturnPaymentModel refundPayment(double amount) const;
     std::optional<PosPaymentMethodMetaModel> methodMeta(const QString &method) const;
+    // Reads the validated invoice again (its returned and available quantities); the
+    // quantities being returned stay, within what is left.
+    QCoro::Task<void> reloadValidatedInvoice();
 
     kit::Container &m_container;
+    ChangeGuard m_changes;
     PosReturnRepository m_returnRepository;
     PosPaymentRepository m_paymentRepository;
 

@@ -2,11 +2,14 @@
 // invoice, discount and order tax, the totals and the request.
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
+#include "kit/decimal.h"
 #include "services/api/pos_api_service.h"
 
 #include <QPointer>
@@ -447,19 +450,48 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     request.finalTotal = totals.finalTotal;
     if (totals.finalTotal > 0)
         request.payment << refundPayment(totals.finalTotal);
-    const JsonResult result = co_await m_returnRepository.processReturn(request);
+    // A return whose answer was lost is looked for in the returns list: a new return of this
+    // customer for this refund.
+    const kit::Decimal refund = PosMoney::shown(totals.finalTotal);
+    const qint64 contact = request.contactId;
+    ChangeProbe<QList<PosReturnValidationModel>> probe;
+    probe.read = [repository = m_returnRepository]() { return valueOrNone(repository.getReturnsList(1)); };
+    probe.appeared = [refund, contact](const std::optional<QList<PosReturnValidationModel>> &before, const QList<PosReturnValidationModel> &now) {
+        // A row that names no customer is taken by its refund alone.
+        return newRecordShows(before, now, [](const PosReturnValidationModel &row) { return row.id; }, [&](const PosReturnValidationModel &row) {
+            return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund && (!row.contactId || *row.contactId == contact);
+        });
+    };
+    const QString key = QStringLiteral("return/direct/%1/%2").arg(contact).arg(refund.units());
+    const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, probe, sendReturn);
     if (!self)
         co_return false;
-    if (result.isFailure()) {
-        m_directSubmitStatus = result.failure();
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+    case ChangeOutcome::foundDone:
+        m_directSubmitStatus = StatusRequest::success;
         Q_EMIT directFormChanged();
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
+        if (change.outcome == ChangeOutcome::done)
+            feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
+        else
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_return true;
+    case ChangeOutcome::unknown:
+        // Never "failed": the refund may have been recorded. The form stays as entered and the
+        // returns list shows what the server holds.
+        m_directSubmitStatus = change.sent ? change.answer.failure() : StatusRequest::none;
+        Q_EMIT directFormChanged();
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await loadReturnsList(true);
         co_return false;
+    case ChangeOutcome::refused:
+        break;
     }
-    m_directSubmitStatus = StatusRequest::success;
+    m_directSubmitStatus = change.answer.failure();
     Q_EMIT directFormChanged();
-    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
-    co_return true;
+    feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
+    co_return false;
 }
 
 void PosReturnController::saveDirectReturn()

@@ -1,12 +1,27 @@
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/list_model.h"
+
+namespace {
+
+// The payments of a sale as the server holds them; none when they cannot be read.
+QCoro::Task<std::optional<QList<PosPaymentModel>>> salePayments(PosSaleRepository repository, int saleId)
+{
+    const std::optional<PosSaleModel> sale = co_await valueOrNone(repository.getSaleDetails(saleId));
+    if (!sale)
+        co_return std::nullopt;
+    co_return sale->paymentLines;
+}
+
+} // namespace
 
 PosSalePaymentForm::PosSalePaymentForm(QObject *parent) : QObject(parent) {}
 
@@ -127,17 +142,47 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     // Save stays disabled while the payment is on its way, so a second press posts nothing.
     setSaving(true);
     const kit::Json payment = body(amount);
-    const auto outcome = co_await sales->payments()->createPaymentForSale(payment, int(m_saleId));
+    // A payment whose answer was lost is looked for among the sale's payments: a new one of
+    // this amount and method. The doubt outlives the dialog: it is kept with the sales.
+    const int saleId = int(m_saleId);
+    const kit::Decimal paid = PosMoney::shown(amount);
+    const QString method = m_method;
+    ChangeProbe<QList<PosPaymentModel>> probe;
+    if (m_sale.id == m_saleId)
+        probe.known = [held = m_sale.paymentLines] { return std::optional<QList<PosPaymentModel>>(held); };
+    const PosSaleRepository repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
+    probe.read = [repository, saleId]() { return salePayments(repository, saleId); };
+    probe.appeared = [paid, method](const std::optional<QList<PosPaymentModel>> &before, const QList<PosPaymentModel> &now) {
+        return newRecordShows(before, now, [](const PosPaymentModel &p) { return p.id; },
+                              [&](const PosPaymentModel &p) { return !p.isReturn && PosMoney::shown(p.amount) == paid && p.method == method; });
+    };
+    ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
+    const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
+    const QString key = QStringLiteral("payment/%1").arg(saleId);
+    const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);
-    if (outcome.isFailure()) {
-        feedback::errorSnackbar(QStringLiteral("error"), outcome.message());
+    if (change.outcome == ChangeOutcome::refused) {
+        feedback::errorSnackbar(QStringLiteral("error"), change.answer.message());
+        co_return false;
+    }
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the payment may have been recorded. The sale and the list show what
+        // the server holds.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        if (self && sales)
+            co_await prepare(sales, m_sale);
+        if (sales)
+            co_await sales->history()->loadSalesList(true);
         co_return false;
     }
     if (self)
         Q_EMIT closeRequested();
     if (sales)
         co_await sales->history()->loadSalesList(true);
-    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
     co_return true;
 }

@@ -3,6 +3,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -23,6 +24,29 @@ QString flag(bool value) { return value ? QStringLiteral("true") : QStringLitera
 bool contains(const std::optional<QString> &field, const QString &needle)
 {
     return field && field->toLower().contains(needle);
+}
+
+// The body's name and mobile: how a customer created from it is recognised.
+struct NewCustomer {
+    QString name;
+    std::optional<QString> mobile;
+
+    bool is(const PosCustomerModel &customer) const { return customer.name == name && (!mobile || customer.mobile == mobile); }
+};
+
+NewCustomer newCustomerOf(const kit::Json &body)
+{
+    NewCustomer wanted;
+    wanted.name = QString::fromStdString(body.value("name", std::string()));
+    if (body.contains("mobile") && body["mobile"].is_string())
+        wanted.mobile = QString::fromStdString(body["mobile"].get<std::string>());
+    return wanted;
+}
+
+// The customers the server finds by the name; none when they cannot be read.
+QCoro::Task<std::optional<QList<PosCustomerModel>>> customersNamed(PosCustomerRepository repository, QString name)
+{
+    co_return co_await valueOrNone(repository.getCustomers(1, name));
 }
 
 } // namespace
@@ -176,20 +200,56 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
     QPointer<PosCustomerController> self(this);
     kit::assign(this, m_createStatus, StatusRequest::loading, &PosCustomerController::createStatusChanged);
     try {
-        const Result<PosCustomerModel> result = co_await m_repository.createCustomer(std::move(body));
+        // A customer whose answer was lost is looked for by the name: a new one with this name
+        // (and mobile, when given).
+        const NewCustomer wanted = newCustomerOf(body);
+        ChangeProbe<QList<PosCustomerModel>> probe;
+        probe.read = [repository = m_repository, name = wanted.name]() { return customersNamed(repository, name); };
+        probe.appeared = [wanted](const std::optional<QList<PosCustomerModel>> &before, const QList<PosCustomerModel> &now) {
+            return newRecordShows(before, now, [](const PosCustomerModel &c) { return c.id; }, [&](const PosCustomerModel &c) { return wanted.is(c); });
+        };
+        const QString key = QStringLiteral("customer/") + wanted.name + QLatin1Char('/') + wanted.mobile.value_or(QString());
+        const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
+        const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);
         if (!self)
             co_return std::nullopt;
-        if (result.isFailure()) {
-            kit::assign(this, m_createStatus, result.failure(), &PosCustomerController::createStatusChanged);
+        std::optional<PosCustomerModel> created;
+        switch (change.outcome) {
+        case ChangeOutcome::refused:
+            kit::assign(this, m_createStatus, change.answer.failure(), &PosCustomerController::createStatusChanged);
             feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_customer"));
             co_return std::nullopt;
+        case ChangeOutcome::unknown:
+            // Never "failed": the customer may have been created. The list shows what the server holds.
+            kit::assign(this, m_createStatus, change.sent ? change.answer.failure() : StatusRequest::none,
+                        &PosCustomerController::createStatusChanged);
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+            co_await loadCustomers();
+            co_return std::nullopt;
+        case ChangeOutcome::foundDone: {
+            // The customer made earlier: the newest of that name.
+            const std::optional<QList<PosCustomerModel>> named = co_await customersNamed(m_repository, wanted.name);
+            if (!self)
+                co_return std::nullopt;
+            for (const PosCustomerModel &customer : named.value_or(QList<PosCustomerModel>()))
+                if (wanted.is(customer) && (!created || customer.id > created->id))
+                    created = customer;
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+            co_await loadCustomers();
+            if (!self)
+                co_return std::nullopt;
+            break;
+        }
+        case ChangeOutcome::done:
+            created = change.answer.value();
+            m_customers.insert(0, *created);
+            Q_EMIT customersChanged();
+            applyFilters();
+            feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("customer_created_successfully"));
+            break;
         }
         kit::assign(this, m_createStatus, StatusRequest::success, &PosCustomerController::createStatusChanged);
-        m_customers.insert(0, result.value());
-        Q_EMIT customersChanged();
-        applyFilters();
-        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("customer_created_successfully"));
-        co_return result.value();
+        co_return created;
     } catch (...) {
         if (!self)
             co_return std::nullopt;

@@ -3,6 +3,7 @@
 // over it, the server's default customer (the sale's customer when none is chosen) and
 // customer creation.
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/repositories/pos/pos_customer_repository.h"
@@ -91,6 +92,7 @@ private:
     void setStatusRequest(StatusRequest status);
 
     kit::Container &m_container;
+    ChangeGuard m_changes;
     PosCustomerRepository m_repository;
     QPointer<PosController> m_posController;
     PosCustomerListModel m_customers;

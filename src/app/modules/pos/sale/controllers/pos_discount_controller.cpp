@@ -1,5 +1,6 @@
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
@@ -18,6 +19,16 @@ const QString kFormRoute = QStringLiteral("/pos/discounts/form");
 void say(const QString &message) { KIT_LOG(lcDiscount, message); }
 
 QString optionalText(const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("null"); }
+
+using Rules = QList<PosDiscountModel>;
+
+const PosDiscountModel *ruleWithId(const Rules &rules, qint64 id)
+{
+    for (const PosDiscountModel &rule : rules)
+        if (rule.id == id)
+            return &rule;
+    return nullptr;
+}
 
 } // namespace
 
@@ -127,26 +138,56 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
 {
     QPointer<PosDiscountController> self(this);
     setStatus(StatusRequest::loading);
-    Result<PosDiscountModel> result;
-    if (id)
-        result = co_await m_repository.updateDiscount(int(*id), body);
-    else
-        result = co_await m_repository.createDiscount(std::move(body));
+    ChangeProbe<Rules> probe;
+    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
+    QString key;
+    GuardedChange<Result<PosDiscountModel>> change;
+    if (id) {
+        // Saving the same rule again changes nothing more: an update in doubt is sent again.
+        probe.known = [] { return std::optional<Rules>(Rules()); };
+        probe.appeared = [](const std::optional<Rules> &, const Rules &) { return Appeared::no; };
+        auto sendUpdate = [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); };
+        key = QStringLiteral("discount/update/%1").arg(*id);
+        change = co_await m_changes.send(key, probe, sendUpdate);
+    } else {
+        // A new rule in doubt shows as a rule of its name that was not there before.
+        const QString name = QString::fromStdString(body.value("name", std::string()));
+        probe.appeared = [name](const std::optional<Rules> &before, const Rules &now) {
+            return newRecordShows(before, now, [](const PosDiscountModel &r) { return r.id; }, [&](const PosDiscountModel &r) { return r.name == name; });
+        };
+        const auto sendRule = [repository = m_repository, body]() { return repository.createDiscount(body); };
+        key = QStringLiteral("discount/create/") + name;
+        change = co_await m_changes.send(key, probe, sendRule);
+    }
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    switch (change.outcome) {
+    case ChangeOutcome::refused:
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_save_discount"));
         co_return;
+    case ChangeOutcome::unknown:
+        // Never "failed": the rule may have been saved. The form stays; the rules show what
+        // the server holds.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await getDiscounts();
+        co_return;
+    case ChangeOutcome::foundDone:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        nav::back();
+        co_await getDiscounts();
+        co_return;
+    case ChangeOutcome::done:
+        break;
     }
     setStatus(StatusRequest::success);
     if (!id) {
-        m_discounts.append(result.value());
+        m_discounts.append(change.answer.value());
     } else {
         const QList<PosDiscountModel> &rules = m_discounts.items();
         for (int row = 0; row < rules.size(); ++row) {
             if (rules[row].id == *id) {
-                m_discounts.set(row, result.value());
+                m_discounts.set(row, change.answer.value());
                 break;
             }
         }
@@ -159,15 +200,34 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
 QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
 {
     QPointer<PosDiscountController> self(this);
-    const Result<bool> result = co_await m_repository.deleteDiscount(int(id));
+    // A deletion in doubt shows as the rule gone from the rules.
+    ChangeProbe<Rules> probe;
+    probe.known = [] { return std::optional<Rules>(Rules()); };
+    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
+    probe.appeared = [id](const std::optional<Rules> &, const Rules &now) { return ruleWithId(now, id) ? Appeared::no : Appeared::yes; };
+    const auto sendDeletion = [repository = m_repository, id]() { return repository.deleteDiscount(int(id)); };
+    const QString key = QStringLiteral("discount/delete/%1").arg(id);
+    const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendDeletion);
     if (!self)
         co_return false;
-    if (result.isFailure()) {
+    switch (change.outcome) {
+    case ChangeOutcome::refused:
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_discount"));
         co_return false;
+    case ChangeOutcome::unknown:
+        // Never "failed": the rule may be gone. The rules show what the server holds.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await getDiscounts();
+        co_return false;
+    case ChangeOutcome::foundDone:
+    case ChangeOutcome::done:
+        break;
     }
     m_discounts.removeIf([id](const PosDiscountModel &rule) { return rule.id == id; });
-    feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("discount_deleted_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("discount_deleted_successfully"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
     co_return true;
 }
 
@@ -189,17 +249,38 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
         flipped.isActive = !flipped.isActive;
         m_discounts.set(row, flipped);
     }
-    const Result<bool> result = co_await m_repository.toggleDiscountActive(int(rule.id));
+    // A switch in doubt shows as the rule in the state it was switched to (a second switch
+    // would turn it back).
+    const bool wanted = !rule.isActive;
+    const qint64 id = rule.id;
+    ChangeProbe<Rules> probe;
+    probe.known = [] { return std::optional<Rules>(Rules()); };
+    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
+    probe.appeared = [id, wanted](const std::optional<Rules> &, const Rules &now) {
+        const PosDiscountModel *held = ruleWithId(now, id);
+        if (!held)
+            return Appeared::cannotTell;
+        return held->isActive == wanted ? Appeared::yes : Appeared::no;
+    };
+    const auto sendSwitch = [repository = m_repository, id]() { return repository.toggleDiscountActive(int(id)); };
+    const QString key = QStringLiteral("discount/toggle/%1/%2").arg(id).arg(wanted);
+    const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendSwitch);
     if (!self)
         co_return;
-    if (result.isSuccess()) {
+    if (change.outcome == ChangeOutcome::done) {
         feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("status_updated_successfully"));
         co_return;
     }
     // A load may have replaced the list meanwhile: the rule goes back only where it still stands.
-    if (before && m_discounts.contains(row) && m_discounts.at(row).id == before->id)
+    if (change.outcome != ChangeOutcome::foundDone && before && m_discounts.contains(row) && m_discounts.at(row).id == before->id)
         m_discounts.set(row, *before);
-    feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_update_status"));
+    if (change.outcome == ChangeOutcome::refused) {
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_update_status"));
+        co_return;
+    }
+    // Never "failed": the rules show what the server holds (the rule as it was until then).
+    feedback::tellChangeOutcome(change.outcome, change.sent);
+    co_await getDiscounts();
 }
 
 void PosDiscountController::refresh() { getDiscounts(); }

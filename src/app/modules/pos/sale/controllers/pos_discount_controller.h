@@ -2,6 +2,7 @@
 // The discount rules of the business: one list sorted by priority (the source of truth for
 // every consumer) and three lookup maps derived from it, by variation, category and brand.
 // The list screen switches rules on and off, deletes them and opens the rule form.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_discount_model.h"
 #include "app/data/repositories/pos/pos_discount_repository.h"
@@ -44,7 +45,9 @@ public:
 
     QCoro::Task<void> getDiscounts();
     void updateMapping();
-    // Creates the rule (no id) or updates the rule `id`; on success closes the form.
+    // Creates the rule (no id) or updates the rule `id`; on success closes the form. A change
+    // whose answer was lost reloads the rules, and the next attempt at it first looks there
+    // (a new rule of the name; the rule gone; the rule's new state), sending nothing when found.
     QCoro::Task<void> saveDiscount(kit::Json body, std::optional<qint64> id);
     QCoro::Task<bool> deleteDiscount(qint64 id);
     QCoro::Task<void> toggleStatus(PosDiscountModel rule);
@@ -66,6 +69,7 @@ Q_SIGNALS:
 private:
     void setStatus(StatusRequest status);
 
+    ChangeGuard m_changes;
     PosDiscountRepository m_repository;
     StatusRequest m_status = StatusRequest::none;
     PosDiscountListModel m_discounts;

@@ -1,5 +1,6 @@
 #include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
@@ -43,6 +44,18 @@ QString replyMessage(const kit::Json &reply, const QString &fallback)
 {
     const kit::Json &message = pos::at(reply, "message");
     return message.is_null() ? fallback : pos::textForm(message);
+}
+
+// Whether the server holds a product of the name; none when that cannot be read. No name to
+// look for, nothing is taken.
+QCoro::Task<std::optional<bool>> nameTaken(PosProductManagementRepository repository, QString name)
+{
+    if (name.isEmpty())
+        co_return false;
+    const JsonResult result = co_await repository.checkName(name, std::nullopt);
+    if (result.isFailure())
+        co_return std::nullopt;
+    co_return replyFlag(result.value(), "exists");
 }
 
 } // namespace
@@ -591,25 +604,60 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     }
 
     QPointer<PosProductFormController> self(this);
-    const bool passed = co_await validateRemoteChecks();
-    if (!self || m_closed)
-        co_return;
-    if (!passed) {
-        setSaveStatus(before);
-        co_return;
-    }
-
-    const PosProductSaveRequest request = buildRequest();
     const PosProductManagementRepository repository = *m_repository;
     const bool editing = m_isEditMode;
     const int productId = m_productId.value_or(0);
-    JsonResult result;
-    if (editing)
-        result = co_await repository.updateProduct(productId, request);
-    else
-        result = co_await repository.createProduct(request);
-    if (!self || m_closed)
+    const QString name = m_name->text().trimmed();
+    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("productSaves"));
+    const QString key = editing ? QStringLiteral("product/update/%1").arg(productId) : QStringLiteral("product/create/") + name;
+    // A save whose answer was lost is looked for first: the name checks would now refuse a
+    // product that was made.
+    Appeared earlier = Appeared::no;
+    if (guard.inDoubt(key)) {
+        earlier = co_await guard.settle(key);
+        if (!self || m_closed)
+            co_return;
+    }
+    GuardedChange<JsonResult> change;
+    if (earlier == Appeared::yes) {
+        change.outcome = ChangeOutcome::foundDone;
+    } else if (earlier == Appeared::cannotTell) {
+        change.outcome = ChangeOutcome::unknown;
+    } else {
+        const bool passed = co_await validateRemoteChecks();
+        if (!self || m_closed)
+            co_return;
+        if (!passed) {
+            setSaveStatus(before);
+            co_return;
+        }
+        const PosProductSaveRequest request = buildRequest();
+        // A new product shows as its name taken (the checks above found it free); saving the
+        // same product again changes nothing more, so an update in doubt is sent again.
+        ChangeProbe<bool> probe;
+        probe.known = [] { return std::optional<bool>(false); };
+        probe.read = [repository, name, editing]() { return nameTaken(repository, editing ? QString() : name); };
+        probe.appeared = [editing](const std::optional<bool> &, bool taken) { return !editing && taken ? Appeared::yes : Appeared::no; };
+        const auto sendProduct = [repository, request, editing, productId]() {
+            return editing ? repository.updateProduct(productId, request) : repository.createProduct(request);
+        };
+        change = co_await guard.send(key, probe, sendProduct);
+        if (!self || m_closed)
+            co_return;
+    }
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the product may have been saved. The form stays as entered.
+        setSaveStatus(before);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
         co_return;
+    }
+    if (change.outcome == ChangeOutcome::foundDone) {
+        setSaveStatus(StatusRequest::success);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        nav::back(true);
+        co_return;
+    }
+    const JsonResult &result = change.answer;
     if (result.isFailure()) {
         setSaveStatus(result.failure());
         feedback::errorSnackbar(error, QStringLiteral("فشل حفظ المنتج"));

@@ -1,5 +1,6 @@
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -16,6 +17,18 @@ Q_LOGGING_CATEGORY(lcSale, "qalvorin.pos.sale_history")
 const QString kErrorTitle = QStringLiteral("error_title");
 
 void logError(const QString &prefix) { KIT_LOG(lcSale, prefix + kit::describeException(std::current_exception())); }
+
+// Whether the server still holds the sale: its details read (yes), refused as not found (no),
+// or none when that cannot be told.
+QCoro::Task<std::optional<bool>> saleHeld(PosSaleRepository repository, int saleId)
+{
+    const Result<PosSaleModel> details = co_await repository.getSaleDetails(saleId);
+    if (details.isSuccess())
+        co_return true;
+    if (!details.outcomeUnknown() && details.failure() == StatusRequest::failure)
+        co_return false;
+    co_return std::nullopt;
+}
 } // namespace
 
 PosSaleListModel::PosSaleListModel(QObject *parent)
@@ -181,9 +194,17 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
         }
     }
     setRequestStatus(StatusRequest::loading);
-    SaleDeletion outcome;
+    // A deletion whose answer was lost shows as a sale the server no longer holds.
+    ChangeProbe<bool> probe;
+    probe.known = [] { return std::optional<bool>(true); };
+    probe.read = [repository = m_saleRepository, saleId]() { return saleHeld(repository, saleId); };
+    probe.appeared = [](const std::optional<bool> &, bool held) { return held ? Appeared::no : Appeared::yes; };
+    const auto sendDeletion = [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); };
+    const QString key = QStringLiteral("sale/delete/%1").arg(saleId);
+    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("saleDeletions"));
+    GuardedChange<SaleDeletion> change;
     try {
-        outcome = co_await m_saleRepository.deleteSale(saleId);
+        change = co_await guard.send(key, probe, sendDeletion);
     } catch (...) {
         if (!self)
             co_return false;
@@ -194,13 +215,24 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     }
     if (!self)
         co_return false;
-    if (!outcome.done()) {
+    const SaleDeletion &outcome = change.answer;
+    if (change.outcome == ChangeOutcome::unknown) {
+        // Never "failed": the sale may be gone. The list shows what the server holds.
+        setRequestStatus(change.sent ? outcome.status : StatusRequest::none);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await loadSalesList(true);
+        co_return false;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
         setRequestStatus(outcome.status);
         feedback::errorSnackbar(kErrorTitle, outcome.message);
         co_return false;
     }
     setRequestStatus(StatusRequest::success);
-    feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("sale_deleted_successfully"));
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("sale_deleted_successfully"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
     if (m_sales.removeIf([saleId](const PosSaleModel &s) { return s.id == saleId; }) > 0)
         Q_EMIT salesListChanged();
     if (m_selectedSale && m_selectedSale->id == saleId)

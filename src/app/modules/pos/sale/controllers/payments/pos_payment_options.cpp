@@ -131,7 +131,7 @@ QCoro::Task<PosEnvelope::MessageResult<PosPaymentModel>> PosPaymentOptions::crea
         const PosPaymentRepository repository = registeredOrDefault<PosPaymentRepository>(m_container);
         const Result<PosPaymentModel> result = co_await repository.createPayment(std::move(body), saleId);
         if (result.isFailure())
-            co_return Outcome::failure(statusText(result.failure()));
+            co_return result.outcomeUnknown() ? Outcome::unanswered(statusText(result.failure())) : Outcome::failure(statusText(result.failure()));
         co_return Outcome(result.value());
     } catch (...) {
         co_return Outcome::failure(kit::describeException(std::current_exception()));

@@ -1,0 +1,138 @@
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "kit/router.h"
+#include "support/pos_fixture.h"
+#include "support/record_book.h"
+
+#include <QUrl>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using feedback::Kind;
+using test::Loss;
+
+
+class PosOfficeLostAnswerTest : public test::PosFixture
+{
+protected:
+    PosOfficeLostAnswerTest()
+    {
+        kit::Container &di = kit::Container::instance();
+        router = di.put(std::make_unique<kit::Router>(di), true);
+        router->setRoutes({kit::RouteDefinition(QStringLiteral("/pos"), QUrl()), kit::RouteDefinition(QStringLiteral("/pos/cashier"), QUrl())});
+        router->offAllNamed(QStringLiteral("/pos"));
+    }
+    bool toldFailed() const { return test::toldFailure(notices); }
+
+    kit::Router *router = nullptr;
+};
+
+TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
+{
+    test::RecordBook book(server, QStringLiteral("/connector/api/expense"), QStringLiteral("/connector/api/expense"),
+                          {.list = [](const kit::Json &records) {
+                               kit::Json newestFirst = kit::Json::array();
+                               for (auto it = records.rbegin(); it != records.rend(); ++it)
+                                   newestFirst.push_back(*it);
+                               return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
+                           },
+                           .record = [](const kit::Json &body, qint64 id) {
+                               return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", "2026-01-01 09:00:00"}};
+                           },
+                           .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }});
+    PosExpenseInput input;
+    input.amount = 12.5;
+    input.method = QStringLiteral("cash");
+    input.transactionDate = QStringLiteral("2026-01-01 09:00:00");
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        server.clearRequests();
+        notices.clear();
+        PosExpenseController expenses{kit::Container::instance()};
+
+        book.loseNext(c.recorded, c.loss);
+        EXPECT_FALSE(test::run(expenses.createExpense(input)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        ASSERT_TRUE(waitUntil([&] { return expenses.expensesStatus() == StatusRequest::success; }));
+        EXPECT_EQ(expenses.expenses().size(), c.recorded ? 1 : 0) << "the list shows what the server holds";
+
+        notices.clear();
+        EXPECT_TRUE(test::run(expenses.createExpense(input)));
+        EXPECT_EQ(book.size(), 1) << "one expense recorded";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"), !c.recorded);
+    }
+}
+
+TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLostIsFoundByItsStatus)
+{
+    auto open = std::make_shared<std::atomic_bool>(false);
+    auto next = std::make_shared<std::atomic_int>(-1); // the loss of the next change, -1 for none
+    auto records = std::make_shared<std::atomic_bool>(true);
+    auto changes = std::make_shared<std::atomic_int>(0);
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [open](const test::RecordedRequest &) {
+        return test::ScriptedReply{.body = kit::dumpJson(envelope({{"register", {{"id", 3}, {"status", *open ? "open" : "close"}}}}))};
+    });
+    const auto change = [open, next, records, changes](bool opening) {
+        return [=](const test::RecordedRequest &) {
+            const int loss = next->exchange(-1);
+            if (loss < 0 || *records) {
+                *open = opening;
+                ++*changes;
+            }
+            if (loss >= 0)
+                return test::lostAnswer(Loss(loss));
+            return test::ScriptedReply{.body = kit::dumpJson(envelope({{"id", 3}, {"status", opening ? "open" : "close"}}))};
+        };
+    };
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), change(true));
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), change(false));
+
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        PosCashRegisterController reg{kit::Container::instance()};
+
+        // Opening.
+        *open = false;
+        *changes = 0;
+        notices.clear();
+        router->offAllNamed(QStringLiteral("/pos"));
+        *records = c.recorded;
+        *next = int(c.loss);
+        EXPECT_FALSE(test::run(reg.openCashRegister(150)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(reg.isRegisterOpen(), c.recorded) << "the status is read again";
+        EXPECT_EQ(router->currentRoute(), c.recorded ? "/pos/cashier" : "/pos");
+
+        notices.clear();
+        EXPECT_TRUE(test::run(reg.openCashRegister(150)));
+        EXPECT_EQ(*changes, 1) << "opened once";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_TRUE(reg.isRegisterOpen());
+
+        // Closing.
+        *changes = 0;
+        notices.clear();
+        *records = c.recorded;
+        *next = int(c.loss);
+        EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(reg.isRegisterOpen(), !c.recorded) << "the status is read again";
+
+        notices.clear();
+        EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
+        EXPECT_EQ(*changes, 1) << "closed once";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(reg.isRegisterOpen());
+        EXPECT_EQ(router->currentRoute(), "/pos");
+    }
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "support/pos_fixture.h"
+#include "support/record_book.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using feedback::Kind;
+using test::Loss;
+
+// The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (3 sold, 1
+// returned before) and line 32 (1 sold), the returns it recorded, and the way it answers the
+// next return: recorded or not, then its answer lost, or recorded and answered.
+class ReturnsServer
+{
+public:
+    explicit ReturnsServer(test::LoopbackServer &server) : m_server(server)
+    {
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/validate-return/INV-77"), [this](const test::RecordedRequest &) {
+            const std::lock_guard lock(m_guard);
+            if (m_unreadable)
+                return test::ScriptedReply{.status = 500, .body = "{}"};
+            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", invoice()}})};
+        });
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const test::RecordedRequest &) {
+            const std::lock_guard lock(m_guard);
+            if (m_unreadable)
+                return test::ScriptedReply{.status = 500, .body = "{}"};
+            kit::Json list = kit::Json::array();
+            for (int i = int(m_refunds.size()) - 1; i >= 0; --i)
+                list.push_back({{"id", 500 + i}, {"invoice_no", "RET-" + std::to_string(500 + i)}, {"final_total", m_refunds[i]},
+                                {"contact", {{"id", 9}, {"name", "Sara"}}}});
+            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", list}})};
+        });
+        m_server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const test::RecordedRequest &request) {
+            const std::lock_guard lock(m_guard);
+            const bool record = m_next.records;
+            const std::optional<test::ScriptedReply> lost = m_next.lost;
+            m_next = {};
+            if (record) {
+                const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+                for (const kit::Json &line : body.value("products", kit::Json::array()))
+                    if (line.value("sell_line_id", 0) == 31)
+                        m_returned31 += line.value("quantity", 0.0);
+                m_refunds.push_back(body.value("final_total", body.value("payment", kit::Json::array()).empty()
+                                                                  ? 0.0
+                                                                  : body["payment"][0].value("amount", 0.0)));
+            }
+            if (lost)
+                return *lost;
+            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", {{"id", 600}}}})};
+        });
+        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/payments/options"), 200,
+                    kit::dumpJson({{"success", true}, {"data", {{"payment_types", {{{"value", "cash"}, {"name", "Cash"}}}}}}}));
+    }
+
+    // The next return: recorded or not, and its answer lost (none: answered as recorded).
+    void nextReturn(bool records, std::optional<test::ScriptedReply> lost)
+    {
+        const std::lock_guard lock(m_guard);
+        m_next = {records, std::move(lost)};
+    }
+    // Sale 77 as sold, no return recorded yet.
+    void reset()
+    {
+        const std::lock_guard lock(m_guard);
+        m_returned31 = 1;
+        m_refunds.clear();
+        m_next = {};
+        m_unreadable = false;
+    }
+    void setUnreadable(bool unreadable)
+    {
+        const std::lock_guard lock(m_guard);
+        m_unreadable = unreadable;
+    }
+    // Every refund the server recorded, in order.
+    QList<double> refunds() const
+    {
+        const std::lock_guard lock(m_guard);
+        return m_refunds;
+    }
+    double returned31() const
+    {
+        const std::lock_guard lock(m_guard);
+        return m_returned31;
+    }
+
+private:
+    kit::Json invoice() const
+    {
+        return {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 345},
+                {"contact", {{"id", 9}, {"name", "Sara"}}},
+                {"sell_lines",
+                 {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3}, {"quantity_returned", m_returned31},
+                   {"available_quantity", 3 - m_returned31}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
+                  {{"id", 32}, {"product_id", 5}, {"variation_id", 7}, {"name", "Gift"}, {"quantity", 1}, {"available_quantity", 1},
+                   {"unit_price", 0}, {"unit_price_inc_tax", 0}}}}};
+    }
+
+    struct Next {
+        bool records = true;
+        std::optional<test::ScriptedReply> lost;
+    };
+    test::LoopbackServer &m_server;
+    mutable std::mutex m_guard;
+    double m_returned31 = 1;
+    QList<double> m_refunds;
+    Next m_next;
+    bool m_unreadable = false;
+};
+
+class PosReturnLostAnswerTest : public test::PosFixture
+{
+protected:
+    int posts() const { return int(requestsTo("POST", "/sell-returns").size()); }
+    double returnedBefore(int row) const { return returns.invoiceLine(*returns.returnItems().at(row).sellLineId)->quantityReturned; }
+    // An error shown: never for a return that may have been made.
+    bool toldFailed() const { return test::toldFailure(notices); }
+
+    ReturnsServer shop{server};
+    test::VirtualTime time; // 2026-01-01 09:00
+    PosReturnController returns{kit::Container::instance()};
+};
+
+TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCashierIsToldItMayHaveBeenMade)
+{
+    struct Case {
+        Loss lost;
+        bool recorded;   // the server made the return before its answer was lost
+        double quantity; // of line 31 (2 returns all that was left of it)
+    };
+    const Case cases[] = {
+        {Loss::dropped, true, 1},
+        {Loss::gateway504, true, 1},
+        {Loss::closedUnanswered, true, 2},
+        {Loss::dropped, false, 1},
+        {Loss::gateway502, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(test::lossName(c.lost)) + (c.recorded ? ", recorded" : ", not recorded") + ", quantity " + std::to_string(c.quantity));
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        notices.clear();
+        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, c.quantity);
+
+        shop.nextReturn(c.recorded, test::lostAnswer(c.lost));
+        EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        // The lines show what the server holds now.
+        EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, c.recorded ? 1 + c.quantity : 1);
+        EXPECT_EQ(screen.returnItems().at(0).maxQuantity, c.recorded ? 2 - c.quantity : 2);
+
+        // The cashier presses again: the server answers this time.
+        notices.clear();
+        shop.nextReturn(true, std::nullopt);
+        EXPECT_TRUE(test::run(screen.processReturn(77)));
+        EXPECT_EQ(shop.refunds().size(), 1) << "the customer is refunded once";
+        EXPECT_EQ(shop.returned31(), 1 + c.quantity);
+        EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
+        if (c.recorded)
+            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        else
+            EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
+        EXPECT_EQ(screen.processStatus(), StatusRequest::success);
+    }
+}
+
+TEST_F(PosReturnLostAnswerTest, WhileTheSaleCannotBeReadNothingIsSentAgain)
+{
+    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
+    returns.updateReturnQuantity(31, 1);
+    shop.nextReturn(true, test::lostAnswer(Loss::dropped));
+    EXPECT_FALSE(test::run(returns.processReturn(77)));
+
+    shop.setUnreadable(true);
+    notices.clear();
+    EXPECT_FALSE(test::run(returns.processReturn(77)));
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"));
+    EXPECT_FALSE(toldFailed());
+    EXPECT_EQ(posts(), 1);
+
+    shop.setUnreadable(false);
+    notices.clear();
+    EXPECT_TRUE(test::run(returns.processReturn(77)));
+    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(shop.refunds().size(), 1);
+}
+
+TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundInTheReturnsList)
+{
+    answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
+    answer("GET", "/sell-returns/product-row/6/1",
+           envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        notices.clear();
+        test::run(screen.loadDirectReturnCreateData());
+        screen.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+        test::run(screen.addDirectReturnProduct(6));
+
+        shop.nextReturn(c.recorded, test::lostAnswer(c.loss));
+        EXPECT_FALSE(test::run(screen.submitDirectReturn())) << "the form stays";
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(screen.returnsList().size(), c.recorded ? 1 : 0) << "the returns list shows what the server holds";
+        EXPECT_EQ(screen.directReturnItems().size(), 1);
+
+        notices.clear();
+        shop.nextReturn(true, std::nullopt);
+        EXPECT_TRUE(test::run(screen.submitDirectReturn()));
+        EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
+        EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "support/pos_fixture.h"
+#include "support/record_book.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using feedback::Kind;
+using test::Loss;
+
+
+// Sale 2 ("INV-0052"), a draft of 100 with nothing paid yet.
+kit::Json saleJson(const kit::Json &payments = kit::Json::array())
+{
+    return {{"id", 2}, {"invoice_no", "INV-0052"}, {"status", "draft"}, {"payment_status", "due"}, {"final_total", 100},
+            {"transaction_date", "2026-01-01 08:00:00"}, {"payment_lines", payments}};
+}
+
+class PosSalesListLostAnswerTest : public test::PosFixture
+{
+protected:
+    PosSalesListLostAnswerTest()
+    {
+        answer("GET", "/sales", envelope(kit::Json::array({saleJson()})));
+        answer("GET", "/payments/options", envelope({{"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "Drawer"}}}}}}, {"default_accounts", {{"cash", "11"}}}}));
+        test::run(sales.history()->loadSalesList(true));
+        EXPECT_EQ(sales.history()->salesList().size(), 1);
+    }
+    bool toldFailed() const { return test::toldFailure(notices); }
+
+    test::VirtualTime time; // 2026-01-01 09:00
+    PosSaleController sales{kit::Container::instance()};
+};
+
+TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTheDialogOpenedAgain)
+{
+    test::RecordBook payments(server, QStringLiteral("/api/pos/v1/sales/2"), QStringLiteral("/api/pos/v1/sales/2/payments"),
+                              {.list = [](const kit::Json &records) { return envelope(saleJson(records)); },
+                               .record = [](const kit::Json &body, qint64 id) {
+                                   return kit::Json{{"id", id}, {"amount", body.value("amount", 0.0)}, {"method", body.value("method", "cash")}};
+                               },
+                               .answer = [](const kit::Json &record) { return envelope(record); }});
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        payments.reset();
+        notices.clear();
+        ASSERT_EQ(sales.history()->salesList().size(), 1);
+        {
+            PosSalePaymentForm dialog;
+            test::run(dialog.prepare(&sales, sales.history()->salesList().at(0)));
+            ASSERT_EQ(dialog.amountField()->text(), "100.00");
+            payments.loseNext(c.recorded, c.loss);
+            EXPECT_FALSE(test::run(dialog.save())) << "the dialog stays";
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(toldFailed());
+        }
+        // The cashier closes the dialog, opens it again and pays the 100.
+        notices.clear();
+        PosSalePaymentForm again;
+        test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
+        again.amountField()->setText(QStringLiteral("100"));
+        EXPECT_TRUE(test::run(again.save()));
+        EXPECT_EQ(payments.size(), 1) << "paid once";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBeingGone)
+{
+    auto gone = std::make_shared<std::atomic_bool>(false);
+    auto loss = std::make_shared<std::atomic_int>(-1);
+    auto records = std::make_shared<std::atomic_bool>(true);
+    auto deletions = std::make_shared<std::atomic_int>(0);
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/2"), [gone](const test::RecordedRequest &) {
+        if (*gone)
+            return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
+        return test::ScriptedReply{.body = kit::dumpJson(envelope(saleJson()))};
+    });
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [gone](const test::RecordedRequest &) {
+        return test::ScriptedReply{.body = kit::dumpJson(envelope(*gone ? kit::Json::array() : kit::Json::array({saleJson()})))};
+    });
+    server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/2"), [gone, loss, records, deletions](const test::RecordedRequest &) {
+        const int lost = loss->exchange(-1);
+        if (*gone)
+            return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
+        if (lost < 0 || *records) {
+            *gone = true;
+            ++*deletions;
+        }
+        if (lost >= 0)
+            return test::lostAnswer(Loss(lost));
+        return test::ScriptedReply{.body = kit::dumpJson({{"success", true}})};
+    });
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        *gone = false;
+        *deletions = 0;
+        notices.clear();
+        test::run(sales.history()->loadSalesList(true));
+        ASSERT_EQ(sales.history()->salesList().size(), 1);
+
+        *records = c.recorded;
+        *loss = int(c.loss);
+        EXPECT_FALSE(test::run(sales.history()->deleteSale(2)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(sales.history()->salesList().size(), c.recorded ? 0 : 1) << "the list shows what the server holds";
+
+        notices.clear();
+        EXPECT_TRUE(test::run(sales.history()->deleteSale(2)));
+        EXPECT_EQ(*deletions, 1);
+        EXPECT_FALSE(toldFailed()) << "a sale already gone is no failure";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(int(requestsTo("DELETE", "/sales/2").size()), c.recorded ? 1 : 2);
+        server.clearRequests();
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_discount_controller.h"
+#include "kit/router.h"
+#include "support/pos_fixture.h"
+#include "support/record_book.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+using feedback::Kind;
+using test::Loss;
+
+
+class PosRecordsLostAnswerTest : public test::PosFixture
+{
+protected:
+    PosRecordsLostAnswerTest()
+    {
+        kit::Container &di = kit::Container::instance();
+        router = di.put(std::make_unique<kit::Router>(di), true);
+        router->setRoutes({kit::RouteDefinition(QStringLiteral("/pos/discounts"), QUrl()),
+                           kit::RouteDefinition(QStringLiteral("/pos/discounts/form"), QUrl())});
+    }
+    bool toldFailed() const { return test::toldFailure(notices); }
+    static kit::Json listed(const kit::Json &records) { return envelope(records); }
+
+    kit::Router *router = nullptr;
+};
+
+TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChosenForTheSale)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"),
+                          {.list = listed,
+                           .record = [](const kit::Json &body, qint64 id) {
+                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body["mobile"]}};
+                           },
+                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        notices.clear();
+        PosCustomerController customers{kit::Container::instance()};
+
+        book.loseNext(c.recorded, c.loss);
+        EXPECT_FALSE(test::run(customers.createCustomer(body)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(customers.customers().size(), c.recorded ? 1 : 0) << "the list shows what the server holds";
+
+        notices.clear();
+        const std::optional<PosCustomerModel> created = test::run(customers.createCustomer(body));
+        ASSERT_TRUE(created) << "the customer to choose for the sale";
+        EXPECT_EQ(created->id, 100);
+        EXPECT_EQ(book.size(), 1) << "created once";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"),
+                          {.list = listed,
+                           .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
+                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        notices.clear();
+        router->offAllNamed(QStringLiteral("/pos/discounts"));
+        router->toNamed(QStringLiteral("/pos/discounts/form"));
+        PosDiscountController rules{kit::Container::instance()};
+
+        book.loseNext(c.recorded, c.loss);
+        test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(router->currentRoute(), "/pos/discounts/form") << "the form stays";
+        EXPECT_EQ(rules.discounts().size(), c.recorded ? 1 : 0) << "the rules show what the server holds";
+
+        notices.clear();
+        test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
+        EXPECT_EQ(book.size(), 1) << "made once";
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(router->currentRoute(), "/pos/discounts");
+    }
+}
+
+TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswerIsSwitchedOrDeletedOnce)
+{
+    // Rule 1, active; the server switches and deletes it, each change counted.
+    struct Rule {
+        bool active = true;
+        bool gone = false;
+        int changes = 0;
+        int loss = -1;
+        bool records = true;
+        std::mutex guard;
+    };
+    auto rule = std::make_shared<Rule>();
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/discounts"), [rule](const test::RecordedRequest &) {
+        const std::lock_guard lock(rule->guard);
+        kit::Json list = kit::Json::array();
+        if (!rule->gone)
+            list.push_back(test::ruleJson(1, QStringLiteral("Eid"), 1, QStringLiteral("fixed"), 5, {{"is_active", rule->active}}));
+        return test::ScriptedReply{.body = kit::dumpJson(envelope(list))};
+    });
+    const auto change = [rule](std::function<void(Rule &)> make) {
+        return [rule, make](const test::RecordedRequest &) {
+            const std::lock_guard lock(rule->guard);
+            const int lost = std::exchange(rule->loss, -1);
+            if (lost < 0 || rule->records) {
+                make(*rule);
+                ++rule->changes;
+            }
+            if (lost >= 0)
+                return test::lostAnswer(Loss(lost));
+            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}})};
+        };
+    };
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/discounts/1/toggle-active"), change([](Rule &r) { r.active = !r.active; }));
+    server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/discounts/1"), change([](Rule &r) { r.gone = true; }));
+    const auto script = [rule](const test::LostChange &c) {
+        const std::lock_guard lock(rule->guard);
+        rule->loss = int(c.loss);
+        rule->records = c.recorded;
+        rule->changes = 0;
+    };
+    const auto changes = [rule] {
+        const std::lock_guard lock(rule->guard);
+        return rule->changes;
+    };
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        {
+            const std::lock_guard lock(rule->guard);
+            rule->active = true;
+            rule->gone = false;
+        }
+        PosDiscountController rules{kit::Container::instance()};
+        test::run(rules.getDiscounts());
+        ASSERT_EQ(rules.discounts().size(), 1);
+
+        // Switched off.
+        notices.clear();
+        script(c);
+        test::run(rules.toggleStatus(rules.discounts().first()));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(rules.discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
+        // A second press on the rule as it was shown before (a screen whose reload did not
+        // come in): it is meant to switch the rule off, not back on.
+        PosDiscountModel shown = rules.discounts().first();
+        shown.isActive = true;
+        notices.clear();
+        test::run(rules.toggleStatus(shown));
+        EXPECT_EQ(changes(), 1) << "switched once";
+        EXPECT_FALSE(rules.discounts().first().isActive);
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+
+        // Deleted.
+        notices.clear();
+        script(c);
+        EXPECT_FALSE(test::run(rules.deleteDiscount(1)));
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(rules.discounts().size(), c.recorded ? 0 : 1);
+        notices.clear();
+        EXPECT_TRUE(test::run(rules.deleteDiscount(1)));
+        EXPECT_EQ(changes(), 1) << "deleted once";
+        EXPECT_FALSE(toldFailed());
+        EXPECT_TRUE(rules.discounts().isEmpty());
+    }
+}
+
+} // namespace
