@@ -672,7 +672,7 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     ASSERT_TRUE(payWithF9(1).is_object());
     // While the history is read for it.
     ASSERT_TRUE(waitFor([&] { return bannerSays("sale_may_have_been_recorded"); })) << "the bar does not show the sale being checked";
-    EXPECT_EQ(sale()->saleCheck(), PosSaleController::SaleCheckRunning);
+    EXPECT_EQ(sale()->outcome()->saleCheck(), PosSaleOutcome::SaleCheckRunning);
     shop->release();
     // The history could not tell: the bar says so and what to do, and still does once every
     // notice has gone.

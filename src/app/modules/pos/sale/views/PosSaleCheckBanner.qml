@@ -12,9 +12,10 @@ Rectangle {
     id: banner
     objectName: "saleCheckBanner"
     required property PosSaleController sale
-    readonly property bool checking: sale.saleCheck === PosSaleController.SaleCheckRunning
+    readonly property PosSaleOutcome outcome: sale.outcome
+    readonly property bool checking: outcome.saleCheck === PosSaleOutcome.SaleCheckRunning
 
-    visible: sale.saleCheck !== PosSaleController.NoSaleCheck
+    visible: outcome.saleCheck !== PosSaleOutcome.NoSaleCheck
     implicitHeight: row.implicitHeight + 16
     radius: 8
     color: "transparent"
@@ -44,10 +45,10 @@ Rectangle {
             wrapMode: Text.Wrap
             font.pixelSize: 13
             text: {
-                switch (banner.sale.saleCheck) {
-                case PosSaleController.SaleCheckRunning: return Tr.t("sale_may_have_been_recorded")
-                case PosSaleController.SaleNotFoundYet: return Tr.t("sale_not_in_history")
-                case PosSaleController.SaleOutcomeUnknown: return Tr.t("sale_outcome_still_unknown")
+                switch (banner.outcome.saleCheck) {
+                case PosSaleOutcome.SaleCheckRunning: return Tr.t("sale_may_have_been_recorded")
+                case PosSaleOutcome.SaleNotFoundYet: return Tr.t("sale_not_in_history")
+                case PosSaleOutcome.SaleOutcomeUnknown: return Tr.t("sale_outcome_still_unknown")
                 }
                 return ""
             }

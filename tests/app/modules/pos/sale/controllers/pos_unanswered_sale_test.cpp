@@ -295,13 +295,13 @@ TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSe
             ASSERT_TRUE(second.has_value());
             EXPECT_EQ(second->id, firstId + 1);
             EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
             EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
             continue;
         }
         EXPECT_FALSE(second.has_value());
         EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
-        EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleNotFoundYet);
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleNotFoundYet);
         EXPECT_TRUE(told("sale_not_in_history")) << "the cashier is told to check and send again";
         EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 
@@ -310,7 +310,7 @@ TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSe
         ASSERT_TRUE(again.has_value());
         EXPECT_EQ(posts(), 3);
         EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-        EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
     }
 }
 
@@ -324,32 +324,32 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
         const char *name;
         std::function<void(kit::Json &)> reshape;
         bool noOpener;                         // the register's status does not say who opened it
-        PosSaleController::SaleCheck expected; // after the check
+        PosSaleOutcome::SaleCheck expected; // after the check
     };
     const auto halfPrice = [](kit::Json &line) { line["unit_price_inc_tax"] = 57.5; };
     const Case cases[] = {
-        {"listed without its date", [](kit::Json &s) { s.erase("transaction_date"); }, false, PosSaleController::SaleOutcomeUnknown},
+        {"listed without its date", [](kit::Json &s) { s.erase("transaction_date"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
         {"dated an hour after it was sent", [](kit::Json &s) { s["transaction_date"] = "2026-01-01 10:00:04"; }, false,
-         PosSaleController::SaleOutcomeUnknown},
-        {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleController::SaleOutcomeUnknown},
-        {"the register's opener unknown", nullptr, true, PosSaleController::SaleOutcomeUnknown},
+         PosSaleOutcome::SaleOutcomeUnknown},
+        {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
+        {"the register's opener unknown", nullptr, true, PosSaleOutcome::SaleOutcomeUnknown},
         {"created by another user", [](kit::Json &s) { s["created_by"]["id"] = test::kCashierUserId + 1; }, false,
-         PosSaleController::SaleNotFoundYet},
-        {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleController::SaleNotFoundYet},
+         PosSaleOutcome::SaleNotFoundYet},
+        {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleOutcome::SaleNotFoundYet},
         {"another product", [](kit::Json &s) { s["sell_lines"][0]["product"]["id"] = 1002; s["sell_lines"][0]["variation"]["id"] = 2; }, false,
-         PosSaleController::SaleNotFoundYet},
+         PosSaleOutcome::SaleNotFoundYet},
         {"the same product twice at half the price",
          [halfPrice](kit::Json &s) {
              s["sell_lines"][0]["quantity"] = 2;
              halfPrice(s["sell_lines"][0]);
          },
-         false, PosSaleController::SaleNotFoundYet},
+         false, PosSaleOutcome::SaleNotFoundYet},
         {"the same product on two lines at half the price",
          [halfPrice](kit::Json &s) {
              halfPrice(s["sell_lines"][0]);
              s["sell_lines"].push_back(s["sell_lines"][0]);
          },
-         false, PosSaleController::SaleNotFoundYet},
+         false, PosSaleOutcome::SaleNotFoundYet},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,20 +364,20 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 
         EXPECT_FALSE(complete().has_value());
         EXPECT_EQ(sale->cart()->cartLines().size(), 1);
-        EXPECT_EQ(sale->saleCheck(), c.expected);
+        EXPECT_EQ(sale->outcome()->saleCheck(), c.expected);
         EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 
         // F9 again: the doubt holds, or the cart goes out as the sale the history does not have.
         const std::optional<PosSaleModel> again = complete();
-        const bool sentAgain = c.expected == PosSaleController::SaleNotFoundYet;
+        const bool sentAgain = c.expected == PosSaleOutcome::SaleNotFoundYet;
         EXPECT_EQ(posts(), sentAgain ? 2 : 1);
         EXPECT_EQ(again.has_value(), sentAgain);
         EXPECT_EQ(sale->cart()->cartLines().isEmpty(), sentAgain);
         if (!sentAgain) {
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
             EXPECT_TRUE(told("sale_outcome_still_unknown"));
             sale->closeSession(sale->currentSessionId());
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "a closed cart takes its doubt with it";
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "a closed cart takes its doubt with it";
         }
         setReshape(nullptr);
     }
@@ -431,11 +431,11 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
     script({{c.aRecorded, false}});
     fillCart();
     EXPECT_FALSE(complete().has_value());
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
     EXPECT_TRUE(told("sale_outcome_still_unknown"));
 
     sale->openFreshCashierSession();
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "the fresh cart has no doubt of its own";
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "the fresh cart has no doubt of its own";
     setHistoryDown(false);
     fillCart(c.bLikeA ? 1 : 2);
     const std::optional<PosSaleModel> b = complete();
@@ -445,7 +445,7 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
 
     sale->switchSession(cartA);
     ASSERT_EQ(sale->cart()->cartLines().size(), 1);
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown) << "A's doubt stays with A";
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown) << "A's doubt stays with A";
     const int readsBefore = int(requestsTo("GET", "/sales").size());
     const std::optional<PosSaleModel> a = complete();
     EXPECT_GT(requestsTo("GET", "/sales").size(), readsBefore) << "A is checked before it is sent";
@@ -453,7 +453,7 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
     EXPECT_NE(a->id, b->id);
     EXPECT_EQ(posts(), c.aRecorded ? 2 : 3) << "A is sent at most once more, and only when it was not recorded";
     EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
 }
 
 INSTANTIATE_TEST_SUITE_P(Carts, PosParkedUnansweredSaleTest,
