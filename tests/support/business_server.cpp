@@ -29,7 +29,7 @@ kit::Json registerStatus(bool open)
 
 void seedStaffSignIn(bool cashier)
 {
-    SessionService::recordSignIn(SignIn::employee(QStringLiteral("road-token"), QStringLiteral("ali")));
+    SessionService::recordSignIn(SignIn::employee(QStringLiteral("road-token"), QStringLiteral("ali"), cashier ? kCashierUserId : kManagerUserId));
     kit::PreferencesStore &prefs = *MyServices::preferences();
     prefs.setString(QStringLiteral("role_name"), cashier ? QStringLiteral("Cashier") : QStringLiteral("Admin"));
     prefs.setString(QStringLiteral("user_permissions"), QStringLiteral("[]"));

@@ -87,11 +87,6 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
       m_outcome(container,
                 {
                     [this] { return m_currentSessionId; },
-                    [this]() -> std::optional<qint64> {
-                        if (!m_posController || !m_posController->cashRegister() || !m_posController->cashRegister()->openedBy)
-                            return std::nullopt;
-                        return m_posController->cashRegister()->openedBy->id;
-                    },
                     [this](const QList<PosCartLine> &lines) { m_cart.setLinesInFlight(lines); },
                 },
                 this)

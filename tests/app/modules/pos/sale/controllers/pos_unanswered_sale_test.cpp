@@ -1,6 +1,7 @@
 #include "app/core/class/http_transport.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/preferences_store.h"
 #include "support/business_server.h"
 #include "support/pos_fixture.h"
 
@@ -160,15 +161,17 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
 }
 
 // A server that keeps the sales it records and lists them, newest first, as its history does:
-// each sale with its lines, its date (a few seconds after 09:00) and its creator, the register's
-// cashier. How it takes each sale sent is scripted; any sale beyond the script is recorded and
-// answered.
+// each sale with its lines, its date (a few seconds after 09:00) and its creator (the user
+// signed in, the register's cashier unless a test signs in another). How it takes each sale
+// sent is scripted (an answer that is lost is dropped unless the script says how); any sale
+// beyond the script is recorded and answered.
 class PosSaleHistoryCheckTest : public test::PosFixture
 {
 protected:
     struct Take {
         bool records = true;
         bool answers = true;
+        test::ScriptedReply lost{.drop = true};
     };
     // What the server's thread shares with the test; it outlives the fixture's members for the
     // requests still arriving while the fixture goes.
@@ -177,6 +180,7 @@ protected:
         std::deque<Take> takes;
         std::vector<kit::Json> recorded;
         int nextId = 77;
+        qint64 creator = test::kCashierUserId;
         bool historyDown = false;
         std::function<void(kit::Json &)> reshape;
     };
@@ -197,9 +201,9 @@ protected:
                 shop->takes.pop_front();
             const int id = shop->nextId++;
             if (take.records)
-                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request)));
+                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request), shop->creator));
             if (!take.answers)
-                return test::ScriptedReply{.closeUnanswered = true};
+                return take.lost;
             return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
         });
         server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &) {
@@ -217,7 +221,7 @@ protected:
         server.clearRequests();
     }
 
-    static kit::Json listed(int id, const kit::Json &body)
+    static kit::Json listed(int id, const kit::Json &body, qint64 creator = test::kCashierUserId)
     {
         kit::Json lines = kit::Json::array();
         for (const kit::Json &product : body.value("products", kit::Json::array()))
@@ -230,7 +234,7 @@ protected:
                 {"final_total", body["final_total"]},
                 {"transaction_date", "2026-01-01 09:00:04"},
                 {"location", {{"id", 1}, {"name", "Main Branch"}}},
-                {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
+                {"created_by", {{"id", creator}, {"name", "Ali"}}},
                 {"sell_lines", lines}};
     }
 
@@ -243,6 +247,16 @@ protected:
     {
         const std::lock_guard lock(shop->guard);
         shop->historyDown = down;
+    }
+    // The staff member signed in (none: the sign-in did not name one), who creates the sales.
+    void signIn(std::optional<qint64> userId)
+    {
+        if (userId)
+            env.prefs().setInt(QStringLiteral("employee_id"), *userId);
+        else
+            env.prefs().remove(QStringLiteral("employee_id"));
+        const std::lock_guard lock(shop->guard);
+        shop->creator = userId.value_or(test::kCashierUserId);
     }
     void setReshape(std::function<void(kit::Json &)> change)
     {
@@ -314,16 +328,16 @@ TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSe
     }
 }
 
-// The sale sent is recorded, but the history lists it in a way that does not prove it is this
-// register's sale sent then; or the history's newest sale has the cart's total and date but other
-// lines. Neither is taken for the cart: the cart stays, and F9 sends it again only when the
-// history shows it absent.
+// The sale sent is recorded, but the history lists it in a way that does not prove it is the
+// one the signed-in user sent then; or the history's newest sale has the cart's total and date
+// but other lines. Neither is taken for the cart: the cart stays, and F9 sends it again only
+// when the history shows it absent. A like sale by anyone else never shows it absent.
 TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 {
     struct Case {
         const char *name;
         std::function<void(kit::Json &)> reshape;
-        bool noOpener;                         // the register's status does not say who opened it
+        bool nobodyNamed;                    // the sign-in did not name its user
         PosSaleOutcome::SaleCheck expected; // after the check
     };
     const auto halfPrice = [](kit::Json &line) { line["unit_price_inc_tax"] = 57.5; };
@@ -332,9 +346,9 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
         {"dated an hour after it was sent", [](kit::Json &s) { s["transaction_date"] = "2026-01-01 10:00:04"; }, false,
          PosSaleOutcome::SaleOutcomeUnknown},
         {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
-        {"the register's opener unknown", nullptr, true, PosSaleOutcome::SaleOutcomeUnknown},
+        {"nobody named signed in", nullptr, true, PosSaleOutcome::SaleOutcomeUnknown},
         {"created by another user", [](kit::Json &s) { s["created_by"]["id"] = test::kCashierUserId + 1; }, false,
-         PosSaleOutcome::SaleNotFoundYet},
+         PosSaleOutcome::SaleOutcomeUnknown},
         {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleOutcome::SaleNotFoundYet},
         {"another product", [](kit::Json &s) { s["sell_lines"][0]["product"]["id"] = 1002; s["sell_lines"][0]["variation"]["id"] = 2; }, false,
          PosSaleOutcome::SaleNotFoundYet},
@@ -353,9 +367,7 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        answer("GET", "/cash-register/status", c.noOpener ? openRegister(std::nullopt) : openRegister());
-        test::run(context->checkCashRegisterStatus());
-        ASSERT_EQ(context->cashRegister().has_value() && context->cashRegister()->openedBy.has_value(), !c.noOpener);
+        signIn(c.nobodyNamed ? std::nullopt : std::optional<qint64>(test::kCashierUserId));
         setReshape(c.reshape);
         script({{true, false}});
         fillCart();
@@ -380,6 +392,38 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
             EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "a closed cart takes its doubt with it";
         }
         setReshape(nullptr);
+    }
+}
+
+// A manager signs in at the till whose register the cashier opened and sells; the server
+// records the sale as the manager's and its answer is lost. The sale is the one the signed-in
+// user sent: it is found, and nothing goes out twice.
+TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheRegister)
+{
+    ASSERT_TRUE(context->cashRegister() && context->cashRegister()->openedBy);
+    ASSERT_EQ(context->cashRegister()->openedBy->id, test::kCashierUserId);
+    signIn(test::kManagerUserId);
+    const struct {
+        const char *name;
+        test::ScriptedReply lost;
+    } cases[] = {
+        {"answer dropped", {.drop = true}},
+        {"gateway 504", {.status = 504, .body = "<html><body>Gateway Time-out</body></html>", .contentType = "text/html"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        notices.clear();
+        script({{true, false, c.lost}});
+        fillCart();
+        const std::optional<PosSaleModel> sold = complete();
+        ASSERT_TRUE(sold.has_value()) << "the manager's sale was not taken";
+        EXPECT_EQ(sold->createdBy ? sold->createdBy->id : 0, test::kManagerUserId);
+        EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+        EXPECT_FALSE(told("sale_not_in_history"));
+        EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+        EXPECT_EQ(posts(), 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/pos/sale/controllers/outcome/pos_sale_outcome.h"
 
 #include "app/core/functions/user_feedback.h"
+#include "app/core/services/session_service.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
@@ -84,6 +85,9 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     QPointer<PosSaleOutcome> self(this);
     auto look = std::make_shared<SaleLook>();
     look->request = std::move(request);
+    // The sale is the signed-in user's: the server records it as created by them, whoever
+    // opened the register.
+    look->sellerId = SessionService::signedInEmployeeId();
     const qint64 locationId = look->request.locationId;
     look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
     const QString sessionId = sold.sessionId;
@@ -229,16 +233,16 @@ Appeared PosSaleOutcome::judge(const PosSalesView &now, SaleLook &look) const
         }
         if (!sameLines(candidate, look.request))
             continue;
-        const Seller seller = sellerOf(candidate, look.request.locationId);
+        const Seller seller = sellerOf(candidate, look);
         const bool dated = datedNear(candidate, look.sentAt);
         logLine(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
-                + candidate.invoiceNo + QStringLiteral(" | this register's: ")
-                + (seller == Seller::thisRegister ? QStringLiteral("yes") : QStringLiteral("unknown")) + QStringLiteral(" | dated when sent: ")
-                + (dated ? QStringLiteral("yes") : QStringLiteral("no")));
-        // Only a sale of this register, recorded after the sales seen before sending and dated
-        // when it was sent, is taken for it. One like it that the register cannot prove its own
+                + candidate.invoiceNo + QStringLiteral(" | by who sent it: ")
+                + (seller == Seller::sender ? QStringLiteral("yes") : seller == Seller::anotherUser ? QStringLiteral("no") : QStringLiteral("unknown"))
+                + QStringLiteral(" | dated when sent: ") + (dated ? QStringLiteral("yes") : QStringLiteral("no")));
+        // Only a sale by the user who sent it, recorded after the sales seen before sending and
+        // dated when it was sent, is taken for it. One like it that cannot be proved the one sent
         // is not taken, nor does it show that the sale was not recorded.
-        if (seller == Seller::thisRegister && look.seenUpTo && dated) {
+        if (seller == Seller::sender && look.seenUpTo && dated) {
             look.found = candidate;
             return Appeared::yes;
         }
@@ -249,20 +253,18 @@ Appeared PosSaleOutcome::judge(const PosSalesView &now, SaleLook &look) const
 
 bool PosSaleOutcome::mayBe(const PosSaleModel &listed, const SaleLook &look) const
 {
-    if ((look.seenUpTo && listed.id <= *look.seenUpTo) || m_completedSaleIds.contains(listed.id) || !sameTotal(listed, look.request))
+    // The history is asked for this location's sales: one without its location is of it.
+    if (listed.location && listed.location->id != look.request.locationId)
         return false;
-    return sellerOf(listed, look.request.locationId) != Seller::another;
+    const bool before = look.seenUpTo && listed.id <= *look.seenUpTo;
+    return !before && !m_completedSaleIds.contains(listed.id) && sameTotal(listed, look.request);
 }
 
-PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, qint64 locationId) const
+PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, const SaleLook &look)
 {
-    // The history is asked for this location's sales: one without its location is of it.
-    if (sale.location && sale.location->id != locationId)
-        return Seller::another;
-    const std::optional<qint64> opener = m_hooks.registerOpenerId ? m_hooks.registerOpenerId() : std::nullopt;
-    if (!opener || !sale.createdBy)
+    if (!look.sellerId || !sale.createdBy)
         return Seller::unknown;
-    return *opener == sale.createdBy->id ? Seller::thisRegister : Seller::another;
+    return *look.sellerId == sale.createdBy->id ? Seller::sender : Seller::anotherUser;
 }
 
 void PosSaleOutcome::noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales)

@@ -7,8 +7,9 @@
 // history shows that sale was not recorded.
 //
 // Only a sale listed after the newest one the register had read before sending can be it;
-// of those, one of this register's with the cart's lines and total, dated when it was sent.
-// Another like it that the register cannot prove its own leaves the outcome unknown.
+// of those, one created by the user who sent it (the one signed in), with the cart's lines and
+// total at its location, dated when it was sent. Another like it, by anyone else or by nobody
+// the history names, leaves the outcome unknown: never "not recorded", which invites a resend.
 #include "app/core/class/change_guard.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/models/pos/sale_request_model.h"
@@ -69,8 +70,6 @@ public:
     struct Hooks {
         // The cashier session on screen.
         std::function<QString()> currentSessionId;
-        // The user who opened the register, when the register's status says.
-        std::function<std::optional<qint64>()> registerOpenerId;
         // The cart lines on their way to the server (none once the answer is in).
         std::function<void(const QList<PosCartLine> &)> linesInFlight;
     };
@@ -116,10 +115,11 @@ Q_SIGNALS:
     void saleCheckChanged();
 
 private:
-    // One sale sent whose answer was lost: its request, when it left and the newest sale of its
+    // One sale sent: its request, the user who sent it, when it left and the newest sale of its
     // location read by then; the sale found for it when the history is read.
     struct SaleLook {
         SaleRequest request;
+        std::optional<qint64> sellerId;
         QDateTime sentAt;
         std::optional<qint64> seenUpTo;
         std::optional<PosSaleModel> found;
@@ -129,12 +129,12 @@ private:
         PosSoldCart sold;
         SaleCheck state = SaleCheckRunning;
     };
-    // Who made a listed sale: this register (its opener created it), another (another
-    // location or user), or nobody can tell (the opener or the creator is not known).
-    enum class Seller { thisRegister, another, unknown };
-    Seller sellerOf(const PosSaleModel &sale, qint64 locationId) const;
-    // A listed sale that may be the one sent: after those seen before sending, not one this
-    // register completed, with its total, not plainly another's.
+    // Who made a listed sale: the user who sent the sale, another user, or nobody can tell
+    // (the sender or the creator is not known).
+    enum class Seller { sender, anotherUser, unknown };
+    static Seller sellerOf(const PosSaleModel &sale, const SaleLook &look);
+    // A listed sale that may be the one sent: of its location, after those seen before sending,
+    // not one this register completed, with its total.
     bool mayBe(const PosSaleModel &listed, const SaleLook &look) const;
     ChangeProbe<PosSalesView> probeFor(std::shared_ptr<SaleLook> look);
     QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
