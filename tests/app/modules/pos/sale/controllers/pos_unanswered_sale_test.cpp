@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <QUrlQuery>
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
 // A server that keeps the sales it records and lists them, newest first, as its history does:
 // each sale with its lines, its date (a few seconds after 09:00) and its creator (the user
 // signed in, the register's cashier unless a test signs in another). How it takes each sale
-// sent is scripted (an answer that is lost is dropped unless the script says how); any sale
+// sent is scripted (an answer that is lost goes with its connection unless the script says how); any sale
 // beyond the script is recorded and answered.
 class PosSaleHistoryCheckTest : public test::PosFixture
 {
@@ -171,7 +172,7 @@ protected:
     struct Take {
         bool records = true;
         bool answers = true;
-        test::ScriptedReply lost{.drop = true};
+        test::ScriptedReply lost{.closeUnanswered = true};
     };
     // What the server's thread shares with the test; it outlives the fixture's members for the
     // requests still arriving while the fixture goes.
@@ -181,19 +182,36 @@ protected:
         std::vector<kit::Json> recorded;
         int nextId = 77;
         qint64 creator = test::kCashierUserId;
+        int othersAfterNext = 0;
         bool historyDown = false;
+        int failingReads = 0;
+        test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
         std::function<void(kit::Json &)> reshape;
     };
 
-    // With `unreadableAtStart` the register could not read the history when it started.
-    explicit PosSaleHistoryCheckTest(bool unreadableAtStart = false)
+    // What the history holds and how it reads when the register starts.
+    struct Start {
+        // The register could not read the history when it started.
+        bool unreadable = false;
+        // Sales listed before, newest first.
+        std::vector<kit::Json> listed;
+        // How many of the reads after the start fail.
+        int failingReads = 0;
+        // How a read of the history fails.
+        test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
+    };
+
+    PosSaleHistoryCheckTest() : PosSaleHistoryCheckTest(Start()) {}
+    explicit PosSaleHistoryCheckTest(Start start)
     {
         serveOpenRegister();
         answer("GET", "/cash-register/status", openRegister());
-        if (unreadableAtStart)
-            answer("GET", "/sales", {{"message", "down"}}, 500);
-        startEngine();
-        test::run(sale->payments()->loadPaymentOptions(1));
+        {
+            const std::lock_guard lock(shop->guard);
+            shop->historyDown = start.unreadable;
+            shop->recorded = start.listed;
+            shop->failure = start.failure;
+        }
         server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
             const std::lock_guard lock(shop->guard);
             const Take take = shop->takes.empty() ? Take{} : shop->takes.front();
@@ -202,23 +220,57 @@ protected:
             const int id = shop->nextId++;
             if (take.records)
                 shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request), shop->creator));
+            // Other tills of the location record theirs before the register looks.
+            for (int n = 0; n < shop->othersAfterNext; ++n)
+                shop->recorded.insert(shop->recorded.begin(), otherTillsSale(shop->nextId++));
+            shop->othersAfterNext = 0;
             if (!take.answers)
                 return take.lost;
             return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
         });
-        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &) {
+        // Newest first, `per_page` a page.
+        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
             const std::lock_guard lock(shop->guard);
             if (shop->historyDown)
-                return test::ScriptedReply{500, "{\"message\":\"down\"}"};
+                return shop->failure;
+            if (shop->failingReads > 0) {
+                --shop->failingReads;
+                return shop->failure;
+            }
+            const QUrlQuery query(request.query);
+            const int perPage = std::max(1, query.queryItemValue(QStringLiteral("per_page")).toInt());
+            const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
             kit::Json sales = kit::Json::array();
-            for (kit::Json sale : shop->recorded) {
+            for (std::size_t i = std::size_t((page - 1) * perPage); i < shop->recorded.size() && sales.size() < std::size_t(perPage); ++i) {
+                kit::Json sale = shop->recorded[i];
                 if (shop->reshape)
                     shop->reshape(sale);
                 sales.push_back(sale);
             }
             return test::ScriptedReply{200, kit::dumpJson(envelope(sales))};
         });
+        startEngine();
+        {
+            const std::lock_guard lock(shop->guard);
+            shop->historyDown = false;
+            shop->failingReads = start.failingReads;
+        }
+        test::run(sale->payments()->loadPaymentOptions(1));
         server.clearRequests();
+    }
+
+    // The cart's one line (variation 1, 115.00 with tax) as a request body carries it.
+    static kit::Json cartBody()
+    {
+        return {{"products", {{{"product_id", 1001}, {"variation_id", 1}, {"quantity", 1}, {"unit_price_inc_tax", 115}}}}, {"final_total", 115}};
+    }
+    // A sale of another till at the location: another user's, of another total.
+    static kit::Json otherTillsSale(int id)
+    {
+        kit::Json sale = listed(id, {{"products", {{{"product_id", 1002}, {"variation_id", 2}, {"quantity", 1}, {"unit_price_inc_tax", 10}}}},
+                                     {"final_total", 10}},
+                                test::kCashierUserId + 5);
+        return sale;
     }
 
     static kit::Json listed(int id, const kit::Json &body, qint64 creator = test::kCashierUserId)
@@ -427,12 +479,47 @@ TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheReg
     }
 }
 
+// Before the cart is sold the history already lists a sale like it, by the same user at the
+// same location a few minutes earlier, that this register did not complete (it was made before
+// the register restarted). The cart's sale then leaves, is not recorded and its answer is lost:
+// the earlier sale was there before it was sent, so it is never taken for it.
+class PosSaleWithALikeSaleBeforeTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosSaleWithALikeSaleBeforeTest() : PosSaleHistoryCheckTest(withEarlierLikeSale()) {}
+    static Start withEarlierLikeSale()
+    {
+        kit::Json sale = listed(76, cartBody());
+        sale["transaction_date"] = "2026-01-01 08:56:00";
+        Start start;
+        start.listed = {sale};
+        return start;
+    }
+};
+
+TEST_F(PosSaleWithALikeSaleBeforeTest, ALikeSaleListedBeforeSendingIsNeverTakenForIt)
+{
+    script({{false, false}});
+    fillCart();
+    EXPECT_FALSE(complete().has_value()) << "the earlier sale was taken for the one sent";
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
+    EXPECT_NE(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+    EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
 // The register has read no sale of its location when the cart is sold: it reads them before the
 // sale leaves, so that the sale recorded after them can be told apart.
 class PosSaleHistoryUnreadableAtStartTest : public PosSaleHistoryCheckTest
 {
 protected:
-    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(true) {}
+    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(unreadableAtStart()) {}
+    static Start unreadableAtStart()
+    {
+        Start start;
+        start.unreadable = true;
+        return start;
+    }
 };
 
 TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBeforeItLeaves)
