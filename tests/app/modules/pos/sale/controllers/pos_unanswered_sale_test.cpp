@@ -539,6 +539,80 @@ TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBef
     EXPECT_EQ(posts(), 1);
 }
 
+// The history could not be read when the register started nor when the first cart was sold
+// (a server error, a dropped connection, a proxy's page); it reads again at once. The sale
+// leaves, is recorded and its answer is lost: the history read once more before it left tells
+// what was there before, and the recorded sale is found.
+struct FailedRead {
+    const char *name;
+    test::ScriptedReply failure;
+};
+void PrintTo(const FailedRead &c, std::ostream *out) { *out << c.name; }
+class PosSaleHistoryUnreadableBeforeSaleTest : public PosSaleHistoryCheckTest, public ::testing::WithParamInterface<FailedRead>
+{
+protected:
+    PosSaleHistoryUnreadableBeforeSaleTest() : PosSaleHistoryCheckTest(failingUntilTheSale(GetParam().failure)) {}
+    static Start failingUntilTheSale(const test::ScriptedReply &failure)
+    {
+        Start start;
+        start.unreadable = true;
+        start.failingReads = 1; // the read when the cart is sold
+        start.failure = failure;
+        return start;
+    }
+};
+
+TEST_P(PosSaleHistoryUnreadableBeforeSaleTest, ARecordedSaleIsFoundOnceTheHistoryReads)
+{
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> sold = complete();
+    ASSERT_TRUE(sold.has_value()) << "the recorded sale was not found";
+    EXPECT_EQ(sold->id, 77);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PosSaleHistoryUnreadableBeforeSaleTest,
+    ::testing::Values(FailedRead{"server error", {500, "{\"message\":\"down\"}"}}, FailedRead{"dropped", {.drop = true}},
+                      FailedRead{"a proxy's page", {.status = 200, .body = "<html><body>Please wait</body></html>", .contentType = "text/html"}}),
+    [](const ::testing::TestParamInfo<FailedRead> &info) { return std::to_string(info.index); });
+
+// The location is busy: by the time the register looks for its sale whose answer was lost,
+// twenty sales of other tills are listed after it, a whole page. The register reads back, page
+// after page, to the sales it saw before sending, and finds it.
+class PosBusyShopTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosBusyShopTest() : PosSaleHistoryCheckTest(withEarlierSales()) {}
+    static Start withEarlierSales()
+    {
+        Start start;
+        for (int id = 64; id >= 40; --id)
+            start.listed.push_back(otherTillsSale(id));
+        return start;
+    }
+};
+
+TEST_F(PosBusyShopTest, ARecordedSaleIsFoundBehindAPageOfOtherTillsSales)
+{
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->othersAfterNext = PosHistoryLogic::kSalesPerPage;
+    }
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> sold = complete();
+    ASSERT_TRUE(sold.has_value()) << "the sale behind the other tills' was not found";
+    EXPECT_EQ(sold->id, 77);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
 // Cart A's sale gets no answer while the history cannot be read. The cashier parks it, sells B
 // from a fresh cart, and comes back to A: A is still in doubt, and F9 reads the history before
 // anything is sent. B is sold as it would be anyway, whether or not it is like A.

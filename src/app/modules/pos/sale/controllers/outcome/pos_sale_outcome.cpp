@@ -34,6 +34,13 @@ bool datedNear(const PosSaleModel &sale, const QDateTime &sentAt)
            && std::abs(sale.transactionDate.secsTo(sentAt)) <= PosSaleOutcome::kRecordedSaleWindowSecs;
 }
 
+// The sale is listed with a date well before `sentAt` (twice the window): it was there before.
+bool datedWellBefore(const PosSaleModel &sale, const QDateTime &sentAt)
+{
+    return sentAt.isValid() && sale.dated && sale.transactionDate.isValid()
+           && sale.transactionDate.secsTo(sentAt) > 2 * PosSaleOutcome::kRecordedSaleWindowSecs;
+}
+
 // The same products and variations in the same quantities.
 bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
 {
@@ -178,10 +185,14 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, 
 ChangeProbe<PosSalesView> PosSaleOutcome::probeFor(std::shared_ptr<SaleLook> look)
 {
     ChangeProbe<PosSalesView> probe;
-    probe.known = [look]() {
+    // Nothing seen of the location yet (its history could not be read): the history is read
+    // once more just before the sale leaves.
+    probe.known = [look]() -> std::optional<PosSalesView> {
+        if (!look->seenUpTo)
+            return std::nullopt;
         PosSalesView seen;
         seen.seenUpTo = look->seenUpTo;
-        return std::optional<PosSalesView>(seen);
+        return seen;
     };
     probe.read = [this, look]() { return readHistory(look); };
     probe.appeared = [this, look](const std::optional<PosSalesView> &, const PosSalesView &now) { return judge(now, *look); };
@@ -192,28 +203,55 @@ QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readHistory(std::shared
 {
     QPointer<PosSaleOutcome> self(this);
     const qint64 locationId = look->request.locationId;
-    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
-    if (!self || latest.isFailure())
-        co_return std::nullopt;
     PosSalesView now;
+    if (!look->sentAt.isValid()) {
+        // Before sending: the newest sale of the location is what a later look reads back to.
+        const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
+        if (!self || latest.isFailure())
+            co_return std::nullopt;
+        noteSalesSeen(locationId, latest.value());
+        look->seenUpTo = m_newestSaleSeen.value(locationId);
+        now.seenUpTo = look->seenUpTo;
+        co_return now;
+    }
     now.seenUpTo = look->seenUpTo;
-    now.sales = latest.value();
-    noteSalesSeen(locationId, now.sales);
-    // Absence is known only when the page reaches back to the sales seen before sending.
-    const std::optional<qint64> seenUpTo = look->seenUpTo;
-    now.reachesBack = now.sales.size() < PosHistoryLogic::kSalesPerPage
-                      || std::any_of(now.sales.cbegin(), now.sales.cend(), [&seenUpTo](const PosSaleModel &sale) { return seenUpTo && sale.id <= *seenUpTo; });
-    for (PosSaleModel &listed : now.sales) {
-        if (!listed.sellLines.isEmpty() || !mayBe(listed, *look))
+    now.reachesBack = false;
+    // Newest first, page after page, until the pages reach back to before sending: a sale seen
+    // then, one dated well before it, or the end of the history.
+    QSet<qint64> listed;
+    for (int page = 1; page <= kMaxPagesRead && !now.reachesBack; ++page) {
+        const Result<QList<PosSaleModel>> read = co_await m_saleRepository.getSalesList(int(locationId), page, PosHistoryLogic::kSalesPerPage);
+        if (!self || read.isFailure())
+            co_return std::nullopt;
+        const QList<PosSaleModel> &sales = read.value();
+        noteSalesSeen(locationId, sales);
+        bool fresh = false;
+        for (const PosSaleModel &sale : sales) {
+            if (listed.contains(sale.id))
+                continue;
+            listed.insert(sale.id);
+            fresh = true;
+            now.sales << sale;
+            if ((look->seenUpTo && sale.id <= *look->seenUpTo) || datedWellBefore(sale, look->sentAt))
+                now.reachesBack = true;
+        }
+        if (sales.size() < PosHistoryLogic::kSalesPerPage)
+            now.reachesBack = true;
+        // A page that lists nothing new (a server that does not page) takes the look no further.
+        if (!fresh)
+            break;
+    }
+    for (PosSaleModel &sale : now.sales) {
+        if (!sale.sellLines.isEmpty() || !mayBe(sale, *look))
             continue;
         // The list may leave the lines out: the sale's details carry them.
-        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(listed.id));
+        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(sale.id));
         if (!self)
             co_return std::nullopt;
         if (details.isFailure())
-            now.unreadable.insert(listed.id);
+            now.unreadable.insert(sale.id);
         else
-            listed = details.value();
+            sale = details.value();
     }
     co_return now;
 }
@@ -256,7 +294,7 @@ bool PosSaleOutcome::mayBe(const PosSaleModel &listed, const SaleLook &look) con
     // The history is asked for this location's sales: one without its location is of it.
     if (listed.location && listed.location->id != look.request.locationId)
         return false;
-    const bool before = look.seenUpTo && listed.id <= *look.seenUpTo;
+    const bool before = look.seenUpTo ? listed.id <= *look.seenUpTo : datedWellBefore(listed, look.sentAt);
     return !before && !m_completedSaleIds.contains(listed.id) && sameTotal(listed, look.request);
 }
 

@@ -10,6 +10,8 @@
 // of those, one created by the user who sent it (the one signed in), with the cart's lines and
 // total at its location, dated when it was sent. Another like it, by anyone else or by nobody
 // the history names, leaves the outcome unknown: never "not recorded", which invites a resend.
+// The history is read back, page after page, as far as the sales seen before sending (or a
+// date well before sending when none had been seen).
 #include "app/core/class/change_guard.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/models/pos/sale_request_model.h"
@@ -66,6 +68,8 @@ public:
     // How far from the moment an unanswered sale was sent a sale of the history may be dated
     // and still be taken for it (the server's clock and the register's may differ a little).
     static constexpr qint64 kRecordedSaleWindowSecs = 10 * 60;
+    // How many pages of the history a look reads at most to reach back to before sending.
+    static constexpr int kMaxPagesRead = 10;
 
     struct Hooks {
         // The cashier session on screen.
@@ -133,8 +137,9 @@ private:
     // (the sender or the creator is not known).
     enum class Seller { sender, anotherUser, unknown };
     static Seller sellerOf(const PosSaleModel &sale, const SaleLook &look);
-    // A listed sale that may be the one sent: of its location, after those seen before sending,
-    // not one this register completed, with its total.
+    // A listed sale that may be the one sent: of its location, after those seen before sending
+    // (or not dated well before sending when none were seen), not one this register completed,
+    // with its total.
     bool mayBe(const PosSaleModel &listed, const SaleLook &look) const;
     ChangeProbe<PosSalesView> probeFor(std::shared_ptr<SaleLook> look);
     QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
