@@ -388,6 +388,49 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     }
 }
 
+QCoro::Task<void> PosSaleController::checkSaleInDoubtAgain()
+{
+    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+        co_return;
+    QPointer<PosSaleController> self(this);
+    setSubmitting(true);
+    setSubmitStatus(StatusRequest::loading);
+    const PosSaleOutcome::Verdict check = co_await m_outcome.lookAgain(m_currentSessionId);
+    if (!self)
+        co_return;
+    if (check.kind == PosSaleOutcome::Verdict::recorded) {
+        finishSale(*check.sale, check.sold, check.message);
+        co_return;
+    }
+    setSubmitting(false);
+    setSubmitStatus(StatusRequest::serverException);
+    m_history.loadSalesList(true);
+}
+
+void PosSaleController::takeRecordedSale(qint64 saleId)
+{
+    if (m_submitting)
+        return;
+    const PosSaleOutcome::Verdict taken = m_outcome.takeRecordedSale(m_currentSessionId, saleId);
+    if (taken.kind == PosSaleOutcome::Verdict::recorded)
+        finishSale(*taken.sale, taken.sold, taken.message);
+}
+
+QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
+{
+    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+        co_return;
+    QPointer<PosSaleController> self(this);
+    const QString sessionId = m_currentSessionId;
+    const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("warning"), QStringLiteral("send_sale_again_question"),
+                                                            QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false);
+    if (!self || !confirmed || sessionId != m_currentSessionId || m_submitting)
+        co_return;
+    say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));
+    m_outcome.forget(sessionId);
+    co_await createSale();
+}
+
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
 {
     PrintSnapshot snapshot;

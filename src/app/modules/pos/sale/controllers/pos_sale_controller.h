@@ -117,6 +117,16 @@ public:
     // The default customer, else the first loaded customer, else none.
     void resetCustomerToDefault();
 
+    // The cashier settles the current cart's sale in doubt by hand: reads the history for it
+    // again (found, it is completed; otherwise the doubt stays); takes one of the sales the
+    // outcome listed for it (the cart's sold lines close and that sale's receipt follows); or,
+    // after a question that says it may then be recorded twice, sends the cart again.
+    Q_INVOKABLE void checkSaleAgain() { checkSaleInDoubtAgain(); }
+    Q_INVOKABLE void takeRecordedSale(qint64 saleId);
+    Q_INVOKABLE void sendSaleAgain() { sendSaleInDoubtAgain(); }
+    QCoro::Task<void> checkSaleInDoubtAgain();
+    QCoro::Task<void> sendSaleInDoubtAgain();
+
     // ---- cashier sessions ----------------------------------------------------------------------
     kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
     const QList<PosCartSession> &cashierSessions() const { return m_sessions.items(); }

@@ -6,6 +6,7 @@
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "kit/decimal.h"
 #include "kit/log.h"
 #include "kit/property.h"
 
@@ -70,8 +71,22 @@ bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
 
 using namespace sale_outcome;
 
+PosRecordedSaleListModel::PosRecordedSaleListModel(QObject *parent)
+    : kit::RecordListModel<PosSaleModel>(
+          {
+              {"saleId", [](const PosSaleModel &s) { return QVariant(s.id); }},
+              {"invoiceNo", [](const PosSaleModel &s) { return QVariant(s.invoiceNo.isEmpty() ? QString::number(s.id) : s.invoiceNo); }},
+              {"transactionDate", [](const PosSaleModel &s) { return QVariant(s.dated ? pos::dateTimeText(s.transactionDate) : QString()); }},
+              {"finalTotal", [](const PosSaleModel &s) { return QVariant(kit::formatFixed(s.finalTotal, 2)); }},
+              {"createdBy", [](const PosSaleModel &s) { return QVariant(s.createdBy ? s.createdBy->name : QString()); }},
+              {"likeTheSale", [this](const PosSaleModel &s) { return QVariant(like.contains(s.id)); }},
+          },
+          parent)
+{
+}
+
 PosSaleOutcome::PosSaleOutcome(kit::Container &container, Hooks hooks, QObject *parent)
-    : QObject(parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)), m_hooks(std::move(hooks))
+    : QObject(parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)), m_hooks(std::move(hooks)), m_recordedSales(this)
 {
 }
 
@@ -132,8 +147,6 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     logLine(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + change.answer.message());
     warnCashier(QStringLiteral("sale_may_have_been_recorded"));
     const Verdict atOnce = co_await lookFor(sessionId, false);
-    if (self && atOnce.kind == Verdict::notRecorded)
-        warnCashier(QStringLiteral("sale_not_in_history"));
     co_return atOnce;
 }
 
@@ -175,6 +188,8 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, 
     if (settling) {
         m_unanswered.remove(sessionId);
         announce();
+    } else {
+        warnCashier(QStringLiteral("sale_not_in_history"));
     }
     verdict.kind = Verdict::notRecorded;
     co_return verdict;
@@ -317,6 +332,65 @@ void PosSaleOutcome::noteCompleted(qint64 saleId, qint64 locationId)
 {
     m_completedSaleIds.insert(saleId);
     m_newestSaleSeen.insert(locationId, std::max(m_newestSaleSeen.value(locationId, 0), saleId));
+}
+
+// ---- settled by the cashier ------------------------------------------------------------------------
+
+void PosSaleOutcome::listRecordedSales() { readRecordedSales(m_hooks.currentSessionId ? m_hooks.currentSessionId() : QString()); }
+
+QCoro::Task<void> PosSaleOutcome::readRecordedSales(QString sessionId)
+{
+    QPointer<PosSaleOutcome> self(this);
+    m_recordedSales.clear();
+    m_recordedSales.like.clear();
+    m_recordedSalesSession = sessionId;
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend()) {
+        kit::assign(this, m_recordedSalesStatus, StatusRequest::none, &PosSaleOutcome::recordedSalesChanged);
+        co_return;
+    }
+    const std::shared_ptr<SaleLook> look = it->look;
+    kit::assign(this, m_recordedSalesStatus, StatusRequest::loading, &PosSaleOutcome::recordedSalesChanged);
+    const std::optional<PosSalesView> now = co_await readHistory(look);
+    if (!self || m_recordedSalesSession != sessionId)
+        co_return;
+    if (!now) {
+        kit::assign(this, m_recordedSalesStatus, StatusRequest::failure, &PosSaleOutcome::recordedSalesChanged);
+        co_return;
+    }
+    // The sales recorded since it was sent, whatever their lines and total: the cashier knows.
+    QList<PosSaleModel> since;
+    for (const PosSaleModel &sale : now->sales) {
+        const bool elsewhere = sale.location && sale.location->id != look->request.locationId;
+        const bool before = look->seenUpTo ? sale.id <= *look->seenUpTo : datedWellBefore(sale, look->sentAt);
+        if (elsewhere || before || m_completedSaleIds.contains(sale.id))
+            continue;
+        if (mayBe(sale, *look) && !now->unreadable.contains(sale.id) && sameLines(sale, look->request))
+            m_recordedSales.like.insert(sale.id);
+        since << sale;
+    }
+    m_recordedSales.replace(since);
+    kit::assign(this, m_recordedSalesStatus, StatusRequest::success, &PosSaleOutcome::recordedSalesChanged);
+}
+
+PosSaleOutcome::Verdict PosSaleOutcome::takeRecordedSale(const QString &sessionId, qint64 saleId)
+{
+    Verdict verdict;
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend() || m_recordedSalesSession != sessionId)
+        return verdict;
+    const QList<PosSaleModel> &listed = m_recordedSales.items();
+    const auto chosen = std::find_if(listed.cbegin(), listed.cend(), [saleId](const PosSaleModel &sale) { return sale.id == saleId; });
+    if (chosen == listed.cend())
+        return verdict;
+    logLine(QStringLiteral("POS SALE HISTORY CHECK => the cashier took sale ") + QString::number(saleId) + QStringLiteral(" for the unanswered sale"));
+    verdict.kind = Verdict::recorded;
+    verdict.sale = *chosen;
+    verdict.sold = it->sold;
+    verdict.message = QStringLiteral("sale_was_recorded");
+    forget(sessionId);
+    m_recordedSales.clear();
+    return verdict;
 }
 
 // ---- the mark of the doubt -----------------------------------------------------------------------

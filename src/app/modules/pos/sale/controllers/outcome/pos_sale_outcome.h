@@ -13,6 +13,7 @@
 // The history is read back, page after page, as far as the sales seen before sending (or a
 // date well before sending when none had been seen).
 #include "app/core/class/change_guard.h"
+#include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/models/pos/sale_request_model.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
@@ -20,6 +21,7 @@
 #include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
 #include "kit/container.h"
 #include "kit/json.h"
+#include "kit/list_model.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -52,12 +54,26 @@ struct PosSalesView {
     QSet<qint64> unreadable;
 };
 
+// The sales recorded since a sale in doubt was sent, for the cashier to pick the one it became.
+class PosRecordedSaleListModel : public kit::RecordListModel<PosSaleModel>
+{
+public:
+    explicit PosRecordedSaleListModel(QObject *parent = nullptr);
+    // The sales like the one sent (its lines and total).
+    QSet<qint64> like;
+};
+
 class PosSaleOutcome : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A part of PosSaleController")
     Q_PROPERTY(SaleCheck saleCheck READ saleCheck NOTIFY saleCheckChanged)
+    // The sales recorded at the location since the current cart's sale in doubt was sent (roles
+    // saleId, invoiceNo, transactionDate, finalTotal, createdBy, likeTheSale), read by
+    // listRecordedSales.
+    Q_PROPERTY(kit::ListModelBase *recordedSales READ recordedSalesModel CONSTANT)
+    Q_PROPERTY(StatusRequestNs::StatusRequest recordedSalesStatus READ recordedSalesStatus NOTIFY recordedSalesChanged)
 public:
     // Where the current cart's last sale stands when its request got no answer: the sales
     // history is being read for it, it was not there when last read, or the register could
@@ -105,6 +121,17 @@ public:
     // session with nothing in doubt gives notRecorded.
     QCoro::Task<Verdict> check(QString sessionId);
 
+    // Looks for the session's sale again and keeps the doubt unless it is found there.
+    QCoro::Task<Verdict> lookAgain(QString sessionId) { return lookFor(std::move(sessionId), false); }
+
+    // Reads the sales recorded since the current cart's sale in doubt was sent.
+    Q_INVOKABLE void listRecordedSales();
+    kit::ListModelBase *recordedSalesModel() { return &m_recordedSales; }
+    StatusRequest recordedSalesStatus() const { return m_recordedSalesStatus; }
+    // The cashier says the session's sale is `saleId`, one of the sales listed: the doubt goes
+    // and the sale is the one recorded. Unknown when it is not listed.
+    Verdict takeRecordedSale(const QString &sessionId, qint64 saleId);
+
     // The newest sale id of the location among `sales` is kept when it is newer than the one
     // known (0 for a location read with no sales).
     void noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales);
@@ -117,6 +144,7 @@ public:
 
 Q_SIGNALS:
     void saleCheckChanged();
+    void recordedSalesChanged();
 
 private:
     // One sale sent: its request, the user who sent it, when it left and the newest sale of its
@@ -146,6 +174,7 @@ private:
     Appeared judge(const PosSalesView &now, SaleLook &look) const;
     // Looks for the session's sale; `settling` drops the doubt when it is not there.
     QCoro::Task<Verdict> lookFor(QString sessionId, bool settling);
+    QCoro::Task<void> readRecordedSales(QString sessionId);
     void setState(const QString &sessionId, SaleCheck state);
     void announce();
 
@@ -158,4 +187,7 @@ private:
     // The newest sale id read of each location, and the sales this register completed.
     QHash<qint64, qint64> m_newestSaleSeen;
     QSet<qint64> m_completedSaleIds;
+    PosRecordedSaleListModel m_recordedSales;
+    QString m_recordedSalesSession;
+    StatusRequest m_recordedSalesStatus = StatusRequest::none;
 };
