@@ -32,7 +32,7 @@ kit::Json shopStockSettings() { return {{"manage_stock", 1}, {"allow_overselling
 
 void seedStaffSignIn(bool cashier)
 {
-    SessionService::recordSignIn(SignIn::employee(QStringLiteral("road-token"), QStringLiteral("ali")));
+    SessionService::recordSignIn(SignIn::employee(QStringLiteral("road-token"), QStringLiteral("ali"), cashier ? kCashierUserId : kManagerUserId));
     kit::PreferencesStore &prefs = *MyServices::preferences();
     prefs.setString(QStringLiteral("role_name"), cashier ? QStringLiteral("Cashier") : QStringLiteral("Admin"));
     prefs.setString(QStringLiteral("user_permissions"), QStringLiteral("[]"));

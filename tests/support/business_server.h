@@ -28,11 +28,14 @@ inline constexpr qint64 kExtrasSetId = 50;
 inline constexpr qint64 kCheeseId = 501;
 inline constexpr qint64 kEggId = 502;
 
-// The user id of the staff member signed in, who opened the register and creates its sales.
+// The user id of the cashier, who opened the register and creates its sales when signed in,
+// and of the manager, who may sign in at the cashier's register and sell there.
 inline constexpr qint64 kCashierUserId = 7;
+inline constexpr qint64 kManagerUserId = 8;
 
 // The stores as a sign-in leaves them (MyServices must be registered): a staff member's token,
-// type, role, permissions and cashier flag, or a customer's token and id.
+// type, user id, role, permissions and cashier flag (the cashier, else the manager), or a
+// customer's token and id.
 void seedStaffSignIn(bool cashier);
 void seedCustomerSignIn();
 // The machine's receipt printer: a network printer on 127.0.0.1:`port`, 80 mm.

@@ -11,6 +11,7 @@
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
+#include "kit/preferences_store.h"
 
 
 namespace test {
@@ -61,7 +62,12 @@ kit::Json ruleJson(qint64 id, const QString &name, qint64 priority, const QStrin
     return rule;
 }
 
-PosFixture::PosFixture() : env(server.baseUrl()) { SnackbarService::resetDuplicateGuard(); }
+PosFixture::PosFixture() : env(server.baseUrl())
+{
+    SnackbarService::resetDuplicateGuard();
+    // The cashier who opened the register is the one signed in, unless a test says otherwise.
+    env.prefs().setInt(QStringLiteral("employee_id"), kCashierUserId);
+}
 
 PosFixture::~PosFixture() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the sale-engine tests share: a loopback business server with the app pointed at it,
-// fresh stores, a recorder of snackbars, products built in code and the JSON the server
-// answers with.
+// fresh stores with the cashier (kCashierUserId) signed in, a recorder of snackbars, products
+// built in code and the JSON the server answers with.
 #include "support/patience.h"
 #include "app/data/models/pos/pos_product_model.h"
 #include "kit/json.h"

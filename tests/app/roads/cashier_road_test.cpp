@@ -709,7 +709,7 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     ASSERT_TRUE(payWithF9(1).is_object());
     // While the history is read for it.
     ASSERT_TRUE(waitFor([&] { return bannerSays("sale_may_have_been_recorded"); })) << "the bar does not show the sale being checked";
-    EXPECT_EQ(sale()->saleCheck(), PosSaleController::SaleCheckRunning);
+    EXPECT_EQ(sale()->outcome()->saleCheck(), PosSaleOutcome::SaleCheckRunning);
     shop->release();
     // The history could not tell: the bar says so and what to do, and still does once every
     // notice has gone.
@@ -738,6 +738,138 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+// How the cashier settles a sale in doubt from the payment bar.
+enum class Settle { checkAgain, pickTheSale, sendAgain };
+struct SettleCase {
+    const char *language;
+    Settle by;
+};
+void PrintTo(const SettleCase &c, std::ostream *out)
+{
+    *out << c.language << (c.by == Settle::checkAgain ? " check again" : c.by == Settle::pickTheSale ? " pick the sale" : " send again");
+}
+class SettleSaleInDoubtRoadTest : public CashierRoad, public ::testing::WithParamInterface<SettleCase>
+{
+};
+
+// The sale leaves and its answer is lost; the history cannot tell (it cannot be read, or it
+// lists a sale like it that names no creator). The cashier settles it from the bar, never by
+// closing the cart: reads the history again once it can be read; picks the sale it became from
+// those recorded since; or, after a question that warns it may be recorded twice, sends it
+// again. Each way the cart closes once, with its receipt, and nothing else goes out.
+TEST_P(SettleSaleInDoubtRoadTest, TheCashierSettlesASaleInDoubtFromThePaymentBar)
+{
+    const SettleCase c = GetParam();
+    business.servePos(true, printer.port());
+    struct Shop {
+        std::mutex guard;
+        std::optional<kit::Json> recorded;
+        bool historyDown = false;
+        bool nameless = false; // the history names no creator
+        int posts = 0;
+    };
+    auto shop = std::make_shared<Shop>();
+    // The first sale is recorded unless it is to be sent again, and its answer is lost; any later
+    // one is recorded and answered.
+    const bool firstRecorded = c.by != Settle::sendAgain;
+    business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop, firstRecorded](const RecordedRequest &request) {
+        kit::Json sale = recordedSale(request);
+        const std::lock_guard lock(shop->guard);
+        const bool first = shop->posts++ == 0;
+        if (first && !firstRecorded)
+            return test::ScriptedReply{.closeUnanswered = true};
+        if (!first) {
+            sale["id"] = 91;
+            sale["invoice_no"] = "INV-91";
+        }
+        shop->recorded = sale;
+        if (first)
+            return test::ScriptedReply{.closeUnanswered = true};
+        return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sale}})};
+    });
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop](const RecordedRequest &) {
+        const std::lock_guard lock(shop->guard);
+        if (shop->historyDown)
+            return test::ScriptedReply{500, R"({"message":"down"})"};
+        kit::Json sales = kit::Json::array();
+        if (shop->recorded) {
+            kit::Json sale = *shop->recorded;
+            if (shop->nameless)
+                sale.erase("created_by");
+            sales.push_back(sale);
+        }
+        return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sales}})};
+    });
+    const auto setHistory = [shop](bool down, bool nameless) {
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = down;
+        shop->nameless = nameless;
+    };
+    test::NoticeCapture notices;
+    signInStaff(true);
+    setLanguage(c.language);
+    launch();
+    reachTheCashierScreen();
+    const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
+    const auto bannerSays = [&](const char *key) {
+        QQuickItem *text = item(QStringLiteral("saleCheckText"));
+        return text && text->property("text").toString() == tr.tr(QString::fromLatin1(key));
+    };
+
+    scan(QStringLiteral("6281000000028"), 1);
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));
+    setHistory(c.by != Settle::pickTheSale, c.by == Settle::pickTheSale);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown") && !sale()->submitting(); }))
+        << "the bar does not show the sale in doubt";
+    EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
+    shoot(QStringLiteral("road-settle-in-doubt-%1").arg(QString::fromLatin1(c.language)));
+
+    switch (c.by) {
+    case Settle::checkAgain:
+        setHistory(false, false);
+        ASSERT_TRUE(click(QStringLiteral("checkSaleAgainButton")));
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the recorded sale was not taken";
+        EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+        break;
+    case Settle::pickTheSale: {
+        ASSERT_TRUE(click(QStringLiteral("saleWasRecordedButton")));
+        QQuickItem *row = waitForItem(QStringLiteral("recordedSaleRow"));
+        ASSERT_NE(row, nullptr) << "the recorded sale is not offered";
+        shoot(QStringLiteral("road-settle-pick-%1").arg(QString::fromLatin1(c.language)));
+        click(row);
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the picked sale did not close the cart";
+        ASSERT_TRUE(sale()->history()->selectedSale().has_value());
+        EXPECT_EQ(sale()->history()->selectedSale()->id, 90);
+        break;
+    }
+    case Settle::sendAgain: {
+        ASSERT_TRUE(click(QStringLiteral("sendSaleAgainButton")));
+        QQuickItem *confirm = waitForItem(QStringLiteral("confirmButton"));
+        ASSERT_NE(confirm, nullptr) << "no question before sending again";
+        EXPECT_TRUE(notices.has(feedback::Kind::confirmDialog, QStringLiteral("warning"), QStringLiteral("send_sale_again_question")));
+        EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1) << "sent before the question was answered";
+        shoot(QStringLiteral("road-settle-send-again-%1").arg(QString::fromLatin1(c.language)));
+        click(confirm);
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 2; })) << "the cart was not sent again";
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); }));
+        break;
+    }
+    }
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("saleCheckBanner")); })) << "the bar still shows the sale in doubt";
+    ASSERT_TRUE(printIfAsked(1));
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), c.by == Settle::sendAgain ? 2 : 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SettleSaleInDoubtRoadTest,
+                         ::testing::Values(SettleCase{"ar", Settle::checkAgain}, SettleCase{"en", Settle::checkAgain},
+                                           SettleCase{"ar", Settle::pickTheSale}, SettleCase{"en", Settle::pickTheSale},
+                                           SettleCase{"ar", Settle::sendAgain}, SettleCase{"en", Settle::sendAgain}),
+                         [](const ::testing::TestParamInfo<SettleCase> &info) {
+                             const char *by = info.param.by == Settle::checkAgain ? "CheckAgain" : info.param.by == Settle::pickTheSale ? "Pick" : "SendAgain";
+                             return std::string(info.param.language) + "_" + by;
+                         });
 INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Values(Opening{"ar", false}, Opening{"en", true}),
                          [](const ::testing::TestParamInfo<Opening> &info) {
                              return std::string(info.param.language) + (info.param.byEnter ? "_Enter" : "_Button");

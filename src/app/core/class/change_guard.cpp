@@ -37,15 +37,21 @@ void ChangeGuard::keepInDoubt(const QString &key, std::function<QCoro::Task<Appe
     Q_EMIT doubtsChanged();
 }
 
-QCoro::Task<Appeared> ChangeGuard::settle(QString key)
+QCoro::Task<Appeared> ChangeGuard::look(QString key)
 {
     const auto found = m_doubts.constFind(key);
     if (found == m_doubts.constEnd())
         co_return Appeared::no;
     // A copy: the doubt may be dropped (or the guard gone) while the server is read.
-    const std::function<QCoro::Task<Appeared>()> look = *found;
+    const std::function<QCoro::Task<Appeared>()> lookUp = *found;
+    const Appeared seen = co_await lookUp();
+    co_return seen;
+}
+
+QCoro::Task<Appeared> ChangeGuard::settle(QString key)
+{
     QPointer<ChangeGuard> self(this);
-    const Appeared seen = co_await look();
+    const Appeared seen = co_await look(key);
     if (self && seen != Appeared::cannotTell)
         forget(key);
     co_return seen;

@@ -93,6 +93,10 @@ public:
     // Looks at the server for the change in doubt under `key`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. A key not in doubt gives no.
     QCoro::Task<Appeared> settle(QString key);
+    // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
+    // the answer was lost, when a change not shown yet may still be on its way. The caller
+    // drops the doubt with forget once it takes what it saw as settled.
+    QCoro::Task<Appeared> look(QString key);
 
     // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
     // unless a doubt under `key` settles first: foundDone (nothing sent) or unknown (nothing

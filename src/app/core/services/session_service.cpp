@@ -40,12 +40,13 @@ const QStringList &keptKeys()
 
 } // namespace
 
-SignIn SignIn::employee(QString token, QString username)
+SignIn SignIn::employee(QString token, QString username, std::optional<qint64> userId)
 {
     SignIn signIn;
     signIn.token = std::move(token);
     signIn.userType = QStringLiteral("employee");
     signIn.employeeName = std::move(username);
+    signIn.employeeId = userId;
     return signIn;
 }
 
@@ -78,9 +79,20 @@ bool SessionService::recordSignIn(const SignIn &signIn)
         prefs->setString(QStringLiteral("last_employee_username"), *signIn.employeeName);
     if (signIn.customerId)
         prefs->setInt(QStringLiteral("user_id"), *signIn.customerId);
+    // A staff sign-in names the user anew: an id left by an earlier one never stands for it.
+    if (signIn.employeeId)
+        prefs->setInt(QStringLiteral("employee_id"), *signIn.employeeId);
+    else if (signIn.employeeName)
+        prefs->remove(QStringLiteral("employee_id"));
     // The key-value store's copy, which savings goals and attachments read first.
     keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
     return true;
+}
+
+std::optional<qint64> SessionService::signedInEmployeeId()
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    return prefs ? prefs->getInt(QStringLiteral("employee_id")) : std::nullopt;
 }
 
 void SessionService::signOutStaff() { signOutStaffAsync(); }

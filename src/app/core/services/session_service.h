@@ -14,9 +14,11 @@ struct SignIn {
     QString userType;                           // `user_type`; nothing written when empty
     std::optional<QString> employeeName;        // `last_employee_username`
     std::optional<qint64> customerId;           // `user_id`
+    std::optional<qint64> employeeId;           // `employee_id`: the staff member's user id
 
-    // A staff member, by password or fingerprint: the user name as typed or as saved.
-    static SignIn employee(QString token, QString username);
+    // A staff member, by password or fingerprint: the user name as typed or as saved, and the
+    // user's id when the server's reply names the user.
+    static SignIn employee(QString token, QString username, std::optional<qint64> userId = std::nullopt);
     static SignIn customer(QString token, qint64 userId);
     // The phone and password sign-in: its token is the `access_token`, with no user type.
     static SignIn passwordGrant(QString accessToken);
@@ -37,6 +39,8 @@ public:
     // store, which every later request and screen read. False when the preferences store is
     // not open (nothing is written then).
     static bool recordSignIn(const SignIn &signIn);
+    // The user id of the staff member signed in; none when the sign-in did not name the user.
+    static std::optional<qint64> signedInEmployeeId();
 
     QCoro::Task<void> signOutStaffAsync();
     QCoro::Task<void> signOutCustomerAsync();

@@ -130,6 +130,37 @@ TEST_F(ChangeGuardTest, WhileTheServerCannotBeReadNothingIsSentAndTheDoubtStays)
     EXPECT_EQ(posts(), 3);
 }
 
+// A look soon after the answer was lost keeps the doubt whatever it shows: a change not shown
+// yet may still be on its way. Only settle (or forget) drops it.
+TEST_F(ChangeGuardTest, ALookLeavesTheDoubtWhereASettleDropsIt)
+{
+    const QString key = QStringLiteral("notes/add");
+    const struct {
+        const char *name;
+        QByteArray listed;
+        int status;
+        Appeared seen;
+    } cases[] = {
+        {"shown", "[1,2]", 200, Appeared::yes},
+        {"not shown", "[1]", 200, Appeared::no},
+        {"unreadable", "<html>down</html>", 500, Appeared::cannotTell},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        guard.forgetAll();
+        listing("[1]");
+        adding({.drop = true});
+        ASSERT_EQ(add().outcome, ChangeOutcome::unknown);
+
+        listing(c.listed, c.status);
+        EXPECT_EQ(test::run(guard.look(key)), c.seen);
+        EXPECT_TRUE(guard.inDoubt(key)) << "a look dropped the doubt";
+        EXPECT_EQ(test::run(guard.settle(key)), c.seen);
+        EXPECT_EQ(guard.inDoubt(key), c.seen == Appeared::cannotTell);
+    }
+    EXPECT_EQ(test::run(guard.look(QStringLiteral("never sent"))), Appeared::no);
+}
+
 TEST_F(ChangeGuardTest, ARefusalOrAFailureBeforeSendingLeavesNoDoubt)
 {
     listing("[1]");

@@ -130,6 +130,8 @@ TEST_F(SessionServiceTest, EachSignInWritesItsKeysAndTheKeyValueCopyOfTheToken)
     const Case cases[] = {
         {"staff", SignIn::employee("tok-e", " Ali "),
          {{"token", "tok-e"}, {"user_type", "employee"}, {"last_employee_username", " Ali "}}},
+        {"staff named by the server", SignIn::employee("tok-e", "Ali", 7),
+         {{"token", "tok-e"}, {"user_type", "employee"}, {"last_employee_username", "Ali"}, {"employee_id", 7}}},
         {"customer", SignIn::customer("tok-c", 42), {{"token", "tok-c"}, {"user_type", "customer"}, {"user_id", 42}}},
         {"phone and password", SignIn::passwordGrant("acc-p"), {{"access_token", "acc-p"}}},
     };
@@ -141,6 +143,21 @@ TEST_F(SessionServiceTest, EachSignInWritesItsKeysAndTheKeyValueCopyOfTheToken)
         expectExactlyThesePreferences(c.prefs);
         EXPECT_EQ(env.keyValue().read("token"), c.signIn.token.toStdString());
     }
+}
+
+// The user a till sells as is the one signed in last: a sign-in that does not name its user
+// leaves nobody named, never the one before.
+TEST_F(SessionServiceTest, TheStaffMemberSignedInIsTheLastOneNamed)
+{
+    env.prefs().clear();
+    EXPECT_EQ(SessionService::signedInEmployeeId(), std::nullopt);
+    ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee("t1", "manager", 8)));
+    EXPECT_EQ(SessionService::signedInEmployeeId(), 8);
+    ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee("t2", "ali")));
+    EXPECT_EQ(SessionService::signedInEmployeeId(), std::nullopt);
+    ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee("t3", "ali", 7)));
+    test::run(session().signOutStaffAsync());
+    EXPECT_EQ(SessionService::signedInEmployeeId(), std::nullopt);
 }
 
 TEST_F(SessionServiceTest, EverySignOutEmptiesTheDrawerHeaderOnceItsControllerExists)

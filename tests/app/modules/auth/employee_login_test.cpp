@@ -46,11 +46,12 @@ TEST_F(EmployeeLoginTest, PasswordSignInWritesTheSignInKeysAndLandsByRole)
         QString roleName;
         QString permissions;
         bool cashier;
+        std::optional<qint64> userId; // the user the till sells as
     };
     const Case cases[] = {
-        {"cashier", granted(true), "/pos", "Cashier#2", R"(["sell","refund"])", true},
-        {"other staff", granted(false), "/home_view", "Cashier#2", R"(["sell","refund"])", false},
-        {"bare reply", {{"success", true}, {"token", "tok-9"}}, "/home_view", "", "[]", false},
+        {"cashier", granted(true), "/pos", "Cashier#2", R"(["sell","refund"])", true, 5},
+        {"other staff", granted(false), "/home_view", "Cashier#2", R"(["sell","refund"])", false, 5},
+        {"bare reply", {{"success", true}, {"token", "tok-9"}}, "/home_view", "", "[]", false, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +72,7 @@ TEST_F(EmployeeLoginTest, PasswordSignInWritesTheSignInKeysAndLandsByRole)
         EXPECT_EQ(env.prefs().getString("role_name"), c.roleName);
         EXPECT_EQ(env.prefs().getString("user_permissions"), c.permissions);
         EXPECT_EQ(env.prefs().getBool("is_cashier"), c.cashier);
+        EXPECT_EQ(env.prefs().getInt("employee_id"), c.userId);
         EXPECT_EQ(env.keyValue().readString("token"), "tok-9");
         EXPECT_EQ(keyring.read("employee_username_ Ali "), " Ali ");
         EXPECT_EQ(keyring.read("employee_password_ Ali "), "pass123");

@@ -86,8 +86,10 @@ QCoro::Task<void> BiometricAuthController::authenticateWithBiometricAsync(QStrin
                 feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("login_failed"));
                 nav::offAllNamed(kEmployeeLogin);
             } else {
-                const QString token = result.value().token.value_or(QString());
-                if (!SessionService::recordSignIn(SignIn::employee(token, savedName)))
+                const EmployeeLoginResponse &reply = result.value();
+                const QString token = reply.token.value_or(QString());
+                if (!SessionService::recordSignIn(
+                        SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt)))
                     throw std::runtime_error("MyServices is not registered");
                 nav::offAllNamed(QStringLiteral("/home_view"));
             }

@@ -107,7 +107,7 @@ QCoro::Task<void> EmployeeLoginController::loginAsync()
     const EmployeeLoginResponse &reply = result.value();
     const QString token = reply.token.value_or(QString());
     setStatus(StatusRequest::success);
-    SessionService::recordSignIn(SignIn::employee(token, username));
+    SessionService::recordSignIn(SignIn::employee(token, username, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt));
     kit::PreferencesStore &prefs = m_services->sharedPreferences();
 
     const QString roleName = reply.role ? reply.role->name : QString();
@@ -181,9 +181,10 @@ QCoro::Task<void> EmployeeLoginController::loginWithBiometricAsync()
             feedback::errorSnackbar(kErrorTitle, QStringLiteral("فشل تسجيل الدخول"));
             co_return;
         }
-        const QString token = result.value().token.value_or(QString());
+        const EmployeeLoginResponse &reply = result.value();
+        const QString token = reply.token.value_or(QString());
         setStatus(StatusRequest::success);
-        SessionService::recordSignIn(SignIn::employee(token, savedName));
+        SessionService::recordSignIn(SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt));
         nav::offAllNamed(QStringLiteral("/home_view"));
     } catch (const std::exception &e) {
         if (!self)

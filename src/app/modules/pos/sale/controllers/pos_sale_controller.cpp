@@ -17,7 +17,6 @@
 #include "kit/property.h"
 
 #include <QLocale>
-#include <QSet>
 #include <cmath>
 #include <stdexcept>
 
@@ -52,44 +51,6 @@ bool figuresAreUsable(const SaleRequest &request)
     return true;
 }
 
-// The sale has the request's total to the cent.
-bool sameTotal(const PosSaleModel &sale, const SaleRequest &request)
-{
-    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
-}
-
-// The sale is listed with a date within the window of `sentAt`.
-bool datedNear(const PosSaleModel &sale, const QDateTime &sentAt)
-{
-    return sale.dated && sale.transactionDate.isValid()
-           && std::abs(sale.transactionDate.secsTo(sentAt)) <= PosSaleController::kRecordedSaleWindowSecs;
-}
-
-// The same products and variations in the same quantities.
-bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
-{
-    using Line = std::tuple<qint64, qint64, kit::Decimal>;
-    QList<Line> sold;
-    for (const PosSaleLineModel &line : sale.sellLines)
-        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
-    QList<Line> sent;
-    for (const SaleRequestItem &item : request.products)
-        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
-    if (sold.size() != sent.size())
-        return false;
-    // A line without its variation matches on the product alone.
-    for (const Line &line : std::as_const(sold)) {
-        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
-            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
-                && std::get<2>(other) == std::get<2>(line);
-        });
-        if (it == sent.end())
-            return false;
-        sent.erase(it);
-    }
-    return true;
-}
-
 } // namespace
 
 PosCartSessionListModel::PosCartSessionListModel(QObject *parent)
@@ -112,7 +73,7 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                     [this](StatusRequest status) { setSubmitStatus(status); },
                     [this] { return m_printing.invoiceLayout(); },
                     [this](std::optional<PosInvoiceLayoutModel> layout) { m_printing.setInvoiceLayoutValue(std::move(layout)); },
-                    [this](qint64 locationId, const QList<PosSaleModel> &sales) { noteSalesSeen(locationId, sales); },
+                    [this](qint64 locationId, const QList<PosSaleModel> &sales) { m_outcome.noteSalesSeen(locationId, sales); },
                 },
                 this),
       m_printing(container,
@@ -122,7 +83,13 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                      [this] { return selectedWaiterName(); },
                  },
                  this),
-      m_payments(container, this)
+      m_payments(container, this),
+      m_outcome(container,
+                {
+                    [this] { return m_currentSessionId; },
+                    [this](const QList<PosCartLine> &lines) { m_cart.setLinesInFlight(lines); },
+                },
+                this)
 {
     connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
 }
@@ -296,15 +263,21 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
 
     // This cart's last sale got no answer: it goes out again only once the sales history
     // shows that sale was not recorded.
-    if (m_unanswered.contains(m_currentSessionId)) {
-        const QString sessionId = m_currentSessionId;
+    if (m_outcome.inDoubt(m_currentSessionId)) {
         setSubmitting(true);
         setSubmitStatus(StatusRequest::loading);
-        const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
-        if (!self || check.verdict != RecordedSaleCheck::absent)
+        const PosSaleOutcome::Verdict check = co_await m_outcome.check(m_currentSessionId);
+        if (!self)
+            co_return std::nullopt;
+        if (check.kind == PosSaleOutcome::Verdict::recorded) {
+            finishSale(*check.sale, check.sold, check.message);
             co_return check.sale;
-        m_unanswered.remove(sessionId);
-        announceSaleCheck();
+        }
+        setSubmitting(false);
+        if (check.kind != PosSaleOutcome::Verdict::notRecorded) {
+            setSubmitStatus(StatusRequest::serverException);
+            co_return std::nullopt;
+        }
         setSubmitStatus(StatusRequest::none);
         say(QStringLiteral("POS SALE HISTORY CHECK => the unanswered sale was not recorded; the cart goes out"));
     }
@@ -339,7 +312,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     try {
         // Which sales of the location were there before this one goes out: only a sale
         // recorded after them can be this one, should its answer not come.
-        co_await learnNewestSale(m_posController->locationId());
+        co_await m_outcome.learnNewestSale(m_posController->locationId());
         if (!self)
             co_return std::nullopt;
         if (m_cart.cartLines().isEmpty()) {
@@ -383,45 +356,30 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         // What is sold is what is sent now: the receipt is taken of these lines and figures,
         // and these lines of this cashier session are the ones cleared once the server took
         // the sale, whatever the cashier scans or switches to meanwhile.
-        InFlightSale sent{m_cart.cartLines(), m_currentSessionId, request.locationId,
-                          buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
-        m_cart.setLinesInFlight(sent.lines);
-        const std::optional<qint64> seenUpTo =
-            m_newestSaleSeen.contains(request.locationId) ? std::optional<qint64>(m_newestSaleSeen.value(request.locationId)) : std::nullopt;
-        const QDateTime sentAt = pos::now();
-        const PosEnvelope::MessageResult<PosSaleModel> result = co_await m_saleRepository.createSale(std::move(body));
+        PosSoldCart sold{m_cart.cartLines(), m_currentSessionId, request.locationId,
+                         buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
+        const PosSaleOutcome::Verdict verdict = co_await m_outcome.send(request, std::move(body), std::move(sold));
         if (!self)
             co_return std::nullopt;
-        m_cart.setLinesInFlight({});
-        if (result.outcomeUnknown()) {
-            // The sale went out and no answer came back: the server may have recorded it. The
-            // sales history tells; until it has, the cart it was sold from is not sent again.
-            // A sale the history does not show yet stays in doubt too: the server may still
-            // be recording it.
-            const QString sessionId = sent.sessionId;
-            m_unanswered.insert(sessionId, UnansweredSale{request, sentAt, seenUpTo, std::move(sent), SaleCheckRunning});
-            announceSaleCheck();
-            say(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + result.message());
-            warn(QStringLiteral("sale_may_have_been_recorded"));
-            const RecordedSaleCheck check = co_await checkUnansweredSale(sessionId);
-            if (self && check.verdict == RecordedSaleCheck::absent) {
-                setSubmitStatus(StatusRequest::serverException);
-                warn(QStringLiteral("sale_not_in_history"));
-            }
-            if (self && check.verdict != RecordedSaleCheck::found)
-                m_history.loadSalesList(true);
-            co_return check.sale;
-        }
-        if (result.isFailure()) {
+        switch (verdict.kind) {
+        case PosSaleOutcome::Verdict::recorded:
+            finishSale(*verdict.sale, verdict.sold, verdict.message);
+            co_return verdict.sale;
+        case PosSaleOutcome::Verdict::refused:
             setSubmitting(false);
             setSubmitStatus(StatusRequest::failure);
-            say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + result.message());
-            feedback::errorSnackbar(kErrorTitle, result.message());
+            say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + verdict.message);
+            feedback::errorSnackbar(kErrorTitle, verdict.message);
+            co_return std::nullopt;
+        case PosSaleOutcome::Verdict::notRecorded:
+        case PosSaleOutcome::Verdict::unknown:
+            // Told as unknown, never as failed; the list shows what the server holds.
+            setSubmitting(false);
+            setSubmitStatus(StatusRequest::serverException);
+            m_history.loadSalesList(true);
             co_return std::nullopt;
         }
-        const PosSaleModel sale = result.value();
-        finishSale(sale, std::move(sent));
-        co_return sale;
+        co_return std::nullopt;
     } catch (...) {
         if (!self)
             co_return std::nullopt;
@@ -432,6 +390,49 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_creating_sale"));
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<void> PosSaleController::checkSaleInDoubtAgain()
+{
+    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+        co_return;
+    QPointer<PosSaleController> self(this);
+    setSubmitting(true);
+    setSubmitStatus(StatusRequest::loading);
+    const PosSaleOutcome::Verdict check = co_await m_outcome.lookAgain(m_currentSessionId);
+    if (!self)
+        co_return;
+    if (check.kind == PosSaleOutcome::Verdict::recorded) {
+        finishSale(*check.sale, check.sold, check.message);
+        co_return;
+    }
+    setSubmitting(false);
+    setSubmitStatus(StatusRequest::serverException);
+    m_history.loadSalesList(true);
+}
+
+void PosSaleController::takeRecordedSale(qint64 saleId)
+{
+    if (m_submitting)
+        return;
+    const PosSaleOutcome::Verdict taken = m_outcome.takeRecordedSale(m_currentSessionId, saleId);
+    if (taken.kind == PosSaleOutcome::Verdict::recorded)
+        finishSale(*taken.sale, taken.sold, taken.message);
+}
+
+QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
+{
+    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+        co_return;
+    QPointer<PosSaleController> self(this);
+    const QString sessionId = m_currentSessionId;
+    const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("warning"), QStringLiteral("send_sale_again_question"),
+                                                            QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false);
+    if (!self || !confirmed || sessionId != m_currentSessionId || m_submitting)
+        co_return;
+    say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));
+    m_outcome.forget(sessionId);
+    co_await createSale();
 }
 
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
@@ -480,138 +481,7 @@ std::optional<QString> PosSaleController::selectedWaiterName() const
     return std::nullopt;
 }
 
-QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::findRecordedSale(SaleRequest request, QDateTime sentAt,
-                                                                                     std::optional<qint64> seenUpTo)
-{
-    QPointer<PosSaleController> self(this);
-    RecordedSaleCheck check;
-    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(request.locationId), 1, PosHistoryLogic::kSalesPerPage);
-    if (!self || latest.isFailure())
-        co_return check;
-    QList<PosSaleModel> sales = latest.value();
-    noteSalesSeen(request.locationId, sales);
-    // Absence is known only when the page reaches back to the sales seen before sending.
-    bool undecided = sales.size() >= PosHistoryLogic::kSalesPerPage
-                     && std::none_of(sales.cbegin(), sales.cend(), [&seenUpTo](const PosSaleModel &sale) { return seenUpTo && sale.id <= *seenUpTo; });
-    // The earliest sale recorded after sending first.
-    std::sort(sales.begin(), sales.end(), [](const PosSaleModel &a, const PosSaleModel &b) { return a.id < b.id; });
-    for (const PosSaleModel &listed : std::as_const(sales)) {
-        if ((seenUpTo && listed.id <= *seenUpTo) || m_completedSaleIds.contains(listed.id) || !sameTotal(listed, request))
-            continue;
-        const Seller seller = sellerOf(listed, request.locationId);
-        if (seller == Seller::another)
-            continue;
-        PosSaleModel candidate = listed;
-        if (candidate.sellLines.isEmpty()) {
-            // The list may leave the lines out: the sale's details carry them.
-            const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(candidate.id));
-            if (!self)
-                co_return check;
-            if (details.isFailure()) {
-                undecided = true;
-                continue;
-            }
-            candidate = details.value();
-        }
-        if (!sameLines(candidate, request))
-            continue;
-        const bool dated = datedNear(candidate, sentAt);
-        say(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
-            + candidate.invoiceNo + QStringLiteral(" | this register's: ") + (seller == Seller::thisRegister ? QStringLiteral("yes") : QStringLiteral("unknown"))
-            + QStringLiteral(" | dated when sent: ") + (dated ? QStringLiteral("yes") : QStringLiteral("no")));
-        // Only a sale of this register, recorded after the sales seen before sending and dated
-        // when it was sent, is taken for it. One like it that the register cannot prove its own
-        // is not taken, nor does it show that the sale was not recorded.
-        if (seller == Seller::thisRegister && seenUpTo && dated) {
-            check.verdict = RecordedSaleCheck::found;
-            check.sale = candidate;
-            co_return check;
-        }
-        undecided = true;
-    }
-    check.verdict = undecided ? RecordedSaleCheck::unknown : RecordedSaleCheck::absent;
-    co_return check;
-}
-
-QCoro::Task<PosSaleController::RecordedSaleCheck> PosSaleController::checkUnansweredSale(QString sessionId)
-{
-    QPointer<PosSaleController> self(this);
-    if (!m_unanswered.contains(sessionId)) {
-        setSubmitting(false);
-        const RecordedSaleCheck nothingInDoubt{RecordedSaleCheck::absent, std::nullopt};
-        co_return nothingInDoubt;
-    }
-    setUnansweredState(sessionId, SaleCheckRunning);
-    const UnansweredSale pending = m_unanswered.value(sessionId);
-    const RecordedSaleCheck check = co_await findRecordedSale(pending.request, pending.sentAt, pending.seenUpTo);
-    if (!self)
-        co_return check;
-    if (check.verdict == RecordedSaleCheck::found) {
-        m_unanswered.remove(sessionId);
-        announceSaleCheck();
-        finishSale(*check.sale, pending.sent, QStringLiteral("sale_was_recorded"));
-        co_return check;
-    }
-    setUnansweredState(sessionId, check.verdict == RecordedSaleCheck::absent ? SaleNotFoundYet : SaleOutcomeUnknown);
-    setSubmitting(false);
-    if (check.verdict == RecordedSaleCheck::unknown) {
-        setSubmitStatus(StatusRequest::serverException);
-        warn(QStringLiteral("sale_outcome_still_unknown"));
-    }
-    co_return check;
-}
-
-PosSaleController::Seller PosSaleController::sellerOf(const PosSaleModel &sale, qint64 locationId) const
-{
-    // The history is asked for this location's sales: one without its location is of it.
-    if (sale.location && sale.location->id != locationId)
-        return Seller::another;
-    const std::optional<PosUserModel> opener =
-        m_posController && m_posController->cashRegister() ? m_posController->cashRegister()->openedBy : std::nullopt;
-    if (!opener || !sale.createdBy)
-        return Seller::unknown;
-    return opener->id == sale.createdBy->id ? Seller::thisRegister : Seller::another;
-}
-
-void PosSaleController::noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales)
-{
-    qint64 newest = m_newestSaleSeen.value(locationId, 0);
-    for (const PosSaleModel &sale : sales)
-        newest = std::max(newest, sale.id);
-    m_newestSaleSeen.insert(locationId, newest);
-}
-
-QCoro::Task<void> PosSaleController::learnNewestSale(qint64 locationId)
-{
-    if (m_newestSaleSeen.contains(locationId))
-        co_return;
-    QPointer<PosSaleController> self(this);
-    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
-    if (self && !latest.isFailure())
-        noteSalesSeen(locationId, latest.value());
-}
-
-PosSaleController::SaleCheck PosSaleController::saleCheck() const
-{
-    const auto it = m_unanswered.constFind(m_currentSessionId);
-    return it == m_unanswered.cend() ? NoSaleCheck : it->state;
-}
-
-void PosSaleController::setUnansweredState(const QString &sessionId, SaleCheck state)
-{
-    const auto it = m_unanswered.find(sessionId);
-    if (it == m_unanswered.end())
-        return;
-    it->state = state;
-    announceSaleCheck();
-}
-
-void PosSaleController::announceSaleCheck()
-{
-    kit::assign(this, m_shownSaleCheck, saleCheck(), &PosSaleController::saleCheckChanged);
-}
-
-void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message)
+void PosSaleController::finishSale(const PosSaleModel &sale, PosSoldCart sent, const QString &message)
 {
     setSubmitting(false);
     setSubmitStatus(StatusRequest::success);
@@ -623,8 +493,7 @@ void PosSaleController::finishSale(const PosSaleModel &sale, InFlightSale sent, 
     snapshot.createdAt = pos::now();
     m_printing.setLastPrintSnapshot(snapshot);
     // A later check for a sale that got no answer never takes this one for it.
-    m_completedSaleIds.insert(sale.id);
-    m_newestSaleSeen.insert(sent.locationId, std::max(m_newestSaleSeen.value(sent.locationId, 0), sale.id));
+    m_outcome.noteCompleted(sale.id, sent.locationId);
     m_history.setSelectedSale(sale);
     m_history.loadSalesList(true);
     setCurrentCashierSaleById(sale.id);
@@ -649,7 +518,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     QPointer<PosSaleController> self(this);
     if (m_cart.cartLines().isEmpty()) {
         // An emptied cart whose sale got no answer: the key still reads the history for it.
-        if (m_unanswered.contains(m_currentSessionId))
+        if (m_outcome.inDoubt(m_currentSessionId))
             co_await createSale();
         else
             warn(QStringLiteral("cart_is_empty"));
@@ -683,7 +552,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
 void PosSaleController::setCurrentSessionId(const QString &id)
 {
     kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged);
-    announceSaleCheck();
+    m_outcome.currentSessionChanged();
 }
 
 void PosSaleController::ensureInitialCartSession()
@@ -711,7 +580,7 @@ void PosSaleController::loadSession(const PosCartSession &session)
     m_cart.setSelectedLineIndex(-1);
 }
 
-void PosSaleController::clearSoldSession(const InFlightSale &sold)
+void PosSaleController::clearSoldSession(const PosSoldCart &sold)
 {
     if (sold.sessionId == m_currentSessionId) {
         m_cart.clearSoldLines(sold.lines);
@@ -767,8 +636,7 @@ void PosSaleController::switchSession(const QString &id)
 void PosSaleController::closeSession(const QString &id)
 {
     // The cart closed goes with what was in doubt about its sale.
-    m_unanswered.remove(id);
-    announceSaleCheck();
+    m_outcome.forget(id);
     if (m_sessions.size() == 1) {
         m_cart.replaceCartLines({});
         m_cart.setPayments({});

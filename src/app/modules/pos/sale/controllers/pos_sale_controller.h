@@ -1,7 +1,8 @@
 #pragma once
 // The one controller of the cashier screen. It owns its parts, each handed to the views as a
-// property: the cart (`cart`), the sales history (`history`), the printing (`printing`) and
-// the payment options (`payments`). Its own share: sale creation and express checkout, the
+// property: the cart (`cart`), the sales history (`history`), the printing (`printing`), the
+// payment options (`payments`) and the sale's sending and outcome (`outcome`: what becomes of
+// a sale whose answer is lost). Its own share: sale creation and express checkout, the
 // cashier sessions (parked carts), the commands of the keyboard shortcuts, the cart panel and
 // the app bar, the position among recent invoices and the debounce of inline cart edits.
 #include "app/core/class/status_request.h"
@@ -9,6 +10,7 @@
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "app/modules/pos/sale/controllers/outcome/pos_sale_outcome.h"
 #include "app/modules/pos/sale/controllers/payments/pos_payment_options.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/clock.h"
@@ -16,12 +18,9 @@
 #include "kit/decimal.h"
 #include "kit/list_model.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QJSValue>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -57,6 +56,7 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(PosHistoryLogic *history READ history CONSTANT)
     Q_PROPERTY(PosPrintLogic *printing READ printing CONSTANT)
     Q_PROPERTY(PosPaymentOptions *payments READ payments CONSTANT)
+    Q_PROPERTY(PosSaleOutcome *outcome READ outcome CONSTANT)
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
@@ -70,18 +70,8 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool hasNextInvoice READ hasNextInvoice NOTIFY invoiceNavigationChanged)
     Q_PROPERTY(bool hasPreviousInvoice READ hasPreviousInvoice NOTIFY invoiceNavigationChanged)
     Q_PROPERTY(bool openingLatestReceipt READ openingLatestReceipt NOTIFY openingLatestReceiptChanged)
-    Q_PROPERTY(SaleCheck saleCheck READ saleCheck NOTIFY saleCheckChanged)
 public:
-    // Where the current cart's last sale stands when its request got no answer: the sales
-    // history is being read for it, it was not there when last read, or the register could
-    // not tell (the history unreadable, or a sale like it there that it cannot prove its own).
-    enum SaleCheck { NoSaleCheck, SaleCheckRunning, SaleNotFoundYet, SaleOutcomeUnknown };
-    Q_ENUM(SaleCheck)
-
     static constexpr qint64 kEditDebounceMs = 250;
-    // How far from the moment an unanswered sale was sent a sale of the history may be dated
-    // and still be taken for it (the server's clock and the register's may differ a little).
-    static constexpr qint64 kRecordedSaleWindowSecs = 10 * 60;
 
     explicit PosSaleController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
     ~PosSaleController() override;
@@ -97,6 +87,8 @@ public:
     const PosPrintLogic *printing() const { return &m_printing; }
     PosPaymentOptions *payments() { return &m_payments; }
     const PosPaymentOptions *payments() const { return &m_payments; }
+    PosSaleOutcome *outcome() { return &m_outcome; }
+    const PosSaleOutcome *outcome() const { return &m_outcome; }
 
     // ---- customer, credit, note, submission ------------------------------------------------
     const std::optional<PosCustomerModel> &selectedCustomer() const { return m_selectedCustomer; }
@@ -124,6 +116,16 @@ public:
     Q_INVOKABLE void expressCheckout(const QString &method) { processExpressSale(method); }
     // The default customer, else the first loaded customer, else none.
     void resetCustomerToDefault();
+
+    // The cashier settles the current cart's sale in doubt by hand: reads the history for it
+    // again (found, it is completed; otherwise the doubt stays); takes one of the sales the
+    // outcome listed for it (the cart's sold lines close and that sale's receipt follows); or,
+    // after a question that says it may then be recorded twice, sends the cart again.
+    Q_INVOKABLE void checkSaleAgain() { checkSaleInDoubtAgain(); }
+    Q_INVOKABLE void takeRecordedSale(qint64 saleId);
+    Q_INVOKABLE void sendSaleAgain() { sendSaleInDoubtAgain(); }
+    QCoro::Task<void> checkSaleInDoubtAgain();
+    QCoro::Task<void> sendSaleInDoubtAgain();
 
     // ---- cashier sessions ----------------------------------------------------------------------
     kit::ListModelBase *cashierSessionsModel() { return &m_sessions; }
@@ -182,8 +184,6 @@ public:
     bool hasNextInvoice() const { return m_hasNextInvoice; }
     bool hasPreviousInvoice() const { return m_hasPreviousInvoice; }
     bool openingLatestReceipt() const { return m_openingLatestReceipt; }
-    // The state of the current cashier session's unanswered sale.
-    SaleCheck saleCheck() const;
     // The position of the sale among the loaded sales (-1 when it is not among them).
     void setCurrentCashierSaleById(qint64 saleId);
     QCoro::Task<void> openLatestSaleReceiptFromCashier();
@@ -199,7 +199,6 @@ Q_SIGNALS:
     void currentSessionIdChanged();
     void invoiceNavigationChanged();
     void openingLatestReceiptChanged();
-    void saleCheckChanged();
     void quantityDialogRequested(int index, const QString &text);
     void lineDiscountDialogRequested(int index, const QString &text);
     // An inline edit was refused: the field of that line shows the line's value again.
@@ -221,58 +220,12 @@ private:
     void setCurrentSessionId(const QString &id);
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
-    // A sale on its way to the server: the cart lines sent (the objects themselves), the
-    // cashier session they were sold from, its location and the receipt taken of them when
-    // they were sent.
-    struct InFlightSale {
-        QList<PosCartLine> lines;
-        QString sessionId;
-        qint64 locationId = 0;
-        PrintSnapshot snapshot;
-    };
     // `message` is the key of the snackbar that tells the cashier the sale is done.
-    void finishSale(const PosSaleModel &sale, InFlightSale sent, const QString &message = QStringLiteral("sale_created_successfully"));
-    // A sale whose request got no answer, kept with the cashier session it was sold from until
-    // the sales history shows it recorded or not: the request, when it left, the newest sale
-    // of its location the register had read by then (none when it had read none), what was
-    // sent and where the check stands.
-    struct UnansweredSale {
-        SaleRequest request;
-        QDateTime sentAt;
-        std::optional<qint64> seenUpTo;
-        InFlightSale sent;
-        SaleCheck state = SaleCheckRunning;
-    };
-    // What the sales history says of an unanswered sale: recorded (`sale`), absent, or not
-    // known (the history unreadable, not read back to the sales seen before sending, or a
-    // sale like it there that the register cannot tell from its own).
-    struct RecordedSaleCheck {
-        enum Verdict { unknown, absent, found };
-        Verdict verdict = unknown;
-        std::optional<PosSaleModel> sale;
-    };
-    QCoro::Task<RecordedSaleCheck> findRecordedSale(SaleRequest request, QDateTime sentAt, std::optional<qint64> seenUpTo);
-    // Reads the history for the session's unanswered sale; a sale found there is completed
-    // (its receipt, the sold lines cleared) and the mark goes. Otherwise the submission ends
-    // (an unknown outcome told as such) and the mark stays, now telling what the check found;
-    // the caller decides what an absent sale means.
-    QCoro::Task<RecordedSaleCheck> checkUnansweredSale(QString sessionId);
-    // Who made a listed sale: this register (its opener created it), another (another
-    // location or user), or nobody can tell (the opener or the creator is not known).
-    enum class Seller { thisRegister, another, unknown };
-    Seller sellerOf(const PosSaleModel &sale, qint64 locationId) const;
-    // The newest sale id of the location among `sales`, kept when it is newer than the one
-    // known (0 for a location read with no sales).
-    void noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales);
-    // Reads the location's latest sales when none of them were read yet; a failed read leaves
-    // the newest sale unknown.
-    QCoro::Task<void> learnNewestSale(qint64 locationId);
-    void setUnansweredState(const QString &sessionId, SaleCheck state);
-    void announceSaleCheck();
+    void finishSale(const PosSaleModel &sale, PosSoldCart sent, const QString &message);
     // Empties the sold lines from the session they were sold from: from the cart when it is
     // still the current session (lines added since stay), else from that parked session, which
     // is closed when nothing is left in it.
-    void clearSoldSession(const InFlightSale &sold);
+    void clearSoldSession(const PosSoldCart &sold);
     // The receipt of the cart as it stands, without the sale's id and number yet.
     PrintSnapshot buildPrintSnapshot(QList<PosCartLine> lines) const;
     SaleRequest buildSaleRequest(const PosCustomerModel &customer) const;
@@ -283,6 +236,7 @@ private:
     PosHistoryLogic m_history;
     PosPrintLogic m_printing;
     PosPaymentOptions m_payments;
+    PosSaleOutcome m_outcome;
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;
@@ -295,12 +249,6 @@ private:
     std::optional<QString> m_saleNote;
     bool m_submitting = false;
     StatusRequest m_submitStatus = StatusRequest::none;
-    // The unanswered sales by the cashier session they were sold from.
-    QHash<QString, UnansweredSale> m_unanswered;
-    SaleCheck m_shownSaleCheck = NoSaleCheck;
-    // The newest sale id read of each location, and the sales this register completed.
-    QHash<qint64, qint64> m_newestSaleSeen;
-    QSet<qint64> m_completedSaleIds;
     bool m_inlineEditing = false;
 
     kit::Timer m_editDebounce;

@@ -1,6 +1,7 @@
 #include "app/core/class/http_transport.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/preferences_store.h"
 #include "support/business_server.h"
 #include "support/pos_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <QUrlQuery>
 
 namespace {
 
@@ -160,15 +162,17 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
 }
 
 // A server that keeps the sales it records and lists them, newest first, as its history does:
-// each sale with its lines, its date (a few seconds after 09:00) and its creator, the register's
-// cashier. How it takes each sale sent is scripted; any sale beyond the script is recorded and
-// answered.
+// each sale with its lines, its date (a few seconds after 09:00) and its creator (the user
+// signed in, the register's cashier unless a test signs in another). How it takes each sale
+// sent is scripted (an answer that is lost goes with its connection unless the script says how); any sale
+// beyond the script is recorded and answered.
 class PosSaleHistoryCheckTest : public test::PosFixture
 {
 protected:
     struct Take {
         bool records = true;
         bool answers = true;
+        test::ScriptedReply lost{.closeUnanswered = true};
     };
     // What the server's thread shares with the test; it outlives the fixture's members for the
     // requests still arriving while the fixture goes.
@@ -177,19 +181,37 @@ protected:
         std::deque<Take> takes;
         std::vector<kit::Json> recorded;
         int nextId = 77;
+        qint64 creator = test::kCashierUserId;
+        int othersAfterNext = 0;
         bool historyDown = false;
+        int failingReads = 0;
+        test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
         std::function<void(kit::Json &)> reshape;
     };
 
-    // With `unreadableAtStart` the register could not read the history when it started.
-    explicit PosSaleHistoryCheckTest(bool unreadableAtStart = false)
+    // What the history holds and how it reads when the register starts.
+    struct Start {
+        // The register could not read the history when it started.
+        bool unreadable = false;
+        // Sales listed before, newest first.
+        std::vector<kit::Json> listed;
+        // How many of the reads after the start fail.
+        int failingReads = 0;
+        // How a read of the history fails.
+        test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
+    };
+
+    PosSaleHistoryCheckTest() : PosSaleHistoryCheckTest(Start()) {}
+    explicit PosSaleHistoryCheckTest(Start start)
     {
         serveOpenRegister();
         answer("GET", "/cash-register/status", openRegister());
-        if (unreadableAtStart)
-            answer("GET", "/sales", {{"message", "down"}}, 500);
-        startEngine();
-        test::run(sale->payments()->loadPaymentOptions(1));
+        {
+            const std::lock_guard lock(shop->guard);
+            shop->historyDown = start.unreadable;
+            shop->recorded = start.listed;
+            shop->failure = start.failure;
+        }
         server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
             const std::lock_guard lock(shop->guard);
             const Take take = shop->takes.empty() ? Take{} : shop->takes.front();
@@ -197,27 +219,61 @@ protected:
                 shop->takes.pop_front();
             const int id = shop->nextId++;
             if (take.records)
-                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request)));
+                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request), shop->creator));
+            // Other tills of the location record theirs before the register looks.
+            for (int n = 0; n < shop->othersAfterNext; ++n)
+                shop->recorded.insert(shop->recorded.begin(), otherTillsSale(shop->nextId++));
+            shop->othersAfterNext = 0;
             if (!take.answers)
-                return test::ScriptedReply{.closeUnanswered = true};
+                return take.lost;
             return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
         });
-        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &) {
+        // Newest first, `per_page` a page.
+        server.on("GET", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
             const std::lock_guard lock(shop->guard);
             if (shop->historyDown)
-                return test::ScriptedReply{500, "{\"message\":\"down\"}"};
+                return shop->failure;
+            if (shop->failingReads > 0) {
+                --shop->failingReads;
+                return shop->failure;
+            }
+            const QUrlQuery query(request.query);
+            const int perPage = std::max(1, query.queryItemValue(QStringLiteral("per_page")).toInt());
+            const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
             kit::Json sales = kit::Json::array();
-            for (kit::Json sale : shop->recorded) {
+            for (std::size_t i = std::size_t((page - 1) * perPage); i < shop->recorded.size() && sales.size() < std::size_t(perPage); ++i) {
+                kit::Json sale = shop->recorded[i];
                 if (shop->reshape)
                     shop->reshape(sale);
                 sales.push_back(sale);
             }
             return test::ScriptedReply{200, kit::dumpJson(envelope(sales))};
         });
+        startEngine();
+        {
+            const std::lock_guard lock(shop->guard);
+            shop->historyDown = false;
+            shop->failingReads = start.failingReads;
+        }
+        test::run(sale->payments()->loadPaymentOptions(1));
         server.clearRequests();
     }
 
-    static kit::Json listed(int id, const kit::Json &body)
+    // The cart's one line (variation 1, 115.00 with tax) as a request body carries it.
+    static kit::Json cartBody()
+    {
+        return {{"products", {{{"product_id", 1001}, {"variation_id", 1}, {"quantity", 1}, {"unit_price_inc_tax", 115}}}}, {"final_total", 115}};
+    }
+    // A sale of another till at the location: another user's, of another total.
+    static kit::Json otherTillsSale(int id)
+    {
+        kit::Json sale = listed(id, {{"products", {{{"product_id", 1002}, {"variation_id", 2}, {"quantity", 1}, {"unit_price_inc_tax", 10}}}},
+                                     {"final_total", 10}},
+                                test::kCashierUserId + 5);
+        return sale;
+    }
+
+    static kit::Json listed(int id, const kit::Json &body, qint64 creator = test::kCashierUserId)
     {
         kit::Json lines = kit::Json::array();
         for (const kit::Json &product : body.value("products", kit::Json::array()))
@@ -230,7 +286,7 @@ protected:
                 {"final_total", body["final_total"]},
                 {"transaction_date", "2026-01-01 09:00:04"},
                 {"location", {{"id", 1}, {"name", "Main Branch"}}},
-                {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
+                {"created_by", {{"id", creator}, {"name", "Ali"}}},
                 {"sell_lines", lines}};
     }
 
@@ -243,6 +299,16 @@ protected:
     {
         const std::lock_guard lock(shop->guard);
         shop->historyDown = down;
+    }
+    // The staff member signed in (none: the sign-in did not name one), who creates the sales.
+    void signIn(std::optional<qint64> userId)
+    {
+        if (userId)
+            env.prefs().setInt(QStringLiteral("employee_id"), *userId);
+        else
+            env.prefs().remove(QStringLiteral("employee_id"));
+        const std::lock_guard lock(shop->guard);
+        shop->creator = userId.value_or(test::kCashierUserId);
     }
     void setReshape(std::function<void(kit::Json &)> change)
     {
@@ -295,13 +361,13 @@ TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSe
             ASSERT_TRUE(second.has_value());
             EXPECT_EQ(second->id, firstId + 1);
             EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
             EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
             continue;
         }
         EXPECT_FALSE(second.has_value());
         EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
-        EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleNotFoundYet);
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleNotFoundYet);
         EXPECT_TRUE(told("sale_not_in_history")) << "the cashier is told to check and send again";
         EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 
@@ -310,52 +376,50 @@ TEST_F(PosSaleHistoryCheckTest, OfTwoLikeSalesInARowTheFirstIsNeverTakenForTheSe
         ASSERT_TRUE(again.has_value());
         EXPECT_EQ(posts(), 3);
         EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-        EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
     }
 }
 
-// The sale sent is recorded, but the history lists it in a way that does not prove it is this
-// register's sale sent then; or the history's newest sale has the cart's total and date but other
-// lines. Neither is taken for the cart: the cart stays, and F9 sends it again only when the
-// history shows it absent.
+// The sale sent is recorded, but the history lists it in a way that does not prove it is the
+// one the signed-in user sent then; or the history's newest sale has the cart's total and date
+// but other lines. Neither is taken for the cart: the cart stays, and F9 sends it again only
+// when the history shows it absent. A like sale by anyone else never shows it absent.
 TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 {
     struct Case {
         const char *name;
         std::function<void(kit::Json &)> reshape;
-        bool noOpener;                         // the register's status does not say who opened it
-        PosSaleController::SaleCheck expected; // after the check
+        bool nobodyNamed;                    // the sign-in did not name its user
+        PosSaleOutcome::SaleCheck expected; // after the check
     };
     const auto halfPrice = [](kit::Json &line) { line["unit_price_inc_tax"] = 57.5; };
     const Case cases[] = {
-        {"listed without its date", [](kit::Json &s) { s.erase("transaction_date"); }, false, PosSaleController::SaleOutcomeUnknown},
+        {"listed without its date", [](kit::Json &s) { s.erase("transaction_date"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
         {"dated an hour after it was sent", [](kit::Json &s) { s["transaction_date"] = "2026-01-01 10:00:04"; }, false,
-         PosSaleController::SaleOutcomeUnknown},
-        {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleController::SaleOutcomeUnknown},
-        {"the register's opener unknown", nullptr, true, PosSaleController::SaleOutcomeUnknown},
+         PosSaleOutcome::SaleOutcomeUnknown},
+        {"listed without its creator", [](kit::Json &s) { s.erase("created_by"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
+        {"nobody named signed in", nullptr, true, PosSaleOutcome::SaleOutcomeUnknown},
         {"created by another user", [](kit::Json &s) { s["created_by"]["id"] = test::kCashierUserId + 1; }, false,
-         PosSaleController::SaleNotFoundYet},
-        {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleController::SaleNotFoundYet},
+         PosSaleOutcome::SaleOutcomeUnknown},
+        {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleOutcome::SaleNotFoundYet},
         {"another product", [](kit::Json &s) { s["sell_lines"][0]["product"]["id"] = 1002; s["sell_lines"][0]["variation"]["id"] = 2; }, false,
-         PosSaleController::SaleNotFoundYet},
+         PosSaleOutcome::SaleNotFoundYet},
         {"the same product twice at half the price",
          [halfPrice](kit::Json &s) {
              s["sell_lines"][0]["quantity"] = 2;
              halfPrice(s["sell_lines"][0]);
          },
-         false, PosSaleController::SaleNotFoundYet},
+         false, PosSaleOutcome::SaleNotFoundYet},
         {"the same product on two lines at half the price",
          [halfPrice](kit::Json &s) {
              halfPrice(s["sell_lines"][0]);
              s["sell_lines"].push_back(s["sell_lines"][0]);
          },
-         false, PosSaleController::SaleNotFoundYet},
+         false, PosSaleOutcome::SaleNotFoundYet},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        answer("GET", "/cash-register/status", c.noOpener ? openRegister(std::nullopt) : openRegister());
-        test::run(context->checkCashRegisterStatus());
-        ASSERT_EQ(context->cashRegister().has_value() && context->cashRegister()->openedBy.has_value(), !c.noOpener);
+        signIn(c.nobodyNamed ? std::nullopt : std::optional<qint64>(test::kCashierUserId));
         setReshape(c.reshape);
         script({{true, false}});
         fillCart();
@@ -364,23 +428,84 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 
         EXPECT_FALSE(complete().has_value());
         EXPECT_EQ(sale->cart()->cartLines().size(), 1);
-        EXPECT_EQ(sale->saleCheck(), c.expected);
+        EXPECT_EQ(sale->outcome()->saleCheck(), c.expected);
         EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 
         // F9 again: the doubt holds, or the cart goes out as the sale the history does not have.
         const std::optional<PosSaleModel> again = complete();
-        const bool sentAgain = c.expected == PosSaleController::SaleNotFoundYet;
+        const bool sentAgain = c.expected == PosSaleOutcome::SaleNotFoundYet;
         EXPECT_EQ(posts(), sentAgain ? 2 : 1);
         EXPECT_EQ(again.has_value(), sentAgain);
         EXPECT_EQ(sale->cart()->cartLines().isEmpty(), sentAgain);
         if (!sentAgain) {
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
             EXPECT_TRUE(told("sale_outcome_still_unknown"));
             sale->closeSession(sale->currentSessionId());
-            EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "a closed cart takes its doubt with it";
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "a closed cart takes its doubt with it";
         }
         setReshape(nullptr);
     }
+}
+
+// A manager signs in at the till whose register the cashier opened and sells; the server
+// records the sale as the manager's and its answer is lost. The sale is the one the signed-in
+// user sent: it is found, and nothing goes out twice.
+TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheRegister)
+{
+    ASSERT_TRUE(context->cashRegister() && context->cashRegister()->openedBy);
+    ASSERT_EQ(context->cashRegister()->openedBy->id, test::kCashierUserId);
+    signIn(test::kManagerUserId);
+    const struct {
+        const char *name;
+        test::ScriptedReply lost;
+    } cases[] = {
+        {"answer dropped", {.drop = true}},
+        {"gateway 504", {.status = 504, .body = "<html><body>Gateway Time-out</body></html>", .contentType = "text/html"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        notices.clear();
+        script({{true, false, c.lost}});
+        fillCart();
+        const std::optional<PosSaleModel> sold = complete();
+        ASSERT_TRUE(sold.has_value()) << "the manager's sale was not taken";
+        EXPECT_EQ(sold->createdBy ? sold->createdBy->id : 0, test::kManagerUserId);
+        EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+        EXPECT_FALSE(told("sale_not_in_history"));
+        EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+        EXPECT_EQ(posts(), 1);
+    }
+}
+
+// Before the cart is sold the history already lists a sale like it, by the same user at the
+// same location a few minutes earlier, that this register did not complete (it was made before
+// the register restarted). The cart's sale then leaves, is not recorded and its answer is lost:
+// the earlier sale was there before it was sent, so it is never taken for it.
+class PosSaleWithALikeSaleBeforeTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosSaleWithALikeSaleBeforeTest() : PosSaleHistoryCheckTest(withEarlierLikeSale()) {}
+    static Start withEarlierLikeSale()
+    {
+        kit::Json sale = listed(76, cartBody());
+        sale["transaction_date"] = "2026-01-01 08:56:00";
+        Start start;
+        start.listed = {sale};
+        return start;
+    }
+};
+
+TEST_F(PosSaleWithALikeSaleBeforeTest, ALikeSaleListedBeforeSendingIsNeverTakenForIt)
+{
+    script({{false, false}});
+    fillCart();
+    EXPECT_FALSE(complete().has_value()) << "the earlier sale was taken for the one sent";
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
+    EXPECT_NE(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+    EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 }
 
 // The register has read no sale of its location when the cart is sold: it reads them before the
@@ -388,7 +513,13 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 class PosSaleHistoryUnreadableAtStartTest : public PosSaleHistoryCheckTest
 {
 protected:
-    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(true) {}
+    PosSaleHistoryUnreadableAtStartTest() : PosSaleHistoryCheckTest(unreadableAtStart()) {}
+    static Start unreadableAtStart()
+    {
+        Start start;
+        start.unreadable = true;
+        return start;
+    }
 };
 
 TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBeforeItLeaves)
@@ -406,6 +537,80 @@ TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBef
     };
     EXPECT_LT(firstOf(QStringLiteral("GET")), firstOf(QStringLiteral("POST"))) << "the history was not read before the sale left";
     EXPECT_EQ(posts(), 1);
+}
+
+// The history could not be read when the register started nor when the first cart was sold
+// (a server error, a dropped connection, a proxy's page); it reads again at once. The sale
+// leaves, is recorded and its answer is lost: the history read once more before it left tells
+// what was there before, and the recorded sale is found.
+struct FailedRead {
+    const char *name;
+    test::ScriptedReply failure;
+};
+void PrintTo(const FailedRead &c, std::ostream *out) { *out << c.name; }
+class PosSaleHistoryUnreadableBeforeSaleTest : public PosSaleHistoryCheckTest, public ::testing::WithParamInterface<FailedRead>
+{
+protected:
+    PosSaleHistoryUnreadableBeforeSaleTest() : PosSaleHistoryCheckTest(failingUntilTheSale(GetParam().failure)) {}
+    static Start failingUntilTheSale(const test::ScriptedReply &failure)
+    {
+        Start start;
+        start.unreadable = true;
+        start.failingReads = 1; // the read when the cart is sold
+        start.failure = failure;
+        return start;
+    }
+};
+
+TEST_P(PosSaleHistoryUnreadableBeforeSaleTest, ARecordedSaleIsFoundOnceTheHistoryReads)
+{
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> sold = complete();
+    ASSERT_TRUE(sold.has_value()) << "the recorded sale was not found";
+    EXPECT_EQ(sold->id, 77);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PosSaleHistoryUnreadableBeforeSaleTest,
+    ::testing::Values(FailedRead{"server error", {500, "{\"message\":\"down\"}"}}, FailedRead{"dropped", {.drop = true}},
+                      FailedRead{"a proxy's page", {.status = 200, .body = "<html><body>Please wait</body></html>", .contentType = "text/html"}}),
+    [](const ::testing::TestParamInfo<FailedRead> &info) { return std::to_string(info.index); });
+
+// The location is busy: by the time the register looks for its sale whose answer was lost,
+// twenty sales of other tills are listed after it, a whole page. The register reads back, page
+// after page, to the sales it saw before sending, and finds it.
+class PosBusyShopTest : public PosSaleHistoryCheckTest
+{
+protected:
+    PosBusyShopTest() : PosSaleHistoryCheckTest(withEarlierSales()) {}
+    static Start withEarlierSales()
+    {
+        Start start;
+        for (int id = 64; id >= 40; --id)
+            start.listed.push_back(otherTillsSale(id));
+        return start;
+    }
+};
+
+TEST_F(PosBusyShopTest, ARecordedSaleIsFoundBehindAPageOfOtherTillsSales)
+{
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->othersAfterNext = PosHistoryLogic::kSalesPerPage;
+    }
+    script({{true, false}});
+    fillCart();
+    const std::optional<PosSaleModel> sold = complete();
+    ASSERT_TRUE(sold.has_value()) << "the sale behind the other tills' was not found";
+    EXPECT_EQ(sold->id, 77);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
 }
 
 // Cart A's sale gets no answer while the history cannot be read. The cashier parks it, sells B
@@ -431,11 +636,11 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
     script({{c.aRecorded, false}});
     fillCart();
     EXPECT_FALSE(complete().has_value());
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown);
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
     EXPECT_TRUE(told("sale_outcome_still_unknown"));
 
     sale->openFreshCashierSession();
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck) << "the fresh cart has no doubt of its own";
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "the fresh cart has no doubt of its own";
     setHistoryDown(false);
     fillCart(c.bLikeA ? 1 : 2);
     const std::optional<PosSaleModel> b = complete();
@@ -445,7 +650,7 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
 
     sale->switchSession(cartA);
     ASSERT_EQ(sale->cart()->cartLines().size(), 1);
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::SaleOutcomeUnknown) << "A's doubt stays with A";
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown) << "A's doubt stays with A";
     const int readsBefore = int(requestsTo("GET", "/sales").size());
     const std::optional<PosSaleModel> a = complete();
     EXPECT_GT(requestsTo("GET", "/sales").size(), readsBefore) << "A is checked before it is sent";
@@ -453,7 +658,7 @@ TEST_P(PosParkedUnansweredSaleTest, TheDoubtStaysWithItsCartAndAnotherCartsSaleN
     EXPECT_NE(a->id, b->id);
     EXPECT_EQ(posts(), c.aRecorded ? 2 : 3) << "A is sent at most once more, and only when it was not recorded";
     EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-    EXPECT_EQ(sale->saleCheck(), PosSaleController::NoSaleCheck);
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
 }
 
 INSTANTIATE_TEST_SUITE_P(Carts, PosParkedUnansweredSaleTest,

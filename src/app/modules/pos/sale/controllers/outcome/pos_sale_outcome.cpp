@@ -1,0 +1,420 @@
+#include "app/modules/pos/sale/controllers/outcome/pos_sale_outcome.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/core/services/session_service.h"
+#include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/history/pos_history_logic.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "kit/decimal.h"
+#include "kit/log.h"
+#include "kit/property.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPosSale)
+
+namespace sale_outcome {
+
+void logLine(const QString &message) { KIT_LOG(lcPosSale, message); }
+void warnCashier(const QString &key) { feedback::warningSnackbar(QStringLiteral("warning"), key); }
+
+// The sale has the request's total to the cent.
+bool sameTotal(const PosSaleModel &sale, const SaleRequest &request)
+{
+    return (PosMoney::exact(sale.finalTotal) - PosMoney::exact(request.finalTotal)).abs() < PosMoney::kCent;
+}
+
+// The sale is listed with a date within the window of `sentAt`.
+bool datedNear(const PosSaleModel &sale, const QDateTime &sentAt)
+{
+    return sale.dated && sale.transactionDate.isValid()
+           && std::abs(sale.transactionDate.secsTo(sentAt)) <= PosSaleOutcome::kRecordedSaleWindowSecs;
+}
+
+// The sale is listed with a date well before `sentAt` (twice the window): it was there before.
+bool datedWellBefore(const PosSaleModel &sale, const QDateTime &sentAt)
+{
+    return sentAt.isValid() && sale.dated && sale.transactionDate.isValid()
+           && sale.transactionDate.secsTo(sentAt) > 2 * PosSaleOutcome::kRecordedSaleWindowSecs;
+}
+
+// The same products and variations in the same quantities.
+bool sameLines(const PosSaleModel &sale, const SaleRequest &request)
+{
+    using Line = std::tuple<qint64, qint64, kit::Decimal>;
+    QList<Line> sold;
+    for (const PosSaleLineModel &line : sale.sellLines)
+        sold << Line{line.product.id, line.variation ? line.variation->id : 0, PosMoney::exact(line.quantity)};
+    QList<Line> sent;
+    for (const SaleRequestItem &item : request.products)
+        sent << Line{item.productId, item.variationId, PosMoney::exact(item.quantity)};
+    if (sold.size() != sent.size())
+        return false;
+    // A line without its variation matches on the product alone.
+    for (const Line &line : std::as_const(sold)) {
+        const auto it = std::find_if(sent.begin(), sent.end(), [&line](const Line &other) {
+            return std::get<0>(other) == std::get<0>(line) && (std::get<1>(line) == 0 || std::get<1>(other) == std::get<1>(line))
+                && std::get<2>(other) == std::get<2>(line);
+        });
+        if (it == sent.end())
+            return false;
+        sent.erase(it);
+    }
+    return true;
+}
+
+} // namespace sale_outcome
+
+using namespace sale_outcome;
+
+PosRecordedSaleListModel::PosRecordedSaleListModel(QObject *parent)
+    : kit::RecordListModel<PosSaleModel>(
+          {
+              {"saleId", [](const PosSaleModel &s) { return QVariant(s.id); }},
+              {"invoiceNo", [](const PosSaleModel &s) { return QVariant(s.invoiceNo.isEmpty() ? QString::number(s.id) : s.invoiceNo); }},
+              {"transactionDate", [](const PosSaleModel &s) { return QVariant(s.dated ? pos::dateTimeText(s.transactionDate) : QString()); }},
+              {"finalTotal", [](const PosSaleModel &s) { return QVariant(kit::formatFixed(s.finalTotal, 2)); }},
+              {"createdBy", [](const PosSaleModel &s) { return QVariant(s.createdBy ? s.createdBy->name : QString()); }},
+              {"likeTheSale", [this](const PosSaleModel &s) { return QVariant(like.contains(s.id)); }},
+          },
+          parent)
+{
+}
+
+PosSaleOutcome::PosSaleOutcome(kit::Container &container, Hooks hooks, QObject *parent)
+    : QObject(parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)), m_hooks(std::move(hooks)), m_recordedSales(this)
+{
+}
+
+// ---- sending -----------------------------------------------------------------------------------
+
+QCoro::Task<void> PosSaleOutcome::learnNewestSale(qint64 locationId)
+{
+    if (m_newestSaleSeen.contains(locationId))
+        co_return;
+    QPointer<PosSaleOutcome> self(this);
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
+    if (self && !latest.isFailure())
+        noteSalesSeen(locationId, latest.value());
+}
+
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, kit::Json body, PosSoldCart sold)
+{
+    QPointer<PosSaleOutcome> self(this);
+    auto look = std::make_shared<SaleLook>();
+    look->request = std::move(request);
+    // The sale is the signed-in user's: the server records it as created by them, whoever
+    // opened the register.
+    look->sellerId = SessionService::signedInEmployeeId();
+    const qint64 locationId = look->request.locationId;
+    look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
+    const QString sessionId = sold.sessionId;
+    const QList<PosCartLine> lines = sold.lines;
+    auto post = [this, look, lines, body = std::move(body)]() {
+        m_hooks.linesInFlight(lines);
+        look->sentAt = pos::now();
+        return m_saleRepository.createSale(body);
+    };
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(sessionId, probeFor(look), std::move(post));
+    Verdict verdict;
+    verdict.sold = std::move(sold);
+    if (!self)
+        co_return verdict;
+    m_hooks.linesInFlight({});
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+        verdict.kind = Verdict::recorded;
+        verdict.sale = change.answer.value();
+        verdict.message = QStringLiteral("sale_created_successfully");
+        co_return verdict;
+    case ChangeOutcome::refused:
+    case ChangeOutcome::foundDone: // nothing was in doubt for the session when it was sent
+        verdict.kind = Verdict::refused;
+        verdict.message = change.answer.message();
+        co_return verdict;
+    case ChangeOutcome::unknown:
+        break;
+    }
+    // The sale went out and no answer came back: the server may have recorded it. The sales
+    // history tells; until it has, the cart it was sold from is not sent again. A sale the
+    // history does not show yet stays in doubt too: the server may still be recording it.
+    m_unanswered.insert(sessionId, UnansweredSale{look, verdict.sold, SaleCheckRunning});
+    announce();
+    logLine(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + change.answer.message());
+    warnCashier(QStringLiteral("sale_may_have_been_recorded"));
+    const Verdict atOnce = co_await lookFor(sessionId, false);
+    co_return atOnce;
+}
+
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::check(QString sessionId) { return lookFor(std::move(sessionId), true); }
+
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, bool settling)
+{
+    QPointer<PosSaleOutcome> self(this);
+    Verdict verdict;
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend()) {
+        verdict.kind = Verdict::notRecorded;
+        co_return verdict;
+    }
+    const UnansweredSale pending = *it;
+    verdict.sold = pending.sold;
+    setState(sessionId, SaleCheckRunning);
+    pending.look->found.reset();
+    QCoro::Task<Appeared> looking = settling ? m_guard.settle(sessionId) : m_guard.look(sessionId);
+    const Appeared seen = co_await std::move(looking);
+    if (!self)
+        co_return verdict;
+    if (seen == Appeared::yes && pending.look->found) {
+        m_guard.forget(sessionId);
+        m_unanswered.remove(sessionId);
+        announce();
+        verdict.kind = Verdict::recorded;
+        verdict.sale = pending.look->found;
+        verdict.message = QStringLiteral("sale_was_recorded");
+        co_return verdict;
+    }
+    if (seen == Appeared::cannotTell) {
+        setState(sessionId, SaleOutcomeUnknown);
+        warnCashier(QStringLiteral("sale_outcome_still_unknown"));
+        verdict.kind = Verdict::unknown;
+        co_return verdict;
+    }
+    setState(sessionId, SaleNotFoundYet);
+    if (settling) {
+        m_unanswered.remove(sessionId);
+        announce();
+    } else {
+        warnCashier(QStringLiteral("sale_not_in_history"));
+    }
+    verdict.kind = Verdict::notRecorded;
+    co_return verdict;
+}
+
+// ---- the sales history's answer ------------------------------------------------------------------
+
+ChangeProbe<PosSalesView> PosSaleOutcome::probeFor(std::shared_ptr<SaleLook> look)
+{
+    ChangeProbe<PosSalesView> probe;
+    // Nothing seen of the location yet (its history could not be read): the history is read
+    // once more just before the sale leaves.
+    probe.known = [look]() -> std::optional<PosSalesView> {
+        if (!look->seenUpTo)
+            return std::nullopt;
+        PosSalesView seen;
+        seen.seenUpTo = look->seenUpTo;
+        return seen;
+    };
+    probe.read = [this, look]() { return readHistory(look); };
+    probe.appeared = [this, look](const std::optional<PosSalesView> &, const PosSalesView &now) { return judge(now, *look); };
+    return probe;
+}
+
+QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readHistory(std::shared_ptr<SaleLook> look)
+{
+    QPointer<PosSaleOutcome> self(this);
+    const qint64 locationId = look->request.locationId;
+    PosSalesView now;
+    if (!look->sentAt.isValid()) {
+        // Before sending: the newest sale of the location is what a later look reads back to.
+        const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
+        if (!self || latest.isFailure())
+            co_return std::nullopt;
+        noteSalesSeen(locationId, latest.value());
+        look->seenUpTo = m_newestSaleSeen.value(locationId);
+        now.seenUpTo = look->seenUpTo;
+        co_return now;
+    }
+    now.seenUpTo = look->seenUpTo;
+    now.reachesBack = false;
+    // Newest first, page after page, until the pages reach back to before sending: a sale seen
+    // then, one dated well before it, or the end of the history.
+    QSet<qint64> listed;
+    for (int page = 1; page <= kMaxPagesRead && !now.reachesBack; ++page) {
+        const Result<QList<PosSaleModel>> read = co_await m_saleRepository.getSalesList(int(locationId), page, PosHistoryLogic::kSalesPerPage);
+        if (!self || read.isFailure())
+            co_return std::nullopt;
+        const QList<PosSaleModel> &sales = read.value();
+        noteSalesSeen(locationId, sales);
+        bool fresh = false;
+        for (const PosSaleModel &sale : sales) {
+            if (listed.contains(sale.id))
+                continue;
+            listed.insert(sale.id);
+            fresh = true;
+            now.sales << sale;
+            if ((look->seenUpTo && sale.id <= *look->seenUpTo) || datedWellBefore(sale, look->sentAt))
+                now.reachesBack = true;
+        }
+        if (sales.size() < PosHistoryLogic::kSalesPerPage)
+            now.reachesBack = true;
+        // A page that lists nothing new (a server that does not page) takes the look no further.
+        if (!fresh)
+            break;
+    }
+    for (PosSaleModel &sale : now.sales) {
+        if (!sale.sellLines.isEmpty() || !mayBe(sale, *look))
+            continue;
+        // The list may leave the lines out: the sale's details carry them.
+        const Result<PosSaleModel> details = co_await m_saleRepository.getSaleDetails(int(sale.id));
+        if (!self)
+            co_return std::nullopt;
+        if (details.isFailure())
+            now.unreadable.insert(sale.id);
+        else
+            sale = details.value();
+    }
+    co_return now;
+}
+
+Appeared PosSaleOutcome::judge(const PosSalesView &now, SaleLook &look) const
+{
+    bool undecided = !now.reachesBack;
+    QList<PosSaleModel> sales = now.sales;
+    // The earliest sale recorded after sending first.
+    std::sort(sales.begin(), sales.end(), [](const PosSaleModel &a, const PosSaleModel &b) { return a.id < b.id; });
+    for (const PosSaleModel &candidate : std::as_const(sales)) {
+        if (!mayBe(candidate, look))
+            continue;
+        if (now.unreadable.contains(candidate.id)) {
+            undecided = true;
+            continue;
+        }
+        if (!sameLines(candidate, look.request))
+            continue;
+        const Seller seller = sellerOf(candidate, look);
+        const bool dated = datedNear(candidate, look.sentAt);
+        logLine(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
+                + candidate.invoiceNo + QStringLiteral(" | by who sent it: ")
+                + (seller == Seller::sender ? QStringLiteral("yes") : seller == Seller::anotherUser ? QStringLiteral("no") : QStringLiteral("unknown"))
+                + QStringLiteral(" | dated when sent: ") + (dated ? QStringLiteral("yes") : QStringLiteral("no")));
+        // Only a sale by the user who sent it, recorded after the sales seen before sending and
+        // dated when it was sent, is taken for it. One like it that cannot be proved the one sent
+        // is not taken, nor does it show that the sale was not recorded.
+        if (seller == Seller::sender && look.seenUpTo && dated) {
+            look.found = candidate;
+            return Appeared::yes;
+        }
+        undecided = true;
+    }
+    return undecided ? Appeared::cannotTell : Appeared::no;
+}
+
+bool PosSaleOutcome::mayBe(const PosSaleModel &listed, const SaleLook &look) const
+{
+    // The history is asked for this location's sales: one without its location is of it.
+    if (listed.location && listed.location->id != look.request.locationId)
+        return false;
+    const bool before = look.seenUpTo ? listed.id <= *look.seenUpTo : datedWellBefore(listed, look.sentAt);
+    return !before && !m_completedSaleIds.contains(listed.id) && sameTotal(listed, look.request);
+}
+
+PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, const SaleLook &look)
+{
+    if (!look.sellerId || !sale.createdBy)
+        return Seller::unknown;
+    return *look.sellerId == sale.createdBy->id ? Seller::sender : Seller::anotherUser;
+}
+
+void PosSaleOutcome::noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales)
+{
+    qint64 newest = m_newestSaleSeen.value(locationId, 0);
+    for (const PosSaleModel &sale : sales)
+        newest = std::max(newest, sale.id);
+    m_newestSaleSeen.insert(locationId, newest);
+}
+
+void PosSaleOutcome::noteCompleted(qint64 saleId, qint64 locationId)
+{
+    m_completedSaleIds.insert(saleId);
+    m_newestSaleSeen.insert(locationId, std::max(m_newestSaleSeen.value(locationId, 0), saleId));
+}
+
+// ---- settled by the cashier ------------------------------------------------------------------------
+
+void PosSaleOutcome::listRecordedSales() { readRecordedSales(m_hooks.currentSessionId ? m_hooks.currentSessionId() : QString()); }
+
+QCoro::Task<void> PosSaleOutcome::readRecordedSales(QString sessionId)
+{
+    QPointer<PosSaleOutcome> self(this);
+    m_recordedSales.clear();
+    m_recordedSales.like.clear();
+    m_recordedSalesSession = sessionId;
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend()) {
+        kit::assign(this, m_recordedSalesStatus, StatusRequest::none, &PosSaleOutcome::recordedSalesChanged);
+        co_return;
+    }
+    const std::shared_ptr<SaleLook> look = it->look;
+    kit::assign(this, m_recordedSalesStatus, StatusRequest::loading, &PosSaleOutcome::recordedSalesChanged);
+    const std::optional<PosSalesView> now = co_await readHistory(look);
+    if (!self || m_recordedSalesSession != sessionId)
+        co_return;
+    if (!now) {
+        kit::assign(this, m_recordedSalesStatus, StatusRequest::failure, &PosSaleOutcome::recordedSalesChanged);
+        co_return;
+    }
+    // The sales recorded since it was sent, whatever their lines and total: the cashier knows.
+    QList<PosSaleModel> since;
+    for (const PosSaleModel &sale : now->sales) {
+        const bool elsewhere = sale.location && sale.location->id != look->request.locationId;
+        const bool before = look->seenUpTo ? sale.id <= *look->seenUpTo : datedWellBefore(sale, look->sentAt);
+        if (elsewhere || before || m_completedSaleIds.contains(sale.id))
+            continue;
+        if (mayBe(sale, *look) && !now->unreadable.contains(sale.id) && sameLines(sale, look->request))
+            m_recordedSales.like.insert(sale.id);
+        since << sale;
+    }
+    m_recordedSales.replace(since);
+    kit::assign(this, m_recordedSalesStatus, StatusRequest::success, &PosSaleOutcome::recordedSalesChanged);
+}
+
+PosSaleOutcome::Verdict PosSaleOutcome::takeRecordedSale(const QString &sessionId, qint64 saleId)
+{
+    Verdict verdict;
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend() || m_recordedSalesSession != sessionId)
+        return verdict;
+    const QList<PosSaleModel> &listed = m_recordedSales.items();
+    const auto chosen = std::find_if(listed.cbegin(), listed.cend(), [saleId](const PosSaleModel &sale) { return sale.id == saleId; });
+    if (chosen == listed.cend())
+        return verdict;
+    logLine(QStringLiteral("POS SALE HISTORY CHECK => the cashier took sale ") + QString::number(saleId) + QStringLiteral(" for the unanswered sale"));
+    verdict.kind = Verdict::recorded;
+    verdict.sale = *chosen;
+    verdict.sold = it->sold;
+    verdict.message = QStringLiteral("sale_was_recorded");
+    forget(sessionId);
+    m_recordedSales.clear();
+    return verdict;
+}
+
+// ---- the mark of the doubt -----------------------------------------------------------------------
+
+void PosSaleOutcome::forget(const QString &sessionId)
+{
+    m_guard.forget(sessionId);
+    m_unanswered.remove(sessionId);
+    announce();
+}
+
+PosSaleOutcome::SaleCheck PosSaleOutcome::saleCheck() const
+{
+    const auto it = m_unanswered.constFind(m_hooks.currentSessionId ? m_hooks.currentSessionId() : QString());
+    return it == m_unanswered.cend() ? NoSaleCheck : it->state;
+}
+
+void PosSaleOutcome::setState(const QString &sessionId, SaleCheck state)
+{
+    const auto it = m_unanswered.find(sessionId);
+    if (it == m_unanswered.end())
+        return;
+    it->state = state;
+    announce();
+}
+
+void PosSaleOutcome::announce() { kit::assign(this, m_shown, saleCheck(), &PosSaleOutcome::saleCheckChanged); }

@@ -1,0 +1,193 @@
+#pragma once
+// The sending of a sale and what becomes of it: the sale goes out once; when its answer is
+// lost (no answer after it was sent, a gateway's 502 or 504, a success that cannot be read)
+// the server may have recorded it, and the sales history settles it. Until it has, the sale
+// is "in doubt" with the cashier session (cart) it was sold from, which is not sent again:
+// the sale found in the history is the one completed; the cart goes out again only once the
+// history shows that sale was not recorded.
+//
+// Only a sale listed after the newest one the register had read before sending can be it;
+// of those, one created by the user who sent it (the one signed in), with the cart's lines and
+// total at its location, dated when it was sent. Another like it, by anyone else or by nobody
+// the history names, leaves the outcome unknown: never "not recorded", which invites a resend.
+// The history is read back, page after page, as far as the sales seen before sending (or a
+// date well before sending when none had been seen).
+#include "app/core/class/change_guard.h"
+#include "app/core/class/status_request.h"
+#include "app/data/models/pos/pos_sale_model.h"
+#include "app/data/models/pos/sale_request_model.h"
+#include "app/data/repositories/pos/pos_sale_repository.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
+#include "kit/container.h"
+#include "kit/json.h"
+#include "kit/list_model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// A cart as it was sold: the cart lines sent (the objects themselves), the cashier session they
+// were sold from, its location and the receipt taken of them when they were sent.
+struct PosSoldCart {
+    QList<PosCartLine> lines;
+    QString sessionId;
+    qint64 locationId = 0;
+    PrintSnapshot snapshot;
+};
+
+// What the register knows of a location's sales history: before a sale is sent, the newest sale
+// it had read (none when it had read none); when it looks again, the sales listed now, with the
+// lines of those that may be the sale read from their details where the list left them out.
+struct PosSalesView {
+    std::optional<qint64> seenUpTo;
+    QList<PosSaleModel> sales;
+    // The sales listed reach back to those seen before sending.
+    bool reachesBack = true;
+    // Sales that may be the one whose details could not be read.
+    QSet<qint64> unreadable;
+};
+
+// The sales recorded since a sale in doubt was sent, for the cashier to pick the one it became.
+class PosRecordedSaleListModel : public kit::RecordListModel<PosSaleModel>
+{
+public:
+    explicit PosRecordedSaleListModel(QObject *parent = nullptr);
+    // The sales like the one sent (its lines and total).
+    QSet<qint64> like;
+};
+
+class PosSaleOutcome : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A part of PosSaleController")
+    Q_PROPERTY(SaleCheck saleCheck READ saleCheck NOTIFY saleCheckChanged)
+    // The sales recorded at the location since the current cart's sale in doubt was sent (roles
+    // saleId, invoiceNo, transactionDate, finalTotal, createdBy, likeTheSale), read by
+    // listRecordedSales.
+    Q_PROPERTY(kit::ListModelBase *recordedSales READ recordedSalesModel CONSTANT)
+    Q_PROPERTY(StatusRequestNs::StatusRequest recordedSalesStatus READ recordedSalesStatus NOTIFY recordedSalesChanged)
+public:
+    // Where the current cart's last sale stands when its request got no answer: the sales
+    // history is being read for it, it was not there when last read, or the register could
+    // not tell (the history unreadable, or a sale like it there that it cannot prove its own).
+    enum SaleCheck { NoSaleCheck, SaleCheckRunning, SaleNotFoundYet, SaleOutcomeUnknown };
+    Q_ENUM(SaleCheck)
+
+    // How far from the moment an unanswered sale was sent a sale of the history may be dated
+    // and still be taken for it (the server's clock and the register's may differ a little).
+    static constexpr qint64 kRecordedSaleWindowSecs = 10 * 60;
+    // How many pages of the history a look reads at most to reach back to before sending.
+    static constexpr int kMaxPagesRead = 10;
+
+    struct Hooks {
+        // The cashier session on screen.
+        std::function<QString()> currentSessionId;
+        // The cart lines on their way to the server (none once the answer is in).
+        std::function<void(const QList<PosCartLine> &)> linesInFlight;
+    };
+
+    // What became of a sale sent or checked: recorded (`sale`, with the message that tells the
+    // cashier), refused by the server or never sent (`message`), not recorded (the history
+    // does not show it), or unknown.
+    struct Verdict {
+        enum Kind { recorded, refused, notRecorded, unknown };
+        Kind kind = unknown;
+        std::optional<PosSaleModel> sale;
+        PosSoldCart sold;
+        QString message;
+    };
+
+    PosSaleOutcome(kit::Container &container, Hooks hooks, QObject *parent = nullptr);
+
+    SaleCheck saleCheck() const;
+    bool inDoubt(const QString &sessionId) const { return m_unanswered.contains(sessionId); }
+
+    // Reads the location's latest sales when none of them were read yet; a failed read leaves
+    // the newest sale unknown.
+    QCoro::Task<void> learnNewestSale(qint64 locationId);
+    // Sends the sale once. A lost answer puts it in doubt with its cart and reads the history
+    // at once; a sale not shown there yet stays in doubt (the server may still be recording it).
+    QCoro::Task<Verdict> send(SaleRequest request, kit::Json body, PosSoldCart sold);
+    // Reads the history for the session's sale in doubt: found, it is recorded and the doubt
+    // goes; not there, the doubt goes too (the caller sends the cart); unknown, it stays. A
+    // session with nothing in doubt gives notRecorded.
+    QCoro::Task<Verdict> check(QString sessionId);
+
+    // Looks for the session's sale again and keeps the doubt unless it is found there.
+    QCoro::Task<Verdict> lookAgain(QString sessionId) { return lookFor(std::move(sessionId), false); }
+
+    // Reads the sales recorded since the current cart's sale in doubt was sent.
+    Q_INVOKABLE void listRecordedSales();
+    kit::ListModelBase *recordedSalesModel() { return &m_recordedSales; }
+    StatusRequest recordedSalesStatus() const { return m_recordedSalesStatus; }
+    // The cashier says the session's sale is `saleId`, one of the sales listed: the doubt goes
+    // and the sale is the one recorded. Unknown when it is not listed.
+    Verdict takeRecordedSale(const QString &sessionId, qint64 saleId);
+
+    // The newest sale id of the location among `sales` is kept when it is newer than the one
+    // known (0 for a location read with no sales).
+    void noteSalesSeen(qint64 locationId, const QList<PosSaleModel> &sales);
+    // A sale the register completed: never taken for a later one in doubt.
+    void noteCompleted(qint64 saleId, qint64 locationId);
+    // The cart closed goes with what was in doubt about its sale.
+    void forget(const QString &sessionId);
+    // The session on screen changed.
+    void currentSessionChanged() { announce(); }
+
+Q_SIGNALS:
+    void saleCheckChanged();
+    void recordedSalesChanged();
+
+private:
+    // One sale sent: its request, the user who sent it, when it left and the newest sale of its
+    // location read by then; the sale found for it when the history is read.
+    struct SaleLook {
+        SaleRequest request;
+        std::optional<qint64> sellerId;
+        QDateTime sentAt;
+        std::optional<qint64> seenUpTo;
+        std::optional<PosSaleModel> found;
+    };
+    struct UnansweredSale {
+        std::shared_ptr<SaleLook> look;
+        PosSoldCart sold;
+        SaleCheck state = SaleCheckRunning;
+    };
+    // Who made a listed sale: the user who sent the sale, another user, or nobody can tell
+    // (the sender or the creator is not known).
+    enum class Seller { sender, anotherUser, unknown };
+    static Seller sellerOf(const PosSaleModel &sale, const SaleLook &look);
+    // A listed sale that may be the one sent: of its location, after those seen before sending
+    // (or not dated well before sending when none were seen), not one this register completed,
+    // with its total.
+    bool mayBe(const PosSaleModel &listed, const SaleLook &look) const;
+    ChangeProbe<PosSalesView> probeFor(std::shared_ptr<SaleLook> look);
+    QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
+    Appeared judge(const PosSalesView &now, SaleLook &look) const;
+    // Looks for the session's sale; `settling` drops the doubt when it is not there.
+    QCoro::Task<Verdict> lookFor(QString sessionId, bool settling);
+    QCoro::Task<void> readRecordedSales(QString sessionId);
+    void setState(const QString &sessionId, SaleCheck state);
+    void announce();
+
+    PosSaleRepository m_saleRepository;
+    Hooks m_hooks;
+    // The doubts, one per cashier session, and what each was sold from.
+    ChangeGuard m_guard;
+    QHash<QString, UnansweredSale> m_unanswered;
+    SaleCheck m_shown = NoSaleCheck;
+    // The newest sale id read of each location, and the sales this register completed.
+    QHash<qint64, qint64> m_newestSaleSeen;
+    QSet<qint64> m_completedSaleIds;
+    PosRecordedSaleListModel m_recordedSales;
+    QString m_recordedSalesSession;
+    StatusRequest m_recordedSalesStatus = StatusRequest::none;
+};
