@@ -71,8 +71,8 @@ public:
         std::function<QString()> currentSessionId;
         // The user who opened the register, when the register's status says.
         std::function<std::optional<qint64>()> registerOpenerId;
-        // The cart lines on their way to the server (none once the answer is in).
-        std::function<void(const QList<PosCartLine> &)> linesInFlight;
+        // The cart lines of a session on their way to the server (none once the answer is in).
+        std::function<void(const QString &sessionId, const QList<PosCartLine> &)> linesInFlight;
     };
 
     // What became of a sale sent or checked: recorded (`sale`, with the message that tells the
