@@ -315,6 +315,7 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
 {
     if (m_sale) {
         connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale, &PosSaleController::submittingChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
@@ -419,6 +420,10 @@ BalancePreview PosHomeBottomBarState::preview() const
     // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
     if (!m_sale || m_sale->cart()->cartLines().isEmpty())
         return {QStringLiteral("remaining"), 0, true};
+    // The payment of a sale on its way is not made until the server has it: the card tells
+    // what is being sent, not a balance settled.
+    if (m_sale->submitting())
+        return {QStringLiteral("sale_sending"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
     return balancePreview(m_sale->cart()->finalTotal(), previewPaid());
 }
 

@@ -117,6 +117,11 @@ Pane {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        PosSaleSendingStrip {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 10
+            sale: bar.sale
+        }
         PosSaleCheckBanner {
             Layout.fillWidth: true
             Layout.bottomMargin: 10

@@ -87,10 +87,11 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
       m_outcome(container,
                 {
                     [this] { return m_currentSessionId; },
-                    [this](const QList<PosCartLine> &lines) { m_cart.setLinesInFlight(lines); },
+                    [this](const QString &sessionId, const QList<PosCartLine> &lines) { setLinesInFlight(sessionId, lines); },
                 },
                 this)
 {
+    connect(&m_sendingTick, &kit::Timer::timeout, this, &PosSaleController::sendingSecondsChanged);
     connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
 }
 
@@ -199,7 +200,44 @@ void PosSaleController::setSaleNote(const QString &note)
 }
 
 void PosSaleController::setInlineEditing(bool value) { kit::assign(this, m_inlineEditing, value, &PosSaleController::inlineEditingChanged); }
-void PosSaleController::setSubmitting(bool value) { kit::assign(this, m_submitting, value, &PosSaleController::submittingChanged); }
+void PosSaleController::setSending(const QString &sessionId, bool value)
+{
+    if (value == m_sendingSince.contains(sessionId))
+        return;
+    if (value)
+        m_sendingSince.insert(sessionId, kit::Clock::instance().elapsedMs());
+    else
+        m_sendingSince.remove(sessionId);
+    if (m_sendingSince.isEmpty())
+        m_sendingTick.stop();
+    else if (!m_sendingTick.isActive())
+        m_sendingTick.start(1000, true);
+    if (sessionId == m_currentSessionId) {
+        Q_EMIT submittingChanged();
+        Q_EMIT sendingSecondsChanged();
+    }
+}
+
+int PosSaleController::sendingSeconds() const
+{
+    const auto since = m_sendingSince.constFind(m_currentSessionId);
+    if (since == m_sendingSince.cend())
+        return 0;
+    return int((kit::Clock::instance().elapsedMs() - *since) / 1000);
+}
+
+void PosSaleController::setLinesInFlight(const QString &sessionId, const QList<PosCartLine> &lines)
+{
+    if (lines.isEmpty())
+        m_linesInFlight.remove(sessionId);
+    else
+        m_linesInFlight.insert(sessionId, lines);
+    // The cart keeps every line on its way as sent, whichever cart it was sold from.
+    QList<PosCartLine> all;
+    for (const QList<PosCartLine> &sent : std::as_const(m_linesInFlight))
+        all += sent;
+    m_cart.setLinesInFlight(all);
+}
 void PosSaleController::setSubmitStatus(StatusRequest status) { kit::assign(this, m_submitStatus, status, &PosSaleController::submitStatusChanged); }
 
 void PosSaleController::resetCustomerToDefault()
@@ -256,24 +294,26 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
 
 QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
 {
-    // One cart gives one sale: a second call while the first is on its way does nothing.
-    if (m_submitting)
+    // One cart gives one sale: a second call while its sale is on its way does nothing. Other
+    // carts may be sold meanwhile.
+    if (submitting())
         co_return std::nullopt;
     QPointer<PosSaleController> self(this);
+    const QString sessionId = m_currentSessionId;
 
     // This cart's last sale got no answer: it goes out again only once the sales history
     // shows that sale was not recorded.
-    if (m_outcome.inDoubt(m_currentSessionId)) {
-        setSubmitting(true);
+    if (m_outcome.inDoubt(sessionId)) {
+        setSending(sessionId, true);
         setSubmitStatus(StatusRequest::loading);
-        const PosSaleOutcome::Verdict check = co_await m_outcome.check(m_currentSessionId);
+        const PosSaleOutcome::Verdict check = co_await m_outcome.check(sessionId);
         if (!self)
             co_return std::nullopt;
         if (check.kind == PosSaleOutcome::Verdict::recorded) {
             finishSale(*check.sale, check.sold, check.message);
             co_return check.sale;
         }
-        setSubmitting(false);
+        setSending(sessionId, false);
         if (check.kind != PosSaleOutcome::Verdict::notRecorded) {
             setSubmitStatus(StatusRequest::serverException);
             co_return std::nullopt;
@@ -307,7 +347,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         co_return std::nullopt;
     }
 
-    setSubmitting(true);
+    setSending(sessionId, true);
     setSubmitStatus(StatusRequest::loading);
     try {
         // Which sales of the location were there before this one goes out: only a sale
@@ -315,8 +355,14 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         co_await m_outcome.learnNewestSale(m_posController->locationId());
         if (!self)
             co_return std::nullopt;
+        if (m_currentSessionId != sessionId) {
+            // The cashier moved to another cart before anything went out: nothing is sent.
+            setSending(sessionId, false);
+            setSubmitStatus(StatusRequest::none);
+            co_return std::nullopt;
+        }
         if (m_cart.cartLines().isEmpty()) {
-            setSubmitting(false);
+            setSending(sessionId, false);
             setSubmitStatus(StatusRequest::none);
             warn(QStringLiteral("cart_is_empty"));
             co_return std::nullopt;
@@ -329,7 +375,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
                 + QStringLiteral(" | sellPriceIncTax=") + num(p.sellingPriceIncTax) + QStringLiteral(" | quantity=") + num(line->quantity()));
             const bool taxed = line->itemTax() > 0 || p.sellingPrice < p.sellingPriceIncTax;
             if (taxed && !p.taxId) {
-                setSubmitting(false);
+                setSending(sessionId, false);
                 setSubmitStatus(StatusRequest::failure);
                 say(QStringLiteral("❌ POS TAX VALIDATION FAILED => name=") + p.name + QStringLiteral(" | productId=")
                     + QString::number(p.productId) + QStringLiteral(" | variationId=") + QString::number(p.variationId)
@@ -342,7 +388,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
 
         const SaleRequest request = buildSaleRequest(*customer);
         if (!figuresAreUsable(request)) {
-            setSubmitting(false);
+            setSending(sessionId, false);
             setSubmitStatus(StatusRequest::failure);
             say(QStringLiteral("❌ POS SALE REFUSED => a figure of the sale is not a finite amount"));
             warn(QStringLiteral("please_enter_valid_amount"));
@@ -366,7 +412,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             finishSale(*verdict.sale, verdict.sold, verdict.message);
             co_return verdict.sale;
         case PosSaleOutcome::Verdict::refused:
-            setSubmitting(false);
+            setSending(sessionId, false);
             setSubmitStatus(StatusRequest::failure);
             say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + verdict.message);
             feedback::errorSnackbar(kErrorTitle, verdict.message);
@@ -374,7 +420,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         case PosSaleOutcome::Verdict::notRecorded:
         case PosSaleOutcome::Verdict::unknown:
             // Told as unknown, never as failed; the list shows what the server holds.
-            setSubmitting(false);
+            setSending(sessionId, false);
             setSubmitStatus(StatusRequest::serverException);
             m_history.loadSalesList(true);
             co_return std::nullopt;
@@ -385,7 +431,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
             co_return std::nullopt;
         m_cart.setLinesInFlight({});
         say(QStringLiteral("Error creating sale: ") + kit::describeException(std::current_exception()));
-        setSubmitting(false);
+        setSending(sessionId, false);
         setSubmitStatus(StatusRequest::serverException);
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_creating_sale"));
         co_return std::nullopt;
@@ -394,26 +440,27 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
 
 QCoro::Task<void> PosSaleController::checkSaleInDoubtAgain()
 {
-    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+    if (submitting() || !m_outcome.inDoubt(m_currentSessionId))
         co_return;
     QPointer<PosSaleController> self(this);
-    setSubmitting(true);
+    const QString sessionId = m_currentSessionId;
+    setSending(sessionId, true);
     setSubmitStatus(StatusRequest::loading);
-    const PosSaleOutcome::Verdict check = co_await m_outcome.lookAgain(m_currentSessionId);
+    const PosSaleOutcome::Verdict check = co_await m_outcome.lookAgain(sessionId);
     if (!self)
         co_return;
     if (check.kind == PosSaleOutcome::Verdict::recorded) {
         finishSale(*check.sale, check.sold, check.message);
         co_return;
     }
-    setSubmitting(false);
+    setSending(sessionId, false);
     setSubmitStatus(StatusRequest::serverException);
     m_history.loadSalesList(true);
 }
 
 void PosSaleController::takeRecordedSale(qint64 saleId)
 {
-    if (m_submitting)
+    if (submitting())
         return;
     const PosSaleOutcome::Verdict taken = m_outcome.takeRecordedSale(m_currentSessionId, saleId);
     if (taken.kind == PosSaleOutcome::Verdict::recorded)
@@ -422,13 +469,13 @@ void PosSaleController::takeRecordedSale(qint64 saleId)
 
 QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
 {
-    if (m_submitting || !m_outcome.inDoubt(m_currentSessionId))
+    if (submitting() || !m_outcome.inDoubt(m_currentSessionId))
         co_return;
     QPointer<PosSaleController> self(this);
     const QString sessionId = m_currentSessionId;
     const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("warning"), QStringLiteral("send_sale_again_question"),
                                                             QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false);
-    if (!self || !confirmed || sessionId != m_currentSessionId || m_submitting)
+    if (!self || !confirmed || sessionId != m_currentSessionId || submitting())
         co_return;
     say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));
     m_outcome.forget(sessionId);
@@ -483,7 +530,7 @@ std::optional<QString> PosSaleController::selectedWaiterName() const
 
 void PosSaleController::finishSale(const PosSaleModel &sale, PosSoldCart sent, const QString &message)
 {
-    setSubmitting(false);
+    setSending(sent.sessionId, false);
     setSubmitStatus(StatusRequest::success);
     say(QStringLiteral("✅ POS SALE CREATE SUCCESS => saleId=") + QString::number(sale.id) + QStringLiteral(" | invoiceNo=") + sale.invoiceNo
         + QStringLiteral(" | taxAmount=") + num(sale.taxAmount));
@@ -499,21 +546,26 @@ void PosSaleController::finishSale(const PosSaleModel &sale, PosSoldCart sent, c
     setCurrentCashierSaleById(sale.id);
     m_printing.warmUpReceiptPrintData(sale);
     m_printing.handlePostSalePrinting(sale, snapshot);
+    // The payments, customer, note and table on screen are the sold cart's only while it is the
+    // cart on screen: another cart the cashier went on with meanwhile keeps its own.
+    const bool onScreen = sent.sessionId == m_currentSessionId;
     clearSoldSession(sent);
-    m_cart.setPayments({});
-    m_cart.calculateChangeReturn(0);
-    setCreditSale(false);
-    setInlineEditing(false);
-    m_saleNote.reset();
-    resetCustomerToDefault();
-    if (m_restaurantController)
-        m_restaurantController->clearSelection();
+    if (onScreen) {
+        m_cart.setPayments({});
+        m_cart.calculateChangeReturn(0);
+        setCreditSale(false);
+        setInlineEditing(false);
+        m_saleNote.reset();
+        resetCustomerToDefault();
+        if (m_restaurantController)
+            m_restaurantController->clearSelection();
+    }
     feedback::successSnackbar(QStringLiteral("success"), message);
 }
 
 QCoro::Task<void> PosSaleController::processExpressSale(QString method)
 {
-    if (m_submitting)
+    if (submitting())
         co_return;
     QPointer<PosSaleController> self(this);
     if (m_cart.cartLines().isEmpty()) {
@@ -551,8 +603,13 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
 
 void PosSaleController::setCurrentSessionId(const QString &id)
 {
-    kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged);
+    const bool wasSending = submitting();
+    if (!kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged))
+        return;
     m_outcome.currentSessionChanged();
+    if (wasSending != submitting())
+        Q_EMIT submittingChanged();
+    Q_EMIT sendingSecondsChanged();
 }
 
 void PosSaleController::ensureInitialCartSession()
@@ -587,10 +644,8 @@ void PosSaleController::clearSoldSession(const PosSoldCart &sold)
         saveCurrentSession();
         return;
     }
-    // The cashier moved to another parked cart while the sale was on its way: that cart stays
-    // as it is, and the sold one loses its sold lines; with nothing left it is closed. The
-    // payments and the invoice discount were the sold sale's and are reset all the same.
-    m_cart.clearSoldLines({});
+    // The cashier moved to another cart while the sale was on its way: that cart stays as it
+    // is, and the sold one loses its sold lines; with nothing left it is closed.
     for (int row = 0; row < m_sessions.size(); ++row) {
         const PosCartSession &session = m_sessions.at(row);
         if (session.id != sold.sessionId)
@@ -623,6 +678,11 @@ void PosSaleController::switchSession(const QString &id)
     if (id == m_currentSessionId)
         return;
     saveCurrentSession();
+    if (submitting()) {
+        // The payments on screen went out with that cart's sale; the next cart starts without.
+        m_cart.setPayments({});
+        m_cart.calculateChangeReturn(0);
+    }
     for (const PosCartSession &session : m_sessions.items()) {
         if (session.id == id) {
             const PosCartSession target = session;
@@ -635,6 +695,11 @@ void PosSaleController::switchSession(const QString &id)
 
 void PosSaleController::closeSession(const QString &id)
 {
+    // A cart whose sale is on its way stays until the answer tells what became of it.
+    if (m_sendingSince.contains(id)) {
+        warn(QStringLiteral("sale_being_sent_wait"));
+        return;
+    }
     // The cart closed goes with what was in doubt about its sale.
     m_outcome.forget(id);
     if (m_sessions.size() == 1) {

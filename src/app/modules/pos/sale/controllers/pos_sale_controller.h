@@ -18,6 +18,7 @@
 #include "kit/decimal.h"
 #include "kit/list_model.h"
 
+#include <QHash>
 #include <QJSValue>
 #include <QMetaObject>
 #include <QPointer>
@@ -60,7 +61,10 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
+    // The cart on screen has a sale on its way to the server (other carts may be sold meanwhile),
+    // and for how many whole seconds it has waited for the answer.
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(int sendingSeconds READ sendingSeconds NOTIFY sendingSecondsChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest submitStatus READ submitStatus NOTIFY submitStatusChanged)
     Q_PROPERTY(bool inlineEditing READ inlineEditing WRITE setInlineEditing NOTIFY inlineEditingChanged)
     Q_PROPERTY(kit::ListModelBase *cashierSessions READ cashierSessionsModel CONSTANT)
@@ -100,7 +104,9 @@ public:
     const std::optional<QString> &saleNote() const { return m_saleNote; }
     // The trimmed note, none when blank.
     Q_INVOKABLE void setSaleNote(const QString &note);
-    bool submitting() const { return m_submitting; }
+    bool submitting() const { return m_sendingSince.contains(m_currentSessionId); }
+    int sendingSeconds() const;
+    bool sending(const QString &sessionId) const { return m_sendingSince.contains(sessionId); }
     StatusRequest submitStatus() const { return m_submitStatus; }
     bool inlineEditing() const { return m_inlineEditing; }
     void setInlineEditing(bool value);
@@ -194,6 +200,7 @@ Q_SIGNALS:
     void selectedCustomerChanged();
     void creditSaleChanged();
     void submittingChanged();
+    void sendingSecondsChanged();
     void submitStatusChanged();
     void inlineEditingChanged();
     void currentSessionIdChanged();
@@ -215,7 +222,9 @@ private:
     void saveCurrentSession();
     void loadSession(const PosCartSession &session);
     void updateCashierInvoiceNavigationState();
-    void setSubmitting(bool value);
+    // Marks the session's sale as on its way (or its answer in); the cart on screen follows.
+    void setSending(const QString &sessionId, bool value);
+    void setLinesInFlight(const QString &sessionId, const QList<PosCartLine> &lines);
     void setSubmitStatus(StatusRequest status);
     void setCurrentSessionId(const QString &id);
     // The selected-line commands need a selection within the cart lines.
@@ -247,7 +256,11 @@ private:
     std::optional<PosCustomerModel> m_selectedCustomer;
     bool m_creditSale = false;
     std::optional<QString> m_saleNote;
-    bool m_submitting = false;
+    // The cashier sessions whose sale is on its way, since when (process clock), and the lines
+    // each one sent.
+    QHash<QString, qint64> m_sendingSince;
+    QHash<QString, QList<PosCartLine>> m_linesInFlight;
+    kit::Timer m_sendingTick;
     StatusRequest m_submitStatus = StatusRequest::none;
     bool m_inlineEditing = false;
 

@@ -114,8 +114,8 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
     const QString sessionId = sold.sessionId;
     const QList<PosCartLine> lines = sold.lines;
-    auto post = [this, look, lines, body = std::move(body)]() {
-        m_hooks.linesInFlight(lines);
+    auto post = [this, look, sessionId, lines, body = std::move(body)]() {
+        m_hooks.linesInFlight(sessionId, lines);
         look->sentAt = pos::now();
         return m_saleRepository.createSale(body);
     };
@@ -124,7 +124,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     verdict.sold = std::move(sold);
     if (!self)
         co_return verdict;
-    m_hooks.linesInFlight({});
+    m_hooks.linesInFlight(sessionId, {});
     switch (change.outcome) {
     case ChangeOutcome::done:
         verdict.kind = Verdict::recorded;

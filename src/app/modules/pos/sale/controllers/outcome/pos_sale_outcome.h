@@ -90,8 +90,8 @@ public:
     struct Hooks {
         // The cashier session on screen.
         std::function<QString()> currentSessionId;
-        // The cart lines on their way to the server (none once the answer is in).
-        std::function<void(const QList<PosCartLine> &)> linesInFlight;
+        // The cart lines of a session on their way to the server (none once the answer is in).
+        std::function<void(const QString &sessionId, const QList<PosCartLine> &)> linesInFlight;
     };
 
     // What became of a sale sent or checked: recorded (`sale`, with the message that tells the
