@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(CustomerRoadTest, ACustomerSignsInWithThePhoneAndTheCodeAndLandsOnTheLedg
 // in her own currency (no rate asked for, everything done at once) and in two others (a rate
 // asked for first). Each time the print dialog comes up over the statement, the file is
 // written, and the program is still there once the dialog is cancelled. The print dialog runs
-// its own event loop: it is cancelled only after the sheet has gone, which a sheet destroyed
-// under its own click handler would not survive.
+// its own event loop: it is cancelled only once the sheet and every other popup have gone, as
+// after a user's look at it; a sheet destroyed under its own click handler does not survive it.
 TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintDialog)
 {
     test::servePersonal(business);
@@ -83,12 +84,18 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
     QTemporaryDir documents;
     statement->setDocumentsDirectory(documents.path());
 
+    const auto popupShown = [this] {
+        for (QObject *popup : window()->findChildren<QObject *>())
+            if (popup->inherits("QQuickPopup") && popup->property("visible").toBool())
+                return true;
+        return false;
+    };
     QPointer<QObject> sheet;
     QStringList printDialogs;
     QTimer cancelPrinting;
     QObject::connect(&cancelPrinting, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || sheet)
+        if (!dialog || sheet || popupShown())
             return;
         printDialogs << QString::fromLatin1(dialog->metaObject()->className());
         dialog->reject();
@@ -122,6 +129,9 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
         EXPECT_EQ(ratesAsked() > rates, c.rateAsked);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PersonalContactDetailsView")));
         EXPECT_EQ(item(QStringLiteral("choiceSheetTitle")), nullptr);
+        // The window takes the keys and the mouse back from the closed dialog.
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
     cancelPrinting.stop();
 
