@@ -1,10 +1,13 @@
 #pragma once
 // Awaiting the next emission of a signal, resumed directly inside the emission (unlike a
-// queued resumption, the awaiting coroutine has moved on by the time emit returns).
+// queued resumption, the awaiting coroutine has moved on by the time emit returns), and
+// awaiting an answer that is handed over from the event loop (QueuedAnswer).
 #include "kit/clock.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <coroutine>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -74,6 +77,59 @@ public:
 private:
     bool m_open = false;
     std::coroutine_handle<> m_waiter;
+};
+
+// The answer a coroutine waits for from a view: a dialog's, a sheet's or a picker's choice, the
+// result a screen goes back with. give() is called from the view's own handler (a button's
+// onClicked); what the coroutine does next may open a print dialog, a file or another screen,
+// and may close and destroy the very dialog or screen whose handler is still running. So the
+// waiting coroutine is resumed from a queued call, once the handler has returned. Only the
+// first answer counts; waiting once it has been handed over does not suspend. An answer
+// destroyed before the queued call runs resumes nothing.
+template <class T>
+class QueuedAnswer
+{
+public:
+    QueuedAnswer() = default;
+    QueuedAnswer(const QueuedAnswer &) = delete;
+    QueuedAnswer &operator=(const QueuedAnswer &) = delete;
+
+    bool isGiven() const { return m_state->value.has_value(); }
+    void give(T value)
+    {
+        if (m_state->value)
+            return;
+        m_state->value.emplace(std::move(value));
+        // Views and the coroutines that wait on them live on the application's thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak = std::weak_ptr<State>(m_state)] {
+                // Held for the call: the coroutine may end, and take this answer with it.
+                const std::shared_ptr<State> state = weak.lock();
+                if (!state)
+                    return;
+                state->handedOver = true;
+                if (auto waiter = std::exchange(state->waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+    }
+
+    struct Awaiter {
+        QueuedAnswer &answer;
+        bool await_ready() const noexcept { return answer.m_state->handedOver; }
+        void await_suspend(std::coroutine_handle<> handle) { answer.m_state->waiter = handle; }
+        T await_resume() { return *answer.m_state->value; }
+    };
+    Awaiter operator co_await() & { return Awaiter{*this}; }
+
+private:
+    struct State {
+        std::optional<T> value;
+        bool handedOver = false;
+        std::coroutine_handle<> waiter;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 template <class Obj, class... Args>

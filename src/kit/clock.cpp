@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
+#include <atomic>
 
 namespace kit {
 
@@ -18,9 +19,14 @@ Clock &Clock::instance()
 
 void Clock::setInstance(Clock *clock) { g_override = clock; }
 
+Clock::TimerId Clock::nextTimerId()
+{
+    static std::atomic<TimerId> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct SystemClock::Impl {
     QElapsedTimer elapsed;
-    TimerId nextId = 1;
     QHash<TimerId, QPointer<QTimer>> timers;
 };
 
@@ -42,7 +48,7 @@ qint64 SystemClock::elapsedMs() const { return d->elapsed.elapsed(); }
 
 Clock::TimerId SystemClock::schedule(qint64 ms, QObject *context, std::function<void()> fn)
 {
-    const TimerId id = d->nextId++;
+    const TimerId id = nextTimerId();
     auto *timer = new QTimer(context);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
@@ -70,7 +76,7 @@ QDateTime VirtualClock::now() const { return m_start.addMSecs(m_elapsed); }
 
 Clock::TimerId VirtualClock::schedule(qint64 ms, QObject *context, std::function<void()> fn)
 {
-    const TimerId id = m_nextId++;
+    const TimerId id = nextTimerId();
     m_timers.emplace(m_elapsed + qMax<qint64>(0, ms), Pending{id, context, context != nullptr, std::move(fn)});
     return id;
 }
@@ -117,11 +123,15 @@ void Timer::stop()
         Clock::instance().cancel(m_id);
     m_active = false;
     m_id = 0;
+    ++m_arming;
 }
 
 void Timer::arm()
 {
-    m_id = Clock::instance().schedule(m_interval, this, [this] {
+    const quint64 arming = ++m_arming;
+    m_id = Clock::instance().schedule(m_interval, this, [this, arming] {
+        if (arming != m_arming)
+            return;
         if (m_repeat)
             arm();
         else

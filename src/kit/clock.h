@@ -27,6 +27,12 @@ public:
     static Clock &instance();
     // Replaces the process clock (not owned); nullptr restores the system clock.
     static void setInstance(Clock *clock);
+
+protected:
+    // The number of a new timer. One sequence serves every clock of the process: a timer
+    // armed under a clock that has since been replaced can never be mistaken for one of the
+    // clock now in force, so cancelling it there cancels nothing.
+    static TimerId nextTimerId();
 };
 
 class SystemClock : public Clock
@@ -66,7 +72,6 @@ private:
     };
     QDateTime m_start;
     qint64 m_elapsed = 0;
-    TimerId m_nextId = 1;
     std::multimap<qint64, Pending> m_timers;
 };
 
@@ -90,6 +95,9 @@ private:
     bool m_repeat = false;
     bool m_active = false;
     Clock::TimerId m_id = 0;
+    // Moves on with every arming and stop: a callback left on a clock that is no longer the
+    // process clock (where stop() cannot reach it) finds itself outdated and does nothing.
+    quint64 m_arming = 0;
 };
 
 // Calls the action once, `delayMs` after the last call to trigger().

@@ -254,47 +254,37 @@ void Router::changed(const RouteEntry *current, const RouteEntry *previous, bool
     Q_EMIT currentChanged();
 }
 
-QMetaObject::Connection Router::keepEarlyClose(int id, std::optional<QVariant> &early)
+namespace {
+// Hands the result entry `id` closes with to `answer`, for as long as `watch` lives. The
+// screen usually goes back from its own handler (a button's onClicked): the coroutine that
+// waits for it goes on after that handler has returned.
+void answerOnClose(Router *router, int id, QueuedAnswer<QVariant> &answer, QObject &watch)
 {
-    return connect(this, &Router::entryClosed, this, [id, &early](int closedId, const QVariant &result) {
-        if (closedId == id && !early)
-            early = result;
+    QObject::connect(router, &Router::entryClosed, &watch, [id, &answer](int closedId, const QVariant &result) {
+        if (closedId == id)
+            answer.give(result);
     });
 }
+} // namespace
 
 QCoro::Task<QVariant> Router::toNamedForResult(QString path, QVariant arguments)
 {
-    const int id = m_nextId;
-    // A screen may go back while it is still being pushed; its result is kept from then.
-    std::optional<QVariant> early;
-    const QMetaObject::Connection watch = keepEarlyClose(id, early);
-    const bool opened = toNamed(path, arguments);
-    disconnect(watch);
-    if (!opened)
+    // Listening from before the push: a screen may go back while it is still being pushed.
+    QueuedAnswer<QVariant> answer;
+    QObject watch;
+    answerOnClose(this, m_nextId, answer, watch);
+    if (!toNamed(path, arguments))
         co_return QVariant();
-    if (early)
-        co_return *early;
-    while (true) {
-        const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
-        if (closedId == id)
-            co_return result;
-    }
+    co_return co_await answer;
 }
 
 QCoro::Task<QVariant> Router::pushForResult(QUrl page, QObject *controller, QVariant arguments)
 {
-    const int id = m_nextId;
-    std::optional<QVariant> early;
-    const QMetaObject::Connection watch = keepEarlyClose(id, early);
+    QueuedAnswer<QVariant> answer;
+    QObject watch;
+    answerOnClose(this, m_nextId, answer, watch);
     push(page, controller, arguments);
-    disconnect(watch);
-    if (early)
-        co_return *early;
-    while (true) {
-        const auto [closedId, result] = co_await nextSignal(this, &Router::entryClosed);
-        if (closedId == id)
-            co_return result;
-    }
+    co_return co_await answer;
 }
 
 QString Router::currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().name; }

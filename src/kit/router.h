@@ -124,7 +124,9 @@ public:
     QCoro::Task<QVariant> pushForResult(QUrl page, QObject *controller = nullptr, QVariant arguments = {});
 
     // Pushes the route and completes with the result its screen goes back with (an invalid
-    // QVariant when it is removed another way, or when the name is unknown).
+    // QVariant when it is removed another way, or when the name is unknown). Like every awaited
+    // answer of a view (kit::QueuedAnswer), the result is handed over from the event loop, after
+    // the handler that called back() has returned.
     QCoro::Task<QVariant> toNamedForResult(QString path, QVariant arguments = {});
 
     QString currentRoute() const;
@@ -151,8 +153,6 @@ Q_SIGNALS:
     void unknownRoute(const QString &path);
 
 private:
-    // Records the result of entry `id` into `early` if it closes while connected.
-    QMetaObject::Connection keepEarlyClose(int id, std::optional<QVariant> &early);
     std::optional<RouteEntry> prepare(const QString &path, const QVariant &arguments);
     void close(const RouteEntry &entry, const QVariant &result);
     void changed(const RouteEntry *current, const RouteEntry *previous, bool isBack);

@@ -63,6 +63,25 @@ TEST(ClockTest, AClockGoneTakesItsPendingTimersWithIt)
     EXPECT_FALSE(ran);
 }
 
+TEST(ClockTest, StoppingATimerOfAReplacedClockLeavesTheNewClocksTimersAlone)
+{
+    kit::VirtualClock before, after;
+    kit::Clock::setInstance(&before);
+    bool firstFired = false, secondFired = false;
+    kit::Timer first, second;
+    QObject::connect(&first, &kit::Timer::timeout, [&] { firstFired = true; });
+    QObject::connect(&second, &kit::Timer::timeout, [&] { secondFired = true; });
+    first.start(1000);
+    kit::Clock::setInstance(&after);
+    second.start(1000);
+    first.stop();
+    after.advance(1000);
+    before.advance(1000);
+    kit::Clock::setInstance(nullptr);
+    EXPECT_TRUE(secondFired);
+    EXPECT_FALSE(firstFired); // stopped, though its clock was no longer the one in force
+}
+
 TEST(ClockTest, SleepResumesAfterVirtualTimePasses)
 {
     test::VirtualTime time;

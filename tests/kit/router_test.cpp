@@ -3,6 +3,9 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -286,6 +289,34 @@ TEST_F(RouterTest, AnAwaitedUnnamedPageGivesBackItsOwnResult)
     auto removed = router.pushForResult(QUrl("qrc:/form.qml"));
     router.offAllNamed("/home");
     EXPECT_FALSE(test::run(std::move(removed)).isValid());
+}
+
+// Notes the result once the awaiting coroutine has it.
+QCoro::Task<void> noteResult(QCoro::Task<QVariant> waiting, std::shared_ptr<std::optional<QVariant>> came)
+{
+    const QVariant result = co_await std::move(waiting);
+    *came = result;
+}
+
+// A screen goes back from its own handler (a button's onClicked): the coroutine awaiting its
+// result goes on once back() has returned, never inside it, since what it does next may
+// destroy that very screen or open a nested event loop under its handler.
+TEST_F(RouterTest, AnAwaitedResultArrivesOnlyAfterBackHasReturned)
+{
+    router.toNamed("/splash");
+    const std::function<QCoro::Task<QVariant>()> opens[] = {
+        [this] { return router.toNamedForResult(QStringLiteral("/home")); },
+        [this] { return router.pushForResult(QUrl(QStringLiteral("qrc:/form.qml"))); },
+    };
+    for (const auto &open : opens) {
+        auto came = std::make_shared<std::optional<QVariant>>();
+        QCoro::Task<void> noted = noteResult(open(), came);
+        router.back(QVariant("chosen"));
+        EXPECT_FALSE(came->has_value()) << "the awaiting coroutine went on inside back()";
+        ASSERT_TRUE(test::waitUntil([&] { return came->has_value(); }));
+        EXPECT_EQ(came->value().toString(), "chosen");
+        EXPECT_EQ(router.currentRoute(), "/splash");
+    }
 }
 
 // A screen that goes back while it is being pushed (from its own start-up) still hands its

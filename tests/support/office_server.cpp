@@ -127,6 +127,12 @@ void servePersonal(BusinessServer &business)
                                       {"transaction_date", "2026-03-05"}, {"notes", "إيجار مارس"}, {"attachment_url", nullptr}},
                                      {{"id", 32}, {"personal_contact_id", 1}, {"type", "debt"}, {"currency", "USD"}, {"amount", "40"},
                                       {"transaction_date", "2026-03-06"}, {"notes", nullptr}, {"attachment_url", nullptr}}})}}));
+    // Huda's statement: one debt, all in SAR.
+    get(business, QStringLiteral("/api/v1/personal-ledger/contacts/3"),
+        envelope({{"contact", {{"id", 3}, {"name", "هدى"}, {"phone", "0563456789"}, {"balances", {{"SAR", 500}}}}},
+                  {"transactions",
+                   kit::Json::array({{{"id", 41}, {"personal_contact_id", 3}, {"type", "debt"}, {"currency", "SAR"}, {"amount", 500},
+                                      {"transaction_date", "2026-03-08"}, {"notes", "سلفة"}, {"attachment_url", nullptr}}})}}));
     get(business, QStringLiteral("/api/v1/personal-ledger/activity-logs"),
         envelope({{"data",
                    kit::Json::array({{{"id", 2}, {"log_key", "logs.transaction_created"},

@@ -28,8 +28,9 @@ inline constexpr const char *kAssistantReply = "الأصول هي ما تملك�
 void serveStaffOffice(BusinessServer &business);
 
 // The personal ledger of customer 42 (Khalid, whose profile it serves): SAR and USD totals,
-// three contacts with balances (Ali's statement with two debts), the activity log, the user's attachments, one savings goal and
-// the lookups a reminder links to.
+// three contacts with balances (Ali's statement with two debts, one in SAR and one in USD; Huda's
+// with one debt in SAR), the activity log, the user's attachments, one savings goal and the
+// lookups a reminder links to.
 void servePersonal(BusinessServer &business);
 
 // The customer's phone sign-in: the code goes to any number and kCustomerCode signs in as

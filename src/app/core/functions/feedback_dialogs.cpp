@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include "kit/awaitable.h"
 
 void showErrorDialog(const QString &title, const QString &message, StatusRequest status)
 {
@@ -43,52 +42,17 @@ void showSuccessDialog(const QString &title, const QString &message)
     });
 }
 
-namespace {
-
-// Turns the host's two signals about one dialog into one answer.
-class ConfirmationWatch : public QObject
-{
-    Q_OBJECT
-public:
-    ConfirmationWatch(DialogHost *host, int id)
-    {
-        connect(host, &DialogHost::actionTriggered, this, [this, id](int dialog, const QString &action) {
-            if (dialog == id && action == QLatin1String("confirm"))
-                m_confirmed = true;
-        });
-        connect(host, &DialogHost::dialogClosed, this, [this, id](int dialog) {
-            if (dialog == id)
-                Q_EMIT answered();
-        });
-        connect(host, &QObject::destroyed, this, &ConfirmationWatch::answered);
-    }
-    bool confirmed() const { return m_confirmed; }
-
-Q_SIGNALS:
-    void answered();
-
-private:
-    bool m_confirmed = false;
-};
-
-} // namespace
-
 QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible)
 {
-    DialogHost *host = rootDialogHost();
-    if (!host) {
+    if (!rootDialogHost()) {
         KIT_LOG(lcDialogs, QStringLiteral("⚠️ askConfirmation: no overlay to hold the dialog"));
         co_return false;
     }
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("message"), message},
-                                 {QStringLiteral("confirmLabel"), confirmLabel},
-                                 {QStringLiteral("cancelLabel"), cancelLabel},
-                                 {QStringLiteral("dismissible"), dismissible}};
-    const int id = host->open(DialogHost::ConfirmKind, properties);
-    auto watch = std::make_unique<ConfirmationWatch>(host, id);
-    co_await kit::nextSignal(watch.get(), &ConfirmationWatch::answered);
-    co_return watch->confirmed();
+    QVariantMap properties{{QStringLiteral("title"), title},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("confirmLabel"), confirmLabel},
+                           {QStringLiteral("cancelLabel"), cancelLabel},
+                           {QStringLiteral("dismissible"), dismissible}};
+    const DialogOutcome outcome = co_await awaitDialog(DialogHost::ConfirmKind, std::move(properties));
+    co_return outcome.actions.contains(QStringLiteral("confirm"));
 }
-
-#include "feedback_dialogs.moc"

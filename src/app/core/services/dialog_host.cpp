@@ -96,44 +96,40 @@ void DialogHost::reportAction(int id, const QString &action)
         Q_EMIT actionTriggered(id, action);
 }
 
-namespace {
-
-// Ends the wait of one dialog: when it finishes, or when its host goes away first.
-class DialogWait : public QObject
-{
-    Q_OBJECT
-public:
-    DialogWait(DialogHost *host, int id)
-    {
-        connect(host, &DialogHost::dialogFinished, this, [this, id](int finished, const QVariant &result) {
-            if (finished != id)
-                return;
-            m_result = result;
-            Q_EMIT done();
-        });
-        connect(host, &QObject::destroyed, this, &DialogWait::done);
-    }
-    QVariant result() const { return m_result; }
-
-Q_SIGNALS:
-    void done();
-
-private:
-    QVariant m_result;
-};
-
-} // namespace
-
-QCoro::Task<QVariant> execDialog(QString kind, QVariantMap properties)
+QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties)
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
         KIT_LOG(lcDialogs, QStringLiteral("⚠️ No overlay to hold the dialog ") + kind);
-        co_return QVariant();
+        co_return DialogOutcome();
     }
-    auto wait = std::make_unique<DialogWait>(host, host->open(kind, properties));
-    co_await kit::nextSignal(wait.get(), &DialogWait::done);
-    co_return wait->result();
+    // The view may close the dialog while it is being opened, before its id is known here.
+    int id = 0;
+    QList<std::pair<int, QVariant>> finishedWhileOpening;
+    DialogOutcome outcome;
+    kit::QueuedAnswer<QVariant> answer;
+    QObject watch; // the connections go with the wait
+    QObject::connect(host, &DialogHost::actionTriggered, &watch, [&id, &outcome](int dialog, const QString &action) {
+        if (dialog == id)
+            outcome.actions << action;
+    });
+    QObject::connect(host, &DialogHost::dialogFinished, &watch, [&](int finished, const QVariant &result) {
+        if (id == 0)
+            finishedWhileOpening.append({finished, result});
+        else if (finished == id)
+            answer.give(result);
+    });
+    QObject::connect(host, &QObject::destroyed, &watch, [&answer] { answer.give(QVariant()); });
+    id = host->open(kind, properties);
+    for (const auto &[finished, result] : std::as_const(finishedWhileOpening))
+        if (finished == id)
+            answer.give(result);
+    outcome.result = co_await answer;
+    co_return outcome;
 }
 
-#include "dialog_host.moc"
+QCoro::Task<QVariant> execDialog(QString kind, QVariantMap properties)
+{
+    const DialogOutcome outcome = co_await awaitDialog(std::move(kind), std::move(properties));
+    co_return outcome.result;
+}

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
@@ -79,6 +80,17 @@ private:
 // The root dialog host; null while no overlay is there to hold a dialog.
 DialogHost *rootDialogHost();
 
-// Opens a dialog of `kind` on the root host and completes with the result it reports: invalid
-// when it closes without one, when the host goes away, or when there is no host (logged).
+// What an awaited dialog ended with: the result it reported (invalid when it closed without
+// one) and the actions its buttons triggered while it was open, in order.
+struct DialogOutcome {
+    QVariant result;
+    QStringList actions;
+};
+
+// Opens a dialog of `kind` on the root host and completes with its outcome once it has closed:
+// an empty one when the host goes away, or when there is no host (logged). The awaiting
+// coroutine goes on from the event loop, after the view's handler that closed the dialog has
+// returned (kit::QueuedAnswer): nothing it does next runs inside that handler.
+QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties = {});
+// The result of awaitDialog.
 QCoro::Task<QVariant> execDialog(QString kind, QVariantMap properties = {});

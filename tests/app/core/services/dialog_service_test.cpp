@@ -1,9 +1,12 @@
+#include "app/core/functions/feedback_dialogs.h"
+#include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
 #include "app/core/services/dialog_service.h"
 #include "feedback_doubles.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,6 +91,54 @@ TEST(DialogHostTest, KeepsTheStackOfOpenDialogsWhateverClosesThem)
     host.reportAction(a, QStringLiteral("retry"));
     host.reportAction(b, QStringLiteral("retry")); // closed: ignored
     EXPECT_EQ(actions, QStringList{"retry"});
+}
+
+// Notes that the awaiting coroutine has gone on.
+template <class T>
+QCoro::Task<void> noteDone(QCoro::Task<T> waiting, std::shared_ptr<bool> done)
+{
+    co_await std::move(waiting);
+    *done = true;
+}
+
+// A view reports from its own handler (a row's or a button's onClicked); the coroutine waiting
+// for the dialog goes on only once that call has returned. Inside it, what the coroutine does
+// next (a print dialog's nested event loop, a file written and shared) would run under the
+// handler while the dialog it belongs to is closed and destroyed.
+TEST(DialogHostTest, AnAwaitedDialogGoesOnOnlyAfterTheViewsCallHasReturned)
+{
+    DialogHost host;
+    host.mount();
+    const QList<pickers::Choice> rows{{"SAR", "SAR - ر.س", "", "", "", false}, {"USD", "USD - $", "", "", "", false}};
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<void>(std::shared_ptr<bool>)> open;
+        std::function<void(int)> answer; // as the view's handler does
+    };
+    const Case cases[] = {
+        {"a sheet's choice tapped", [&](auto done) { return noteDone(pickChoice(QStringLiteral("Currency"), rows), done); },
+         [&](int id) { host.reportResult(id, QStringLiteral("SAR")); }},
+        {"a sheet dismissed", [&](auto done) { return noteDone(pickChoice(QStringLiteral("Currency"), rows), done); },
+         [&](int id) { host.reportClosed(id); }},
+        {"a picker's day", [&](auto done) { return noteDone(pickDate(QDate(2026, 1, 1), QDate(2026, 12, 31), QDate(2026, 5, 1)), done); },
+         [&](int id) { host.reportResult(id, QStringLiteral("2026-05-02")); }},
+        {"a confirmation's confirm button",
+         [&](auto done) { return noteDone(askConfirmation(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("yes"), QStringLiteral("no")), done); },
+         [&](int id) {
+             host.reportAction(id, QStringLiteral("confirm"));
+             host.reportClosed(id);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto done = std::make_shared<bool>(false);
+        QCoro::Task<void> waiting = c.open(done);
+        ASSERT_EQ(host.openDialogs().size(), 1);
+        c.answer(host.openDialogs().constFirst());
+        EXPECT_FALSE(*done) << "the coroutine went on inside the view's call";
+        EXPECT_TRUE(host.openDialogs().isEmpty());
+        EXPECT_TRUE(test::waitUntil([&] { return *done; }));
+    }
 }
 
 // A dialog awaited for its result: what it reports, nothing when it closes without an answer,

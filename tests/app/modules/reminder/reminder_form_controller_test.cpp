@@ -75,11 +75,12 @@ TEST_F(ReminderFormTest, EditAcceptsThePastAndKeepsTheLink)
     EXPECT_EQ(host.propertiesOf(dateDialog),
               (QVariantMap{{"first", "2025-01-01"}, {"last", "2101-01-01"}, {"initial", "2026-01-03"}}));
     host.reportResult(dateDialog, QStringLiteral("2025-12-31"));
-    EXPECT_EQ(form.dateText(), QStringLiteral("2025-12-31"));
+    EXPECT_TRUE(test::waitUntil([&] { return form.dateText() == QStringLiteral("2025-12-31"); })) << form.dateText().toStdString();
     form.pickTime();
     ASSERT_EQ(host.openDialogs().size(), 1);
     EXPECT_EQ(host.propertiesOf(host.openDialogs().constFirst()), (QVariantMap{{"initial", "09:00"}}));
     host.reportClosed(host.openDialogs().constFirst());
+    test::processEvents();
     EXPECT_EQ(form.timeText(), QStringLiteral("09:00"));
     form.setRepeatIndex(3);
     form.setTitle(QStringLiteral("Invoice due"));

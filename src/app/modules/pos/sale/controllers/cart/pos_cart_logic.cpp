@@ -218,16 +218,16 @@ QCoro::Task<std::optional<QList<PosModifierVariation>>> PosCartLogic::openModifi
     }
     QPointer<PosCartLogic> self(this);
     QPointer<ModifierSelectionDialogState> state = new ModifierSelectionDialogState(std::move(product), initialSelected, isEditMode, this);
-    // The view may close the dialog while it is being opened: the outcome is kept either way.
-    auto outcome = std::make_shared<std::optional<bool>>();
-    connect(state, &ModifierSelectionDialogState::closed, state, [outcome](bool confirmed) { *outcome = confirmed; });
+    // Listening from before the view opens it: the view may close the dialog while opening it.
+    kit::QueuedAnswer<bool> confirmed;
+    QObject watch;
+    connect(state, &ModifierSelectionDialogState::closed, &watch, [&confirmed](bool ok) { confirmed.give(ok); });
     Q_EMIT modifierDialogRequested(state);
-    if (!outcome->has_value() && state)
-        co_await kit::nextSignal(state.data(), &ModifierSelectionDialogState::closed);
+    const bool chosen = co_await confirmed;
     if (!self || !state)
         co_return std::nullopt;
     std::optional<QList<PosModifierVariation>> result;
-    if (outcome->value_or(false))
+    if (chosen)
         result = state->allSelected();
     state->deleteLater();
     co_return result;
