@@ -31,7 +31,8 @@ protected:
 
     static QCoro::Task<std::optional<Ids>> readIds(QString url)
     {
-        const HttpResponse response = co_await sendHttp(HttpRequest{"GET", QUrl(url), {}, {}, nullptr, kRequestTimeLimitMs});
+        HttpRequest request{"GET", QUrl(url), {}, {}, nullptr, kRequestTimeLimitMs};
+        const HttpResponse response = co_await sendHttp(std::move(request));
         std::optional<kit::Json> json = response.status == 200 ? kit::parseJson(response.body) : std::nullopt;
         if (!json || !json->is_array())
             co_return std::nullopt;
