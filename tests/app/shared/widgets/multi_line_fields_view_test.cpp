@@ -45,6 +45,13 @@ protected:
     }
 
     QQuickItem *focused() const { return app->window()->activeFocusItem(); }
+    // What the field holds as plain text (a rich-text editor's text is its markup).
+    static QString typed(QQuickItem *field)
+    {
+        QString text;
+        QMetaObject::invokeMethod(field, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0), Q_ARG(int, field->property("length").toInt()));
+        return text;
+    }
 };
 
 TEST_P(MultiLineFieldsTest, TabLeavesTheFieldAndShiftTabComesBack)
@@ -54,19 +61,20 @@ TEST_P(MultiLineFieldsTest, TabLeavesTheFieldAndShiftTabComesBack)
     const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
     QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "a click does not give the field the keyboard";
-    QTest::keyClicks(app->window(), QStringLiteral("rent"));
+    for (const char c : {'r', 'e', 'n', 't'})
+        QTest::keyClick(app->window(), c);
     test::processEvents(20);
 
     QTest::keyClick(app->window(), Qt::Key_Tab);
     test::processEvents(50);
-    EXPECT_EQ(field->property("text").toString(), QStringLiteral("rent")) << "Tab typed into the field";
+    EXPECT_EQ(typed(field), QStringLiteral("rent")) << "Tab typed into the field";
     EXPECT_FALSE(field->hasActiveFocus()) << "Tab stayed in the field";
     EXPECT_NE(focused(), nullptr);
 
     QTest::keyClick(app->window(), Qt::Key_Backtab, Qt::ShiftModifier);
     test::processEvents(50);
     EXPECT_TRUE(field->hasActiveFocus()) << "Shift+Tab did not come back to the field";
-    EXPECT_EQ(field->property("text").toString(), QStringLiteral("rent"));
+    EXPECT_EQ(typed(field), QStringLiteral("rent"));
 
     if (fieldCase().boxed) {
         // The typed text's first and last characters stand clear of both sides of the box.

@@ -72,7 +72,7 @@ TEST_P(ClientPagesViewTest, AnEntrysPhotoKeepsItsProportions)
     start(QStringLiteral("/client-account"));
     auto *controller = kit::Container::instance().find<ClientAccountController>();
     ASSERT_NE(controller, nullptr);
-    controller->addTransaction(QStringLiteral("receipt"), TransactionType::debt, 10, photo);
+    controller->addTransaction(QStringLiteral("إيصال المحل"), TransactionType::debt, 10, photo);
     int shown = 0;
     QStringList faults;
     ASSERT_TRUE(test::waitUntil([&] {

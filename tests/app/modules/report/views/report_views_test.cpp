@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -47,16 +48,21 @@ bool minusesStandLeft(const QString &text, Qt::LayoutDirection direction)
     option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout.createLine();
     layout.endLayout();
     static const QRegularExpression minusFigure(QStringLiteral("-[\\x{2066}-\\x{2069}]*(\\d)"));
+    // Where a character is drawn, as the glyphs laid out for it.
+    const auto drawnAt = [&layout](qsizetype position) {
+        QRectF box;
+        for (const QGlyphRun &run : layout.glyphRuns(int(position), 1))
+            box |= run.boundingRect();
+        return box;
+    };
     for (auto it = minusFigure.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        // The left edge of the minus and of the first digit (the cursor before a character
-        // of a left-to-right run stands at its left edge).
-        const qreal minus = line.cursorToX(int(match.capturedStart()));
-        const qreal digit = line.cursorToX(int(match.capturedStart(1)));
-        if (!(minus < digit))
+        const QRectF minus = drawnAt(match.capturedStart());
+        const QRectF digit = drawnAt(match.capturedStart(1));
+        if (minus.isEmpty() || digit.isEmpty() || !(minus.center().x() < digit.center().x()))
             return false;
     }
     return true;
@@ -238,8 +244,9 @@ TEST_P(ReportViewsTest, NegativeAmountsKeepTheirMinusAtTheLeft)
             EXPECT_TRUE(minusesStandLeft(text, Qt::RightToLeft)) << text.toStdString();
             EXPECT_TRUE(minusesStandLeft(text, Qt::LeftToRight)) << text.toStdString();
         }
-        if (QString::fromLatin1(type) == QLatin1String("balance_sheet"))
+        if (QString::fromLatin1(type) == QLatin1String("balance_sheet")) {
             EXPECT_TRUE(texts.contains(drawings)) << texts.join(" | ").toStdString();
+        }
         shoot(QString::fromLatin1(screen) + QStringLiteral("_negative_") + QString::fromLatin1(GetParam()));
         kit::Container::instance().find<kit::Router>()->back();
         test::processEvents(50);
