@@ -79,31 +79,32 @@ qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button)
     return button->mapToScene(QPointF()).y() - list->mapToScene(QPointF(0, rowEndInList)).y();
 }
 
-QStringList imagesOutOfProportion(QQuickItem *root, const QString &fileName, QSizeF size, int *shown)
+QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size)
 {
-    QStringList faults;
-    int found = 0;
+    QStringList shown;
+    bool fits = false;
     const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
         for (QQuickItem *child : item->childItems()) {
             if (!child->isVisible())
                 continue;
             if (child->inherits("QQuickImage") && child->property("source").toUrl().toString().endsWith(fileName)) {
-                ++found;
                 const qreal width = child->property("paintedWidth").toReal();
                 const qreal height = child->property("paintedHeight").toReal();
                 const bool whole = width <= child->width() + 0.5 && height <= child->height() + 0.5;
-                const bool proportional = height > 0 && std::abs(width / height - size.width() / size.height()) < 0.02;
-                if (!whole || !proportional)
-                    faults << QStringLiteral("%1 x %2 painted in %3 x %4").arg(width).arg(height).arg(child->width()).arg(child->height());
+                fits = whole && height > 0 && std::abs(width / height - size.width() / size.height()) < 0.02;
+                shown << QStringLiteral("%1 x %2 painted in %3 x %4").arg(width).arg(height).arg(child->width()).arg(child->height());
             }
             visit(child);
         }
     };
-    if (root)
-        visit(root);
-    if (shown)
-        *shown = found;
-    return faults;
+    const bool done = waitUntil([&] {
+        shown.clear();
+        fits = false;
+        if (root)
+            visit(root);
+        return shown.size() == 1 && fits;
+    });
+    return done ? QString() : QStringLiteral("%1 shown: %2").arg(shown.size()).arg(shown.join(QStringLiteral(" | ")));
 }
 
 } // namespace test

@@ -2,7 +2,7 @@
 // Finding items of a drawn QML tree by their objectName, or by what they show.
 #include <QList>
 #include <QSizeF>
-#include <QStringList>
+#include <QString>
 #include <QString>
 #include <functional>
 
@@ -25,9 +25,9 @@ QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickIt
 // (the room it leaves after them is the same), so a short list shows the fault as well.
 qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button);
 
-// The visible images below `root` whose source ends with `fileName`, each described
-// ("640 x 90 painted in 1224 x 180") when it is not drawn whole within its item in the
-// picture's own proportions (`size`); empty when every one is. `shown` counts the images found.
-QStringList imagesOutOfProportion(QQuickItem *root, const QString &fileName, QSizeF size, int *shown = nullptr);
+// Waits until the one visible image below `root` whose source ends with `fileName` is drawn
+// whole within its item in the picture's own proportions (`size`); empty then, else what is
+// shown instead ("1 shown: 1224 x 918 painted in 1224 x 180").
+QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size);
 
 } // namespace test

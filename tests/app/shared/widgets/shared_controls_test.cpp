@@ -92,12 +92,7 @@ TEST_F(SharedControlsTest, TheAttachedPictureKeepsItsProportions)
     ASSERT_TRUE(section);
     auto *root = qobject_cast<QQuickItem *>(section.get());
     ASSERT_TRUE(root);
-    int shown = 0;
-    QStringList faults;
-    EXPECT_TRUE(test::waitUntil([&] {
-        faults = test::imagesOutOfProportion(root, QStringLiteral("/receipt.png"), QSizeF(64, 48), &shown);
-        return shown == 1 && faults.isEmpty();
-    })) << shown << " shown; " << faults.join(" | ").toStdString();
+    EXPECT_EQ(test::waitForImageInProportion(root, QStringLiteral("/receipt.png"), QSizeF(64, 48)), QString());
 }
 
 TEST_F(SharedControlsTest, HeaderBackClosesTheScreen)

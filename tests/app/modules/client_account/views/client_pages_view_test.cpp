@@ -73,12 +73,7 @@ TEST_P(ClientPagesViewTest, AnEntrysPhotoKeepsItsProportions)
     auto *controller = kit::Container::instance().find<ClientAccountController>();
     ASSERT_NE(controller, nullptr);
     controller->addTransaction(QStringLiteral("إيصال المحل"), TransactionType::debt, 10, photo);
-    int shown = 0;
-    QStringList faults;
-    ASSERT_TRUE(test::waitUntil([&] {
-        faults = test::imagesOutOfProportion(app->window()->contentItem(), QStringLiteral("/receipt.png"), QSizeF(64, 48), &shown);
-        return shown == 1 && faults.isEmpty();
-    })) << shown << " shown; " << faults.join(" | ").toStdString();
+    EXPECT_EQ(test::waitForImageInProportion(app->window()->contentItem(), QStringLiteral("/receipt.png"), QSizeF(64, 48)), QString());
     shoot(QStringLiteral("client-account-photo"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }

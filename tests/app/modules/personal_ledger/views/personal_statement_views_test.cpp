@@ -151,12 +151,7 @@ TEST_P(PersonalStatementViewsTest, AnAttachedPhotoKeepsItsProportions)
         auto *statement = controller<PersonalContactDetailsController>();
         return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("transactionRow"));
     }));
-    int shown = 0;
-    QStringList faults;
-    ASSERT_TRUE(test::waitUntil([&] {
-        faults = test::imagesOutOfProportion(app->window()->contentItem(), QStringLiteral("/files/receipt.png"), QSizeF(64, 48), &shown);
-        return shown == 1 && faults.isEmpty();
-    })) << shown << " shown; " << faults.join(" | ").toStdString();
+    EXPECT_EQ(test::waitForImageInProportion(app->window()->contentItem(), QStringLiteral("/files/receipt.png"), QSizeF(64, 48)), QString());
     shoot(QStringLiteral("statement_attachment"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
