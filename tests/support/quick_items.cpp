@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QUrl>
+#include <cmath>
 #include <tuple>
 
 namespace test {
@@ -75,6 +77,34 @@ qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button)
     const qreal contentEnd = real("originY") + real("contentHeight");
     const qreal rowEndInList = list->height() - real("bottomMargin") - (contentEnd - lastRowEnd);
     return button->mapToScene(QPointF()).y() - list->mapToScene(QPointF(0, rowEndInList)).y();
+}
+
+QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size)
+{
+    QStringList shown;
+    bool fits = false;
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickImage") && child->property("source").toUrl().toString().endsWith(fileName)) {
+                const qreal width = child->property("paintedWidth").toReal();
+                const qreal height = child->property("paintedHeight").toReal();
+                const bool whole = width <= child->width() + 0.5 && height <= child->height() + 0.5;
+                fits = whole && height > 0 && std::abs(width / height - size.width() / size.height()) < 0.02;
+                shown << QStringLiteral("%1 x %2 painted in %3 x %4").arg(width).arg(height).arg(child->width()).arg(child->height());
+            }
+            visit(child);
+        }
+    };
+    const bool done = waitUntil([&] {
+        shown.clear();
+        fits = false;
+        if (root)
+            visit(root);
+        return shown.size() == 1 && fits;
+    });
+    return done ? QString() : QStringLiteral("%1 shown: %2").arg(shown.size()).arg(shown.join(QStringLiteral(" | ")));
 }
 
 } // namespace test

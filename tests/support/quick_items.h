@@ -1,6 +1,8 @@
 #pragma once
 // Finding items of a drawn QML tree by their objectName, or by what they show.
 #include <QList>
+#include <QSizeF>
+#include <QString>
 #include <QString>
 #include <functional>
 
@@ -22,5 +24,10 @@ QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickIt
 // the button covers part of it. A list whose rows do not fill it is measured as if they did
 // (the room it leaves after them is the same), so a short list shows the fault as well.
 qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button);
+
+// Waits until the one visible image below `root` whose source ends with `fileName` is drawn
+// whole within its item in the picture's own proportions (`size`); empty then, else what is
+// shown instead ("1 shown: 1224 x 918 painted in 1224 x 180").
+QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size);
 
 } // namespace test

@@ -1,7 +1,8 @@
 // The customer's road through the real window: a first start with nobody signed in, the phone
 // number typed on the sign-in screen, the code that came by message typed into its boxes, and
 // the customer's landing screen, the personal ledger, loaded with the new token. Then a
-// contact's statement made from the currency sheet, and the reminders sheet.
+// contact's statement made from the currency sheet, and the reminders sheet. A signed-in
+// customer writes a new debt's note from the keyboard and Tab takes it on to the next field.
 #include "app/core/services/my_services.h"
 #include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
 #include "kit/container.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +147,28 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
     ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("okButton")) == nullptr; }));
     EXPECT_EQ(screen()->objectName(), QStringLiteral("PersonalContactDetailsView"));
 
+TEST_F(CustomerRoadTest, ANewDebtsNoteIsLeftWithTabLikeEveryOtherField)
+{
+    test::servePersonal(business);
+    signInCustomer();
+    setLanguage("ar");
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_1")) != nullptr; }));
+    ASSERT_TRUE(click(QStringLiteral("addTransactionFab")));
+    ASSERT_TRUE(reach(QStringLiteral("AddPersonalTransactionView")));
+
+    QQuickItem *note = waitForItem(QStringLiteral("notesArea"));
+    ASSERT_NE(note, nullptr);
+    click(note);
+    ASSERT_TRUE(waitFor([note] { return note->hasActiveFocus(); }));
+    type(QStringLiteral("إيجار مارس"));
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(waitFor([note] { return !note->hasActiveFocus(); })) << "Tab stayed in the note";
+    EXPECT_EQ(note->property("text").toString(), QStringLiteral("إيجار مارس")) << "Tab typed into the note";
+    EXPECT_NE(window()->activeFocusItem(), nullptr);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([note] { return note->hasActiveFocus(); })) << "Shift+Tab did not come back to the note";
+    shoot(QStringLiteral("road-customer-debt-note"));
     expectNoQmlProblems();
 }
 

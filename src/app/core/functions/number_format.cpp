@@ -1,10 +1,12 @@
 #include "app/core/functions/number_format.h"
 
 #include "kit/decimal.h"
+#include "kit/typed_number.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace numbers {
 
@@ -67,10 +69,22 @@ QString withSign(const QString &sign, const QString &amount)
     return QChar(0x2066) + sign + amount + QChar(0x2069);
 }
 
-QString signed2(double value)
+namespace {
+QString minusBesideDigits(const QString &text)
 {
-    const QString text = fixed2(value);
     return text.startsWith(QLatin1Char('-')) ? withSign(QStringLiteral("-"), text.mid(1)) : text;
 }
+} // namespace
+
+QString signed2(double value) { return minusBesideDigits(fixed2(value)); }
+
+QString signedGrouped2(double value) { return minusBesideDigits(grouped2(value)); }
 
 } // namespace numbers
+
+int NumberFormat::typedWhole(const QString &text, int fallback)
+{
+    const std::optional<QString> plain = kit::typedNumberText(text);
+    const std::optional<qint64> whole = plain ? kit::plainInteger(*plain) : std::nullopt;
+    return whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max() ? int(*whole) : fallback;
+}

@@ -25,6 +25,8 @@ QString quantity(double value);
 QString withSign(const QString &sign, const QString &amount);
 // fixed2 with a minus kept beside its digits: -3.63 -> the run "-3.63"; 3.63 -> "3.63".
 QString signed2(double value);
+// grouped2 with a minus kept beside its digits: -1500 -> the run "-1,500.00"; 1500 -> "1,500.00".
+QString signedGrouped2(double value);
 
 } // namespace numbers
 
@@ -41,4 +43,8 @@ public:
     Q_INVOKABLE static QString quantity(double value) { return numbers::quantity(value); }
     Q_INVOKABLE static QString withSign(const QString &sign, const QString &amount) { return numbers::withSign(sign, amount); }
     Q_INVOKABLE static QString signed2(double value) { return numbers::signed2(value); }
+    Q_INVOKABLE static QString signedGrouped2(double value) { return numbers::signedGrouped2(value); }
+    // The whole number typed (kit::typedNumberText: Arabic-Indic digits are digits), or
+    // `fallback` for anything else.
+    Q_INVOKABLE static int typedWhole(const QString &text, int fallback);
 };

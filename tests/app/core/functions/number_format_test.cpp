@@ -60,6 +60,35 @@ TEST(NumberFormat, SignsKeptWithTheirNumbers)
     EXPECT_EQ(numbers::signed2(-3.63), lri + "-3.63" + pdi);
     EXPECT_EQ(numbers::signed2(3.63), "3.63");
     EXPECT_EQ(numbers::signed2(-0.001), "0.00");
+
+    struct Grouped {
+        double value;
+        QString shown;
+    } grouped[] = {
+        {-1500, lri + "-1,500.00" + pdi},
+        {-1234567.891, lri + "-1,234,567.89" + pdi},
+        {1500, "1,500.00"},
+        {-0.004, "0.00"},
+        {-0.05, lri + "-0.05" + pdi},
+    };
+    for (const Grouped &c : grouped)
+        EXPECT_EQ(numbers::signedGrouped2(c.value), c.shown) << c.value;
+}
+
+// A whole number typed into a date's spin box: any script's digits; anything else keeps what
+// the box held.
+TEST(NumberFormat, TypedWholeNumbers)
+{
+    const struct {
+        QString typed;
+        int read;
+    } cases[] = {
+        {"2026", 2026}, {QString::fromUtf8("٢٠٢٦"), 2026}, {QString::fromUtf8("۱۲"), 12}, {" 7 ", 7},
+        {"2,026", -1},  {QString::fromUtf8("٢٬٠٢٦"), -1},    {"12.5", -1},                 {"", -1},
+        {"abc", -1},    {"99999999999", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberFormat::typedWhole(c.typed, -1), c.read) << c.typed.toStdString();
 }
 
 } // namespace

@@ -131,21 +131,41 @@ TEST_P(CurrencyConverterViewTest, TypingPickingAndSwappingReachTheResult)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
-// With no exchange-rate service set, nothing is asked and the failure panel says what is
-// missing, not only its sign.
+// With the exchange-rate service's address or key not set, nothing is asked and the failure
+// panel names what is missing (the key alone, the address alone or both), not only its sign.
 TEST_P(CurrencyConverterViewTest, WithoutAServiceThePanelSaysWhatIsMissing)
 {
-    AppSettings::instance().set(AppSettings::ExchangeRateKey, QString());
-    start(GetParam());
-    EXPECT_EQ(controller()->statusRequest(), StatusRequest::serverfailure);
-    EXPECT_EQ(item("amountField"), nullptr);
-    EXPECT_EQ(text("statusMessage"), QString::fromLatin1(GetParam()) == QLatin1String("en")
-                                         ? QStringLiteral("No exchange-rate service is set: its address and key are missing from the settings.")
-                                         : QStringLiteral("لم تُضبط خدمة أسعار الصرف: عنوانها ومفتاحها غير موجودين في الإعدادات."));
-    EXPECT_EQ(server.requestCount(), 0);
-    shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-no-service"));
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("en");
+    const struct {
+        bool address, key;
+        const char *base; // a base asked for with these settings
+        QString en, ar;
+    } cases[] = {
+        {true, false, "SAR", QStringLiteral("The exchange-rate service has no key: its key is missing from the settings."),
+         QStringLiteral("خدمة أسعار الصرف بلا مفتاح: مفتاحها غير موجود في الإعدادات.")},
+        {false, true, "USD", QStringLiteral("The exchange-rate service has no address: its address is missing from the settings."),
+         QStringLiteral("خدمة أسعار الصرف بلا عنوان: عنوانها غير موجود في الإعدادات.")},
+        {false, false, "YER", QStringLiteral("No exchange-rate service is set: its address and key are missing from the settings."),
+         QStringLiteral("لم تُضبط خدمة أسعار الصرف: عنوانها ومفتاحها غير موجودين في الإعدادات.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("address ") + (c.address ? "set" : "missing") + ", key " + (c.key ? "set" : "missing"));
+        AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, c.address ? server.baseUrl() : QString());
+        AppSettings::instance().set(AppSettings::ExchangeRateKey, c.key ? kRatesKey : QString());
+        if (!app)
+            start(GetParam());
+        else
+            controller()->onFromCurrencyChanged(QString::fromLatin1(c.base));
+        settle();
+        EXPECT_EQ(controller()->statusRequest(), StatusRequest::serverfailure);
+        EXPECT_EQ(item("amountField"), nullptr);
+        EXPECT_EQ(text("statusMessage"), english ? c.en : c.ar);
+        EXPECT_EQ(server.requestCount(), 0);
+        shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-no-service-") + QString::fromLatin1(c.base));
+    }
 
     // A service that answers with an error is no missing service: the panel shows its sign alone.
+    AppSettings::instance().set(AppSettings::ExchangeRateBaseUrl, server.baseUrl());
     AppSettings::instance().set(AppSettings::ExchangeRateKey, kRatesKey);
     controller()->onFromCurrencyChanged(QStringLiteral("EUR"));
     settle();

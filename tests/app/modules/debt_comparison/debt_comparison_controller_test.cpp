@@ -24,14 +24,15 @@ QStringList names(const QList<DebtSummaryModel> &rows)
 TEST(DebtComparisonTest, RowsHoldTheChosenCurrencyOnly)
 {
     DebtComparisonController c;
-    c.buildDebtComparison({contact(1, "Mixed", {{"SAR", 100}, {"USD", -40}}), contact(2, "None", {}), contact(3, "Zero", {{"SAR", 0}})},
+    c.buildDebtComparison({contact(1, "Mixed", {{"SAR", 100}, {"USD", -40}}), contact(2, "None", {}), contact(3, "Zero", {{"SAR", 0}}),
+                           contact(4, "Dollars", {{"USD", 25}})},
                           {"SAR", "USD"});
     EXPECT_FALSE(c.isLoading());
     EXPECT_EQ(c.currency(), "SAR");
-    ASSERT_EQ(c.debts().size(), 3);
+    // A contact with nothing in the currency is not in its comparison; a balance of 0 is a balance.
+    ASSERT_EQ(c.debts().size(), 2);
     EXPECT_EQ(c.debts()[0], (DebtSummaryModel{"Mixed", 100, 0, 100, 1}));
-    EXPECT_EQ(c.debts()[1], (DebtSummaryModel{"None", 0, 0, 0, 1}));
-    EXPECT_EQ(c.debts()[2], (DebtSummaryModel{"Zero", 0, 0, 0, 0}));
+    EXPECT_EQ(c.debts()[1], (DebtSummaryModel{"Zero", 0, 0, 0, 0}));
 
     const QVariantMap mixed = c.filteredDebtsModel()->get(0);
     EXPECT_EQ(mixed.value("owedToYouText"), "100");
@@ -41,14 +42,19 @@ TEST(DebtComparisonTest, RowsHoldTheChosenCurrencyOnly)
     EXPECT_EQ(mixed.value("statusLabel"), QStringLiteral("لك فلوس"));
     EXPECT_EQ(mixed.value("commitmentTone"), "high");
     EXPECT_EQ(mixed.value("commitmentText"), QStringLiteral("مستوى الالتزام: 100%"));
-    const QVariantMap none = c.filteredDebtsModel()->get(1);
-    EXPECT_EQ(none.value("statusLabel"), QStringLiteral("متعادل"));
-    EXPECT_EQ(none.value("netText"), "0");
-    EXPECT_EQ(none.value("commitmentTone"), "high");
-    EXPECT_EQ(none.value("commitmentText"), QStringLiteral("مستوى الالتزام: 100%"));
-    const QVariantMap zero = c.filteredDebtsModel()->get(2);
+    const QVariantMap zero = c.filteredDebtsModel()->get(1);
+    EXPECT_EQ(zero.value("statusLabel"), QStringLiteral("متعادل"));
+    EXPECT_EQ(zero.value("netText"), "0");
     EXPECT_EQ(zero.value("commitmentTone"), "low");
     EXPECT_EQ(zero.value("commitmentText"), QStringLiteral("مستوى الالتزام: 0%"));
+
+    // In dollars: the two contacts that hold dollars, none of the others as "even at 0".
+    c.chooseCurrency(QStringLiteral("USD"));
+    EXPECT_EQ(names(c.debts()), (QStringList{"Mixed", "Dollars"}));
+    EXPECT_EQ(c.debts()[0], (DebtSummaryModel{"Mixed", 0, 40, -40, 0}));
+    EXPECT_EQ(c.filteredDebtsModel()->count(), 2);
+    ASSERT_TRUE(c.topCreditor());
+    EXPECT_EQ(c.topCreditor()->name, "Mixed");
 }
 
 TEST(DebtComparisonTest, TopsTakeTheEarlierOfEqualRowsAndRowsSortByTheSizeOfTheNet)
@@ -56,7 +62,7 @@ TEST(DebtComparisonTest, TopsTakeTheEarlierOfEqualRowsAndRowsSortByTheSizeOfTheN
     DebtComparisonController c;
     c.buildDebtComparison({contact(1, "Small", {{"SAR", 5}}), contact(2, "FirstBig", {{"SAR", 300}}),
                            contact(3, "Owed", {{"SAR", -500.4}}), contact(4, "SecondBig", {{"SAR", 300}, {"USD", 900}}),
-                           contact(5, "Even", {})},
+                           contact(5, "Even", {{"SAR", 0}})},
                           {"SAR", "USD"});
     EXPECT_EQ(names(c.debts()), (QStringList{"Owed", "FirstBig", "SecondBig", "Small", "Even"}));
     ASSERT_TRUE(c.topDebtor());

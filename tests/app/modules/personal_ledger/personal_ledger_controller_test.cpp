@@ -363,21 +363,15 @@ TEST_F(PersonalLedgerControllerTest, TheDebtComparisonWorksInOneCurrencyAtATime)
         QStringList nets;
     };
     const QList<Case> cases{
+        // Only the contacts with a balance in the currency: none is listed "even at 0" for a
+        // currency it does not hold.
         {"SAR",
-         {{"Mixed", 0, 1500, -1500, 0}, {"Riyals", 200, 0, 200, 1}, {"Euros", 0, 0, 0, 1}},
+         {{"Mixed", 0, 1500, -1500, 0}, {"Riyals", 200, 0, 200, 1}},
          {{"name", "Riyals"}, {"amountText", "200"}},
          {{"name", "Mixed"}, {"amountText", "1500"}},
-         {run("-1500"), run("+200"), "0"}},
-        {"USD",
-         {{"Mixed", 100, 0, 100, 1}, {"Riyals", 0, 0, 0, 1}, {"Euros", 0, 0, 0, 1}},
-         {{"name", "Mixed"}, {"amountText", "100"}},
-         {},
-         {run("+100"), "0", "0"}},
-        {"EUR",
-         {{"Euros", 0, 7000, -7000, 0}, {"Mixed", 0, 0, 0, 1}, {"Riyals", 0, 0, 0, 1}},
-         {},
-         {{"name", "Euros"}, {"amountText", "7000"}},
-         {run("-7000"), "0", "0"}},
+         {run("-1500"), run("+200")}},
+        {"USD", {{"Mixed", 100, 0, 100, 1}}, {{"name", "Mixed"}, {"amountText", "100"}}, {}, {run("+100")}},
+        {"EUR", {{"Euros", 0, 7000, -7000, 0}}, {}, {{"name", "Euros"}, {"amountText", "7000"}}, {run("-7000")}},
     };
     comparison->changeFilter(DebtComparisonController::DebtFilter::all);
     for (const Case &c : cases) {
@@ -387,7 +381,10 @@ TEST_F(PersonalLedgerControllerTest, TheDebtComparisonWorksInOneCurrencyAtATime)
         EXPECT_EQ(comparison->debts(), c.rows);
         EXPECT_EQ(comparison->topDebtorCard(), c.debtor);
         EXPECT_EQ(comparison->topCreditorCard(), c.creditor);
-        EXPECT_EQ((QStringList{net(0), net(1), net(2)}), c.nets);
+        QStringList nets;
+        for (int row = 0; row < comparison->filteredDebtsModel()->count(); ++row)
+            nets << net(row);
+        EXPECT_EQ(nets, c.nets);
     }
     // A currency the ledger does not hold changes nothing; the filter stays with the currency.
     comparison->changeFilter(DebtComparisonController::DebtFilter::iOwe);

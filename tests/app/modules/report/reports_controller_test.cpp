@@ -422,7 +422,9 @@ TEST_F(ReportsControllerTest, LedgerSortsOnceBalancesOnlyDebitAndCreditAndWarnsA
     QStringList balances;
     for (const QVariant &row : controller->ledgerView())
         balances << row.toMap().value("balance").toString();
-    EXPECT_EQ(balances, QStringList({"0.00", "-40.00", "-40.00", "60.00", "55.00"}));
+    // A minus kept beside its digits (one left-to-right run).
+    const QString minus40 = QChar(0x2066) + QStringLiteral("-40.00") + QChar(0x2069);
+    EXPECT_EQ(balances, QStringList({"0.00", minus40, minus40, "60.00", "55.00"}));
     EXPECT_EQ(controller->ledgerView().last().toMap().value("date"), QStringLiteral("-"));
     EXPECT_EQ(controller->ledgerView().last().toMap().value("details"), QStringLiteral("manual"));
     EXPECT_EQ(controller->ledgerTotal().toString(), QStringLiteral("55"));

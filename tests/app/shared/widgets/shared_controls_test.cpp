@@ -3,6 +3,8 @@
 // dropdown's hint, the header's default back.
 #include "app/my_app.h"
 #include "kit/router.h"
+#include "support/generated_image.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 #include <QQmlApplicationEngine>
@@ -78,6 +80,19 @@ TEST_F(SharedControlsTest, FieldsButtonsAndFaces)
     EXPECT_EQ(dropdown->property("displayText").toString(), QStringLiteral("Choose"));
     dropdown->setProperty("value", QStringLiteral("USD"));
     EXPECT_EQ(dropdown->property("displayText").toString(), QStringLiteral("USD"));
+}
+
+// A form's attached picture shows whole, in its own proportions, in the wide box: a small
+// receipt photo is not blown up and cut into a strip.
+TEST_F(SharedControlsTest, TheAttachedPictureKeepsItsProportions)
+{
+    const QString photo = test::writeImage(env.dir(), QStringLiteral("receipt.png"), QSize(64, 48));
+    ASSERT_FALSE(photo.isEmpty());
+    auto section = make(QStringLiteral("AttachmentSection { width: 1224; pickedFile: \"%1\" }").arg(photo));
+    ASSERT_TRUE(section);
+    auto *root = qobject_cast<QQuickItem *>(section.get());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(test::waitForImageInProportion(root, QStringLiteral("/receipt.png"), QSizeF(64, 48)), QString());
 }
 
 TEST_F(SharedControlsTest, HeaderBackClosesTheScreen)

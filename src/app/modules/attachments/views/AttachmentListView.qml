@@ -124,7 +124,7 @@ Page {
                             implicitHeight: 1
                             color: AppTheme.current.dividerColor
                         }
-                        TextArea {
+                        MultiLineArea {
                             id: editorArea
                             objectName: "editorArea"
                             Layout.fillWidth: true

@@ -267,7 +267,7 @@ Page {
             ScrollView {
                 Layout.fillWidth: true
                 Layout.maximumHeight: 120
-                TextArea {
+                MultiLineArea {
                     id: input
                     objectName: "chatInput"
                     placeholderText: Tr.t(page.controller.questionHintKey)

@@ -210,7 +210,8 @@ Page {
                             Image {
                                 anchors.fill: parent
                                 source: tile.image
-                                fillMode: Image.PreserveAspectCrop
+                                // Whole and in its own proportions.
+                                fillMode: Image.PreserveAspectFit
                                 asynchronous: true
                             }
                             Rectangle {
@@ -377,7 +378,8 @@ Page {
                     anchors.fill: parent
                     visible: page.controller.dialogImage !== ""
                     source: page.controller.dialogImage === "" ? "" : "file://" + page.controller.dialogImage
-                    fillMode: Image.PreserveAspectCrop
+                    // Whole and in its own proportions.
+                    fillMode: Image.PreserveAspectFit
                 }
                 RoundButton {
                     visible: page.controller.dialogImage !== ""

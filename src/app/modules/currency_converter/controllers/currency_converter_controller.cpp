@@ -47,10 +47,14 @@ QCoro::Task<void> CurrencyConverterController::fetchRatesAsync()
     if (!self || serial != m_requestSerial)
         co_return;
     if (result.isFailure()) {
-        // Without the service's address and key no request went out: the panel says so.
-        const bool unset = CurrencyData::ratesUrl(m_fromCurrency).isEmpty();
-        kit::assign(this, m_failureText, unset ? QStringLiteral("exchange_rates_not_configured") : QString(),
-                    &CurrencyConverterController::failureTextChanged);
+        // Without the service's address or key no request went out: the panel names what is
+        // missing.
+        const CurrencyData::MissingSettings missing = CurrencyData::missingSettings();
+        const QString text = missing.address && missing.key ? QStringLiteral("exchange_rates_not_configured")
+                             : missing.address                ? QStringLiteral("exchange_rates_address_missing")
+                             : missing.key                    ? QStringLiteral("exchange_rates_key_missing")
+                                                              : QString();
+        kit::assign(this, m_failureText, text, &CurrencyConverterController::failureTextChanged);
         setStatusRequest(result.failure());
         co_return;
     }

@@ -60,6 +60,11 @@ DebtSummaryModel DebtSummaryModel::fromContact(const PersonalContactModel &conta
     return row;
 }
 
+bool DebtSummaryModel::holds(const PersonalContactModel &contact, const QString &currency)
+{
+    return std::any_of(contact.balances.cbegin(), contact.balances.cend(), [&](const auto &balance) { return balance.first == currency; });
+}
+
 DebtComparisonController::DebtComparisonController(QObject *parent)
     : QObject(parent),
       m_filtered({{"name", [](const DebtSummaryModel &d) { return QVariant(d.name); }},
@@ -126,7 +131,8 @@ void DebtComparisonController::build()
     setLoading(true);
     QList<DebtSummaryModel> rows;
     for (const PersonalContactModel &contact : m_contacts)
-        rows << DebtSummaryModel::fromContact(contact, m_currency);
+        if (DebtSummaryModel::holds(contact, m_currency))
+            rows << DebtSummaryModel::fromContact(contact, m_currency);
     // The tops in the dashboard's order, so that the earlier of two equal rows wins.
     m_topDebtor.reset();
     m_topCreditor.reset();

@@ -1,7 +1,9 @@
 #pragma once
-// The debt comparison in one currency at a time: for every contact of the dashboard's list,
-// what it owes the user, what the user owes it, the net and the share of its balances in the
-// user's favour, all of its balance in that currency; and the largest debtor and creditor.
+// The debt comparison in one currency at a time: for every contact of the dashboard's list
+// that holds a balance in that currency, what it owes the user, what the user owes it, the
+// net and the share of its balances in the user's favour, all of its balance in that
+// currency; and the largest debtor and creditor. A contact with nothing in the currency is
+// not part of its comparison.
 // Built when the screen opens, from the dashboard's filtered and searched contacts, in the
 // first of the dashboard's currencies; choosing another currency builds it again. No request.
 // A sum of two currencies is no amount: no figure adds them.
@@ -25,6 +27,7 @@ struct DebtSummaryModel {
 
     // The contact's balance in `currency` only.
     static DebtSummaryModel fromContact(const PersonalContactModel &contact, const QString &currency);
+    static bool holds(const PersonalContactModel &contact, const QString &currency);
     bool operator==(const DebtSummaryModel &) const = default;
 };
 

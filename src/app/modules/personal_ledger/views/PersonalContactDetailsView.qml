@@ -28,7 +28,8 @@ Page {
 
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    // A transaction's attached picture: a ring while it loads, a broken picture when it fails.
+    // A transaction's attached picture, whole and in its own proportions: a ring while it
+    // loads, a broken picture when it fails.
     component AttachmentBox: Item {
         id: box
         property string url: ""
@@ -36,7 +37,7 @@ Page {
             id: attachment
             anchors.fill: parent
             source: box.url
-            fillMode: Image.PreserveAspectCrop
+            fillMode: Image.PreserveAspectFit
             asynchronous: true
             clip: true
         }

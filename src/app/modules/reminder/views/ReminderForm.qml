@@ -58,7 +58,7 @@ Page {
                         text: form.controller.title
                         onTextEdited: form.controller.title = text
                     }
-                    TextArea {
+                    MultiLineArea {
                         objectName: "reminderDescriptionField"
                         Layout.fillWidth: true
                         Layout.preferredHeight: Math.max(implicitHeight, 96)

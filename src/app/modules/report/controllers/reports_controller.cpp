@@ -1,10 +1,10 @@
 #include "app/modules/report/controllers/reports_controller.h"
 
 #include "app/core/functions/app_navigation.h"
+#include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/excel_export_service.h"
 #include "app/core/services/share_service.h"
-#include "app/shared/widgets/dashboard_format.h"
 #include "kit/clock.h"
 #include "kit/log.h"
 #include "kit/translations.h"
@@ -20,12 +20,14 @@ QString day(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 double toDouble(kit::Decimal value) { return value.toDouble(); }
 
-// Balance sheet and ageing amounts: the ar_SA form with "ر.س" in Arabic, en_US with "SAR".
+// Balance sheet and ageing amounts: the ar_SA form with "ر.س" in Arabic, en_US with "SAR"; a
+// minus stays beside its digits in both.
 QString currency(double value)
 {
     const kit::Translations *translations = kit::Container::instance().find<kit::Translations>();
     const bool arabic = !translations || translations->language() == QLatin1String("ar");
-    return arabic ? formats::amount(value) + QStringLiteral(" ر.س") : QStringLiteral("SAR ") + formats::amount(value);
+    const QString amount = ReportsController::money(value);
+    return arabic ? amount + QStringLiteral(" ر.س") : QStringLiteral("SAR ") + amount;
 }
 
 const QStringList &assetTypes()
@@ -287,7 +289,7 @@ void ReportsController::setLedger(QList<LedgerEntry> entries, kit::Decimal openi
         {QStringLiteral("details"), openingText},
         {QStringLiteral("debit"), QStringLiteral("-")},
         {QStringLiteral("credit"), QStringLiteral("-")},
-        {QStringLiteral("balance"), formats::amount(opening.toDouble())},
+        {QStringLiteral("balance"), money(opening.toDouble())},
     };
     kit::Decimal running = opening;
     for (const LedgerEntry &entry : std::as_const(m_ledgerEntries)) {
@@ -304,9 +306,9 @@ void ReportsController::setLedger(QList<LedgerEntry> entries, kit::Decimal openi
         m_ledgerView << QVariantMap{
             {QStringLiteral("date"), entry.dateText()},
             {QStringLiteral("details"), details},
-            {QStringLiteral("debit"), debit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
-            {QStringLiteral("credit"), credit && entry.amount > 0 ? formats::amount(entry.amount) : QStringLiteral("-")},
-            {QStringLiteral("balance"), formats::amount(running.toDouble())},
+            {QStringLiteral("debit"), debit && entry.amount > 0 ? money(entry.amount) : QStringLiteral("-")},
+            {QStringLiteral("credit"), credit && entry.amount > 0 ? money(entry.amount) : QStringLiteral("-")},
+            {QStringLiteral("balance"), money(running.toDouble())},
         };
     }
     m_ledgerTotal = running;
@@ -512,7 +514,7 @@ kit::Json ReportsController::calculateCashFlow(const QList<TrialBalanceRow> &row
     return data;
 }
 
-QString ReportsController::money(double value) { return formats::amount(value); }
+QString ReportsController::money(double value) { return numbers::signedGrouped2(value); }
 
 bool ReportsController::hasData() const
 {

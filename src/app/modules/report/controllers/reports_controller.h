@@ -112,7 +112,7 @@ public:
     static kit::Json calculateOwnerEquity(const QList<TrialBalanceRow> &rows, QDate end,
                                           const QList<TrialBalanceRow> &openingRows = {});
     static kit::Json calculateCashFlow(const QList<TrialBalanceRow> &rows, const QList<TrialBalanceRow> &openingRows, const kit::Json &ownerEquity);
-    // "#,##0.00" with en_US symbols.
+    // "#,##0.00" with en_US symbols, a minus kept beside its digits in right-to-left text.
     static QString money(double value);
 
     static const QString reportScreensFolder;

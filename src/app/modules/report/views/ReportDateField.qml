@@ -13,6 +13,7 @@ ColumnLayout {
 
     Label { text: field.label; color: AppTheme.current.hintColor }
     Button {
+        objectName: "dateButton"
         Layout.fillWidth: true
         flat: true
         onClicked: picker.open()
@@ -42,9 +43,9 @@ ColumnLayout {
         }
         onAccepted: field.picked(new Date(year.value, month.value - 1, day.value))
         RowLayout {
-            SpinBox { id: day; from: 1; to: 31 }
-            SpinBox { id: month; from: 1; to: 12 }
-            SpinBox { id: year; from: 2000; to: 2100 }
+            DatePartSpinBox { id: day; objectName: "daySpin"; from: 1; to: 31 }
+            DatePartSpinBox { id: month; objectName: "monthSpin"; from: 1; to: 12 }
+            DatePartSpinBox { id: year; objectName: "yearSpin"; from: 2000; to: 2100 }
         }
     }
 }

@@ -43,9 +43,12 @@ ColumnLayout {
         onTextEdited: formField.edited(text)
         onTrailingClicked: formField.trailingClicked()
     }
-    TextArea {
+    MultiLineArea {
         id: multi
         objectName: "multiLine"
+        // The text keeps clear of the box's sides.
+        leftPadding: 12
+        rightPadding: 12
         visible: formField.lines > 1
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(implicitHeight, formField.lines * (font.pixelSize * 1.5) + topPadding + bottomPadding)

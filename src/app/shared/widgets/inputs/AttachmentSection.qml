@@ -98,7 +98,8 @@ Item {
             id: image
             anchors.fill: parent
             source: section.face === "picker" ? "" : section.source
-            fillMode: Image.PreserveAspectCrop
+            // Whole and in its own proportions.
+            fillMode: Image.PreserveAspectFit
             asynchronous: true
             clip: true
         }

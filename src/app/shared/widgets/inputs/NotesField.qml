@@ -16,8 +16,12 @@ ColumnLayout {
         AppIcon { name: "notes"; size: 20; color: AppTheme.current.primaryColor }
         Label { Layout.fillWidth: true; text: Tr.t("Additional Notes"); font.weight: Font.DemiBold }
     }
-    TextArea {
+    MultiLineArea {
         id: area
+        objectName: "notesArea"
+        // The text keeps clear of the box's sides.
+        leftPadding: 12
+        rightPadding: 12
         Layout.fillWidth: true
         Layout.preferredHeight: font.pixelSize * 4.5 + topPadding + bottomPadding
         placeholderText: Tr.t("Add any notes regarding the transaction (optional)")

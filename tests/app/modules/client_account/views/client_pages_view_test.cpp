@@ -5,10 +5,12 @@
 #include "app/modules/clients_list/controllers/clients_list_controller.h"
 #include "app/modules/voice_input/controllers/voice_input_controller.h"
 #include "kit/container.h"
+#include "support/generated_image.h"
 #include "support/language_screen_test.h"
 #include "support/quick_items.h"
 
 #include <QQmlProperty>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,20 @@ TEST_P(ClientPagesViewTest, TheAccountPageTakesADebtFromItsDialogAndOpensTheVoic
     click(item(QStringLiteral("voiceCancelButton")));
     ASSERT_TRUE(test::waitUntil([&] { return !controller->isVoiceDialogOpen(); }));
     EXPECT_EQ(controller->entries().size(), 4);
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A small photo on an entry shows whole, in its own proportions, in the entry's wide band.
+TEST_P(ClientPagesViewTest, AnEntrysPhotoKeepsItsProportions)
+{
+    const QString photo = test::writeImage(env.dir(), QStringLiteral("receipt.png"), QSize(64, 48));
+    ASSERT_FALSE(photo.isEmpty());
+    start(QStringLiteral("/client-account"));
+    auto *controller = kit::Container::instance().find<ClientAccountController>();
+    ASSERT_NE(controller, nullptr);
+    controller->addTransaction(QStringLiteral("إيصال المحل"), TransactionType::debt, 10, photo);
+    EXPECT_EQ(test::waitForImageInProportion(app->window()->contentItem(), QStringLiteral("/receipt.png"), QSizeF(64, 48)), QString());
+    shoot(QStringLiteral("client-account-photo"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -131,6 +131,9 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
     auto *comparison = kit::Container::instance().find<DebtComparisonController>();
     ASSERT_TRUE(comparison);
     EXPECT_EQ(comparison->currency(), "SAR");
+    // The rows are the contacts with a balance in the currency: three in riyals (one of them
+    // at 0), not the contact without any balance.
+    EXPECT_EQ(test::visibleItems(app->window()->contentItem(), "debtRow").size(), 3);
     for (int click = 0; click < 2; ++click) {
         QQuickItem *usd = item("currencyChip_USD");
         ASSERT_NE(usd, nullptr);
@@ -143,6 +146,9 @@ TEST_P(PersonalLedgerViewsTest, TheActivityLogAndTheDebtComparison)
     QQuickItem *debtor = item("topDebtorCard");
     ASSERT_NE(debtor, nullptr);
     EXPECT_EQ(debtor->property("card").toMap().value("amountText"), "3");
+    // Only علي holds dollars: nobody else is listed "even at 0".
+    test::processEvents(100);
+    EXPECT_EQ(test::visibleItems(app->window()->contentItem(), "debtRow").size(), 1);
     shoot(QStringLiteral("ledger_debt_comparison_usd_") + lang());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

@@ -7,8 +7,12 @@
 #include "kit/container.h"
 #include "kit/json.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +123,36 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
     const test::RecordedRequest sent = server.requests().constFirst();
     EXPECT_EQ(sent.path, create);
     EXPECT_EQ(sent.part("amount")->content, "9000");
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A small receipt photo attached to a debt shows whole, in its own proportions, in the row's
+// wide band (never blown up and cut into a strip).
+TEST_P(PersonalStatementViewsTest, AnAttachedPhotoKeepsItsProportions)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "PNG"));
+    server.on("GET", "/files/receipt.png", test::ScriptedReply{200, png, QStringLiteral("image/png")});
+    const kit::Json reply = {
+        {"success", true},
+        {"data",
+         {{"contact", {{"id", 5}, {"name", "مؤسسة النور"}, {"phone", "+966501234567"}, {"user_type", "customer"}, {"balances", {{"SAR", 150}}}}},
+          {"transactions",
+           {{{"id", 71}, {"type", "debt"}, {"amount", 150}, {"currency", "SAR"}, {"transaction_date", "2026-03-05T08:00:00Z"},
+             {"attachment_url", (server.baseUrl() + QStringLiteral("/files/receipt.png")).toStdString()}}}}}}};
+    server.on("GET", "/api/v1/personal-ledger/contacts/5", 200, kit::dumpJson(reply));
+    start(QStringLiteral("/age-time-calc"));
+    nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
+    ASSERT_TRUE(test::waitUntil([this] {
+        auto *statement = controller<PersonalContactDetailsController>();
+        return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("transactionRow"));
+    }));
+    EXPECT_EQ(test::waitForImageInProportion(app->window()->contentItem(), QStringLiteral("/files/receipt.png"), QSizeF(64, 48)), QString());
+    shoot(QStringLiteral("statement_attachment"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -10,15 +10,26 @@ namespace {
 Q_LOGGING_CATEGORY(lcRates, "qalvorin.currency.rates")
 
 QCoro::Task<JsonResult> failed(StatusRequest status) { co_return fail(status); }
+
+// The service's address as set, without a trailing "/".
+QString baseAddress()
+{
+    QString base = AppSettings::instance().value(AppSettings::ExchangeRateBaseUrl);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base;
+}
 } // namespace
+
+CurrencyData::MissingSettings CurrencyData::missingSettings()
+{
+    return {baseAddress().isEmpty(), AppSettings::instance().value(AppSettings::ExchangeRateKey).isEmpty()};
+}
 
 QString CurrencyData::ratesUrl(const QString &baseCode)
 {
-    const AppSettings &settings = AppSettings::instance();
-    QString base = settings.value(AppSettings::ExchangeRateBaseUrl);
-    const QString key = settings.value(AppSettings::ExchangeRateKey);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
+    const QString base = baseAddress();
+    const QString key = AppSettings::instance().value(AppSettings::ExchangeRateKey);
     if (base.isEmpty() || key.isEmpty())
         return {};
     // A code is a single segment whatever it holds: "/", "?" or "#" in it cannot reach

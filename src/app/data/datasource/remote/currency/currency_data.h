@@ -23,6 +23,13 @@ public:
     // while the address or the key is not set.
     static QString ratesUrl(const QString &baseCode);
 
+    // Which of the two settings is not set (both false: the service can be asked).
+    struct MissingSettings {
+        bool address = false;
+        bool key = false;
+    };
+    static MissingSettings missingSettings();
+
 private:
     Crud &m_crud;
 };

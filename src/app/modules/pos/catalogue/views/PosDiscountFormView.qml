@@ -455,9 +455,9 @@ Page {
         }
 
         RowLayout {
-            SpinBox { id: year; from: 2000; to: 2100; editable: true; textFromValue: value => String(value) }
-            SpinBox { id: month; from: 1; to: 12; editable: true }
-            SpinBox { id: day; from: 1; to: 31; editable: true }
+            DatePartSpinBox { id: year; from: 2000; to: 2100; editable: true }
+            DatePartSpinBox { id: month; from: 1; to: 12; editable: true }
+            DatePartSpinBox { id: day; from: 1; to: 31; editable: true }
         }
         onAccepted: {
             if (endField)

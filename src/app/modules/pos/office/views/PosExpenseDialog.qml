@@ -157,7 +157,7 @@ AppDialog {
                 translated: true
                 onChosen: value => form.tax = value
             }
-            TextArea {
+            MultiLineArea {
                 objectName: "noteField"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 72
@@ -165,9 +165,6 @@ AppDialog {
                 text: form.noteText
                 onTextChanged: form.noteText = text
                 wrapMode: TextEdit.Wrap
-                // Tab leaves the note for the next field instead of typing a tab into it.
-                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
 
             SectionTitle { text: Tr.t("payment_info") }

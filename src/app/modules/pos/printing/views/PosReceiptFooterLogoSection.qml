@@ -71,7 +71,7 @@ ColumnLayout {
     }
 
     Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Tr.t("local_footer") }
-    TextArea {
+    MultiLineArea {
         id: footerField
         objectName: "footerField"
         Layout.fillWidth: true

@@ -128,7 +128,7 @@ AppDialog {
                     }
                 }
             }
-            TextArea {
+            MultiLineArea {
                 Layout.fillWidth: true
                 placeholderText: "أدخل ملاحظة عامة للفاتورة"
                 text: dialog.dialogState ? dialog.dialogState.saleNote : ""
