@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace test {
 
@@ -18,13 +19,20 @@ public:
     // Adds a goal as the server holds it (its id included).
     void add(kit::Json goal);
     kit::Json list() const;
+    // The next change is made (or, with `made` false, not made) and its answer replaced by
+    // `lost` (a drop, a gateway's page).
+    void loseNextAnswer(ScriptedReply lost, bool made = true);
 
 private:
     ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
+    // The answer of a change that `make` makes, or the lost answer in its place once.
+    ScriptedReply answer(const std::function<ScriptedReply()> &make);
 
     mutable std::mutex m_mutex;
     kit::Json m_goals = kit::Json::array();
     int m_nextId = 1;
+    std::optional<ScriptedReply> m_lost;
+    bool m_lostMade = true;
 };
 
 } // namespace test
