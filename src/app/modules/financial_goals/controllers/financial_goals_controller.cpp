@@ -242,7 +242,8 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     Request request{"POST", QStringLiteral("/api/goals"), std::move(body)};
     const auto sendIt = [request, token]() { return send(request, token); };
     const auto outcomeOf = [readGoal](const HttpResponse &r) { return changeOutcomeOf(r, 201, [readGoal](const QByteArray &b) { return readGoal(b).has_value(); }); };
-    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, probe(token, seen), sendIt, outcomeOf);
+    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return false;
     bool created = false;
@@ -312,7 +313,8 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QS
     const auto outcomeOf = [successStatus](const HttpResponse &r) {
         return changeOutcomeOf(r, successStatus, [](const QByteArray &body) { return kit::parseJson(body).has_value(); });
     };
-    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, probe(token, std::move(seen)), sendIt, outcomeOf);
+    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return change.outcome;
     switch (change.outcome) {
