@@ -16,7 +16,7 @@ GoalStore::GoalStore(LoopbackServer &server)
     server.on("POST", "/api/goals", [this](const RecordedRequest &request) {
         const kit::Json body = bodyOf(request);
         std::lock_guard lock(m_mutex);
-        return answer([&] {
+        return m_lost.answer([&] {
             kit::Json goal{{"id", m_nextId++},
                            {"goal_name", body.value("goal_name", "")},
                            {"start_date", body.value("start_date", "")},
@@ -48,7 +48,7 @@ GoalStore::GoalStore(LoopbackServer &server)
             std::lock_guard lock(m_mutex);
             for (auto it = m_goals.begin(); it != m_goals.end(); ++it)
                 if (it->value("id", 0) == id)
-                    return answer([&] {
+                    return m_lost.answer([&] {
                         m_goals.erase(it);
                         return reply(200, kit::Json::object());
                     });
@@ -75,7 +75,7 @@ ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &
     std::lock_guard lock(m_mutex);
     for (kit::Json &goal : m_goals)
         if (goal.value("id", 0) == id)
-            return answer([&] {
+            return m_lost.answer([&] {
                 edit(goal);
                 return reply(200, goal);
             });
@@ -85,19 +85,8 @@ ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &
 void GoalStore::loseNextAnswer(ScriptedReply lost, bool made)
 {
     std::lock_guard lock(m_mutex);
-    m_lost = std::move(lost);
-    m_lostMade = made;
+    m_lost.loseNext(std::move(lost), made);
 }
 
-ScriptedReply GoalStore::answer(const std::function<ScriptedReply()> &make)
-{
-    if (!m_lost)
-        return make();
-    if (m_lostMade)
-        make();
-    ScriptedReply lost = std::move(*m_lost);
-    m_lost.reset();
-    return lost;
-}
 
 } // namespace test

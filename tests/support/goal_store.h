@@ -2,7 +2,7 @@
 // The server's side of the savings goals on a loopback server: goals that creates, deposits,
 // edits, pauses and deletes change, as the business server keeps them.
 #include "kit/json.h"
-#include "support/loopback_server.h"
+#include "support/lost_answer.h"
 
 #include <functional>
 #include <mutex>
@@ -25,14 +25,11 @@ public:
 
 private:
     ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
-    // The answer of a change that `make` makes, or the lost answer in its place once.
-    ScriptedReply answer(const std::function<ScriptedReply()> &make);
 
     mutable std::mutex m_mutex;
     kit::Json m_goals = kit::Json::array();
     int m_nextId = 1;
-    std::optional<ScriptedReply> m_lost;
-    bool m_lostMade = true;
+    LostAnswer m_lost;
 };
 
 } // namespace test

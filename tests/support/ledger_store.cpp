@@ -57,7 +57,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
             kit::Json *contact = findContact(id);
             if (!contact)
                 return reply(404, {{"success", false}});
-            return answer([contact] {
+            return m_lost.answer([contact] {
                 (*contact)["archived"] = true;
                 return reply(200, {{"success", true}, {"message", "archived"}});
             });
@@ -65,7 +65,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
     }
     server.on("POST", "/api/v1/personal-ledger/archive-all", [this](const RecordedRequest &) {
         std::lock_guard lock(m_mutex);
-        return answer([this] {
+        return m_lost.answer([this] {
             for (kit::Json &contact : m_contacts)
                 if (contact["transactions"].empty())
                     contact["archived"] = true;
@@ -74,7 +74,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
     });
     server.on("POST", "/api/v1/personal-ledger/transactions", [this](const RecordedRequest &request) {
         std::lock_guard lock(m_mutex);
-        return answer([this, &request] {
+        return m_lost.answer([this, &request] {
             const QString phone = field(request, "contact_phone");
             kit::Json *contact = nullptr;
             for (kit::Json &c : m_contacts)
@@ -106,7 +106,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
             kit::Json *transaction = findTransaction(id);
             if (!transaction)
                 return reply(404, {{"success", false}});
-            return answer([transaction, &request] {
+            return m_lost.answer([transaction, &request] {
                 for (const char *name : {"type", "currency", "transaction_date", "notes"})
                     (*transaction)[name] = kit::toStd(field(request, name));
                 (*transaction)["amount"] = field(request, "amount").toDouble();
@@ -122,7 +122,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
                 kit::Json &list = contact["transactions"];
                 for (auto it = list.begin(); it != list.end(); ++it)
                     if (it->value("id", 0) == id)
-                        return answer([&list, it] {
+                        return m_lost.answer([&list, it] {
                             list.erase(it);
                             return reply(200, {{"success", true}, {"message", "deleted"}});
                         });
@@ -135,20 +135,9 @@ LedgerStore::LedgerStore(LoopbackServer &server)
 void LedgerStore::loseNextAnswer(ScriptedReply lost, bool made)
 {
     std::lock_guard lock(m_mutex);
-    m_lost = std::move(lost);
-    m_lostMade = made;
+    m_lost.loseNext(std::move(lost), made);
 }
 
-ScriptedReply LedgerStore::answer(const std::function<ScriptedReply()> &make)
-{
-    if (!m_lost)
-        return make();
-    if (m_lostMade)
-        make();
-    ScriptedReply lost = std::move(*m_lost);
-    m_lost.reset();
-    return lost;
-}
 
 kit::Json *LedgerStore::findContact(qint64 id)
 {

@@ -5,7 +5,7 @@
 // as the business server makes them. Transactions of a debt count for the user, of a credit
 // against.
 #include "kit/json.h"
-#include "support/loopback_server.h"
+#include "support/lost_answer.h"
 
 #include <functional>
 #include <mutex>
@@ -32,7 +32,6 @@ public:
 private:
     kit::Json dashboard() const;
     kit::Json details(qint64 id) const;
-    ScriptedReply answer(const std::function<ScriptedReply()> &make);
     kit::Json *findContact(qint64 id);
     kit::Json *findTransaction(qint64 id);
 
@@ -40,8 +39,7 @@ private:
     kit::Json m_contacts = kit::Json::array();
     qint64 m_nextContact = 10;
     qint64 m_nextTransaction = 40;
-    std::optional<ScriptedReply> m_lost;
-    bool m_lostMade = true;
+    LostAnswer m_lost;
 };
 
 } // namespace test

@@ -14,6 +14,7 @@
 #include "kit/router.h"
 #include "support/auth_fixture.h"
 #include "support/loopback_server.h"
+#include "support/lost_answer.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -349,8 +350,7 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
     struct Library {
         std::mutex mutex;
         kit::Json files = kit::Json::array();
-        std::optional<test::ScriptedReply> lost;
-        bool lostStored = true;
+        test::LostAnswer lost;
     } library;
     server.on("GET", "/api/user/attachments", [&library](const test::RecordedRequest &) {
         std::lock_guard lock(library.mutex);
@@ -358,18 +358,13 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
     });
     server.on("POST", "/api/attachments", [&library](const test::RecordedRequest &request) {
         std::lock_guard lock(library.mutex);
-        const bool store = !library.lost || library.lostStored;
-        const kit::Json file{{"id", 100 + int(library.files.size())},
-                             {"file_name", kit::toStd(request.part("file")->filename)},
-                             {"file_path", "attachments/x.pdf"}};
-        if (store)
+        return library.lost.answer([&] {
+            const kit::Json file{{"id", 100 + int(library.files.size())},
+                                 {"file_name", kit::toStd(request.part("file")->filename)},
+                                 {"file_path", "attachments/x.pdf"}};
             library.files.push_back(file);
-        if (library.lost) {
-            test::ScriptedReply lost = *library.lost;
-            library.lost.reset();
-            return lost;
-        }
-        return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
+        });
     });
     const struct {
         const char *name;
@@ -394,8 +389,7 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         };
         {
             std::lock_guard lock(library.mutex);
-            library.lost = c.lost;
-            library.lostStored = c.stored;
+            library.lost.loseNext(c.lost, c.stored);
         }
         server.clearRequests();
         notices.clear();

@@ -11,6 +11,10 @@
 #include "kit/secure_store.h"
 #include "support/auth_fixture.h"
 
+#include <memory>
+#include <mutex>
+#include <optional>
+
 namespace {
 
 using feedback::Kind;
@@ -156,6 +160,76 @@ TEST_F(ProfileTest, ASuccessfulSaveShowsTheNewNameAndRemembersIt)
     EXPECT_EQ(server.requestCount(), before);
     EXPECT_EQ(controller->nameError(), QStringLiteral("name_is_required"));
     EXPECT_EQ(controller->emailError(), QStringLiteral("enter_a_valid_email"));
+}
+
+// A save whose answer is lost, against a server that made it or did not: the user is told it
+// may have been saved (never that it failed), the profile is loaded again with the form still
+// open, and saving again looks at the server's profile first.
+TEST_F(ProfileTest, ASaveWhoseAnswerIsLostIsMadeOnceAndNeverToldAsFailed)
+{
+    const struct {
+        const char *what;
+        test::ScriptedReply lost;
+        bool made;
+    } cases[] = {
+        {"dropped, made", {.drop = true}, true},
+        {"a saved reply that cannot be read, made", {.status = 200, .body = R"({"success":true,"data":"?"})"}, true},
+        {"gateway 504, not made", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto controller = loaded();
+        // The server's profile, changed by a save that reaches it.
+        auto held = std::make_shared<kit::Json>(profileData());
+        auto mutex = std::make_shared<std::mutex>();
+        auto lost = std::make_shared<std::optional<test::ScriptedReply>>(c.lost);
+        const bool made = c.made;
+        server.on("GET", "/api/v1/profile", [held, mutex](const test::RecordedRequest &) {
+            std::lock_guard lock(*mutex);
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", *held}})};
+        });
+        server.on("POST", "/api/v1/profile", [held, mutex, lost, made](const test::RecordedRequest &request) {
+            std::lock_guard lock(*mutex);
+            const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+            if (*lost && !made) {
+                test::ScriptedReply loss = **lost;
+                lost->reset();
+                return loss;
+            }
+            for (const char *key : {"first_name", "last_name", "email"})
+                (*held)[key] = body.value(key, "");
+            if (*lost) {
+                test::ScriptedReply loss = **lost;
+                lost->reset();
+                return loss;
+            }
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", *held}})};
+        });
+        const auto saves = [this] {
+            int n = 0;
+            for (const test::RecordedRequest &r : server.requests())
+                n += r.method == "POST" && r.path == "/api/v1/profile";
+            return n;
+        };
+        server.clearRequests();
+        controller->toggleEditMode();
+        controller->setNameText(QStringLiteral("Sara Omar"));
+        notices.clear();
+        test::run(controller->updateProfile());
+        EXPECT_EQ(saves(), 1);
+        EXPECT_TRUE(notices.has(Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("change_may_have_been_saved")));
+        EXPECT_FALSE(notices.has(Kind::errorSnackbar, QStringLiteral("Error"), QStringLiteral("error_occurred_during_edit")));
+        EXPECT_TRUE(controller->editMode()) << "the form stays open";
+        EXPECT_EQ(controller->userName(), made ? QStringLiteral("Sara Omar") : QStringLiteral("Sara Ali")) << "the server's profile";
+
+        notices.clear();
+        controller->setNameText(QStringLiteral("Sara Omar"));
+        test::run(controller->updateProfile());
+        EXPECT_EQ(saves(), made ? 1 : 2);
+        EXPECT_FALSE(controller->editMode());
+        EXPECT_EQ(controller->userName(), QStringLiteral("Sara Omar"));
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("change_found_saved")), made);
+    }
 }
 
 TEST_F(ProfileTest, DeletingTheAccountLeavesNoSignInBehind)

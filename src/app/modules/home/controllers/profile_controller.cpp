@@ -110,6 +110,15 @@ QCoro::Task<void> ProfileControllerImp::fetchProfile()
     setStatus(StatusRequest::success);
 }
 
+QCoro::Task<std::optional<UserModel>> ProfileControllerImp::readProfile()
+{
+    ProfileRepository repository;
+    const Result<UserModel> result = co_await repository.getProfile();
+    if (result.isFailure())
+        co_return std::nullopt;
+    co_return result.value();
+}
+
 QCoro::Task<void> ProfileControllerImp::updateProfile()
 {
     // A save needs the edit form on screen: not during a request or a failure face.
@@ -118,11 +127,31 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
     const UserModel toSend = m_user->copyWith(m_nameText, m_emailText);
-    const Result<UserModel> result = co_await m_repository.updateProfile(toSend);
+    // Saved: the server's profile carries the name and address sent (sending them again
+    // changes nothing more, so anything else sends them).
+    ChangeProbe<UserModel> look;
+    look.known = [self]() { return self ? self->m_user : std::nullopt; };
+    look.read = []() { return readProfile(); };
+    look.appeared = [toSend](const std::optional<UserModel> &, const UserModel &now) {
+        return now.name == toSend.name && now.email == toSend.email ? Appeared::yes : Appeared::no;
+    };
+    ProfileRepository *repository = &m_repository;
+    const auto save = [repository, toSend]() { return repository->updateProfile(toSend); };
+    const QString key = QStringLiteral("profile/") + toSend.name + QLatin1Char('|') + toSend.email;
+    const GuardedChange<Result<UserModel>> change = co_await m_changes.send(key, look, save);
     if (!self)
         co_return;
-    if (result.isFailure()) {
-        const StatusRequest status = result.failure();
+    if (change.outcome == ChangeOutcome::unknown) {
+        // The form stays as typed; the screen behind it shows what the server holds.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        const bool editing = m_editMode;
+        co_await fetchProfile();
+        if (self && editing && !m_editMode)
+            toggleEditMode();
+        co_return;
+    }
+    if (change.outcome == ChangeOutcome::refused) {
+        const StatusRequest status = change.answer.failure();
         setStatus(status);
         if (status == StatusRequest::validationError)
             feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("الايميل موجود بالفعل"));
@@ -132,13 +161,23 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
             feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("error_occurred_during_edit"));
         co_return;
     }
-    setUser(result.value());
+    if (change.outcome == ChangeOutcome::done) {
+        setUser(change.answer.value());
+    } else {
+        co_await fetchProfile();
+        if (!self)
+            co_return;
+    }
     m_editMode = false;
     Q_EMIT editModeChanged();
     setSelectedImage(QString());
     setStatus(StatusRequest::success);
-    feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("profile_updated_successfully"));
-    rememberUser(*m_user);
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("profile_updated_successfully"));
+    else
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (m_user)
+        rememberUser(*m_user);
     kit::Container &di = kit::Container::instance();
     if (di.isRegistered<CustomDrawerController>()) {
         if (CustomDrawerController *drawer = di.find<CustomDrawerController>())
@@ -152,14 +191,36 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
         co_return;
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
-    const Result<bool> result = co_await m_repository.deleteAccount();
+    // Deleted: the profile is no longer there; while it still reads, it was not; a profile that
+    // cannot be read does not tell.
+    ChangeProbe<UserModel> look;
+    look.read = []() { return readProfile(); };
+    look.appeared = [](const std::optional<UserModel> &, const UserModel &) { return Appeared::no; };
+    look.known = [self]() { return self ? self->m_user : std::nullopt; };
+    ProfileRepository *repository = &m_repository;
+    const auto remove = [repository]() { return repository->deleteAccount(); };
+    const QString key = QStringLiteral("profile/delete");
+    const GuardedChange<Result<bool>> change = co_await m_changes.send(key, look, remove);
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    switch (change.outcome) {
+    case ChangeOutcome::refused:
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("حدث خطأ أثناء حذف الحساب"));
         co_return;
+    case ChangeOutcome::unknown:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await fetchProfile();
+        co_return;
+    case ChangeOutcome::done:
+    case ChangeOutcome::foundDone:
+        break;
     }
+    co_await leaveDeletedAccount();
+}
+
+QCoro::Task<void> ProfileControllerImp::leaveDeletedAccount()
+{
     setStatus(StatusRequest::success);
     // The account is gone: so is everything kept for it, the token copy of the key-value store
     // and the saved fingerprint credentials included.

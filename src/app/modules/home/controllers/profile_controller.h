@@ -1,6 +1,8 @@
 #pragma once
 // The profile screen: the user the server holds, editing the name and e-mail address, a photo
-// preview, and deleting the account.
+// preview, and deleting the account. A save or deletion whose answer is lost is told as maybe
+// done, the profile is loaded again, and pressing again first looks at the server's profile.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/profile/user_model.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
@@ -78,7 +80,13 @@ private:
     bool validateForm();
     void rememberUser(const UserModel &user);
 
+    // The profile on the server, read without touching the screen; none when it cannot be read.
+    static QCoro::Task<std::optional<UserModel>> readProfile();
+    // After a deletion was made (or found made): nothing kept for the account stays.
+    QCoro::Task<void> leaveDeletedAccount();
+
     ProfileRepository m_repository;
+    ChangeGuard m_changes;
     MyServices *m_services;
     StatusRequest m_status = StatusRequest::loading;
     bool m_editMode = false;

@@ -56,7 +56,7 @@ QCoro::Task<Result<UserModel>> ProfileRepository::getProfile()
 {
     const JsonResult reply = co_await m_remote.getProfileData();
     if (reply.isFailure())
-        co_return fail(reply.failure());
+        co_return reply.failureSide(); // an unknown outcome stays marked
     try {
         if (!isTrue(reply.value(), "success"))
             co_return fail(StatusRequest::failure);
@@ -75,7 +75,7 @@ QCoro::Task<Result<UserModel>> ProfileRepository::updateProfile(UserModel user)
     body["email"] = kit::toStd(user.email);
     const JsonResult reply = co_await m_remote.updateProfileData(std::move(body));
     if (reply.isFailure())
-        co_return fail(reply.failure());
+        co_return reply.failureSide(); // an unknown outcome stays marked
     try {
         const kit::Json &json = reply.value();
         if (json.is_object() && isFalse(json, "success") && json.contains("errors") && !json.at("errors").is_null())
@@ -84,7 +84,8 @@ QCoro::Task<Result<UserModel>> ProfileRepository::updateProfile(UserModel user)
             co_return fail(StatusRequest::failure);
         co_return readUser(json.at("data"));
     } catch (const std::exception &) {
-        co_return fail(StatusRequest::serverfailure);
+        // Saved, says the server, in a reply that cannot be read: what it holds is not known.
+        co_return failUnanswered(StatusRequest::serverfailure);
     }
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<Result<bool>> ProfileRepository::deleteAccount()
 {
     const JsonResult reply = co_await m_remote.deleteAccount();
     if (reply.isFailure())
-        co_return fail(reply.failure());
+        co_return reply.failureSide(); // an unknown outcome stays marked
     try {
         if (!reply.value().is_object())
             throw std::runtime_error("the reply is not an object");
