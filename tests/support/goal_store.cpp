@@ -16,15 +16,17 @@ GoalStore::GoalStore(LoopbackServer &server)
     server.on("POST", "/api/goals", [this](const RecordedRequest &request) {
         const kit::Json body = bodyOf(request);
         std::lock_guard lock(m_mutex);
-        kit::Json goal{{"id", m_nextId++},
-                       {"goal_name", body.value("goal_name", "")},
-                       {"start_date", body.value("start_date", "")},
-                       {"end_date", body.value("end_date", "")},
-                       {"target_amount", body.value("target_amount", 0.0)},
-                       {"status", "active"},
-                       {"transactions", kit::Json::array()}};
-        m_goals.push_back(goal);
-        return reply(201, goal);
+        return m_lost.answer([&] {
+            kit::Json goal{{"id", m_nextId++},
+                           {"goal_name", body.value("goal_name", "")},
+                           {"start_date", body.value("start_date", "")},
+                           {"end_date", body.value("end_date", "")},
+                           {"target_amount", body.value("target_amount", 0.0)},
+                           {"status", "active"},
+                           {"transactions", kit::Json::array()}};
+            m_goals.push_back(goal);
+            return reply(201, goal);
+        });
     });
     for (int id = 1; id <= 9; ++id) {
         const QString path = QStringLiteral("/api/goals/%1").arg(id);
@@ -45,10 +47,11 @@ GoalStore::GoalStore(LoopbackServer &server)
         server.on("DELETE", path, [this, id](const RecordedRequest &) {
             std::lock_guard lock(m_mutex);
             for (auto it = m_goals.begin(); it != m_goals.end(); ++it)
-                if (it->value("id", 0) == id) {
-                    m_goals.erase(it);
-                    return reply(200, kit::Json::object());
-                }
+                if (it->value("id", 0) == id)
+                    return m_lost.answer([&] {
+                        m_goals.erase(it);
+                        return reply(200, kit::Json::object());
+                    });
             return reply(404, kit::Json::object());
         });
     }
@@ -71,11 +74,19 @@ ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &
 {
     std::lock_guard lock(m_mutex);
     for (kit::Json &goal : m_goals)
-        if (goal.value("id", 0) == id) {
-            edit(goal);
-            return reply(200, goal);
-        }
+        if (goal.value("id", 0) == id)
+            return m_lost.answer([&] {
+                edit(goal);
+                return reply(200, goal);
+            });
     return reply(404, kit::Json::object());
 }
+
+void GoalStore::loseNextAnswer(ScriptedReply lost, bool made)
+{
+    std::lock_guard lock(m_mutex);
+    m_lost.loseNext(std::move(lost), made);
+}
+
 
 } // namespace test

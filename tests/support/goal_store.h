@@ -2,10 +2,11 @@
 // The server's side of the savings goals on a loopback server: goals that creates, deposits,
 // edits, pauses and deletes change, as the business server keeps them.
 #include "kit/json.h"
-#include "support/loopback_server.h"
+#include "support/lost_answer.h"
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace test {
 
@@ -18,6 +19,9 @@ public:
     // Adds a goal as the server holds it (its id included).
     void add(kit::Json goal);
     kit::Json list() const;
+    // The next change is made (or, with `made` false, not made) and its answer replaced by
+    // `lost` (a drop, a gateway's page).
+    void loseNextAnswer(ScriptedReply lost, bool made = true);
 
 private:
     ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
@@ -25,6 +29,7 @@ private:
     mutable std::mutex m_mutex;
     kit::Json m_goals = kit::Json::array();
     int m_nextId = 1;
+    LostAnswer m_lost;
 };
 
 } // namespace test

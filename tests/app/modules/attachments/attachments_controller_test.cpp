@@ -14,6 +14,7 @@
 #include "kit/router.h"
 #include "support/auth_fixture.h"
 #include "support/loopback_server.h"
+#include "support/lost_answer.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -24,7 +25,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include "support/report_doubles.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +119,14 @@ protected:
     }
 
     bool has(const QString &title, const QString &message) const { return notices.has(feedback::Kind::plainSnackbar, title, message); }
+    // The uploads that reached the server (the user's files are read before each).
+    int uploads() const
+    {
+        int n = 0;
+        for (const test::RecordedRequest &r : server.requests())
+            n += r.method == "POST" && r.path == "/api/attachments";
+        return n;
+    }
 
     test::LoopbackServer server;
     test::AppEnvironment env{server.baseUrl()};
@@ -279,15 +290,9 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
         const char *message; // the snackbar; a trailing "…" means "begins with"
     } cases[] = {
         {"200 with true", {200, success}, true, ""},
-        {"201", {201, success}, false, "خطأ|فشل رفع الملف من السيرفر"},
         {"success false", {200, R"({"success":false,"data":)" + kAttachment + "}"}, false, "خطأ|فشل رفع الملف من السيرفر"},
         {"success as text", {200, R"({"success":"true","data":)" + kAttachment + "}"}, false, "خطأ|فشل رفع الملف من السيرفر"},
-        {"an id as text", {200, R"({"success":true,"data":{"id":"12","file_name":"a","file_path":"b"}})"}, false,
-         "خطأ|حدث خطأ أثناء الاتصال: \"id\" is not an integer"},
-        {"no data", {200, R"({"success":true})"}, false, "خطأ|حدث خطأ أثناء الاتصال: …"},
         {"a server error", {500, R"({"message":"boom"})"}, false, "خطأ|حدث خطأ أثناء الاتصال: HTTP status 500"},
-        {"a body that is no JSON", {200, "<html>"}, false, "خطأ|حدث خطأ أثناء الاتصال: …"},
-        {"a dropped connection", {200, {}, QStringLiteral("application/json"), 0, false, true}, false, "خطأ|حدث خطأ أثناء الاتصال: …"},
     };
     const QString name = QStringLiteral("تقرير \"Q1\"\r\nX");
     for (const auto &c : cases) {
@@ -298,7 +303,7 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
         test::LogCapture log;
         const std::optional<AttachmentModel> model = test::run(controller.uploadPdfToServer(pdf, name));
         EXPECT_EQ(model.has_value(), c.uploaded);
-        ASSERT_EQ(server.requestCount(), 1);
+        ASSERT_EQ(uploads(), 1);
         const test::RecordedRequest request = server.lastRequest();
         EXPECT_EQ(request.header("Authorization"), "Bearer T-1");
         EXPECT_EQ(request.header("Accept"), "application/json");
@@ -332,6 +337,77 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
     EXPECT_FALSE(test::run(controller.uploadPdfToServer(pdf, name)));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(has(QStringLiteral("تنبيه"), QStringLiteral("يرجى تسجيل الدخول أولاً")));
+}
+
+// An upload whose answer is lost (no answer, a gateway's 504, a success that does not say what
+// it did) against a server that stored the file, or did not: the user is told it may have been
+// saved, never that it failed; uploading the same name again looks at the user's files first
+// and sends only when the file is not there.
+TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
+{
+    const QString pdf = fileWith(QDir(documents.path()).filePath("doc.pdf"), "%PDF-1.4 bytes");
+    // The server's store of the user's files.
+    struct Library {
+        std::mutex mutex;
+        kit::Json files = kit::Json::array();
+        test::LostAnswer lost;
+    } library;
+    server.on("GET", "/api/user/attachments", [&library](const test::RecordedRequest &) {
+        std::lock_guard lock(library.mutex);
+        return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library.files}})};
+    });
+    server.on("POST", "/api/attachments", [&library](const test::RecordedRequest &request) {
+        std::lock_guard lock(library.mutex);
+        return library.lost.answer([&] {
+            const kit::Json file{{"id", 100 + int(library.files.size())},
+                                 {"file_name", kit::toStd(request.part("file")->filename)},
+                                 {"file_path", "attachments/x.pdf"}};
+            library.files.push_back(file);
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
+        });
+    });
+    const struct {
+        const char *name;
+        test::ScriptedReply lost;
+        bool stored;
+    } cases[] = {
+        {"dropped, stored", {.drop = true}, true},
+        {"gateway 504, stored", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, true},
+        {"201, stored", {.status = 201, .body = R"({"success":true,"data":{"id":1}})"}, true},
+        {"a success without data, stored", {.status = 200, .body = R"({"success":true})"}, true},
+        {"a success page of a proxy, not stored", {.status = 200, .body = "<html>ok</html>", .contentType = "text/html"}, false},
+        {"closed unanswered, not stored", {.closeUnanswered = true}, false},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("تقرير %1").arg(++round);
+        const auto storedOnce = [&] {
+            std::lock_guard lock(library.mutex);
+            return std::count_if(library.files.begin(), library.files.end(),
+                                 [&](const kit::Json &f) { return f.value("file_name", "") == kit::toStd(name + ".pdf"); }) == 1;
+        };
+        {
+            std::lock_guard lock(library.mutex);
+            library.lost.loseNext(c.lost, c.stored);
+        }
+        server.clearRequests();
+        notices.clear();
+        EXPECT_FALSE(test::run(controller.uploadPdfToServer(pdf, name)));
+        EXPECT_EQ(uploads(), 1);
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(has(QStringLiteral("خطأ"), QStringLiteral("فشل رفع الملف من السيرفر")));
+        for (const feedback::Notice &notice : notices.notices())
+            EXPECT_FALSE(notice.message.startsWith(QStringLiteral("حدث خطأ"))) << notice.message.toStdString();
+
+        notices.clear();
+        const std::optional<AttachmentModel> again = test::run(controller.uploadPdfToServer(pdf, name));
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->fileName, name + ".pdf");
+        EXPECT_EQ(uploads(), c.stored ? 1 : 2);
+        EXPECT_TRUE(storedOnce());
+        EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), c.stored);
+    }
 }
 
 TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)
@@ -458,7 +534,7 @@ TEST_F(AttachmentsControllerTest, SavingUploadsAndClosesThePageWithTheAttachment
     ASSERT_TRUE(result->has_value());
     EXPECT_EQ((*result)->id, 12);
     EXPECT_EQ(router->depth(), 1);
-    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(server.lastRequest().part("file")->filename, QStringLiteral("مرفق_2.pdf"));
     EXPECT_TRUE(QFile::exists(QDir(documents.path()).filePath(QStringLiteral("first.pdf")))) << "kept after the failed upload";
     EXPECT_TRUE(QFile::exists(QDir(documents.path()).filePath(QStringLiteral("مرفق_2.pdf"))));
@@ -484,13 +560,13 @@ TEST_F(AttachmentsControllerTest, TheSaveButtonIsBusyUntilThePageHasGone)
     QObject::connect(router, &kit::Router::entryClosed, [&](int, const QVariant &result) { closedWith = result; });
 
     auto save = controller.saveAttachmentAsync();
-    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(test::waitUntil([this] { return uploads() == 1; }));
     EXPECT_TRUE(controller.isLoading());
     test::run(controller.saveAttachmentAsync()); // a second save while one runs does nothing
     test::run(controller.previewPdfAsync());      // a preview meanwhile leaves the save busy
     EXPECT_TRUE(controller.isLoading());
     test::run(std::move(save));
-    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(busy, QList<bool>{true}) << "set once, never cleared before the page goes";
     EXPECT_EQ(launcher.launched.size(), 1);
     EXPECT_EQ(router->depth(), 1);

@@ -76,15 +76,76 @@ TEST_F(GoalScreensTest, EachDepositShowsTheEncouragementOfTheQuarterItEndsIn)
         notices.clear();
         deposit(*detail, QString::fromUtf8(step.typed));
         EXPECT_EQ(detail->progressText(), step.progress);
-        ASSERT_TRUE(firstNotice());
-        EXPECT_EQ(firstNotice()->title, QString::fromUtf8(step.title));
-        EXPECT_EQ(firstNotice()->message, QString::fromUtf8(step.message));
+        // After the server's own word that it took the deposit.
+        ASSERT_TRUE(notices.last());
+        EXPECT_EQ(notices.last()->title, QString::fromUtf8(step.title));
+        EXPECT_EQ(notices.last()->message, QString::fromUtf8(step.message));
         EXPECT_EQ(detail->depositAmount()->text(), "");
     }
     EXPECT_TRUE(detail->reached());
-    EXPECT_EQ(firstNotice()->tone, feedback::Tone::positive);
+    EXPECT_EQ(notices.last()->tone, feedback::Tone::positive);
     EXPECT_EQ(detail->savedText(), "1000");
     EXPECT_EQ(store.list().at(0)["transactions"].size(), 6u);
+}
+
+// A deposit whose answer is lost: the user is told it may have been saved (never that it
+// failed), the amount stays typed, the figures are the server's (they count the deposit only
+// when the server holds it), and pressing again looks at the goal's saved amount first.
+TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFailed)
+{
+    const struct {
+        const char *name;
+        test::ScriptedReply lost;
+        bool landed;
+    } cases[] = {
+        {"gateway 504, landed", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, true},
+        {"dropped, landed", {.drop = true}, true},
+        {"gateway 504, not landed", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, false},
+        {"closed unanswered, not landed", {.closeUnanswered = true}, false},
+    };
+    int goalId = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.add({{"id", goalId}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
+        test::run(goals.fetchGoals());
+        FinancialGoalModel goal;
+        for (const FinancialGoalModel &held : goals.goals())
+            if (held.id == goalId)
+                goal = held;
+        auto detail = open(goal);
+        const QString path = QStringLiteral("/api/goals/%1/add-amount").arg(goalId);
+        const auto deposits = [this, path] {
+            int n = 0;
+            for (const test::RecordedRequest &r : server.requests())
+                n += r.method == "POST" && r.path == path;
+            return n;
+        };
+        const auto savedOnServer = [this, goalId] {
+            for (const kit::Json &g : store.list())
+                if (g.value("id", 0) == goalId)
+                    return g["transactions"].size();
+            return size_t(0);
+        };
+
+        store.loseNextAnswer(c.lost, c.landed);
+        notices.clear();
+        deposit(*detail, QStringLiteral("300"));
+        EXPECT_EQ(deposits(), 1);
+        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::plainSnackbar, "خطأ", "فشل إضافة المبلغ"));
+        EXPECT_EQ(detail->depositAmount()->text(), "300") << "the amount stays typed";
+        ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == (c.landed ? "500" : "200"); })) << detail->savedText().toStdString();
+
+        notices.clear();
+        deposit(*detail, detail->depositAmount()->text());
+        EXPECT_EQ(deposits(), c.landed ? 1 : 2);
+        EXPECT_EQ(savedOnServer(), 2u) << "one deposit recorded";
+        EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), c.landed);
+        EXPECT_EQ(detail->depositAmount()->text(), "");
+        ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == "500"; })) << detail->savedText().toStdString();
+        EXPECT_FALSE(goals.changes().anyInDoubt());
+        ++goalId;
+    }
 }
 
 TEST_F(GoalScreensTest, ADepositThatIsNoPositiveNumberSendsNothing)

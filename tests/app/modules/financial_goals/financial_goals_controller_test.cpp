@@ -4,9 +4,11 @@
 #include "kit/key_value_store.h"
 #include "kit/preferences_store.h"
 #include "support/auth_fixture.h"
+#include "support/goal_store.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -79,8 +81,9 @@ TEST_F(FinancialGoalsControllerTest, SendsEachRequestWithItsMethodPathHeadersAnd
     EXPECT_FALSE(controller.isLoading());
 }
 
-// Create succeeds on 201 only; update, delete, pause and deposit on 200 only. Any other
-// answer reports the failure, does not reload, and an error status also writes a log line.
+// Create succeeds on 201 only; update, delete, pause and deposit on 200 only. An error status
+// reports the failure, does not reload, and writes a log line. (Another success status says
+// the server took the request without saying what it did: see the lost answers below.)
 TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
 {
     test::run(controller.fetchGoals());
@@ -99,12 +102,10 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         const char *message;
         const char *logged; // empty when nothing is logged
     } cases[] = {
-        {"POST", "/api/goals", 200, create, "فشل إضافة الهدف المالي", ""},
         {"POST", "/api/goals", 422, create, "فشل إضافة الهدف المالي", "Error adding goal: "},
-        {"PUT", "/api/goals/7", 201, update, "فشل تحديث الهدف", ""},
         {"PUT", "/api/goals/7", 500, update, "فشل تحديث الهدف", "Error updating goal: "},
-        {"DELETE", "/api/goals/7", 204, remove, "فشل حذف الهدف", ""},
-        {"POST", "/api/goals/7/pause", 202, pause, "فشل إيقاف الهدف", ""},
+        {"DELETE", "/api/goals/7", 403, remove, "فشل حذف الهدف", "Error deleting goal: "},
+        {"POST", "/api/goals/7/pause", 400, pause, "فشل إيقاف الهدف", "Error pausing goal: "},
         {"POST", "/api/goals/7/add-amount", 404, deposit, "فشل إضافة المبلغ", "Error adding amount: "},
     };
     for (const auto &c : cases) {
@@ -123,6 +124,96 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
             EXPECT_FALSE(log.contains("Error "));
         EXPECT_EQ(controller.goals().size(), 1) << "nothing appended";
         EXPECT_FALSE(controller.isLoading());
+        EXPECT_FALSE(controller.changes().anyInDoubt()) << "a refusal leaves nothing in doubt";
+    }
+}
+
+// Every change of a goal whose answer is lost (no answer after it was sent, a gateway's 504,
+// a success that does not say what it did) against a goal store that made it, or did not:
+// the user is told it may have been saved, never that it failed, and the list is loaded again;
+// the same change pressed again looks at the list first and goes out only when it is not there.
+TEST(FinancialGoalsLostAnswerTest, AChangeWhoseAnswerIsLostIsMadeOnceAndNeverToldAsFailed)
+{
+    using Goals = kit::Json;
+    const auto goal7 = [](const Goals &goals) -> kit::Json {
+        for (const kit::Json &g : goals)
+            if (g.value("id", 0) == 7)
+                return g;
+        return nullptr;
+    };
+    const struct Kind {
+        const char *name;
+        const char *method;
+        const char *path;
+        std::function<bool(FinancialGoalsController &)> run; // true when made (or found made)
+        std::function<bool(const Goals &)> shows;               // the server holds the change once
+        const char *failure;
+    } kinds[] = {
+        {"add", "POST", "/api/goals", [](FinancialGoalsController &c) { return test::run(c.addGoal("بيت", "2026-01-01", "2027-01-01", 5000, 0, 0, 0)); },
+         [](const Goals &goals) { return std::count_if(goals.begin(), goals.end(), [](const kit::Json &g) { return g.value("goal_name", "") == "بيت"; }) == 1; },
+         "فشل إضافة الهدف المالي"},
+        {"update", "PUT", "/api/goals/7", [](FinancialGoalsController &c) { return test::run(c.updateGoal(7, "2027-06-30", 1500)); },
+         [goal7](const Goals &goals) { return goal7(goals).value("target_amount", 0.0) == 1500.0 && goal7(goals).value("end_date", "") == "2027-06-30"; },
+         "فشل تحديث الهدف"},
+        {"delete", "DELETE", "/api/goals/7", [](FinancialGoalsController &c) { return test::run(c.deleteGoal(7)); },
+         [goal7](const Goals &goals) { return goal7(goals).is_null(); }, "فشل حذف الهدف"},
+        {"pause", "POST", "/api/goals/7/pause",
+         [](FinancialGoalsController &c) { const ChangeOutcome o = test::run(c.pauseGoal(7)); return o == ChangeOutcome::done || o == ChangeOutcome::foundDone; },
+         [goal7](const Goals &goals) { return goal7(goals).value("status", "") == "paused"; }, "فشل إيقاف الهدف"},
+        {"deposit", "POST", "/api/goals/7/add-amount",
+         [](FinancialGoalsController &c) { const ChangeOutcome o = test::run(c.addAmountToGoal(7, 300)); return o == ChangeOutcome::done || o == ChangeOutcome::foundDone; },
+         [goal7](const Goals &goals) { return goal7(goals)["transactions"].size() == 2; }, "فشل إضافة المبلغ"},
+    };
+    const struct {
+        const char *name;
+        test::ScriptedReply lost;
+        bool landed;
+    } losses[] = {
+        {"dropped, made", {.drop = true}, true},
+        {"gateway 504, made", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, true},
+        {"a proxy's success page, made", {.status = 200, .body = "<html>ok</html>", .contentType = "text/html"}, true},
+        {"gateway 504, not made", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, false},
+        {"closed unanswered, not made", {.closeUnanswered = true}, false},
+    };
+    for (const Kind &kind : kinds) {
+        for (const auto &loss : losses) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + loss.name);
+            test::LoopbackServer server;
+            test::AppEnvironment env{server.baseUrl()};
+            env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
+            test::GoalStore store{server};
+            store.add({{"id", 7}, {"goal_name", "حج"}, {"target_amount", 1000.0}, {"end_date", "2026-12-31"}, {"transactions", {{{"amount", 200}}}}});
+            test::NoticeCapture notices;
+            FinancialGoalsController controller;
+            test::run(controller.fetchGoals());
+            const auto sent = [&] {
+                int n = 0;
+                for (const test::RecordedRequest &r : server.requests())
+                    n += r.method == kind.method && r.path == kind.path;
+                return n;
+            };
+            const auto reloadedAfterChange = [&] {
+                const QList<test::RecordedRequest> requests = server.requests();
+                return !requests.isEmpty() && requests.last().method == "GET" && requests.last().path == "/api/goals";
+            };
+
+            store.loseNextAnswer(loss.lost, loss.landed);
+            EXPECT_FALSE(kind.run(controller));
+            EXPECT_EQ(sent(), 1);
+            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(notices.has(feedback::Kind::plainSnackbar, "خطأ", QString::fromUtf8(kind.failure)));
+            EXPECT_TRUE(reloadedAfterChange());
+            EXPECT_EQ(controller.goals().size(), static_cast<qsizetype>(store.list().size())) << "the list is the server's";
+            EXPECT_FALSE(controller.isLoading());
+
+            notices.clear();
+            EXPECT_TRUE(kind.run(controller));
+            EXPECT_EQ(sent(), loss.landed ? 1 : 2);
+            EXPECT_TRUE(kind.shows(store.list()));
+            EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), loss.landed);
+            EXPECT_FALSE(controller.changes().anyInDoubt());
+            EXPECT_EQ(controller.goals().size(), static_cast<qsizetype>(store.list().size()));
+        }
     }
 }
 

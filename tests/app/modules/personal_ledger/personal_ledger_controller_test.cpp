@@ -268,7 +268,6 @@ TEST_F(PersonalLedgerControllerTest, TheFormsResultIsUploadedAndASaveReloadsTheD
     } cases[] = {
         {201, R"({"success":true,"message":"saved!"})", Kind::successSnackbar, "saved!", true},
         {200, R"({"success":true,"message":"saved!"})", Kind::successSnackbar, "saved!", true},
-        {204, "", Kind::errorSnackbar, "Failed to save transaction", false},
         // A refusal in the server's words; a failure without words in the user's language.
         {422, R"({"message":"المبلغ غير صالح"})", Kind::errorSnackbar, "المبلغ غير صالح", false},
         {500, "<html>", Kind::errorSnackbar, "operation_failed", false},

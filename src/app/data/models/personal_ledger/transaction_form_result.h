@@ -42,8 +42,10 @@ struct TransactionFormResult {
     static const QStringList &dataKeys();
 };
 
-// What became of an upload of the form's result: accepted, or refused with the text the form
-// shows beside its fields (the server's words, or a translation key).
+// What became of an upload of the form's result: accepted, or not, with the text the form
+// shows beside its fields: why it was refused (the server's words, or a translation key), or,
+// when the answer was lost, that it may have been saved (the form stays open, and saving again
+// first looks for it).
 struct TransactionFormOutcome {
     bool accepted = false;
     QString refusal;

@@ -11,6 +11,7 @@
 #include "app/modules/attachments/controllers/attachment_pdf.h"
 #include "app/modules/attachments/controllers/delta_document.h"
 #include "app/modules/attachments/controllers/image_crop_session.h"
+#include "app/modules/attachments/controllers/user_attachments_controller.h"
 #include "app/routes/app_pages.h"
 #include "kit/clock.h"
 #include "kit/form_text_field.h"
@@ -32,6 +33,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 #include <stdexcept>
 
@@ -367,6 +369,78 @@ QCoro::Task<void> AttachmentsController::previewPdfAsync()
         m_launcher->launch(QUrl::fromLocalFile(*file));
 }
 
+namespace {
+
+// The attachment a reply of the upload carries: "success" true and a readable "data".
+std::optional<AttachmentModel> uploadedIn(const kit::Json &reply, QString *error)
+{
+    const auto data = reply.is_object() ? reply.find("data") : reply.end();
+    if (data == reply.end()) {
+        *error = QStringLiteral("\"data\" is missing");
+        return std::nullopt;
+    }
+    return AttachmentModel::fromJson(*data, error);
+}
+
+bool saysSuccess(const kit::Json &reply)
+{
+    const auto success = reply.is_object() ? reply.find("success") : reply.end();
+    return success != reply.end() && success->is_boolean() && success->get<bool>();
+}
+
+// Made: 200 with "success" true and the attachment. Refused: an error status, or a JSON reply
+// that does not say "success" true. A lost answer, or another success (a reply that is no JSON,
+// another 2xx, an attachment that cannot be read), does not tell.
+ChangeOutcome uploadOutcome(const HttpResponse &response)
+{
+    if (response.outcomeUnknown())
+        return ChangeOutcome::unknown;
+    if (!response.answered() || response.status < 200 || response.status > 299)
+        return ChangeOutcome::refused;
+    const std::optional<kit::Json> reply = kit::parseJson(response.body);
+    if (!reply)
+        return ChangeOutcome::unknown;
+    if (!saysSuccess(*reply))
+        return ChangeOutcome::refused;
+    QString error;
+    return response.status == 200 && uploadedIn(*reply, &error) ? ChangeOutcome::done : ChangeOutcome::unknown;
+}
+
+QCoro::Task<HttpResponse> sendUpload(QString token, QString name, QByteArray pdf)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart field;
+    field.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("name")));
+    field.setBody(name.toUtf8());
+    multipart->append(field);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("file"), name + QStringLiteral(".pdf")));
+    part.setRawHeader("Content-Type", "application/pdf");
+    part.setBody(pdf);
+    multipart->append(part);
+    HttpRequest request{"POST",
+                        QUrl(AppConfig::url(QStringLiteral("/api/attachments"))),
+                        {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token},
+                         {QStringLiteral("Accept"), QStringLiteral("application/json")}},
+                        {},
+                        multipart};
+    co_return co_await sendHttp(std::move(request));
+}
+
+// The newest file of that name that `before` did not hold.
+const AttachmentModel *newFile(const std::optional<QList<AttachmentModel>> &before, const QList<AttachmentModel> &now, const QString &fileName)
+{
+    const AttachmentModel *found = nullptr;
+    for (const AttachmentModel &file : now) {
+        const bool old = before && std::any_of(before->cbegin(), before->cend(), [&file](const AttachmentModel &b) { return b.id == file.id; });
+        if (file.fileName == fileName && !old && (!found || file.id > found->id))
+            found = &file;
+    }
+    return found;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToServer(QString file, QString name)
 {
     const QString token = attachments::storedToken();
@@ -383,49 +457,64 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         fail(pdf.errorString());
         co_return std::nullopt;
     }
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart field;
-    field.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("name")));
-    field.setBody(name.toUtf8());
-    multipart->append(field);
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("file"), name + QStringLiteral(".pdf")));
-    part.setRawHeader("Content-Type", "application/pdf");
-    part.setBody(pdf.readAll());
-    multipart->append(part);
-    HttpRequest request{"POST",
-                        QUrl(AppConfig::url(QStringLiteral("/api/attachments"))),
-                        {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token},
-                         {QStringLiteral("Accept"), QStringLiteral("application/json")}},
-                        {},
-                        multipart};
-    const HttpResponse response = co_await sendHttp(std::move(request));
+    const QByteArray bytes = pdf.readAll();
+    const QString fileName = name + QStringLiteral(".pdf");
+    // Made: a file of that name that was not there before.
+    ChangeProbe<QList<AttachmentModel>> probe;
+    // The library this composer was opened from shows the files as the server last gave them.
+    probe.known = []() -> std::optional<QList<AttachmentModel>> {
+        kit::Container &di = kit::Container::instance();
+        UserAttachmentsController *library = di.isRegistered<UserAttachmentsController>() ? di.find<UserAttachmentsController>() : nullptr;
+        if (!library || library->isLoading() || library->hasError())
+            return std::nullopt;
+        return library->attachments();
+    };
+    probe.read = [token]() { return UserAttachmentsController::readLibrary(token); };
+    probe.appeared = [fileName](const std::optional<QList<AttachmentModel>> &before, const QList<AttachmentModel> &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        return newFile(before, now, fileName) ? Appeared::yes : Appeared::no;
+    };
+    QPointer<AttachmentsController> self(this);
+    const QString key = QStringLiteral("attachment/") + fileName;
+    const auto upload = [token, name, bytes]() { return sendUpload(token, name, bytes); };
+    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, probe, upload, uploadOutcome);
+    const HttpResponse &response = change.answer;
+    switch (change.outcome) {
+    case ChangeOutcome::done: {
+        QString error;
+        co_return uploadedIn(*kit::parseJson(response.body), &error);
+    }
+    case ChangeOutcome::foundDone: {
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        // The file as the server lists it, to close the page with.
+        const std::optional<QList<AttachmentModel>> now = co_await UserAttachmentsController::readLibrary(token);
+        const AttachmentModel *found = now ? newFile(std::nullopt, *now, fileName) : nullptr;
+        co_return found ? std::optional<AttachmentModel>(*found) : std::nullopt;
+    }
+    case ChangeOutcome::unknown: {
+        if (change.sent)
+            KIT_LOG(lcComposer, QStringLiteral("Upload answer lost"),
+                    response.answered() ? uploadStatusError(response.status) : response.errorString);
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        // The library below shows what the server holds.
+        kit::Container &di = kit::Container::instance();
+        if (self && di.isRegistered<UserAttachmentsController>())
+            if (UserAttachmentsController *library = di.find<UserAttachmentsController>())
+                library->fetchAttachments();
+        co_return std::nullopt;
+    }
+    case ChangeOutcome::refused:
+        break;
+    }
     if (!response.answered()) {
         fail(response.errorString);
-        co_return std::nullopt;
-    }
-    if (response.status < 200 || response.status > 299) {
+    } else if (response.status < 200 || response.status > 299) {
         fail(uploadStatusError(response.status));
-        co_return std::nullopt;
-    }
-    const std::optional<kit::Json> body = kit::parseJson(response.body);
-    if (!body) {
-        fail(QStringLiteral("the reply is not JSON"));
-        co_return std::nullopt;
-    }
-    const auto success = body->is_object() ? body->find("success") : body->end();
-    if (response.status != 200 || success == body->end() || !success->is_boolean() || !success->get<bool>()) {
+    } else {
         feedback::plainSnackbar(kError, QStringLiteral("فشل رفع الملف من السيرفر"));
-        co_return std::nullopt;
     }
-    QString error;
-    const auto data = body->find("data");
-    std::optional<AttachmentModel> model = data != body->end() ? AttachmentModel::fromJson(*data, &error) : std::nullopt;
-    if (!model) {
-        fail(error.isEmpty() ? QStringLiteral("\"data\" is missing") : error);
-        co_return std::nullopt;
-    }
-    co_return model;
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> AttachmentsController::saveAttachmentAsync()

@@ -1,7 +1,10 @@
 #pragma once
 // The attachment composer: a title, rich text and a series of photos, made into an A4 right to
 // left PDF that is uploaded to the server's attachment store. The document lives only here;
-// the photos are copies in a folder of our own. Failures are told by plain snackbars.
+// the photos are copies in a folder of our own. Failures are told by plain snackbars. An upload
+// whose answer is lost is told as maybe saved, and the same file uploaded again is first looked
+// for in the user's files on the server.
+#include "app/core/class/change_guard.h"
 #include "app/data/models/attachments/attachment_model.h"
 #include "app/modules/attachments/controllers/delta_document.h"
 #include "kit/form_text_field.h"
@@ -85,7 +88,8 @@ public:
     QCoro::Task<void> previewPdfAsync();
     // Asks for a name, writes the PDF, uploads it and closes the page with the attachment.
     QCoro::Task<void> saveAttachmentAsync();
-    // The multipart upload of the written PDF as `name`.pdf; nothing after a failure (told).
+    // The multipart upload of the written PDF as `name`.pdf; nothing after a failure or a lost
+    // answer (told).
     QCoro::Task<std::optional<AttachmentModel>> uploadPdfToServer(QString file, QString name);
 
     // Reads the font files into regularFont and boldFont.
@@ -121,4 +125,5 @@ private:
     QByteArray m_boldFont;
     QString m_documents;
     QStringList m_made; // the image copies this composer made, removed with it
+    ChangeGuard m_changes;
 };

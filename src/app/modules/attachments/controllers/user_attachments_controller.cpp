@@ -131,6 +131,19 @@ QCoro::Task<void> UserAttachmentsController::fetchAttachments()
     setLoading(false);
 }
 
+QCoro::Task<std::optional<QList<AttachmentModel>>> UserAttachmentsController::readLibrary(QString token)
+{
+    const QUrl url(AppConfig::url(QStringLiteral("/api/user/attachments")));
+    kit::HeaderList headers{{QStringLiteral("Accept"), QStringLiteral("application/json")}};
+    HttpRequest request{"GET", url, withBearer(url, std::move(headers), token), QByteArray(), nullptr, kRequestTimeLimitMs};
+    const HttpResponse response = co_await sendHttp(std::move(request));
+    const std::optional<kit::Json> reply = response.answered() && response.status == 200 ? kit::parseJson(response.body) : std::nullopt;
+    if (!reply || !reply->is_object() || !isTrue(*reply, "success"))
+        co_return std::nullopt;
+    QString error;
+    co_return readList(*reply, &error);
+}
+
 void UserAttachmentsController::openFile(const QString &url)
 {
     KIT_LOG(lcLibrary, QStringLiteral("Attempting to open URL: ") + url);

@@ -58,6 +58,9 @@ public:
 
     // The date a card shows for an upload time: its first ten characters, empty without one.
     static QString dateText(const std::optional<QString> &createdAt);
+    // The user's files on the server, read without touching any list; none when they cannot
+    // be read.
+    static QCoro::Task<std::optional<QList<AttachmentModel>>> readLibrary(QString token);
 
 Q_SIGNALS:
     void isLoadingChanged();

@@ -83,14 +83,22 @@ QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
     }
     if (!m_goal.id)
         co_return;
-    show(m_target, m_saved + *amount);
-    m_depositAmount.clear();
-    const auto [title, message] = milestone(m_progress);
-    if (!title.isEmpty())
-        feedback::plainSnackbar(title, message, m_progress >= 1.0 ? feedback::Tone::positive : feedback::Tone::encouraging);
-    co_await m_goals.addAmountToGoal(*m_goal.id, *amount);
-    if (self)
-        reload();
+    // The figures count the deposit once the server has taken it; until then the amount stays
+    // typed, so that pressing again looks for it before sending it again.
+    const ChangeOutcome outcome = co_await m_goals.addAmountToGoal(*m_goal.id, *amount);
+    if (!self)
+        co_return;
+    if (outcome == ChangeOutcome::done) {
+        m_depositAmount.clear();
+        show(m_target, m_saved + *amount);
+        const auto [title, message] = milestone(m_progress);
+        if (!title.isEmpty())
+            feedback::plainSnackbar(title, message, m_progress >= 1.0 ? feedback::Tone::positive : feedback::Tone::encouraging);
+    } else if (outcome == ChangeOutcome::foundDone) {
+        // Already counted by the reload after the lost answer; the word that it was found stays.
+        m_depositAmount.clear();
+    }
+    reload();
 }
 
 QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
@@ -98,7 +106,8 @@ QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
     QPointer<FinancialGoalDetailViewState> self(this);
     if (!m_goal.id)
         co_return;
-    co_await m_goals.pauseGoal(*m_goal.id);
+    const ChangeOutcome paused = co_await m_goals.pauseGoal(*m_goal.id);
+    Q_UNUSED(paused)
     if (self)
         co_await reload();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The screen of one savings goal: how far it has come, deposits with a word of encouragement
 // at each quarter of the way, and editing, pausing and deleting it. The header keeps the goal
-// as it was opened; target, saved amount and progress follow each deposit at once and then
-// the server's list.
+// as it was opened; target, saved amount and progress follow each deposit the server has
+// taken and then the server's list. A deposit whose answer is lost keeps its amount typed
+// and counts only once the list shows it.
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/form_text_field.h"
 

@@ -9,6 +9,7 @@
 #include "app/modules/financial_goals/controllers/add_financial_goal_view_state.h"
 #include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
 #include "app/routes/app_pages.h"
+#include "kit/decimal.h"
 #include "kit/key_value_store.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
@@ -59,6 +60,48 @@ std::optional<QList<FinancialGoalModel>> readGoals(const QByteArray &body)
 }
 
 bool isSuccessful(int status) { return status >= 200 && status <= 299; }
+
+// An amount in whole cents, rounded half away from zero; unreadable text counts 0.
+std::int64_t cents(const std::optional<kit::Decimal> &amount)
+{
+    const std::int64_t units = amount ? amount->units() : 0;
+    const std::int64_t unit = kit::Decimal::kScale / 100;
+    return (units + (units < 0 ? -unit / 2 : unit / 2)) / unit;
+}
+
+std::int64_t centsOf(double amount) { return cents(kit::Decimal::fromJson(kit::Json(amount))); }
+
+// The sum of a goal's deposits in cents.
+std::int64_t savedCents(const FinancialGoalModel &goal)
+{
+    std::int64_t sum = 0;
+    for (const GoalTransactionModel &deposit : goal.transactions)
+        sum += cents(kit::Decimal::fromText(deposit.amount));
+    return sum;
+}
+
+const FinancialGoalModel *goalIn(const QList<FinancialGoalModel> &goals, qint64 id)
+{
+    for (const FinancialGoalModel &goal : goals)
+        if (goal.id == id)
+            return &goal;
+    return nullptr;
+}
+
+// What the list shows of one goal's change: `made` when the goal now shows it, `unmade` when
+// it still stands as before; cannotTell without a before, without the goal, or otherwise.
+Appeared seenOnGoal(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now, qint64 id,
+                    const std::function<bool(const FinancialGoalModel &was, const FinancialGoalModel &is)> &made,
+                    const std::function<bool(const FinancialGoalModel &was, const FinancialGoalModel &is)> &unmade)
+{
+    const FinancialGoalModel *was = before ? goalIn(*before, id) : nullptr;
+    const FinancialGoalModel *is = goalIn(now, id);
+    if (!was || !is)
+        return Appeared::cannotTell;
+    if (made(*was, *is))
+        return Appeared::yes;
+    return unmade(*was, *is) ? Appeared::no : Appeared::cannotTell;
+}
 
 // What the log says of a request that got no usable answer.
 QString errorText(const HttpResponse &response)
@@ -146,6 +189,7 @@ QCoro::Task<void> FinancialGoalsController::fetchGoals()
         std::optional<QList<FinancialGoalModel>> goals = readGoals(response.body);
         if (goals) {
             m_goals.replace(std::move(*goals));
+            m_loaded = true;
         } else {
             KIT_LOG(lcGoals, QStringLiteral("Error fetching goals: the reply is not a list of goals"));
             feedback::plainSnackbar(kError, failure);
@@ -181,32 +225,78 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     body["monthly_saving"] = monthlySaving;
     body["income_amount"] = incomeAmount;
     body["deduction_percent"] = deductionPercent;
+    const QString key = QStringLiteral("goals/add/") + kit::fromStd(body.dump());
+    // A goal of that name that was not there before.
+    GoalsSeen seen = [goalName](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        for (const FinancialGoalModel &goal : now)
+            if (goal.goalName == goalName && (!goal.id || !goalIn(*before, *goal.id)))
+                return Appeared::yes;
+        return Appeared::no;
+    };
+    const auto readGoal = [](const QByteArray &reply) {
+        const std::optional<kit::Json> json = kit::parseJson(reply);
+        return json ? FinancialGoalModel::fromJson(*json) : std::nullopt;
+    };
     Request request{"POST", QStringLiteral("/api/goals"), std::move(body)};
-    const HttpResponse response = co_await send(std::move(request), token);
+    const auto sendIt = [request, token]() { return send(request, token); };
+    const auto outcomeOf = [readGoal](const HttpResponse &r) { return changeOutcomeOf(r, 201, [readGoal](const QByteArray &b) { return readGoal(b).has_value(); }); };
+    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return false;
     bool created = false;
-    if (response.answered() && response.status == 201) {
-        const std::optional<kit::Json> reply = kit::parseJson(response.body);
-        std::optional<FinancialGoalModel> goal = reply ? FinancialGoalModel::fromJson(*reply) : std::nullopt;
-        if (goal) {
-            m_goals.append(std::move(*goal));
-            feedback::plainSnackbar(kSuccess, QStringLiteral("تم إضافة الهدف المالي"), feedback::Tone::positive);
-            created = true;
-        } else {
-            KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the reply is not a goal"));
-            feedback::plainSnackbar(kError, failure);
-        }
-    } else {
-        if (!response.answered() || !isSuccessful(response.status))
-            KIT_LOG(lcGoals, QStringLiteral("Error adding goal: ") + errorText(response));
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+        m_goals.append(*readGoal(change.answer.body));
+        feedback::plainSnackbar(kSuccess, QStringLiteral("تم إضافة الهدف المالي"), feedback::Tone::positive);
+        created = true;
+        break;
+    case ChangeOutcome::foundDone:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await fetchGoals();
+        created = true;
+        break;
+    case ChangeOutcome::unknown:
+        KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the answer was lost: ") + errorText(change.answer));
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await fetchGoals();
+        break;
+    case ChangeOutcome::refused:
+        KIT_LOG(lcGoals, QStringLiteral("Error adding goal: ") + errorText(change.answer));
         feedback::plainSnackbar(kError, failure);
+        break;
     }
-    setLoading(false);
+    if (self)
+        setLoading(false);
     co_return created;
 }
 
-QCoro::Task<bool> FinancialGoalsController::command(Request request)
+ChangeProbe<QList<FinancialGoalModel>> FinancialGoalsController::probe(QString token, GoalsSeen seen)
+{
+    ChangeProbe<QList<FinancialGoalModel>> p;
+    QPointer<FinancialGoalsController> self(this);
+    p.known = [self]() -> std::optional<QList<FinancialGoalModel>> {
+        if (self && self->m_loaded)
+            return self->goals();
+        return std::nullopt;
+    };
+    p.read = [token]() { return readServerGoals(token); };
+    p.appeared = std::move(seen);
+    return p;
+}
+
+QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::readServerGoals(QString token)
+{
+    Request request{"GET", QStringLiteral("/api/goals")};
+    const HttpResponse response = co_await send(std::move(request), token);
+    if (!response.answered() || response.status != 200)
+        co_return std::nullopt;
+    co_return readGoals(response.body);
+}
+
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QString key, GoalsSeen seen)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -215,59 +305,115 @@ QCoro::Task<bool> FinancialGoalsController::command(Request request)
         if (request.warnWithoutToken)
             feedback::plainSnackbar(kError, kSignIn);
         setLoading(false);
-        co_return false;
+        co_return ChangeOutcome::refused;
     }
-    const HttpResponse response = co_await send(request, token);
+    const auto sendIt = [request, token]() { return send(request, token); };
+    const int successStatus = request.successStatus;
+    // The server answers in JSON: a success page of something else (a proxy's) does not tell.
+    const auto outcomeOf = [successStatus](const HttpResponse &r) {
+        return changeOutcomeOf(r, successStatus, [](const QByteArray &body) { return kit::parseJson(body).has_value(); });
+    };
+    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
-        co_return false;
-    bool done = false;
-    if (response.answered() && response.status == request.successStatus) {
+        co_return change.outcome;
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+    case ChangeOutcome::foundDone:
         co_await fetchGoals();
         if (!self)
-            co_return false;
-        feedback::plainSnackbar(kSuccess, request.successMessage);
-        done = true;
-    } else {
-        if (!response.answered() || !isSuccessful(response.status))
-            KIT_LOG(lcGoals, request.logPrefix + errorText(response));
+            co_return change.outcome;
+        if (change.outcome == ChangeOutcome::done)
+            feedback::plainSnackbar(kSuccess, request.successMessage);
+        else
+            feedback::tellChangeOutcome(change.outcome, change.sent);
+        break;
+    case ChangeOutcome::unknown:
+        if (change.sent)
+            KIT_LOG(lcGoals, request.logPrefix + QStringLiteral("the answer was lost: ") + errorText(change.answer));
+        // Told before the reload, whose own failure may follow.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        co_await fetchGoals();
+        if (!self)
+            co_return change.outcome;
+        break;
+    case ChangeOutcome::refused:
+        if (!change.answer.answered() || !isSuccessful(change.answer.status))
+            KIT_LOG(lcGoals, request.logPrefix + errorText(change.answer));
         feedback::plainSnackbar(kError, request.failureMessage);
+        break;
     }
     setLoading(false);
-    co_return done;
+    co_return change.outcome;
 }
+
+namespace {
+
+bool made(ChangeOutcome outcome) { return outcome == ChangeOutcome::done || outcome == ChangeOutcome::foundDone; }
+
+} // namespace
 
 QCoro::Task<bool> FinancialGoalsController::updateGoal(qint64 goalId, QString endDate, double targetAmount)
 {
     kit::Json body = kit::Json::object();
     body["target_amount"] = targetAmount;
     body["end_date"] = kit::toStd(endDate);
+    const QString key = QStringLiteral("goal/%1/update/").arg(goalId) + kit::fromStd(body.dump());
+    // The goal shows the new target and end date; sending the same edit again changes nothing
+    // more, so anything else sends it.
+    GoalsSeen seen = [goalId, endDate, targetAmount](const std::optional<QList<FinancialGoalModel>> &, const QList<FinancialGoalModel> &now) {
+        const FinancialGoalModel *goal = goalIn(now, goalId);
+        const bool shows = goal && cents(kit::Decimal::fromText(goal->targetAmount)) == centsOf(targetAmount) &&
+                           goal->endDate.value_or(QString()).left(10) == endDate.left(10);
+        return shows ? Appeared::yes : Appeared::no;
+    };
     Request request{"PUT", QStringLiteral("/api/goals/%1").arg(goalId), std::move(body), 200, QStringLiteral("تم تحديث الهدف"),
                     QStringLiteral("فشل تحديث الهدف"), QStringLiteral("Error updating goal: ")};
-    co_return co_await command(std::move(request));
+    const ChangeOutcome outcome = co_await command(std::move(request), key, std::move(seen));
+    co_return made(outcome);
 }
 
 QCoro::Task<bool> FinancialGoalsController::deleteGoal(qint64 goalId)
 {
+    GoalsSeen seen = [goalId](const std::optional<QList<FinancialGoalModel>> &, const QList<FinancialGoalModel> &now) {
+        return goalIn(now, goalId) ? Appeared::no : Appeared::yes;
+    };
     Request request{"DELETE", QStringLiteral("/api/goals/%1").arg(goalId), std::nullopt, 200, QStringLiteral("تم حذف الهدف"),
                     QStringLiteral("فشل حذف الهدف"), QStringLiteral("Error deleting goal: ")};
-    co_return co_await command(std::move(request));
+    const ChangeOutcome outcome = co_await command(std::move(request), QStringLiteral("goal/%1/delete").arg(goalId), std::move(seen));
+    co_return made(outcome);
 }
 
-QCoro::Task<void> FinancialGoalsController::pauseGoal(qint64 goalId)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::pauseGoal(qint64 goalId)
 {
+    // The server's status word of the goal changed.
+    GoalsSeen seen = [goalId](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
+        return seenOnGoal(
+            before, now, goalId, [](const FinancialGoalModel &was, const FinancialGoalModel &is) { return was.status != is.status; },
+            [](const FinancialGoalModel &, const FinancialGoalModel &) { return true; });
+    };
     Request request{"POST", QStringLiteral("/api/goals/%1/pause").arg(goalId), std::nullopt, 200, QStringLiteral("تم إيقاف الهدف مؤقتًا"),
                     QStringLiteral("فشل إيقاف الهدف"), QStringLiteral("Error pausing goal: ")};
-    co_await command(std::move(request));
+    co_return co_await command(std::move(request), QStringLiteral("goal/%1/pause").arg(goalId), std::move(seen));
 }
 
-QCoro::Task<void> FinancialGoalsController::addAmountToGoal(qint64 goalId, double amount)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goalId, double amount)
 {
     kit::Json body = kit::Json::object();
     body["amount"] = amount;
+    const std::int64_t deposit = centsOf(amount);
+    // The goal's saved amount grew by the deposit; it stands as before when it was not made.
+    GoalsSeen seen = [goalId, deposit](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
+        return seenOnGoal(
+            before, now, goalId,
+            [deposit](const FinancialGoalModel &was, const FinancialGoalModel &is) { return savedCents(is) == savedCents(was) + deposit; },
+            [](const FinancialGoalModel &was, const FinancialGoalModel &is) { return savedCents(is) == savedCents(was); });
+    };
     Request request{"POST", QStringLiteral("/api/goals/%1/add-amount").arg(goalId), std::move(body), 200,
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
-    co_await command(std::move(request));
+    const QString key = QStringLiteral("goal/%1/deposit/%2").arg(goalId).arg(deposit);
+    co_return co_await command(std::move(request), key, std::move(seen));
 }
 
 QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()

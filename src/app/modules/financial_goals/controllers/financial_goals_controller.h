@@ -1,7 +1,10 @@
 #pragma once
 // The savings goals: the list as the server last gave it, and every request to the goals'
 // endpoints. Goals and deposits live only on the server; after nearly every change the whole
-// list is loaded again. Failures are told by plain snackbars, never thrown.
+// list is loaded again. Failures are told by plain snackbars, never thrown. A change whose
+// answer is lost is kept in doubt: the user is told it may have been saved, the list is
+// loaded again, and the same change pressed again first looks at the list before it is sent.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/http_transport.h"
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/container.h"
@@ -33,14 +36,19 @@ public:
 
     // Replaces the list with the server's; a failure keeps it and sets hasError.
     QCoro::Task<void> fetchGoals();
-    // True when the server created the goal (201), which is then appended to the list.
+    // True when the server created the goal (201), which is then appended to the list, or when
+    // an earlier attempt in doubt shows in the list.
     QCoro::Task<bool> addGoal(QString goalName, QString startDate, QString endDate, double targetAmount, double monthlySaving,
                               double incomeAmount, double deductionPercent);
-    // Update and delete: true when the server answered 200; the list is then loaded again.
+    // Update and delete: true when the server answered 200 or an earlier attempt in doubt
+    // shows as made; the list is then loaded again (also when the answer was lost).
     QCoro::Task<bool> updateGoal(qint64 goalId, QString endDate, double targetAmount);
     QCoro::Task<bool> deleteGoal(qint64 goalId);
-    QCoro::Task<void> pauseGoal(qint64 goalId);
-    QCoro::Task<void> addAmountToGoal(qint64 goalId, double amount);
+    QCoro::Task<ChangeOutcome> pauseGoal(qint64 goalId);
+    // A deposit in doubt is recognised by the goal's saved amount.
+    QCoro::Task<ChangeOutcome> addAmountToGoal(qint64 goalId, double amount);
+    // The changes whose answer was lost, until they are settled.
+    const ChangeGuard &changes() const { return m_changes; }
 
     // The sum of the goal's deposits; sends nothing.
     static double fetchSavedAmount(const FinancialGoalModel &goal) { return goal_math::saved(goal); }
@@ -69,14 +77,23 @@ private:
     struct Request;
     // Sends `request` with `token` as its bearer.
     static QCoro::Task<HttpResponse> send(Request request, QString token);
-    // Update, delete, pause and deposit: the request, then the reload on success.
-    QCoro::Task<bool> command(Request request);
+    // What the list on the server shows of a change: made since `before`, not made, or cannot tell.
+    using GoalsSeen = std::function<Appeared(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now)>;
+    // The probe of a change: the list as last loaded, else the server's.
+    ChangeProbe<QList<FinancialGoalModel>> probe(QString token, GoalsSeen seen);
+    // The goals on the server, read without touching the list; none when they cannot be read.
+    static QCoro::Task<std::optional<QList<FinancialGoalModel>>> readServerGoals(QString token);
+    // Update, delete, pause and deposit, guarded under `key`: the request, then the reload
+    // when it was made or may have been.
+    QCoro::Task<ChangeOutcome> command(Request request, QString key, GoalsSeen seen);
     QCoro::Task<void> openAddGoalAsync();
     QCoro::Task<void> openGoalAsync(int row);
     void setLoading(bool loading);
     void setError(bool error);
 
     kit::RecordListModel<FinancialGoalModel> m_goals;
+    bool m_loaded = false; // the list holds what the server gave
+    ChangeGuard m_changes;
     bool m_isLoading = true;
     bool m_hasError = false;
 };

@@ -54,7 +54,8 @@ class AddPersonalTransactionController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString amountError READ amountError NOTIFY errorsChanged)
     Q_PROPERTY(QString currencyError READ currencyError NOTIFY errorsChanged)
     // True while the opener uploads the form; the refusal of the last upload (the server's
-    // words or a translation key), empty when none.
+    // words or a translation key), or word that its answer was lost and it may have been
+    // saved; empty when none.
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(QString saveRefusal READ saveRefusal NOTIFY savingChanged)
 public:

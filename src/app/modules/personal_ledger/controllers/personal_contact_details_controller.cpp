@@ -14,6 +14,7 @@
 #include "app/data/models/currency/currency_symbols.h"
 #include "app/data/repositories/personal_ledger/personal_ledger_repository.h"
 #include "app/modules/personal_ledger/controllers/balance_reminder.h"
+#include "app/modules/personal_ledger/controllers/ledger_changes.h"
 #include "app/core/functions/ledger_dates.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 #include "app/core/functions/loading_dialog.h"
@@ -46,6 +47,14 @@ bool succeeded(const JsonResult &result)
         return false;
     const auto it = result.value().find("success");
     return it != result.value().end() && it->is_boolean() && it->get<bool>();
+}
+
+QCoro::Task<std::optional<QList<PersonalTransactionModel>>> readTransactions(qint64 contactId)
+{
+    std::optional<PersonalContactDetailsModel> contact = co_await ledger_changes::readContact(contactId);
+    if (!contact)
+        co_return std::nullopt;
+    co_return std::move(contact->transactions);
 }
 
 } // namespace
@@ -193,6 +202,21 @@ QCoro::Task<void> PersonalContactDetailsController::handleTransactionResult(QVar
         co_await uploadTransactionForm(std::move(*result));
 }
 
+ChangeProbe<QList<PersonalTransactionModel>> PersonalContactDetailsController::transactionsProbe(
+    std::function<Appeared(const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &)> seen)
+{
+    ChangeProbe<QList<PersonalTransactionModel>> probe;
+    QPointer<PersonalContactDetailsController> self(this);
+    probe.known = [self]() -> std::optional<QList<PersonalTransactionModel>> {
+        if (self && self->m_contactDetails)
+            return self->m_contactDetails->transactions;
+        return std::nullopt;
+    };
+    probe.read = [id = m_contactId]() -> QCoro::Task<std::optional<QList<PersonalTransactionModel>>> { return readTransactions(id); };
+    probe.appeared = std::move(seen);
+    return probe;
+}
+
 QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTransactionForm(TransactionFormResult result)
 {
     const QString failed = QStringLiteral("operation_failed");
@@ -210,22 +234,49 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         fields << qMakePair(QStringLiteral("attachment_url"), result.file);
     else if (result.fileKind == TransactionFormResult::FileKind::localFile)
         filePath = result.file;
-    JsonResult outcome;
+    // A new transaction that carries the form, or the edited one carrying it now (sending an
+    // edit again changes nothing more).
+    auto seen = [result](const std::optional<QList<PersonalTransactionModel>> &before, const QList<PersonalTransactionModel> &now) {
+        if (result.isEdit) {
+            const PersonalTransactionModel *edited = ledger_changes::findTransaction(now, result.id.value_or(0));
+            return edited && ledger_changes::carries(*edited, result) ? Appeared::yes : Appeared::no;
+        }
+        if (!before)
+            return Appeared::cannotTell;
+        for (const PersonalTransactionModel &transaction : now)
+            if (!ledger_changes::findTransaction(*before, transaction.id) && ledger_changes::carries(transaction, result))
+                return Appeared::yes;
+        return Appeared::no;
+    };
+    auto upload = [ledger, result, fields, filePath]() {
+        FormFields sent = fields;
+        return result.isEdit ? ledger->updateTransaction(result.id.value_or(0), sent, filePath) : ledger->createTransaction(sent, filePath);
+    };
     QPointer<PersonalContactDetailsController> self(this);
-    if (result.isEdit)
-        outcome = co_await ledger->updateTransaction(result.id.value_or(0), fields, filePath);
-    else
-        outcome = co_await ledger->createTransaction(fields, filePath);
+    const QString key = ledger_changes::formKey(result);
+    ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, upload, ledger_changes::outcomeOf);
     progress.close();
     if (!self)
         co_return TransactionFormOutcome{};
-    if (succeeded(outcome)) {
-        feedback::successSnackbar(QStringLiteral("success"), successMessage(outcome.value(), "operation_successful"));
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+        feedback::successSnackbar(QStringLiteral("success"), successMessage(change.answer.value(), "operation_successful"));
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
+    case ChangeOutcome::foundDone:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        updateDataAfterChange();
+        co_return TransactionFormOutcome{true, {}};
+    case ChangeOutcome::unknown:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        updateDataAfterChange();
+        co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
+    case ChangeOutcome::refused:
+        break;
     }
     // A refusal says why in the server's words; anything else in the user's language.
-    const QString refusal = outcome.isSuccess() ? successMessage(outcome.value(), "operation_failed") : failed;
+    const QString refusal = change.answer.isSuccess() ? successMessage(change.answer.value(), "operation_failed") : failed;
     feedback::errorSnackbar(QStringLiteral("error"), refusal);
     co_return TransactionFormOutcome{false, refusal};
 }
@@ -245,17 +296,37 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
 {
     LoadingDialog progress;
     QPointer<PersonalContactDetailsController> self(this);
-    const JsonResult result = co_await m_repository.deleteTransaction(id);
+    auto seen = [id](const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &now) {
+        return ledger_changes::findTransaction(now, id) ? Appeared::no : Appeared::yes;
+    };
+    PersonalContactDetailsRepository *repository = &m_repository;
+    auto remove = [repository, id]() { return repository->deleteTransaction(id); };
+    const QString key = QStringLiteral("transaction/%1/delete").arg(id);
+    ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, remove);
     progress.close();
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    switch (change.outcome) {
+    case ChangeOutcome::done:
+        feedback::successSnackbar(QStringLiteral("success"), successMessage(change.answer.value(), "transaction_deleted_successfully"));
+        updateDataAfterChange();
+        break;
+    case ChangeOutcome::foundDone:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        updateDataAfterChange();
+        break;
+    case ChangeOutcome::unknown:
+        // The row stays until the reload shows whether it went.
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        Q_EMIT deleteRefused(id);
+        updateDataAfterChange();
+        break;
+    case ChangeOutcome::refused:
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
         Q_EMIT deleteRefused(id);
-        co_return;
+        break;
     }
-    feedback::successSnackbar(QStringLiteral("success"), successMessage(result.value(), "transaction_deleted_successfully"));
-    updateDataAfterChange();
 }
 
 void PersonalContactDetailsController::updateDataAfterChange()

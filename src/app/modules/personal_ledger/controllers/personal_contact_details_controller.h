@@ -1,6 +1,9 @@
 #pragma once
 // The contact statement: one contact's balances and transactions, the form that adds and
 // edits them, their deletion, the balance reminders and the statement PDF in one currency.
+// A change whose answer is lost is told as maybe saved, the contact is loaded again, and the
+// same change made again first looks at the contact's transactions on the server.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/crud.h"
 #include "app/core/class/status_request.h"
 #include "app/core/services/customer_statement_pdf_service.h"
@@ -93,6 +96,8 @@ public:
     QCoro::Task<void> sharePdfAsync();
     // Where the statement files go (the documents directory when empty).
     void setDocumentsDirectory(const QString &directory) { m_documents = directory; }
+    // The changes whose answer was lost, until they are settled.
+    const ChangeGuard &changes() const { return m_changes; }
 
 Q_SIGNALS:
     void statusRequestChanged();
@@ -109,6 +114,9 @@ private:
         StatementDocument document;
     };
     QCoro::Task<std::optional<Written>> writeStatement(const char *failureMessage, bool logFailure);
+    // The probe of a change among this contact's transactions: those shown, else the server's.
+    ChangeProbe<QList<PersonalTransactionModel>> transactionsProbe(
+        std::function<Appeared(const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &)> seen);
 
     UrlLauncher *m_launcher;
     PrintService *m_print;
@@ -116,6 +124,7 @@ private:
     NotificationService *m_notifications;
     Crud m_crud;
     PersonalContactDetailsRepository m_repository;
+    ChangeGuard m_changes;
     Crud m_ratesCrud;
     CurrencyData m_currencyData;
     qint64 m_contactId = 0;

@@ -10,6 +10,7 @@
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/personal_ledger/personal_ledger_repository.h"
 #include "app/modules/home/controllers/custom_drawer_controller.h"
+#include "app/modules/personal_ledger/controllers/ledger_changes.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 #include "kit/property.h"
@@ -17,6 +18,7 @@
 
 #include <QPointer>
 #include <QVariantList>
+#include <algorithm>
 
 namespace {
 
@@ -175,6 +177,7 @@ QCoro::Task<void> PersonalLedgerController::getLedgerDataAsync()
     }
     setCurrencyBalances(std::move(model->currencyBalances));
     setAllContacts(std::move(model->contacts));
+    m_loaded = true;
     setStatusRequest(StatusRequest::success);
 }
 
@@ -230,38 +233,86 @@ QCoro::Task<void> PersonalLedgerController::archiveContact(PersonalContactModel 
         feedback::errorSnackbar(kError, QStringLiteral("cannot_archive_contact_with_balance"));
         co_return;
     }
-    QPointer<PersonalLedgerController> self(this);
-    const JsonResult result = co_await m_repository->archiveContact(contact.id);
-    if (!self)
-        co_return;
-    settleArchive(result, QStringLiteral("failed_to_archive_contact"), QStringLiteral("contact_archived_successfully"),
-                  [id = contact.id](const PersonalContactModel &c) { return c.id == id; });
+    const qint64 id = contact.id;
+    PersonalLedgerRepository *repository = m_repository;
+    // Archived: gone from the contacts.
+    auto seen = [id](const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &now) {
+        return std::any_of(now.cbegin(), now.cend(), [id](const PersonalContactModel &c) { return c.id == id; }) ? Appeared::no : Appeared::yes;
+    };
+    const QString key = QStringLiteral("contact/%1/archive").arg(id);
+    std::function<QCoro::Task<JsonResult>()> request = [repository, id]() { return repository->archiveContact(id); };
+    std::function<bool(const PersonalContactModel &)> archived = [id](const PersonalContactModel &c) { return c.id == id; };
+    const QString failure = QStringLiteral("failed_to_archive_contact");
+    const QString success = QStringLiteral("contact_archived_successfully");
+    co_await archive(key, request, seen, failure, success, archived);
 }
 
-void PersonalLedgerController::settleArchive(const JsonResult &result, const QString &failure, const QString &success,
-                                             const std::function<bool(const PersonalContactModel &)> &archived)
+ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe(
+    std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen)
 {
-    if (!succeeded(result)) {
-        feedback::errorSnackbar(kError, failure);
-        return;
+    ChangeProbe<QList<PersonalContactModel>> probe;
+    QPointer<PersonalLedgerController> self(this);
+    probe.known = [self]() -> std::optional<QList<PersonalContactModel>> {
+        if (self && self->m_loaded)
+            return self->m_allContacts;
+        return std::nullopt;
+    };
+    probe.read = []() { return ledger_changes::readContacts(); };
+    probe.appeared = std::move(seen);
+    return probe;
+}
+
+QCoro::Task<void> PersonalLedgerController::archive(
+    QString key, std::function<QCoro::Task<JsonResult>()> request,
+    std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen, QString failure,
+    QString success, std::function<bool(const PersonalContactModel &)> archived)
+{
+    QPointer<PersonalLedgerController> self(this);
+    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(std::move(seen));
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, request, ledger_changes::outcomeOf);
+    if (!self)
+        co_return;
+    switch (change.outcome) {
+    case ChangeOutcome::done: {
+        // The totals stay as they were until the next load.
+        QList<PersonalContactModel> kept = m_allContacts;
+        kept.removeIf(archived);
+        setAllContacts(std::move(kept));
+        feedback::successSnackbar(QStringLiteral("archived"), messageOr(change.answer.value(), success));
+        break;
     }
-    // The totals stay as they were until the next load.
-    QList<PersonalContactModel> kept = m_allContacts;
-    kept.removeIf(archived);
-    setAllContacts(std::move(kept));
-    feedback::successSnackbar(QStringLiteral("archived"), messageOr(result.value(), success));
+    case ChangeOutcome::foundDone:
+    case ChangeOutcome::unknown:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        getLedgerDataAsync();
+        break;
+    case ChangeOutcome::refused:
+        feedback::errorSnackbar(kError, failure);
+        break;
+    }
 }
 
 QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
 {
     QPointer<PersonalLedgerController> self(this);
+    PersonalLedgerRepository *repository = m_repository;
+    // Every contact that was settled before is gone.
+    auto seen = [](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        for (const PersonalContactModel &was : *before)
+            if (was.isSettled() && std::any_of(now.cbegin(), now.cend(), [&was](const PersonalContactModel &c) { return c.id == was.id; }))
+                return Appeared::no;
+        return Appeared::yes;
+    };
     auto progress = std::make_unique<LoadingDialog>();
-    const JsonResult result = co_await m_repository->archiveAllContacts();
+    const QString key = QStringLiteral("contacts/archive-all");
+    std::function<QCoro::Task<JsonResult>()> request = [repository]() { return repository->archiveAllContacts(); };
+    std::function<bool(const PersonalContactModel &)> archived = [](const PersonalContactModel &c) { return c.isSettled(); };
+    const QString failure = QStringLiteral("failed_to_archive_contacts");
+    const QString success = QStringLiteral("Zero balance contacts archived.");
+    co_await archive(key, request, seen, failure, success, archived);
     progress.reset();
-    if (!self)
-        co_return;
-    settleArchive(result, QStringLiteral("failed_to_archive_contacts"), QStringLiteral("Zero balance contacts archived."),
-                  [](const PersonalContactModel &c) { return c.isSettled(); });
 }
 
 void PersonalLedgerController::openContactAccount(qint64 contactId) { nav::toNamed(QStringLiteral("/personal-contact-details"), contactId); }
@@ -291,24 +342,57 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
 {
     QPointer<PersonalLedgerController> self(this);
     const QString token = authToken();
-    const TransactionUploadReply reply = co_await PersonalLedgerData::sendTransactionForm(std::move(result), token);
+    const QString key = ledger_changes::formKey(result);
+    const QString name = result.field(QStringLiteral("contact_name"));
+    const QString phone = result.field(QStringLiteral("contact_phone"));
+    // The form's contact appeared, or its balances moved.
+    auto seen = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        const PersonalContactModel *was = ledger_changes::findContact(*before, name, phone);
+        const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
+        if (!is)
+            return was ? Appeared::cannotTell : Appeared::no;
+        return !was || was->balances != is->balances ? Appeared::yes : Appeared::no;
+    };
+    // Saved is 200 or 201; another success does not say what became of the form.
+    const auto outcomeOf = [](const TransactionUploadReply &reply) {
+        if (reply.outcomeUnknown || (reply.answeredOk() && !reply.saved()))
+            return ChangeOutcome::unknown;
+        return reply.saved() ? ChangeOutcome::done : ChangeOutcome::refused;
+    };
+    auto upload = [result, token]() { return PersonalLedgerData::sendTransactionForm(result, token); };
+    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(seen);
+    const GuardedChange<TransactionUploadReply> change = co_await m_changes.send(key, look, upload, outcomeOf);
     if (!self)
         co_return TransactionFormOutcome{};
-    if (reply.saved()) {
+    const TransactionUploadReply &reply = change.answer;
+    switch (change.outcome) {
+    case ChangeOutcome::done:
         feedback::successSnackbar(QStringLiteral("success"),
                                   messageOr(reply.body.value_or(kit::Json::object()), QStringLiteral("Transaction saved successfully")));
         getLedgerDataAsync();
         co_return TransactionFormOutcome{true, {}};
+    case ChangeOutcome::foundDone:
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        getLedgerDataAsync();
+        co_return TransactionFormOutcome{true, {}};
+    case ChangeOutcome::unknown: {
+        if (change.sent) {
+            const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
+            KIT_LOG(lcLedger, QStringLiteral("Saving Transaction: the answer was lost"), QStringLiteral("PersonalLedgerController: ") + error);
+        }
+        feedback::tellChangeOutcome(change.outcome, change.sent);
+        getLedgerDataAsync();
+        co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
     }
-    QString refusal;
-    if (reply.answeredOk()) {
-        refusal = QStringLiteral("Failed to save transaction");
-    } else {
-        const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
-        KIT_LOG(lcLedger, QStringLiteral("Error Saving Transaction"), QStringLiteral("PersonalLedgerController: ") + error);
-        // A refusal says why in the server's words; anything else in the user's language.
-        refusal = messageOr(reply.body.value_or(kit::Json::object()), QStringLiteral("operation_failed"));
+    case ChangeOutcome::refused:
+        break;
     }
+    const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
+    KIT_LOG(lcLedger, QStringLiteral("Error Saving Transaction"), QStringLiteral("PersonalLedgerController: ") + error);
+    // A refusal says why in the server's words; anything else in the user's language.
+    const QString refusal = messageOr(reply.body.value_or(kit::Json::object()), QStringLiteral("operation_failed"));
     feedback::errorSnackbar(kError, refusal);
     co_return TransactionFormOutcome{false, refusal};
 }

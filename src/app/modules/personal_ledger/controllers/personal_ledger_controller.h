@@ -1,7 +1,10 @@
 #pragma once
 // The ledger dashboard: per-currency totals and the contacts, filtered and searched; archiving
 // one settled contact or all of them; the contact statement and the transaction form, whose
-// result the dashboard uploads itself. Lives as long as its route.
+// result the dashboard uploads itself. Lives as long as its route. A change whose answer is
+// lost is told as maybe saved, the dashboard is loaded again, and the same change made again
+// first looks at the contacts the server holds.
+#include "app/core/class/change_guard.h"
 #include "app/core/class/request_result.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
@@ -103,6 +106,8 @@ public:
     {
         return handleAddTransactionResult(std::move(result));
     }
+    // The changes whose answer was lost, until they are settled.
+    const ChangeGuard &changes() const { return m_changes; }
 
 Q_SIGNALS:
     void statusRequestChanged();
@@ -122,13 +127,20 @@ private:
     void setCurrencyBalances(QList<CurrencyBalanceModel> balances);
     void setAllContacts(QList<PersonalContactModel> contacts);
     void refreshContacts();
-    // After an archive request: on success the archived contacts leave and the server's message
-    // (else `success`) shows; otherwise the `failure` snackbar.
-    void settleArchive(const JsonResult &result, const QString &failure, const QString &success,
-                       const std::function<bool(const PersonalContactModel &)> &archived);
+    // An archive guarded under `key`: on success (or found made) the archived contacts leave and
+    // the server's message (else `success`) shows; a lost answer is told and the dashboard
+    // loaded again; otherwise the `failure` snackbar.
+    QCoro::Task<void> archive(QString key, std::function<QCoro::Task<JsonResult>()> request,
+                              std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen,
+                              QString failure, QString success, std::function<bool(const PersonalContactModel &)> archived);
+    // The probe of a change among the contacts: the contacts as last loaded, else the server's.
+    ChangeProbe<QList<PersonalContactModel>> contactsProbe(
+        std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen);
     static QString authToken();
 
     PersonalLedgerRepository *m_repository;
+    ChangeGuard m_changes;
+    bool m_loaded = false; // the contacts are the server's
     StatusRequest m_statusRequest = StatusRequest::loading;
     QList<CurrencyBalanceModel> m_currencyBalances;
     QList<PersonalContactModel> m_allContacts;

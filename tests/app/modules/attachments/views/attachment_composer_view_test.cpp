@@ -129,7 +129,11 @@ TEST_P(AttachmentComposerViewTest, AUserComposesCropsAndSavesAnAttachment)
     const std::optional<AttachmentModel> uploaded = test::run(std::move(opened));
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(uploaded->id, 31);
-    ASSERT_EQ(server.requestCount(), 1);
+    // One upload (the user's files are read before it, to know it again should its answer be lost).
+    int uploads = 0;
+    for (const test::RecordedRequest &r : server.requests())
+        uploads += r.method == "POST" && r.path == "/api/attachments";
+    ASSERT_EQ(uploads, 1);
     ASSERT_TRUE(server.lastRequest().part("file"));
     EXPECT_EQ(server.lastRequest().part("file")->filename, QStringLiteral("مرفق_1.pdf"));
     EXPECT_EQ(QString::fromUtf8(server.lastRequest().part("name")->content), QStringLiteral("مرفق_1"));

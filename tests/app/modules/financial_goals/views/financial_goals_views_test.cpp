@@ -159,11 +159,11 @@ TEST_P(FinancialGoalsViewTest, AUserCreatesAGoalAndDepositsIntoIt)
     ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
     type(item(QStringLiteral("depositField")), QStringLiteral("500"));
     QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
-    // At once, before the server answers: the amounts and the quarter's encouragement.
+    // Once the server has taken it: the amounts and the quarter's encouragement, in place of
+    // the server's own word.
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("تحفيز: لقد وصلت 25% من هدفك!"); })) << snackbar().toStdString();
     EXPECT_EQ(textOf(QStringLiteral("detailProgress")), "31%");
-    EXPECT_EQ(snackbar(), QStringLiteral("تحفيز: لقد وصلت 25% من هدفك!"));
     EXPECT_EQ(detail->depositAmount()->text(), "");
-    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إضافة المبلغ بنجاح"); }));
     ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
     EXPECT_EQ(textOf(QStringLiteral("amount"), item(QStringLiteral("detailSaved"))), "500");
     EXPECT_EQ(textOf(QStringLiteral("amount"), item(QStringLiteral("detailRemaining"))), "1100");
@@ -186,8 +186,7 @@ TEST_P(FinancialGoalsViewTest, AGoalIsReachedEditedPausedAndDeleted)
 
     type(item(QStringLiteral("depositField")), QStringLiteral("1200"));
     QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
-    EXPECT_EQ(snackbar(), QStringLiteral("🎉 مبروك!: لقد أكملت هدفك المالي 100%"));
-    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("نجاح: تم إضافة المبلغ بنجاح"); }));
+    ASSERT_TRUE(test::waitUntil([this] { return snackbar() == QStringLiteral("🎉 مبروك!: لقد أكملت هدفك المالي 100%"); })) << snackbar().toStdString();
     ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
     EXPECT_TRUE(item(QStringLiteral("goalReachedBanner")));
     EXPECT_FALSE(item(QStringLiteral("depositCard")));

@@ -98,7 +98,7 @@ QCoro::Task<TransactionUploadReply> PersonalLedgerData::sendTransactionForm(Tran
                         kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered())
-        co_return TransactionUploadReply{0, std::nullopt, response.errorString};
+        co_return TransactionUploadReply{0, std::nullopt, response.errorString, response.outcomeUnknown()};
     auto body = kit::parseJson(response.body);
-    co_return TransactionUploadReply{response.status, std::move(body), {}};
+    co_return TransactionUploadReply{response.status, std::move(body), {}, response.outcomeUnknown()};
 }

@@ -13,6 +13,9 @@ struct TransactionUploadReply {
     int status = 0;
     std::optional<kit::Json> body;
     QString error; // for the log: why nothing came back
+    // The answer was lost after the form was sent (or a gateway's 502 or 504 came back): the
+    // server may have saved it.
+    bool outcomeUnknown = false;
 
     bool saved() const { return status == 200 || status == 201; }
     bool answeredOk() const { return status >= 200 && status <= 299; }

@@ -1,0 +1,106 @@
+#include "app/modules/personal_ledger/controllers/ledger_changes.h"
+
+#include "app/core/class/crud.h"
+#include "app/data/datasource/remote/personal_ledger/personal_ledger_data.h"
+#include "app/data/repositories/personal_ledger/personal_contact_details_repository.h"
+#include "kit/decimal.h"
+#include "kit/typed_number.h"
+
+namespace ledger_changes {
+
+namespace {
+
+bool succeeded(const JsonResult &result)
+{
+    if (!result.isSuccess() || !result.value().is_object())
+        return false;
+    const auto it = result.value().find("success");
+    return it != result.value().end() && it->is_boolean() && it->get<bool>();
+}
+
+// An amount in whole cents, rounded half away from zero.
+std::optional<std::int64_t> cents(const std::optional<kit::Decimal> &amount)
+{
+    if (!amount)
+        return std::nullopt;
+    const std::int64_t unit = kit::Decimal::kScale / 100;
+    const std::int64_t units = amount->units();
+    return (units + (units < 0 ? -unit / 2 : unit / 2)) / unit;
+}
+
+} // namespace
+
+QString formKey(const TransactionFormResult &form)
+{
+    QString key = form.isEdit ? QStringLiteral("transaction/edit/%1").arg(form.id.value_or(form.transactionId))
+                              : QStringLiteral("transaction/add");
+    for (const auto &[name, value] : form.data)
+        key += QLatin1Char('|') + name + QLatin1Char('=') + value;
+    return key + QStringLiteral("|file=") + form.file;
+}
+
+ChangeOutcome outcomeOf(const JsonResult &result)
+{
+    const ChangeOutcome outcome = changeOutcomeOf(result);
+    if (outcome != ChangeOutcome::done)
+        return outcome;
+    if (succeeded(result))
+        return ChangeOutcome::done;
+    const auto said = result.value().is_object() ? result.value().find("success") : result.value().end();
+    return said != result.value().end() && said->is_boolean() ? ChangeOutcome::refused : ChangeOutcome::unknown;
+}
+
+QString doubtText(bool sent) { return sent ? QStringLiteral("change_may_have_been_saved") : QStringLiteral("change_still_in_doubt"); }
+
+QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts()
+{
+    Crud crud;
+    const QString url = PersonalLedgerData::dashboardUrl();
+    const JsonResult result = co_await crud.getData(url);
+    if (!succeeded(result))
+        co_return std::nullopt;
+    std::optional<PersonalLedgerDashboardModel> dashboard = PersonalLedgerDashboardModel::fromJson(result.value());
+    if (!dashboard)
+        co_return std::nullopt;
+    co_return std::move(dashboard->contacts);
+}
+
+QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id)
+{
+    Crud crud;
+    PersonalContactDetailsRepository repository(crud);
+    const JsonResult result = co_await repository.getContactDetails(id);
+    if (!succeeded(result))
+        co_return std::nullopt;
+    const auto data = result.value().find("data");
+    if (data == result.value().end() || data->is_null())
+        co_return std::nullopt;
+    co_return PersonalContactDetailsModel::fromJson(*data);
+}
+
+const PersonalContactModel *findContact(const QList<PersonalContactModel> &contacts, const QString &name, const QString &phone)
+{
+    for (const PersonalContactModel &contact : contacts)
+        if (phone.isEmpty() ? contact.name == name : contact.phone == phone)
+            return &contact;
+    return nullptr;
+}
+
+const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionModel> &transactions, qint64 id)
+{
+    for (const PersonalTransactionModel &transaction : transactions)
+        if (transaction.id == id)
+            return &transaction;
+    return nullptr;
+}
+
+bool carries(const PersonalTransactionModel &transaction, const TransactionFormResult &form)
+{
+    const std::optional<std::int64_t> sent = cents(kit::Decimal::fromText(kit::typedNumberText(form.field(QStringLiteral("amount"))).value_or(QString())));
+    const std::optional<std::int64_t> held = cents(kit::Decimal::fromJson(kit::Json(transaction.amount)));
+    return sent && held && *sent == *held && transaction.type == form.field(QStringLiteral("type")) &&
+           transaction.currency == form.field(QStringLiteral("currency")) &&
+           transaction.transactionDate.left(10) == form.field(QStringLiteral("transaction_date")).left(10);
+}
+
+} // namespace ledger_changes

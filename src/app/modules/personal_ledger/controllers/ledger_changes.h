@@ -1,0 +1,39 @@
+#pragma once
+// What the ledger's screens share to settle a change whose answer was lost: the key a form's
+// upload is kept in doubt under, what the form says meanwhile, and the reads of what the
+// server holds that tell whether a change was made.
+#include "app/core/class/change_guard.h"
+#include "app/data/models/personal_ledger/personal_ledger_models.h"
+#include "app/data/models/personal_ledger/transaction_form_result.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace ledger_changes {
+
+// The same form sent again gives the same key; any other content another.
+QString formKey(const TransactionFormResult &form);
+
+// What the form shows beside its fields for an outcome that is no refusal: that it may have
+// been saved, or that the earlier attempt still cannot be told (nothing sent).
+QString doubtText(bool sent);
+
+// The contacts of the dashboard on the server; none when they cannot be read.
+QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
+// One contact with its transactions on the server; none when it cannot be read.
+QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id);
+
+// A contact of the list: by its phone when the form gives one, else by its name.
+const PersonalContactModel *findContact(const QList<PersonalContactModel> &contacts, const QString &name, const QString &phone);
+const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionModel> &transactions, qint64 id);
+
+// What became of a change by the ledger's request classes, whose replies say "success": true
+// when it was made and false when it was refused; a reply that says neither does not tell.
+ChangeOutcome outcomeOf(const JsonResult &result);
+
+// Whether `transaction` carries what the form sent: type, currency, amount (in cents) and date.
+bool carries(const PersonalTransactionModel &transaction, const TransactionFormResult &form);
+
+} // namespace ledger_changes

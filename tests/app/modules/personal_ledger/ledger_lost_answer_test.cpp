@@ -1,0 +1,262 @@
+// Changes of the personal ledger whose answer is lost, against a ledger store on the loopback
+// server that makes the change (or does not) and then loses the answer: the user is told it
+// may have been saved, never that it failed; the screen loads what the server holds; and the
+// same change made again looks first and is sent only when it is not there.
+#include "app/core/class/change_guard.h"
+#include "app/core/localization/my_translation.h"
+#include "app/modules/personal_ledger/bindings/add_personal_transaction_binding.h"
+#include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
+#include "kit/container.h"
+#include "kit/preferences_store.h"
+#include "kit/router.h"
+#include "support/ledger_fixture.h"
+#include "support/ledger_store.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ledger_lost_answer {
+
+using feedback::Kind;
+
+const QString kDashboard = QStringLiteral("/api/v1/personal-ledger");
+const QString kAli = QStringLiteral("/api/v1/personal-ledger/contacts/1");
+const QString kTransactions = QStringLiteral("/api/v1/personal-ledger/transactions");
+
+TransactionFormResult formOf(const QString &name, const QString &phone, const QString &amount, std::optional<qint64> editing = std::nullopt)
+{
+    TransactionFormResult result;
+    result.isEdit = editing.has_value();
+    result.id = editing;
+    result.transactionId = editing.value_or(0);
+    result.data = {{"amount", amount},       {"transaction_date", "2026-12-14"}, {"notes", "tea"},
+                   {"contact_name", name},   {"contact_phone", phone},           {"type", "debt"},
+                   {"currency", "SAR"},      {"user_type", "customer"},          {"attachment_type", "file"}};
+    return result;
+}
+
+struct Loss {
+    const char *name;
+    test::ScriptedReply lost;
+    bool made;
+};
+
+const Loss kLosses[] = {
+    {"dropped, made", {.drop = true}, true},
+    {"a success that says nothing, made", {.status = 204, .body = "", .contentType = "text/plain"}, true},
+    {"gateway 504, made", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, true},
+    {"gateway 504, not made", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, false},
+    {"closed unanswered, not made", {.closeUnanswered = true}, false},
+};
+
+class LedgerLostAnswerTest : public test::LedgerFixture
+{
+protected:
+    LedgerLostAnswerTest() { env.prefs().setString("token", "tok-9"); }
+
+    // What one attempt came to: made (or found made), and the text the form shows.
+    struct Attempt {
+        bool made = false;
+        QString note;
+    };
+    struct Change {
+        const char *name;
+        QString method;
+        QString path;
+        std::function<Attempt()> run;
+        std::function<bool()> shows; // the server holds the change once
+    };
+
+    PersonalLedgerController &dashboard()
+    {
+        if (!kit::Container::instance().isRegistered<PersonalLedgerController>()) {
+            open(QStringLiteral("/customer-home"));
+            EXPECT_TRUE(test::waitUntil([] { return kit::Container::instance().find<PersonalLedgerController>() != nullptr; }));
+        }
+        return *kit::Container::instance().find<PersonalLedgerController>();
+    }
+    std::unique_ptr<PersonalContactDetailsController> statement()
+    {
+        auto controller = std::make_unique<PersonalContactDetailsController>(nullptr, nullptr, nullptr, nullptr);
+        controller->start(1);
+        EXPECT_TRUE(test::waitUntil([&] { return controller->statusRequest() != StatusRequest::loading; }));
+        return controller;
+    }
+    int sent(const Change &change) const { return int(requestsTo(change.method, change.path).size()); }
+    // A read of the screen's records came after the change.
+    bool reloadedAfter(const Change &change) const
+    {
+        bool changed = false;
+        for (const test::RecordedRequest &r : server.requests()) {
+            changed = changed || (r.method == change.method && r.path == change.path);
+            if (changed && r.method == "GET" && (r.path == kDashboard || r.path == kAli))
+                return true;
+        }
+        return false;
+    }
+
+    // Runs `change` against each loss, a fresh store each time; a 204 without a word is one
+    // of them unless it is the change's plain success (a deletion's).
+    void check(const std::function<Change(test::LedgerStore &)> &make, bool emptySuccessTells = false)
+    {
+        for (const Loss &loss : kLosses) {
+            if (emptySuccessTells && loss.lost.status == 204)
+                continue;
+            auto store = std::make_unique<test::LedgerStore>(server);
+            PersonalLedgerController &ledger = dashboard();
+            test::run(ledger.getLedgerDataAsync());
+            const Change change = make(*store);
+            SCOPED_TRACE(std::string(change.name) + ", " + loss.name);
+            server.clearRequests();
+            notices.clear();
+
+            store->loseNextAnswer(loss.lost, loss.made);
+            const Attempt first = change.run();
+            EXPECT_FALSE(first.made);
+            EXPECT_EQ(sent(change), 1);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            for (const feedback::Notice &notice : notices.notices())
+                EXPECT_NE(notice.kind, Kind::errorSnackbar) << notice.message.toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return reloadedAfter(change); })) << "what the server holds is loaded again";
+
+            notices.clear();
+            const Attempt second = change.run();
+            EXPECT_TRUE(second.made);
+            EXPECT_EQ(sent(change), loss.made ? 1 : 2);
+            EXPECT_TRUE(change.shows());
+            EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), loss.made);
+            EXPECT_FALSE(ledger.changes().anyInDoubt());
+            test::processEvents(20);
+        }
+    }
+};
+
+TEST_F(LedgerLostAnswerTest, TheDashboardsFormIsSavedOnceForAKnownOrANewContact)
+{
+    for (const char *phone : {"0501", "0599"}) {
+        check([this, phone](test::LedgerStore &store) {
+            return Change{phone, "POST", kTransactions,
+                          [this, phone] {
+                              const TransactionFormOutcome outcome =
+                                  test::run(dashboard().handleAddTransactionResult(formOf("Nora", phone, "40")));
+                              EXPECT_EQ(outcome.refusal, outcome.accepted ? "" : "change_may_have_been_saved");
+                              return Attempt{outcome.accepted, outcome.refusal};
+                          },
+                          [&store, phone] {
+                              int forty = 0;
+                              for (const kit::Json &t : store.transactionsOf(phone))
+                                  forty += t.value("amount", 0.0) == 40.0;
+                              return forty == 1;
+                          }};
+        });
+    }
+}
+
+TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMade)
+{
+    check([this](test::LedgerStore &store) {
+        // The row as the dashboard shows it before the first swipe (the reload may take it away).
+        PersonalContactModel omar;
+        for (const PersonalContactModel &c : dashboard().allContacts())
+            if (c.id == 3)
+                omar = c;
+        EXPECT_EQ(omar.id, 3);
+        return Change{"one contact", "PUT", QStringLiteral("/api/v1/personal-ledger/contacts/3/archive"),
+                      [this, omar] {
+                          PersonalLedgerController &ledger = dashboard();
+                          test::run(ledger.archiveContact(omar));
+                          test::waitUntil([&] { return ledger.statusRequest() != StatusRequest::loading; });
+                          return Attempt{notices.has(Kind::successSnackbar, "archived", "archived") ||
+                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                      },
+                      [&store] { return store.contact(3).value("archived", false); }};
+    });
+    check([this](test::LedgerStore &store) {
+        return Change{"all settled", "POST", QStringLiteral("/api/v1/personal-ledger/archive-all"),
+                      [this] {
+                          PersonalLedgerController &ledger = dashboard();
+                          test::run(ledger.archiveAllContacts());
+                          test::waitUntil([&] { return ledger.statusRequest() != StatusRequest::loading; });
+                          return Attempt{notices.has(Kind::successSnackbar, "archived", "Zero balance contacts archived.") ||
+                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                      },
+                      [&store] { return store.contact(3).value("archived", false) && !store.contact(1).value("archived", false); }};
+    });
+}
+
+TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
+{
+    std::unique_ptr<PersonalContactDetailsController> page;
+    const auto upload = [&page](TransactionFormResult result) {
+        const TransactionFormOutcome outcome = test::run(page->uploadTransactionForm(std::move(result)));
+        EXPECT_EQ(outcome.refusal, outcome.accepted ? "" : "change_may_have_been_saved");
+        EXPECT_EQ(page->changes().anyInDoubt(), !outcome.accepted);
+        return Attempt{outcome.accepted, outcome.refusal};
+    };
+    check([&](test::LedgerStore &store) {
+        page = statement();
+        return Change{"add", "POST", kTransactions, [&upload] { return upload(formOf("Ali", "0501", "40")); },
+                      [&store] { return store.transactionsOf("0501").size() == 2; }};
+    });
+    check([&](test::LedgerStore &store) {
+        page = statement();
+        return Change{"edit", "POST", kTransactions + "/31", [&upload] { return upload(formOf("Ali", "0501", "150", 31)); },
+                      [&store] {
+                          const kit::Json all = store.transactionsOf("0501");
+                          return all.size() == 1 && all[0].value("amount", 0.0) == 150.0;
+                      }};
+    });
+    check([&](test::LedgerStore &store) {
+        page = statement();
+        return Change{"delete", "DELETE", kTransactions + "/31",
+                      [&] {
+                          test::run(page->deleteTransaction(31));
+                          return Attempt{notices.has(Kind::successSnackbar, "success", "deleted") ||
+                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                      },
+                      [&store] { return store.transactionsOf("0501").empty(); }};
+    }, true);
+}
+
+// On the form itself: the save whose answer is lost leaves the form open with word that it
+// may have been saved (not "operation_failed"); saving again finds it and closes the form.
+TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
+{
+    // The form's messages read the installed tables.
+    struct Installed {
+        kit::Translations tables;
+        Installed() { MyTranslation::install(tables); }
+        ~Installed() { MyTranslation::uninstall(tables); }
+    } translations;
+    test::LedgerStore store(server);
+    // The form's route with its own binding.
+    QList<kit::RouteDefinition> routes = router().routes();
+    routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
+    routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
+    router().setRoutes(routes);
+    dashboard();
+    auto page = statement();
+    auto adding = page->addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt"));
+    auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+    ASSERT_TRUE(entry);
+    entry->setAmount(QStringLiteral("40"));
+    entry->onUserTypeChanged(QStringLiteral("customer"));
+    server.clearRequests();
+    store.loseNextAnswer({.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"});
+    entry->saveTransaction();
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && !entry->saveRefusal().isEmpty(); }));
+    EXPECT_EQ(entry->saveRefusal(), "change_may_have_been_saved");
+    EXPECT_EQ(currentRoute(), "/add-personal-transaction");
+    EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "operation_failed"));
+
+    entry->saveTransaction();
+    test::run(std::move(adding));
+    EXPECT_NE(currentRoute(), "/add-personal-transaction");
+    EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
+    EXPECT_EQ(store.transactionsOf("0501").size(), 2u);
+    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+}
+
+} // namespace ledger_lost_answer

@@ -1,0 +1,83 @@
+// A customer's deposit to a savings goal through the real window while the server loses its
+// answer: from the ledger through the drawer to the goal, the amount typed and the plus button
+// pressed. The server records the deposit and answers with a gateway's 504; the screen says it
+// may have been saved (never that it failed), keeps the amount typed and shows the server's
+// figures; the second press finds the deposit and sends nothing.
+#include "app/core/localization/my_translation.h"
+#include "support/goal_store.h"
+#include "support/office_road.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+class SavingsGoalRoadTest : public test::OfficeRoad
+{
+protected:
+    QString amountOf(const char *name) const
+    {
+        QQuickItem *found = item(QString::fromLatin1(name));
+        return found ? found->property("amount").toString() : QString();
+    }
+    QString fieldText() const
+    {
+        QQuickItem *field = item(QStringLiteral("depositField"));
+        return field ? field->property("text").toString() : QStringLiteral("<no field>");
+    }
+    int deposits() const
+    {
+        int n = 0;
+        for (const test::RecordedRequest &r : business.server.requests())
+            n += r.method == "POST" && r.path == "/api/goals/7/add-amount";
+        return n;
+    }
+    bool shows(const char *key) const { return itemWithText(MyTranslation::tr(QString::fromLatin1(key))) != nullptr; }
+};
+
+TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOnce)
+{
+    test::servePersonal(business);
+    test::GoalStore goals(business.server);
+    goals.add({{"id", 7},
+               {"goal_name", "سيارة"},
+               {"end_date", "2026-12-31"},
+               {"target_amount", 50000.0},
+               {"status", "active"},
+               {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+    signInCustomer();
+    setLanguage("ar");
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_1")) != nullptr; }));
+
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("financial_goals")));
+    ASSERT_TRUE(reach(QStringLiteral("FinancialGoalsView"), [this] {
+        return item(QStringLiteral("goalList")) && item(QStringLiteral("goalList"))->property("count").toInt() == 1;
+    }));
+    ASSERT_TRUE(click(QStringLiteral("goalName")));
+    ASSERT_TRUE(reach(QStringLiteral("FinancialGoalDetailView"), [this] { return amountOf("detailSaved") == QLatin1String("12500"); }));
+
+    click(item(QStringLiteral("depositField")));
+    type(QStringLiteral("2500"));
+    goals.loseNextAnswer({.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"});
+    ASSERT_TRUE(click(QStringLiteral("depositButton")));
+    ASSERT_TRUE(waitFor([this] { return shows("change_may_have_been_saved"); })) << "the user is told it may have been saved";
+    // The server holds it, so its figures count it; the amount stays typed for the next press.
+    ASSERT_TRUE(waitFor([this] { return amountOf("detailSaved") == QLatin1String("15000"); })) << amountOf("detailSaved").toStdString();
+    EXPECT_EQ(fieldText(), "2500");
+    EXPECT_EQ(itemWithText(QStringLiteral("فشل إضافة المبلغ")), nullptr);
+    EXPECT_EQ(deposits(), 1);
+    shoot(QStringLiteral("road-goal-deposit-answer-lost"));
+
+    ASSERT_TRUE(click(QStringLiteral("depositButton")));
+    ASSERT_TRUE(waitFor([this] { return shows("change_found_saved"); })) << "the second press finds the first";
+    ASSERT_TRUE(waitFor([this] { return fieldText().isEmpty(); }));
+    EXPECT_EQ(amountOf("detailSaved"), "15000");
+    EXPECT_EQ(deposits(), 1);
+    EXPECT_EQ(goals.list().at(0)["transactions"].size(), 2u);
+    shoot(QStringLiteral("road-goal-deposit-found"));
+    expectNoQmlProblems();
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The server's side of the personal ledger on a loopback server: contacts with their
+// transactions, the dashboard's balances and totals computed from them, and the changes
+// (a transaction added, edited or deleted, a contact archived, all settled contacts archived)
+// as the business server makes them. Transactions of a debt count for the user, of a credit
+// against.
+#include "kit/json.h"
+#include "support/lost_answer.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace test {
+
+class LedgerStore
+{
+public:
+    // Answers the ledger's paths on `server`: contacts 1 to 9, transactions 1 to 99. Starts
+    // with Ali ("0501", id 1) owing 100 SAR (transaction 31) and Omar ("0563", id 3) settled.
+    explicit LedgerStore(LoopbackServer &server);
+
+    // The next change is made (or, with `made` false, not made) and its answer replaced by
+    // `lost` (a drop, a gateway's page).
+    void loseNextAnswer(ScriptedReply lost, bool made = true);
+
+    // The contact as the server holds it (archived ones too), null when there is none.
+    kit::Json contact(qint64 id) const;
+    // The transactions of the contact with that phone.
+    kit::Json transactionsOf(const QString &phone) const;
+
+private:
+    kit::Json dashboard() const;
+    kit::Json details(qint64 id) const;
+    kit::Json *findContact(qint64 id);
+    kit::Json *findTransaction(qint64 id);
+
+    mutable std::mutex m_mutex;
+    kit::Json m_contacts = kit::Json::array();
+    qint64 m_nextContact = 10;
+    qint64 m_nextTransaction = 40;
+    LostAnswer m_lost;
+};
+
+} // namespace test
