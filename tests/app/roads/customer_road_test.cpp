@@ -147,6 +147,9 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
     ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("okButton")) == nullptr; }));
     EXPECT_EQ(screen()->objectName(), QStringLiteral("PersonalContactDetailsView"));
 
+    expectNoQmlProblems();
+}
+
 TEST_F(CustomerRoadTest, ANewDebtsNoteIsLeftWithTabLikeEveryOtherField)
 {
     test::servePersonal(business);
