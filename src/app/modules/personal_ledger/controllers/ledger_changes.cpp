@@ -46,8 +46,8 @@ ChangeOutcome outcomeOf(const JsonResult &result)
         return outcome;
     if (succeeded(result))
         return ChangeOutcome::done;
-    const auto said = result.value().is_object() ? result.value().find("success") : result.value().end();
-    return said != result.value().end() && said->is_boolean() ? ChangeOutcome::refused : ChangeOutcome::unknown;
+    // A reply that says something else (a refusal's message and errors) refused it.
+    return result.value().empty() ? ChangeOutcome::unknown : ChangeOutcome::refused;
 }
 
 QString doubtText(bool sent) { return sent ? QStringLiteral("change_may_have_been_saved") : QStringLiteral("change_still_in_doubt"); }

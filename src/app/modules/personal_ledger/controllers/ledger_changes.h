@@ -30,7 +30,7 @@ const PersonalContactModel *findContact(const QList<PersonalContactModel> &conta
 const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionModel> &transactions, qint64 id);
 
 // What became of a change by the ledger's request classes, whose replies say "success": true
-// when it was made and false when it was refused; a reply that says neither does not tell.
+// when it was made; any other reply refused it, but an empty one, which does not tell.
 ChangeOutcome outcomeOf(const JsonResult &result);
 
 // Whether `transaction` carries what the form sent: type, currency, amount (in cents) and date.
