@@ -91,6 +91,14 @@ protected:
         return business.bodyOf(business.posRequests("POST", "/sales").last());
     }
 
+    // The bar that shows the cart's sale in doubt reads the text of `key`.
+    bool bannerSays(const char *key) const
+    {
+        const kit::Translations *tr = kit::Container::instance().find<kit::Translations>();
+        QQuickItem *text = item(QStringLiteral("saleCheckText"));
+        return tr && text && text->property("text").toString() == tr->tr(QString::fromLatin1(key));
+    }
+
     bool printIfAsked(int jobs)
     {
         const bool done = test::waitUntil(
@@ -696,11 +704,6 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     setLanguage(GetParam());
     launch();
     reachTheCashierScreen();
-    const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
-    const auto bannerSays = [&](const char *key) {
-        QQuickItem *text = item(QStringLiteral("saleCheckText"));
-        return text && text->property("text").toString() == tr.tr(QString::fromLatin1(key));
-    };
 
     scan(QStringLiteral("6281000000028"), 1);
     // The history the screen read at start is in, so the next read is the check's.
@@ -714,7 +717,7 @@ TEST_P(SaleInDoubtRoadTest, ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs)
     // The history could not tell: the bar says so and what to do, and still does once every
     // notice has gone.
     ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
-    EXPECT_TRUE(tr.tr(QStringLiteral("sale_outcome_still_unknown")).contains(QLatin1String("F9")));
+    EXPECT_TRUE(kit::Container::instance().find<kit::Translations>()->tr(QStringLiteral("sale_outcome_still_unknown")).contains(QLatin1String("F9")));
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("snackbarMessage")); })) << "a notice stays on screen";
     EXPECT_TRUE(bannerSays("sale_outcome_still_unknown")) << "the bar forgot the sale in doubt";
     EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
@@ -810,11 +813,6 @@ TEST_P(SettleSaleInDoubtRoadTest, TheCashierSettlesASaleInDoubtFromThePaymentBar
     setLanguage(c.language);
     launch();
     reachTheCashierScreen();
-    const kit::Translations &tr = *kit::Container::instance().find<kit::Translations>();
-    const auto bannerSays = [&](const char *key) {
-        QQuickItem *text = item(QStringLiteral("saleCheckText"));
-        return text && text->property("text").toString() == tr.tr(QString::fromLatin1(key));
-    };
 
     scan(QStringLiteral("6281000000028"), 1);
     ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));

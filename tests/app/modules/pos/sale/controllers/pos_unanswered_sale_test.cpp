@@ -333,6 +333,17 @@ protected:
         return outcome->value_or(std::nullopt);
     }
     int posts() const { return int(requestsTo("POST", "/sales").size()); }
+    // The sale whose answer was lost was found and taken as sale `id`: sent once, the cart
+    // closed, nothing left in doubt and the cashier told it was recorded.
+    void expectFoundOnce(const std::optional<PosSaleModel> &sold, qint64 id)
+    {
+        ASSERT_TRUE(sold.has_value()) << "the recorded sale was not found";
+        EXPECT_EQ(sold->id, id);
+        EXPECT_EQ(posts(), 1);
+        EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
+        EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    }
     bool told(const char *key) const { return notices.has(Kind::warningSnackbar, QStringLiteral("warning"), QString::fromLatin1(key)); }
 
     test::VirtualTime time; // 2026-01-01 09:00 local
@@ -469,13 +480,10 @@ TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheReg
         script({{true, false, c.lost}});
         fillCart();
         const std::optional<PosSaleModel> sold = complete();
-        ASSERT_TRUE(sold.has_value()) << "the manager's sale was not taken";
+        expectFoundOnce(sold, sold ? sold->id : 0);
+        ASSERT_TRUE(sold.has_value());
         EXPECT_EQ(sold->createdBy ? sold->createdBy->id : 0, test::kManagerUserId);
-        EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
         EXPECT_FALSE(told("sale_not_in_history"));
-        EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
-        EXPECT_EQ(posts(), 1);
     }
 }
 
@@ -566,13 +574,7 @@ TEST_P(PosSaleHistoryUnreadableBeforeSaleTest, ARecordedSaleIsFoundOnceTheHistor
 {
     script({{true, false}});
     fillCart();
-    const std::optional<PosSaleModel> sold = complete();
-    ASSERT_TRUE(sold.has_value()) << "the recorded sale was not found";
-    EXPECT_EQ(sold->id, 77);
-    EXPECT_EQ(posts(), 1);
-    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
-    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    expectFoundOnce(complete(), 77);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -605,12 +607,7 @@ TEST_F(PosBusyShopTest, ARecordedSaleIsFoundBehindAPageOfOtherTillsSales)
     }
     script({{true, false}});
     fillCart();
-    const std::optional<PosSaleModel> sold = complete();
-    ASSERT_TRUE(sold.has_value()) << "the sale behind the other tills' was not found";
-    EXPECT_EQ(sold->id, 77);
-    EXPECT_EQ(posts(), 1);
-    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-    EXPECT_TRUE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    expectFoundOnce(complete(), 77);
 }
 
 // Cart A's sale gets no answer while the history cannot be read. The cashier parks it, sells B
