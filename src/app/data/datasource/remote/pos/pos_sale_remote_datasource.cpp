@@ -40,16 +40,22 @@ QCoro::Task<SaleDeletion> PosSaleRemoteDataSource::deleteSale(int saleId) const
 {
     const QString fallback = QStringLiteral("failed_to_delete_sale");
     const JsonResult result = co_await PosApiService::deleteSale(saleId);
-    if (result.isFailure())
-        co_return SaleDeletion{result.failure(), fallback, result.outcomeUnknown()};
+    if (result.isFailure()) {
+        // Named before it is returned: GCC loses a braced temporary in a co_return.
+        const SaleDeletion failed{result.failure(), fallback, result.outcomeUnknown()};
+        co_return failed;
+    }
     const kit::Json &reply = result.value();
     // A 400 or 422 answer arrives as a reply too: only an explicit success means the sale is gone.
-    if (passesWithoutData(reply))
-        co_return SaleDeletion{};
+    if (passesWithoutData(reply)) {
+        const SaleDeletion done;
+        co_return done;
+    }
     QString message;
     if (reply.contains("message") && reply["message"].is_string())
         message = QString::fromStdString(reply["message"].get<std::string>()).trimmed();
-    co_return SaleDeletion{StatusRequest::failure, message.isEmpty() ? fallback : message};
+    const SaleDeletion refused{StatusRequest::failure, message.isEmpty() ? fallback : message};
+    co_return refused;
 }
 
 QCoro::Task<JsonResult> PosSaleRemoteDataSource::getReceipt(int saleId) const
