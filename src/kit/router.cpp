@@ -21,7 +21,11 @@ QVariantMap RouteEntry::screenProperties() const
 
 Router::Router(Container &container, QObject *parent) : QObject(parent), m_container(container) {}
 
-Router::~Router() = default;
+Router::~Router()
+{
+    for (const QPointer<QObject> &owned : std::as_const(m_owned))
+        delete owned.data();
+}
 
 void Router::setRoutes(QList<RouteDefinition> routes) { m_routes = std::move(routes); }
 
@@ -245,6 +249,10 @@ void Router::close(const RouteEntry &entry, const QVariant &result)
 {
     m_container.releaseScope(entry.scopeTag());
     Q_EMIT entryClosed(entry.id, result);
+    // The screen asked its window to delete it before this (popRequested and the like), from
+    // this same call: deleted later from here too, the controller goes after it.
+    if (const QPointer<QObject> owned = m_owned.take(entry.id))
+        owned->deleteLater();
 }
 
 void Router::changed(const RouteEntry *current, const RouteEntry *previous, bool isBack)
@@ -284,6 +292,18 @@ QCoro::Task<QVariant> Router::pushForResult(QUrl page, QObject *controller, QVar
     QObject watch;
     answerOnClose(this, m_nextId, answer, watch);
     push(page, controller, arguments);
+    co_return co_await answer;
+}
+
+QCoro::Task<QVariant> Router::pushOwnedForResult(QUrl page, std::unique_ptr<QObject> controller, QVariant arguments)
+{
+    QueuedAnswer<QVariant> answer;
+    QObject watch;
+    const int id = m_nextId;
+    answerOnClose(this, id, answer, watch);
+    QObject *screenController = controller.get();
+    m_owned.insert(id, controller.release());
+    push(page, screenController, arguments);
     co_return co_await answer;
 }
 

@@ -2,6 +2,7 @@
 // Named routes with bindings. The router owns the navigation stack; the root QML StackView
 // follows its signals. Each entry's bindings run, in order, before its screen is shown, and
 // what they register is released when the entry leaves the stack.
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <qcoro/qcorotask.h>
@@ -122,6 +124,10 @@ public:
     // Pushes `page` as push() does and completes with the result it goes back with (an invalid
     // QVariant when it is removed another way).
     QCoro::Task<QVariant> pushForResult(QUrl page, QObject *controller = nullptr, QVariant arguments = {});
+    // The same for a controller made for this one screen, which the router then owns: it is
+    // deleted when the screen closes, after the screen itself, so that the screen's bindings
+    // never read a controller that is gone (whatever the event loop the screen closes in).
+    QCoro::Task<QVariant> pushOwnedForResult(QUrl page, std::unique_ptr<QObject> controller, QVariant arguments = {});
 
     // Pushes the route and completes with the result its screen goes back with (an invalid
     // QVariant when it is removed another way, or when the name is unknown). Like every awaited
@@ -167,6 +173,7 @@ private:
     QList<NavigationObserver *> m_observers;
     std::function<void(const RouteEntry *, const RouteEntry *, bool)> m_callback;
     int m_nextId = 1;
+    QHash<int, QPointer<QObject>> m_owned; // controllers of open entries, deleted when they close
     const RouteEntry *m_opening = nullptr; // the entry whose bindings are running
     QSet<QString> m_reportedMissing;       // "<entry id>:<property>" already logged
 };

@@ -2,6 +2,7 @@
 #include "kit/router.h"
 #include "support/test_env.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -335,6 +336,40 @@ TEST_F(RouterTest, AScreenThatLeavesWhileBeingPushedStillGivesItsResult)
     EXPECT_EQ(test::run(router.pushForResult(QUrl("qrc:/form.qml"))).toString(), "from the page");
     EXPECT_EQ(router.currentRoute(), "/splash");
     EXPECT_EQ(router.depth(), 1);
+}
+
+// A controller made for one screen goes when the screen closes and only after the screen
+// itself, which the window deletes later: its bindings never read a controller that is gone.
+// A screen removed another way takes its controller with it too.
+TEST_F(RouterTest, AScreensOwnControllerGoesAfterTheScreen)
+{
+    router.toNamed("/splash");
+    QPointer<QObject> page; // the window's item for the screen on top
+    std::optional<bool> controllerOutlivedPage;
+    QObject::connect(&router, &kit::Router::pushRequested, &router, [&](const QUrl &, const QVariantMap &properties) {
+        page = new QObject;
+        const QPointer<QObject> controller = properties.value(QStringLiteral("controller")).value<QObject *>();
+        QObject::connect(page, &QObject::destroyed, [&controllerOutlivedPage, controller] { controllerOutlivedPage = !controller.isNull(); });
+    });
+    QObject::connect(&router, &kit::Router::popRequested, &router, [&] { page->deleteLater(); });
+
+    auto form = std::make_unique<QObject>();
+    const QPointer<QObject> controller(form.get());
+    auto came = std::make_shared<std::optional<QVariant>>();
+    QCoro::Task<void> noted = noteResult(router.pushOwnedForResult(QUrl("qrc:/form.qml"), std::move(form)), came);
+    EXPECT_EQ(router.current()->controller, controller);
+    QMetaObject::invokeMethod(&router, [this] { router.back(QVariant("saved")); }, Qt::QueuedConnection); // a click
+    ASSERT_TRUE(test::waitUntil([&] { return came->has_value() && controller.isNull() && page.isNull(); }));
+    EXPECT_EQ(came->value().toString(), "saved");
+    EXPECT_EQ(controllerOutlivedPage, std::optional(true));
+
+    auto other = std::make_unique<QObject>();
+    const QPointer<QObject> otherController(other.get());
+    came = std::make_shared<std::optional<QVariant>>();
+    QCoro::Task<void> removed = noteResult(router.pushOwnedForResult(QUrl("qrc:/form.qml"), std::move(other)), came);
+    QMetaObject::invokeMethod(&router, [this] { router.offAllNamed("/splash"); }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitUntil([&] { return came->has_value() && otherController.isNull(); }));
+    EXPECT_FALSE(came->value().isValid());
 }
 
 // The desktop's back action: one step back from a screen above another, nothing on the first

@@ -211,10 +211,7 @@ QCoro::Task<AttachmentsController::Crop> AttachmentsController::crop(QString fil
     if (!router || !size.isValid())
         co_return Crop{std::nullopt, true};
     QPointer<AttachmentsController> self(this);
-    QPointer<ImageCropSession> session(new ImageCropSession(file, size, this));
-    const QVariant answer = co_await router->pushForResult(cropPage(), session.data());
-    if (session)
-        session->deleteLater();
+    const QVariant answer = co_await router->pushOwnedForResult(cropPage(), std::make_unique<ImageCropSession>(file, size, this));
     if (!self || !answer.isValid())
         co_return Crop{};
     const QVariantMap area = answer.toMap();

@@ -19,11 +19,8 @@ QCoro::Task<std::optional<AttachmentModel>> composeAttachment()
         co_return std::nullopt;
     AttachmentsBinding::registerServices();
     kit::Container &di = kit::Container::instance();
-    QPointer<AttachmentsController> composer(new AttachmentsController(di.find<FilePicker>(), di.find<UrlLauncher>()));
-    const QVariant result = co_await router->pushForResult(AttachmentsController::page(), composer.data());
-    // The page may still be on its way out.
-    if (composer)
-        composer->deleteLater();
+    const QVariant result = co_await router->pushOwnedForResult(
+        AttachmentsController::page(), std::make_unique<AttachmentsController>(di.find<FilePicker>(), di.find<UrlLauncher>()));
     if (!result.canConvert<AttachmentModel>() || result.userType() != qMetaTypeId<AttachmentModel>())
         co_return std::nullopt;
     co_return result.value<AttachmentModel>();

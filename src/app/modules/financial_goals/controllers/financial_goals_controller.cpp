@@ -421,10 +421,7 @@ QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()
     kit::Router *router = nav::router();
     if (!router)
         co_return;
-    QPointer<AddFinancialGoalViewState> form(new AddFinancialGoalViewState(*this, this));
-    co_await router->pushForResult(addGoalPage(), form.data());
-    if (form)
-        form->deleteLater();
+    co_await router->pushOwnedForResult(addGoalPage(), std::make_unique<AddFinancialGoalViewState>(*this, this));
 }
 
 QCoro::Task<void> FinancialGoalsController::openGoalAsync(int row)
@@ -432,9 +429,7 @@ QCoro::Task<void> FinancialGoalsController::openGoalAsync(int row)
     kit::Router *router = nav::router();
     if (!router || !m_goals.contains(row))
         co_return;
-    QPointer<FinancialGoalDetailViewState> detail(new FinancialGoalDetailViewState(*this, m_goals.at(row), this));
+    auto detail = std::make_unique<FinancialGoalDetailViewState>(*this, m_goals.at(row), this);
     detail->start();
-    co_await router->pushForResult(goalDetailPage(), detail.data());
-    if (detail)
-        detail->deleteLater();
+    co_await router->pushOwnedForResult(goalDetailPage(), std::move(detail));
 }

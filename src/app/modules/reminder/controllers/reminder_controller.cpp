@@ -179,8 +179,7 @@ QCoro::Task<void> ReminderController::openForm(QString editedId)
         co_return;
     }
     const QUrl page = view(form->isEdit() ? "EditReminderView" : "AddReminderView");
-    co_await router->pushForResult(page, form.get());
-    form.release()->deleteLater(); // the page may still be on its way out
+    co_await router->pushOwnedForResult(page, std::move(form));
 }
 
 void ReminderController::confirmDelete(const QString &id, bool thenBack) { askAndDelete(id, thenBack); }
