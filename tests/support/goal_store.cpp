@@ -1,5 +1,8 @@
 #include "support/goal_store.h"
 
+#include <functional>
+#include <mutex>
+
 namespace test {
 
 namespace {
@@ -10,10 +13,38 @@ kit::Json bodyOf(const RecordedRequest &request) { return kit::parseJson(request
 
 } // namespace
 
-GoalStore::GoalStore(LoopbackServer &server)
+class GoalStore::Goals
 {
-    server.on("GET", "/api/goals", [this](const RecordedRequest &) { return reply(200, list()); });
-    server.on("POST", "/api/goals", [this](const RecordedRequest &request) {
+public:
+    // Answers the goals' paths on `server`, each route holding `keep` (these goals).
+    void answerOn(LoopbackServer &server, const std::shared_ptr<Goals> &keep);
+
+    void add(kit::Json goal);
+    kit::Json list() const;
+    void loseNextAnswer(ScriptedReply lost, bool made);
+
+private:
+    ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
+
+    mutable std::mutex m_mutex;
+    kit::Json m_goals = kit::Json::array();
+    int m_nextId = 1;
+    LostAnswer m_lost;
+};
+
+GoalStore::GoalStore(LoopbackServer &server) : d(std::make_shared<Goals>()) { d->answerOn(server, d); }
+
+void GoalStore::add(kit::Json goal) { d->add(std::move(goal)); }
+kit::Json GoalStore::list() const { return d->list(); }
+void GoalStore::loseNextAnswer(ScriptedReply lost, bool made) { d->loseNextAnswer(std::move(lost), made); }
+
+void GoalStore::Goals::answerOn(LoopbackServer &server, const std::shared_ptr<Goals> &keep)
+{
+    const auto on = [&server, keep](const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler) {
+        server.on(method, path, [keep, handler = std::move(handler)](const RecordedRequest &request) { return handler(request); });
+    };
+    on("GET", "/api/goals", [this](const RecordedRequest &) { return reply(200, list()); });
+    on("POST", "/api/goals", [this](const RecordedRequest &request) {
         const kit::Json body = bodyOf(request);
         std::lock_guard lock(m_mutex);
         return m_lost.answer([&] {
@@ -30,21 +61,21 @@ GoalStore::GoalStore(LoopbackServer &server)
     });
     for (int id = 1; id <= 9; ++id) {
         const QString path = QStringLiteral("/api/goals/%1").arg(id);
-        server.on("POST", path + "/add-amount", [this, id](const RecordedRequest &request) {
+        on("POST", path + "/add-amount", [this, id](const RecordedRequest &request) {
             const kit::Json body = bodyOf(request);
             return change(id, [&](kit::Json &goal) { goal["transactions"].push_back({{"goal_id", id}, {"amount", body.value("amount", 0.0)}}); });
         });
-        server.on("PUT", path, [this, id](const RecordedRequest &request) {
+        on("PUT", path, [this, id](const RecordedRequest &request) {
             const kit::Json body = bodyOf(request);
             return change(id, [&](kit::Json &goal) {
                 goal["target_amount"] = body.value("target_amount", 0.0);
                 goal["end_date"] = body.value("end_date", "");
             });
         });
-        server.on("POST", path + "/pause", [this, id](const RecordedRequest &) {
+        on("POST", path + "/pause", [this, id](const RecordedRequest &) {
             return change(id, [](kit::Json &goal) { goal["status"] = "paused"; });
         });
-        server.on("DELETE", path, [this, id](const RecordedRequest &) {
+        on("DELETE", path, [this, id](const RecordedRequest &) {
             std::lock_guard lock(m_mutex);
             for (auto it = m_goals.begin(); it != m_goals.end(); ++it)
                 if (it->value("id", 0) == id)
@@ -57,20 +88,20 @@ GoalStore::GoalStore(LoopbackServer &server)
     }
 }
 
-void GoalStore::add(kit::Json goal)
+void GoalStore::Goals::add(kit::Json goal)
 {
     std::lock_guard lock(m_mutex);
     m_nextId = std::max(m_nextId, goal.value("id", 0) + 1);
     m_goals.push_back(std::move(goal));
 }
 
-kit::Json GoalStore::list() const
+kit::Json GoalStore::Goals::list() const
 {
     std::lock_guard lock(m_mutex);
     return m_goals;
 }
 
-ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &edit)
+ScriptedReply GoalStore::Goals::change(int id, const std::function<void(kit::Json &)> &edit)
 {
     std::lock_guard lock(m_mutex);
     for (kit::Json &goal : m_goals)
@@ -82,7 +113,7 @@ ScriptedReply GoalStore::change(int id, const std::function<void(kit::Json &)> &
     return reply(404, kit::Json::object());
 }
 
-void GoalStore::loseNextAnswer(ScriptedReply lost, bool made)
+void GoalStore::Goals::loseNextAnswer(ScriptedReply lost, bool made)
 {
     std::lock_guard lock(m_mutex);
     m_lost.loseNext(std::move(lost), made);

@@ -5,6 +5,7 @@
 #include "support/lost_answer.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -24,12 +25,10 @@ public:
     void loseNextAnswer(ScriptedReply lost, bool made = true);
 
 private:
-    ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
-
-    mutable std::mutex m_mutex;
-    kit::Json m_goals = kit::Json::array();
-    int m_nextId = 1;
-    LostAnswer m_lost;
+    // The goals. The server's routes share them: a request answered after this store is gone
+    // (a screen's reload as a test ends) still finds them whole.
+    class Goals;
+    std::shared_ptr<Goals> d;
 };
 
 } // namespace test

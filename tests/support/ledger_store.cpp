@@ -1,7 +1,9 @@
 #include "support/ledger_store.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <mutex>
 
 namespace test {
 
@@ -34,7 +36,37 @@ kit::Json shown(const kit::Json &contact)
 
 } // namespace
 
-LedgerStore::LedgerStore(LoopbackServer &server)
+class LedgerStore::Records
+{
+public:
+    Records();
+    // Answers the ledger's paths on `server`, each route holding `keep` (these records).
+    void answerOn(LoopbackServer &server, const std::shared_ptr<Records> &keep);
+
+    void loseNextAnswer(ScriptedReply lost, bool made);
+    kit::Json contact(qint64 id) const;
+    kit::Json transactionsOf(const QString &phone) const;
+
+private:
+    kit::Json dashboard() const;
+    kit::Json details(qint64 id) const;
+    kit::Json *findContact(qint64 id);
+    kit::Json *findTransaction(qint64 id);
+
+    mutable std::mutex m_mutex;
+    kit::Json m_contacts = kit::Json::array();
+    qint64 m_nextContact = 10;
+    qint64 m_nextTransaction = 40;
+    LostAnswer m_lost;
+};
+
+LedgerStore::LedgerStore(LoopbackServer &server) : d(std::make_shared<Records>()) { d->answerOn(server, d); }
+
+void LedgerStore::loseNextAnswer(ScriptedReply lost, bool made) { d->loseNextAnswer(std::move(lost), made); }
+kit::Json LedgerStore::contact(qint64 id) const { return d->contact(id); }
+kit::Json LedgerStore::transactionsOf(const QString &phone) const { return d->transactionsOf(phone); }
+
+LedgerStore::Records::Records()
 {
     m_contacts.push_back({{"id", 1},
                           {"name", "Ali"},
@@ -44,15 +76,22 @@ LedgerStore::LedgerStore(LoopbackServer &server)
                            kit::Json::array({{{"id", 31}, {"type", "debt"}, {"currency", "SAR"}, {"amount", 100.0},
                                               {"transaction_date", "2026-12-01"}, {"notes", "rent"}, {"attachment_url", nullptr}}})}});
     m_contacts.push_back({{"id", 3}, {"name", "Omar"}, {"phone", "0563"}, {"archived", false}, {"transactions", kit::Json::array()}});
+}
 
-    server.on("GET", "/api/v1/personal-ledger", [this](const RecordedRequest &) { return reply(200, dashboard()); });
+void LedgerStore::Records::answerOn(LoopbackServer &server, const std::shared_ptr<Records> &keep)
+{
+    const auto on = [&server, keep](const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler) {
+        server.on(method, path, [keep, handler = std::move(handler)](const RecordedRequest &request) { return handler(request); });
+    };
+
+    on("GET", "/api/v1/personal-ledger", [this](const RecordedRequest &) { return reply(200, dashboard()); });
     for (qint64 id = 1; id <= 9; ++id) {
         const QString contactPath = QStringLiteral("/api/v1/personal-ledger/contacts/%1").arg(id);
-        server.on("GET", contactPath, [this, id](const RecordedRequest &) {
+        on("GET", contactPath, [this, id](const RecordedRequest &) {
             const kit::Json found = details(id);
             return found.is_null() ? reply(404, {{"success", false}}) : reply(200, {{"success", true}, {"data", found}});
         });
-        server.on("PUT", contactPath + QStringLiteral("/archive"), [this, id](const RecordedRequest &) {
+        on("PUT", contactPath + QStringLiteral("/archive"), [this, id](const RecordedRequest &) {
             std::lock_guard lock(m_mutex);
             kit::Json *contact = findContact(id);
             if (!contact)
@@ -63,7 +102,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
             });
         });
     }
-    server.on("POST", "/api/v1/personal-ledger/archive-all", [this](const RecordedRequest &) {
+    on("POST", "/api/v1/personal-ledger/archive-all", [this](const RecordedRequest &) {
         std::lock_guard lock(m_mutex);
         return m_lost.answer([this] {
             for (kit::Json &contact : m_contacts)
@@ -72,7 +111,7 @@ LedgerStore::LedgerStore(LoopbackServer &server)
             return reply(200, {{"success", true}});
         });
     });
-    server.on("POST", "/api/v1/personal-ledger/transactions", [this](const RecordedRequest &request) {
+    on("POST", "/api/v1/personal-ledger/transactions", [this](const RecordedRequest &request) {
         std::lock_guard lock(m_mutex);
         return m_lost.answer([this, &request] {
             const QString phone = field(request, "contact_phone");
@@ -114,9 +153,9 @@ LedgerStore::LedgerStore(LoopbackServer &server)
             });
         };
         // The statement page posts with "_method" PUT; the dashboard sends a real PUT.
-        server.on("POST", path, edit);
-        server.on("PUT", path, edit);
-        server.on("DELETE", path, [this, id](const RecordedRequest &) {
+        on("POST", path, edit);
+        on("PUT", path, edit);
+        on("DELETE", path, [this, id](const RecordedRequest &) {
             std::lock_guard lock(m_mutex);
             for (kit::Json &contact : m_contacts) {
                 kit::Json &list = contact["transactions"];
@@ -132,14 +171,14 @@ LedgerStore::LedgerStore(LoopbackServer &server)
     }
 }
 
-void LedgerStore::loseNextAnswer(ScriptedReply lost, bool made)
+void LedgerStore::Records::loseNextAnswer(ScriptedReply lost, bool made)
 {
     std::lock_guard lock(m_mutex);
     m_lost.loseNext(std::move(lost), made);
 }
 
 
-kit::Json *LedgerStore::findContact(qint64 id)
+kit::Json *LedgerStore::Records::findContact(qint64 id)
 {
     for (kit::Json &contact : m_contacts)
         if (contact.value("id", 0) == id)
@@ -147,7 +186,7 @@ kit::Json *LedgerStore::findContact(qint64 id)
     return nullptr;
 }
 
-kit::Json *LedgerStore::findTransaction(qint64 id)
+kit::Json *LedgerStore::Records::findTransaction(qint64 id)
 {
     for (kit::Json &contact : m_contacts)
         for (kit::Json &transaction : contact["transactions"])
@@ -156,7 +195,7 @@ kit::Json *LedgerStore::findTransaction(qint64 id)
     return nullptr;
 }
 
-kit::Json LedgerStore::contact(qint64 id) const
+kit::Json LedgerStore::Records::contact(qint64 id) const
 {
     std::lock_guard lock(m_mutex);
     for (const kit::Json &c : m_contacts)
@@ -165,7 +204,7 @@ kit::Json LedgerStore::contact(qint64 id) const
     return nullptr;
 }
 
-kit::Json LedgerStore::transactionsOf(const QString &phone) const
+kit::Json LedgerStore::Records::transactionsOf(const QString &phone) const
 {
     std::lock_guard lock(m_mutex);
     kit::Json all = kit::Json::array();
@@ -176,7 +215,7 @@ kit::Json LedgerStore::transactionsOf(const QString &phone) const
     return all;
 }
 
-kit::Json LedgerStore::dashboard() const
+kit::Json LedgerStore::Records::dashboard() const
 {
     std::lock_guard lock(m_mutex);
     kit::Json contacts = kit::Json::array();
@@ -197,7 +236,7 @@ kit::Json LedgerStore::dashboard() const
     return {{"success", true}, {"data", {{"currency_balances", balances}, {"contacts", contacts}}}};
 }
 
-kit::Json LedgerStore::details(qint64 id) const
+kit::Json LedgerStore::Records::details(qint64 id) const
 {
     std::lock_guard lock(m_mutex);
     for (const kit::Json &c : m_contacts)

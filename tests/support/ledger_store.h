@@ -8,6 +8,7 @@
 #include "support/lost_answer.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -30,16 +31,10 @@ public:
     kit::Json transactionsOf(const QString &phone) const;
 
 private:
-    kit::Json dashboard() const;
-    kit::Json details(qint64 id) const;
-    kit::Json *findContact(qint64 id);
-    kit::Json *findTransaction(qint64 id);
-
-    mutable std::mutex m_mutex;
-    kit::Json m_contacts = kit::Json::array();
-    qint64 m_nextContact = 10;
-    qint64 m_nextTransaction = 40;
-    LostAnswer m_lost;
+    // What the server holds. The server's routes share it: a request answered after this
+    // store is gone (a screen's reload as a test ends) still finds it whole.
+    class Records;
+    std::shared_ptr<Records> d;
 };
 
 } // namespace test
