@@ -46,6 +46,13 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
     return probe;
 }
 
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read, ListedRecordsKnown known)
+{
+    if (editedId)
+        return holds({{*editedId, std::move(print)}}, std::move(read));
+    return added(std::move(print), std::move(read), std::move(known));
+}
+
 ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read)
 {
     return judgedOnWhatIsHeld(std::move(read), [expected](const ListedRecords &now) {

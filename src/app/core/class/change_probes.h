@@ -38,6 +38,10 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
 // is gone. What the server held before does not count: it is not read before sending.
 ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read);
 
+// What a form saves: with `editedId`, that record holding `print` (holds); otherwise a new
+// record of `print` (added).
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read, ListedRecordsKnown known);
+
 // The record `id` removed: made when the list no longer holds it, not made while it does.
 ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read);
 
