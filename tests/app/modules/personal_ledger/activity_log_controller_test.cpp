@@ -19,6 +19,12 @@ protected:
         MyTranslation::install(*kit::Container::instance().put(std::make_unique<kit::Translations>(), true));
         server.on("GET", "/api/v1/personal-ledger", 200, dashboardReply());
     }
+    // The tables go with the container the fixture empties: nothing may read them after.
+    ~ActivityLogControllerTest() override
+    {
+        if (const kit::Translations *tables = kit::Container::instance().find<kit::Translations>())
+            MyTranslation::uninstall(*tables);
+    }
     ActivityLogController &openLog()
     {
         open(QStringLiteral("/customer-home"));

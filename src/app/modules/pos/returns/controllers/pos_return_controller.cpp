@@ -193,6 +193,10 @@ QCoro::Task<bool> PosReturnController::validateReturn(QString invoiceNo, std::op
         for (const PosReturnLineModel &line : m_validatedInvoice->sellLines)
             items << PosReturnItemModel::fromLine(line);
         m_returnItems.replace(items);
+        // A line's field outlives an earlier look at the invoice: it shows the fresh quantity.
+        for (const PosReturnItemModel &item : items)
+            if (item.sellLineId)
+                syncQtyController(*item.sellLineId, item.quantity);
         co_await loadPaymentOptions(location);
         if (!self)
             co_return false;

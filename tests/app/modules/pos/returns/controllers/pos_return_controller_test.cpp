@@ -139,6 +139,14 @@ TEST_F(PosReturnControllerTest, QuantitiesStayWithinZeroAndTheAvailableQuantity)
     EXPECT_EQ(quantityOf(0), 2);
     EXPECT_EQ(field->text(), "2");
     EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "quantity_exceeds_available"));
+
+    // The invoice looked up again starts every line afresh, its field too.
+    returns.stepReturnQuantity(31, 1);
+    ASSERT_EQ(field->text(), "2");
+    ASSERT_TRUE(validate());
+    EXPECT_EQ(quantityOf(0), 0);
+    EXPECT_EQ(returns.getQtyController(31, 0), field);
+    EXPECT_EQ(field->text(), "0");
 }
 
 TEST_F(PosReturnControllerTest, TheRefundIsWhatWasPaidWithTaxAndTheBodyCarriesOnlyChosenLines)
