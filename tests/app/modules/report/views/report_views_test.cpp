@@ -5,6 +5,7 @@
 #include "app/modules/report/controllers/reports_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "support/quick_items.h"
 #include "support/screen_fixture.h"
 
 #include <QQmlContext>
@@ -16,6 +17,7 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +201,12 @@ TEST_P(ReportViewsTest, ThePeriodPickerShowsTheYearUngrouped)
     const std::pair<const char *, const char *> parts[] = {{"yearSpin", "2025"}, {"monthSpin", "3"}, {"daySpin", "7"}};
     for (const auto &[name, shown] : parts)
         EXPECT_EQ(item(QString::fromLatin1(name))->property("displayText").toString(), QString::fromLatin1(shown)) << name;
+    // Its buttons speak the interface language.
+    const bool arabic = QString::fromLatin1(GetParam()) == QLatin1String("ar");
+    for (const QString &label : {arabic ? QStringLiteral("حسناً") : QStringLiteral("OK"), arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel")})
+        EXPECT_TRUE(test::visibleItemWhere(app->window()->contentItem(), [&label](QQuickItem *shown) {
+            return shown->inherits("QQuickAbstractButton") && shown->property("text").toString() == label;
+        })) << label.toStdString();
     shoot(QStringLiteral("reports_period_picker_") + QString::fromLatin1(GetParam()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
