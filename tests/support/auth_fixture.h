@@ -68,6 +68,8 @@ class AuthFixture : public ::testing::Test
 protected:
     AuthFixture();
     ~AuthFixture() override;
+    // The routes the test set up answer no more: what they use may go with the test.
+    void TearDown() override { server.stopAnswering(); }
 
     kit::Router &router() { return *m_router; }
     // Opens `route` alone on the stack with fresh bindings (leaving through a bare route, so

@@ -90,6 +90,9 @@ struct LoopbackServer::Impl {
     int released = 0; // pieces let go by releasePiece()
     std::map<std::pair<QString, QString>, std::function<ScriptedReply(const RecordedRequest &)>> routes;
     QList<RecordedRequest> requests;
+    bool answering = true; // routes are called (see stopAnswering)
+    int calling = 0;       // routes being called
+    std::condition_variable idle;
 };
 
 LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Impl>())
@@ -111,14 +114,26 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
                                      QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)};
 
         std::function<ScriptedReply(const RecordedRequest &)> route;
+        bool answering = true;
         {
             std::lock_guard lock(d->mutex);
             d->requests << record;
+            answering = d->answering;
             auto it = d->routes.find({record.method, record.path});
-            if (it != d->routes.end())
+            if (answering && it != d->routes.end()) {
                 route = it->second;
+                ++d->calling;
+            }
         }
-        ScriptedReply reply = route ? route(record) : ScriptedReply{404, "{\"message\":\"no scripted reply\"}"};
+        ScriptedReply reply;
+        if (route) {
+            reply = route(record);
+            std::lock_guard lock(d->mutex);
+            --d->calling;
+            d->idle.notify_all();
+        } else {
+            reply = answering ? ScriptedReply{404, "{\"message\":\"no scripted reply\"}"} : ScriptedReply{503, "{\"message\":\"the test is over\"}"};
+        }
         if (reply.hang || reply.delayMs > 0) {
             std::unique_lock lock(d->mutex);
             if (reply.hang)
@@ -210,6 +225,13 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
         QThread::msleep(1);
+}
+
+void LoopbackServer::stopAnswering()
+{
+    std::unique_lock lock(d->mutex);
+    d->answering = false;
+    d->idle.wait(lock, [this] { return d->calling == 0; });
 }
 
 LoopbackServer::~LoopbackServer()

@@ -82,6 +82,11 @@ public:
     // Computes the reply from the request.
     void on(const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler);
 
+    // From now on no route is called: a request still arriving (a screen's reload as a test
+    // ends) is answered 503, and a route being called is waited for. Fixtures call it as their
+    // test ends, before what their routes use goes.
+    void stopAnswering();
+
     QString baseUrl() const;
     int port() const { return m_port; }
     QList<RecordedRequest> requests() const;

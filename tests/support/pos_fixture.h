@@ -38,6 +38,8 @@ class PosFixture : public ::testing::Test
 protected:
     PosFixture();
     ~PosFixture() override;
+    // The routes the test set up answer no more: what they use may go with the test.
+    void TearDown() override { server.stopAnswering(); }
 
     // The reply of the next requests to METHOD /api/pos/v1 + PATH.
     void answer(const char *method, const QString &path, const kit::Json &body, int status = 200);

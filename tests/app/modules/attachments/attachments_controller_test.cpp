@@ -346,23 +346,25 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
 TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
 {
     const QString pdf = fileWith(QDir(documents.path()).filePath("doc.pdf"), "%PDF-1.4 bytes");
-    // The server's store of the user's files.
+    // The server's store of the user's files, shared with its routes (an answer may still be
+    // on its way as the test ends).
     struct Library {
         std::mutex mutex;
         kit::Json files = kit::Json::array();
         test::LostAnswer lost;
-    } library;
-    server.on("GET", "/api/user/attachments", [&library](const test::RecordedRequest &) {
-        std::lock_guard lock(library.mutex);
-        return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library.files}})};
+    };
+    const auto library = std::make_shared<Library>();
+    server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
+        std::lock_guard lock(library->mutex);
+        return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library->files}})};
     });
-    server.on("POST", "/api/attachments", [&library](const test::RecordedRequest &request) {
-        std::lock_guard lock(library.mutex);
-        return library.lost.answer([&] {
-            const kit::Json file{{"id", 100 + int(library.files.size())},
+    server.on("POST", "/api/attachments", [library](const test::RecordedRequest &request) {
+        std::lock_guard lock(library->mutex);
+        return library->lost.answer([&] {
+            const kit::Json file{{"id", 100 + int(library->files.size())},
                                  {"file_name", kit::toStd(request.part("file")->filename)},
                                  {"file_path", "attachments/x.pdf"}};
-            library.files.push_back(file);
+            library->files.push_back(file);
             return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
         });
     });
@@ -383,13 +385,13 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         SCOPED_TRACE(c.name);
         const QString name = QStringLiteral("تقرير %1").arg(++round);
         const auto storedOnce = [&] {
-            std::lock_guard lock(library.mutex);
-            return std::count_if(library.files.begin(), library.files.end(),
+            std::lock_guard lock(library->mutex);
+            return std::count_if(library->files.begin(), library->files.end(),
                                  [&](const kit::Json &f) { return f.value("file_name", "") == kit::toStd(name + ".pdf"); }) == 1;
         };
         {
-            std::lock_guard lock(library.mutex);
-            library.lost.loseNext(c.lost, c.stored);
+            std::lock_guard lock(library->mutex);
+            library->lost.loseNext(c.lost, c.stored);
         }
         server.clearRequests();
         notices.clear();

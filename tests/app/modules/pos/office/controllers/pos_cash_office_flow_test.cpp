@@ -64,15 +64,16 @@ TEST_F(PosCashOfficeFlowTest, OpenRecordAnExpensePrintAndCloseTheShift)
     EXPECT_TRUE(dialogs.openDialogs().isEmpty());
 
     // Recording an expense and finding it in the list.
-    kit::Json listed = kit::Json::array();
-    server.on("GET", "/connector/api/expense", [&listed](const test::RecordedRequest &) {
+    // Shared with the routes, which may answer as the test ends.
+    const auto listed = std::make_shared<kit::Json>(kit::Json::array());
+    server.on("GET", "/connector/api/expense", [listed](const test::RecordedRequest &) {
         test::ScriptedReply reply;
-        reply.body = kit::dumpJson({{"data", {{"data", listed}, {"last_page", 1}}}});
+        reply.body = kit::dumpJson({{"data", {{"data", *listed}, {"last_page", 1}}}});
         return reply;
     });
-    server.on("POST", "/connector/api/expense", [&listed](const test::RecordedRequest &request) {
+    server.on("POST", "/connector/api/expense", [listed](const test::RecordedRequest &request) {
         const kit::Json body = kit::parseJson(request.body).value_or(kit::Json());
-        listed.push_back({{"id", 70}, {"final_total", body["final_total"]}, {"transaction_date", body["transaction_date"]}});
+        listed->push_back({{"id", 70}, {"final_total", body["final_total"]}, {"transaction_date", body["transaction_date"]}});
         test::ScriptedReply reply;
         reply.body = kit::dumpJson({{"success", true}, {"data", {{"id", 70}}}});
         return reply;

@@ -425,12 +425,12 @@ kit::Json returnsPage(int first, int count)
 
 TEST_F(PosReturnControllerTest, ReturnsArePagedAndAFailedFurtherPageIsAskedAgain)
 {
-    int failuresLeft = 1;
-    server.on("GET", "/api/pos/v1/sell-returns", [&failuresLeft](const test::RecordedRequest &request) {
+    const auto failuresLeft = std::make_shared<int>(1); // shared with the route, which may outlive the test
+    server.on("GET", "/api/pos/v1/sell-returns", [failuresLeft](const test::RecordedRequest &request) {
         const int n = QUrlQuery(request.query).queryItemValue(QStringLiteral("page")).toInt();
         test::ScriptedReply reply;
         reply.delayMs = 100;
-        if (n == 2 && failuresLeft-- > 0) {
+        if (n == 2 && (*failuresLeft)-- > 0) {
             reply.status = 500;
             reply.body = "{}";
             return reply;
