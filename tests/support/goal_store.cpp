@@ -29,7 +29,7 @@ private:
     mutable std::mutex m_mutex;
     kit::Json m_goals = kit::Json::array();
     int m_nextId = 1;
-    LostAnswer m_lost;
+    AnswerToLose m_lost;
 };
 
 GoalStore::GoalStore(LoopbackServer &server) : d(std::make_shared<Goals>()) { d->answerOn(server, d); }

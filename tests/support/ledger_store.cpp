@@ -57,7 +57,7 @@ private:
     kit::Json m_contacts = kit::Json::array();
     qint64 m_nextContact = 10;
     qint64 m_nextTransaction = 40;
-    LostAnswer m_lost;
+    AnswerToLose m_lost;
 };
 
 LedgerStore::LedgerStore(LoopbackServer &server) : d(std::make_shared<Records>()) { d->answerOn(server, d); }

@@ -1,6 +1,7 @@
 #pragma once
 // A store's next answer, lost: the change is made (or not) and the scripted loss goes out in
-// place of its answer. The store calls `answer` under its own lock.
+// place of its answer. The store calls `answer` under its own lock. (The cases of a lost
+// answer that tests go through are `LostAnswer`, in served_state.h.)
 #include "support/loopback_server.h"
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 namespace test {
 
-class LostAnswer
+class AnswerToLose
 {
 public:
     void loseNext(ScriptedReply lost, bool made)

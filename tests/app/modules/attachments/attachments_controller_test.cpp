@@ -351,7 +351,7 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
     struct Library {
         std::mutex mutex;
         kit::Json files = kit::Json::array();
-        test::LostAnswer lost;
+        test::AnswerToLose lost;
     };
     const auto library = std::make_shared<Library>();
     server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
