@@ -49,10 +49,11 @@ QCoro::Task<PhotoResult> takePhoto(QString folder)
     kit::Router *router = nav::router();
     if (!router)
         co_return PhotoResult{};
-    auto *page = new CameraCaptureController(folder);
-    const QVariant result = co_await router->pushForResult(camera::photoPage(), page);
-    const QString error = page->error();
-    page->deleteLater(); // the page may still be on its way out
+    auto controller = std::make_unique<CameraCaptureController>(folder);
+    const QPointer<CameraCaptureController> page(controller.get());
+    const QVariant result = co_await router->pushOwnedForResult(camera::photoPage(), std::move(controller));
+    // The answer comes before the router deletes the controller: its error is still there.
+    const QString error = page ? page->error() : QString();
     if (!error.isEmpty())
         co_return PhotoResult{std::nullopt, false, error};
     const QString raw = result.toString();
