@@ -179,8 +179,19 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
         && (code < 200 || (code >= 300 && code < 400));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!timedOut && !transportFailure && status.isValid()) {
-        response.status = status.toInt();
-        response.body = reply->readAll();
+        const QByteArray body = reply->readAll();
+        // A body shorter than the length its headers announced was cut on the way: Qt may
+        // report such a reply as finished, without an error, when the connection's end came
+        // with it. (A compressed body is announced at its compressed length: not compared.)
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cut = announced.isValid() && reply->rawHeader("Content-Encoding").isEmpty() && body.size() < announced.toLongLong();
+        if (cut) {
+            response.error = QNetworkReply::RemoteHostClosedError;
+            response.errorString = QStringLiteral("the answer was cut short (%1 of %2 bytes)").arg(body.size()).arg(announced.toLongLong());
+        } else {
+            response.status = status.toInt();
+            response.body = body;
+        }
     }
     reply->deleteLater();
     co_return response;

@@ -117,6 +117,9 @@ TEST_F(UnansweredRequestTest, AGatewaysAnswerOrAnUnreadableSuccessLeavesAChangeU
         {"504", {.status = 504, .body = page, .contentType = html}, true},
         {"proxy page", {.status = 200, .body = page, .contentType = html}, true},
         {"cut body", {.status = 200, .body = R"({"success":true,"data":{"id":78}})", .cutBody = true}, true},
+        // What came of the body reads as a whole object: only its length tells it was cut.
+        {"cut body that reads", {.status = 200, .body = "{}" + QByteArray(40, ' '), .cutBody = true}, true},
+        {"closed after its headers", {.drop = true}, true},
         {"500", {.status = 500, .body = R"({"message":"down"})"}, false},
         {"503", {.status = 503, .body = page, .contentType = html}, false},
     };
@@ -138,7 +141,7 @@ TEST_F(UnansweredRequestTest, AGatewaysAnswerOrAnUnreadableSuccessLeavesAChangeU
         server.on("GET", "/r", a.reply);
         for (const JsonResult &read : {test::run(BaseApiService::getData(QStringLiteral("/api/pos/v1/sales"))), test::run(crud.getData(url("/r")))}) {
             EXPECT_TRUE(read.isFailure());
-            if (!a.reply.cutBody) {
+            if (!a.reply.cutBody && !a.reply.drop) {
                 EXPECT_FALSE(read.outcomeUnknown()) << "a whole answer to a read is a plain failure";
             }
         }
