@@ -96,8 +96,10 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
     QStringList printDialogs;
     QTimer cancelPrinting;
     QObject::connect(&cancelPrinting, &QTimer::timeout, [&] {
+        // Once the sheet no longer shows: whether it is deleted yet depends on the event loop
+        // the print dialog runs (a deletion asked for outside it waits until it returns).
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || sheet || popupShown())
+        if (!dialog || (sheet && sheet->property("visible").toBool()) || popupShown())
             return;
         printDialogs << QString::fromLatin1(dialog->metaObject()->className());
         dialog->reject();
