@@ -3,17 +3,21 @@
 //
 // A request that creates or changes a record goes out once. When its answer is lost (no
 // answer after it was sent, a gateway's 502 or 504, a success that cannot be read) nobody
-// knows whether the server made the change: the guard keeps the change "in doubt" under a
-// key of the caller's, together with what the server held of the records it touches before
-// it was sent. The caller tells the user that it may have been saved (never that it failed)
-// and reloads what the server holds.
+// knows whether the server made the change: the guard keeps the change "in doubt", together
+// with what the server held of the records it touches when it was sent (read from the server
+// then, never a list a screen loaded earlier). The caller tells the user that it may have been
+// saved (never that it failed) and reloads what the server holds.
 //
-// The next attempt at the same key first looks at what the server holds now: when the
-// change shows there, it is taken as made and nothing is sent; when it plainly does not, the
-// request goes out; when the server cannot be read, or what it shows cannot be told apart
-// from the change (somebody else's like change), nothing is sent and the change stays in
-// doubt. `forget` drops a doubt: the user chose to send again knowing it may make the change
-// twice, or the screen that held it closes.
+// A change is named by a `ChangeKey`: the area it touches (a form's new record, a sale's
+// returns), one doubt at a time in an area, and its content (what it carries: lines, amounts,
+// the record). The next change in the same area first settles the doubt there:
+// - the same content: shows as made, nothing is sent (foundDone); plainly not made, the
+//   request goes out; cannot tell, nothing is sent and the doubt stays.
+// - another content: the earlier change is settled first and the user told what became of it.
+//   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
+//   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
+//   sent and the earlier doubt stays.
+// `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
@@ -31,6 +35,26 @@ enum class ChangeOutcome {
     refused,   // nothing changed: the server answered so, or the request never reached it
     unknown,   // nothing tells whether it was made: it is kept in doubt until settled
     foundDone, // an earlier attempt in doubt shows as made: nothing was sent this time
+    earlierFoundDone, // an earlier, different change in doubt shows as made: nothing was sent
+};
+
+// A change as the guard knows it: the area it touches (one doubt at a time there), what it
+// carries (two changes of the same content are the same change) and how the user is told of
+// it (its figures; the content when empty).
+struct ChangeKey {
+    QString area;
+    QString content;
+    QString label;
+
+    ChangeKey() = default;
+    // A change whose content is its area: every attempt there is the same change.
+    ChangeKey(QString key) : area(key), content(std::move(key)) {}
+    ChangeKey(const char *key) : ChangeKey(QString::fromUtf8(key)) {}
+    ChangeKey(QString changeArea, QString changeContent, QString changeLabel = {})
+        : area(std::move(changeArea)), content(std::move(changeContent)), label(std::move(changeLabel))
+    {
+    }
+    QString shown() const { return label.isEmpty() ? content : label; }
 };
 
 // What a look at the server says of a change in doubt.
@@ -39,8 +63,10 @@ enum class Appeared { yes, no, cannotTell };
 // How a change is recognised among what the server holds.
 template <class State>
 struct ChangeProbe {
-    // What the screen already holds of the records the change touches (none when it holds
-    // nothing to go by); when unset, or when it gives none, `read` is asked before sending.
+    // What counts as held before without reading the server: for a change judged on what the
+    // server holds after it alone (an edit, a removal), or a mark the caller took from the
+    // server itself for this change. Never a list a screen loaded earlier. When unset, or when
+    // it gives none, `read` is asked just before sending.
     std::function<std::optional<State>()> known;
     // What the server holds now; none when it cannot be read.
     std::function<QCoro::Task<std::optional<State>>()> read;
@@ -71,11 +97,15 @@ ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
 
 // The answer of a guarded change and what became of it. `answer` is what the request class
 // returned when the request went out (a default value when nothing was sent).
+// `earlier` is the label of an earlier, different change in doubt that was looked at first, and
+// `earlierSeen` what the look found of it.
 template <class R>
 struct GuardedChange {
     ChangeOutcome outcome = ChangeOutcome::refused;
     R answer{};
     bool sent = false;
+    QString earlier;
+    std::optional<Appeared> earlierSeen;
 };
 
 class ChangeGuard : public QObject
@@ -84,33 +114,36 @@ class ChangeGuard : public QObject
 public:
     explicit ChangeGuard(QObject *parent = nullptr) : QObject(parent) {}
 
-    bool inDoubt(const QString &key) const { return m_doubts.contains(key); }
+    // Whether a change is in doubt in `area`.
+    bool inDoubt(const QString &area) const { return m_doubts.contains(area); }
     bool anyInDoubt() const { return !m_doubts.isEmpty(); }
-    // Drops the doubt under `key`: the next attempt is sent without a look.
-    void forget(const QString &key);
+    // The change in doubt in `area`, if any.
+    std::optional<ChangeKey> doubtIn(const QString &area) const;
+    // Drops the doubt in `area`: the next attempt is sent without a look.
+    void forget(const QString &area);
     void forgetAll();
 
-    // Looks at the server for the change in doubt under `key`: yes drops the doubt (the change
-    // was made), no drops it (it was not), cannotTell keeps it. A key not in doubt gives no.
-    QCoro::Task<Appeared> settle(QString key);
+    // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
+    // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
+    QCoro::Task<Appeared> settle(QString area);
     // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
-    QCoro::Task<Appeared> look(QString key);
+    QCoro::Task<Appeared> look(QString area);
 
     // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
-    // unless a doubt under `key` settles first: foundDone (nothing sent) or unknown (nothing
-    // sent, the doubt stays). `outcomeOf` reads the result (changeOutcomeOf by default).
+    // unless a doubt in the change's area settles otherwise first (see above). `outcomeOf` reads
+    // the result (changeOutcomeOf by default).
     template <class State, class Send, class Classify>
-    auto send(QString key, ChangeProbe<State> probe, Send request, Classify outcomeOf)
+    auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf)
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>;
 
     template <class State, class Send>
-    auto send(QString key, ChangeProbe<State> probe, Send request)
+    auto send(ChangeKey change, ChangeProbe<State> probe, Send request)
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>
     {
         using R = typename decltype(request())::value_type;
-        return send(std::move(key), std::move(probe), std::move(request), [](const R &r) { return changeOutcomeOf(r); });
+        return send(std::move(change), std::move(probe), std::move(request), [](const R &r) { return changeOutcomeOf(r); });
     }
 
 Q_SIGNALS:
@@ -136,26 +169,36 @@ private:
             co_return std::nullopt;
         co_return co_await probe.read();
     }
-    void keepInDoubt(const QString &key, std::function<QCoro::Task<Appeared>()> look);
+    using Look = std::function<QCoro::Task<Appeared>()>;
+    struct Doubt {
+        ChangeKey change;
+        Look look;
+    };
+    void keepInDoubt(const ChangeKey &change, Look look);
 
-    QHash<QString, std::function<QCoro::Task<Appeared>()>> m_doubts;
+    QHash<QString, Doubt> m_doubts;
 };
 
 template <class State, class Send, class Classify>
-auto ChangeGuard::send(QString key, ChangeProbe<State> probe, Send request, Classify outcomeOf)
+auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Classify outcomeOf)
     -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>
 {
     using R = typename decltype(request())::value_type;
     QPointer<ChangeGuard> self(this);
     GuardedChange<R> change;
-    if (m_doubts.contains(key)) {
-        const Appeared earlier = co_await settle(key);
-        if (!self || earlier == Appeared::cannotTell) {
+    if (const std::optional<ChangeKey> earlier = doubtIn(key.area)) {
+        const bool same = earlier->content == key.content;
+        const Appeared seen = co_await settle(key.area);
+        if (!same) {
+            change.earlier = earlier->shown();
+            change.earlierSeen = seen;
+        }
+        if (!self || seen == Appeared::cannotTell) {
             change.outcome = ChangeOutcome::unknown;
             co_return change;
         }
-        if (earlier == Appeared::yes) {
-            change.outcome = ChangeOutcome::foundDone;
+        if (seen == Appeared::yes) {
+            change.outcome = same ? ChangeOutcome::foundDone : ChangeOutcome::earlierFoundDone;
             co_return change;
         }
     }
@@ -172,6 +215,10 @@ auto ChangeGuard::send(QString key, ChangeProbe<State> probe, Send request, Clas
     co_return change;
 }
 
+// Guards whose doubts last as long as the process, not as the screen or form that made them:
+// a form opened anew for the same change looks first. One per `name`.
+ChangeGuard &lastingChangeGuard(const QString &name);
+
 namespace feedback {
 // What the user is told of a change that was not plainly done or refused: unknown, "it may
 // have been saved; what the server holds is shown again; check it before trying again";
@@ -179,4 +226,15 @@ namespace feedback {
 // nothing sent"; foundDone, "it had been saved; nothing was sent again". Nothing for done or
 // refused, whose messages are the screen's own.
 void tellChangeOutcome(ChangeOutcome outcome, bool sent);
+
+// As above, and first what became of an earlier, different change that was looked at before
+// this one (`earlier`): "it had been saved: nothing was sent, what the form holds is kept; send
+// again to save it as a change of its own"; "it had not been saved"; "still cannot tell, nothing
+// sent".
+void tellEarlierChange(const QString &earlier, std::optional<Appeared> seen, ChangeOutcome outcome, bool sent);
+template <class R>
+void tellChangeOutcome(const GuardedChange<R> &change)
+{
+    tellEarlierChange(change.earlier, change.earlierSeen, change.outcome, change.sent);
+}
 } // namespace feedback

@@ -34,10 +34,9 @@ ChangeOutcome successFlagOutcome(const JsonResult &result)
 
 namespace change_probe {
 
-ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRecordsKnown known)
+ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read)
 {
     ChangeProbe<ListedRecords> probe;
-    probe.known = std::move(known);
     probe.read = std::move(read);
     probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
         return newRecordShows(before, now, [](const ListedRecord &record) { return record.id; },
@@ -46,11 +45,11 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRe
     return probe;
 }
 
-ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read, ListedRecordsKnown known)
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read)
 {
     if (editedId)
         return holds({{*editedId, std::move(print)}}, std::move(read));
-    return added(std::move(print), std::move(read), std::move(known));
+    return added(std::move(print), std::move(read));
 }
 
 ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read)

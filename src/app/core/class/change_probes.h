@@ -24,14 +24,13 @@ struct ListedRecord {
 };
 using ListedRecords = QList<ListedRecord>;
 using ListedRecordsRead = std::function<QCoro::Task<std::optional<ListedRecords>>()>;
-using ListedRecordsKnown = std::function<std::optional<ListedRecords>()>;
 
 namespace change_probe {
 
 // A new record of `print`: made when the list holds a record of that print under an id it did
-// not hold before; not made while it holds none. `known` is the list the screen shows (the
-// server is read before sending when it gives none).
-ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read, ListedRecordsKnown known = {});
+// not hold before (the list is read from the server just before sending); not made while it
+// holds none.
+ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read);
 
 // Records given new prints (an edit, a saved table): made when every one of `expected` is
 // listed with its print; not made when one of them shows another; cannot tell when one of them
@@ -40,7 +39,7 @@ ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read)
 
 // What a form saves: with `editedId`, that record holding `print` (holds); otherwise a new
 // record of `print` (added).
-ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read, ListedRecordsKnown known);
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read);
 
 // The record `id` removed: made when the list no longer holds it, not made while it does.
 ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read);

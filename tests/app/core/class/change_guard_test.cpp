@@ -57,12 +57,14 @@ protected:
         return p;
     }
 
-    GuardedChange<HttpResponse> add()
+    // Adds a note of `text`: the change is its text, in the one area of new notes.
+    GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"))
     {
         const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
-        auto request = [url]() { return sendHttp(HttpRequest{"POST", url, {}, "{\"text\":\"tea\"}", nullptr, kRequestTimeLimitMs}); };
+        const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
+        auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(QStringLiteral("notes/add"), probe(), request, created));
+        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), probe(), request, created));
     }
 };
 
@@ -100,6 +102,62 @@ TEST_F(ChangeGuardTest, AChangeWhoseAnswerIsLostIsFoundWhenItLandedAndSentAgainO
         EXPECT_EQ(posts(), c.landed ? 1 : 2);
         EXPECT_FALSE(guard.inDoubt(QStringLiteral("notes/add")));
     }
+}
+
+// Another change in the area of one in doubt settles the earlier first and is never taken for
+// it: the earlier made, nothing is sent and the caller keeps the new one for a press of its own;
+// the earlier not made, the new one goes out; nothing told, nothing goes out.
+TEST_F(ChangeGuardTest, AnotherChangeSettlesTheEarlierOneAndIsNeverTakenForIt)
+{
+    const struct {
+        const char *name;
+        QByteArray listedAfter; // the list after the first answer was lost
+        int listedStatus;
+        ChangeOutcome outcome;
+        bool sent;
+        Appeared earlier;
+    } cases[] = {
+        {"the earlier landed", "[1,2]", 200, ChangeOutcome::earlierFoundDone, false, Appeared::yes},
+        {"the earlier did not land", "[1]", 200, ChangeOutcome::done, true, Appeared::no},
+        {"the server cannot be read", "<html>down</html>", 500, ChangeOutcome::unknown, false, Appeared::cannotTell},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        guard.forgetAll();
+        listing("[1]");
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("250")).outcome, ChangeOutcome::unknown);
+
+        listing(c.listedAfter, c.listedStatus);
+        adding({.status = 201, .body = "{\"id\":3}"});
+        const GuardedChange<HttpResponse> corrected = add(QStringLiteral("260"));
+        EXPECT_EQ(corrected.outcome, c.outcome);
+        EXPECT_EQ(corrected.sent, c.sent);
+        EXPECT_EQ(corrected.earlier, QStringLiteral("250"));
+        EXPECT_EQ(corrected.earlierSeen, c.earlier);
+        EXPECT_EQ(posts(), c.sent ? 2 : 1);
+        // The corrected change is still to be made: a second press sends it (or, while nothing
+        // can be told, keeps waiting on the earlier one).
+        EXPECT_EQ(guard.inDoubt(QStringLiteral("notes/add")), c.earlier == Appeared::cannotTell);
+        if (c.earlier == Appeared::yes) {
+            listing("[1,2]");
+            const GuardedChange<HttpResponse> again = add(QStringLiteral("260"));
+            EXPECT_EQ(again.outcome, ChangeOutcome::done);
+            EXPECT_TRUE(again.earlier.isEmpty());
+            EXPECT_EQ(posts(), 2);
+            ASSERT_EQ(server.requests().constLast().body, QByteArray("{\"text\":\"260\"}"));
+        }
+    }
+}
+
+// A lasting guard is one per name for the life of the process: a form made anew finds the
+// doubt its earlier self left.
+TEST_F(ChangeGuardTest, ALastingGuardIsTheSameForItsName)
+{
+    ChangeGuard &first = lastingChangeGuard(QStringLiteral("notes"));
+    EXPECT_EQ(&first, &lastingChangeGuard(QStringLiteral("notes")));
+    EXPECT_NE(&first, &lastingChangeGuard(QStringLiteral("other notes")));
 }
 
 TEST_F(ChangeGuardTest, WhileTheServerCannotBeReadNothingIsSentAndTheDoubtStays)

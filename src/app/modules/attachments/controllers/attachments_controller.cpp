@@ -458,14 +458,6 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     const QString fileName = name + QStringLiteral(".pdf");
     // Made: a file of that name that was not there before.
     ChangeProbe<QList<AttachmentModel>> probe;
-    // The library this composer was opened from shows the files as the server last gave them.
-    probe.known = []() -> std::optional<QList<AttachmentModel>> {
-        kit::Container &di = kit::Container::instance();
-        UserAttachmentsController *library = di.isRegistered<UserAttachmentsController>() ? di.find<UserAttachmentsController>() : nullptr;
-        if (!library || library->isLoading() || library->hasError())
-            return std::nullopt;
-        return library->attachments();
-    };
     probe.read = [token]() { return UserAttachmentsController::readLibrary(token); };
     probe.appeared = [fileName](const std::optional<QList<AttachmentModel>> &before, const QList<AttachmentModel> &now) {
         if (!before)
@@ -501,6 +493,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
                 library->fetchAttachments();
         co_return std::nullopt;
     }
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
     }

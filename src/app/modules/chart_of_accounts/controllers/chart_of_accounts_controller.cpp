@@ -249,12 +249,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     const QString print = accountPrint(body.name, body.glCode);
     auto read = [self]() { return listedAccounts(self); };
     ChangeProbe<ListedRecords> probe = change_probe::saved(
-        editing ? m_editingAccountId : std::nullopt, print, read, [self]() -> std::optional<ListedRecords> {
-            // Only a list that loaded tells what there was.
-            if (!self || self->m_statusRequest != StatusRequest::success)
-                return std::nullopt;
-            return accountRecords(self->m_accounts);
-        });
+        editing ? m_editingAccountId : std::nullopt, print, read);
     auto send = [repository = m_repository, body, id = m_editingAccountId.value_or(0), editing]() {
         return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
     };

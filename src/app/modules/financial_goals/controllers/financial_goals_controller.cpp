@@ -263,6 +263,7 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         feedback::tellChangeOutcome(change.outcome, change.sent);
         co_await fetchGoals();
         break;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         KIT_LOG(lcGoals, QStringLiteral("Error adding goal: ") + errorText(change.answer));
         feedback::plainSnackbar(kError, failure);
@@ -276,12 +277,6 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
 ChangeProbe<QList<FinancialGoalModel>> FinancialGoalsController::probe(QString token, GoalsSeen seen)
 {
     ChangeProbe<QList<FinancialGoalModel>> p;
-    QPointer<FinancialGoalsController> self(this);
-    p.known = [self]() -> std::optional<QList<FinancialGoalModel>> {
-        if (self && self->m_loaded)
-            return self->goals();
-        return std::nullopt;
-    };
     p.read = [token]() { return readServerGoals(token); };
     p.appeared = std::move(seen);
     return p;
@@ -337,6 +332,7 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QS
         if (!self)
             co_return change.outcome;
         break;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         if (!change.answer.answered() || !isSuccessful(change.answer.status))
             KIT_LOG(lcGoals, request.logPrefix + errorText(change.answer));

@@ -206,12 +206,6 @@ ChangeProbe<QList<PersonalTransactionModel>> PersonalContactDetailsController::t
     std::function<Appeared(const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &)> seen)
 {
     ChangeProbe<QList<PersonalTransactionModel>> probe;
-    QPointer<PersonalContactDetailsController> self(this);
-    probe.known = [self]() -> std::optional<QList<PersonalTransactionModel>> {
-        if (self && self->m_contactDetails)
-            return self->m_contactDetails->transactions;
-        return std::nullopt;
-    };
     probe.read = [id = m_contactId]() -> QCoro::Task<std::optional<QList<PersonalTransactionModel>>> { return readTransactions(id); };
     probe.appeared = std::move(seen);
     return probe;
@@ -272,6 +266,7 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         feedback::tellChangeOutcome(change.outcome, change.sent);
         updateDataAfterChange();
         co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
     }
@@ -322,6 +317,7 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
         Q_EMIT deleteRefused(id);
         updateDataAfterChange();
         break;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
         Q_EMIT deleteRefused(id);

@@ -251,12 +251,6 @@ ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe
     std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen)
 {
     ChangeProbe<QList<PersonalContactModel>> probe;
-    QPointer<PersonalLedgerController> self(this);
-    probe.known = [self]() -> std::optional<QList<PersonalContactModel>> {
-        if (self && self->m_loaded)
-            return self->m_allContacts;
-        return std::nullopt;
-    };
     probe.read = []() { return ledger_changes::readContacts(); };
     probe.appeared = std::move(seen);
     return probe;
@@ -286,6 +280,7 @@ QCoro::Task<void> PersonalLedgerController::archive(
         feedback::tellChangeOutcome(change.outcome, change.sent);
         getLedgerDataAsync();
         break;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         feedback::errorSnackbar(kError, failure);
         break;
@@ -386,6 +381,7 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
         getLedgerDataAsync();
         co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
     }
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
     }

@@ -283,12 +283,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
                                         model.operationDate.toString(Qt::ISODate), model.note);
     auto read = [self]() { return listedTransfers(self); };
     ChangeProbe<ListedRecords> probe = change_probe::saved(
-        editing ? m_editingTransferId : std::nullopt, print, read, [self]() -> std::optional<ListedRecords> {
-            // Only a list that loaded tells what there was.
-            if (!self || self->m_statusRequest != StatusRequest::success)
-                return std::nullopt;
-            return transferRecords(self->m_transfers);
-        });
+        editing ? m_editingTransferId : std::nullopt, print, read);
     auto send = [repository = m_repository, model, id = m_editingTransferId.value_or(0), editing]() {
         return editing ? repository->updateTransfer(id, model) : repository->createTransfer(model);
     };

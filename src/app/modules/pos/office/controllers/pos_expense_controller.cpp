@@ -337,12 +337,6 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     const kit::Decimal amount = PosMoney::shown(input.amount);
     const std::optional<int> location = int(request.locationId);
     ChangeProbe<QList<PosExpenseModel>> probe;
-    // The list on screen is what the server held before (read first when none is loaded).
-    probe.known = [this]() -> std::optional<QList<PosExpenseModel>> {
-        if (m_expensesStatus != StatusRequest::success)
-            return std::nullopt;
-        return m_expenses.items();
-    };
     probe.read = [repository = m_repository, location]() { return latestExpenses(repository, location); };
     probe.appeared = [amount](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
         return newRecordShows(before, now, [](const PosExpenseModel &e) { return e.id; },

@@ -425,11 +425,6 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             if (total > 0)
                 request.payment << refundPayment(total);
             ChangeProbe<ReturnedQuantities> probe;
-            probe.known = [this, transactionId]() -> std::optional<ReturnedQuantities> {
-                if (!m_validatedInvoice || m_validatedInvoice->id != transactionId)
-                    return std::nullopt;
-                return returnedOf(*m_validatedInvoice);
-            };
             const QString invoiceNo = m_validatedInvoice && m_validatedInvoice->id == transactionId ? m_validatedInvoice->invoiceNo : QString();
             probe.read = [repository = m_returnRepository, invoiceNo, location = int(request.locationId)]() {
                 return readReturned(repository, invoiceNo, location);
@@ -458,6 +453,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             feedback::tellChangeOutcome(change.outcome, change.sent);
             co_await reloadValidatedInvoice();
             co_return false;
+        case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
         case ChangeOutcome::refused:
             break;
         }

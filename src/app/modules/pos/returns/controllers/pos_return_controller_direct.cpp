@@ -485,6 +485,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         feedback::tellChangeOutcome(change.outcome, change.sent);
         co_await loadReturnsList(true);
         co_return false;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
     }

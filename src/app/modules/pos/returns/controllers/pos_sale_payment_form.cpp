@@ -148,8 +148,6 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     const kit::Decimal paid = PosMoney::shown(amount);
     const QString method = m_method;
     ChangeProbe<QList<PosPaymentModel>> probe;
-    if (m_sale.id == m_saleId)
-        probe.known = [held = m_sale.paymentLines] { return std::optional<QList<PosPaymentModel>>(held); };
     const PosSaleRepository repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
     probe.read = [repository, saleId]() { return salePayments(repository, saleId); };
     probe.appeared = [paid, method](const std::optional<QList<PosPaymentModel>> &before, const QList<PosPaymentModel> &now) {

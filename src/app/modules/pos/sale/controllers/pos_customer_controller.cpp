@@ -215,6 +215,7 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
             co_return std::nullopt;
         std::optional<PosCustomerModel> created;
         switch (change.outcome) {
+        case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
         case ChangeOutcome::refused:
             kit::assign(this, m_createStatus, change.answer.failure(), &PosCustomerController::createStatusChanged);
             feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_customer"));

@@ -162,6 +162,7 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
     if (!self)
         co_return;
     switch (change.outcome) {
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_save_discount"));
@@ -211,6 +212,7 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
     if (!self)
         co_return false;
     switch (change.outcome) {
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_discount"));
         co_return false;

@@ -131,6 +131,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
         verdict.sale = change.answer.value();
         verdict.message = QStringLiteral("sale_created_successfully");
         co_return verdict;
+    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
     case ChangeOutcome::foundDone: // nothing was in doubt for the session when it was sent
         verdict.kind = Verdict::refused;
