@@ -4,10 +4,14 @@
 
 namespace {
 
+// What a price without tax is multiplied by to give the price with tax (a negative rate takes
+// its part off the price, and is no tax).
+double lineRateFactor(std::optional<double> taxRatePercent) { return 1 + taxRatePercent.value_or(0.0) / 100; }
+
+// What a price with tax is divided by to give its part without tax.
 double lineTaxFactor(std::optional<double> taxRatePercent)
 {
-    const double rate = taxRatePercent.value_or(0.0);
-    return rate > 0 ? 1 + rate / 100 : 1;
+    return taxRatePercent.value_or(0.0) > 0 ? lineRateFactor(taxRatePercent) : 1;
 }
 
 double optionsSum(const QList<double> &values)
@@ -24,7 +28,7 @@ PosLineFigures PosLineFigures::of(double base, std::optional<double> taxRatePerc
                                   double quantity)
 {
     const double factor = lineTaxFactor(taxRatePercent);
-    const double product = base * factor;
+    const double product = base * lineRateFactor(taxRatePercent);
     const double options = optionsSum(optionPrices);
     const double whole = product + options;
     // The options' share of the discount, in proportion to their part of the unit.
