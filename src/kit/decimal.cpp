@@ -118,6 +118,23 @@ std::optional<Decimal> Decimal::fromJson(const Json &value)
     return std::nullopt;
 }
 
+Decimal Decimal::rounded(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, kScaleDigits);
+    const std::int64_t step = pow10(kScaleDigits - decimals);
+    const std::int64_t half = m_units < 0 ? -(step / 2) : step / 2;
+    return fromUnits((m_units + half) / step * step);
+}
+
+Decimal Decimal::times(Decimal other) const
+{
+    const __int128 product = static_cast<__int128>(m_units) * other.m_units;
+    const __int128 half = product < 0 ? -(kScale / 2) : kScale / 2;
+    return fromUnits(static_cast<std::int64_t>((product + half) / kScale));
+}
+
+Decimal Decimal::fromDouble(double value) { return fromJson(Json(value)).value_or(Decimal()); }
+
 QString Decimal::toFixed(int decimals) const
 {
     decimals = std::clamp(decimals, 0, kScaleDigits);

@@ -40,6 +40,14 @@ public:
     bool isPositive() const { return m_units > 0; }
     Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
 
+    // The amount rounded half away from zero to `decimals` places (0 to 6): 10.005 gives 10.01.
+    Decimal rounded(int decimals) const;
+    // The product rounded half away from zero to millionths (a quantity times a unit price).
+    Decimal times(Decimal other) const;
+    // A double through its shortest text, as fromJson(); 0 for a value with no decimal (NaN,
+    // an infinity, beyond the range).
+    static Decimal fromDouble(double value);
+
     // Fixed text with `decimals` places (0 to 6), rounded half away from zero: "-30.00".
     QString toFixed(int decimals = 2) const;
     // The shortest exact text: "150", "99.995", "-0.5".

@@ -95,6 +95,27 @@ TEST(Decimal, ShowsTwoDecimalsRoundingHalfAwayFromZero)
     EXPECT_EQ(kit::dumpJson(d("10.01").toJson()), QByteArray("10.01"));
 }
 
+TEST(Decimal, RoundsAndMultipliesHalfAwayFromZero)
+{
+    struct Case {
+        const char *value;
+        int decimals;
+        const char *rounded;
+    };
+    const Case cases[] = {{"10.005", 2, "10.01"}, {"-10.005", 2, "-10.01"}, {"10.004999", 2, "10"}, {"2.5", 0, "3"}, {"0.0000005", 6, "0.000001"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(d(c.value).rounded(c.decimals), d(c.rounded)) << c.value;
+    // A weighed quantity times a price, and the products beyond a 64-bit count of millionths.
+    EXPECT_EQ(d("0.333").times(d("11.5")), d("3.8295"));
+    EXPECT_EQ(d("-0.5").times(d("0.000001")), d("-0.000001"));
+    EXPECT_EQ(d("0.000001").times(d("0.4")), d("0"));
+    EXPECT_EQ(d("0.000001").times(d("0.5")), d("0.000001"));
+    EXPECT_EQ(d("5000000").times(d("999999.99")), d("4999999950000"));
+    // Doubles through their shortest text: 8.7 x 1.15 is 10.005, not 10.004999999999999.
+    EXPECT_EQ(Decimal::fromDouble(8.7 * 1.15).rounded(2), d("10.01"));
+    EXPECT_EQ(Decimal::fromDouble(qQNaN()), Decimal());
+}
+
 TEST(Decimal, FormatsDoublesThroughTheirShortestText)
 {
     EXPECT_EQ(kit::formatFixed(2.675), QStringLiteral("2.68"));

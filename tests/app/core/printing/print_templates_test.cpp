@@ -10,6 +10,7 @@
 
 #include "print_lines_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +71,7 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
     full.dateTime = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
     full.invoiceNo = QStringLiteral("INV-2024-0123");
     full.items = {CashierReceiptItem{QStringLiteral("  عصير برتقال  "), 2, QStringLiteral("حبة"), 34.5},
-                  CashierReceiptItem{QStringLiteral("خبز"), 1.5, QString(), 4}};
+                  CashierReceiptItem{QStringLiteral("خبز"), 1.5, QString(), 4}, CashierReceiptItem{QStringLiteral("ماء"), 3, QString(), 3.333}};
     full.orderType = QStringLiteral("سفري");
     full.discount = 5;
     full.subtotal = 100;
@@ -103,6 +104,14 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
     };
     EXPECT_EQ((name + 1)->text, row(QStringLiteral("2 حبة"), QStringLiteral("34.50"), QStringLiteral("69.00")));
     EXPECT_NE(find(lines, row(QStringLiteral("1.50"), QStringLiteral("4.00"), QStringLiteral("6.00"))), nullptr);
+    // The line total is the quantity times the price printed: 3 x 3.33.
+    EXPECT_NE(find(lines, row(QStringLiteral("3"), QStringLiteral("3.33"), QStringLiteral("9.99"))), nullptr);
+    // The totals read top down: 100.00 - 5.00 + 15.00 = 110.00.
+    const QStringList all = texts(lines);
+    const QList<qsizetype> order{all.indexOf(QStringLiteral("الإجمالي قبل الضريبة: 100.00")), all.indexOf(QStringLiteral("الخصم: 5.00")),
+                                 all.indexOf(QStringLiteral("ضريبة القيمة المضافة 15%: 15.00")), all.indexOf(QStringLiteral("صافي الفاتورة: 110.00"))};
+    EXPECT_GE(order[0], 0);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << all.join('|').toStdString();
     const PrintLine *discount = find(lines, QStringLiteral("الخصم: 5.00"));
     ASSERT_NE(discount, nullptr);
     EXPECT_EQ(discount->textDirection, Qt::LeftToRight);

@@ -57,15 +57,16 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, 
         if (!item.unit.isEmpty())
             quantity += QLatin1Char(' ') + item.unit;
         lines << printLine(item.name.trimmed(), heading, R, 6, Qt::RightToLeft, 4)
-              << printLine(rowNums(quantity, fmt2(item.unitPriceWithTax), fmt2(item.quantity * item.unitPriceWithTax)), body, L, 14, LTR)
+              << printLine(rowNums(quantity, fmt2(item.unitPriceWithTax), fmt2(PrintFormat::lineAmount(item.quantity, item.unitPriceWithTax))), body, L, 14, LTR)
               << printLine(rule, small, C, 14);
     }
 
     lines << printLine(QStringLiteral("الإجماليات"), heading, R, 10);
+    // Read top down: subtotal - discount + tax = net total.
+    lines << printLine(QStringLiteral("الإجمالي قبل الضريبة: ") + fmt2(p.subtotal), body, R, 8);
     if (discount > 0)
         lines << printLine(QStringLiteral("الخصم: ") + fmt2(discount), body, R, 8, LTR);
-    lines << printLine(QStringLiteral("الإجمالي قبل الضريبة: ") + fmt2(p.subtotal), body, R, 8)
-          << printLine(QStringLiteral("ضريبة القيمة المضافة 15%: ") + fmt2(p.tax), body, R, 10)
+    lines << printLine(QStringLiteral("ضريبة القيمة المضافة 15%: ") + fmt2(p.tax), body, R, 10)
           << printLine(doubleRule, small, C, 10) << printLine(QStringLiteral("صافي الفاتورة: ") + fmt2(p.netTotal), title, R, 14);
     if (present(p.paymentMethod))
         lines << printLine(QStringLiteral("طريقة الدفع: ") + p.paymentMethod.trimmed(), body, R, 14);

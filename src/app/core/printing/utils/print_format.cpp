@@ -16,6 +16,12 @@ QString fixed(double value, int decimals)
     return kit::formatFixed(value, decimals);
 }
 
+double lineAmount(double quantity, double unitPrice)
+{
+    const kit::Decimal price = kit::Decimal::fromDouble(unitPrice).rounded(2);
+    return kit::Decimal::fromDouble(quantity).times(price).rounded(2).toDouble();
+}
+
 QString whole(double value) { return fixed(value, 0); }
 
 QString quantity(double value)

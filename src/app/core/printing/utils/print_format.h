@@ -12,6 +12,9 @@ namespace PrintFormat {
 // screens show; negative values keep their minus, a value that rounds to 0 has none.
 QString fixed(double value, int decimals);
 inline QString money(double value) { return fixed(value, 2); }
+// A line's amount as a reader checks it on paper: the quantity times the unit price as
+// printed (to the cent), to the cent.
+double lineAmount(double quantity, double unitPrice);
 // Rounded half away from zero to a whole number.
 QString whole(double value);
 // A quantity: without decimals within 1e-7 of a whole number, else with two.

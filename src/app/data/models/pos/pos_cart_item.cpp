@@ -1,6 +1,7 @@
 #include "app/data/models/pos/pos_cart_item.h"
 
 #include "app/data/models/pos/pos_json.h"
+#include "app/data/models/pos/pos_line_figures.h"
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ bool sameOptions(const QList<PosModifierVariation> &a, const QList<PosModifierVa
     return true;
 }
 
+// A discount per unit to the cent; a negative one is none.
+double discountInCents(double amount) { return std::max(PosLineFigures::cents(amount), kit::Decimal()).toDouble(); }
+
 } // namespace
 
 PosCartItem::PosCartItem(const PosProductModel &product, double price, double quantity, double initialDiscountAmount,
@@ -36,13 +40,11 @@ PosCartItem::PosCartItem(const PosProductModel &product, double price, double qu
     , m_product(product)
     , m_quantity(quantity)
     , m_unitPriceBeforeDiscount(price)
-    , m_lineDiscountAmount(initialDiscountAmount)
+    , m_lineDiscountAmount(discountInCents(initialDiscountAmount))
     , m_modifiers(initialModifiers)
 {
     recalculate();
 }
-
-double PosCartItem::round4(double value) { return QString::number(value, 'f', 4).toDouble(); }
 
 double PosCartItem::modifiersTotal() const
 {
@@ -54,8 +56,7 @@ double PosCartItem::modifiersTotal() const
 
 double PosCartItem::priceBeforeDiscount() const
 {
-    const double t = m_product.taxRate.value_or(0.0);
-    return m_unitPriceBeforeDiscount + (t / 100) * m_unitPriceBeforeDiscount + modifiersTotal();
+    return PosLineFigures::of(m_unitPriceBeforeDiscount, m_product.taxRate, 0, optionPrices(), 1).unitPriceIncTax.toDouble();
 }
 
 QString PosCartItem::modifiersDisplayText() const
@@ -81,7 +82,7 @@ void PosCartItem::updateQuantity(double quantity)
 
 void PosCartItem::updateLineDiscount(double amount)
 {
-    if (assign(this, m_lineDiscountAmount, amount < 0 ? 0.0 : amount, &PosCartItem::lineDiscountAmountChanged))
+    if (assign(this, m_lineDiscountAmount, discountInCents(amount), &PosCartItem::lineDiscountAmountChanged))
         recalculate();
 }
 
@@ -108,38 +109,29 @@ void PosCartItem::updateModifiers(const QList<PosModifierVariation> &options)
 
 void PosCartItem::updateFromInclusivePrice(double price)
 {
-    if (price < 0)
-        price = 0;
-    const double t = m_product.taxRate.value_or(0.0);
-    const double a = std::max(price - modifiersTotal() + m_lineDiscountAmount, 0.0);
-    const double base = t > 0 ? a / (t / 100 + 1) : a;
-    setUnitPriceBeforeDiscount(round4(base));
+    // The typed price is the unit's price with tax to the cent.
+    const kit::Decimal typed = std::max(PosLineFigures::cents(price), kit::Decimal());
+    setUnitPriceBeforeDiscount(PosLineFigures::baseForPriceIncTax(typed, m_product.taxRate, m_lineDiscountAmount, optionPrices()));
+}
+
+QList<double> PosCartItem::optionPrices() const
+{
+    QList<double> prices;
+    for (const PosModifierVariation &option : m_modifiers)
+        prices << option.sellPrice;
+    return prices;
 }
 
 void PosCartItem::recalculate()
 {
-    const double t = m_product.taxRate.value_or(0.0);
-    const double d = m_lineDiscountAmount;
-    double m = modifiersTotal();
-    double g = m_unitPriceBeforeDiscount + (t / 100) * m_unitPriceBeforeDiscount;
-
-    // The discount is spread over the taxed product price and the options in proportion
-    // to their shares of the undiscounted sum.
-    if (d > 0 && g + m > 0) {
-        const double s = g + m;
-        const double gShare = g / s;
-        const double mShare = m / s;
-        g = std::max(g - d * gShare, 0.0);
-        m = std::max(m - d * mShare, 0.0);
-    }
-
-    m_discountedModifiers = m;
-    const double n = t > 0 ? g / (t / 100 + 1) : g;
-    const double unitPrice = round4(n + m);
-    assign(this, m_unitPrice, unitPrice, &PosCartItem::unitPriceChanged);
-    assign(this, m_itemTax, round4(g - n), &PosCartItem::itemTaxChanged);
-    assign(this, m_unitPriceIncTax, round4(g + m), &PosCartItem::unitPriceIncTaxChanged);
-    assign(this, m_lineTotal, round4(unitPrice * m_quantity), &PosCartItem::lineTotalChanged);
+    const PosLineFigures f = PosLineFigures::of(m_unitPriceBeforeDiscount, m_product.taxRate, m_lineDiscountAmount, optionPrices(), m_quantity);
+    m_discountedModifiers = f.options.toDouble();
+    m_lineTax = f.lineTax.toDouble();
+    m_lineTotalIncTax = f.lineTotalIncTax.toDouble();
+    assign(this, m_unitPrice, f.unitPrice.toDouble(), &PosCartItem::unitPriceChanged);
+    assign(this, m_itemTax, f.itemTax.toDouble(), &PosCartItem::itemTaxChanged);
+    assign(this, m_unitPriceIncTax, f.unitPriceIncTax.toDouble(), &PosCartItem::unitPriceIncTaxChanged);
+    assign(this, m_lineTotal, f.lineTotal.toDouble(), &PosCartItem::lineTotalChanged);
 }
 
 QVariantList PosCartItem::modifiersVariant() const

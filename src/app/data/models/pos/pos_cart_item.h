@@ -1,8 +1,8 @@
 #pragma once
 // One line of the open cart: a product with a quantity, a base price, a fixed discount per
 // unit and the chosen modifier options. Every change of one of those four inputs recomputes
-// the unit price, the item tax, the unit price with tax and the line total, each rounded to
-// 4 decimals. Modifier options are never taxed.
+// the unit price, the item tax, the unit price with tax and the line total, in whole cents
+// (see PosLineFigures). Modifier options are never taxed.
 #include "app/data/models/pos/pos_product_model.h"
 #include "kit/json.h"
 
@@ -51,28 +51,30 @@ public:
     // line discount may take off.
     double priceBeforeDiscount() const;
     // The options' share of one unit's price after the line discount (their part of the
-    // discount taken off), unrounded.
+    // discount taken off), to the cent.
     double discountedModifiersTotal() const { return m_discountedModifiers; }
+    // The line's tax: quantity x unit price with tax, less the line total (to the cent).
+    double lineTax() const { return m_lineTax; }
+    // Quantity x unit price with tax, to the cent.
+    double lineTotalIncTax() const { return m_lineTotalIncTax; }
     // "Set: Option" per option ("Option" alone when the set name is blank), joined by "، ".
     QString modifiersDisplayText() const;
 
     // Values of 0 or less (and NaN) are ignored.
     Q_INVOKABLE void updateQuantity(double quantity);
-    // A negative amount is set as 0.
+    // Kept to the cent; a negative amount is set as 0.
     Q_INVOKABLE void updateLineDiscount(double amount);
     // Empties the options, then fills them with the given ones; each step recalculates.
     void updateModifiers(const QList<PosModifierVariation> &options);
     // Sets the base price so that one unit, after discount and with its options, costs
-    // `price` with tax; a negative price counts as 0, and the base price never goes below 0.
+    // `price` with tax, rounded to the cent; a negative price counts as 0, and the base price
+    // never goes below 0.
     Q_INVOKABLE void updateFromInclusivePrice(double price);
 
     // product_id, variation_id, quantity, unit_price_before_discount, unit_price,
     // unit_price_inc_tax, item_tax, tax_id, line_discount_type ("fixed"),
     // line_discount_amount, enable_stock, line_total, modifiers.
     kit::Json toJson() const;
-
-    // The text with exactly four decimals read back: removes noise such as 100.00000000000001.
-    static double round4(double value);
 
 signals:
     void quantityChanged();
@@ -88,6 +90,7 @@ private:
     void setUnitPriceBeforeDiscount(double value);
     void setModifiers(const QList<PosModifierVariation> &options);
     void recalculate();
+    QList<double> optionPrices() const;
     QVariantList modifiersVariant() const;
 
     PosProductModel m_product;
@@ -100,4 +103,6 @@ private:
     double m_unitPriceIncTax = 0;
     double m_lineTotal = 0;
     double m_discountedModifiers = 0;
+    double m_lineTax = 0;
+    double m_lineTotalIncTax = 0;
 };

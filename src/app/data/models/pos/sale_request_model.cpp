@@ -2,17 +2,10 @@
 
 #include "app/data/models/pos/pos_cart_item.h"
 #include "app/data/models/pos/pos_json.h"
+#include "app/data/models/pos/pos_line_figures.h"
 #include "kit/decimal.h"
 
 #include <algorithm>
-
-namespace {
-
-kit::Decimal exact(double value) { return kit::Decimal::fromJson(kit::Json(value)).value_or(kit::Decimal()); }
-// To the line's own precision of four decimals.
-kit::Decimal exact4(double value) { return kit::Decimal::fromText(exact(value).toFixed(4)).value_or(kit::Decimal()); }
-
-} // namespace
 
 SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
 {
@@ -20,7 +13,7 @@ SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
     item.productId = line.product().productId;
     item.variationId = line.product().variationId;
     item.quantity = line.quantity();
-    item.unitPriceBeforeDiscount = line.unitPriceBeforeDiscount();
+    item.unitPriceBeforeDiscount = PosLineFigures::cents(line.unitPriceBeforeDiscount()).toDouble();
     item.itemTax = line.itemTax();
     item.taxId = line.product().taxId;
     item.lineDiscountAmount = line.lineDiscountAmount();
@@ -28,30 +21,32 @@ SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
     // The options go at their full prices and the product carries the whole line discount,
     // as long as its own price can: else the product goes at its own share of the discounted
     // unit, and the options at theirs (in proportion to their prices, the last taking the
-    // rounding), so that quantity x (unit price + options) is always the line's total.
+    // cents left), so that quantity x (unit price + options) is always the line's total.
     kit::Decimal full;
     for (const PosModifierVariation &option : line.modifiers())
-        full += exact(option.sellPrice);
-    const kit::Decimal unit = exact(line.unitPrice());
-    const kit::Decimal unitIncTax = exact(line.unitPriceIncTax());
+        full += kit::Decimal::fromDouble(option.sellPrice);
+    const kit::Decimal unit = kit::Decimal::fromDouble(line.unitPrice());
+    const kit::Decimal unitIncTax = kit::Decimal::fromDouble(line.unitPriceIncTax());
     QList<double> prices;
     kit::Decimal options = full;
     if (unit >= full) {
         for (const PosModifierVariation &option : line.modifiers())
             prices << option.sellPrice;
     } else {
-        options = exact4(line.discountedModifiersTotal());
+        options = kit::Decimal::fromDouble(line.discountedModifiersTotal());
         const double share = full.isPositive() ? options.toDouble() / full.toDouble() : 0;
         kit::Decimal given;
         for (qsizetype i = 0; i < line.modifiers().size(); ++i) {
-            const kit::Decimal price = i + 1 < line.modifiers().size() ? exact4(line.modifiers()[i].sellPrice * share) : options - given;
+            const kit::Decimal price =
+                i + 1 < line.modifiers().size() ? std::min(PosLineFigures::cents(line.modifiers()[i].sellPrice * share), options - given) : options - given;
             given += price;
             prices << price.toDouble();
         }
     }
-    item.unitPrice = std::max(unit - options, kit::Decimal()).toDouble();
+    const kit::Decimal unitPrice = std::max(unit - options, kit::Decimal());
+    item.unitPrice = unitPrice.toDouble();
     item.unitPriceIncTax = std::max(unitIncTax - options, kit::Decimal()).toDouble();
-    item.lineTotal = item.quantity * item.unitPrice;
+    item.lineTotal = PosLineFigures::lineAmount(item.quantity, unitPrice).toDouble();
     for (qsizetype i = 0; i < line.modifiers().size(); ++i) {
         const PosModifierVariation &option = line.modifiers()[i];
         item.modifier << option.id;

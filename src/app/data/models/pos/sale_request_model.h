@@ -20,7 +20,7 @@ struct SaleRequestItem {
     double itemTax = 0;
     std::optional<qint64> taxId;
     double lineDiscountAmount = 0;
-    // quantity × unitPrice, not rounded.
+    // quantity × unitPrice, to the cent.
     double lineTotal = 0;
     // Four lists of the same length and order, one entry per option.
     QList<qint64> modifier;
@@ -56,10 +56,11 @@ struct SaleRequest {
     QList<SaleRequestItem> products;
     QList<SaleRequestPayment> payment;
     QString discountType;
-    // The invoice discount as entered (a percentage when the type says so).
+    // The invoice discount: the percentage as entered, or the amount taken off.
     double discountAmount = 0;
+    // Every total in whole cents: totalBeforeTax + taxAmount = finalTotal.
     double finalTotal = 0;
-    // The sum of the lines' totals, before the invoice discount.
+    // The sale's total without tax, after the invoice discount.
     double totalBeforeTax = 0;
     double taxAmount = 0;
     double changeReturn = 0;

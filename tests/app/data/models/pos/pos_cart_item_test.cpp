@@ -1,8 +1,10 @@
 #include "app/data/models/pos/pos_cart_item.h"
+#include "kit/decimal.h"
 #include "pos_test_support.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <random>
 
 using postest::sameJson;
 
@@ -32,7 +34,7 @@ struct Amounts {
 
 void expectAmounts(const PosCartItem &line, const Amounts &a)
 {
-    // Exact comparisons: the amounts are rounded to 4 decimals, so no floating noise.
+    // Exact comparisons: the amounts are whole cents, so no floating noise.
     EXPECT_EQ(line.unitPrice(), a.unitPrice);
     EXPECT_EQ(line.itemTax(), a.itemTax);
     EXPECT_EQ(line.unitPriceIncTax(), a.unitPriceIncTax);
@@ -58,7 +60,10 @@ TEST(PosCartItemTest, DerivesTaxAndTotalsWithDiscountSpreadOverProductAndOptions
         {"tax 15 on 10 gives exactly 1.5", 15, 10, 1, 0, {}, {10, 1.5, 11.5, 10}},
         {"options alone are not taxed", 15, 0, 1, 0, {10}, {10, 0, 10, 10}},
         {"a free line costs nothing", 15, 0, 4, 5, {}, {0, 0, 0, 0}},
-        {"quantity rounds the total to 4 decimals", 0, 1.23456, 3, 0, {}, {1.2346, 0, 1.2346, 3.7038}},
+        {"a price beyond the cent is the cent price", 0, 1.23456, 3, 0, {}, {1.23, 0, 1.23, 3.69}},
+        {"the tax is what is left of the price with tax", 15, 8.6957, 1, 0, {}, {8.7, 1.3, 10, 8.7}},
+        {"18.67 with 5 % tax, five of them", 5, 18.67 / 1.05, 5, 0, {}, {17.78, 0.89, 18.67, 88.9}},
+        {"a weighed quantity rounds the line to the cent", 15, 10, 0.333, 0, {}, {10, 1.5, 11.5, 3.33}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +72,44 @@ TEST(PosCartItemTest, DerivesTaxAndTotalsWithDiscountSpreadOverProductAndOptions
             options << option(options.size() + 1, price);
         PosCartItem line(product(c.taxRate), c.base, c.quantity, c.discount, options);
         expectAmounts(line, c.expected);
+    }
+}
+
+// Prices typed with tax over a fixed seed, at 15 and 5 %, on lines with a discount, options
+// and whole or weighed quantities: the typed price is the unit price with tax to the cent,
+// and the line's figures are cut from it without a cent lost or gained.
+TEST(PosCartItemTest, APriceTypedWithTaxIsTheUnitPriceWithTax)
+{
+    std::mt19937 random(55);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto cents = [](double amount) { return kit::Decimal::fromDouble(amount); };
+    for (int n = 0; n < 400; ++n) {
+        const double rate = pick(0, 1) ? 15 : 5;
+        QList<PosModifierVariation> options;
+        if (pick(0, 3) == 0)
+            options << option(1, pick(0, 300) / 100.0);
+        PosCartItem line(product(rate), pick(1, 9999) / 100.0, pick(0, 1) ? pick(1, 9) : pick(1, 5000) / 1000.0, 0, options);
+        line.updateLineDiscount(pick(0, 2) ? 0 : pick(0, 200) / 100.0);
+        const double typed = pick(1, 20000) / 100.0;
+        const double optionsPrice = options.isEmpty() ? 0 : options[0].sellPrice;
+        SCOPED_TRACE(QStringLiteral("%1 typed at %2 %, quantity %3, discount %4, option %5")
+                         .arg(typed)
+                         .arg(rate)
+                         .arg(line.quantity())
+                         .arg(line.lineDiscountAmount())
+                         .arg(optionsPrice)
+                         .toStdString());
+        line.updateFromInclusivePrice(typed);
+        if (typed < optionsPrice - line.lineDiscountAmount())
+            continue; // below what the options cost: the product goes free (checked below)
+        EXPECT_EQ(cents(line.unitPriceIncTax()), cents(typed));
+        EXPECT_EQ(cents(line.unitPrice()) + cents(line.itemTax()), cents(typed));
+        EXPECT_EQ(cents(line.unitPrice()), cents(line.unitPrice()).rounded(2)) << "whole cents";
+        EXPECT_EQ(cents(line.itemTax()), cents(line.itemTax()).rounded(2));
+        const kit::Decimal whole = kit::Decimal::fromDouble(line.quantity()).times(cents(typed)).rounded(2);
+        EXPECT_EQ(cents(line.lineTotalIncTax()), whole);
+        EXPECT_EQ(cents(line.lineTotal()) + cents(line.lineTax()), whole);
+        EXPECT_EQ(cents(line.lineTotal()), kit::Decimal::fromDouble(line.quantity()).times(cents(line.unitPrice())).rounded(2));
     }
 }
 
@@ -165,16 +208,6 @@ TEST(PosCartItemTest, DisplayTextAndWriter)
           {"id": 1, "name": "Large", "sell_price": 3.0, "parent_set_id": 4, "parent_set_name": "Size"},
           {"id": 2, "name": "Extra cheese", "sell_price": 2.0, "parent_set_id": null, "parent_set_name": "  "}]})"));
     EXPECT_EQ(PosCartItem(product(15, 6), 1, 1).toJson()["tax_id"], 6);
-}
-
-TEST(PosCartItemTest, RoundingKeepsFourDecimals)
-{
-    struct Case {
-        double in, out;
-    };
-    const Case cases[] = {{100.00000000000001, 100}, {2.00004999, 2}, {-1.5, -1.5}, {0, 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(PosCartItem::round4(c.in), c.out) << c.in;
 }
 
 } // namespace

@@ -49,11 +49,17 @@ TEST(SaleRequestTest, ItemsCarryTheProductPartAndTheOptionsApart)
              "unit_price": 0.0, "unit_price_inc_tax": 0.0, "item_tax": 0.0, "tax_id": 1,
              "line_discount_type": "fixed", "line_discount_amount": 3.0, "line_total": 0.0,
              "modifier": [34], "modifier_quantity": [1.0], "modifier_price": [9.0], "modifier_set_id": [1]})"},
-        {"two options share it in proportion, the last taking the rounding", 0, 1, 2, 1, 6, {{41, "Big", 5, 1, "Size"}, {42, "Egg", 2, 1, "Size"}},
+        // 3.00 left of 9.00: 2.33 to the options, 0.67 to the product.
+        {"two options share it in proportion, the last taking the cents left", 0, 1, 2, 1, 6, {{41, "Big", 5, 1, "Size"}, {42, "Egg", 2, 1, "Size"}},
          R"({"product_id": 5, "variation_id": 21, "quantity": 1.0, "unit_price_before_discount": 2.0,
-             "unit_price": 0.6667, "unit_price_inc_tax": 0.6667, "item_tax": 0.0, "tax_id": 1,
-             "line_discount_type": "fixed", "line_discount_amount": 6.0, "line_total": 0.6667,
-             "modifier": [41, 42], "modifier_quantity": [1.0, 1.0], "modifier_price": [1.6666, 0.6667], "modifier_set_id": [1, 1]})"},
+             "unit_price": 0.67, "unit_price_inc_tax": 0.67, "item_tax": 0.0, "tax_id": 1,
+             "line_discount_type": "fixed", "line_discount_amount": 6.0, "line_total": 0.67,
+             "modifier": [41, 42], "modifier_quantity": [1.0, 1.0], "modifier_price": [1.66, 0.67], "modifier_set_id": [1, 1]})"},
+        // 10.00 with 15 % typed in the price field: 8.70 and 1.30 of tax, whole cents.
+        {"a base price beyond the cent goes to the cent", 15, 2, 10 / 1.15, 3, 0, {},
+         R"({"product_id": 5, "variation_id": 21, "quantity": 3.0, "unit_price_before_discount": 8.7,
+             "unit_price": 8.7, "unit_price_inc_tax": 10.0, "item_tax": 1.3, "tax_id": 2,
+             "line_discount_type": "fixed", "line_discount_amount": 0.0, "line_total": 26.1})"},
         {"no options, no modifier keys", 15, 2, 10, 3, 0, {},
          R"({"product_id": 5, "variation_id": 21, "quantity": 3.0, "unit_price_before_discount": 10.0,
              "unit_price": 10.0, "unit_price_inc_tax": 11.5, "item_tax": 1.5, "tax_id": 2,
@@ -65,9 +71,10 @@ TEST(SaleRequestTest, ItemsCarryTheProductPartAndTheOptionsApart)
         EXPECT_TRUE(sameJson(SaleRequestItem::fromCartItem(line).toJson(), c.expected));
     }
 
-    // The line total is not rounded: 3 × 0.1 stays 0.30000000000000004.
-    PosCartItem line(product(0, 1), 0.1, 3);
-    EXPECT_EQ(SaleRequestItem::fromCartItem(line).lineTotal, 3 * 0.1);
+    // The line total is the cent figure: 3 × 0.1 is 0.3, not 0.30000000000000004; a weighed
+    // 0.333 of 10.00 is 3.33.
+    EXPECT_EQ(SaleRequestItem::fromCartItem(PosCartItem(product(0, 1), 0.1, 3)).lineTotal, 0.3);
+    EXPECT_EQ(SaleRequestItem::fromCartItem(PosCartItem(product(0, 1), 10, 0.333)).lineTotal, 3.33);
 }
 
 TEST(SaleRequestTest, BodyWritesOptionalKeysOnlyWhenSetAndTheCreditFlagAsAnInteger)

@@ -4,6 +4,7 @@
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/server_url.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/core/printing/utils/print_format.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -191,7 +192,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
                          {QStringLiteral("qty"), quantityText(line.quantity)},
                          {QStringLiteral("unit"), line.product.unit.value_or(QString())},
                          {QStringLiteral("price"), money(line.unitPriceIncTax)},
-                         {QStringLiteral("total"), money(line.lineTotal)}};
+                         {QStringLiteral("total"), money(PrintFormat::lineAmount(line.quantity, line.unitPriceIncTax))}};
         if (line.product.sku)
             item[QStringLiteral("sku")] = *line.product.sku;
         // The add-ons sold with the line, each under it with its own amount, so the lines add
@@ -201,7 +202,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
             addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
                                   {QStringLiteral("qty"), quantityText(addOn.quantity)},
                                   {QStringLiteral("price"), money(addOn.unitPriceIncTax)},
-                                  {QStringLiteral("total"), money(addOn.lineTotal)}};
+                                  {QStringLiteral("total"), money(PrintFormat::lineAmount(addOn.quantity, addOn.unitPriceIncTax))}};
         item[QStringLiteral("addOns")] = addOns;
         lines << item;
         quantitySum += line.quantity;

@@ -275,9 +275,10 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
         request.payment << free;
     }
     request.discountType = m_cart.discountType();
-    request.discountAmount = m_cart.discountValue();
+    const bool percentage = m_cart.discountType() == QLatin1String("percentage");
+    request.discountAmount = percentage ? m_cart.discountValue() : m_cart.invoiceDiscountAmount();
     request.finalTotal = m_cart.finalTotal();
-    request.totalBeforeTax = m_cart.subtotal();
+    request.totalBeforeTax = m_cart.totalBeforeTax();
     request.taxAmount = m_cart.taxAmount();
     // The change handed over: against the total as shown, in whole cents.
     const kit::Decimal change = paid - PosMoney::shown(m_cart.finalTotal());
@@ -489,7 +490,7 @@ PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) co
     snapshot.subtotal = m_cart.subtotal();
     snapshot.taxAmount = m_cart.taxAmount();
     snapshot.total = m_cart.finalTotal();
-    snapshot.discountAmount = m_cart.invoiceDiscountAmount();
+    snapshot.discountAmount = m_cart.discountBeforeTax();
     if (!m_cart.payments().isEmpty()) {
         const QString method = m_cart.payments().first().method.trimmed();
         snapshot.paymentMethod = method.isEmpty() ? QStringLiteral("cash") : method;

@@ -138,6 +138,7 @@ Pane {
                     required property real quantity
                     required property real lineDiscountAmount
                     required property real unitPriceIncTax
+                    required property real lineTotalIncTax
                     required property string modifiersText
                     required property string englishName
                     readonly property bool selected: cart.sale.cart.selectedLineIndex === index
@@ -253,7 +254,7 @@ Pane {
                             Layout.preferredWidth: 7
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
-                            text: cart.sale.formatAmount(row.unitPriceIncTax * row.quantity)
+                            text: cart.sale.formatAmount(row.lineTotalIncTax)
                             font.pixelSize: 12
                             font.bold: row.selected
                             color: row.selected ? AppTheme.current.accentBlue : AppTheme.current.bodyTextColor
@@ -298,9 +299,10 @@ Pane {
                         Label { Layout.fillWidth: true; text: totalRow.label; elide: Text.ElideRight; font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                         Label { text: totalRow.value + " " + Tr.t("currency_symbol"); font.pixelSize: totalRow.size; font.bold: totalRow.bold; color: totalRow.tone }
                     }
-                    TotalRow { label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.cart.subtotal) }
-                    TotalRow { label: Tr.t("discount"); value: NumberFormat.withSign("-", cart.sale.formatAmount(cart.sale.cart.invoiceDiscountAmount)); tone: AppTheme.current.accentRed }
-                    TotalRow { label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.cart.taxAmount); tone: AppTheme.current.accentBlue }
+                    // Read top down, every row without tax but the total: subtotal - discount + tax = total.
+                    TotalRow { objectName: "cartSubtotal"; label: Tr.t("subtotal_exc_tax"); value: cart.sale.formatAmount(cart.sale.cart.subtotal) }
+                    TotalRow { objectName: "cartDiscount"; label: Tr.t("discount"); value: NumberFormat.withSign("-", cart.sale.formatAmount(cart.sale.cart.discountBeforeTax)); tone: AppTheme.current.accentRed }
+                    TotalRow { objectName: "cartTax"; label: Tr.t("total_tax"); value: cart.sale.formatAmount(cart.sale.cart.taxAmount); tone: AppTheme.current.accentBlue }
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                     TotalRow {
                         objectName: "finalTotal"

@@ -81,6 +81,26 @@ TEST(PosReceiptViewState, LinesTotalsAndPayments)
     EXPECT_EQ(payments[1].toMap().value(QStringLiteral("suffix")), QStringLiteral(" (cash)"));
     EXPECT_EQ(payments[1].toMap().value(QStringLiteral("amount")), QStringLiteral("\u2066-5.00\u2069"));  // the sign kept with it right to left
 
+    // A line's total is its quantity times the price beside it: 11.50 with tax a unit is 11.50
+    // a line, not its 10.00 without tax; 3 x 3.33 is 9.99; an add-on the same.
+    const QVariantMap priced = PosReceiptViewState::build(
+        sale({{"sell_lines",
+               {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 11.5}, {"line_total", 10}},
+                {{"product", {{"name", "Cake"}}},
+                 {"quantity", 3},
+                 {"unit_price_inc_tax", 3.333},
+                 {"line_total", 8.7},
+                 {"modifiers", {{{"name", "Cream"}, {"quantity", 2}, {"unit_price_inc_tax", 1.25}, {"line_total", 2}}}}}}}}),
+        {});
+    const QVariantList pricedLines = priced.value(QStringLiteral("lines")).toList();
+    ASSERT_EQ(pricedLines.size(), 2);
+    EXPECT_EQ(pricedLines[0].toMap().value(QStringLiteral("price")), QStringLiteral("11.50"));
+    EXPECT_EQ(pricedLines[0].toMap().value(QStringLiteral("total")), QStringLiteral("11.50"));
+    EXPECT_EQ(pricedLines[1].toMap().value(QStringLiteral("total")), QStringLiteral("9.99"));
+    const QVariantMap addOn = pricedLines[1].toMap().value(QStringLiteral("addOns")).toList().value(0).toMap();
+    EXPECT_EQ(addOn.value(QStringLiteral("price")), QStringLiteral("1.25"));
+    EXPECT_EQ(addOn.value(QStringLiteral("total")), QStringLiteral("2.50"));
+
     const QVariantMap discounted = PosReceiptViewState::build(sale({{"discount_amount", 3}, {"tax_amount", 0}, {"final_total", 55}}), {});
     EXPECT_EQ(discounted.value(QStringLiteral("discount")), QStringLiteral("\u2066-3.00\u2069"));
     EXPECT_FALSE(discounted.contains(QStringLiteral("tax")));

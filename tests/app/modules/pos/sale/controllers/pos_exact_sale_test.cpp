@@ -143,16 +143,17 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
     struct Case {
         double total;
         const char *paid;
-        bool paidInFull; // to the cent on a total in whole cents, within a cent otherwise
+        bool paidInFull; // to the cent
     };
     const Case cases[] = {
         {100.00, "99.99", false},         {100.00, "100.00", true},         {100.00, "100.01", true},
         {0.30, "0.29", false},            {0.30, "0.30", true},             {10.00, "9.99", false},
         {10.00, "10", true},              {1000000.00, "999999.99", false}, {1000000.00, "1000000", true},
         {19.99, "19.98", false},          {19.99, "19.99", true},
-        // Kept with a part of a cent: shown, and paid, a cent either way of it.
-        {32.625, "32.62", true},          {32.625, "32.61", false},         {0.305, "0.30", true},
-        {0.305, "0.29", false},
+        // A price with a part of a cent is charged to the cent (32.625 is 32.63), and a cent
+        // short of that is due like any other.
+        {32.625, "32.63", true},          {32.625, "32.62", false},         {0.305, "0.31", true},
+        {0.305, "0.30", false},
     };
     qint64 variation = 1;
     for (const Case &c : cases) {

@@ -1,10 +1,11 @@
 // Amounts as the cashier types them, checked on the cart, the payment bar and its dialogs
 // against the loopback business server: every digit script is read, what cannot be read is
-// refused aloud and changes nothing, discounts stay within the price, and the lines sent add
-// up to the totals sent and shown.
+// refused aloud and changes nothing, discounts stay within the price, a price typed with tax is
+// the unit price with tax, and the lines sent add up to the totals sent and shown, in cents.
 #include "app/modules/pos/sale/controllers/cart/modifier_selection_dialog_state.h"
 #include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
 #include "app/modules/pos/cashier/controllers/pos_home_controller.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/decimal.h"
 #include "kit/typed_number.h"
@@ -309,12 +310,137 @@ TEST_F(PosTypedAmountsTest, AddOnsSharingALineDiscountAddUpToWhatIsLeftToThem)
     EXPECT_EQ(exact(body["total_before_tax"]), exact(kit::Json(lineTotal)));
 }
 
+// Prices typed with tax in the cart's price field (15 and 5 %, fixed seed), with quantities and
+// line discounts, then paid in cash: the sale sends exactly the figures typed and shown, and a
+// cent short of the total is a cent due.
+TEST_F(PosTypedAmountsTest, APriceTypedWithTaxIsWhatIsSentAndPaid)
+{
+    start();
+    const auto exact = [](const kit::Json &number) { return kit::Decimal::fromJson(number).value(); };
+    const auto cents = [](const QString &text) { return kit::Decimal::fromText(text).value(); };
+    struct Known {
+        double rate;
+        const char *typed;
+        double quantity;
+        const char *total;
+    };
+    // The cashier's cases: 10.00 was charged 10.0001, and 18.67 x 5 at 5 % 93.3505.
+    const Known known[] = {{15, "10.00", 1, "10.00"}, {5, "18.67", 5, "93.35"}};
+    std::mt19937 random(551);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int n = 0; n < 42; ++n) {
+        const bool fromKnown = n < 2;
+        const double rate = fromKnown ? known[n].rate : (pick(0, 1) ? 15 : 5);
+        const QString typed = fromKnown ? QString::fromLatin1(known[n].typed) : kit::formatFixed(pick(1, 30000) / 100.0, 2);
+        const double quantity = fromKnown ? known[n].quantity : (pick(0, 2) ? pick(1, 12) : pick(1, 4000) / 1000.0);
+        SCOPED_TRACE(QStringLiteral("%1 typed at %2 %, quantity %3").arg(typed).arg(rate).arg(quantity).toStdString());
+        test::run(sale->cart()->addProductToCart(makeProduct(n + 1, pick(1, 9999) / 100.0, rate)));
+        ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+        sale->cart()->updateProductQuantity(0, quantity);
+        // A discount before the price: the price typed is what the unit costs after it.
+        if (!fromKnown && pick(0, 1)) {
+            ASSERT_TRUE(sale->submitLineDiscountDialog(0, kit::formatFixed(pick(0, 99) / 100.0, 2)));
+        }
+        typeInline(PosSaleController::PriceField, typed);
+        const PosCartLine line = sale->cart()->cartLines().at(0);
+        ASSERT_EQ(PosMoney::exact(line->unitPriceIncTax()), cents(typed));
+        const kit::Decimal total = kit::Decimal::fromDouble(quantity).times(cents(typed)).rounded(2);
+        if (fromKnown) {
+            EXPECT_EQ(total, cents(QString::fromLatin1(known[n].total)));
+        }
+        EXPECT_EQ(PosMoney::exact(sale->cart()->finalTotal()), total);
+        EXPECT_EQ(sale->formatAmount(sale->cart()->finalTotal()), total.toFixed(2)) << "the total shown";
+        EXPECT_TRUE(PosMoney::leavesSomethingDue(sale->cart()->finalTotal(), total - PosMoney::kCent)) << "a cent short is due";
+
+        server.clearRequests();
+        test::run(bar()->payAndComplete(QStringLiteral("cash")));
+        ASSERT_EQ(salePosts().size(), 1);
+        const kit::Json body = bodyOf(salePosts().first());
+        const kit::Json &item = body["products"][0];
+        EXPECT_EQ(exact(item["unit_price_inc_tax"]), cents(typed));
+        EXPECT_EQ(exact(item["unit_price"]) + exact(item["item_tax"]), cents(typed));
+        EXPECT_EQ(exact(item["line_total"]), kit::Decimal::fromDouble(quantity).times(exact(item["unit_price"])).rounded(2));
+        EXPECT_EQ(exact(body["final_total"]), total);
+        EXPECT_EQ(exact(body["total_before_tax"]) + exact(body["tax_amount"]), total);
+        EXPECT_EQ(exact(body["payment"][0]["amount"]), total);
+        EXPECT_EQ(exact(body["change_return"]), kit::Decimal());
+        EXPECT_EQ(body["is_credit_sale"], 0);
+        ASSERT_TRUE(sale->cart()->cartLines().isEmpty()) << "sold";
+    }
+}
+
+// The cart's totals block as the screen shows it: subtotal - discount + tax = total, every row
+// without tax but the total, and the total is the rows' totals with tax less the invoice
+// discount taken. Two carts the cashier priced by hand, then 150 of a fixed seed.
+TEST_F(PosTypedAmountsTest, TheTotalsBlockAddsUpAsTheCartShowsIt)
+{
+    start();
+    PosCartLogic *cart = sale->cart();
+    const auto shown = [this](double amount) { return kit::Decimal::fromText(sale->formatAmount(amount)).value(); };
+    const auto block = [&] {
+        return QStringList{sale->formatAmount(cart->subtotal()), sale->formatAmount(cart->discountBeforeTax()), sale->formatAmount(cart->taxAmount()),
+                           sale->formatAmount(cart->finalTotal())};
+    };
+    // 10.00 at 15 % less 10 %: the discount of 1.15 with tax is 1.00 without it.
+    test::run(cart->addProductToCart(makeProduct(1, 10, 15)));
+    ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("percentage"), QStringLiteral("10")));
+    EXPECT_EQ(block(), (QStringList{"10.00", "1.00", "1.35", "10.35"}));
+    // 50.00 and 23.00 at 15 % less 5.00 with tax: 4.35 of it without tax, 0.65 of the tax.
+    sale->clearCartForShortcut();
+    test::run(cart->addProductToCart(makeProduct(2, 50, 15)));
+    test::run(cart->addProductToCart(makeProduct(3, 23, 15)));
+    ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QStringLiteral("5")));
+    EXPECT_EQ(block(), (QStringList{"73.00", "4.35", "10.30", "78.95"}));
+    EXPECT_EQ(sale->formatAmount(cart->invoiceDiscountAmount()), QStringLiteral("5.00"));
+    test::run(bar()->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(salePosts().size(), 1);
+    const kit::Json body = bodyOf(salePosts().first());
+    EXPECT_EQ(body["tax_amount"], 10.3);
+    EXPECT_EQ(body["total_before_tax"], 68.65);
+    EXPECT_EQ(body["final_total"], 78.95);
+    EXPECT_EQ(body["discount_amount"], 5.0);
+
+    std::mt19937 random(150);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int n = 0; n < 150; ++n) {
+        SCOPED_TRACE("cart " + std::to_string(n));
+        sale->clearCartForShortcut();
+        const int count = pick(1, 5);
+        for (int i = 0; i < count; ++i) {
+            PosProductModel product = makeProduct(1000 * n + i + 1, pick(1, 800000) / 10000.0, std::array{0.0, 5.0, 15.0}[pick(0, 2)]);
+            if (pick(0, 4) == 0)
+                product.modifiers = {test::makeModifierSet(7, {{qint64(10 * i + 1), pick(0, 500) / 100.0}})};
+            test::run(cart->addProductToCart(product));
+            ASSERT_EQ(cart->cartLines().size(), i + 1);
+            cart->updateProductQuantity(i, pick(0, 1) ? pick(1, 6) : pick(1, 3000) / 1000.0);
+            if (pick(0, 1)) {
+                ASSERT_TRUE(sale->submitLineDiscountDialog(i, kit::formatFixed(cart->cartLines().at(i)->priceBeforeDiscount() * pick(0, 60) / 100, 2)));
+            }
+        }
+        if (pick(0, 1))
+            ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("percentage"), QString::number(pick(0, 100))));
+        else
+            ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), kit::formatFixed(std::floor(cart->finalTotal() * pick(0, 50)) / 100, 2)));
+        const QStringList rows = block();
+        EXPECT_EQ(shown(cart->subtotal()) - shown(cart->discountBeforeTax()) + shown(cart->taxAmount()), shown(cart->finalTotal()))
+            << rows.join(QStringLiteral(" | ")).toStdString();
+        kit::Decimal lines;
+        for (const PosCartLine &line : cart->cartLines())
+            lines += shown(line->lineTotalIncTax());
+        EXPECT_EQ(lines - shown(cart->invoiceDiscountAmount()), shown(cart->finalTotal())) << "the rows with tax less the discount";
+        EXPECT_EQ(PosMoney::exact(cart->finalTotal()), shown(cart->finalTotal())) << "the total is the one shown";
+    }
+}
+
 // Random carts with a fixed seed: add-ons, line discounts up to the whole price, invoice
-// discounts, VAT of 0, 5 and 15 %, weighed quantities. The lines sent add up to the totals
-// sent, and those are the totals the cashier saw.
+// discounts, VAT of 0, 5 and 15 %, weighed quantities. Every amount sent is a whole cent and
+// the one shown; the total before tax and the tax make the total, and the lines sent add up to
+// the subtotal shown and, taxed and discounted, to the total.
 TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
 {
     start();
+    const auto exact = [](const kit::Json &number) { return kit::Decimal::fromJson(number).value(); };
+    const auto whole = [](kit::Decimal amount) { return amount == amount.rounded(2); };
     std::mt19937 random(34);
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (int cart = 0; cart < 60; ++cart) {
@@ -322,7 +448,7 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
         const int count = pick(1, 4);
         for (int i = 0; i < count; ++i) {
             const double vat = std::array{0.0, 5.0, 15.0}[pick(0, 2)];
-            PosProductModel product = makeProduct(100 * cart + i + 1, pick(1, 5000) / 100.0, vat);
+            PosProductModel product = makeProduct(100 * cart + i + 1, pick(1, 500000) / 10000.0, vat);
             QList<QPair<qint64, double>> addOns;
             for (int k = pick(0, 2); k > 0; --k)
                 addOns << qMakePair(qint64(10 * i + k), pick(0, 900) / 100.0);
@@ -340,9 +466,7 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
             const QString typed = choice == 0 ? QStringLiteral("0")
                                   : choice == 1 ? kit::formatFixed(price, 2)
                                                 : kit::formatFixed(price * pick(0, 100) / 100.0, 2);
-            // Above the price by a thousandth or more: the typed text has two decimals, the price four.
-            const bool refusedAsAbove = kit::typedNumber(typed).value() - price > 1e-6;
-            EXPECT_EQ(sale->submitLineDiscountDialog(i, typed), !refusedAsAbove) << typed.toStdString();
+            EXPECT_TRUE(sale->submitLineDiscountDialog(i, typed)) << typed.toStdString();
         }
         const double before = sale->cart()->finalTotal();
         if (pick(0, 1))
@@ -350,40 +474,56 @@ TEST_F(PosTypedAmountsTest, TheLinesSentAddUpToTheTotalsSentAndShown)
         else
             ASSERT_TRUE(bar()->applyInvoiceDiscount(QStringLiteral("fixed"), QString::number(std::floor(before * pick(0, 100)) / 100, 'f', 2)));
 
-        const double shownSubtotal = sale->cart()->subtotal();
-        const double shownTax = sale->cart()->taxAmount();
-        const double shownTotal = sale->cart()->finalTotal();
-        const double discountTaken = sale->cart()->invoiceDiscountAmount();
+        const kit::Decimal shownSubtotal = PosMoney::exact(sale->cart()->subtotal());
+        const kit::Decimal shownTax = PosMoney::exact(sale->cart()->taxAmount());
+        const kit::Decimal shownTotal = PosMoney::exact(sale->cart()->finalTotal());
+        const kit::Decimal discountTaken = PosMoney::exact(sale->cart()->invoiceDiscountAmount());
         server.clearRequests();
         test::run(bar()->payAndComplete(QStringLiteral("cash")));
         ASSERT_EQ(salePosts().size(), 1);
         const kit::Json body = bodyOf(salePosts().first());
 
-        double net = 0;
-        double tax = 0;
+        kit::Decimal net;
+        kit::Decimal gross;
         for (const kit::Json &item : body["products"]) {
-            const double quantity = item["quantity"].get<double>();
-            double unit = item["unit_price"].get<double>();
-            EXPECT_GE(unit, 0);
-            EXPECT_DOUBLE_EQ(item["line_total"].get<double>(), quantity * unit);
+            const kit::Decimal quantity = exact(item["quantity"]);
+            kit::Decimal addOns;
             if (item.contains("modifier_price"))
                 for (const kit::Json &price : item["modifier_price"]) {
                     EXPECT_GE(price.get<double>(), 0);
-                    unit += price.get<double>();
+                    EXPECT_TRUE(whole(exact(price))) << price.dump();
+                    addOns += exact(price);
                 }
-            net += quantity * unit;
-            tax += quantity * item["item_tax"].get<double>();
+            for (const char *key : {"unit_price_before_discount", "unit_price", "unit_price_inc_tax", "item_tax", "line_discount_amount", "line_total"}) {
+                EXPECT_TRUE(whole(exact(item[key]))) << key << " " << item[key].dump();
+            }
+            EXPECT_GE(item["unit_price"].get<double>(), 0);
+            EXPECT_EQ(exact(item["unit_price"]) + exact(item["item_tax"]), exact(item["unit_price_inc_tax"]));
+            EXPECT_EQ(exact(item["line_total"]), quantity.times(exact(item["unit_price"])).rounded(2));
+            if (quantity == quantity.rounded(0)) { // whole units: the add-ons are whole cents a line too
+                net += exact(item["line_total"]) + quantity.times(addOns);
+                gross += quantity.times(exact(item["unit_price_inc_tax"]) + addOns);
+            }
         }
-        // Within half a cent: each figure keeps the lines' four decimals.
-        EXPECT_NEAR(net, body["total_before_tax"].get<double>(), 0.005) << "the lines add up to the total before tax";
-        EXPECT_NEAR(net + tax - discountTaken, body["final_total"].get<double>(), 0.005) << "and, taxed and discounted, to the total";
-        EXPECT_EQ(body["total_before_tax"].get<double>(), shownSubtotal) << "the totals sent are those shown";
-        EXPECT_EQ(body["tax_amount"].get<double>(), shownTax);
-        EXPECT_EQ(body["final_total"].get<double>(), shownTotal);
-        EXPECT_EQ(body["payment"][0]["amount"].get<double>(), shownTotal);
-        const double discount = body["discount_amount"].get<double>();
-        EXPECT_GE(discount, 0);
-        EXPECT_LE(discount, body["discount_type"] == "percentage" ? 100 : before + 0.005);
+        for (const char *key : {"final_total", "total_before_tax", "tax_amount", "discount_amount", "change_return"}) {
+            EXPECT_TRUE(whole(exact(body[key]))) << key << " " << body[key].dump();
+        }
+        EXPECT_EQ(exact(body["total_before_tax"]) + exact(body["tax_amount"]), exact(body["final_total"])) << "before tax and tax make the total";
+        EXPECT_EQ(exact(body["final_total"]), shownTotal) << "the totals sent are those shown";
+        EXPECT_EQ(exact(body["tax_amount"]), shownTax);
+        EXPECT_EQ(exact(body["payment"][0]["amount"]), shownTotal);
+        bool allWhole = true;
+        for (const kit::Json &item : body["products"])
+            allWhole = allWhole && exact(item["quantity"]) == exact(item["quantity"]).rounded(0);
+        if (allWhole) {
+            EXPECT_EQ(net, shownSubtotal) << "the lines add up to the subtotal";
+            EXPECT_EQ(gross - discountTaken, shownTotal) << "and, taxed and discounted, to the total";
+        }
+        if (body["discount_type"] == "fixed") {
+            EXPECT_EQ(exact(body["discount_amount"]), discountTaken);
+        } else {
+            EXPECT_LE(body["discount_amount"].get<double>(), 100);
+        }
         ASSERT_TRUE(sale->cart()->cartLines().isEmpty()) << "sold";
     }
 }

@@ -66,7 +66,7 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
         "discount_type": "percentage",
         "discount_amount": 10.0,
         "final_total": 216.0,
-        "total_before_tax": 210.0,
+        "total_before_tax": 189.0,
         "tax_amount": 27.0,
         "change_return": 0.0,
         "res_table_id": 4,

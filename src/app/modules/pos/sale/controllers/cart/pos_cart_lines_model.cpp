@@ -15,6 +15,7 @@ PosCartLinesModel::PosCartLinesModel(QObject *parent)
               {"unitPriceIncTax", [](const PosCartLine &l) { return QVariant(l->unitPriceIncTax()); }},
               {"itemTax", [](const PosCartLine &l) { return QVariant(l->itemTax()); }},
               {"lineTotal", [](const PosCartLine &l) { return QVariant(l->lineTotal()); }},
+              {"lineTotalIncTax", [](const PosCartLine &l) { return QVariant(l->lineTotalIncTax()); }},
               {"modifiersText", [](const PosCartLine &l) { return QVariant(l->modifiersDisplayText()); }},
               // The English name under the name, only when the product has a non-blank one.
               {"englishName", [](const PosCartLine &l) { return QVariant(l->product().nameEn.value_or(QString()).trimmed()); }},

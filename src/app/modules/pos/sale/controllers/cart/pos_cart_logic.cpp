@@ -2,6 +2,7 @@
 
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/sale/controllers/cart/pos_cart_totals.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_rules.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
@@ -295,28 +296,20 @@ QCoro::Task<void> PosCartLogic::editCartItemModifiers(int index)
 
 void PosCartLogic::calculateTotals()
 {
-    double s = 0;
-    double t = 0;
-    for (const PosCartLine &line : m_lines.items()) {
-        s += line->lineTotal();
-        t += line->itemTax() * line->quantity();
-    }
-    const double g = std::max(s + t, 0.0);
-    double d = m_discountType == QLatin1String("percentage") ? g * m_discountValue / 100 : m_discountValue;
-    d = std::clamp(d, 0.0, g);
-    double tax = t;
-    double net = s;
-    if (g > 0 && d > 0) {
-        const double share = t / g * d;
-        tax = std::max(t - share, 0.0);
-        net = std::max(s - (d - share), 0.0);
-    }
-    const double total = net + tax;
-    if (s == m_subtotal && tax == m_taxAmount && d == m_invoiceDiscountAmount && total == m_finalTotal)
+    const PosCartTotals t = PosCartTotals::of(m_lines.items(), m_discountType == QLatin1String("percentage"), m_discountValue);
+    const double subtotal = t.subtotal.toDouble();
+    const double tax = t.tax.toDouble();
+    const double discount = t.invoiceDiscount.toDouble();
+    const double discountBeforeTax = t.discountBeforeTax.toDouble();
+    const double total = t.finalTotal.toDouble();
+    if (subtotal == m_subtotal && tax == m_taxAmount && discount == m_invoiceDiscountAmount && discountBeforeTax == m_discountBeforeTax
+        && total == m_finalTotal)
         return;
-    m_subtotal = s;
+    m_subtotal = subtotal;
     m_taxAmount = tax;
-    m_invoiceDiscountAmount = d;
+    m_invoiceDiscountAmount = discount;
+    m_discountBeforeTax = discountBeforeTax;
+    m_totalBeforeTax = t.totalBeforeTax.toDouble();
     m_finalTotal = total;
     Q_EMIT totalsChanged();
 }

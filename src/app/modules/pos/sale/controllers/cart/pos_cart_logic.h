@@ -27,7 +27,10 @@ class PosCartLogic : public QObject
     Q_PROPERTY(kit::ListModelBase *cartLines READ cartLinesModel CONSTANT)
     Q_PROPERTY(double subtotal READ subtotal NOTIFY totalsChanged)
     Q_PROPERTY(double taxAmount READ taxAmount NOTIFY totalsChanged)
+    // The invoice discount taken off, with tax (what the cashier asked for, held within the total).
     Q_PROPERTY(double invoiceDiscountAmount READ invoiceDiscountAmount NOTIFY totalsChanged)
+    // Its part without tax: the totals block reads subtotal - this + tax = final total.
+    Q_PROPERTY(double discountBeforeTax READ discountBeforeTax NOTIFY totalsChanged)
     Q_PROPERTY(double finalTotal READ finalTotal NOTIFY totalsChanged)
     Q_PROPERTY(QString discountType READ discountType NOTIFY discountTypeChanged)
     Q_PROPERTY(double discountValue READ discountValue NOTIFY discountValueChanged)
@@ -43,6 +46,9 @@ public:
     double subtotal() const { return m_subtotal; }
     double taxAmount() const { return m_taxAmount; }
     double invoiceDiscountAmount() const { return m_invoiceDiscountAmount; }
+    double discountBeforeTax() const { return m_discountBeforeTax; }
+    // The sale's total without tax: final total - tax amount.
+    double totalBeforeTax() const { return m_totalBeforeTax; }
     double finalTotal() const { return m_finalTotal; }
     QString discountType() const { return m_discountType; }
     double discountValue() const { return m_discountValue; }
@@ -122,6 +128,8 @@ private:
     double m_subtotal = 0;
     double m_taxAmount = 0;
     double m_invoiceDiscountAmount = 0;
+    double m_discountBeforeTax = 0;
+    double m_totalBeforeTax = 0;
     double m_finalTotal = 0;
     QString m_discountType = QStringLiteral("fixed");
     double m_discountValue = 0;

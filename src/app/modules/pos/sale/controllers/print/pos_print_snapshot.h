@@ -18,9 +18,11 @@ struct PrintSnapshot {
     QDateTime createdAt;
     // Private copies of the cart lines.
     QList<PosCartLine> items;
+    // The cart's totals block: subtotal - discountAmount + taxAmount = total.
     double subtotal = 0;
     double taxAmount = 0;
     double total = 0;
+    // The invoice discount without tax.
     double discountAmount = 0;
     QString paymentMethod;
     std::optional<QString> tableName;

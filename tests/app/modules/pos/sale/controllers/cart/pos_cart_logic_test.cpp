@@ -1,4 +1,5 @@
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "kit/container.h"
@@ -76,18 +77,20 @@ TEST_F(PosCartLogicTest, TotalsTakeTheInvoiceDiscountFromTheTaxedTotalAndSplitIt
         QString type;
         double value;
         bool secondUntaxedLine;
-        double subtotal, discount, tax, total;
+        double subtotal, discount, discountBeforeTax, tax, total;
     };
     // One line: base 100, tax 15 %, quantity 2 gives S = 200, T = 30, G = 230.
     // With a second untaxed line of 50: S = 250, T = 30, G = 280.
     const Case cases[] = {
-        {"no discount", "fixed", 0, false, 200, 0, 30, 230},
-        {"10 percent", "percentage", 10, false, 200, 23, 27, 207},          // t = 30/230*23 = 3; net = 200-20
-        {"fixed above the total", "fixed", 500, false, 200, 230, 0, 0},     // held at G
-        {"negative fixed", "fixed", -5, false, 200, 0, 30, 230},            // held at 0
-        {"percent above 100", "percentage", 150, false, 200, 230, 0, 0},
-        {"unknown type counts as fixed", "amount", 23, false, 200, 23, 27, 207},
-        {"fixed over a mixed cart", "fixed", 28, true, 250, 28, 27, 252},   // t = 30/280*28 = 3; net = 250-25
+        {"no discount", "fixed", 0, false, 200, 0, 0, 30, 230},
+        {"10 percent", "percentage", 10, false, 200, 23, 20, 27, 207},         // t = 30/230*23 = 3; net = 200-20
+        {"fixed above the total", "fixed", 500, false, 200, 230, 200, 0, 0},  // held at G
+        {"negative fixed", "fixed", -5, false, 200, 0, 0, 30, 230},            // held at 0
+        {"percent above 100", "percentage", 150, false, 200, 230, 200, 0, 0},
+        {"unknown type counts as fixed", "amount", 23, false, 200, 23, 20, 27, 207},
+        {"fixed over a mixed cart", "fixed", 28, true, 250, 28, 25, 27, 252},  // t = 30/280*28 = 3; net = 250-25
+        {"a share beyond the cent goes to the cent", "fixed", 5, true, 250, 5, 4.46, 29.46, 275},  // t = 30/280*5 = 0.5357
+        {"a discount beyond the cent is taken to the cent", "fixed", 0.005, false, 200, 0.01, 0.01, 30, 229.99},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,10 +100,12 @@ TEST_F(PosCartLogicTest, TotalsTakeTheInvoiceDiscountFromTheTaxedTotalAndSplitIt
         if (c.secondUntaxedLine)
             add(makeProduct(2, 50));
         cart.applyOverallDiscount(c.type, c.value);
-        EXPECT_DOUBLE_EQ(cart.subtotal(), c.subtotal);
-        EXPECT_DOUBLE_EQ(cart.invoiceDiscountAmount(), c.discount);
-        EXPECT_DOUBLE_EQ(cart.taxAmount(), c.tax);
-        EXPECT_DOUBLE_EQ(cart.finalTotal(), c.total);
+        EXPECT_EQ(cart.subtotal(), c.subtotal);
+        EXPECT_EQ(cart.invoiceDiscountAmount(), c.discount);
+        EXPECT_EQ(cart.discountBeforeTax(), c.discountBeforeTax);
+        EXPECT_EQ(cart.taxAmount(), c.tax);
+        EXPECT_EQ(cart.finalTotal(), c.total);
+        EXPECT_EQ(PosMoney::exact(cart.totalBeforeTax()) + PosMoney::exact(cart.taxAmount()), PosMoney::exact(cart.finalTotal()));
     }
 }
 

@@ -276,7 +276,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
             modifiers += modifier.lineTotal;
         const double unitPrice = line.unitPriceIncTax + modifiers / (line.quantity == 0 ? 1 : line.quantity);
         lines << printLine(itemName(line, layout), labelStyle, R, 2, Qt::RightToLeft, 2)
-              << printLine(columns(fmt2(line.lineTotal + modifiers), fmt2(unitPrice), quantityText(line), widths), bodyStyle, L, 3,
+              << printLine(columns(fmt2(PrintFormat::lineAmount(line.quantity, unitPrice)), fmt2(unitPrice), quantityText(line), widths), bodyStyle, L, 3,
                            Qt::LeftToRight)
               << printLine(rules.dashRule, smallStyle, C, 2);
     }
@@ -437,7 +437,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
         const QString nameEn = line.product.nameEn.value_or(QString()).trimmed();
         if (!nameEn.isEmpty() && nameEn != baseName(line))
             lines << printLine(nameEn, smallStyle, L, 1, Qt::RightToLeft, 2);
-        const QString total = fmt2(line.lineTotal);
+        const QString total = fmt2(PrintFormat::lineAmount(line.quantity, line.unitPriceIncTax));
         const QString price = fmt2(line.unitPriceIncTax);
         lines << printLine(columns(total, price, quantityText(line), widths), bodyStyle, L, 1, LTR) << printLine(QString(), bodyStyle, C, 1)
               << printLine(columns(total, price, fmtQty(line.quantity), widths), smallStyle, L, 2, LTR)
