@@ -1,11 +1,8 @@
 // The till right after a sale, through the real window: where the keyboard goes once the sale
 // is paid (by the payment bar's buttons or by F9), and the dialogs that follow a sale when the
 // machine asks before printing.
-#include "app/core/services/my_services.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
-#include "kit/preferences_store.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
@@ -39,9 +36,7 @@ protected:
     {
         business.servePos(true, printer.port());
         signInStaff(true);
-        useReceiptPrinter();
-        ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-        ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+        ASSERT_NO_FATAL_FAILURE(askBeforePrintingReceipts());
         setLanguage(GetParam());
         launch();
         reachTheTill();

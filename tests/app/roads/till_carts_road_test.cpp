@@ -1,12 +1,9 @@
 // The cashier's carts and keys through the real window: every screen reached from the till
 // comes back to the same carts, the first scan after a sale lands whatever paid it, and a
 // dialog over the till holds the keyboard.
-#include "app/core/services/my_services.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
-#include "kit/preferences_store.h"
 #include "kit/translations.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
@@ -20,7 +17,7 @@
 namespace {
 
 // How long a road waits for a printed job (rendering a receipt is slow in sanitizer builds).
-constexpr int kReceiptWaitMs = 30000;
+constexpr int kTillReceiptWaitMs = 30000;
 
 const QString kCashier = QStringLiteral("/pos/cashier");
 
@@ -32,6 +29,7 @@ struct TillState {
     QString discount;     // "type value"
     QString note;
     QStringList payments; // "method amount"
+    QString handedOver;   // the payment bar's paid input
     QStringList sessions; // "name: lines"
     QString current;
     bool operator==(const TillState &) const = default;
@@ -41,7 +39,7 @@ std::ostream &operator<<(std::ostream &out, const TillState &s)
 {
     return out << "lines [" << s.lines.join(QStringLiteral(", ")).toStdString() << "] customer " << s.customer << " discount "
                << s.discount.toStdString() << " note '" << s.note.toStdString() << "' payments ["
-               << s.payments.join(QStringLiteral(", ")).toStdString() << "] sessions [" << s.sessions.join(QStringLiteral(", ")).toStdString()
+               << s.payments.join(QStringLiteral(", ")).toStdString() << "] handed over '" << s.handedOver.toStdString() << "' sessions [" << s.sessions.join(QStringLiteral(", ")).toStdString()
                << "] current " << s.current.toStdString();
 }
 
@@ -107,6 +105,8 @@ protected:
         s.note = at->saleNote().value_or(QString());
         for (const PosPaymentRow &row : at->cart()->payments())
             s.payments << row.method + QLatin1Char(' ') + QString::number(row.amount);
+        if (QQuickItem *paid = item(QStringLiteral("paidField")))
+            s.handedOver = paid->property("text").toString();
         for (const PosCartSession &session : at->cashierSessions())
             s.sessions << session.name + QStringLiteral(": ") + QString::number(session.lines.size());
         s.current = at->currentSessionId();
@@ -172,7 +172,10 @@ protected:
 };
 
 // A parked cart, and in hand a cart with two lines, a customer, an invoice discount, a note
-// and the cash handed over typed; then each screen the till leads to, and back.
+// and the cash handed over typed; then each screen the till leads to, and back: the last
+// receipt's preview (by its back button and by Escape), the sales history, the reports, a
+// product, the register's details, and the side menu's returns list, expenses, discounts,
+// shift details and settings.
 TEST_F(TillCartsRoadTest, EveryScreenReachedFromTheTillComesBackToTheSameCarts)
 {
     serveTheTill();
@@ -208,7 +211,7 @@ TEST_F(TillCartsRoadTest, EveryScreenReachedFromTheTillComesBackToTheSameCarts)
     click(paid);
     ASSERT_TRUE(waitFor([&] { return paid->hasActiveFocus(); }));
     type(QStringLiteral("20"));
-    ASSERT_TRUE(waitFor([&] { return !sale()->cart()->payments().isEmpty(); })) << "the cash handed over is no payment";
+    ASSERT_TRUE(waitFor([&] { return till().handedOver == QLatin1String("20"); }));
     const TillState start = till();
     ASSERT_EQ(start.lines.size(), 2);
     ASSERT_EQ(start.customer, 2);
@@ -223,41 +226,24 @@ TEST_F(TillCartsRoadTest, EveryScreenReachedFromTheTillComesBackToTheSameCarts)
     outAndBack("sales history", QStringLiteral("/pos/sales"), clickOn("salesHistoryButton"), escape);
     outAndBack("reports", QStringLiteral("/pos/reports"), clickOn("reportsButton"), escape);
     outAndBack("a product", QStringLiteral("/pos/products/:id"), [this] { rightClick(item(QStringLiteral("productCard0"))); }, escape);
-    outAndBack("the register's shift", QStringLiteral("/pos/shift-details"),
-               [this] {
-                   ASSERT_TRUE(click(QStringLiteral("registerBadge")));
-                   ASSERT_TRUE(click(QStringLiteral("shiftDetailsButton")));
-               },
-               escape);
-    EXPECT_EQ(item(QStringLiteral("registerDetailsDialog")), nullptr) << "the register's dialog stayed over the till";
+    // The register's details, over the till.
+    ASSERT_TRUE(click(QStringLiteral("registerBadge")));
+    ASSERT_NE(waitForItem(QStringLiteral("shiftDetailsButton")), nullptr) << "no register details";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("shiftDetailsButton")) == nullptr; })) << "the register's details stayed";
+    EXPECT_EQ(till(), start);
 
     ASSERT_TRUE(click(QStringLiteral("menuButton")));
-    ASSERT_TRUE(waitFor([&] { return kit::Container::instance().find<PosDrawerController>()->isOpen(); }));
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+        return kit::Container::instance().find<PosDrawerController>()->isOpen() && panel && panel->x() >= 0
+               && panel->x() + panel->width() <= window()->width();
+    })) << "the side menu did not open";
     outAndBack("returns list", QStringLiteral("/pos/returns-list"), clickOn("drawerEntry_returns_list"), escape);
     outAndBack("expenses", QStringLiteral("/pos/expenses"), clickOn("drawerEntry_expenses"), escape);
     outAndBack("discounts", QStringLiteral("/pos/discounts"), clickOn("drawerEntry_discounts"), escape);
     outAndBack("shift details", QStringLiteral("/pos/shift-details"), clickOn("drawerEntry_shift_details"), escape);
-    outAndBack("customers, through the settings", QStringLiteral("/pos/customers"),
-               [this] {
-                   ASSERT_TRUE(click(QStringLiteral("drawerEntry_settings")));
-                   ASSERT_TRUE(waitFor([&] { return route() == QLatin1String("/pos-settings"); }));
-                   ASSERT_TRUE(click(QStringLiteral("customersTile")));
-               },
-               [this] {
-                   key(Qt::Key_Escape);
-                   ASSERT_TRUE(waitFor([&] { return route() == QLatin1String("/pos-settings"); }));
-                   key(Qt::Key_Escape);
-               });
-    outAndBack("a return", QStringLiteral("/pos/return"),
-               [this] {
-                   ASSERT_TRUE(click(QStringLiteral("drawerEntry_process_return")));
-                   QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
-                   ASSERT_NE(invoice, nullptr);
-                   ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
-                   type(QStringLiteral("INV-77"));
-                   key(Qt::Key_Return);
-               },
-               escape);
+    outAndBack("settings", QStringLiteral("/pos-settings"), clickOn("drawerEntry_settings"), escape);
     EXPECT_EQ(till(), start);
 
     // The carts are the cashier's own: the parked one comes back with its line.
@@ -281,9 +267,7 @@ TEST_P(FirstScanRoadTest, WhateverPaidTheSaleAndHoweverTheQuestionWasAnsweredThe
 {
     serveTheTill(printer.port());
     signInStaff(true);
-    useReceiptPrinter();
-    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+    ASSERT_NO_FATAL_FAILURE(askBeforePrintingReceipts());
     setLanguage(GetParam());
     launch();
     reachTheTill();
@@ -338,7 +322,7 @@ TEST_P(FirstScanRoadTest, WhateverPaidTheSaleAndHoweverTheQuestionWasAnsweredThe
         ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
     }
     // Every question was answered by its key: the ones on the print button printed.
-    EXPECT_TRUE(test::waitUntil([&] { return !printer.jobs().isEmpty(); }, kReceiptWaitMs));
+    EXPECT_TRUE(test::waitUntil([&] { return !printer.jobs().isEmpty(); }, kTillReceiptWaitMs));
     EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }

@@ -253,31 +253,34 @@ bool PosHomeController::keyForTheQuestion(const QKeyEvent &event)
     return true;
 }
 
-bool PosHomeController::keyForTheSaleNotice(const QKeyEvent &event)
+bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
 {
     // The notice only tells that the sale is done and offers its prints: a person works it
-    // with Tab, Space, Enter and Escape, and no command of the till runs beneath it. It never
-    // takes a scanner's code: the characters are the till's, and so is the Enter that ends
-    // them, which adds the product to the new cart (and the notice goes).
-    if (event.isAutoRepeat())
-        return false;
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (enter) {
-        const qint64 now = kit::Clock::instance().elapsedMs();
-        if (m_buffer.trimmed().isEmpty() || !m_lastKeyMs || now - *m_lastKeyMs > kKeyGapMs) {
-            clearBarcodeBuffer();
-            return false;
-        }
-        captureKey(event.key(), event.text(), event.modifiers());
-        return true;
-    }
+    // with Tab, Space, Enter and Escape, and no command of the till runs beneath it. A character
+    // typed is the next sale beginning (a scanner's code): the notice goes, the keyboard goes
+    // where the next scan lands, and the character with it.
+    if (m_window && !keyboardInAPopup(m_window))
+        return true; // it has left the notice already, while the notice fades
     const QString text = event.text();
     const bool printable = text.size() == 1 && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
                            && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!printable)
+    if (!printable || event.isAutoRepeat())
         return false;
-    captureKey(event.key(), text, event.modifiers());
+    Q_EMIT completionDialogDismissed();
+    focusWhereTheNextScanLands();
     return true;
+}
+
+void PosHomeController::focusWhereTheNextScanLands()
+{
+    // At once, not after the frame: the scanner's next key follows straight away.
+    if (auto *search = m_container.find<PosSearchFocusService>(); search && search->hasField()) {
+        search->requestFocus(false);
+        return;
+    }
+    auto *keyboard = m_container.find<PosKeyboardFocusService>();
+    if (QQuickItem *node = keyboard ? keyboard->node() : nullptr)
+        node->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QString> PosHomeController::shortcutAction(const QKeyEvent &event)
@@ -306,8 +309,8 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         return keyForTheQuestion(event);
     m_questionKeyMs.reset();
     const PosTillCover over = cover();
-    if (over == PosTillCover::saleNotice)
-        return keyForTheSaleNotice(event);
+    if (over == PosTillCover::saleNotice && !leavesTheSaleNotice(event))
+        return false;
     if (over == PosTillCover::dialog) {
         // A dialog over the till holds the keyboard as the question does: no command of the
         // till runs and nothing is captured beneath it, but the cashier's cancel key, which
@@ -514,8 +517,6 @@ QCoro::Task<void> PosHomeController::processBarcode(QString code)
     QPointer<PosHomeController> self(this);
     setProcessing(true);
     KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE SCANNED => ") + code);
-    if (cover() == PosTillCover::saleNotice)
-        Q_EMIT completionDialogDismissed();
     std::exception_ptr failure;
     try {
         std::optional<PosProductModel> product = findLoadedProduct(code);

@@ -98,8 +98,7 @@ public:
 
     // ---- keys ------------------------------------------------------------------------------
     // True when the key is kept from everything else: a scanner's keys while the question
-    // before printing or the notice that a sale is done is open, and a key that would reach
-    // the till beneath a dialog.
+    // before printing is open, and a key that would reach the till beneath a dialog.
     bool handleKeyEvent(const QKeyEvent &event);
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
@@ -147,7 +146,7 @@ Q_SIGNALS:
     void cashierSessionsDialogRequested();
     void closeDialogRequested();
     void completionDialogRequested(qint64 saleId, const QString &invoiceNo);
-    // A scan was taken while the sale-completed dialog showed: the next sale has begun.
+    // A character was typed while the sale-completed dialog showed: the next sale has begun.
     void completionDialogDismissed();
     void returnSearchDialogRequested();
 
@@ -157,8 +156,11 @@ private:
     bool askingBeforePrinting() const;
     // A key while it is open: true when it is to reach nothing.
     bool keyForTheQuestion(const QKeyEvent &event);
-    // A key while the notice that a sale is done is the only dialog: true when it is the till's.
-    bool keyForTheSaleNotice(const QKeyEvent &event);
+    // A key while the notice that a sale is done is the only dialog: true when it is the till's
+    // (the notice then goes).
+    bool leavesTheSaleNotice(const QKeyEvent &event);
+    // The keyboard to the product search (or the key listener) now.
+    void focusWhereTheNextScanLands();
     PosTillCover cover() const;
     // The action of the cashier's shortcut table the key press runs here, if any.
     std::optional<QString> shortcutAction(const QKeyEvent &event);

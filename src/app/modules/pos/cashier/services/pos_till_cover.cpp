@@ -37,6 +37,14 @@ PosTillCover tillCover(const QQuickWindow *window)
     return PosTillCover::saleNotice;
 }
 
+bool keyboardInAPopup(const QQuickWindow *window)
+{
+    for (const QQuickItem *at = window ? window->activeFocusItem() : nullptr; at; at = at->parentItem())
+        if (at->inherits("QQuickPopupItem"))
+            return true;
+    return false;
+}
+
 bool keyboardBeneathADialog(const QQuickWindow *window)
 {
     // A modal popup covers the screen; a drop-down's list or a menu leaves the keyboard with
@@ -44,10 +52,5 @@ bool keyboardBeneathADialog(const QQuickWindow *window)
     bool modal = false;
     for (const QQuickItem *popup : shownPopups(window))
         modal = modal || (popup->parent() && popup->parent()->property("modal").toBool());
-    if (!modal)
-        return false;
-    for (const QQuickItem *at = window->activeFocusItem(); at; at = at->parentItem())
-        if (at->inherits("QQuickPopupItem"))
-            return false;
-    return window->activeFocusItem() != nullptr;
+    return modal && window->activeFocusItem() && !keyboardInAPopup(window);
 }

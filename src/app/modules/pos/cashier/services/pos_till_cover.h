@@ -11,6 +11,8 @@ enum class PosTillCover {
 
 // A popup that declares `letsScansThrough: true` is such a notice.
 PosTillCover tillCover(const QQuickWindow *window);
+// The keyboard rests in one of the window's popups.
+bool keyboardInAPopup(const QQuickWindow *window);
 // A modal dialog is open while the keyboard still rests beneath it, on the till: a key would
 // reach the screen the dialog covers.
 bool keyboardBeneathADialog(const QQuickWindow *window);

@@ -273,39 +273,35 @@ TEST_F(PosHomeControllerTest, OnlyACartWithLinesIsParked)
     EXPECT_EQ(sale->cashierSessions().size(), 2) << "the new, empty cart is not parked";
 }
 
-// The notice that a sale is done takes a person's keys but never a scanner's: the code and its
-// Enter go to the till, into the new cart, and the notice is put away. No command runs under it.
-TEST_F(PosHomeControllerTest, UnderTheSaleNoticeAScannersCodeLandsInTheCartAndAPersonsKeysAreTheNotices)
+// The notice that a sale is done takes a person's keys but never a scanner's: a character
+// typed puts it away and goes to the till with the rest of the code. No command runs under it.
+TEST_F(PosHomeControllerTest, UnderTheSaleNoticeAPersonsKeysAreTheNotices_ACharacterTypedPutsItAwayForTheTill)
 {
     start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
            {{"action_key", "confirm_action"}, {"shortcut", "Enter"}, {"is_enabled", true}}});
     answer("GET", "/products/suggestion", oneProduct(productJson(7, "12345")));
     answer("GET", "/products/row/7/1", envelope(productJson(7, "12345")));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
     QSignalSpy dismissed(home.get(), &PosHomeController::completionDialogDismissed);
     dialog = notice = true;
 
-    // A person: Enter, Space, Tab and Escape are the notice's; F9 runs nothing.
     for (const QKeyEvent &event : {press(Qt::Key_Return, QStringLiteral("\r")), press(Qt::Key_Space, QStringLiteral(" ")),
                                    press(Qt::Key_Tab, QStringLiteral("\t")), press(Qt::Key_Escape, QStringLiteral("\x1b")),
-                                   press(Qt::Key_F9)})
+                                   press(Qt::Key_F9), press(Qt::Key_1, QStringLiteral("1"), Qt::NoModifier, true)})
         EXPECT_FALSE(home->handleKeyEvent(event)) << event.key();
-    // A slow key and then Enter: no scan, the Enter is the notice's.
-    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_4, QStringLiteral("4"))));
-    time.advance(150);
-    EXPECT_FALSE(home->handleKeyEvent(press(Qt::Key_Return, QStringLiteral("\r"))));
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty()) << "F9 ran under the notice";
+    EXPECT_EQ(dismissed.count(), 0);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
 
-    // A scanner: each key and its Enter are the till's.
-    for (const QChar c : QStringLiteral("12345")) {
-        EXPECT_TRUE(home->handleKeyEvent(press(int(c.unicode()), QString(c))));
-        time.advance(5);
-    }
-    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_Return, QStringLiteral("\r"))));
+    // The scanner's first character puts the notice away (the view closes it) and is the till's.
+    EXPECT_FALSE(home->handleKeyEvent(press(Qt::Key_1, QStringLiteral("1"))));
     EXPECT_EQ(dismissed.count(), 1);
     dialog = notice = false;
-    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
-    test::processEvents(20);
-    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+    time.advance(5);
+    scan(QStringLiteral("2345"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 2; }));
+    EXPECT_EQ(sale->cart()->cartLines().last()->product().variationId, 7);
 }
 
 TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScannedOne)
