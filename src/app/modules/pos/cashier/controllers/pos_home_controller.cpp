@@ -47,6 +47,14 @@ private:
     QPointer<PosHomeController> m_home;
 };
 
+// A key that types a character (as a scanner's do): not a blank, a control key or a command.
+bool typesACharacter(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 QString errorText(std::exception_ptr error)
 {
     try {
@@ -244,10 +252,7 @@ bool PosHomeController::keyForTheQuestion(const QKeyEvent &event)
     const std::optional<qint64> lastPrintable = std::exchange(m_questionKeyMs, std::nullopt);
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return lastPrintable && now - *lastPrintable <= kKeyGapMs;
-    const QString text = event.text();
-    const bool printable = !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
-                           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!printable)
+    if (!typesACharacter(event))
         return false; // Tab, Space, F9...: a person's keys; F9 and the like run nothing here
     m_questionKeyMs = now;
     return true;
@@ -261,10 +266,7 @@ bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
     // where the next scan lands, and the character with it.
     if (m_window && !keyboardInAPopup(m_window))
         return true; // it has left the notice already, while the notice fades
-    const QString text = event.text();
-    const bool printable = text.size() == 1 && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
-                           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!printable || event.isAutoRepeat())
+    if (!typesACharacter(event) || event.isAutoRepeat())
         return false;
     Q_EMIT completionDialogDismissed();
     focusWhereTheNextScanLands();
