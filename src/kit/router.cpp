@@ -197,6 +197,18 @@ void Router::back(const QVariant &result)
     checkControllers();
 }
 
+bool Router::backTo(const QString &name)
+{
+    qsizetype target = m_stack.size() - 1;
+    while (target >= 0 && m_stack[target].name != name)
+        --target;
+    if (target < 0)
+        return false;
+    while (m_stack.size() > target + 1)
+        back();
+    return true;
+}
+
 void Router::checkControllers()
 {
     if (m_stack.isEmpty() || m_stack.last().name.isEmpty())

@@ -113,6 +113,9 @@ public:
     Q_INVOKABLE bool offNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE bool offAllNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE void back(const QVariant &result = {});
+    // Goes back to the topmost screen of the route named `name`, closing each screen above it
+    // as back() does. False, and nothing changes, when no screen of that route is on the stack.
+    Q_INVOKABLE bool backTo(const QString &name);
     // The desktop's back action: the screen on top runs its route's own back action when it
     // has one, otherwise goes back one step when there is a screen below it. False when
     // nothing was done (the first screen of the stack stays).

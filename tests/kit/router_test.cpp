@@ -91,6 +91,28 @@ TEST_F(RouterTest, ObserversHearEveryKindOfChangeWithNullForAMissingNeighbour)
     EXPECT_EQ(router.depth(), 1);
 }
 
+TEST_F(RouterTest, BackToARouteClosesEveryScreenAboveItsTopmostEntryAndKeepsItsRegistrations)
+{
+    router.toNamed("/home");
+    ScreenController *kept = di.find<ScreenController>();
+    router.toNamed("/pos/sales/history");
+    router.toNamed("/pos/sales/7/receipt");
+    router.toNamed("/pos/sales/history");
+    recorder.events.clear();
+
+    EXPECT_FALSE(router.backTo("/splash")) << "not on the stack";
+    EXPECT_EQ(router.depth(), 4);
+    EXPECT_TRUE(router.backTo("/pos/sales/history")) << "already on top";
+    EXPECT_EQ(router.depth(), 4);
+
+    ASSERT_TRUE(router.backTo("/home"));
+    EXPECT_EQ(recorder.events, QStringList({"pop /pos/sales/history /pos/sales/:id/receipt", "pop /pos/sales/:id/receipt /pos/sales/history",
+                                            "pop /pos/sales/history /home"}));
+    EXPECT_EQ(router.currentRoute(), "/home");
+    EXPECT_EQ(di.find<ScreenController>(), kept);
+    EXPECT_EQ(ScreenController::alive, 1);
+}
+
 TEST_F(RouterTest, PathParametersAndQueryReachTheScreen)
 {
     router.toNamed("/pos/sales/A%2FB/receipt?copy=2", QVariantMap{{"reprint", true}});

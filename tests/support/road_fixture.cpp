@@ -1,9 +1,12 @@
 #include "support/road_fixture.h"
 
+#include "app/core/services/my_services.h"
 #include "app/core/services/snackbar_service.h"
+#include "app/data/models/pos/pos_printer_storage.h"
 #include "kit/container.h"
 #include "kit/json.h"
 #include "kit/key_value_store.h"
+#include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/quick_items.h"
 
@@ -37,6 +40,13 @@ void RoadFixture::signInStaff(bool cashier) { seedStaffSignIn(cashier); }
 void RoadFixture::signInCustomer() { seedCustomerSignIn(); }
 
 void RoadFixture::useReceiptPrinter() { seedReceiptPrinter(printer.port()); }
+
+void RoadFixture::askBeforePrintingReceipts()
+{
+    useReceiptPrinter();
+    ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
+    ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+}
 
 void RoadFixture::setLanguage(const char *language) { env.keyValue().write(QStringLiteral("languageCode"), kit::Json(language)); }
 

@@ -31,6 +31,9 @@ protected:
     void signInCustomer();
     // The receipt printer of the machine's registry is the loopback printer.
     void useReceiptPrinter();
+    // The receipt printer is the loopback printer and printing after a sale is left to the
+    // cashier (the question before printing), with no kitchen tickets: a print is one job.
+    void askBeforePrintingReceipts();
     void setLanguage(const char *language);
 
     // How long a road waits for a step (a screen, an item, an answer): as long as a sanitizer

@@ -1,11 +1,8 @@
 // The till right after a sale, through the real window: where the keyboard goes once the sale
 // is paid (by the payment bar's buttons or by F9), and the dialogs that follow a sale when the
 // machine asks before printing.
-#include "app/core/services/my_services.h"
-#include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
-#include "kit/preferences_store.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
@@ -39,9 +36,7 @@ protected:
     {
         business.servePos(true, printer.port());
         signInStaff(true);
-        useReceiptPrinter();
-        ASSERT_TRUE(PosPrinterStorage(*MyServices::preferences()).setAutoPrintAfterSale(false));
-        ASSERT_TRUE(MyServices::preferences()->setBool(QStringLiteral("pos_enable_kot"), false));
+        ASSERT_NO_FATAL_FAILURE(askBeforePrintingReceipts());
         setLanguage(GetParam());
         launch();
         reachTheTill();
@@ -150,10 +145,10 @@ TEST_P(AfterSaleRoadTest, AfterPayingByMouseOrByF9TheScannersNextKeysReachTheNew
 
 // Printing after a sale is off, so the machine asks before printing (kitchen tickets are off).
 // The question shows alone; once it is answered with a click (print, or cancel) the
-// sale-completed dialog shows and holds the keyboard: a scanner's keys typed then reach
-// neither the search nor the cart, a click on its print entry prints and leaves it open, and
-// Enter, Escape or its "done" button close it. Then the keyboard is back at the product search
-// and the next scan lands in the new cart.
+// sale-completed dialog shows and holds a person's keyboard: a click on its print entry prints
+// and leaves it open, and Enter, Escape or its "done" button close it with nothing reaching the
+// till. Then the keyboard is back at the product search and the next scan lands in the new
+// cart. (A scanner's code while it shows lands too: see the till's carts road.)
 TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAnswerHoldsTheKeysThenGivesThemBack)
 {
     ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
@@ -206,14 +201,6 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
             << item(QStringLiteral("saleCompletedInvoiceNo"))->property("text").toString().toStdString();
         ASSERT_TRUE(waitFor([&] { return holdsTheKeyboard(dialog); })) << "the keyboard is at " << focusedName();
         EXPECT_EQ(item(QStringLiteral("printKitchenReceiptEntry")), nullptr) << "a kitchen ticket is offered with kitchen tickets off";
-        // A scanner's keys while it is open go nowhere on the till.
-        for (const QChar c : codes[1]) {
-            QTest::keyClick(window(), c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty());
-        EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
-            << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
         if (road.printAgain) {
             ASSERT_TRUE(click(QStringLiteral("printCashierReceiptEntry")));
             ASSERT_TRUE(test::waitUntil([&] { return printer.jobs().size() == jobs + 1; }, kReceiptWaitMs)) << "the receipt was not printed again";

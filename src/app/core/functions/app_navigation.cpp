@@ -42,6 +42,12 @@ void back(const QVariant &result)
         r->back(result);
 }
 
+bool backTo(const QString &name)
+{
+    kit::Router *r = router();
+    return r && r->backTo(name);
+}
+
 void push(const QUrl &page, QObject *controller)
 {
     if (kit::Router *r = router())

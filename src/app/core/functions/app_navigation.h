@@ -22,6 +22,8 @@ bool offAllNamed(const QString &path, const QVariant &arguments = {});
 void push(const QUrl &page, QObject *controller);
 // Closes the route on top; an awaiting opener receives `result`.
 void back(const QVariant &result = {});
+// Back to the topmost screen of the route `name` (see kit::Router::backTo); false when none is open.
+bool backTo(const QString &name);
 // The arguments of the route on top.
 QVariant currentArguments();
 

@@ -47,6 +47,14 @@ private:
     QPointer<PosHomeController> m_home;
 };
 
+// A key that types a character (as a scanner's do): not a blank, a control key or a command.
+bool typesACharacter(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 QString errorText(std::exception_ptr error)
 {
     try {
@@ -148,29 +156,17 @@ QString PosHomeController::currentRoute() const
     return router ? router->currentRoute() : QString();
 }
 
-bool PosHomeController::dialogOpen() const
+PosTillCover PosHomeController::cover() const
 {
-    if (m_env.dialogOpen)
-        return m_env.dialogOpen();
-    if (!m_window)
-        return false;
-    // Dialogs and sheets live in the window's overlay layer while they are shown. A tooltip
-    // lives there too, but it only names what lies under the mouse: it takes no key, and the
-    // scanner and the shortcuts go on while it shows.
-    QQuickItem *root = m_window->contentItem();
-    if (!root)
-        return false;
-    for (QQuickItem *layer : root->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        for (QQuickItem *child : layer->childItems()) {
-            const bool tooltip = child->parent() && child->parent()->inherits("QQuickToolTip");
-            if (child->isVisible() && child->inherits("QQuickPopupItem") && !tooltip)
-                return true;
-        }
+    if (m_env.dialogOpen) {
+        if (!m_env.dialogOpen())
+            return PosTillCover::none;
+        return m_env.saleNotice && m_env.saleNotice() ? PosTillCover::saleNotice : PosTillCover::dialog;
     }
-    return false;
+    return tillCover(m_window);
 }
+
+bool PosHomeController::dialogOpen() const { return cover() != PosTillCover::none; }
 
 bool PosHomeController::editableTextFocused() const
 {
@@ -256,13 +252,55 @@ bool PosHomeController::keyForTheQuestion(const QKeyEvent &event)
     const std::optional<qint64> lastPrintable = std::exchange(m_questionKeyMs, std::nullopt);
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return lastPrintable && now - *lastPrintable <= kKeyGapMs;
-    const QString text = event.text();
-    const bool printable = !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
-                           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!printable)
+    if (!typesACharacter(event))
         return false; // Tab, Space, F9...: a person's keys; F9 and the like run nothing here
     m_questionKeyMs = now;
     return true;
+}
+
+bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
+{
+    // The notice only tells that the sale is done and offers its prints: a person works it
+    // with Tab, Space, Enter and Escape, and no command of the till runs beneath it. A character
+    // typed is the next sale beginning (a scanner's code): the notice goes, the keyboard goes
+    // where the next scan lands, and the character with it.
+    if (m_window && !keyboardInAPopup(m_window))
+        return true; // it has left the notice already, while the notice fades
+    if (!typesACharacter(event) || event.isAutoRepeat())
+        return false;
+    Q_EMIT completionDialogDismissed();
+    focusWhereTheNextScanLands();
+    return true;
+}
+
+void PosHomeController::focusWhereTheNextScanLands()
+{
+    // At once, not after the frame: the scanner's next key follows straight away.
+    if (auto *search = m_container.find<PosSearchFocusService>(); search && search->hasField()) {
+        search->requestFocus(false);
+        return;
+    }
+    auto *keyboard = m_container.find<PosKeyboardFocusService>();
+    if (QQuickItem *node = keyboard ? keyboard->node() : nullptr)
+        node->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> PosHomeController::shortcutAction(const QKeyEvent &event)
+{
+    const std::optional<QString> text = eventToShortcutString(event.key(), event.text(), event.modifiers());
+    KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + text.value_or(QStringLiteral("null")));
+    if (!text || !shouldTryShortcutExecution(*text) || !m_pos
+        || (editableTextFocused() && !runsFromTextField(event.key(), event.modifiers())))
+        return std::nullopt;
+    QString tried = *text;
+    if (tried == QLatin1String("ARROWUP") && !m_pos->resolveShortcutAction(tried))
+        tried = QStringLiteral("PLUS");
+    else if (tried == QLatin1String("ARROWDOWN") && !m_pos->resolveShortcutAction(tried))
+        tried = QStringLiteral("MINUS");
+    const std::optional<QString> action = m_pos->resolveShortcutAction(tried);
+    KIT_LOG(lcShortcut, QStringLiteral("RESOLVED ACTION => shortcut=") + tried + QStringLiteral(" | actionKey=")
+                            + action.value_or(QStringLiteral("null")));
+    return action;
 }
 
 bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
@@ -272,6 +310,20 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     if (askingBeforePrinting())
         return keyForTheQuestion(event);
     m_questionKeyMs.reset();
+    const PosTillCover over = cover();
+    if (over == PosTillCover::saleNotice && !leavesTheSaleNotice(event))
+        return false;
+    if (over == PosTillCover::dialog) {
+        // A dialog over the till holds the keyboard as the question does: no command of the
+        // till runs and nothing is captured beneath it, but the cashier's cancel key, which
+        // closes it. A key that would still reach the till beneath it reaches nothing.
+        clearBarcodeBuffer();
+        if (!event.isAutoRepeat() && shortcutAction(event) == QStringLiteral("cancel_action")) {
+            handleShortcutAction(QStringLiteral("cancel_action"));
+            return false;
+        }
+        return !m_env.dialogOpen && keyboardBeneathADialog(m_window);
+    }
     if (event.isAutoRepeat())
         return false;
     if (event.key() == Qt::Key_Escape && m_drawer && m_drawer->isOpen()) {
@@ -279,25 +331,12 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         m_drawer->close(QStringLiteral("escape"));
         return false;
     }
-    const std::optional<QString> text = eventToShortcutString(event.key(), event.text(), event.modifiers());
-    KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + text.value_or(QStringLiteral("null")));
-    if (text && shouldTryShortcutExecution(*text) && m_pos
-        && (!editableTextFocused() || runsFromTextField(event.key(), event.modifiers()))) {
-        QString tried = *text;
-        if (tried == QLatin1String("ARROWUP") && !m_pos->resolveShortcutAction(tried))
-            tried = QStringLiteral("PLUS");
-        else if (tried == QLatin1String("ARROWDOWN") && !m_pos->resolveShortcutAction(tried))
-            tried = QStringLiteral("MINUS");
-        const std::optional<QString> action = m_pos->resolveShortcutAction(tried);
-        KIT_LOG(lcShortcut, QStringLiteral("RESOLVED ACTION => shortcut=") + tried + QStringLiteral(" | actionKey=")
-                                + action.value_or(QStringLiteral("null")));
-        if (action) {
-            // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
-            m_confirmedCode = *action == QLatin1String("confirm_action") ? m_buffer.trimmed() : QString();
-            clearBarcodeBuffer();
-            handleShortcutAction(*action);
-            return false;
-        }
+    if (const std::optional<QString> action = shortcutAction(event)) {
+        // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
+        m_confirmedCode = *action == QLatin1String("confirm_action") ? m_buffer.trimmed() : QString();
+        clearBarcodeBuffer();
+        handleShortcutAction(*action);
+        return false;
     }
     captureKey(event.key(), event.text(), event.modifiers());
     return false;
@@ -349,7 +388,11 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
     } else if (actionKey == QLatin1String("show_invoice_total")) {
         sale->showInvoiceTotalShortcut();
     } else if (actionKey == QLatin1String("suspend_sale")) {
-        sale->openFreshCashierSession();
+        // An empty cart holds nothing to come back to: no empty cart is parked.
+        if (sale->cart()->cartLines().isEmpty())
+            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("nothing_to_park"));
+        else
+            sale->openFreshCashierSession();
         requestBarcodeFocus();
     } else if (actionKey == QLatin1String("resume_suspended_sale")) {
         Q_EMIT cashierSessionsDialogRequested();
@@ -398,11 +441,7 @@ void PosHomeController::captureKey(int key, const QString &text, Qt::KeyboardMod
 {
     if (!shouldHandleBarcodeInput())
         return;
-    const bool dialog = dialogOpen();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const bool held = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
-    if (dialog && !(enter || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down || held))
-        return;
     const qint64 now = kit::Clock::instance().elapsedMs();
     if (m_lastKeyMs && now - *m_lastKeyMs > kKeyGapMs)
         clearBarcodeBuffer();
@@ -419,8 +458,6 @@ void PosHomeController::captureKey(int key, const QString &text, Qt::KeyboardMod
     if (text.size() == 1 && text.at(0).category() == QChar::Other_Control)
         return;
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return;
-    if (dialog)
         return;
     m_buffer += text;
     m_idleTimer.start(kIdleFlushMs);

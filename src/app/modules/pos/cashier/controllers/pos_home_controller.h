@@ -18,6 +18,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/clock.h"
 #include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/cashier/services/pos_till_cover.h"
 #include "kit/container.h"
 
 #include <QElapsedTimer>
@@ -64,6 +65,8 @@ public:
         std::function<QString()> currentRoute;
         std::function<bool()> dialogOpen;
         std::function<bool()> editableTextFocused;
+        // The dialog open is only the notice that a sale is done (none: never).
+        std::function<bool()> saleNotice = {};
     };
 
     explicit PosHomeController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
@@ -94,8 +97,8 @@ public:
     Q_INVOKABLE void detachScreen(QQuickItem *keyListener);
 
     // ---- keys ------------------------------------------------------------------------------
-    // True when the key is kept from everything else (while the question before printing is
-    // open, a scanner's keys).
+    // True when the key is kept from everything else: a scanner's keys while the question
+    // before printing is open, and a key that would reach the till beneath a dialog.
     bool handleKeyEvent(const QKeyEvent &event);
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
@@ -143,6 +146,8 @@ Q_SIGNALS:
     void cashierSessionsDialogRequested();
     void closeDialogRequested();
     void completionDialogRequested(qint64 saleId, const QString &invoiceNo);
+    // A character was typed while the sale-completed dialog showed: the next sale has begun.
+    void completionDialogDismissed();
     void returnSearchDialogRequested();
 
 private:
@@ -151,6 +156,14 @@ private:
     bool askingBeforePrinting() const;
     // A key while it is open: true when it is to reach nothing.
     bool keyForTheQuestion(const QKeyEvent &event);
+    // A key while the notice that a sale is done is the only dialog: true when it is the till's
+    // (the notice then goes).
+    bool leavesTheSaleNotice(const QKeyEvent &event);
+    // The keyboard to the product search (or the key listener) now.
+    void focusWhereTheNextScanLands();
+    PosTillCover cover() const;
+    // The action of the cashier's shortcut table the key press runs here, if any.
+    std::optional<QString> shortcutAction(const QKeyEvent &event);
     void flushIdleBuffer();
     void setProcessing(bool value);
     QString currentRoute() const;

@@ -39,6 +39,7 @@ FocusScope {
         function onCashierSessionsDialogRequested() { sessionsDialog.open() }
         function onCloseDialogRequested() { page.closeTopDialog() }
         function onCompletionDialogRequested(saleId: var, invoiceNo: string) { completedDialog.show(saleId, invoiceNo) }
+        function onCompletionDialogDismissed() { completedDialog.close() }
     }
     Connections {
         target: page.sale.cart

@@ -4,12 +4,16 @@ import QtQuick.Layouts
 import Qalvorin
 
 // Shown after a sale while printing after a sale is off: print its receipt (and kitchen
-// ticket) by hand, or look at its details. While it is open it holds the keyboard, so that
-// nothing typed reaches the till beneath it: Enter and Escape close it as "done" does.
+// ticket) by hand, or look at its details. It only tells that the sale is done: a person's
+// keys work it (Tab, Space; Enter and Escape close it as "done" does) and run nothing of the
+// till beneath it, but a scanner's code goes to the till, into the next cart, and puts the
+// dialog away.
 AppDialog {
     id: dialog
     objectName: "PosSaleCompletedDialog"
     required property PosHomeController home
+    // The cashier screen reads it: a scanner's keys pass this dialog by.
+    readonly property bool letsScansThrough: true
     property var saleId: 0
     property string invoiceNo: ""
 

@@ -20,6 +20,8 @@ AppDialog {
     }
 
     modal: true
+    // Holds the keyboard while open: nothing typed reaches the till beneath it.
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(1100, (Overlay.overlay ? Overlay.overlay.width : 1100) - 40)
     height: Math.min(650, (Overlay.overlay ? Overlay.overlay.height : 650) - 40)

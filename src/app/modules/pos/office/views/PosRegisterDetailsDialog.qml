@@ -24,6 +24,8 @@ AppDialog {
     width: Math.min(460, (parent ? parent.width : 460) - 48)
     height: Math.min(implicitHeight, (parent ? parent.height : 600) - 48)
     modal: true
+    // Holds the keyboard while open (Escape closes it): nothing typed reaches the screen beneath.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     title: Tr.t("cash_register_details")
 

@@ -236,7 +236,14 @@ void PosReceiptHtmlController::moveTo(const PosSaleModel &sale)
     setNavigating(false);
 }
 
-void PosReceiptHtmlController::backToCashier() { nav::offNamed(QStringLiteral("/pos/cashier")); }
+void PosReceiptHtmlController::backToCashier()
+{
+    // The cashier screen this receipt was opened from is still below it, with its carts: back
+    // to it. Opened from elsewhere (a design's preview), the cashier screen takes its place.
+    const QString cashier = QStringLiteral("/pos/cashier");
+    if (!nav::backTo(cashier))
+        nav::offNamed(cashier);
+}
 
 QCoro::Task<void> PosReceiptHtmlController::printToThermal()
 {

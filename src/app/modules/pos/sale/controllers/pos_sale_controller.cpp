@@ -977,7 +977,8 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
         QVariantMap arguments{{QStringLiteral("sale_id"), latest.id},
                               {QStringLiteral("location_id"), m_posController ? m_posController->locationId() : 0},
                               {QStringLiteral("design"), QVariant()}};
-        nav::offNamed(QStringLiteral("/pos/sales/") + QString::number(latest.id) + QStringLiteral("/receipt-html"), arguments);
+        // Above the cashier screen, which keeps its carts until the receipt goes back to it.
+        nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(latest.id) + QStringLiteral("/receipt-html"), arguments);
     }
     kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
 }

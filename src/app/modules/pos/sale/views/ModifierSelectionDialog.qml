@@ -16,6 +16,8 @@ AppDialog {
     property int revision: 0
 
     modal: true
+    // Holds the keyboard while open: nothing typed reaches the till beneath it.
+    focus: true
     anchors.centerIn: Overlay.overlay
     title: dialogState.isEditMode ? Tr.t("edit") + " " + dialogState.productName
                                   : dialogState.productName + " - " + Tr.t("extras")

@@ -13,6 +13,8 @@ AppDialog {
     signal switched()
 
     modal: true
+    // Holds the keyboard while open: nothing typed reaches the till beneath it.
+    focus: true
     anchors.centerIn: Overlay.overlay
     title: "الجلسات"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -14,6 +14,7 @@
 #include "support/pos_fixture.h"
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,7 +129,7 @@ protected:
         startEngine();
         kit::Container::instance().lazyPut<PosDrawerController>([] { return std::make_unique<PosDrawerController>(); }, true);
         home = std::make_unique<PosHomeController>();
-        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }});
+        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }, [this] { return notice; }});
     }
 
     // A scanner: each character a few milliseconds after the last, then Enter.
@@ -149,6 +150,7 @@ protected:
     QString route = QStringLiteral("/pos/cashier");
     bool dialog = false;
     bool fieldFocused = false;
+    bool notice = false; // the dialog open is the notice that a sale is done
 };
 
 TEST_F(PosHomeControllerTest, AScannerBurstWithEnterAddsTheProductOnce_ARepeatWithinHalfASecondDoesNot)
@@ -218,6 +220,88 @@ TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreen
     // Key repeats never count.
     home->handleKeyEvent(press(Qt::Key_7, QStringLiteral("7"), Qt::NoModifier, true));
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+}
+
+// A dialog over the till holds the keyboard: no command of the till runs beneath it, but the
+// cashier's cancel key, which closes it.
+TEST_F(PosHomeControllerTest, UnderADialogNoShortcutRunsButTheCancelKey)
+{
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
+           {{"action_key", "increase_selected_line_qty"}, {"shortcut", "Plus"}, {"is_enabled", true}},
+           {{"action_key", "suspend_sale"}, {"shortcut", "Ctrl+S"}, {"is_enabled", true}},
+           {{"action_key", "cancel_action"}, {"shortcut", "Esc"}, {"is_enabled", true}}});
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    sale->selectCartItem(0);
+    QSignalSpy closing(home.get(), &PosHomeController::closeDialogRequested);
+    dialog = true;
+    for (const QKeyEvent &event : {press(Qt::Key_F9), press(Qt::Key_Plus, QStringLiteral("+")),
+                                   press(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier)})
+        EXPECT_FALSE(home->handleKeyEvent(event)) << "the dialog's own key";
+    test::processEvents(50);
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);
+    EXPECT_EQ(sale->cashierSessions().size(), 1);
+    EXPECT_EQ(closing.count(), 0);
+    home->handleKeyEvent(press(Qt::Key_Escape, QStringLiteral("\x1b")));
+    EXPECT_EQ(closing.count(), 1);
+
+    dialog = false;
+    home->handleKeyEvent(press(Qt::Key_Plus, QStringLiteral("+")));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().first()->quantity() == 2; }));
+}
+
+// Ctrl+S parks the cart in hand and opens an empty one; an empty cart is not parked.
+TEST_F(PosHomeControllerTest, OnlyACartWithLinesIsParked)
+{
+    start({{{"action_key", "suspend_sale"}, {"shortcut", "Ctrl+S"}, {"is_enabled", true}}});
+    const auto ctrlS = [this] {
+        home->handleKeyEvent(press(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier));
+        test::processEvents(20);
+    };
+    ctrlS();
+    EXPECT_EQ(sale->cashierSessions().size(), 1);
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "nothing_to_park"));
+
+    notices.clear();
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    ctrlS();
+    ASSERT_EQ(sale->cashierSessions().size(), 2);
+    EXPECT_EQ(sale->cashierSessions().first().lines.size(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "nothing_to_park"));
+    ctrlS();
+    EXPECT_EQ(sale->cashierSessions().size(), 2) << "the new, empty cart is not parked";
+}
+
+// The notice that a sale is done takes a person's keys but never a scanner's: a character
+// typed puts it away and goes to the till with the rest of the code. No command runs under it.
+TEST_F(PosHomeControllerTest, UnderTheSaleNoticeAPersonsKeysAreTheNotices_ACharacterTypedPutsItAwayForTheTill)
+{
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
+           {{"action_key", "confirm_action"}, {"shortcut", "Enter"}, {"is_enabled", true}}});
+    answer("GET", "/products/suggestion", oneProduct(productJson(7, "12345")));
+    answer("GET", "/products/row/7/1", envelope(productJson(7, "12345")));
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    QSignalSpy dismissed(home.get(), &PosHomeController::completionDialogDismissed);
+    dialog = notice = true;
+
+    for (const QKeyEvent &event : {press(Qt::Key_Return, QStringLiteral("\r")), press(Qt::Key_Space, QStringLiteral(" ")),
+                                   press(Qt::Key_Tab, QStringLiteral("\t")), press(Qt::Key_Escape, QStringLiteral("\x1b")),
+                                   press(Qt::Key_F9), press(Qt::Key_1, QStringLiteral("1"), Qt::NoModifier, true)})
+        EXPECT_FALSE(home->handleKeyEvent(event)) << event.key();
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty()) << "F9 ran under the notice";
+    EXPECT_EQ(dismissed.count(), 0);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+
+    // The scanner's first character puts the notice away (the view closes it) and is the till's.
+    EXPECT_FALSE(home->handleKeyEvent(press(Qt::Key_1, QStringLiteral("1"))));
+    EXPECT_EQ(dismissed.count(), 1);
+    dialog = notice = false;
+    time.advance(5);
+    scan(QStringLiteral("2345"));
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 2; }));
+    EXPECT_EQ(sale->cart()->cartLines().last()->product().variationId, 7);
 }
 
 TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScannedOne)

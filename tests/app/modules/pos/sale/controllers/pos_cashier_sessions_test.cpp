@@ -258,7 +258,7 @@ TEST_F(PosCashierSessionsTest, TheLatestReceiptOpensFromAFreshHistoryPage)
     QObject::connect(&sale, &PosSaleController::openingLatestReceiptChanged, &sale, [&] { flag << sale.openingLatestReceipt(); });
     test::run(sale.openLatestSaleReceiptFromCashier());
     EXPECT_EQ(flag, (QList<bool>{true, false}));
-    EXPECT_EQ(router->depth(), 1) << "the receipt replaces the cashier screen";
+    EXPECT_EQ(router->depth(), 2) << "the receipt opens above the cashier screen, which keeps its carts";
     EXPECT_EQ(router->current()->path, "/pos/sales/31/receipt-html");
     EXPECT_EQ(router->current()->arguments.toMap().value("sale_id").toLongLong(), 31);
     EXPECT_EQ(sale.history()->selectedSale()->id, 31);
