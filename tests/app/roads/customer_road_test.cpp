@@ -11,12 +11,12 @@
 #include "support/office_road.h"
 #include "support/office_server.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -108,10 +108,11 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
         // Its buttons in the interface language, each word whole on its button.
         printButtons.clear();
         if (auto *box = dialog->findChild<QDialogButtonBox *>())
-            for (QAbstractButton *button : box->buttons()) {
-                const int word = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
-                printButtons << button->text() + (button->contentsRect().width() >= word ? QString() : QStringLiteral(" (cut)"));
-            }
+            for (const QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+                if (QPushButton *button = box->button(which)) {
+                    const int word = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+                    printButtons << button->text() + (button->contentsRect().width() >= word ? QString() : QStringLiteral(" (cut)"));
+                }
         dialog->reject();
     });
     cancelPrinting.start(20);
