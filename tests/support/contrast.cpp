@@ -1,6 +1,9 @@
 #include "support/contrast.h"
 
+#include "support/quick_items.h"
+
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +110,30 @@ double textContrast(const QQuickItem *text, const QColor &window)
     for (const QColor &ground : groundsOf(text, window))
         lowest = std::min(lowest, contrastRatio(over(colour, ground, text->opacity()), ground));
     return lowest;
+}
+
+QList<QQuickItem *> textsOverDecorations(QQuickItem *page)
+{
+    QList<QRectF> shapes;
+    if (page && page->window())
+        for (QQuickItem *shape : visibleItems(page->window()->contentItem(), QStringLiteral("decoration")))
+            shapes << shape->mapRectToScene(shape->boundingRect());
+    const auto onOpaqueGround = [page](const QQuickItem *text) {
+        for (const QQuickItem *under = text->parentItem(); under && under != page; under = under->parentItem()) {
+            const QList<QColor> paint = paintOf(under);
+            if (!paint.isEmpty() && under->opacity() == 1
+                && std::all_of(paint.begin(), paint.end(), [](const QColor &c) { return c.alpha() == 255; }))
+                return true;
+        }
+        return false;
+    };
+    QList<QQuickItem *> bare;
+    for (QQuickItem *text : visibleTexts(page)) {
+        const QRectF area = text->mapRectToScene(text->boundingRect());
+        if (std::any_of(shapes.begin(), shapes.end(), [&](const QRectF &shape) { return shape.intersects(area); }) && !onOpaqueGround(text))
+            bare << text;
+    }
+    return bare;
 }
 
 } // namespace test

@@ -24,5 +24,9 @@ double textContrast(const QQuickItem *text, const QColor &window);
 QList<QQuickItem *> visibleTexts(QQuickItem *root);
 // An icon of the Material icon font (AppIcon) rather than words: a mark that needs 3:1, not 4.5:1.
 bool isIcon(const QQuickItem *text);
+// The visible texts below `page` that lie bare over one of the decorative background's filled
+// shapes (items named "decoration" anywhere in the window): with no opaque ground of their
+// own between them and the page, where a shape's bounds meet theirs.
+QList<QQuickItem *> textsOverDecorations(QQuickItem *page);
 
 } // namespace test

@@ -3,9 +3,12 @@
 #include "support/test_env.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 namespace test {
@@ -45,6 +48,11 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
     return found;
 }
 
+qreal roomAboveButton(QQuickItem *list, QQuickItem *button)
+{
+    return button->mapToScene(QPointF()).y() - list->mapToScene(QPointF(0, list->height())).y();
+}
+
 qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button)
 {
     const auto real = [list](const char *name) { return list->property(name).toReal(); };
@@ -77,6 +85,56 @@ qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button)
     const qreal contentEnd = real("originY") + real("contentHeight");
     const qreal rowEndInList = list->height() - real("bottomMargin") - (contentEnd - lastRowEnd);
     return button->mapToScene(QPointF()).y() - list->mapToScene(QPointF(0, rowEndInList)).y();
+}
+
+int chevronPointing(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return 0;
+    const QImage shot = item->window()->grabWindow();
+    const qreal ratio = item->window()->devicePixelRatio();
+    const QRect area = QRectF(item->mapRectToScene(item->boundingRect()).topLeft() * ratio, item->size() * ratio).toAlignedRect() & shot.rect();
+    if (area.isEmpty())
+        return 0;
+    // Ink: what differs clearly from the ground at the area's corner.
+    const QColor ground = shot.pixelColor(area.topLeft());
+    const auto inked = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 96;
+    };
+    // The mean column of the ink on each row that has some.
+    QList<std::pair<int, qreal>> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        qreal sum = 0;
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (inked(x, y)) {
+                sum += x;
+                ++count;
+            }
+        if (count)
+            rows.append({y, sum / count});
+    }
+    if (rows.size() < 6)
+        return 0;
+    // The middle third of the inked rows against the outer two thirds.
+    const int top = rows.first().first, bottom = rows.last().first;
+    const qreal third = (bottom - top) / 3.0;
+    qreal middle = 0, outer = 0;
+    int middleRows = 0, outerRows = 0;
+    for (const auto &[y, x] : std::as_const(rows)) {
+        if (y > top + third && y < bottom - third) {
+            middle += x;
+            ++middleRows;
+        } else {
+            outer += x;
+            ++outerRows;
+        }
+    }
+    if (!middleRows || !outerRows)
+        return 0;
+    const qreal lean = middle / middleRows - outer / outerRows;
+    return lean > 1 ? 1 : lean < -1 ? -1 : 0;
 }
 
 QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size)

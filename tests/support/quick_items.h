@@ -3,7 +3,6 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
-#include <QString>
 #include <functional>
 
 class QQuickItem;
@@ -19,11 +18,21 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name);
 // The first visible item below `root` that `matches` (its text, its icon), depth first.
 QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches);
 
+// How far, in window pixels, the drawn area of `list` ends above the top of `button`:
+// negative when rows can lie under the button (at rest, or on their way when scrolled).
+qreal roomAboveButton(QQuickItem *list, QQuickItem *button);
+
 // Scrolls `list` (a ListView, a GridView or a Flickable over a column) to its end and returns
 // how far, in window pixels, its last row then ends above the top of `button`: negative when
 // the button covers part of it. A list whose rows do not fill it is measured as if they did
 // (the room it leaves after them is the same), so a short list shows the fault as well.
 qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button);
+
+// Which way the chevron drawn over `item` points, read from the window's picture: -1 to the
+// left, 1 to the right, 0 when the picture does not tell (nothing drawn, or as much ink on
+// either side). The tip of a chevron is the part of its middle rows that stands out from the
+// ends of its arms, above and below.
+int chevronPointing(QQuickItem *item);
 
 // Waits until the one visible image below `root` whose source ends with `fileName` is drawn
 // whole within its item in the picture's own proportions (`size`); empty then, else what is

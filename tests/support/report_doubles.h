@@ -37,17 +37,21 @@ public:
     QByteArray pdf;
 };
 
-// Opens every link (recording it as sent) but those of the schemes no application takes.
+// Opens every link (recording it as sent) but those of the schemes no application takes;
+// with `desktopOpens` false the desktop refuses whatever it is handed (no viewer on the
+// machine), and nothing is recorded.
 class RecordingLauncher : public UrlLauncher
 {
 public:
     bool canLaunch(const QUrl &url) const override { return !refusedSchemes.contains(url.scheme()); }
     bool launch(const QUrl &url) override
     {
-        launched << url.toEncoded();
-        return true;
+        if (desktopOpens)
+            launched << url.toEncoded();
+        return desktopOpens;
     }
     QStringList refusedSchemes;
+    bool desktopOpens = true;
     QList<QByteArray> launched;
 };
 

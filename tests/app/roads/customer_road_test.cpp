@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -94,6 +96,7 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
     };
     QPointer<QObject> sheet;
     QStringList printDialogs;
+    QStringList printButtons;
     QTimer cancelPrinting;
     QObject::connect(&cancelPrinting, &QTimer::timeout, [&] {
         // Once the sheet no longer shows: whether it is deleted yet depends on the event loop
@@ -102,6 +105,14 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
         if (!dialog || (sheet && sheet->property("visible").toBool()) || popupShown())
             return;
         printDialogs << QString::fromLatin1(dialog->metaObject()->className());
+        // Its buttons in the interface language, each word whole on its button.
+        printButtons.clear();
+        if (auto *box = dialog->findChild<QDialogButtonBox *>())
+            for (const QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+                if (QPushButton *button = box->button(which)) {
+                    const int word = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+                    printButtons << button->text() + (button->contentsRect().width() >= word ? QString() : QStringLiteral(" (cut)"));
+                }
         dialog->reject();
     });
     cancelPrinting.start(20);
@@ -129,6 +140,8 @@ TEST_F(CustomerRoadTest, AStatementChosenOnTheSheetInAnyCurrencyReachesThePrintD
         ASSERT_TRUE(click(QStringLiteral("choice_") + code));
         ASSERT_TRUE(waitFor([&] { return printDialogs.size() == shown + 1; })) << "no print dialog";
         EXPECT_EQ(printDialogs.last(), QStringLiteral("QPrintDialog"));
+        printButtons.sort();
+        EXPECT_EQ(printButtons, (QStringList{QStringLiteral("إلغاء"), QStringLiteral("طباعة")}));
         EXPECT_TRUE(QFileInfo::exists(documents.filePath(QStringLiteral("statement_%1.pdf").arg(code))));
         EXPECT_EQ(ratesAsked() > rates, c.rateAsked);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PersonalContactDetailsView")));

@@ -1,5 +1,6 @@
 #include "app/core/services/url_launcher.h"
 
+#include "app/core/functions/user_feedback.h"
 #include "kit/log.h"
 
 #include <QDesktopServices>
@@ -53,4 +54,12 @@ bool UrlLauncher::launch(const QUrl &url)
     if (!opened)
         KIT_LOG(lcLauncher, QStringLiteral("⚠️ The desktop did not open a link of the scheme ") + url.scheme());
     return opened;
+}
+
+bool UrlLauncher::openOrTell(UrlLauncher *launcher, const QUrl &url, const QString &reason)
+{
+    if (launcher && url.isValid() && (url.isLocalFile() || launcher->canLaunch(url)) && launcher->launch(url))
+        return true;
+    feedback::errorSnackbar(QStringLiteral("error"), reason);
+    return false;
 }

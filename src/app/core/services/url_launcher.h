@@ -20,4 +20,10 @@ public:
 
     // The desktop's default handler of links of `scheme`, empty when there is none.
     static QString schemeHandler(const QString &scheme);
+
+    // Opens the link with `launcher`, asking canLaunch() first unless it is a local file (a
+    // file opens by its type, not by its scheme). When it does not open (no launcher, nothing
+    // takes the link, or the desktop refused it) the user is told why: an error snackbar
+    // saying `reason` (a translation key or a text). True when it opened.
+    static bool openOrTell(UrlLauncher *launcher, const QUrl &url, const QString &reason);
 };

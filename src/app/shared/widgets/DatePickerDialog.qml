@@ -72,10 +72,11 @@ AppDialog {
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
+            // Each arrow points the way it goes, out toward its own side: the earlier month
+            // lies at the start of the reading direction (the right in Arabic).
             IconButton {
                 objectName: "previousMonth"
-                iconName: "chevron_left"
-                followsReadingDirection: true
+                iconName: Tr.rightToLeft ? "chevron_right" : "chevron_left"
                 onClicked: picker.step(-1)
             }
             Label {
@@ -87,8 +88,7 @@ AppDialog {
             }
             IconButton {
                 objectName: "nextMonth"
-                iconName: "chevron_right"
-                followsReadingDirection: true
+                iconName: Tr.rightToLeft ? "chevron_left" : "chevron_right"
                 onClicked: picker.step(1)
             }
         }

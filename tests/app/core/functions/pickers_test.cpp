@@ -3,6 +3,7 @@
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
 #include "support/language_screen_test.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 #include <QQuickItem>
@@ -107,7 +108,8 @@ TEST(PickersTest, AChoiceComesBackOnlyWhenItIsOneOfTheRows)
 }
 
 // The pages as the user sees them: a tap on a day then OK gives that day, Cancel gives
-// nothing, the wheels give their time; in Arabic the month arrows swap sides.
+// nothing, the wheels give their time; in Arabic the month arrows swap sides and point the
+// other way.
 // The text of the row a wheel draws at `point` (in the window), if any.
 QString rowDrawnAt(const QQuickItem *wheel, QPoint point)
 {
@@ -148,6 +150,9 @@ TEST_P(PickerPagesTest, TheUserPicksADayAndATime)
     ASSERT_TRUE(previous && next);
     const qreal previousX = previous->mapToScene({}).x(), nextX = next->mapToScene({}).x();
     EXPECT_EQ(previousX > nextX, language() == QLatin1String("ar"));
+    // Each arrow points the way it goes: out toward its own side, away from the month's name.
+    EXPECT_EQ(test::chevronPointing(previous), previousX > nextX ? 1 : -1) << "the previous month's arrow";
+    EXPECT_EQ(test::chevronPointing(next), previousX > nextX ? -1 : 1) << "the next month's arrow";
     shoot(QStringLiteral("date_picker"));
     click(item(QStringLiteral("day24"), page));
     click(item(QStringLiteral("okButton"), page));

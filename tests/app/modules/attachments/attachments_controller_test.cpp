@@ -483,6 +483,15 @@ TEST_F(AttachmentsControllerTest, PreviewOpensTheReplacedPreviewFile)
     EXPECT_EQ(controller.images(), images);
     EXPECT_FALSE(controller.isLoading());
     EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(notices.notices().isEmpty());
+
+    // No viewer on the machine: the desktop refuses the file, and the user is told why.
+    launcher.desktopOpens = false;
+    test::run(controller.previewPdfAsync());
+    ASSERT_EQ(notices.notices().size(), 1);
+    EXPECT_TRUE(notices.has(feedback::Kind::errorSnackbar, QStringLiteral("error"), QStringLiteral("no_app_opens_file")));
+    EXPECT_EQ(launcher.launched.size(), 2);
+    EXPECT_FALSE(controller.isLoading());
 }
 
 // The composer opened from another page: the name asked, the PDF written and uploaded, and 200

@@ -165,21 +165,26 @@ TEST_F(UserAttachmentsTest, AFileOpensOutsideOrTheUserIsToldItCannot)
     UserAttachmentsController c(launcher);
     const struct {
         const char *url;
+        bool desktopOpens; // false: the machine has no viewer, the desktop refuses the file
         bool opens;
     } cases[] = {
-        {"https://files.example/u/7/rent.pdf", true},
-        {"nowhere:rent.pdf", false},
-        {"", false},
+        {"https://files.example/u/7/rent.pdf", true, true},
+        {"https://files.example/u/7/rent.pdf", false, false},
+        {"nowhere:rent.pdf", true, false},
+        {"", true, false},
     };
     for (const auto &k : cases) {
-        SCOPED_TRACE(k.url);
+        SCOPED_TRACE(std::string(k.url) + (k.desktopOpens ? "" : ", no viewer"));
         notices.clear();
         launcher->launched.clear();
+        launcher->desktopOpens = k.desktopOpens;
         test::LogCapture log;
         c.openFile(QString::fromUtf8(k.url));
         EXPECT_TRUE(log.contains(QStringLiteral("Attempting to open URL: ") + QString::fromUtf8(k.url)));
         EXPECT_EQ(launcher->launched, k.opens ? QList<QByteArray>{k.url} : QList<QByteArray>{});
-        EXPECT_EQ(said(QStringLiteral("لا يمكن فتح هذا الرابط")), !k.opens);
+        // The user is told why nothing opened, and only then.
+        EXPECT_EQ(notices.has(Kind::errorSnackbar, QStringLiteral("error"), QStringLiteral("no_app_opens_file")), !k.opens);
+        EXPECT_EQ(notices.notices().size(), k.opens ? 0 : 1);
     }
 }
 

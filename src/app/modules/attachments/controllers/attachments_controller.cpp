@@ -362,8 +362,8 @@ QCoro::Task<void> AttachmentsController::previewPdfAsync()
 {
     QPointer<AttachmentsController> self(this);
     const std::optional<QString> file = co_await generatePdf(QStringLiteral("preview_"));
-    if (self && file && m_launcher)
-        m_launcher->launch(QUrl::fromLocalFile(*file));
+    if (self && file)
+        UrlLauncher::openOrTell(m_launcher, QUrl::fromLocalFile(*file), QStringLiteral("no_app_opens_file"));
 }
 
 namespace {

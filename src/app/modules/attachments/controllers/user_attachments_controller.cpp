@@ -147,11 +147,7 @@ QCoro::Task<std::optional<QList<AttachmentModel>>> UserAttachmentsController::re
 void UserAttachmentsController::openFile(const QString &url)
 {
     KIT_LOG(lcLibrary, QStringLiteral("Attempting to open URL: ") + url);
-    const QUrl target(url);
-    if (m_launcher && target.isValid() && m_launcher->canLaunch(target))
-        m_launcher->launch(target);
-    else
-        feedback::plainSnackbar(kError, QStringLiteral("لا يمكن فتح هذا الرابط"));
+    UrlLauncher::openOrTell(m_launcher, QUrl(url), QStringLiteral("no_app_opens_file"));
 }
 
 QCoro::Task<void> UserAttachmentsController::addAttachmentAsync()

@@ -17,6 +17,8 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
+        // The list ends above the add button: no card ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         spacing: 12
 
         CustomHeaderWithIcons {
@@ -35,7 +37,6 @@ Page {
                 anchors.fill: parent
                 clip: true
                 spacing: 12
-                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.accounts
 
                 delegate: RiseIn {

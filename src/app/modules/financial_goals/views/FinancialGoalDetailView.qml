@@ -28,7 +28,7 @@ Page {
         id: stat
         property string title: ""
         property string amount: ""
-        property color accent: AppTheme.current.brandTeal
+        property color accent: AppTheme.current.brandTealText
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: statColumn.implicitHeight + 24
@@ -164,7 +164,7 @@ Page {
                         text: page.controller.progressText
                         font.pixelSize: 18
                         font.bold: true
-                        color: page.controller.reached ? AppTheme.current.gain : AppTheme.current.brandTeal
+                        color: page.controller.reached ? AppTheme.current.gainText : AppTheme.current.brandTealText
                     }
                 }
                 GoalProgressBar {
@@ -182,19 +182,19 @@ Page {
                     objectName: "detailTarget"
                     title: "المستهدف"
                     amount: page.controller.targetText
-                    accent: AppTheme.current.brandIndigo
+                    accent: AppTheme.current.brandIndigoText
                 }
                 StatBox {
                     objectName: "detailSaved"
                     title: "المدفوع"
                     amount: page.controller.savedText
-                    accent: AppTheme.current.gain
+                    accent: AppTheme.current.gainText
                 }
                 StatBox {
                     objectName: "detailRemaining"
                     title: "المتبقي"
                     amount: page.controller.remainingText
-                    accent: AppTheme.current.accentOrange
+                    accent: AppTheme.current.accentOrangeText
                 }
             }
 

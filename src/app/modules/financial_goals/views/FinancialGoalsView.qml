@@ -112,9 +112,10 @@ Page {
         objectName: "goalList"
         anchors.fill: parent
         anchors.margins: 16
+        // The list ends above the new-goal button: no card ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         visible: !page.controller.isLoading && !page.controller.hasError && count > 0
         spacing: 12
-        bottomMargin: FabClearance.of(addButton)
         clip: true
         model: page.controller.goals
         ScrollBar.vertical: ScrollBar { }

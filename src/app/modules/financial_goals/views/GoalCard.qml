@@ -61,14 +61,15 @@ Rectangle {
                     AppIcon {
                         name: card.completed ? "check_circle" : "flag"
                         size: 16
-                        color: card.completed ? AppTheme.current.gain : AppTheme.current.brandIndigo
+                        color: statusText.color
                     }
                     Label {
+                        id: statusText
                         objectName: "goalStatusText"
                         text: card.completed ? "مكتمل" : "قيد التنفيذ"
                         font.pixelSize: 12
                         font.bold: true
-                        color: card.completed ? AppTheme.current.gain : AppTheme.current.brandIndigo
+                        color: card.completed ? AppTheme.current.gainText : AppTheme.current.brandIndigoText
                     }
                 }
             }

@@ -45,8 +45,8 @@ Page {
             objectName: "entryList"
             anchors.fill: parent
             anchors.margins: 12
-            // Scrolled to the end, the last row's chevron ends above the add button.
-            bottomMargin: FabClearance.of(addButton)
+            // The list ends above the add button: no row's chevron ever lies under it.
+            anchors.bottomMargin: FabClearance.of(addButton)
             clip: true
             spacing: 8
             model: page.controller.entries

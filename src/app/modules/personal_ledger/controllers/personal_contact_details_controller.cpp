@@ -368,9 +368,7 @@ QCoro::Task<void> PersonalContactDetailsController::showReminderOptionsAsync()
 
 void PersonalContactDetailsController::launchUrl(const QUrl &link, const QString &failureMessage)
 {
-    if (m_launcher && link.isValid() && m_launcher->canLaunch(link) && m_launcher->launch(link))
-        return;
-    feedback::errorSnackbar(QStringLiteral("error"), failureMessage);
+    UrlLauncher::openOrTell(m_launcher, link, failureMessage);
 }
 
 QCoro::Task<void> PersonalContactDetailsController::openReminderScheduler()

@@ -66,11 +66,11 @@ Page {
             visible: view.controller.reminders.count > 0
             anchors.fill: parent
             anchors.topMargin: 12
-            anchors.bottomMargin: 12
+            // The list ends above the add button: no reminder ever lies under it.
+            anchors.bottomMargin: FabClearance.of(addButton)
             clip: true
             spacing: 12
             model: view.controller.reminders
-            bottomMargin: FabClearance.of(addButton)
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
 

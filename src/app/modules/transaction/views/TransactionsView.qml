@@ -19,6 +19,8 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
+        // The list ends above the add button: no row ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         spacing: 12
 
         RowLayout {
@@ -97,7 +99,6 @@ Page {
                 visible: page.controller.statusRequest === StatusRequest.success
                 clip: true
                 spacing: 10
-                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.transactions
 
                 delegate: RiseIn {

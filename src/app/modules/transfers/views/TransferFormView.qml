@@ -60,104 +60,118 @@ Page {
                 id: scroller
                 objectName: "formScroller"
                 anchors.fill: parent
-                contentHeight: form.implicitHeight + 24
+                contentHeight: sheet.height + 24
                 clip: true
                 ScrollBar.vertical: ScrollBar { }
 
-                ColumnLayout {
-                    id: form
+                // The form on a card of its own: the page's decorations stay behind it, never
+                // behind a label or a field.
+                Rectangle {
+                    id: sheet
+                    objectName: "formSheet"
                     width: scroller.width
-                    spacing: 14
+                    height: form.implicitHeight + 32
+                    radius: 16
+                    color: AppTheme.current.cardColor
+                    border.color: AppTheme.current.dividerColor
 
-                    Label { text: Tr.t("from_account_hint"); color: AppTheme.current.hintColor }
-                    AccountBox {
-                        objectName: "fromAccountBox"
-                        hint: Tr.t("from_account_hint")
-                        current: page.controller.fromAccountId
-                        onPicked: id => page.controller.selectFromAccount(id)
-                    }
-                    Label { text: Tr.t("to_account_hint"); color: AppTheme.current.hintColor }
-                    AccountBox {
-                        objectName: "toAccountBox"
-                        hint: Tr.t("to_account_hint")
-                        current: page.controller.toAccountId
-                        onPicked: id => page.controller.selectToAccount(id)
-                    }
-                    CustomTextFormField {
-                        objectName: "amountField"
-                        Layout.fillWidth: true
-                        label: Tr.t("amount")
-                        leadingIcon: "payments"
-                        text: page.controller.amount
-                        onEdited: text => page.controller.amount = text
-                    }
-                    Rectangle {
-                        objectName: "operationDateTile"
-                        Layout.fillWidth: true
-                        implicitHeight: dateTexts.implicitHeight + 20
-                        radius: 12
-                        color: "transparent"
-                        border.width: 1
-                        border.color: AppTheme.current.dividerColor
-                        TapHandler { onTapped: datePicker.openAt(page.controller.operationDateText) }
-                        ColumnLayout {
-                            id: dateTexts
-                            anchors.left: parent.left
-                            anchors.right: dateIcon.left
-                            anchors.leftMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 2
-                            Label { text: Tr.t("operation_date"); font.weight: Font.DemiBold }
-                            Label {
-                                objectName: "operationDate"
-                                text: page.controller.operationDateText !== "" ? page.controller.operationDateText : Tr.t("select_date")
-                                color: AppTheme.current.hintColor
+                    ColumnLayout {
+                        id: form
+                        x: 16
+                        y: 16
+                        width: sheet.width - 32
+                        spacing: 14
+
+                        Label { text: Tr.t("from_account_hint"); color: AppTheme.current.hintColor }
+                        AccountBox {
+                            objectName: "fromAccountBox"
+                            hint: Tr.t("from_account_hint")
+                            current: page.controller.fromAccountId
+                            onPicked: id => page.controller.selectFromAccount(id)
+                        }
+                        Label { text: Tr.t("to_account_hint"); color: AppTheme.current.hintColor }
+                        AccountBox {
+                            objectName: "toAccountBox"
+                            hint: Tr.t("to_account_hint")
+                            current: page.controller.toAccountId
+                            onPicked: id => page.controller.selectToAccount(id)
+                        }
+                        CustomTextFormField {
+                            objectName: "amountField"
+                            Layout.fillWidth: true
+                            label: Tr.t("amount")
+                            leadingIcon: "payments"
+                            text: page.controller.amount
+                            onEdited: text => page.controller.amount = text
+                        }
+                        Rectangle {
+                            objectName: "operationDateTile"
+                            Layout.fillWidth: true
+                            implicitHeight: dateTexts.implicitHeight + 20
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: AppTheme.current.dividerColor
+                            TapHandler { onTapped: datePicker.openAt(page.controller.operationDateText) }
+                            ColumnLayout {
+                                id: dateTexts
+                                anchors.left: parent.left
+                                anchors.right: dateIcon.left
+                                anchors.leftMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 2
+                                Label { text: Tr.t("operation_date"); font.weight: Font.DemiBold }
+                                Label {
+                                    objectName: "operationDate"
+                                    text: page.controller.operationDateText !== "" ? page.controller.operationDateText : Tr.t("select_date")
+                                    color: AppTheme.current.hintColor
+                                }
+                            }
+                            AppIcon {
+                                id: dateIcon
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "calendar_today"
+                                size: 22
+                                color: AppTheme.current.primaryColor
                             }
                         }
-                        AppIcon {
-                            id: dateIcon
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "calendar_today"
-                            size: 22
-                            color: AppTheme.current.primaryColor
+                        CustomTextFormField {
+                            objectName: "noteField"
+                            Layout.fillWidth: true
+                            label: Tr.t("notes")
+                            leadingIcon: "note"
+                            maximumLines: 3
+                            text: page.controller.note
+                            onEdited: text => page.controller.note = text
                         }
-                    }
-                    CustomTextFormField {
-                        objectName: "noteField"
-                        Layout.fillWidth: true
-                        label: Tr.t("notes")
-                        leadingIcon: "note"
-                        maximumLines: 3
-                        text: page.controller.note
-                        onEdited: text => page.controller.note = text
-                    }
-                    Rectangle {
-                        objectName: "saveRefusal"
-                        Layout.fillWidth: true
-                        visible: page.controller.saveRefusal !== ""
-                        implicitHeight: refusalText.implicitHeight + 20
-                        radius: 12
-                        color: AppTheme.current.unbalancedFill
-                        Label {
-                            id: refusalText
-                            anchors.fill: parent
-                            anchors.margins: 10
-                            wrapMode: Text.Wrap
-                            textFormat: Text.PlainText
-                            text: Tr.t(page.controller.saveRefusal)
-                            color: AppTheme.current.bodyTextColor
+                        Rectangle {
+                            objectName: "saveRefusal"
+                            Layout.fillWidth: true
+                            visible: page.controller.saveRefusal !== ""
+                            implicitHeight: refusalText.implicitHeight + 20
+                            radius: 12
+                            color: AppTheme.current.unbalancedFill
+                            Label {
+                                id: refusalText
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                                text: Tr.t(page.controller.saveRefusal)
+                                color: AppTheme.current.bodyTextColor
+                            }
                         }
-                    }
-                    CustomElevatedButton {
-                        objectName: "saveTransferButton"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        text: Tr.t("save_transfer")
-                        iconName: "check_circle"
-                        loading: page.controller.saveStatus === StatusRequest.loading
-                        onClicked: page.controller.saveTransfer()
+                        CustomElevatedButton {
+                            objectName: "saveTransferButton"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            text: Tr.t("save_transfer")
+                            iconName: "check_circle"
+                            loading: page.controller.saveStatus === StatusRequest.loading
+                            onClicked: page.controller.saveTransfer()
+                        }
                     }
                 }
             }

@@ -18,6 +18,8 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
+        // The list ends above the add button: no card ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         spacing: 12
 
         CustomHeaderWithIcons {
@@ -35,7 +37,6 @@ Page {
                 objectName: "transferList"
                 anchors.fill: parent
                 spacing: 12
-                bottomMargin: FabClearance.of(addButton)
                 model: page.controller.transfers
                 onRefreshRequested: page.controller.fetchTransfers()
 

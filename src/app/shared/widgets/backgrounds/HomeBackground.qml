@@ -3,7 +3,8 @@ import Qalvorin
 
 // The decorative page background of the dashboard and many screens: guide lines, a turned
 // outlined square, a turned bar and a small square, each fading in, over the page colour;
-// the screen's content in front.
+// the screen's content in front. The filled shapes (named "decoration") stay behind nothing
+// a user reads: a screen puts what it shows there on a card of its own.
 Rectangle {
     id: background
     default property alias content: front.data
@@ -38,6 +39,7 @@ Rectangle {
         }
         Rectangle {
             id: bar
+            objectName: "decoration"
             property real slide: 300
             width: 500
             height: 120
@@ -50,6 +52,7 @@ Rectangle {
         }
         Rectangle {
             id: square
+            objectName: "decoration"
             property real drop: -40
             width: 80
             height: 80

@@ -2,7 +2,7 @@
 // failed load shows the error panel, its retry button loads again (an empty list shows the
 // folder line), and the cards show each name on one plain-text line, its date and an open
 // button; a tap on a card opens the file and the page stays, unless the ledger form opened the
-// page to choose one.
+// page to choose one. A file the machine has no viewer for is told, not silently dropped.
 #include "app/modules/attachments/controllers/user_attachments_controller.h"
 #include "kit/container.h"
 #include "kit/preferences_store.h"
@@ -75,6 +75,15 @@ TEST_P(UserAttachmentsViewTest, ErrorEmptyAndCardsAsAUserSeesThem)
     click(items(QStringLiteral("attachmentCardTap")).value(0));
     EXPECT_EQ(launcher->launched, (QList<QByteArray>{(server.baseUrl() + "/storage/u/8/power.pdf").toUtf8(), (server.baseUrl() + "/storage/u/7/rent.pdf").toUtf8()}));
     EXPECT_NE(item(QStringLiteral("UserAttachmentsView")), nullptr);
+
+    // Where the machine has no viewer for the file, the open button says so in the user's language.
+    launcher->desktopOpens = false;
+    click(items(QStringLiteral("openAttachmentButton")).value(0));
+    const QString noViewer = language() == QLatin1String("ar") ? QStringLiteral("لا يوجد على هذا الجهاز تطبيق يفتح هذا الملف.")
+                                                               : QStringLiteral("No application on this computer can open this file.");
+    EXPECT_TRUE(test::waitUntil([&] { return textOf(item(QStringLiteral("snackbarMessage"))) == noViewer; }))
+        << textOf(item(QStringLiteral("snackbarMessage"))).toStdString();
+    shoot(QStringLiteral("library_no_viewer"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

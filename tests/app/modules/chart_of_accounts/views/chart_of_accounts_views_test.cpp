@@ -43,8 +43,8 @@ TEST_P(ChartOfAccountsViewsTest, ListsTheChartAndAddsAnAccountFromTheForm)
     const QString inactive = language() == QLatin1String("ar") ? QStringLiteral("غير نشط") : QStringLiteral("Inactive");
     EXPECT_NE(chips.at(0)->property("text").toString(), inactive);
     EXPECT_EQ(chips.at(1)->property("text").toString(), inactive);
-    // Scrolled to the end, the last card's status and menu button are clear of the add button.
-    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("accountList")), item(QStringLiteral("addAccountButton"))), 0);
+    // No row ever lies under the add button: the list ends above it, at rest and scrolled.
+    EXPECT_GE(test::roomAboveButton(item(QStringLiteral("accountList")), item(QStringLiteral("addAccountButton"))), 0);
     shoot(QStringLiteral("chart-of-accounts"));
 
     click(item(QStringLiteral("addAccountButton")));

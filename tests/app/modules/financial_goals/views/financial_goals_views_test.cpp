@@ -8,7 +8,9 @@
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/preferences_store.h"
+#include "app/modules/auth/views/theme/app_theme.h"
 #include "kit/router.h"
+#include "support/contrast.h"
 #include "support/goal_store.h"
 #include "support/quick_items.h"
 #include "support/screen_fixture.h"
@@ -148,8 +150,8 @@ TEST_P(FinancialGoalsViewTest, AUserCreatesAGoalAndDepositsIntoIt)
     EXPECT_EQ(textOf(QStringLiteral("goalAmounts")), "0 / 1600");
     EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), QStringLiteral("%1-02-31").arg(thisYear + 1));
     EXPECT_EQ(textOf(QStringLiteral("goalStatusText")), QStringLiteral("قيد التنفيذ"));
-    // Scrolled to the end, the last card's figures are clear of the new-goal button.
-    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("goalList")), item(QStringLiteral("newGoalButton"))), 0);
+    // No row ever lies under the new-goal button: the list ends above it, at rest and scrolled.
+    EXPECT_GE(test::roomAboveButton(item(QStringLiteral("goalList")), item(QStringLiteral("newGoalButton"))), 0);
     shoot(QStringLiteral("goals_list_") + language());
 
     goals()->openGoal(0);
@@ -249,6 +251,58 @@ TEST_P(FinancialGoalsViewTest, AFailedLoadOffersARetry)
     EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), "2027");
     EXPECT_EQ(textOf(QStringLiteral("goalStatusText")), QStringLiteral("مكتمل"));
     shoot(QStringLiteral("goals_completed_") + language());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A goal's figures and status chip read on what they stand on in both themes (WCAG AA, 4.5:1):
+// a goal under way and a completed one on the list, then the figures of a goal's page.
+TEST_P(FinancialGoalsViewTest, TheFiguresAndChipsReadInBothThemes)
+{
+    store.add(kit::Json::parse(R"({"id":1,"goal_name":"سيارة","target_amount":"1600","status":"active","end_date":"2027-02-01",
+                                   "transactions":[{"amount":400}]})"));
+    store.add(kit::Json::parse(R"({"id":2,"goal_name":"بيت","target_amount":"900","status":"completed","end_date":"2026-12-31",
+                                   "transactions":[{"amount":900}]})"));
+    start();
+    ASSERT_TRUE(test::waitUntil([this] { return test::visibleItems(app->window()->contentItem(), QStringLiteral("goalStatus")).size() == 2; }));
+    const auto expectReadable = [](const QList<QQuickItem *> &shown, const std::string &where) {
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(shown.isEmpty());
+        const QColor window = AppTheme::instance().current()->pageBackground();
+        for (const QQuickItem *text : shown) {
+            const double ratio = test::textContrast(text, window);
+            EXPECT_GE(ratio, 4.5) << '"' << text->property("text").toString().toStdString() << "\" "
+                                  << text->property("color").value<QColor>().name(QColor::HexArgb).toStdString() << " at " << ratio;
+        }
+    };
+    const auto textsOf = [this](std::initializer_list<const char *> names) {
+        QList<QQuickItem *> texts;
+        for (const char *name : names)
+            for (QQuickItem *shown : test::visibleItems(app->window()->contentItem(), QString::fromLatin1(name)))
+                texts << (shown->inherits("QQuickText") ? QList<QQuickItem *>{shown} : test::visibleTexts(shown));
+        return texts;
+    };
+    for (const bool dark : {false, true}) {
+        const std::string theme = dark ? "dark" : "light";
+        AppTheme::instance().setDark(dark);
+        test::processEvents(1000); // the page's entrance
+        const QList<QQuickItem *> chips = textsOf({"goalStatus"});
+        EXPECT_EQ(chips.size(), 4) << "each chip's icon and word";
+        expectReadable(chips, theme + " status chips");
+        expectReadable(textsOf({"goalAmounts", "goalEndDate"}), theme + " list figures");
+        shoot(QStringLiteral("goals_list_%1_%2").arg(QString::fromStdString(theme), language()));
+
+        goals()->openGoal(0);
+        ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("detailTarget")) && !goals()->isLoading(); }));
+        test::processEvents(300);
+        QList<QQuickItem *> figures = textsOf({"detailProgress"});
+        for (const char *box : {"detailTarget", "detailSaved", "detailRemaining"})
+            figures << item(QStringLiteral("amount"), item(QString::fromLatin1(box)));
+        ASSERT_FALSE(figures.contains(nullptr));
+        expectReadable(figures, theme + " goal figures");
+        shoot(QStringLiteral("goal_detail_%1_%2").arg(QString::fromStdString(theme), language()));
+        router()->back();
+        ASSERT_TRUE(test::waitUntil([this] { return router()->depth() == 1 && item(QStringLiteral("goalList")); }));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -54,11 +54,11 @@ TEST_P(JournalViewsTest, ListsTheEntriesAndShowsOne)
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("noEntries")), nullptr);
-    // Scrolled to the end, the last row's chevron is clear of the add button.
+    // No row ever lies under the add button: the list ends above it, at rest and scrolled.
     QQuickItem *list = item(QStringLiteral("entryList"));
     QQuickItem *add = item(QStringLiteral("addEntryButton"));
     ASSERT_TRUE(list && add);
-    EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
+    EXPECT_GE(test::roomAboveButton(list, add), 0);
     shoot(QStringLiteral("journal-entries"));
 
     controller()->goToDetails(6);

@@ -152,8 +152,8 @@ TEST_P(ReminderViewsTest, TheListTheDetailsTheEditFormAndADelete)
     };
     const QStringList named{QStringLiteral("عميل: أحمد <b>علي</b>"), QStringLiteral("فاتورة: Invoice INV-1"), QStringLiteral("مهمة")};
     EXPECT_TRUE(test::waitUntil([&] { return tags() == named; })) << tags().join(QLatin1String(" | ")).toStdString();
-    // Scrolled to the end, the last card's edit and delete buttons are clear of the plus button.
-    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("reminderList")), item(QStringLiteral("addReminder"))), 0);
+    // No row ever lies under the plus button: the list ends above it, at rest and scrolled.
+    EXPECT_GE(test::roomAboveButton(item(QStringLiteral("reminderList")), item(QStringLiteral("addReminder"))), 0);
     shoot("list");
 
     tap("reminderCardButton");

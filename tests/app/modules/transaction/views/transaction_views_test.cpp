@@ -61,8 +61,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     for (const char *name : {"transactionTitle", "transactionSubtitle"})
         for (QQuickItem *text : items(QString::fromLatin1(name)))
             EXPECT_EQ(text->property("effectiveHorizontalAlignment").toInt(), int(start)) << text->property("text").toString().toStdString();
-    // Scrolled to the end, the last row's amount and map button are clear of the add button.
-    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("transactionList")), item(QStringLiteral("addTransactionButton"))), 0);
+    // No row ever lies under the add button: the list ends above it, at rest and scrolled.
+    EXPECT_GE(test::roomAboveButton(item(QStringLiteral("transactionList")), item(QStringLiteral("addTransactionButton"))), 0);
     shoot(QStringLiteral("transactions"));
 
     // The map dialog opened before any screen loaded the chart loads it itself.

@@ -3,6 +3,7 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "support/contrast.h"
 #include "support/language_screen_test.h"
 #include "support/quick_items.h"
 
@@ -47,8 +48,8 @@ TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
     EXPECT_EQ(items(QStringLiteral("transferRef")).at(1)->property("text").toString(), ref);
     // A transfer the server sent without a date shows none rather than today.
     EXPECT_EQ(items(QStringLiteral("transferDate")).at(1)->property("text").toString(), QStringLiteral("-"));
-    // Scrolled to the end, the last card's amount and buttons are clear of the add button.
-    EXPECT_GE(test::roomAboveButtonAtEnd(item(QStringLiteral("transferList")), item(QStringLiteral("addTransferButton"))), 0);
+    // No row ever lies under the add button: the list ends above it, at rest and scrolled.
+    EXPECT_GE(test::roomAboveButton(item(QStringLiteral("transferList")), item(QStringLiteral("addTransferButton"))), 0);
     shoot(QStringLiteral("transfers"));
 
     // Pulling the list down far enough reloads it.
@@ -70,6 +71,12 @@ TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
     test::processEvents(50);
     EXPECT_EQ(item(QStringLiteral("fromAccountBox"))->property("currentIndex").toInt(), -1);
     EXPECT_FALSE(item(QStringLiteral("operationDate"))->property("text").toString().isEmpty());
+    // The page's decorations stay behind the form's card: no label or field lies bare over one.
+    ASSERT_FALSE(test::visibleItems(app->window()->contentItem(), QStringLiteral("decoration")).isEmpty());
+    QStringList bare;
+    for (const QQuickItem *text : test::textsOverDecorations(item(QStringLiteral("TransferFormView"))))
+        bare << text->property("text").toString();
+    EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(" | ")).toStdString();
     shoot(QStringLiteral("transfer-form-add"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }

@@ -104,6 +104,13 @@ class ThemeData : public QObject
     // dialog: the tone itself in light mode, a lighter shade that reads on the dark grounds.
     Q_PROPERTY(QColor accentPurpleText READ accentPurpleText CONSTANT)
     Q_PROPERTY(QColor accentBlueGreyText READ accentBlueGreyText CONSTANT)
+    // The brand's indigo and teal and the orange tone where they mark a figure, a chip's label
+    // or an icon on the page or a card: a shade that reads on the grounds of each theme (the
+    // indigo itself and a light indigo; a deep teal and the brand teal; a deep orange and the
+    // tone itself).
+    Q_PROPERTY(QColor brandIndigoText READ brandIndigoText CONSTANT)
+    Q_PROPERTY(QColor brandTealText READ brandTealText CONSTANT)
+    Q_PROPERTY(QColor accentOrangeText READ accentOrangeText CONSTANT)
     // A dark veil under light icons laid over pictures.
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     // The side menu's veil: black, laid at the menu's own opacity.
@@ -225,6 +232,9 @@ public:
     static QColor accentGrey() { return QColor(0xFF9E9E9E); }
     QColor accentPurpleText() const { return m_c.dark ? QColor(0xFFB39DDB) : accentPurple(); }
     QColor accentBlueGreyText() const { return m_c.dark ? QColor(0xFF90A4AE) : accentBlueGrey(); }
+    QColor brandIndigoText() const { return m_c.dark ? QColor(0xFF9FA8DA) : brandIndigo(); }
+    QColor brandTealText() const { return m_c.dark ? brandTeal() : QColor(0xFF00796B); }
+    QColor accentOrangeText() const { return m_c.dark ? accentOrange() : QColor(0xFFAD4E00); }
     static QColor scrim() { return QColor::fromRgba(0x80000000); }
     static QColor sideMenuScrim() { return QColor(0xFF000000); }
     static QColor cameraBackground() { return QColor(0xFF000000); }

@@ -54,10 +54,11 @@ Page {
         objectName: "discountList"
         anchors.fill: parent
         anchors.margins: 16
+        // The list ends above the add button: no rule ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         visible: !page.loading && count > 0
         model: page.controller.discounts
         spacing: 12
-        bottomMargin: FabClearance.of(addButton)
         clip: true
         // Pulling the list down past its start reloads it.
         onDragEnded: if (verticalOvershoot < -60) page.controller.refresh()

@@ -88,8 +88,8 @@ Page {
         objectName: "expenseList"
         anchors.fill: parent
         anchors.margins: 12
-        // Scrolled to the end, the last card and the load-more button end above the add button.
-        bottomMargin: FabClearance.of(addButton)
+        // The list ends above the add button: no card, nor the load-more button, ever lies under it.
+        anchors.bottomMargin: FabClearance.of(addButton)
         visible: !page.empty
         spacing: 10
         model: page.controller.expenses

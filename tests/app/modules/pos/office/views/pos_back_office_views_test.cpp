@@ -241,12 +241,12 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
     EXPECT_TRUE(expenses->hasMorePages()) << expenses->currentPage() << " " << expenses->lastPage();
     EXPECT_TRUE(item(QStringLiteral("loadMoreButton"))) << "a last page of 2 after page 1";
     {
-        // Scrolled to the end, the last card's amount and the load-more button are clear of
-        // the add button.
+        // No card, nor the load-more button, ever lies under the add button: the list ends
+        // above it, at rest and scrolled.
         QQuickItem *list = item(QStringLiteral("expenseList"));
         QQuickItem *add = item(QStringLiteral("addExpenseButton"));
         ASSERT_TRUE(list && add);
-        EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
+        EXPECT_GE(test::roomAboveButton(list, add), 0);
     }
     shoot(QStringLiteral("expense_list"));
 

@@ -144,10 +144,10 @@ TEST_F(PosSaleWidgetsTest, TheDiscountListShowsTheRulesAndDeletesAfterConfirmati
     auto *list = screen->findChild<QQuickItem *>(QStringLiteral("discountList"));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(test::waitUntil([list] { return list->property("count").toInt() == 2; }));
-    // Scrolled to the end, the last rule's switch and buttons are clear of the add button.
+    // No row ever lies under the add button: the list ends above it, at rest and scrolled.
     auto *add = screen->findChild<QQuickItem *>(QStringLiteral("addDiscountButton"));
     ASSERT_NE(add, nullptr);
-    EXPECT_GE(test::roomAboveButtonAtEnd(list, add), 0);
+    EXPECT_GE(test::roomAboveButton(list, add), 0);
 
     // Sorted by priority: "High" first; its delete button asks before anything is sent.
     test::processEvents(20);
