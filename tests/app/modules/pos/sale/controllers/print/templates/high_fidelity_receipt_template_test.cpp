@@ -318,4 +318,23 @@ TEST_F(HighFidelityReceiptTemplateTest, PaperItemsNotesAndNames)
     EXPECT_EQ(names.count(QStringLiteral("Tea")), 1);  // the English line of the second item only
 }
 
+// The sale's date reads as written, year first and before its time, in both layouts and both
+// interface languages; English lines and values keep their full stop at their end; an Arabic
+// label stays at the right of its value.
+TEST_F(HighFidelityReceiptTemplateTest, DatesAndLinesReadAsWritten)
+{
+    const char *english = R"({"invoice_note": "Deliver fast.", "contact": {"id": 1, "name": "Sara K.", "mobile": "0501"},
+        "sell_lines": [{"product": {"id": 1, "name": "Iced tea.", "name_en": "Cold tea."}, "quantity": 1,
+                        "unit_price_inc_tax": 20, "line_total": 20}]})";
+    QList<QList<PrintLine>> documents{build(sale(english)), build(sale(english), {}, true)};
+    translations.setLocale(QStringLiteral("en"));
+    documents << build(sale(english));
+    const printtest::DrawnOrder orders[] = {
+        {"2024/03/05", "2024", "10:07"}, {"التاريخ: ", "10:07", "التاريخ"}, {"Date: ", "Date", "2024"},
+        {"Deliver fast.", "Deliver", "."}, {"Iced tea.", "Iced", "."},      {"Cold tea.", "Cold", "."},
+        {"Sara K.", "Sara", "."},
+    };
+    printtest::expectDrawnInOrder(documents, orders);
+}
+
 } // namespace
