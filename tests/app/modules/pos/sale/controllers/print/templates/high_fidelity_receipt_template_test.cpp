@@ -1,6 +1,5 @@
 // The full receipt in both layouts: what each layout flag turns on or off, the payment
 // blocks, the QR payload and its fallback, and the labels under each interface language.
-#include "app/core/functions/number_format.h"
 #include "app/core/localization/my_translation.h"
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
@@ -195,7 +194,7 @@ TEST_F(HighFidelityReceiptTemplateTest, TheDiscountPrintedIsTheAmountTakenOffInB
         SCOPED_TRACE(c.sale);
         const QStringList arabic = texts(build(sale(c.sale)));
         const QStringList discountRows = arabic.filter(QStringLiteral("إجمالي الخصم"));
-        EXPECT_EQ(discountRows, c.taken.isEmpty() ? QStringList() : QStringList{QStringLiteral("إجمالي الخصم:  ") + numbers::withSign(QStringLiteral("- "), c.taken)});
+        EXPECT_EQ(discountRows, c.taken.isEmpty() ? QStringList() : QStringList{QStringLiteral("إجمالي الخصم:  - ") + c.taken});
 
         const QStringList bilingual = texts(build(sale(c.sale), {}, true));
         const qsizetype row = bilingual.indexOf(QStringLiteral("الخصم"));
