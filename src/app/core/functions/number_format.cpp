@@ -1,5 +1,6 @@
 #include "app/core/functions/number_format.h"
 
+#include "app/core/functions/bidi_text.h"
 #include "kit/decimal.h"
 #include "kit/typed_number.h"
 
@@ -65,8 +66,7 @@ QString withSign(const QString &sign, const QString &amount)
     const bool zero = std::none_of(amount.cbegin(), amount.cend(), [](QChar c) { return c.isDigit() && c.digitValue() != 0; });
     if (zero)
         return amount;
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE.
-    return QChar(0x2066) + sign + amount + QChar(0x2069);
+    return bidi::leftToRight(sign + amount);
 }
 
 namespace {

@@ -308,4 +308,38 @@ TEST(ShiftReportTemplateTest, TheShiftsDatesPrintYearFirst)
     }
 }
 
+// On paper a date after its Arabic label reads as written, year first and the date before the
+// time, whatever form the server sent it in; a value or a line in English keeps its full stop
+// at its end; an Arabic label stays at the right of its value.
+TEST(PrintedTextDirections, DatesReadAsWrittenAndEachLineRunsInItsOwnDirection)
+{
+    test::VirtualTime time;  // 2026-01-01 09:00
+    ShiftReportDocument shift;
+    shift.status = QStringLiteral("open");
+    shift.openTime = QStringLiteral("16-12-2026 13:43");
+    shift.closeTime = QStringLiteral("2026-12-16 20:05:00");
+    shift.closingNote = QStringLiteral("Counted twice.");
+    CashierReceiptDocument receipt;
+    receipt.storeName = QStringLiteral("Corner Shop.");
+    receipt.dateTime = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+    receipt.cashierName = QStringLiteral("John Smith.");
+    receipt.invoiceNo = QStringLiteral("INV-7");
+    receipt.items = {CashierReceiptItem{QStringLiteral("Iced tea."), 1, QString(), 5}};
+    KitchenTicketDocument ticket;
+    ticket.title = QStringLiteral("طلب مطبخ");
+    ticket.waiterName = QStringLiteral("Sam B.");
+    ticket.items = {ticketItem(QStringLiteral("Fries."), 1)};
+    const QList<PrintLine> documents[] = {ShiftReportTemplate::build(80, shift), ShiftReportTemplate::build(58, shift),
+                                          CashierReceiptTemplate::build(receipt, 80), KotTicketTemplate::build(ticket, 58)};
+    const printtest::DrawnOrder cases[] = {
+        {"فتح: ", "2026", "13:43"},       {"فتح: ", "13:43", "فتح"},        {"إغلاق: ", "2026", "20:05"},
+        {"إغلاق: ", "12-16", "20:05"},    {"Printed: ", "Printed", "2026"}, {"Printed: ", "2026", "09:00"},
+        {"Note: ", "Counted", "."},       {"التاريخ: ", "2024", "09:07:03"}, {"التاريخ: ", "09:07:03", "التاريخ"},
+        {"الكاشير: ", "John", "."},       {"الكاشير: ", ".", "الكاشير"},    {"Corner Shop.", "Corner", "."},
+        {"Iced tea.", "Iced", "."},       {"الوقت: ", "2026", "09:00:00"},  {"الجرسون: ", "Sam", "."},
+        {"Fries.", "Fries", "."},
+    };
+    printtest::expectDrawnInOrder(documents, cases);
+}
+
 } // namespace

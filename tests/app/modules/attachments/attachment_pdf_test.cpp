@@ -3,9 +3,14 @@
 #include "app/modules/attachments/controllers/attachment_pdf.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 
 namespace {
 
@@ -46,7 +51,82 @@ QByteArray jpeg(int width, int height, int quality = 90)
     return bytes;
 }
 
+// The family of one of the application's fonts, registered for the test.
+QString fontFamily(const char *file)
+{
+    QFile font(QStringLiteral(":/qt/qml/Qalvorin/assets/fonts/") + QLatin1String(file));
+    if (!font.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(font.readAll()));
+    return families.isEmpty() ? QString() : families.first();
+}
+
+// One drawn character of a PDF page and the box it is drawn in.
+struct DrawnChar {
+    QChar c;
+    poppler::rectf box;
+};
+
+QList<DrawnChar> drawnChars(const poppler::page &page)
+{
+    QList<DrawnChar> out;
+    for (const poppler::text_box &word : page.text_list()) {
+        const poppler::ustring text = word.text();
+        const QString chars = QString::fromUtf8(text.to_utf8().data(), qsizetype(text.to_utf8().size()));
+        // Arabic comes back in its shaped forms (an initial meem, a final qaf): the letter itself.
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            out << DrawnChar{QString(chars.at(i)).normalized(QString::NormalizationForm_KC).at(0), word.char_bbox(size_t(i))};
+    }
+    return out;
+}
+
+// The first drawn `c` on the same line as the first drawn `on`; none when either is missing.
+std::optional<std::pair<poppler::rectf, poppler::rectf>> onOneLine(const QList<DrawnChar> &chars, QChar on, QChar c)
+{
+    const auto first = std::find_if(chars.cbegin(), chars.cend(), [on](const DrawnChar &d) { return d.c == on; });
+    if (first == chars.cend())
+        return std::nullopt;
+    const double middle = first->box.y() + first->box.height() / 2;
+    for (const DrawnChar &d : chars) {
+        if (d.c == c && d.box.y() <= middle && middle <= d.box.y() + d.box.height())
+            return std::pair{first->box, d.box};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// Each line of the page, the heading too, runs in the direction of its own text: an English
+// line's full stop is drawn at its end, right of its first word; an Arabic line still runs
+// right to left.
+TEST(AttachmentPdfDirections, EachLineRunsInTheDirectionOfItsOwnText)
+{
+    attachment_pdf::Document document;
+    document.fonts = {fontFamily("NotoSansArabic-Regular.ttf"), fontFamily("NotoSansArabic-Bold.ttf")};
+    ASSERT_FALSE(document.fonts.regular.isEmpty());
+    document.title = QStringLiteral("Monthly report.");
+    document.text = attachment_pdf::convertDelta(kit::Json::parse(R"([{"insert":"Hello attachment body line one.\n"},
+        {"insert":"مرحبا بكم في المرفق\n"},{"insert":"Left aligned, still English.\n","attributes":{"align":"left"}}])"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("directions.pdf"));
+    attachment_pdf::write(path, document);
+
+    std::unique_ptr<poppler::document> pdf(poppler::document::load_from_file(path.toStdString()));
+    ASSERT_TRUE(pdf);
+    std::unique_ptr<poppler::page> page(pdf->create_page(0));
+    ASSERT_TRUE(page);
+    const QList<DrawnChar> chars = drawnChars(*page);
+    for (const QChar first : {QLatin1Char('M'), QLatin1Char('H'), QLatin1Char('L')}) {
+        SCOPED_TRACE(first.toLatin1());
+        const auto drawn = onOneLine(chars, first, QLatin1Char('.'));
+        ASSERT_TRUE(drawn) << "no full stop drawn on the line";
+        EXPECT_GT(drawn->second.x(), drawn->first.x()) << "the full stop is drawn before the line's first word";
+    }
+    // The Arabic line: its first letter (the meem of "مرحبا") right of its last (the qaf).
+    const auto arabic = onOneLine(chars, QChar(0x0645), QChar(0x0642));
+    ASSERT_TRUE(arabic);
+    EXPECT_GT(arabic->first.x(), arabic->second.x());
+}
 
 TEST(AttachmentPdfText, DeltaBecomesParagraphsSpansAndGaps)
 {

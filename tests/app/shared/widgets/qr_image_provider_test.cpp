@@ -2,6 +2,7 @@
 // is black modules inside a transparent quiet margin at the asked size.
 #include "app/shared/widgets/qr_image_provider.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -27,4 +28,24 @@ TEST(QrImageProvider, AnyPayloadSurvivesTheAddressAndTheCodeHasItsMargin)
     EXPECT_EQ(image.pixelColor(144, 144).alpha(), 0);
     EXPECT_EQ(image.pixelColor(11, 11), QColor(Qt::black));
     EXPECT_EQ(provider.requestImage(id, nullptr, QSize()).size(), QSize(QrImageProvider::kDefaultSize, QrImageProvider::kDefaultSize));
+}
+
+// A payload that is itself a picture (a code the server drew, as base64) is shown as that
+// picture, as the paper prints it, not as a code of its text.
+TEST(QrImageProvider, APicturePayloadIsShownAsThePaperDrawsIt)
+{
+    QImage drawn(40, 40, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(drawn.save(&buffer, "PNG"));
+    const QString base64 = QString::fromLatin1(png.toBase64());
+    for (const QString &payload : {base64, QStringLiteral("data:image/png;base64,") + base64}) {
+        QrImageProvider provider;
+        const QImage image = provider.requestImage(QrImageProvider::sourceFor(payload).mid(11), nullptr, QSize(150, 150));
+        ASSERT_EQ(image.size(), QSize(150, 150));
+        EXPECT_EQ(image.pixelColor(75, 75), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    }
 }

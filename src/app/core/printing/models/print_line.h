@@ -32,12 +32,15 @@ struct PrintLine {
     QImage image;
     // Drawn instead of the text when not empty: a base64 picture, else a QR code of the text.
     std::optional<QString> qrData;
-    Qt::LayoutDirection textDirection = Qt::RightToLeft;
+    // The base direction of the text; LayoutDirectionAuto: that of its own first letter
+    // (left to right when it has none).
+    Qt::LayoutDirection textDirection = Qt::LayoutDirectionAuto;
 };
 
-// A text line as the templates write them.
+// A text line as the templates write them: by default it runs in the direction of its own text,
+// so an English line reads left to right on an Arabic receipt and an Arabic one right to left.
 inline PrintLine printLine(const QString &text, const PrintTextStyle &style, PrintAlign align, double gapAfter,
-                           Qt::LayoutDirection direction = Qt::RightToLeft, std::optional<int> maxLines = std::nullopt)
+                           Qt::LayoutDirection direction = Qt::LayoutDirectionAuto, std::optional<int> maxLines = std::nullopt)
 {
     PrintLine line;
     line.text = text;

@@ -1,5 +1,6 @@
 #include "app/core/printing/renderers/raster_receipt_renderer.h"
 
+#include "app/core/functions/bidi_text.h"
 #include "app/core/functions/qr_code.h"
 #include "app/core/printing/print_error.h"
 
@@ -54,7 +55,7 @@ std::shared_ptr<QTextLayout> layOutText(const PrintLine &line, double width, int
 {
     const QFont font = fontFor(line.style);
     QTextOption option;
-    option.setTextDirection(line.textDirection);
+    option.setTextDirection(line.textDirection == Qt::LayoutDirectionAuto ? bidi::directionOf(line.text) : line.textDirection);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
@@ -129,10 +130,8 @@ RasterReceiptRenderer::Layout RasterReceiptRenderer::layOut(const QList<PrintLin
         QImage picture = line.image;
         const bool hasQr = line.qrData && !line.qrData->isEmpty();
         if (picture.isNull() && hasQr) {
-            if (std::optional<QImage> decoded = decodeBase64Image(*line.qrData))
-                picture = *decoded;
-            else if (std::optional<QImage> qr = renderQrFromText(*line.qrData))
-                picture = *qr;
+            if (std::optional<QImage> qr = qrPicture(*line.qrData))
+                picture = std::move(*qr);
         }
 
         double width = 0;
@@ -225,4 +224,13 @@ std::optional<QImage> RasterReceiptRenderer::decodeBase64Image(const QString &te
 std::optional<QImage> RasterReceiptRenderer::renderQrFromText(const QString &text)
 {
     return qr::draw(text, kQrSize);
+}
+
+std::optional<QImage> RasterReceiptRenderer::qrPicture(const QString &qrData)
+{
+    if (qrData.isEmpty())
+        return std::nullopt;
+    if (std::optional<QImage> decoded = decodeBase64Image(qrData))
+        return decoded;
+    return renderQrFromText(qrData);
 }

@@ -54,6 +54,10 @@ public:
     // A 300 x 300 QR code (error correction level L) of the text; none when it cannot be
     // encoded.
     static std::optional<QImage> renderQrFromText(const QString &text);
+    // What a line's QR data draws: the picture it holds as base64, else a QR code of it; none
+    // when it is neither (empty, or too long for a code). Every view of a receipt that shows
+    // the code draws it with this, as the paper does.
+    static std::optional<QImage> qrPicture(const QString &qrData);
 
     // Arabic-capable family first, then the fallbacks (Latin, the rule characters, any).
     static QStringList fontFamilies();

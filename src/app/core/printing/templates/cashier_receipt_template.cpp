@@ -7,6 +7,8 @@ namespace {
 
 bool present(const QString &text) { return !text.trimmed().isEmpty(); }
 
+using PrintFormat::labelled;
+
 } // namespace
 
 QString CashierReceiptTemplate::fmt2(double value) { return PrintFormat::money(value); }
@@ -35,19 +37,19 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, 
     lines << printLine(p.storeName, title, C, 4) << printLine(QStringLiteral("فاتورة ضريبية مبسطة"), heading, C, 12)
           << printLine(doubleRule, small, C, 10);
     if (present(p.taxNumber))
-        lines << printLine(QStringLiteral("الرقم الضريبي: ") + p.taxNumber.trimmed(), body, R, 6);
-    lines << printLine(QStringLiteral("التاريخ: ") + PrintFormat::dateTime(p.dateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss")), body, R, 6);
+        lines << printLine(labelled(QStringLiteral("الرقم الضريبي: "), p.taxNumber.trimmed()), body, R, 6);
+    lines << printLine(QStringLiteral("التاريخ: ") + PrintFormat::dateTimeRun(p.dateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss")), body, R, 6);
     if (present(p.cashierName))
-        lines << printLine(QStringLiteral("الكاشير: ") + p.cashierName.trimmed(), body, R, 6);
+        lines << printLine(labelled(QStringLiteral("الكاشير: "), p.cashierName.trimmed()), body, R, 6);
     if (present(p.orderType))
-        lines << printLine(QStringLiteral("نوع الطلب: ") + p.orderType.trimmed(), body, R, 6);
+        lines << printLine(labelled(QStringLiteral("نوع الطلب: "), p.orderType.trimmed()), body, R, 6);
     if (present(p.tableName))
-        lines << printLine(QStringLiteral("الطاولة: ") + p.tableName.trimmed(), body, R, 6);
-    lines << printLine(QStringLiteral("رقم الفاتورة: ") + p.invoiceNo, body, R, 6);
+        lines << printLine(labelled(QStringLiteral("الطاولة: "), p.tableName.trimmed()), body, R, 6);
+    lines << printLine(labelled(QStringLiteral("رقم الفاتورة: "), p.invoiceNo), body, R, 6);
     if (!orderNo.isEmpty())
-        lines << printLine(QStringLiteral("رقم الطلب: ") + orderNo, body, R, 6);
+        lines << printLine(labelled(QStringLiteral("رقم الطلب: "), orderNo), body, R, 6);
     if (present(p.commercialRegistrationNumber))
-        lines << printLine(QStringLiteral("السجل التجاري: ") + p.commercialRegistrationNumber.trimmed(), body, R, 12);
+        lines << printLine(labelled(QStringLiteral("السجل التجاري: "), p.commercialRegistrationNumber.trimmed()), body, R, 12);
     lines << printLine(rule, small, C, 14) << printLine(QStringLiteral("المنتجات"), heading, R, 10)
           << printLine(rowNums(QStringLiteral("Qty"), QStringLiteral("Unit Price"), QStringLiteral("Line Total")), small, L, 8, LTR)
           << printLine(rule, small, C, 14);
@@ -56,7 +58,7 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, 
         QString quantity = PrintFormat::quantity(item.quantity);
         if (!item.unit.isEmpty())
             quantity += QLatin1Char(' ') + item.unit;
-        lines << printLine(item.name.trimmed(), heading, R, 6, Qt::RightToLeft, 4)
+        lines << printLine(item.name.trimmed(), heading, R, 6, Qt::LayoutDirectionAuto, 4)
               << printLine(rowNums(quantity, fmt2(item.unitPriceWithTax), fmt2(PrintFormat::lineAmount(item.quantity, item.unitPriceWithTax))), body, L, 14, LTR)
               << printLine(rule, small, C, 14);
     }
@@ -69,7 +71,7 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, 
     lines << printLine(QStringLiteral("ضريبة القيمة المضافة 15%: ") + fmt2(p.tax), body, R, 10)
           << printLine(doubleRule, small, C, 10) << printLine(QStringLiteral("صافي الفاتورة: ") + fmt2(p.netTotal), title, R, 14);
     if (present(p.paymentMethod))
-        lines << printLine(QStringLiteral("طريقة الدفع: ") + p.paymentMethod.trimmed(), body, R, 14);
+        lines << printLine(labelled(QStringLiteral("طريقة الدفع: "), p.paymentMethod.trimmed()), body, R, 14);
     lines << printLine(QStringLiteral("شكراً لزيارتكم"), heading, C, 4) << printLine(doubleRule, small, C, 0);
     return lines;
 }

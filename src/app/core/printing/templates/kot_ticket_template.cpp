@@ -8,6 +8,8 @@ namespace {
 
 bool present(const QString &text) { return !text.trimmed().isEmpty(); }
 
+using PrintFormat::labelled;
+
 const QString kKitchenOrder = QStringLiteral("طلب مطبخ");
 const QString kBrandRoutingTest = QStringLiteral("اختبار ربط الماركات");
 
@@ -58,7 +60,7 @@ QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int pa
     const bool bilingual = p.receiptTemplate == QLatin1String("arabic_english");
     const QString rule(wide ? 46 : 30, QLatin1Char('-'));
     const QString doubleRule(wide ? 48 : 30, QChar(0x2550));
-    const QString time = PrintFormat::dateTime(kit::Clock::instance().now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString time = PrintFormat::dateTimeRun(kit::Clock::instance().now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString invoiceNo = present(p.invoiceNo) ? p.invoiceNo.trimmed() : QString();
     const QString orderNo = invoiceNo.isEmpty() ? QString() : OrderNoUtil::fromInvoiceNo(invoiceNo);
     const QString table = p.tableName.trimmed();
@@ -77,17 +79,17 @@ QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int pa
         lines << printLine(p.title, title, C, 10) << printLine(doubleRule, small, C, 10)
               << printLine(QStringLiteral("الوقت: ") + time, body, R, 6);
         if (!invoiceNo.isEmpty())
-            lines << printLine(QStringLiteral("رقم الفاتورة: ") + invoiceNo, body, R, 6);
+            lines << printLine(labelled(QStringLiteral("رقم الفاتورة: "), invoiceNo), body, R, 6);
         if (!orderNo.isEmpty())
-            lines << printLine(QStringLiteral("رقم الطلب: ") + orderNo, body, R, 6);
+            lines << printLine(labelled(QStringLiteral("رقم الطلب: "), orderNo), body, R, 6);
         if (!table.isEmpty())
-            lines << printLine(QStringLiteral("الطاولة: ") + table, body, R, 6);
+            lines << printLine(labelled(QStringLiteral("الطاولة: "), table), body, R, 6);
         if (!waiter.isEmpty())
-            lines << printLine(QStringLiteral("الجرسون: ") + waiter, body, R, 10);
+            lines << printLine(labelled(QStringLiteral("الجرسون: "), waiter), body, R, 10);
         lines << printLine(rule, small, C, 12) << printLine(QStringLiteral("الأصناف"), heading, R, 6)
               << printLine(headerArabic(paperSize), small, L, 10, LTR) << printLine(rule, small, C, 12);
         for (const KitchenTicketItem &item : p.items) {
-            lines << printLine(itemDisplayName(item), heading, R, 6, Qt::RightToLeft, 4)
+            lines << printLine(itemDisplayName(item), heading, R, 6, Qt::LayoutDirectionAuto, 4)
                   << printLine(PrintFormat::whole(item.quantity).rightJustified(wide ? 8 : 6), body, L, 12, LTR)
                   << printLine(rule, small, C, 12);
         }
@@ -117,7 +119,7 @@ QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int pa
           << printLine(QString(), heading, C, 1) << printLine(QStringLiteral("Item"), english, L, 4, LTR)
           << printLine(headerArabicEnglish(paperSize), small, L, 10, LTR) << printLine(rule, small, C, 10);
     for (const KitchenTicketItem &item : p.items) {
-        lines << printLine(itemDisplayName(item), heading, R, 2, Qt::RightToLeft, 3);
+        lines << printLine(itemDisplayName(item), heading, R, 2, Qt::LayoutDirectionAuto, 3);
         const QString nameEn = item.nameEn.trimmed();
         if (!nameEn.isEmpty() && nameEn.compare(item.name.trimmed(), Qt::CaseInsensitive) != 0)
             lines << printLine(nameEn, small, L, 4, LTR, 3);

@@ -1,5 +1,6 @@
 #include "app/core/printing/templates/shift_report_template.h"
 
+#include "app/core/functions/bidi_text.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/printing/utils/print_format.h"
 #include "kit/clock.h"
@@ -21,20 +22,20 @@ QList<PrintLine> ShiftReportTemplate::build(int paperSize, const ShiftReportDocu
     };
 
     lines << printLine(QStringLiteral("تقرير الوردية"), title, C, 4)
-          << printLine(QStringLiteral("Printed: ") + PrintFormat::dateTime(kit::Clock::instance().now(), QStringLiteral("yyyy-MM-dd HH:mm")), body, C, 10)
-          << printLine(doubleRule, body, C, 8) << printLine(QStringLiteral("الحالة: ") + d.status, heading, R, 6);
+          << printLine(QStringLiteral("Printed: ") + PrintFormat::dateTimeRun(kit::Clock::instance().now(), QStringLiteral("yyyy-MM-dd HH:mm")), body, C, 10)
+          << printLine(doubleRule, body, C, 8) << printLine(PrintFormat::labelled(QStringLiteral("الحالة: "), d.status), heading, R, 6);
     if (d.userName)
-        lines << printLine(QStringLiteral("الموظف: ") + *d.userName, body, R, 6);
+        lines << printLine(PrintFormat::labelled(QStringLiteral("الموظف: "), *d.userName), body, R, 6);
     if (d.locationName)
-        lines << printLine(QStringLiteral("الموقع: ") + *d.locationName, body, R, 6);
-    lines << printLine(QStringLiteral("فتح: ") + PrintFormat::yearFirst(d.openTime), body, R, 6);
+        lines << printLine(PrintFormat::labelled(QStringLiteral("الموقع: "), *d.locationName), body, R, 6);
+    lines << printLine(QStringLiteral("فتح: ") + bidi::leftToRight(PrintFormat::yearFirst(d.openTime)), body, R, 6);
     if (d.closeTime)
-        lines << printLine(QStringLiteral("إغلاق: ") + PrintFormat::yearFirst(*d.closeTime), body, R, 10);
+        lines << printLine(QStringLiteral("إغلاق: ") + bidi::leftToRight(PrintFormat::yearFirst(*d.closeTime)), body, R, 10);
     lines << printLine(rule, body, C, 10);
     if (d.closingAmount)
         lines << printLine(QStringLiteral("Closing Amount: ") + numbers::signed2(*d.closingAmount), heading, R, 6, LTR);
     if (d.closingNote && !d.closingNote->isEmpty())
-        lines << printLine(QStringLiteral("Note: ") + *d.closingNote, body, R, 10);
+        lines << printLine(PrintFormat::labelled(QStringLiteral("Note: "), *d.closingNote), body, R, 10);
 
     lines << printLine(QStringLiteral("ملخص الكاش"), heading, R, 8);
     amount(QStringLiteral("Cash In Hand: "), d.cashInHand, 4);

@@ -1,5 +1,6 @@
 #include "app/core/printing/utils/print_format.h"
 
+#include "app/core/functions/bidi_text.h"
 #include "kit/decimal.h"
 
 #include <QLocale>
@@ -30,6 +31,10 @@ QString quantity(double value)
 }
 
 QString dateTime(const QDateTime &value, const QString &pattern) { return QLocale::c().toString(value, pattern); }
+
+QString dateTimeRun(const QDateTime &value, const QString &pattern) { return bidi::leftToRight(dateTime(value, pattern)); }
+
+QString labelled(const QString &label, const QString &value) { return label + bidi::isolated(value); }
 
 QString yearFirst(const QString &text)
 {

@@ -21,6 +21,12 @@ QString whole(double value);
 QString quantity(double value);
 // The date and time with a Qt pattern, in the C locale.
 QString dateTime(const QDateTime &value, const QString &pattern);
+// The date and time as `dateTime` writes it, set apart as one left-to-right run, so that beside
+// an Arabic label it still reads year first, date before time.
+QString dateTimeRun(const QDateTime &value, const QString &pattern);
+// A value after its label ("الكاشير: " + name), the value set apart in its own direction so
+// that its words and punctuation stay where they were written.
+QString labelled(const QString &label, const QString &value);
 // A date and time as a server wrote it, year first or day first, as the documents print
 // dates: "16/12/2026 8:05 PM" and "2026-12-16 20:05:00" give "2026-12-16 20:05", a date
 // alone "2026-12-16". Any other text stays as it is.

@@ -1,5 +1,6 @@
 #include "app/modules/attachments/controllers/attachment_pdf.h"
 
+#include "app/core/functions/bidi_text.h"
 #include "app/core/services/pdf_layout.h"
 #include "kit/log.h"
 
@@ -95,7 +96,17 @@ QFont noteFont(const Fonts &fonts)
     return spanFont(Span{QString(), 9}, fonts);
 }
 
-// A paragraph laid out across the content width, right to left, 1.5 lines high.
+// The text a paragraph shows, its spans one after another.
+QString paragraphText(const TextBlock &block)
+{
+    QString text;
+    for (const Span &span : block.spans)
+        text += span.text;
+    return text;
+}
+
+// A paragraph laid out across the content width, 1.5 lines high, running in the direction of
+// its own text: an English line left to right, an Arabic one right to left.
 std::shared_ptr<QTextDocument> layoutParagraph(const TextBlock &block, const Fonts &fonts, double width, QPagedPaintDevice *device)
 {
     auto doc = std::make_shared<QTextDocument>();
@@ -106,7 +117,7 @@ std::shared_ptr<QTextDocument> layoutParagraph(const TextBlock &block, const Fon
     QTextCursor cursor(doc.get());
     QTextBlockFormat format;
     format.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
-    format.setLayoutDirection(Qt::RightToLeft);
+    format.setLayoutDirection(bidi::directionOf(paragraphText(block)));
     const Qt::Alignment align = block.align == Align::center ? Qt::AlignHCenter
                                 : block.align == Align::left ? Qt::AlignLeft | Qt::AlignAbsolute
                                                              : Qt::AlignRight | Qt::AlignAbsolute;
@@ -163,7 +174,9 @@ pdf_layout::Block centredLine(const QString &text, const QFont &font, const QCol
                 p.setFont(font);
                 p.setPen(color);
                 const QString shown = QFontMetricsF(font, p.device()).elidedText(text, Qt::ElideRight, r.width());
-                p.drawText(r, int(Qt::AlignHCenter | Qt::AlignVCenter), shown);
+                // In the direction of its own text, whatever the page's.
+                const int direction = bidi::directionOf(text) == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+                p.drawText(r, int(Qt::AlignHCenter | Qt::AlignVCenter) | direction, shown);
             }};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The composed attachment as a PDF: the editor's delta operations turned into paragraphs of
-// styled spans, the photos shrunk for the page, and the A4 right-to-left document that shows
+// styled spans, the photos shrunk for the page, and the A4 document (each line in the direction
+// of its own text) that shows
 // them under the title repeated on every page.
 #include "kit/json.h"
 

@@ -11,6 +11,7 @@
 #include "app/core/services/web_engine_rasterizer.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/printing/services/receipt_html_presentation.h"
 #include "app/modules/pos/printing/services/receipt_html_service.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "kit/log.h"
@@ -138,7 +139,9 @@ QCoro::Task<void> PosReceiptHtmlController::loadReceipt(bool allowCache)
             if (!self)
                 co_return;
             if (cached && !cached->trimmed().isEmpty()) {
-                setHtmlContent(cached);
+                // The cache holds the receipt as it was shown; one kept before its dates were
+                // set apart gets them set apart now.
+                setHtmlContent(receipt_html::present(*cached, std::nullopt));
                 setLoading(false);
                 setStatus(StatusRequest::success);
                 KIT_LOG(lcReceiptHtmlScreen, QStringLiteral("✅ Loaded receipt from cache"));
@@ -158,10 +161,12 @@ QCoro::Task<void> PosReceiptHtmlController::loadReceipt(bool allowCache)
             co_return;
         }
         const PosReceiptHtmlModel &model = result.value();
-        setHtmlContent(model.htmlContent);
+        // Shown as the paper prints it: the QR payload as its code, dates as written.
+        const QString shown = receipt_html::present(model.htmlContent, model.qrCode);
+        setHtmlContent(shown);
         setInvoiceNumber(model.invoiceNo);
         // Not awaited: the screen shows the receipt while the cache is written.
-        m_cache.cacheReceipt(m_arguments.saleId, m_arguments.locationId, m_arguments.design, model.htmlContent);
+        m_cache.cacheReceipt(m_arguments.saleId, m_arguments.locationId, m_arguments.design, shown);
         setLoading(false);
         setStatus(StatusRequest::success);
         KIT_LOG(lcReceiptHtmlScreen, QStringLiteral("✅ Receipt HTML loaded successfully"),

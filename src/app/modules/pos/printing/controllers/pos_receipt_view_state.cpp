@@ -1,6 +1,7 @@
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 
 #include "app/core/config/app_settings.h"
+#include "app/core/functions/bidi_text.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/server_url.h"
 #include "app/core/functions/user_feedback.h"
@@ -159,7 +160,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     // Particulars.
     QVariantList particulars;
     particulars << row(QStringLiteral("invoice_no"), sale.invoiceNo.isEmpty() ? QStringLiteral("#") : sale.invoiceNo)
-                << row(QStringLiteral("date"), pos::dateTimeText(sale.transactionDate))
+                << row(QStringLiteral("date"), bidi::leftToRight(pos::dateTimeText(sale.transactionDate)))
                 << row(QStringLiteral("status"), sale.status, true) << row(QStringLiteral("payment_status"), sale.paymentStatus, true);
     const QString cashier = sale.createdBy ? sale.createdBy->name : sale.serviceStaff ? sale.serviceStaff->fullName : QString();
     if (!cashier.isEmpty())

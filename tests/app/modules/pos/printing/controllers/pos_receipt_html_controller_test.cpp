@@ -1,12 +1,14 @@
 // The HTML receipt screen's controller against the loopback server and a loopback printer,
 // with the browser engine scripted: its arguments, the cache and the error texts of a load,
 // the arrows among the location's sales, and the native-then-picture print.
+#include "app/core/printing/renderers/raster_receipt_renderer.h"
 #include "app/core/services/html_to_raster_service.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/receipt_cache_service.h"
 #include "app/modules/pos/printing/services/receipt_html_service.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/printing/controllers/pos_receipt_html_controller.h"
+#include "app/modules/pos/printing/services/receipt_html_presentation.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
 #include "kit/router.h"
@@ -16,6 +18,7 @@
 #include "support/scripted_rasterizer.h"
 #include "support/test_env.h"
 
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -100,6 +103,45 @@ TEST_F(PosReceiptHtmlControllerTest, ArgumentsReadEitherSpellingTruncatedWithDef
         EXPECT_EQ(read.locationId, c.location);
         EXPECT_EQ(read.design, c.design);
     }
+}
+
+// Scripts never run in the receipt, so a code left to one shows as its payload: the screen
+// shows the code instead, the very picture the paper draws, and every date reads as written
+// beside right-to-left text. Scripts, styles and attributes keep the payload as it was.
+TEST_F(PosReceiptHtmlControllerTest, TheReceiptShowsTheCodeThePaperDrawsAndItsDatesAsWritten)
+{
+    const QString payload = QStringLiteral("AQVTYXJhaA==");
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/11/receipt-html"), 200,
+              kit::dumpJson({{"success", true},
+                             {"data",
+                              {{"html_content", R"(<html><head><style>.d{content:"2026-12-16 13:40:48"}</style></head>)"
+                                                R"(<body dir="rtl"><p>التاريخ: 2026-12-16 13:40:48</p><p>الوقت 13:40 16/12/2026</p>)"
+                                                R"(<div id="qr" data-qr="AQVTYXJhaA=="> AQVTYXJhaA== </div>)"
+                                                R"(<script>make("AQVTYXJhaA==", "2026-12-16 13:40:48")</script></body></html>)"},
+                               {"invoice_no", "INV-11"},
+                               {"zatca_qr", kit::toStd(payload)}}}}));
+    auto controller = opened();
+    const QString shown = controller->htmlContent();
+    EXPECT_EQ(shown.count(payload), 2) << "only the attribute and the script keep the payload";
+    EXPECT_TRUE(shown.contains(QStringLiteral(R"(data-qr="AQVTYXJhaA==")")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(R"(make("AQVTYXJhaA==", "2026-12-16 13:40:48"))")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(R"(content:"2026-12-16 13:40:48")")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("التاريخ: \u20662026-12-16 13:40:48\u2069")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("الوقت \u206613:40 16/12/2026\u2069")));
+
+    static const QRegularExpression image(QStringLiteral(R"re(<div id="qr"[^>]*> <img [^>]*src="data:image/png;base64,([^"]+)"> </div>)re"));
+    const QRegularExpressionMatch drawn = image.match(shown);
+    ASSERT_TRUE(drawn.hasMatch()) << shown.toStdString();
+    const QImage code = QImage::fromData(QByteArray::fromBase64(drawn.captured(1).toLatin1()));
+    const std::optional<QImage> paper = RasterReceiptRenderer::qrPicture(payload);
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(code.convertToFormat(QImage::Format_RGBA8888), paper->convertToFormat(QImage::Format_RGBA8888));
+
+    // Shown again from the cache, the same; a text that is no code's is left as it is.
+    ASSERT_TRUE(test::waitUntil([&] { return test::run(cache.getCachedReceipt(11, 3)).has_value(); }));
+    EXPECT_EQ(opened()->htmlContent(), shown);
+    EXPECT_EQ(receipt_html::present(QStringLiteral("<p>QR-11</p>"), QStringLiteral("QR-12")), QStringLiteral("<p>QR-11</p>"));
+    EXPECT_EQ(receipt_html::present(QStringLiteral("<p>1.5 x 2</p>"), std::nullopt), QStringLiteral("<p>1.5 x 2</p>"));
 }
 
 TEST_F(PosReceiptHtmlControllerTest, LoadsFromTheServerThenFromTheCacheAndRetryBypassesIt)

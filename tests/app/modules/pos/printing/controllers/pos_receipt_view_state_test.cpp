@@ -54,9 +54,10 @@ TEST(PosReceiptViewState, ParticularsCustomerAndNotes)
     const QVariantMap noInvoice = PosReceiptViewState::build(sale({{"invoice_no", ""}}), {});
     EXPECT_EQ(noInvoice.value(QStringLiteral("particulars")).toList().first().toMap().value(QStringLiteral("value")), QStringLiteral("#"));
     EXPECT_EQ(noInvoice.value(QStringLiteral("businessName")), QStringLiteral("متجر"));
-    // One clock form: the 24-hour time, without a 12-hour mark after it.
+    // One clock form: the 24-hour time, without a 12-hour mark after it; one left-to-right run,
+    // so that beside Arabic it still reads year first, the date before the time.
     EXPECT_EQ(noInvoice.value(QStringLiteral("particulars")).toList().at(1).toMap().value(QStringLiteral("value")),
-              QStringLiteral("2026-03-05 18:40"));
+              QStringLiteral("\u20662026-03-05 18:40\u2069"));
 }
 
 TEST(PosReceiptViewState, LinesTotalsAndPayments)

@@ -46,7 +46,8 @@ const kit::Json kSale = {
 const char *kReceiptHtml = R"(<div dir="rtl" style="font-family: sans-serif; padding: 16px">
 <h2 style="text-align:center">مطعم النخيل</h2><p>فاتورة ضريبية مبسطة INV-0011</p>
 <table style="width:100%"><tr><td>قهوة عربية</td><td>2</td><td>23.00</td></tr></table>
-<p style="text-align:center"><b>الإجمالي 60.50</b></p></div>)";
+<p style="text-align:center"><b>الإجمالي 60.50</b></p><p>التاريخ: 2026-03-05 18:40:00</p>
+<div style="text-align:center">AQVTYXJhaA==</div></div>)";
 
 class ReceiptViewsTest : public ::testing::TestWithParam<const char *>
 {
@@ -56,7 +57,8 @@ protected:
         pos("/sales", {{"success", true}, {"data", {{{"id", 12}}, {{"id", 11}}, {{"id", 10}}}}});
         pos("/sales/11", {{"success", true}, {"data", kSale}});
         pos("/sales/11/receipt", {{"success", true}, {"data", {{"id", 11}, {"zatca_qr", "AQVTYXJhaA=="}}}});
-        pos("/sales/11/receipt-html", {{"success", true}, {"data", {{"html_content", kReceiptHtml}, {"invoice_no", "INV-0011"}}}});
+        pos("/sales/11/receipt-html",
+            {{"success", true}, {"data", {{"html_content", kReceiptHtml}, {"invoice_no", "INV-0011"}, {"qr_code", "AQVTYXJhaA=="}}}});
         pos("/invoice-layout", {{"success", true}, {"data", {{"show_qr", 1}}}});
     }
     void pos(const char *path, const kit::Json &body, int status = 200)
@@ -95,6 +97,9 @@ TEST_P(ReceiptViewsTest, TheServersHtmlReceiptAndItsErrorPanel)
     ASSERT_TRUE(test::waitUntil([&] { return controller->status() == StatusRequest::success; }));
     test::processEvents(100);
     EXPECT_TRUE(item(QStringLiteral("receiptWebView")));
+    // The code the server left to a script is drawn, not its payload written out.
+    EXPECT_FALSE(controller->htmlContent().contains(QStringLiteral("AQVTYXJhaA==")));
+    EXPECT_TRUE(controller->htmlContent().contains(QStringLiteral("data:image/png;base64,")));
     EXPECT_TRUE(item(QStringLiteral("printReceipt")));
     EXPECT_TRUE(item(QStringLiteral("previousInvoice"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("nextInvoice"))->isEnabled());

@@ -184,7 +184,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
 
     QList<PrintLine> lines;
     const auto infoRow = [&lines](const QString &label, const QString &value, const PrintTextStyle &style) {
-        lines << printLine(label + QStringLiteral(":  ") + value, style, R, 4);
+        lines << printLine(PrintFormat::labelled(label + QStringLiteral(":  "), value), style, R, 4);
     };
     const auto totalRow = [&lines](const QString &label, const QString &value, const PrintTextStyle &style) {
         lines << printLine(label + QStringLiteral(":  ") + value, style, R, 5);
@@ -214,13 +214,13 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
     QStringList paymentNotes;
     for (const PosPaymentModel &payment : sale.paymentLines) {
         if (!payment.isReturn && notBlank(payment.note))
-            paymentNotes << methodLabel(payment.method) + QStringLiteral(": ") + payment.note->trimmed();
+            paymentNotes << PrintFormat::labelled(methodLabel(payment.method) + QStringLiteral(": "), payment.note->trimmed());
     }
     if (!paymentNotes.isEmpty()) {
         dotted();
         lines << printLine(QStringLiteral("ملاحظات الدفع"), labelBoldStyle, C, 4);
         for (const QString &note : paymentNotes)
-            lines << printLine(note, smallStyle, R, 3, Qt::RightToLeft, 3);
+            lines << printLine(note, smallStyle, R, 3, Qt::LayoutDirectionAuto, 3);
     }
 
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);
@@ -275,7 +275,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
         for (const PosSaleLineModifierModel &modifier : line.modifiers)
             modifiers += modifier.lineTotal;
         const double unitPrice = line.unitPriceIncTax + modifiers / (line.quantity == 0 ? 1 : line.quantity);
-        lines << printLine(itemName(line, layout), labelStyle, R, 2, Qt::RightToLeft, 2)
+        lines << printLine(itemName(line, layout), labelStyle, R, 2, Qt::LayoutDirectionAuto, 2)
               << printLine(columns(fmt2(PrintFormat::lineAmount(line.quantity, unitPrice)), fmt2(unitPrice), quantityText(line), widths), bodyStyle, L, 3,
                            Qt::LeftToRight)
               << printLine(rules.dashRule, smallStyle, C, 2);
@@ -345,18 +345,18 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
     const auto LTR = Qt::LeftToRight;
 
     QList<PrintLine> lines;
-    // Arabic, the value alone, then English; the English line is aligned left but still
-    // runs right to left like every line of this layout.
+    // Arabic, the value alone, then English; each line runs in the direction of its own text
+    // (the English one left to right, aligned left).
     const auto triRow = [&](const QString &arabic, const QString &value, const QString &english, const PrintTextStyle &style,
                             bool allSmall = false) {
         const PrintTextStyle &first = allSmall ? smallStyle : style;
         const std::optional<int> limit = allSmall ? std::optional<int>(3) : std::nullopt;
-        lines << printLine(arabic, first, R, 1, Qt::RightToLeft, limit) << printLine(value, first, C, 1, Qt::RightToLeft, limit)
-              << printLine(english, smallStyle, L, 2, Qt::RightToLeft, limit);
+        lines << printLine(arabic, first, R, 1, Qt::LayoutDirectionAuto, limit) << printLine(value, first, C, 1, Qt::LayoutDirectionAuto, limit)
+              << printLine(english, smallStyle, L, 2, Qt::LayoutDirectionAuto, limit);
     };
     const auto dataRow = [&](const QString &arabicLabel, const QString &englishLabel, const QString &value,
                              const PrintTextStyle &style, bool allSmall = false) {
-        triRow(arabicLabel + value, value, englishLabel + value, style, allSmall);
+        triRow(PrintFormat::labelled(arabicLabel, value), value, PrintFormat::labelled(englishLabel, value), style, allSmall);
     };
     const auto totalRow = [&](const QString &arabic, const QString &english, const QString &value, const PrintTextStyle &style) {
         triRow(arabic, value, english, style);
@@ -433,10 +433,10 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
           << printLine(columns(QStringLiteral("Total"), QStringLiteral("Price"), QStringLiteral("Qty"), widths), smallStyle, L, 2, LTR)
           << printLine(rules.doubleRule, bodyStyle, C, 4);
     for (const PosSaleLineModel &line : sale.sellLines) {
-        lines << printLine(itemName(line, layout), labelStyle, R, 2, Qt::RightToLeft, 2);
+        lines << printLine(itemName(line, layout), labelStyle, R, 2, Qt::LayoutDirectionAuto, 2);
         const QString nameEn = line.product.nameEn.value_or(QString()).trimmed();
         if (!nameEn.isEmpty() && nameEn != baseName(line))
-            lines << printLine(nameEn, smallStyle, L, 1, Qt::RightToLeft, 2);
+            lines << printLine(nameEn, smallStyle, L, 1, Qt::LayoutDirectionAuto, 2);
         const QString total = fmt2(PrintFormat::lineAmount(line.quantity, line.unitPriceIncTax));
         const QString price = fmt2(line.unitPriceIncTax);
         lines << printLine(columns(total, price, quantityText(line), widths), bodyStyle, L, 1, LTR) << printLine(QString(), bodyStyle, C, 1)
@@ -481,7 +481,7 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
           << printLine(rules.dashRule, smallStyle, C, 4);
     const QStringList footer = textLines(layout ? layout->footerText : std::nullopt);
     for (const QString &text : footer)
-        lines << printLine(text, bodyStyle, C, 2, Qt::RightToLeft, 3);
+        lines << printLine(text, bodyStyle, C, 2, Qt::LayoutDirectionAuto, 3);
     if (footer.isEmpty())
         lines << printLine(QStringLiteral("شكراً لكم"), labelBoldStyle, C, 2) << printLine(QStringLiteral("Thank you"), smallStyle, C, 4);
     lines << printLine(rules.doubleRule, bodyStyle, C, 6);

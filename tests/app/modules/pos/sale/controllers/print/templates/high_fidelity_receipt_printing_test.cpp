@@ -6,6 +6,7 @@
 #include "app/core/services/printing_fixture.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
+#include "app/core/printing/print_lines_support.h"
 #include "services/api/pos_api_service.h"
 #include "support/loopback_server.h"
 
@@ -94,7 +95,7 @@ TEST_F(FullReceiptOverHttpTest, BilingualReceiptBandsDecodeToTheRenderedPicture)
     // The lines it was drawn from: the server's data in both languages.
     QStringList texts;
     for (const PrintLine &line : lines)
-        texts << line.text;
+        texts << printtest::read(line.text);
     for (const QString &text : {QStringLiteral("أهلاً وسهلاً"), QStringLiteral("Welcome"), QStringLiteral("فرع العليا - Olaya"),
                                 QStringLiteral("Invoice No: INV-2024-0077"), QStringLiteral("[C1] قهوة عربية - كبير"),
                                 QStringLiteral("Arabic coffee"), QStringLiteral("Table: T2"), QStringLiteral("Waiter: سالم"),

@@ -1,6 +1,5 @@
 // The full receipt in both layouts: what each layout flag turns on or off, the payment
 // blocks, the QR payload and its fallback, and the labels under each interface language.
-#include "app/core/functions/number_format.h"
 #include "app/core/localization/my_translation.h"
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 
@@ -195,7 +194,7 @@ TEST_F(HighFidelityReceiptTemplateTest, TheDiscountPrintedIsTheAmountTakenOffInB
         SCOPED_TRACE(c.sale);
         const QStringList arabic = texts(build(sale(c.sale)));
         const QStringList discountRows = arabic.filter(QStringLiteral("إجمالي الخصم"));
-        EXPECT_EQ(discountRows, c.taken.isEmpty() ? QStringList() : QStringList{QStringLiteral("إجمالي الخصم:  ") + numbers::withSign(QStringLiteral("- "), c.taken)});
+        EXPECT_EQ(discountRows, c.taken.isEmpty() ? QStringList() : QStringList{QStringLiteral("إجمالي الخصم:  - ") + c.taken});
 
         const QStringList bilingual = texts(build(sale(c.sale), {}, true));
         const qsizetype row = bilingual.indexOf(QStringLiteral("الخصم"));
@@ -324,6 +323,25 @@ TEST_F(HighFidelityReceiptTemplateTest, PaperItemsNotesAndNames)
     EXPECT_TRUE(names.contains(QStringLiteral("[T1] Tea")));
     EXPECT_TRUE(names.contains(QStringLiteral("Tea - Big")));
     EXPECT_EQ(names.count(QStringLiteral("Tea")), 1);  // the English line of the second item only
+}
+
+// The sale's date reads as written, year first and before its time, in both layouts and both
+// interface languages; English lines and values keep their full stop at their end; an Arabic
+// label stays at the right of its value.
+TEST_F(HighFidelityReceiptTemplateTest, DatesAndLinesReadAsWritten)
+{
+    const char *english = R"({"invoice_note": "Deliver fast.", "contact": {"id": 1, "name": "Sara K.", "mobile": "0501"},
+        "sell_lines": [{"product": {"id": 1, "name": "Iced tea.", "name_en": "Cold tea."}, "quantity": 1,
+                        "unit_price_inc_tax": 20, "line_total": 20}]})";
+    QList<QList<PrintLine>> documents{build(sale(english)), build(sale(english), {}, true)};
+    translations.setLocale(QStringLiteral("en"));
+    documents << build(sale(english));
+    const printtest::DrawnOrder orders[] = {
+        {"2024/03/05", "2024", "10:07"}, {"التاريخ: ", "10:07", "التاريخ"}, {"Date: ", "Date", "2024"},
+        {"Deliver fast.", "Deliver", "."}, {"Iced tea.", "Iced", "."},      {"Cold tea.", "Cold", "."},
+        {"Sara K.", "Sara", "."},
+    };
+    printtest::expectDrawnInOrder(documents, orders);
 }
 
 } // namespace
