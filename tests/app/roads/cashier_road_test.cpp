@@ -1041,6 +1041,10 @@ TEST_P(CartInDoubtRoadTest, AScanWhileTheSaleIsInDoubtLandsInAFreshCart)
     const QString inDoubt = sale()->currentSessionId();
     const PosCartLine sent = sale()->cart()->cartLines().first();
 
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *search = item(QStringLiteral("productSearchField"));
+        return search && search->hasActiveFocus();
+    })) << "the search does not hold the keyboard for the next scan";
     type(QStringLiteral("6281000000028"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return sale()->currentSessionId() != inDoubt && sale()->cart()->cartLines().size() == 1; }))
