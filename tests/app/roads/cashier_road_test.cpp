@@ -951,6 +951,125 @@ TEST_P(SendingSaleRoadTest, ASaleOnItsWaySaysSoAndAnotherCartIsSoldMeanwhile)
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+// A cart whose sale is in doubt, on the real window: the server loses the first sale's answer
+// (without recording it) and its history cannot be read; every later sale is recorded and
+// answered. The till's recorded sales are counted as the server keeps them.
+class CartInDoubtRoadTest : public CashierRoad, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    struct Shop {
+        std::mutex guard;
+        kit::Json recorded = kit::Json::array();
+        int posts = 0;
+    };
+    void serveTheShop()
+    {
+        business.servePos(true, printer.port());
+        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const RecordedRequest &request) {
+            kit::Json sale = recordedSale(request);
+            const std::lock_guard lock(shop->guard);
+            if (shop->posts++ == 0)
+                return test::ScriptedReply{.closeUnanswered = true};
+            sale["id"] = 90 + shop->posts;
+            sale["invoice_no"] = "INV-" + std::to_string(90 + shop->posts);
+            shop->recorded.push_back(sale);
+            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sale}})};
+        });
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [](const RecordedRequest &) {
+            return test::ScriptedReply{500, R"({"message":"down"})"};
+        });
+        signInStaff(true);
+        setLanguage(GetParam());
+        launch();
+        reachTheCashierScreen();
+    }
+    int recorded() const
+    {
+        const std::lock_guard lock(shop->guard);
+        return int(shop->recorded.size());
+    }
+    // The cart's sale is in doubt and the bar says so.
+    void waitForTheDoubt()
+    {
+        ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown") && !sale()->submitting(); }))
+            << "the bar does not show the sale in doubt";
+    }
+
+    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
+};
+
+// The cash button pays the sale; its answer is lost and the history cannot tell. The cashier
+// sends it again from the bar after the warning: what goes out is what went out the first time,
+// so the server holds exactly one sale, paid in cash and not on credit.
+TEST_P(CartInDoubtRoadTest, ASaleSentAgainFromTheBarIsTheSalePaidInCash)
+{
+    serveTheShop();
+    scan(QStringLiteral("6281000000028"), 1);
+    ASSERT_TRUE(click(QStringLiteral("cashButton")));
+    ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; })) << "the cash button sent no sale";
+    waitForTheDoubt();
+    const QByteArray first = business.posRequests("POST", "/sales").first().body;
+
+    ASSERT_TRUE(click(QStringLiteral("sendSaleAgainButton")));
+    QQuickItem *confirm = waitForItem(QStringLiteral("confirmButton"));
+    ASSERT_NE(confirm, nullptr) << "no question before sending again";
+    click(confirm);
+    ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 2 && sale()->cart()->cartLines().isEmpty(); }))
+        << "the sale was not sent again";
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("saleCheckBanner")); }));
+    ASSERT_TRUE(printIfAsked(1));
+    EXPECT_EQ(business.posRequests("POST", "/sales").last().body, first) << "the sale sent again is not the one sent";
+    const kit::Json body = business.bodyOf(business.posRequests("POST", "/sales").last());
+    EXPECT_EQ(body["is_credit_sale"], 0) << "a sale paid in cash went on credit";
+    ASSERT_EQ(body["payment"].size(), 1u) << "the payment went missing";
+    EXPECT_EQ(body["payment"][0]["method"], "cash");
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), body["final_total"].get<double>());
+    EXPECT_EQ(recorded(), 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// While the cart's sale is in doubt the next customer's scan, of the very product that cart
+// holds, opens a fresh cart and says so: the line that was sent stays as it was, and the fresh
+// cart is sold on its own.
+TEST_P(CartInDoubtRoadTest, AScanWhileTheSaleIsInDoubtLandsInAFreshCart)
+{
+    serveTheShop();
+    test::NoticeCapture notices;
+    scan(QStringLiteral("6281000000028"), 1);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    waitForTheDoubt();
+    const QString inDoubt = sale()->currentSessionId();
+    const PosCartLine sent = sale()->cart()->cartLines().first();
+
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *search = item(QStringLiteral("productSearchField"));
+        return search && search->hasActiveFocus();
+    })) << "the search does not hold the keyboard for the next scan";
+    type(QStringLiteral("6281000000028"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return sale()->currentSessionId() != inDoubt && sale()->cart()->cartLines().size() == 1; }))
+        << "the scan did not open a fresh cart";
+    EXPECT_TRUE(notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("sale_in_doubt_new_cart")));
+    EXPECT_NE(sale()->cart()->cartLines().first(), sent);
+    EXPECT_EQ(sent->quantity(), 1) << "the scan went into the line that was sent";
+    EXPECT_EQ(sale()->cashierSessions().size(), 2);
+    EXPECT_TRUE(sale()->outcome()->inDoubt(inDoubt));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("saleCheckBanner")); })) << "the fresh cart shows the other cart's doubt";
+    shoot(QStringLiteral("road-scan-in-doubt-%1").arg(QString::fromLatin1(GetParam())));
+
+    const kit::Json body = payWithF9(2);
+    ASSERT_TRUE(body.is_object());
+    ASSERT_EQ(body["products"].size(), 1u);
+    EXPECT_EQ(body["products"][0]["quantity"], 1);
+    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the fresh cart was not sold";
+    ASSERT_TRUE(printIfAsked(1));
+    EXPECT_TRUE(sale()->outcome()->inDoubt(inDoubt)) << "the other cart's sale settled the doubt";
+    EXPECT_EQ(recorded(), 1);
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CartInDoubtRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, SendingSaleRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Values(Opening{"ar", false}, Opening{"en", true}),

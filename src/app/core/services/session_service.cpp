@@ -16,6 +16,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSession, "qalvorin.session")
 
+// The staff member's user id among the preferences.
+const QString kEmployeeIdKey = QStringLiteral("employee_id");
+
 // Whoever holds the signed-in user forgets it and its profile keys.
 void announceUserCleared()
 {
@@ -81,9 +84,9 @@ bool SessionService::recordSignIn(const SignIn &signIn)
         prefs->setInt(QStringLiteral("user_id"), *signIn.customerId);
     // A staff sign-in names the user anew: an id left by an earlier one never stands for it.
     if (signIn.employeeId)
-        prefs->setInt(QStringLiteral("employee_id"), *signIn.employeeId);
+        prefs->setInt(kEmployeeIdKey, *signIn.employeeId);
     else if (signIn.employeeName)
-        prefs->remove(QStringLiteral("employee_id"));
+        prefs->remove(kEmployeeIdKey);
     // The key-value store's copy, which savings goals and attachments read first.
     keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
     return true;
@@ -92,7 +95,13 @@ bool SessionService::recordSignIn(const SignIn &signIn)
 std::optional<qint64> SessionService::signedInEmployeeId()
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
-    return prefs ? prefs->getInt(QStringLiteral("employee_id")) : std::nullopt;
+    return prefs ? prefs->getInt(kEmployeeIdKey) : std::nullopt;
+}
+
+void SessionService::rememberEmployeeId(qint64 id)
+{
+    if (kit::PreferencesStore *prefs = MyServices::preferences())
+        prefs->setInt(kEmployeeIdKey, id);
 }
 
 void SessionService::signOutStaff() { signOutStaffAsync(); }

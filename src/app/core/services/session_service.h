@@ -41,6 +41,8 @@ public:
     static bool recordSignIn(const SignIn &signIn);
     // The user id of the staff member signed in; none when the sign-in did not name the user.
     static std::optional<qint64> signedInEmployeeId();
+    // The staff member's user id, learned from the server for a sign-in that did not name them.
+    static void rememberEmployeeId(qint64 id);
 
     QCoro::Task<void> signOutStaffAsync();
     QCoro::Task<void> signOutCustomerAsync();

@@ -92,6 +92,8 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
                 this)
 {
     connect(&m_sendingTick, &kit::Timer::timeout, this, &PosSaleController::sendingSecondsChanged);
+    // A cart whose sale is in doubt takes no change; what is scanned then goes to a fresh cart.
+    m_cart.closeWhile([this](bool tell) { return m_outcome.keepsCart(m_currentSessionId, tell); }, [this] { openFreshCashierSession(); });
     connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
 }
 
@@ -181,6 +183,8 @@ void PosSaleController::onClose()
 void PosSaleController::setSelectedCustomer(std::optional<PosCustomerModel> customer)
 {
     const bool same = customer.has_value() == m_selectedCustomer.has_value() && (!customer || customer->id == m_selectedCustomer->id);
+    if (!same && m_outcome.keepsCart(m_currentSessionId, true))
+        return;
     m_selectedCustomer = std::move(customer);
     if (!same)
         Q_EMIT selectedCustomerChanged();
@@ -191,11 +195,17 @@ QVariant PosSaleController::selectedCustomerVariant() const
     return m_selectedCustomer ? kit::jsonToVariant(m_selectedCustomer->toJson()) : QVariant();
 }
 
-void PosSaleController::setCreditSale(bool value) { kit::assign(this, m_creditSale, value, &PosSaleController::creditSaleChanged); }
+void PosSaleController::setCreditSale(bool value)
+{
+    if (value == m_creditSale || !m_outcome.keepsCart(m_currentSessionId, false))
+        kit::assign(this, m_creditSale, value, &PosSaleController::creditSaleChanged);
+}
 
 void PosSaleController::setSaleNote(const QString &note)
 {
     const QString trimmed = note.trimmed();
+    if (m_outcome.keepsCart(m_currentSessionId, false))
+        return;
     m_saleNote = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
@@ -302,25 +312,11 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     QPointer<PosSaleController> self(this);
     const QString sessionId = m_currentSessionId;
 
-    // This cart's last sale got no answer: it goes out again only once the sales history
-    // shows that sale was not recorded.
+    // This cart's last sale got no answer: it goes out again, as it was sent, only once the
+    // sales history shows that sale was not recorded.
     if (m_outcome.inDoubt(sessionId)) {
-        setSending(sessionId, true);
-        setSubmitStatus(StatusRequest::loading);
-        const PosSaleOutcome::Verdict check = co_await m_outcome.check(sessionId);
-        if (!self)
-            co_return std::nullopt;
-        if (check.kind == PosSaleOutcome::Verdict::recorded) {
-            finishSale(*check.sale, check.sold, check.message);
-            co_return check.sale;
-        }
-        setSending(sessionId, false);
-        if (check.kind != PosSaleOutcome::Verdict::notRecorded) {
-            setSubmitStatus(StatusRequest::serverException);
-            co_return std::nullopt;
-        }
-        setSubmitStatus(StatusRequest::none);
-        say(QStringLiteral("POS SALE HISTORY CHECK => the unanswered sale was not recorded; the cart goes out"));
+        QCoro::Task<std::optional<PosSaleModel>> settling = follow(sessionId, m_outcome.check(sessionId));
+        co_return co_await std::move(settling);
     }
 
     if (m_cart.cartLines().isEmpty()) {
@@ -405,28 +401,8 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
         // the sale, whatever the cashier scans or switches to meanwhile.
         PosSoldCart sold{m_cart.cartLines(), m_currentSessionId, request.locationId,
                          buildPrintSnapshot(PosPrintLogic::snapshotCart(m_cart.cartLines()))};
-        const PosSaleOutcome::Verdict verdict = co_await m_outcome.send(request, std::move(body), std::move(sold));
-        if (!self)
-            co_return std::nullopt;
-        switch (verdict.kind) {
-        case PosSaleOutcome::Verdict::recorded:
-            finishSale(*verdict.sale, verdict.sold, verdict.message);
-            co_return verdict.sale;
-        case PosSaleOutcome::Verdict::refused:
-            setSending(sessionId, false);
-            setSubmitStatus(StatusRequest::failure);
-            say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + verdict.message);
-            feedback::errorSnackbar(kErrorTitle, verdict.message);
-            co_return std::nullopt;
-        case PosSaleOutcome::Verdict::notRecorded:
-        case PosSaleOutcome::Verdict::unknown:
-            // Told as unknown, never as failed; the list shows what the server holds.
-            setSending(sessionId, false);
-            setSubmitStatus(StatusRequest::serverException);
-            m_history.loadSalesList(true);
-            co_return std::nullopt;
-        }
-        co_return std::nullopt;
+        QCoro::Task<std::optional<PosSaleModel>> sending = follow(sessionId, m_outcome.send(request, std::move(body), std::move(sold)));
+        co_return co_await std::move(sending);
     } catch (...) {
         if (!self)
             co_return std::nullopt;
@@ -439,24 +415,41 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::createSale()
     }
 }
 
+QCoro::Task<std::optional<PosSaleModel>> PosSaleController::follow(QString sessionId, QCoro::Task<PosSaleOutcome::Verdict> outcome)
+{
+    QPointer<PosSaleController> self(this);
+    setSending(sessionId, true);
+    setSubmitStatus(StatusRequest::loading);
+    const PosSaleOutcome::Verdict verdict = co_await std::move(outcome);
+    if (!self)
+        co_return std::nullopt;
+    switch (verdict.kind) {
+    case PosSaleOutcome::Verdict::recorded:
+        finishSale(*verdict.sale, verdict.sold, verdict.message);
+        co_return verdict.sale;
+    case PosSaleOutcome::Verdict::refused:
+        setSending(sessionId, false);
+        setSubmitStatus(StatusRequest::failure);
+        say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + verdict.message);
+        feedback::errorSnackbar(kErrorTitle, verdict.message);
+        co_return std::nullopt;
+    case PosSaleOutcome::Verdict::notRecorded:
+    case PosSaleOutcome::Verdict::unknown:
+        // Told as unknown, never as failed; the list shows what the server holds.
+        setSending(sessionId, false);
+        setSubmitStatus(StatusRequest::serverException);
+        m_history.loadSalesList(true);
+        co_return std::nullopt;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<void> PosSaleController::checkSaleInDoubtAgain()
 {
     if (submitting() || !m_outcome.inDoubt(m_currentSessionId))
         co_return;
-    QPointer<PosSaleController> self(this);
-    const QString sessionId = m_currentSessionId;
-    setSending(sessionId, true);
-    setSubmitStatus(StatusRequest::loading);
-    const PosSaleOutcome::Verdict check = co_await m_outcome.lookAgain(sessionId);
-    if (!self)
-        co_return;
-    if (check.kind == PosSaleOutcome::Verdict::recorded) {
-        finishSale(*check.sale, check.sold, check.message);
-        co_return;
-    }
-    setSending(sessionId, false);
-    setSubmitStatus(StatusRequest::serverException);
-    m_history.loadSalesList(true);
+    QCoro::Task<std::optional<PosSaleModel>> looking = follow(m_currentSessionId, m_outcome.lookAgain(m_currentSessionId));
+    co_await std::move(looking);
 }
 
 void PosSaleController::takeRecordedSale(qint64 saleId)
@@ -479,8 +472,8 @@ QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
     if (!self || !confirmed || sessionId != m_currentSessionId || submitting())
         co_return;
     say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));
-    m_outcome.forget(sessionId);
-    co_await createSale();
+    QCoro::Task<std::optional<PosSaleModel>> again = follow(sessionId, m_outcome.sendAgain(sessionId));
+    co_await std::move(again);
 }
 
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const

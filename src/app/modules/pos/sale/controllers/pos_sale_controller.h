@@ -229,6 +229,8 @@ private:
     void setCurrentSessionId(const QString &id);
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
+    // Follows the session's sale being sent or checked and takes what became of it.
+    QCoro::Task<std::optional<PosSaleModel>> follow(QString sessionId, QCoro::Task<PosSaleOutcome::Verdict> outcome);
     // `message` is the key of the snackbar that tells the cashier the sale is done.
     void finishSale(const PosSaleModel &sale, PosSoldCart sent, const QString &message);
     // Empties the sold lines from the session they were sold from: from the cart when it is

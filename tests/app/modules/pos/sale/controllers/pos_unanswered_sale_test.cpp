@@ -5,7 +5,10 @@
 #include "support/business_server.h"
 #include "support/pos_fixture.h"
 
+#include "app/core/services/session_service.h"
+
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -169,10 +172,29 @@ TEST_F(PosUnansweredSaleTest, ASaleWithoutAnAnswerIsLookedUpBeforeItIsSentAgain)
 class PosSaleHistoryCheckTest : public test::PosFixture
 {
 protected:
+    // An answer held back until the test lets it go.
+    struct Gate {
+        std::mutex guard;
+        std::condition_variable letGo;
+        bool open = false;
+        void release()
+        {
+            const std::lock_guard lock(guard);
+            open = true;
+            letGo.notify_all();
+        }
+        void wait()
+        {
+            std::unique_lock lock(guard);
+            letGo.wait(lock, [this] { return open; });
+        }
+    };
     struct Take {
         bool records = true;
         bool answers = true;
         test::ScriptedReply lost{.closeUnanswered = true};
+        // The sale is recorded (or not) at once; its answer, or its loss, waits for the gate.
+        std::shared_ptr<Gate> gate{};
     };
     // What the server's thread shares with the test; it outlives the fixture's members for the
     // requests still arriving while the fixture goes.
@@ -184,6 +206,8 @@ protected:
         qint64 creator = test::kCashierUserId;
         int othersAfterNext = 0;
         bool historyDown = false;
+        // The history reads again once a sale arrives.
+        bool upAtTheSale = false;
         int failingReads = 0;
         test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
         std::function<void(kit::Json &)> reshape;
@@ -199,6 +223,8 @@ protected:
         int failingReads = 0;
         // How a read of the history fails.
         test::ScriptedReply failure{500, "{\"message\":\"down\"}"};
+        // The history cannot be read after the start either, until a sale arrives.
+        bool downUntilTheSale = false;
     };
 
     PosSaleHistoryCheckTest() : PosSaleHistoryCheckTest(Start()) {}
@@ -213,17 +239,26 @@ protected:
             shop->failure = start.failure;
         }
         server.on("POST", "/api/pos/v1/sales", [shop = shop](const test::RecordedRequest &request) {
-            const std::lock_guard lock(shop->guard);
-            const Take take = shop->takes.empty() ? Take{} : shop->takes.front();
-            if (!shop->takes.empty())
-                shop->takes.pop_front();
-            const int id = shop->nextId++;
-            if (take.records)
-                shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request), shop->creator));
-            // Other tills of the location record theirs before the register looks.
-            for (int n = 0; n < shop->othersAfterNext; ++n)
-                shop->recorded.insert(shop->recorded.begin(), otherTillsSale(shop->nextId++));
-            shop->othersAfterNext = 0;
+            Take take;
+            int id = 0;
+            {
+                const std::lock_guard lock(shop->guard);
+                if (!shop->takes.empty()) {
+                    take = shop->takes.front();
+                    shop->takes.pop_front();
+                }
+                id = shop->nextId++;
+                if (take.records)
+                    shop->recorded.insert(shop->recorded.begin(), listed(id, bodyOf(request), shop->creator));
+                // Other tills of the location record theirs before the register looks.
+                for (int n = 0; n < shop->othersAfterNext; ++n)
+                    shop->recorded.insert(shop->recorded.begin(), otherTillsSale(shop->nextId++));
+                shop->othersAfterNext = 0;
+                if (std::exchange(shop->upAtTheSale, false))
+                    shop->historyDown = false;
+            }
+            if (take.gate)
+                take.gate->wait();
             if (!take.answers)
                 return take.lost;
             return test::ScriptedReply{200, kit::dumpJson(envelope({{"id", id}, {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()}}))};
@@ -252,7 +287,8 @@ protected:
         startEngine();
         {
             const std::lock_guard lock(shop->guard);
-            shop->historyDown = false;
+            shop->historyDown = start.downUntilTheSale;
+            shop->upAtTheSale = start.downUntilTheSale;
             shop->failingReads = start.failingReads;
         }
         test::run(sale->payments()->loadPaymentOptions(1));
@@ -322,13 +358,20 @@ protected:
         test::run(sale->cart()->addProductToCart(makeProduct(variation, 100, 15)));
         sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, 115)});
     }
+    // F9 on the cart as it stands, answered some time: the sale completed, if any, once it is.
+    using Pending = std::shared_ptr<std::optional<std::optional<PosSaleModel>>>;
+    Pending startSale()
+    {
+        auto outcome = std::make_shared<std::optional<std::optional<PosSaleModel>>>();
+        [](QCoro::Task<std::optional<PosSaleModel>> task, Pending into) -> QCoro::Task<void> {
+            *into = co_await std::move(task);
+        }(sale->createSale(), outcome);
+        return outcome;
+    }
     // F9 on the cart as it stands; the sale completed, if any.
     std::optional<PosSaleModel> complete()
     {
-        auto outcome = std::make_shared<std::optional<std::optional<PosSaleModel>>>();
-        [](QCoro::Task<std::optional<PosSaleModel>> task, decltype(outcome) into) -> QCoro::Task<void> {
-            *into = co_await std::move(task);
-        }(sale->createSale(), outcome);
+        const Pending outcome = startSale();
         EXPECT_TRUE(waitUntil([&outcome] { return outcome->has_value(); }));
         return outcome->value_or(std::nullopt);
     }
@@ -495,6 +538,8 @@ class PosSaleWithALikeSaleBeforeTest : public PosSaleHistoryCheckTest
 {
 protected:
     PosSaleWithALikeSaleBeforeTest() : PosSaleHistoryCheckTest(withEarlierLikeSale()) {}
+
+public:
     static Start withEarlierLikeSale()
     {
         kit::Json sale = listed(76, cartBody());
@@ -514,6 +559,140 @@ TEST_F(PosSaleWithALikeSaleBeforeTest, ALikeSaleListedBeforeSendingIsNeverTakenF
     EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
     EXPECT_NE(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
     EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
+// The same, but the register could not read the history, neither when it started nor when the
+// cart was sold (a server error, a dropped connection, a proxy's page): it knows nothing of what
+// was there before, so the like sale listed cannot be told apart from the one sent. Nothing goes
+// out twice and nothing is taken: the cart stays in doubt.
+struct FailedRead {
+    const char *name;
+    test::ScriptedReply failure;
+};
+void PrintTo(const FailedRead &c, std::ostream *out) { *out << c.name; }
+const auto kFailedReads =
+    ::testing::Values(FailedRead{"server error", {500, "{\"message\":\"down\"}"}}, FailedRead{"dropped", {.drop = true}},
+                      FailedRead{"a proxy's page", {.status = 200, .body = "<html><body>Please wait</body></html>", .contentType = "text/html"}});
+const auto kFailedReadName = [](const ::testing::TestParamInfo<FailedRead> &info) { return std::to_string(info.index); };
+
+class PosSaleWithALikeSaleBeforeUnreadHistoryTest : public PosSaleHistoryCheckTest, public ::testing::WithParamInterface<FailedRead>
+{
+protected:
+    PosSaleWithALikeSaleBeforeUnreadHistoryTest() : PosSaleHistoryCheckTest(unreadUntilTheSale(GetParam().failure)) {}
+    static Start unreadUntilTheSale(const test::ScriptedReply &failure)
+    {
+        Start start = PosSaleWithALikeSaleBeforeTest::withEarlierLikeSale();
+        start.unreadable = true;
+        start.downUntilTheSale = true;
+        start.failure = failure;
+        return start;
+    }
+};
+
+TEST_P(PosSaleWithALikeSaleBeforeUnreadHistoryTest, ALikeSaleListedBeforeAnUnreadHistoryIsNeverTakenForIt)
+{
+    script({{false, false}});
+    fillCart();
+    for (const char *press : {"the sale", "F9 again"}) {
+        SCOPED_TRACE(press);
+        EXPECT_FALSE(complete().has_value()) << "the earlier sale was taken for the one sent";
+        EXPECT_EQ(posts(), 1);
+        EXPECT_EQ(sale->cart()->cartLines().size(), 1) << "the cart is kept";
+        EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
+        EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PosSaleWithALikeSaleBeforeUnreadHistoryTest, kFailedReads, kFailedReadName);
+
+// Two carts of this till sell the same goods. Cart A's sale is not recorded and its answer is
+// lost while cart B's like sale is recorded and its answer still on its way: B's sale is never
+// taken for A's (A would close with B's invoice, and A's sale be lost). A stays in doubt until
+// B's answer is in; then F9 finds A's sale absent and sends it as it was.
+TEST_F(PosSaleHistoryCheckTest, ALikeSaleAnotherCartHasNotHeardBackAboutIsNeverTakenForThisOne)
+{
+    const auto gateA = std::make_shared<Gate>();
+    const auto gateB = std::make_shared<Gate>();
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [gateA, gateB](void *) {
+        gateA->release();
+        gateB->release();
+    });
+    script({{false, false, {.closeUnanswered = true}, gateA}, {true, true, {}, gateB}});
+    const QString cartA = sale->currentSessionId();
+    fillCart();
+    const Pending a = startSale();
+    ASSERT_TRUE(waitUntil([this] { return posts() == 1; }));
+    sale->openFreshCashierSession();
+    fillCart();
+    const Pending b = startSale();
+    ASSERT_TRUE(waitUntil([this] { return posts() == 2; }));
+
+    gateA->release();
+    ASSERT_TRUE(waitUntil([&a] { return a->has_value(); }));
+    EXPECT_FALSE(a->value().has_value()) << "A took B's sale " << (a->value() ? a->value()->invoiceNo.toStdString() : "");
+    EXPECT_TRUE(sale->outcome()->inDoubt(cartA));
+
+    // Looked at again while B's answer is still on its way: still unknown, nothing sent.
+    sale->switchSession(cartA);
+    test::run(sale->checkSaleInDoubtAgain());
+    EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
+    EXPECT_EQ(posts(), 2);
+
+    gateB->release();
+    ASSERT_TRUE(waitUntil([&b] { return b->has_value(); }));
+    ASSERT_TRUE(b->value().has_value());
+    EXPECT_EQ(b->value()->id, 78);
+
+    const std::optional<PosSaleModel> again = complete();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->id, 79);
+    EXPECT_EQ(posts(), 3);
+    EXPECT_EQ(requestsTo("POST", "/sales").last().body, requestsTo("POST", "/sales").first().body) << "A went again as it was sent";
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_FALSE(notices.has(Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
+}
+
+// A sign-in kept from before the user's id was kept does not name the user. Before the first
+// sale leaves, the register asks the server who is signed in and keeps it: a sale recorded behind
+// a lost answer is then found as theirs, and later sales ask no more. When the server cannot say,
+// the outcome stays unknown as before.
+TEST_F(PosSaleHistoryCheckTest, TheUserSignedInIsLearnedFromTheServerWhenTheSignInDidNotNameThem)
+{
+    const QString profilePath = QStringLiteral("/api/v1/profile");
+    const auto profileReads = [&] {
+        const QList<test::RecordedRequest> all = server.requests();
+        return int(std::count_if(all.cbegin(), all.cend(), [&](const test::RecordedRequest &r) { return r.path == profilePath; }));
+    };
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "the server says who is signed in" : "the profile cannot be read");
+        signIn(std::nullopt);
+        if (answered)
+            server.on(QStringLiteral("GET"), profilePath, 200,
+                      kit::dumpJson(envelope({{"id", test::kCashierUserId}, {"first_name", "Ali"}, {"last_name", "Saleh"}})));
+        else
+            server.on(QStringLiteral("GET"), profilePath, 500, "{\"message\":\"down\"}");
+        server.clearRequests();
+        notices.clear();
+        script({{true, false}});
+        fillCart();
+        const std::optional<PosSaleModel> sold = complete();
+        const QList<test::RecordedRequest> all = server.requests();
+        const auto profileAt = std::find_if(all.cbegin(), all.cend(), [&](const test::RecordedRequest &r) { return r.path == profilePath; });
+        const auto postAt = std::find_if(all.cbegin(), all.cend(), [](const test::RecordedRequest &r) { return r.method == QLatin1String("POST"); });
+        EXPECT_LT(profileAt, postAt) << "the server was not asked before the sale left";
+        if (!answered) {
+            EXPECT_FALSE(sold.has_value());
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
+            EXPECT_FALSE(SessionService::signedInEmployeeId().has_value());
+            sale->closeSession(sale->currentSessionId());
+            continue;
+        }
+        expectFoundOnce(sold, sold ? sold->id : 0);
+        EXPECT_EQ(SessionService::signedInEmployeeId(), std::optional<qint64>(test::kCashierUserId)) << "the id was not kept";
+        fillCart();
+        ASSERT_TRUE(complete().has_value());
+        EXPECT_EQ(profileReads(), 1) << "asked again with the id kept";
+    }
 }
 
 // The register has read no sale of its location when the cart is sold: it reads them before the
@@ -551,11 +730,6 @@ TEST_F(PosSaleHistoryUnreadableAtStartTest, TheSalesBeforeTheFirstSaleAreReadBef
 // (a server error, a dropped connection, a proxy's page); it reads again at once. The sale
 // leaves, is recorded and its answer is lost: the history read once more before it left tells
 // what was there before, and the recorded sale is found.
-struct FailedRead {
-    const char *name;
-    test::ScriptedReply failure;
-};
-void PrintTo(const FailedRead &c, std::ostream *out) { *out << c.name; }
 class PosSaleHistoryUnreadableBeforeSaleTest : public PosSaleHistoryCheckTest, public ::testing::WithParamInterface<FailedRead>
 {
 protected:
@@ -577,11 +751,7 @@ TEST_P(PosSaleHistoryUnreadableBeforeSaleTest, ARecordedSaleIsFoundOnceTheHistor
     expectFoundOnce(complete(), 77);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, PosSaleHistoryUnreadableBeforeSaleTest,
-    ::testing::Values(FailedRead{"server error", {500, "{\"message\":\"down\"}"}}, FailedRead{"dropped", {.drop = true}},
-                      FailedRead{"a proxy's page", {.status = 200, .body = "<html><body>Please wait</body></html>", .contentType = "text/html"}}),
-    [](const ::testing::TestParamInfo<FailedRead> &info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Failures, PosSaleHistoryUnreadableBeforeSaleTest, kFailedReads, kFailedReadName);
 
 // The location is busy: by the time the register looks for its sale whose answer was lost,
 // twenty sales of other tills are listed after it, a whole page. The register reads back, page

@@ -127,6 +127,14 @@ QCoro::Task<void> PosCartLogic::addProductToCart(PosProductModel product)
         co_return;
     }
 
+    // The cart's sale is in doubt: what the cashier scans is the next customer's, in a cart of
+    // its own.
+    if (refusesChange(false) && m_openFresh) {
+        m_openFresh();
+        feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("sale_in_doubt_new_cart"));
+    }
+    if (refusesChange())
+        co_return;
     const QList<PosCartLine> &lines = m_lines.items();
     int found = -1;
     for (int i = 0; i < lines.size(); ++i) {
@@ -238,7 +246,7 @@ QCoro::Task<std::optional<QList<PosModifierVariation>>> PosCartLogic::openModifi
 
 void PosCartLogic::updateProductQuantity(int index, double quantity)
 {
-    if (!lineIndexValid(index) || !(quantity > 0) || !pos::isUsableAmount(quantity))
+    if (!lineIndexValid(index) || !(quantity > 0) || !pos::isUsableAmount(quantity) || refusesChange())
         return;
     const PosCartLine &line = m_lines.at(index);
     if (stockRefuses(line->product(), quantity)) {
@@ -251,7 +259,7 @@ void PosCartLogic::updateProductQuantity(int index, double quantity)
 
 void PosCartLogic::removeProductFromCart(int index)
 {
-    if (!lineIndexValid(index))
+    if (!lineIndexValid(index) || refusesChange())
         return;
     m_lines.removeAt(index);
     calculateTotals();
@@ -259,7 +267,7 @@ void PosCartLogic::removeProductFromCart(int index)
 
 bool PosCartLogic::applyLineDiscount(int index, double amount)
 {
-    if (!lineIndexValid(index) || !pos::isUsableAmount(amount))
+    if (!lineIndexValid(index) || !pos::isUsableAmount(amount) || refusesChange())
         return false;
     const PosCartLine &line = m_lines.at(index);
     if (PosMoney::exact(amount) > PosMoney::exact(line->priceBeforeDiscount())) {
@@ -273,7 +281,7 @@ bool PosCartLogic::applyLineDiscount(int index, double amount)
 
 void PosCartLogic::updateLineInclusivePrice(int index, double price)
 {
-    if (!lineIndexValid(index) || !pos::isUsableAmount(price))
+    if (!lineIndexValid(index) || !pos::isUsableAmount(price) || refusesChange())
         return;
     m_lines.at(index)->updateFromInclusivePrice(price);
     calculateTotals();
@@ -281,12 +289,14 @@ void PosCartLogic::updateLineInclusivePrice(int index, double price)
 
 QCoro::Task<void> PosCartLogic::editCartItemModifiers(int index)
 {
-    if (!lineIndexValid(index) || !m_lines.at(index)->product().hasModifiers())
+    if (!lineIndexValid(index) || !m_lines.at(index)->product().hasModifiers() || refusesChange())
         co_return;
     QPointer<PosCartLogic> self(this);
     const PosCartLine line = m_lines.at(index);
     const std::optional<QList<PosModifierVariation>> chosen = co_await openModifierDialog(line->product(), line->modifiers(), true);
     if (!self || !chosen)
+        co_return;
+    if (refusesChange())
         co_return;
     line->updateModifiers(*chosen);
     calculateTotals();
@@ -316,7 +326,7 @@ void PosCartLogic::calculateTotals()
 
 void PosCartLogic::applyOverallDiscount(const QString &type, double value)
 {
-    if (!pos::isUsableAmount(value))
+    if (!pos::isUsableAmount(value) || refusesChange())
         return;
     kit::assign(this, m_discountType, type, &PosCartLogic::discountTypeChanged);
     kit::assign(this, m_discountValue, value, &PosCartLogic::discountValueChanged);
@@ -367,6 +377,8 @@ void PosCartLogic::setSelectedLineIndex(int index)
 
 void PosCartLogic::clearCart()
 {
+    if (refusesChange())
+        return;
     m_lines.clear();
     startAfresh();
 }
@@ -388,7 +400,8 @@ void PosCartLogic::clearSoldLines(const QList<PosCartLine> &sold)
         if (!sold.contains(line))
             rest << line;
     if (rest.isEmpty()) {
-        clearCart();
+        m_lines.clear();
+        startAfresh();
         return;
     }
     m_lines.replace(std::move(rest));
@@ -401,7 +414,17 @@ void PosCartLogic::replaceCartLines(QList<PosCartLine> lines)
     calculateTotals();
 }
 
-void PosCartLogic::setPayments(QList<PosPaymentRow> rows) { m_payments.replace(std::move(rows)); }
+void PosCartLogic::setPayments(QList<PosPaymentRow> rows)
+{
+    if (!refusesChange(false))
+        m_payments.replace(std::move(rows));
+}
+
+void PosCartLogic::closeWhile(std::function<bool(bool tell)> closed, std::function<void()> openFresh)
+{
+    m_closed = std::move(closed);
+    m_openFresh = std::move(openFresh);
+}
 
 bool PosCartLogic::setPaymentRows(const QVariantList &rows)
 {

@@ -11,6 +11,7 @@
 #include "kit/list_model.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -99,11 +100,16 @@ public:
     // The lines of the sale on its way to the server: a product added meanwhile starts a line
     // of its own instead of adding a unit to one of them. Empty when no sale is on its way.
     void setLinesInFlight(QList<PosCartLine> lines) { m_linesInFlight = std::move(lines); }
+    // While the cart's sale is in doubt the cart takes no change: `closed` tells (and, asked to,
+    // tells the cashier why). A product added then goes to a fresh cart that `openFresh` opens;
+    // any other change is refused, the payments silently (paying is checking the sale again).
+    void closeWhile(std::function<bool(bool tell)> closed, std::function<void()> openFresh);
     // clearCart() for a sold cart that gained lines while it was being sent: the sold lines go,
     // the others stay for the next sale; payments, change and invoice discount are reset.
     void clearSoldLines(const QList<PosCartLine> &sold);
 
 private:
+    bool refusesChange(bool tell = true) const { return m_closed && m_closed(tell); }
     void calculateTotals();
     // The best discount rule for the product, or none (see the rules of the discount list).
     std::optional<PosDiscountModel> findBestDiscount(const PosProductModel &product) const;
@@ -123,6 +129,8 @@ private:
     void warnInsufficientStock();
 
     kit::Container &m_container;
+    std::function<bool(bool)> m_closed;
+    std::function<void()> m_openFresh;
     PosCartLinesModel m_lines;
     QList<PosCartLine> m_linesInFlight;
     double m_subtotal = 0;

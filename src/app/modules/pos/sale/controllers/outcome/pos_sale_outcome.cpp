@@ -86,7 +86,9 @@ PosRecordedSaleListModel::PosRecordedSaleListModel(QObject *parent)
 }
 
 PosSaleOutcome::PosSaleOutcome(kit::Container &container, Hooks hooks, QObject *parent)
-    : QObject(parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)), m_hooks(std::move(hooks)), m_recordedSales(this)
+    : QObject(parent), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)),
+      m_profileRepository(ProfileRemote(container.findOrPut<Crud>(true), container.findOrPut<CrudJson>(true))), m_hooks(std::move(hooks)),
+      m_recordedSales(this)
 {
 }
 
@@ -109,21 +111,27 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     look->request = std::move(request);
     // The sale is the signed-in user's: the server records it as created by them, whoever
     // opened the register.
-    look->sellerId = SessionService::signedInEmployeeId();
-    const qint64 locationId = look->request.locationId;
-    look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
-    const QString sessionId = sold.sessionId;
-    const QList<PosCartLine> lines = sold.lines;
-    auto post = [this, look, sessionId, lines, body = std::move(body)]() {
-        m_hooks.linesInFlight(sessionId, lines);
-        look->sentAt = pos::now();
-        return m_saleRepository.createSale(body);
-    };
-    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(sessionId, probeFor(look), std::move(post));
+    const std::optional<qint64> seller = co_await signedInSeller();
     Verdict verdict;
     verdict.sold = std::move(sold);
     if (!self)
         co_return verdict;
+    look->sellerId = seller;
+    const qint64 locationId = look->request.locationId;
+    look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
+    const QString sessionId = verdict.sold.sessionId;
+    const QList<PosCartLine> lines = verdict.sold.lines;
+    const kit::Json sent = body;
+    auto post = [this, look, sessionId, lines, body = std::move(body)]() {
+        m_hooks.linesInFlight(sessionId, lines);
+        look->sentAt = pos::now();
+        m_onTheirWay.insert(sessionId, look);
+        return m_saleRepository.createSale(body);
+    };
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(sessionId, probeFor(look), std::move(post));
+    if (!self)
+        co_return verdict;
+    m_onTheirWay.remove(sessionId);
     m_hooks.linesInFlight(sessionId, {});
     switch (change.outcome) {
     case ChangeOutcome::done:
@@ -143,7 +151,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     // The sale went out and no answer came back: the server may have recorded it. The sales
     // history tells; until it has, the cart it was sold from is not sent again. A sale the
     // history does not show yet stays in doubt too: the server may still be recording it.
-    m_unanswered.insert(sessionId, UnansweredSale{look, verdict.sold, SaleCheckRunning});
+    m_unanswered.insert(sessionId, UnansweredSale{look, sent, verdict.sold, SaleCheckRunning});
     announce();
     logLine(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + change.answer.message());
     warnCashier(QStringLiteral("sale_may_have_been_recorded"));
@@ -151,7 +159,52 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     co_return atOnce;
 }
 
-QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::check(QString sessionId) { return lookFor(std::move(sessionId), true); }
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::check(QString sessionId)
+{
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend())
+        return lookFor(std::move(sessionId), true);
+    return checkThenSend(*it);
+}
+
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::checkThenSend(UnansweredSale pending)
+{
+    QPointer<PosSaleOutcome> self(this);
+    const Verdict seen = co_await lookFor(pending.sold.sessionId, true);
+    if (!self || seen.kind != Verdict::notRecorded)
+        co_return seen;
+    logLine(QStringLiteral("POS SALE HISTORY CHECK => the unanswered sale was not recorded; it goes out again as it was sent"));
+    QCoro::Task<Verdict> again = sendAsSent(pending);
+    co_return co_await std::move(again);
+}
+
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::sendAgain(QString sessionId)
+{
+    const auto it = m_unanswered.constFind(sessionId);
+    if (it == m_unanswered.cend())
+        return lookFor(std::move(sessionId), true);
+    const UnansweredSale pending = *it;
+    forget(sessionId);
+    return sendAsSent(pending);
+}
+
+QCoro::Task<std::optional<qint64>> PosSaleOutcome::signedInSeller()
+{
+    if (const std::optional<qint64> known = SessionService::signedInEmployeeId())
+        co_return known;
+    // A sign-in kept from before the user's id was: the server says who is signed in.
+    QPointer<PosSaleOutcome> self(this);
+    const Result<UserModel> profile = co_await m_profileRepository.getProfile();
+    if (!self || profile.isFailure())
+        co_return std::nullopt;
+    bool read = false;
+    const qint64 id = profile.value().id.toLongLong(&read);
+    if (!read || id <= 0)
+        co_return std::nullopt;
+    SessionService::rememberEmployeeId(id);
+    logLine(QStringLiteral("POS SALE => the user signed in learned from the server: ") + QString::number(id));
+    co_return id;
+}
 
 QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, bool settling)
 {
@@ -287,6 +340,12 @@ Appeared PosSaleOutcome::judge(const PosSalesView &now, SaleLook &look) const
         }
         if (!sameLines(candidate, look.request))
             continue;
+        if (mayBeAnotherCarts(candidate, look)) {
+            logLine(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id)
+                    + QStringLiteral(" | another cart's sale on its way or in doubt is like it too"));
+            undecided = true;
+            continue;
+        }
         const Seller seller = sellerOf(candidate, look);
         const bool dated = datedNear(candidate, look.sentAt);
         logLine(QStringLiteral("POS SALE HISTORY CHECK => like the sale: saleId=") + QString::number(candidate.id) + QStringLiteral(" | invoiceNo=")
@@ -312,6 +371,15 @@ bool PosSaleOutcome::mayBe(const PosSaleModel &listed, const SaleLook &look) con
         return false;
     const bool before = look.seenUpTo ? listed.id <= *look.seenUpTo : datedWellBefore(listed, look.sentAt);
     return !before && !m_completedSaleIds.contains(listed.id) && sameTotal(listed, look.request);
+}
+
+bool PosSaleOutcome::mayBeAnotherCarts(const PosSaleModel &listed, const SaleLook &look) const
+{
+    const auto mayBeIts = [&](const std::shared_ptr<SaleLook> &other) {
+        return other.get() != &look && mayBe(listed, *other) && sameLines(listed, other->request);
+    };
+    return std::any_of(m_onTheirWay.cbegin(), m_onTheirWay.cend(), mayBeIts)
+           || std::any_of(m_unanswered.cbegin(), m_unanswered.cend(), [&](const UnansweredSale &other) { return mayBeIts(other.look); });
 }
 
 PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, const SaleLook &look)
@@ -395,6 +463,15 @@ PosSaleOutcome::Verdict PosSaleOutcome::takeRecordedSale(const QString &sessionI
 }
 
 // ---- the mark of the doubt -----------------------------------------------------------------------
+
+bool PosSaleOutcome::keepsCart(const QString &sessionId, bool tell) const
+{
+    if (!inDoubt(sessionId))
+        return false;
+    if (tell)
+        warnCashier(QStringLiteral("sale_in_doubt_cart_closed"));
+    return true;
+}
 
 void PosSaleOutcome::forget(const QString &sessionId)
 {

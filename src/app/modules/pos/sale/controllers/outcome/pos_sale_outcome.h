@@ -11,11 +11,18 @@
 // total at its location, dated when it was sent. Another like it, by anyone else or by nobody
 // the history names, leaves the outcome unknown: never "not recorded", which invites a resend.
 // The history is read back, page after page, as far as the sales seen before sending (or a
-// date well before sending when none had been seen).
+// date well before sending when none had been seen). A sale that another cart of this till may
+// have become too (its own sale on its way or in doubt, like this one) is never taken for it:
+// the outcome stays unknown until that cart's answer is in.
+//
+// Sent again (the history shows it absent, or the cashier chose to after a warning), a sale goes
+// out as the very request sent the first time, never one rebuilt from its cart; until then its
+// cart is closed to changes.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/models/pos/sale_request_model.h"
+#include "app/data/repositories/accounting/profile/profile_repository.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
@@ -115,11 +122,15 @@ public:
     QCoro::Task<void> learnNewestSale(qint64 locationId);
     // Sends the sale once. A lost answer puts it in doubt with its cart and reads the history
     // at once; a sale not shown there yet stays in doubt (the server may still be recording it).
+    // The user signed in is learned from the server first when the sign-in did not name them.
     QCoro::Task<Verdict> send(SaleRequest request, kit::Json body, PosSoldCart sold);
     // Reads the history for the session's sale in doubt: found, it is recorded and the doubt
-    // goes; not there, the doubt goes too (the caller sends the cart); unknown, it stays. A
+    // goes; not there, the very request sent then goes out again; unknown, the doubt stays. A
     // session with nothing in doubt gives notRecorded.
     QCoro::Task<Verdict> check(QString sessionId);
+    // The cashier chose to send the session's sale in doubt again, knowing it may be recorded
+    // twice: the very request sent then goes out again. Nothing in doubt gives notRecorded.
+    QCoro::Task<Verdict> sendAgain(QString sessionId);
 
     // Looks for the session's sale again and keeps the doubt unless it is found there.
     QCoro::Task<Verdict> lookAgain(QString sessionId) { return lookFor(std::move(sessionId), false); }
@@ -131,6 +142,9 @@ public:
     // The cashier says the session's sale is `saleId`, one of the sales listed: the doubt goes
     // and the sale is the one recorded. Unknown when it is not listed.
     Verdict takeRecordedSale(const QString &sessionId, qint64 saleId);
+    // The session's cart is closed to changes while its sale is in doubt: true then, and the
+    // cashier is told when `tell`.
+    bool keepsCart(const QString &sessionId, bool tell) const;
 
     // The newest sale id of the location among `sales` is kept when it is newer than the one
     // known (0 for a location read with no sales).
@@ -158,6 +172,8 @@ private:
     };
     struct UnansweredSale {
         std::shared_ptr<SaleLook> look;
+        // The request body as it was sent, which goes out again as it is.
+        kit::Json body;
         PosSoldCart sold;
         SaleCheck state = SaleCheckRunning;
     };
@@ -172,6 +188,15 @@ private:
     ChangeProbe<PosSalesView> probeFor(std::shared_ptr<SaleLook> look);
     QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
     Appeared judge(const PosSalesView &now, SaleLook &look) const;
+    // The listed sale may as well be the one another cart of this till sent and has not heard
+    // back about (on its way or in doubt).
+    bool mayBeAnotherCarts(const PosSaleModel &listed, const SaleLook &look) const;
+    // The user signed in; read from the server (and kept) when the sign-in did not name them.
+    QCoro::Task<std::optional<qint64>> signedInSeller();
+    // Reads the history for the sale in doubt and sends it again as it was sent when it is not there.
+    QCoro::Task<Verdict> checkThenSend(UnansweredSale pending);
+    // The sale in doubt sent again as it was sent.
+    QCoro::Task<Verdict> sendAsSent(const UnansweredSale &pending) { return send(pending.look->request, pending.body, pending.sold); }
     // Looks for the session's sale; `settling` drops the doubt when it is not there.
     QCoro::Task<Verdict> lookFor(QString sessionId, bool settling);
     QCoro::Task<void> readRecordedSales(QString sessionId);
@@ -179,10 +204,13 @@ private:
     void announce();
 
     PosSaleRepository m_saleRepository;
+    ProfileRepository m_profileRepository;
     Hooks m_hooks;
     // The doubts, one per cashier session, and what each was sold from.
     ChangeGuard m_guard;
     QHash<QString, UnansweredSale> m_unanswered;
+    // The sales on their way, by the session they were sold from.
+    QHash<QString, std::shared_ptr<SaleLook>> m_onTheirWay;
     SaleCheck m_shown = NoSaleCheck;
     // The newest sale id read of each location, and the sales this register completed.
     QHash<qint64, qint64> m_newestSaleSeen;
