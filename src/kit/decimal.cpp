@@ -118,6 +118,13 @@ std::optional<Decimal> Decimal::fromJson(const Json &value)
     return std::nullopt;
 }
 
+Decimal Decimal::rounded(int decimals) const
+{
+    const std::int64_t step = pow10(kScaleDigits - std::clamp(decimals, 0, kScaleDigits));
+    const std::int64_t half = m_units < 0 ? -step / 2 : step / 2;
+    return fromUnits((m_units + half) / step * step);
+}
+
 QString Decimal::toFixed(int decimals) const
 {
     decimals = std::clamp(decimals, 0, kScaleDigits);

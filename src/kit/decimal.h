@@ -39,6 +39,8 @@ public:
     bool isZero() const { return m_units == 0; }
     bool isPositive() const { return m_units > 0; }
     Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+    // Rounded half away from zero to `decimals` places (0 to 6): 32.625 to 2 gives 32.63.
+    Decimal rounded(int decimals) const;
 
     // Fixed text with `decimals` places (0 to 6), rounded half away from zero: "-30.00".
     QString toFixed(int decimals = 2) const;
