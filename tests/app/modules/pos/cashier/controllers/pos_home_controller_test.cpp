@@ -103,9 +103,11 @@ TEST(PosCompletionChecks, TheFirstFailingCheckGivesItsMessage)
         {false, true, {}, false, 0, QStringLiteral("يرجى إضافة طريقة دفع")},
         {false, true, {0}, false, 0, QString()},
         {false, true, {0}, false, 10, QStringLiteral("please_add_payment")},
-        // A total in whole cents is paid to the cent; one kept with a part of a cent may be
-        // paid a cent short of it.
-        {false, true, {99.995}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        // A total in whole cents is paid to the cent, the payment counted in cents as handed
+        // over; one kept with a part of a cent may be paid to the cent below it.
+        {false, true, {99.995}, false, 100, QString()},
+        {false, true, {99.994}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        {false, true, {15.25}, false, 15.262, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {99.99}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {99.98}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {32.62}, false, 32.625, QString()},
