@@ -358,7 +358,9 @@ TEST_P(SplitPaymentRoadTest, TheSplitDialogShowsTheCardsOwnExcessAndTheCashsChan
     setLanguage(GetParam());
     launch();
     reachTheCashierScreen();
-    scan(QStringLiteral("6281000000011"), 1); // 12.00
+    click(item(QStringLiteral("productCard0"))); // the coffee, 12.00
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == 1; }, kWaitMs));
+    ASSERT_DOUBLE_EQ(sale()->cart()->finalTotal(), 12);
     ASSERT_TRUE(click(QStringLiteral("multiPaymentButton")));
     // The first row by card, chosen with the keys from its opened list.
     QQuickItem *method = waitForItem(QStringLiteral("methodBox"));
