@@ -358,8 +358,13 @@ TEST_P(SplitPaymentRoadTest, TheSplitDialogShowsTheCardsOwnExcessAndTheCashsChan
     setLanguage(GetParam());
     launch();
     reachTheCashierScreen();
-    click(item(QStringLiteral("productCard0"))); // the coffee, 12.00
-    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == 1; }, kWaitMs));
+    // The coffee, 12.00, from the grid; a tap the grid did not take yet (a loaded machine) is
+    // tapped again, never one that added the line.
+    const auto tapped = [&] { return sale()->cart()->cartLines().size() == 1; };
+    click(item(QStringLiteral("productCard0")));
+    if (!test::waitUntil(tapped, kWaitMs))
+        click(item(QStringLiteral("productCard0")));
+    ASSERT_TRUE(test::waitUntil(tapped, kWaitMs));
     ASSERT_DOUBLE_EQ(sale()->cart()->finalTotal(), 12);
     ASSERT_TRUE(click(QStringLiteral("multiPaymentButton")));
     // The first row by card, chosen with the keys from its opened list.
@@ -400,6 +405,8 @@ TEST_P(SplitPaymentRoadTest, TheSplitDialogShowsTheCardsOwnExcessAndTheCashsChan
     EXPECT_EQ(body["payment"][1]["method"], "cash");
     EXPECT_DOUBLE_EQ(body["payment"][1]["amount"].get<double>(), 10);
     EXPECT_DOUBLE_EQ(body["change_return"].get<double>(), 3);
+    // Sold: the cart empties once the server's answer is in.
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty() && !sale()->submitting(); }, kWaitMs));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
