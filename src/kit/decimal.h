@@ -39,7 +39,6 @@ public:
     bool isZero() const { return m_units == 0; }
     bool isPositive() const { return m_units > 0; }
     Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
-
     // The amount rounded half away from zero to `decimals` places (0 to 6): 10.005 gives 10.01.
     Decimal rounded(int decimals) const;
     // The product rounded half away from zero to millionths (a quantity times a unit price).

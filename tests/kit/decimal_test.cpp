@@ -87,8 +87,10 @@ TEST(Decimal, ShowsTwoDecimalsRoundingHalfAwayFromZero)
         {"0.005", "0.01"},   {"-0.005", "-0.01"}, {"2.675", "2.68"},  {"1.004999", "1.00"}, {"-30", "-30.00"},
         {"1500", "1500.00"}, {"-0.004", "0.00"},  {"12.345", "12.35"}, {"0", "0.00"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(d(c.value).toFixed(2), QString::fromUtf8(c.fixed)) << c.value;
+        EXPECT_EQ(d(c.value).rounded(2), d(c.fixed)) << "the amount itself, as shown: " << c.value;
+    }
     EXPECT_EQ(d("99.995").toString(), QStringLiteral("99.995"));
     EXPECT_EQ(d("150").toString(), QStringLiteral("150"));
     EXPECT_EQ(kit::dumpJson(d("100").toJson()), QByteArray("100.0"));

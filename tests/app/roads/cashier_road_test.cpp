@@ -322,6 +322,94 @@ TEST_P(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+class SplitPaymentRoadTest : public CashierRoad, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    // The split dialog's amount fields, top to bottom (made anew when its rows change).
+    QList<QQuickItem *> amountFields() const
+    {
+        QList<QQuickItem *> found = test::visibleItems(window()->contentItem(), QStringLiteral("amountField"));
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        return found;
+    }
+    void typeInto(QQuickItem *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        click(field);
+        ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }, kWaitMs));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    // A summary line of the dialog: shown (a hidden one is not found), with its label and figure.
+    bool lineShows(const char *name, const QString &label, double amount) const
+    {
+        QQuickItem *line = item(QString::fromLatin1(name));
+        return line && line->property("label").toString() == label && line->property("amount").toDouble() == amount;
+    }
+};
+
+// Card 15 and cash 10 on 12.00: the dialog shows the card's own excess (3.00, not all 13.00 above
+// the total) under the rule it breaks, and completing is refused naming the rule and the figure.
+// Card 5 and cash 10: taken, with the cash's change of 3.00 shown and sent.
+TEST_P(SplitPaymentRoadTest, TheSplitDialogShowsTheCardsOwnExcessAndTheCashsChange)
+{
+    business.servePos(true);
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheCashierScreen();
+    // The coffee, 12.00, from the grid; a tap the grid did not take yet (a loaded machine) is
+    // tapped again, never one that added the line.
+    const auto tapped = [&] { return sale()->cart()->cartLines().size() == 1; };
+    click(item(QStringLiteral("productCard0")));
+    if (!test::waitUntil(tapped, kWaitMs))
+        click(item(QStringLiteral("productCard0")));
+    ASSERT_TRUE(test::waitUntil(tapped, kWaitMs));
+    ASSERT_DOUBLE_EQ(sale()->cart()->finalTotal(), 12);
+    ASSERT_TRUE(click(QStringLiteral("multiPaymentButton")));
+    // The first row by card, chosen with the keys from its opened list.
+    QQuickItem *method = waitForItem(QStringLiteral("methodBox"));
+    ASSERT_NE(method, nullptr);
+    click(method);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *box = item(QStringLiteral("methodBox"));
+        return box && box->property("currentText").toString() == QStringLiteral("بطاقة");
+    }, kWaitMs)) << "the first row is not by card";
+    typeInto(amountFields().value(0), QStringLiteral("15"));
+    ASSERT_TRUE(click(QStringLiteral("addPaymentRow")));
+    ASSERT_TRUE(test::waitUntil([&] { return amountFields().size() == 2; }, kWaitMs));
+    typeInto(amountFields().value(1), QStringLiteral("10"));
+    ASSERT_TRUE(test::waitUntil([&] { return lineShows("splitExcessLine", MyTranslation::tr(QStringLiteral("split_non_cash_above_total")), 3); }, kWaitMs))
+        << "the card's excess is not shown as 3.00";
+    EXPECT_EQ(item(QStringLiteral("splitChangeLine")), nullptr) << "no change is given on a refused split";
+    shoot(QStringLiteral("road-split-card-above-%1").arg(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(click(QStringLiteral("completeSaleButton")));
+    const QString refusal = MyTranslation::tr(QStringLiteral("split_refused_non_cash_above_total"), {{QStringLiteral("amount"), QStringLiteral("3.00")}});
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *message = item(QStringLiteral("snackbarMessage"));
+        return message && message->property("text").toString() == refusal;
+    }, kWaitMs)) << "the refusal does not name the card above the total";
+    EXPECT_TRUE(business.posRequests("POST", "/sales").isEmpty());
+
+    typeInto(amountFields().value(0), QStringLiteral("5"));
+    ASSERT_TRUE(test::waitUntil([&] { return lineShows("splitChangeLine", QStringLiteral("الباقي"), 3); }, kWaitMs)) << "no change of 3.00";
+    EXPECT_EQ(item(QStringLiteral("splitExcessLine")), nullptr) << "nothing is above what is left";
+    ASSERT_TRUE(click(QStringLiteral("completeSaleButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return business.posRequests("POST", "/sales").size() == 1; }, kWaitMs));
+    const kit::Json body = business.bodyOf(business.posRequests("POST", "/sales").first());
+    ASSERT_EQ(body["payment"].size(), 2u);
+    EXPECT_EQ(body["payment"][0]["method"], "card");
+    EXPECT_DOUBLE_EQ(body["payment"][0]["amount"].get<double>(), 5);
+    EXPECT_EQ(body["payment"][1]["method"], "cash");
+    EXPECT_DOUBLE_EQ(body["payment"][1]["amount"].get<double>(), 10);
+    EXPECT_DOUBLE_EQ(body["change_return"].get<double>(), 3);
+    // Sold: the cart empties once the server's answer is in.
+    ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty() && !sale()->submitting(); }, kWaitMs));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
 class TillKeysRoadTest : public CashierRoad
 {
 protected:
@@ -1079,6 +1167,8 @@ INSTANTIATE_TEST_SUITE_P(Confirmations, ClosedRegisterRoadTest, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(Languages, SaleInDoubtRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, CashierRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, SplitPaymentRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -109,7 +110,9 @@ TEST_F(InvoiceControllerTest, TotalsTable)
          "percentage", 180, 18, 24.3, 186.3},
         {"percentage line discount of 100", "115", "2", "100", "percentage", "0", "fixed", 0, 0, 0, 0},
         {"unreadable quantity counts nothing", "115", "abc", "0", "fixed", "0", "fixed", 0, 0, 0, 0},
-        {"decimal comma in the invoice discount counts 0", "10", "1", "0", "fixed", "1,5", "fixed", 10 / 1.15, 0, 1.5 / 1.15, 10},
+        {"decimal comma in the invoice discount counts 0", "10", "1", "0", "fixed", "1,5", "fixed", 8.70, 0, 1.30, 10},
+        // A fixed discount of 10 on 74.50: the total stays 64.50 and the block adds up to it.
+        {"a fixed discount in cents", "74.50", "1", "0", "fixed", "10", "fixed", 64.78, 8.69, 8.41, 64.50},
     };
     openEditor();
     for (const Case &c : cases) {
@@ -125,6 +128,94 @@ TEST_F(InvoiceControllerTest, TotalsTable)
         EXPECT_NEAR(controller->taxAmount(), c.tax, 1e-9);
         EXPECT_NEAR(controller->grandTotal(), c.total, 1e-9);
     }
+}
+
+// Over generated invoices (one to four lines, prices in cents, whole and part quantities, fixed and
+// percentage discounts on the lines and on the invoice): every figure of the totals block is a
+// whole cent, the block adds up as shown (subtotal - discount + tax = total, each row before tax
+// but the tax), the tax is the 15 % of what the block shows before tax to the cent, and the total
+// is what the lines charge with tax less the invoice discount. Saved through the server, the body
+// carries those cents: each line's price before tax and its tax make the price, and the payment is
+// the total shown.
+TEST_F(InvoiceControllerTest, GeneratedInvoicesAddUpAsShownAndSendTheCentsShown)
+{
+    test::VirtualTime time;
+    server.on("POST", kSells, 200, R"({"success": true})");
+    std::mt19937 random(55);
+    const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const auto money = [](qint64 cents) { return kit::Decimal::fromUnits(cents * 10'000); };
+    const auto decimal = [](double value) { return kit::Decimal::fromJson(kit::Json(value)).value_or(kit::Decimal()); };
+    const auto isCents = [](const kit::Decimal &value) { return value.units() % 10'000 == 0; };
+    int saved = 0;
+    for (int i = 0; i < 200; ++i) {
+        open(QStringLiteral("/home_view"));
+        router().toNamed(QStringLiteral("/AddInvoiceView"));
+        controller = kit::Container::instance().find<InvoiceController>();
+        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+        const int lines = 1 + below(4);
+        kit::Decimal charged; // what the lines charge with tax, whole quantities and fixed discounts only
+        bool exact = true;
+        QString trace;
+        for (int l = 0; l < lines; ++l) {
+            if (l > 0)
+                controller->addNewItem();
+            controller->selectProduct(l, below(2));
+            const kit::Decimal price = money(1 + below(20000));
+            const bool wholeQuantity = below(3) > 0;
+            const QString quantity = wholeQuantity ? QString::number(1 + below(9)) : QStringLiteral("%1.%2").arg(below(5)).arg(1 + below(99));
+            const bool percentage = below(3) == 0;
+            const kit::Decimal discount = percentage ? kit::Decimal::fromInt(below(60)) : money(below(int(price.units() / 10'000 / 2) + 1));
+            line(l)->setPrice(price.toString());
+            line(l)->setQuantity(quantity);
+            line(l)->setDiscountType(percentage ? QStringLiteral("percentage") : QStringLiteral("fixed"));
+            line(l)->setDiscount(discount.toString());
+            trace += QStringLiteral(" [%1 x %2 less %3%4]").arg(quantity, price.toString(), discount.toString(), percentage ? QStringLiteral("%") : QString());
+            exact = exact && wholeQuantity && !percentage;
+            for (int n = 0; wholeQuantity && n < quantity.toInt(); ++n)
+                charged += price - discount;
+        }
+        const bool invoicePercentage = below(2) == 0;
+        const kit::Decimal invoiceDiscount = invoicePercentage ? kit::Decimal::fromInt(below(30)) : money(below(1000));
+        controller->setDiscountType(invoicePercentage ? QStringLiteral("percentage") : QStringLiteral("fixed"));
+        controller->setDiscountText(invoiceDiscount.toString());
+        trace += QStringLiteral(" less %1%2").arg(invoiceDiscount.toString(), invoicePercentage ? QStringLiteral("%") : QString());
+        SCOPED_TRACE(trace.toStdString());
+        if (controller->figuresRefusal())
+            continue; // a discount above what it reduces: refused, nothing to add up
+
+        const kit::Decimal subtotal = decimal(controller->subtotal()), discount = decimal(controller->discountAmount()),
+                           tax = decimal(controller->taxAmount()), total = decimal(controller->grandTotal());
+        for (const kit::Decimal &figure : {subtotal, discount, tax, total})
+            EXPECT_TRUE(isCents(figure)) << figure.toString().toStdString();
+        EXPECT_EQ(subtotal - discount + tax, total) << "the block adds up as shown";
+        EXPECT_LE((decimal(0.15 * (subtotal - discount).toDouble()) - tax).abs(), money(1)) << "the tax of what the block shows before tax";
+        if (exact && !invoicePercentage) {
+            EXPECT_EQ(total, charged - invoiceDiscount) << "the total is what the lines charge less the discount";
+        }
+
+        // The body, as the server receives it.
+        const kit::Json body = controller->saveBody();
+        kit::Decimal sentCharged;
+        for (const kit::Json &product : body["products"]) {
+            const kit::Decimal withTax = decimal(product["unit_price_inc_tax"].get<double>());
+            EXPECT_TRUE(isCents(withTax) && isCents(decimal(product["unit_price"].get<double>())) && isCents(decimal(product["item_tax"].get<double>())));
+            EXPECT_EQ(decimal(product["unit_price"].get<double>()) + decimal(product["item_tax"].get<double>()), withTax);
+        }
+        EXPECT_EQ(decimal(body["payment"][0]["amount"].get<double>()), total) << "the payment is the total shown";
+        if (!invoicePercentage) {
+            EXPECT_EQ(kit::Decimal::fromText(kit::fromStd(body["discount_amount"].get<std::string>())), invoiceDiscount);
+        }
+        if (i % 20 == 0) {
+            test::run(controller->saveInvoice());
+            ++saved;
+            const QList<test::RecordedRequest> sent = requestsTo("POST", kSells);
+            ASSERT_EQ(sent.size(), saved);
+            EXPECT_EQ(kit::dumpJson(bodyJson(sent.last())), kit::dumpJson(body)) << "what is sent is what was added up";
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GE(saved, 5);
 }
 
 TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
@@ -153,16 +244,13 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
                                                 R"("discount_type":"fixed","discount_amount":"5.75","tax_id":null,"products":[)"
                                                 R"({"product_id":1,"variation_id":11,"quantity":3.0,"unit_price":20.0,"unit_price_inc_tax":23.0,)"
                                                 R"("line_discount_type":"fixed","line_discount_amount":2.3,"item_tax":3.0,"tax_id":null},)"
-                                                R"({"product_id":2,"variation_id":22,"quantity":1.0,"unit_price":10.869565217391305,)"
+                                                R"({"product_id":2,"variation_id":22,"quantity":1.0,"unit_price":10.87,)"
                                                 R"("unit_price_inc_tax":12.5,"line_discount_type":"percentage","line_discount_amount":10.0,)"
-                                                R"("item_tax":1.6304347826086953,"tax_id":null}],)"
-                                                R"("payment":[{"amount":0,"method":"cash","account_id":31}],)"
+                                                R"("item_tax":1.63,"tax_id":null}],)"
+                                                R"("payment":[{"amount":67.6,"method":"cash","account_id":31}],)"
                                                 R"("additional_notes":"Sales","ref_no":"INV-1"})");
-    kit::Json body = bodyJson(sent.first());
-    // The amount is the total of the two lines, checked apart from the bytes of the body.
-    EXPECT_NEAR(body["payment"][0]["amount"].get<double>(), controller->grandTotal(), 1e-9);
-    body["payment"][0]["amount"] = 0;
-    EXPECT_EQ(kit::dumpJson(body), kit::dumpJson(expected));
+    // 3 x (23 - 2.30) + 12.50 less 10 % - 5.75 = 62.10 + 11.25 - 5.75.
+    EXPECT_EQ(kit::dumpJson(bodyJson(sent.first())), kit::dumpJson(expected));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "Invoice saved successfully!"));
     EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
 }

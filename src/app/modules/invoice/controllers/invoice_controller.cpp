@@ -39,6 +39,9 @@ std::optional<kit::Decimal> fieldNumber(const QString &text, std::optional<kit::
     return kit::typedDecimal(text);
 }
 
+// An amount in whole cents, rounded half away from zero: what the editor shows and sends.
+kit::Decimal cents(double amount) { return kit::Decimal::fromJson(kit::Json(amount)).value_or(kit::Decimal()).rounded(2); }
+
 // The figures of one line, read once and shared by the totals, the maps and the body.
 struct LineFigures {
     std::optional<kit::Decimal> quantity, price, discount;
@@ -58,6 +61,18 @@ struct LineFigures {
         u = percentage ? (d / 100) * p : d / kGross;
     }
     double net() const { return p - u; }
+    // The unit price with tax as charged, in cents, and the part of it before tax: its tax is
+    // the rest, so the two always make the price.
+    kit::Decimal unitPrice() const { return cents(g); }
+    kit::Decimal unitPriceBeforeTax() const { return cents(unitPrice().toDouble() / kGross); }
+    // A fixed discount is an amount with tax in cents; a percentage is sent as typed.
+    double discountSent() const { return percentage ? d : cents(d).toDouble(); }
+    // What the line charges with tax, in cents: the quantity at the unit price less its discount.
+    kit::Decimal charged() const
+    {
+        const double unit = unitPrice().toDouble();
+        return cents(q * (percentage ? unit * (1 - d / 100) : unit - discountSent()));
+    }
 };
 
 QString amountText(const std::optional<kit::Decimal> &value) { return value.value_or(kit::Decimal()).toString(); }
@@ -257,17 +272,28 @@ void InvoiceController::selectPaymentMethod(int index)
 
 void InvoiceController::calculateFinalTotals()
 {
-    double sum = 0;
-    for (const InvoiceItem *item : std::as_const(m_items)) {
-        const LineFigures f(*item);
-        sum += f.q * f.net();
-    }
-    m_subtotal = sum;
-    const double v = fieldNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal()).toDouble();
-    m_discountAmount = m_discountType == QLatin1String("fixed") ? v / kGross : m_subtotal * (v / 100);
-    m_taxAmount = vatRate * (m_subtotal - m_discountAmount);
-    m_grandTotal = (m_subtotal - m_discountAmount) + m_taxAmount;
+    // Every figure in whole cents, each row of the block before tax but the tax itself, so that
+    // subtotal - discount + tax is the total as shown. The total is what the lines charge with
+    // tax less the invoice discount (typed with tax); the part of it before tax is taken from
+    // it and the tax is the rest, and the discount before tax is what separates that part from
+    // the lines' own part before tax.
+    kit::Decimal charged;
+    for (const InvoiceItem *item : std::as_const(m_items))
+        charged += LineFigures(*item).charged();
+    const kit::Decimal total = charged - invoiceDiscountCharged(charged);
+    const kit::Decimal subtotal = cents(charged.toDouble() / kGross);
+    const kit::Decimal beforeTax = cents(total.toDouble() / kGross);
+    m_subtotal = subtotal.toDouble();
+    m_discountAmount = (subtotal - beforeTax).toDouble();
+    m_taxAmount = (total - beforeTax).toDouble();
+    m_grandTotal = total.toDouble();
     Q_EMIT totalsChanged();
+}
+
+kit::Decimal InvoiceController::invoiceDiscountCharged(kit::Decimal charged) const
+{
+    const kit::Decimal v = fieldNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal());
+    return m_discountType == QLatin1String("fixed") ? v.rounded(2) : cents(charged.toDouble() * (v.toDouble() / 100));
 }
 
 std::optional<QString> InvoiceController::figuresRefusal() const
@@ -354,7 +380,9 @@ kit::Json InvoiceController::saveBody() const
     body["location_id"] = m_locationId;
     body["transaction_date"] = kit::toStd(kit::Clock::instance().now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     body["discount_type"] = kit::toStd(m_discountType);
-    body["discount_amount"] = kit::toStd(amountText(fieldNumber(m_discountText, kit::Decimal())));
+    // A fixed discount is money: the cent figure the total takes off.
+    const std::optional<kit::Decimal> discount = fieldNumber(m_discountText, kit::Decimal());
+    body["discount_amount"] = kit::toStd(amountText(discount && m_discountType == QLatin1String("fixed") ? std::optional<kit::Decimal>(discount->rounded(2)) : discount));
     body["tax_id"] = nullptr;
     kit::Json products = kit::Json::array();
     for (const InvoiceItem *item : m_items) {
@@ -363,13 +391,13 @@ kit::Json InvoiceController::saveBody() const
         line["product_id"] = item->product() ? item->product()->productId : 0;
         line["variation_id"] = item->product() ? item->product()->variationId : 0;
         line["quantity"] = f.q;
-        line["unit_price"] = f.p;
-        line["unit_price_inc_tax"] = f.g;
+        line["unit_price"] = f.unitPriceBeforeTax().toDouble();
+        line["unit_price_inc_tax"] = f.unitPrice().toDouble();
         line["line_discount_type"] = kit::toStd(item->discountType());
         // A number, as the line's quantity and prices are: a server that validates it as one
-        // refuses the invoice otherwise. (The invoice's own discount_amount goes as typed text.)
-        line["line_discount_amount"] = f.d;
-        line["item_tax"] = f.g - f.p;
+        // refuses the invoice otherwise. (The invoice's own discount_amount goes as text.)
+        line["line_discount_amount"] = f.discountSent();
+        line["item_tax"] = (f.unitPrice() - f.unitPriceBeforeTax()).toDouble();
         line["tax_id"] = nullptr;
         products.push_back(std::move(line));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The sales-invoice editor: header, customer, payment method and lines whose prices are typed
 // with the 15 % VAT included. Every edit recomputes the subtotal before tax, the invoice
-// discount, the tax and the total (unrounded doubles). Saves the invoice as a sale, hands it
+// discount, the tax and the total, in whole cents that add up as shown. Saves the invoice as a sale, hands it
 // to the workbook writer and the print path, and fills itself from a merged scanned invoice.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
@@ -9,6 +9,7 @@
 #include "app/data/models/accounting/invoice/invoice_models.h"
 #include "app/modules/invoice/controllers/invoice_item.h"
 #include "kit/container.h"
+#include "kit/decimal.h"
 #include "kit/object_list_model.h"
 
 #include <QObject>
@@ -129,6 +130,8 @@ Q_SIGNALS:
 
 private:
     void calculateFinalTotals();
+    // The invoice discount with tax, in cents, off what the lines charge.
+    kit::Decimal invoiceDiscountCharged(kit::Decimal charged) const;
     void setPageStatus(StatusRequest status);
     void setSaveStatus(StatusRequest status);
     InvoiceItem *makeItem();

@@ -3,6 +3,7 @@
 // choices. With QALVORIN_SCREENSHOTS set to a folder, each state is saved there as a picture.
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "kit/container.h"
+#include "support/quick_items.h"
 #include "support/screen_fixture.h"
 
 #include <QQuickItem>
@@ -58,6 +59,20 @@ TEST_P(AddInvoiceViewTest, ExcelRulePickerFilterAndNoWarnings)
     ASSERT_TRUE(scroller);
     scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
     shoot(QStringLiteral("invoice_editor_summary_") + language);
+
+    // A fixed discount of 10 on 74.50: the block reads figures that add up to the total it shows.
+    editor()->items().first()->setQuantity(QStringLiteral("1"));
+    editor()->items().first()->setPrice(QStringLiteral("74.50"));
+    editor()->items().first()->setDiscount(QStringLiteral("0"));
+    editor()->setDiscountText(QStringLiteral("10"));
+    test::processEvents(50);
+    const QList<QQuickItem *> figures = test::visibleItems(scroller, QStringLiteral("summaryValue"));
+    ASSERT_EQ(figures.size(), 4);
+    const char *expected[] = {"64.78", "8.69", "8.41", "64.50"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(figures.at(i)->property("text").toString().contains(QLatin1String(expected[i])))
+            << figures.at(i)->property("text").toString().toStdString() << " for " << expected[i];
+    shoot(QStringLiteral("invoice_editor_discount_") + language);
     scroller->setProperty("contentY", 0);
 
     // The product picker's sheet filters as the search text changes.

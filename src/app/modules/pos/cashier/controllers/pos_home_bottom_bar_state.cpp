@@ -41,6 +41,8 @@ PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, 
 
 double PosMultiPaymentDialogState::readAmount(const QString &text) { return pos::typedAmount(text).value_or(0); }
 
+kit::Decimal PosMultiPaymentDialogState::rowAmount(const Row &row) { return PosMoney::shown(readAmount(row.amountText)); }
+
 bool PosMultiPaymentDialogState::isReadable(const QString &text) { return text.trimmed().isEmpty() || pos::typedAmount(text).has_value(); }
 
 QStringList PosMultiPaymentDialogState::amountErrors() const
@@ -170,50 +172,61 @@ void PosMultiPaymentDialogState::removeRow(int index)
     recalculatePreview();
 }
 
-void PosMultiPaymentDialogState::recalculatePreview()
+PosMultiPaymentDialogState::Reading PosMultiPaymentDialogState::read() const
 {
-    // What remains and the change are read against the total as shown.
+    // Every row in whole cents, as the dialog shows it and as it is sent.
     const kit::Decimal total = PosMoney::shown(finalTotal());
     const kit::Decimal zero;
-    kit::Decimal paid;
-    kit::Decimal cash;
+    Reading r;
     for (const Row &row : std::as_const(m_rows)) {
-        const kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
+        const kit::Decimal amount = rowAmount(row);
         if (row.isCredit() || !amount.isPositive())
             continue;
-        paid += amount;
+        r.paid += amount;
         if (row.isCash())
-            cash += amount;
+            r.cash += amount;
     }
     // An empty credit row takes what the paid rows and the credit rows before it leave open,
     // wherever it stands: what completing will put on credit.
-    kit::Decimal credit;
     for (const Row &row : std::as_const(m_rows)) {
         if (!row.isCredit())
             continue;
-        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
+        kit::Decimal amount = rowAmount(row);
         if (!amount.isPositive())
-            amount = std::max(zero, total - paid - credit);
-        credit += amount;
+            amount = std::max(zero, total - r.paid - r.credit);
+        r.credits << amount;
+        r.credit += amount;
     }
-    const kit::Decimal covered = paid + credit;
-    const kit::Decimal over = std::max(zero, covered - total);
-    m_covered = covered.toDouble();
-    m_remaining = std::max(zero, total - covered).toDouble();
-    // Only what cash hands over above the total is change; anything else above it would be
-    // refused on completing, and shows as such.
-    const bool changeFromCash = cashGivesChange(total, covered, cash, credit);
-    m_change = changeFromCash ? over.toDouble() : 0;
-    m_excess = changeFromCash ? 0 : over.toDouble();
-    Q_EMIT previewChanged();
+    const kit::Decimal covered = r.paid + r.credit;
+    const PosMoney::Settlement settlement = PosMoney::settle(finalTotal(), covered);
+    const kit::Decimal nonCash = r.paid - r.cash;
+    // Only cash hands change back: a card or transfer above the total is refused, and so is a
+    // credit part above what the payments leave open (no credit for a customer given change).
+    if (nonCash > total) {
+        r.broken = Reading::NonCashAboveTotal;
+        r.excess = nonCash - total;
+    } else if (r.credit.isPositive() && covered > total) {
+        r.broken = Reading::CreditAboveWhatIsLeft;
+        r.excess = std::min(r.credit, covered - total);
+    } else if (!settlement.settled) {
+        r.broken = Reading::Short;
+    }
+    r.remaining = settlement.due;
+    r.change = r.broken == Reading::Taken ? settlement.change : zero;
+    return r;
 }
 
-bool PosMultiPaymentDialogState::cashGivesChange(kit::Decimal total, kit::Decimal covered, kit::Decimal cash, kit::Decimal credit)
+void PosMultiPaymentDialogState::recalculatePreview()
 {
-    // A card, a transfer or a credit part is never more than the cash leaves of the total:
-    // what is above the total comes out of the cash drawer, and nothing is put on credit for
-    // a customer who is given change.
-    return covered - cash <= total && (covered <= total || !credit.isPositive());
+    const Reading r = read();
+    m_covered = (r.paid + r.credit).toDouble();
+    m_remaining = r.remaining.toDouble();
+    m_change = r.change.toDouble();
+    m_excess = r.excess.toDouble();
+    m_excessLabel = r.broken == Reading::NonCashAboveTotal       ? QStringLiteral("split_non_cash_above_total")
+                    : r.broken == Reading::CreditAboveWhatIsLeft ? QStringLiteral("split_credit_above_left")
+                                                                 : QString();
+    Q_EMIT previewChanged();
 }
 
 void PosMultiPaymentDialogState::clear()
@@ -246,54 +259,41 @@ bool PosMultiPaymentDialogState::writePayments()
             return false;
         }
     }
-    const kit::Decimal total = PosMoney::exact(finalTotal());
-    const kit::Decimal zero;
-    kit::Decimal paidSum;
-    for (const Row &row : std::as_const(m_rows))
-        if (!row.isCredit() && readAmount(row.amountText) > 0)
-            paidSum += PosMoney::exact(readAmount(row.amountText));
+    const Reading r = read();
     QList<PosPaymentRow> payments;
-    kit::Decimal credit;
-    kit::Decimal covered;
     bool filled = false;
+    qsizetype credit = 0;
     for (Row &row : m_rows) {
-        kit::Decimal amount = PosMoney::exact(readAmount(row.amountText));
         if (row.isCredit()) {
-            if (!amount.isPositive()) {
-                amount = std::max(zero, total - paidSum - credit);
-                row.amountText = amount.toFixed(2);
+            // An empty credit row is written with what it takes.
+            if (!rowAmount(row).isPositive()) {
+                row.amountText = r.credits.at(credit).toFixed(2);
                 filled = true;
             }
-            if (amount.isPositive()) {
-                credit += amount;
-                covered += amount;
-            }
+            ++credit;
             continue;
         }
+        const kit::Decimal amount = rowAmount(row);
         if (!amount.isPositive())
             continue;
         const QString note = row.noteText.trimmed();
         payments << m_sale->payments()->paymentRowFor(row.method, row.accountId, amount.toDouble(),
-                                          note.isEmpty() ? std::nullopt : std::optional<QString>(note));
-        covered += amount;
+                                                      note.isEmpty() ? std::nullopt : std::optional<QString>(note));
     }
     m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
-    // A total in whole cents is covered to the cent; only a total kept with a part of a cent
-    // (32.625) may be paid a cent short of it (32.62 against 32.63 as shown). Cash may hand
-    // over more than the other rows leave: the rest is change.
-    const kit::Decimal tolerance = PosMoney::shortfallAllowed(finalTotal());
-    kit::Decimal cash;
-    for (const PosPaymentRow &payment : std::as_const(payments))
-        if (payment.method == QLatin1String("cash"))
-            cash += PosMoney::exact(payment.amount);
-    if (total - covered > tolerance || !cashGivesChange(PosMoney::shown(finalTotal()), covered, cash, credit)) {
-        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+    if (r.broken != Reading::Taken) {
+        // The refusal names the rule broken and by how much.
+        const QString key = r.broken == Reading::NonCashAboveTotal       ? QStringLiteral("split_refused_non_cash_above_total")
+                            : r.broken == Reading::CreditAboveWhatIsLeft ? QStringLiteral("split_refused_credit_above_left")
+                                                                         : QStringLiteral("split_refused_short");
+        const kit::Decimal amount = r.broken == Reading::Short ? r.remaining : r.excess;
+        feedback::warningSnackbar(QStringLiteral("warning"), MyTranslation::tr(key, {{QStringLiteral("amount"), amount.toFixed(2)}}));
         return false;
     }
-    m_sale->cart()->calculateChangeReturn(paidSum.toDouble());
-    m_sale->setCreditSale(credit.isPositive());
+    m_sale->cart()->calculateChangeReturn(r.paid.toDouble());
+    m_sale->setCreditSale(r.credit.isPositive());
     m_sale->setSaleNote(m_saleNote);
     return true;
 }
@@ -403,16 +403,13 @@ double PosHomeBottomBarState::previewPaid() const
 
 BalancePreview PosHomeBottomBarState::balancePreview(double finalTotal, double previewPaid)
 {
-    // Both figures as the cashier reads them, so that total less paid is what the card shows.
-    // A total in whole cents is paid to the cent; only one kept with a part of a cent may be
-    // paid a cent either side of it as shown.
-    const kit::Decimal d = PosMoney::shown(finalTotal) - PosMoney::shown(previewPaid);
-    const kit::Decimal tolerance = PosMoney::shortfallAllowed(finalTotal);
-    if (d > tolerance)
-        return {QStringLiteral("remaining"), d.toDouble(), false};
-    if (d.abs() <= tolerance)
-        return {QStringLiteral("remaining"), 0, true};
-    return {QStringLiteral("change"), d.abs().toDouble(), true};
+    // The rule completion applies, with total less paid as the card shows them.
+    const PosMoney::Settlement s = PosMoney::settle(finalTotal, PosMoney::exact(previewPaid));
+    if (!s.settled)
+        return {QStringLiteral("remaining"), s.due.toDouble(), false};
+    if (s.change.isPositive())
+        return {QStringLiteral("change"), s.change.toDouble(), true};
+    return {QStringLiteral("remaining"), 0, true};
 }
 
 BalancePreview PosHomeBottomBarState::preview() const

@@ -42,9 +42,11 @@ class PosMultiPaymentDialogState : public QObject
     Q_PROPERTY(double covered READ covered NOTIFY previewChanged)
     Q_PROPERTY(double remaining READ remaining NOTIFY previewChanged)
     Q_PROPERTY(double change READ change NOTIFY previewChanged)
-    // What the rows hold above the total that is no cash change (a card above what the cash
-    // leaves): completing refuses it.
+    // What a row holds above what is left to it, which no change can give back (a card or
+    // transfer above the total, a credit part beside change): completing refuses it. The label
+    // is the translation key naming it, empty while nothing is above.
     Q_PROPERTY(double excess READ excess NOTIFY previewChanged)
+    Q_PROPERTY(QString excessLabel READ excessLabel NOTIFY previewChanged)
 public:
     struct Row {
         QString method = QStringLiteral("cash");
@@ -68,6 +70,7 @@ public:
     double remaining() const { return m_remaining; }
     double change() const { return m_change; }
     double excess() const { return m_excess; }
+    QString excessLabel() const { return m_excessLabel; }
 
     // Typing in a row changes its text only; the preview follows.
     Q_INVOKABLE void setAmount(int index, const QString &text);
@@ -81,8 +84,8 @@ public:
     // Empties the payments, the sale's change, the bar's paid input and every input.
     Q_INVOKABLE void clear();
     // Writes the payments, the credit flag and the note and completes the sale; false (with a
-    // warning, dialog left open) when a row's amount cannot be read, the payments and credit
-    // do not cover the total, or what is above it is not cash change.
+    // warning naming the rule broken, dialog left open) when a row's amount cannot be read,
+    // the payments and credit do not settle the total, or what is above it is not cash change.
     Q_INVOKABLE bool completeSale();
     bool writePayments();
     void recalculatePreview();
@@ -100,11 +103,20 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    // The rows as completing takes them, each amount in whole cents, and what they come to
+    // against the total as shown: the one reading behind the preview and the completion.
+    struct Reading {
+        enum Broken { Taken, NonCashAboveTotal, CreditAboveWhatIsLeft, Short };
+        kit::Decimal paid, cash, credit;
+        QList<kit::Decimal> credits; // per credit row, an empty one filled
+        kit::Decimal remaining, change, excess;
+        Broken broken = Taken;
+    };
+    Reading read() const;
+    static kit::Decimal rowAmount(const Row &row);
     Row newRow() const;
     // A row's account must be one of its method's accounts: else the first one, or none.
     void fixAccounts();
-    // What is covered above the total is change handed over from the cash rows.
-    static bool cashGivesChange(kit::Decimal total, kit::Decimal covered, kit::Decimal cash, kit::Decimal credit);
 
     QPointer<PosSaleController> m_sale;
     QPointer<PosHomeBottomBarState> m_bar;
@@ -114,6 +126,7 @@ private:
     double m_remaining = 0;
     double m_change = 0;
     double m_excess = 0;
+    QString m_excessLabel;
 };
 
 class PosHomeBottomBarState : public QObject

@@ -599,7 +599,7 @@ QString PosHomeController::completionRefusal(bool cartEmpty, bool registerOpen, 
         paid += PosMoney::exact(row.amount);
     if (!creditSale && PosMoney::exact(finalTotal).isPositive() && !paid.isPositive())
         return QStringLiteral("please_add_payment");
-    if (!creditSale && PosMoney::leavesSomethingDue(finalTotal, paid))
+    if (!creditSale && !PosMoney::settle(finalTotal, paid).settled)
         return QStringLiteral("remaining_amount_must_be_paid");
     return {};
 }

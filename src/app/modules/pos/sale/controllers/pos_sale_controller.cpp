@@ -291,15 +291,14 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     request.totalBeforeTax = m_cart.totalBeforeTax();
     request.taxAmount = m_cart.taxAmount();
     // The change handed over: against the total as shown, in whole cents.
-    const kit::Decimal change = paid - PosMoney::shown(m_cart.finalTotal());
-    request.changeReturn = change.isPositive() ? change.toDouble() : 0;
+    request.changeReturn = PosMoney::settle(m_cart.finalTotal(), paid).change.toDouble();
     request.additionalNotes = m_saleNote;
     if (m_restaurantController && m_restaurantController->selectedTable())
         request.resTableId = m_restaurantController->selectedTable()->id;
     if (m_restaurantController && m_restaurantController->selectedWaiter())
         request.resWaiterId = m_restaurantController->selectedWaiter()->id;
-    // A sale paid within the same cent as the payment checks is not put on credit.
-    request.isCreditSale = m_creditSale || PosMoney::leavesMoreThanACent(m_cart.finalTotal(), paid);
+    // A sale the payment settles, by the rule completion checks, is not put on credit.
+    request.isCreditSale = m_creditSale || !PosMoney::settle(m_cart.finalTotal(), paid).settled;
     return request;
 }
 

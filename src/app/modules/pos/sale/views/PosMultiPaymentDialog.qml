@@ -158,7 +158,8 @@ AppDialog {
                         objectName: "remainingLine"
                         label: "المتبقي"
                         amount: dialog.dialogState ? dialog.dialogState.remaining : 0
-                        tone: amount > 0.01 ? AppTheme.current.accentRed : AppTheme.current.accentGreen
+                        // Any cent still due is due.
+                        tone: amount > 0 ? AppTheme.current.accentRed : AppTheme.current.accentGreen
                     }
                     Line {
                         objectName: "splitChangeLine"
@@ -167,11 +168,11 @@ AppDialog {
                         amount: dialog.dialogState ? dialog.dialogState.change : 0
                         tone: AppTheme.current.accentGreen
                     }
-                    // Above the total by something other than cash: no change, and refused.
+                    // A row above what is left to it, named: no change, and refused.
                     Line {
                         objectName: "splitExcessLine"
                         visible: amount > 0
-                        label: Tr.t("split_non_cash_above_total")
+                        label: dialog.dialogState && dialog.dialogState.excessLabel !== "" ? Tr.t(dialog.dialogState.excessLabel) : ""
                         amount: dialog.dialogState ? dialog.dialogState.excess : 0
                         tone: AppTheme.current.accentRed
                     }

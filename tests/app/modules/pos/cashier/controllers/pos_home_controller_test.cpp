@@ -104,9 +104,11 @@ TEST(PosCompletionChecks, TheFirstFailingCheckGivesItsMessage)
         {false, true, {}, false, 0, QStringLiteral("يرجى إضافة طريقة دفع")},
         {false, true, {0}, false, 0, QString()},
         {false, true, {0}, false, 10, QStringLiteral("please_add_payment")},
-        // A total in whole cents is paid to the cent; one kept with a part of a cent may be
-        // paid a cent short of it.
-        {false, true, {99.995}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        // A total in whole cents is paid to the cent, the payment counted in cents as handed
+        // over; one kept with a part of a cent may be paid to the cent below it.
+        {false, true, {99.995}, false, 100, QString()},
+        {false, true, {99.994}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
+        {false, true, {15.25}, false, 15.262, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {99.99}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {99.98}, false, 100, QStringLiteral("remaining_amount_must_be_paid")},
         {false, true, {32.62}, false, 32.625, QString()},
@@ -608,7 +610,10 @@ TEST(PosPaymentBar, BalancePreviewFollowsTheTolerance)
                             Preview{32.625, 50, "change", 17.37, true}, Preview{2.675, 2.66, "remaining", 0.02, false},
                             // A cent short of a total in whole cents is a cent due; a cent over is a cent back.
                             Preview{10, 9.99, "remaining", 0.01, false}, Preview{100, 100.01, "change", 0.01, true},
-                            Preview{32.625, 32.62, "remaining", 0, true}, Preview{32.625, 32.64, "remaining", 0, true}}) {
+                            // A total kept with a part of a cent may be paid to the cent below it; a cent
+                            // above it as shown is a cent back, as the sale sends it.
+                            Preview{32.625, 32.62, "remaining", 0, true}, Preview{32.625, 32.64, "change", 0.01, true},
+                            Preview{15.262, 15.25, "remaining", 0.01, false}, Preview{10.004, 9.99, "remaining", 0.01, false}}) {
         const BalancePreview b = PosHomeBottomBarState::balancePreview(p.total, p.paid);
         EXPECT_EQ(b.label, QString::fromLatin1(p.label)) << p.total << " " << p.paid;
         EXPECT_DOUBLE_EQ(b.amount, p.amount);
@@ -666,11 +671,13 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLea
     }
 }
 
-// On a total in whole cents the rows add up to the cent; only a total kept with a part of a cent
-// (32.625, shown 32.63) may be paid a cent short of it as shown. Cash may hand over more than the
-// other rows leave (a note for the rest of a card payment): the dialog shows the change, and the
-// sale carries the cash row as handed over and the change. A card, a transfer or a credit part
-// above what the cash leaves is no change: the dialog shows it as above the total and refuses it.
+// Each row is taken in whole cents, as the dialog shows it and as it is sent. On a total in whole
+// cents the rows add up to the cent; only a total kept with a part of a cent (32.625, shown 32.63)
+// may be paid a cent short of it as shown. Cash may hand over more than the other rows leave (a
+// note for the rest of a card payment): the dialog shows the change, and the sale carries the cash
+// row as handed over and the change. A card or transfer above the total, or a credit part above
+// what the payments leave, is no change: the dialog shows that row's own excess under the rule's
+// name, and refuses it naming the rule and the figure.
 TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
 {
     delete openWithTotal(1);
@@ -684,24 +691,32 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
         double remaining; // the dialog's preview
         double change;
         double excess;
-        bool taken;
+        const char *excessLabel; // the rule the excess breaks, shown beside it
+        const char *refusal;     // empty: taken
     };
     const Case cases[] = {
-        {100, {{"cash", "60"}, {"card", "39.99"}}, 0.01, 0, 0, false},
-        {100, {{"cash", "99.995"}}, 0.005, 0, 0, false},
-        {100, {{"card", "100.01"}}, 0, 0, 0.01, false},
-        {100, {{"card", "70"}, {"card", "40"}}, 0, 0, 10, false},
-        {100, {{"cash", "120"}, {"advance", "10"}}, 0, 0, 30, false},
-        {32.625, {{"card", "32.635"}}, 0, 0, 0.005, false},
-        {100, {{"cash", "60"}, {"card", "40"}}, 0, 0, 0, true},
-        {100, {{"cash", "120"}}, 0, 20, 0, true},
-        {100, {{"card", "60"}, {"cash", "50"}}, 0, 10, 0, true},
-        {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, 0, true},
-        {100, {{"cash", "120"}, {"advance", ""}}, 0, 20, 0, true},
-        {32.625, {{"cash", "32.63"}}, 0, 0, 0, true},
-        {32.625, {{"card", "32.63"}}, 0, 0, 0, true},
-        {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, 0, true},
-        {32.625, {{"cash", "40"}}, 0, 7.37, 0, true},
+        {100, {{"cash", "60"}, {"card", "39.99"}}, 0.01, 0, 0, "", "split_refused_short"},
+        {100, {{"cash", "99.994"}}, 0.01, 0, 0, "", "split_refused_short"},
+        {15.262, {{"cash", "15.25"}}, 0.01, 0, 0, "", "split_refused_short"},
+        {100, {{"card", "100.01"}}, 0, 0, 0.01, "split_non_cash_above_total", "split_refused_non_cash_above_total"},
+        {100, {{"card", "70"}, {"card", "40"}}, 0, 0, 10, "split_non_cash_above_total", "split_refused_non_cash_above_total"},
+        // The card's own excess, not all that is above the total.
+        {5.75, {{"card", "8"}, {"cash", "10"}}, 0, 0, 2.25, "split_non_cash_above_total", "split_refused_non_cash_above_total"},
+        {100, {{"cash", "120"}, {"advance", "10"}}, 0, 0, 10, "split_credit_above_left", "split_refused_credit_above_left"},
+        {100, {{"cash", "95"}, {"advance", "10"}}, 0, 0, 5, "split_credit_above_left", "split_refused_credit_above_left"},
+        {32.625, {{"card", "32.635"}}, 0, 0, 0.01, "split_non_cash_above_total", "split_refused_non_cash_above_total"},
+        {100, {{"cash", "60"}, {"card", "40"}}, 0, 0, 0, "", ""},
+        {100, {{"cash", "99.995"}}, 0, 0, 0, "", ""},
+        {100, {{"cash", "120"}}, 0, 20, 0, "", ""},
+        {100, {{"card", "60"}, {"cash", "50"}}, 0, 10, 0, "", ""},
+        {5.75, {{"card", "3"}, {"cash", "10"}}, 0, 7.25, 0, "", ""},
+        {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, 0, "", ""},
+        {100, {{"cash", "120"}, {"advance", ""}}, 0, 20, 0, "", ""},
+        {32.625, {{"cash", "32.63"}}, 0, 0, 0, "", ""},
+        {32.625, {{"cash", "32.62"}}, 0, 0, 0, "", ""},
+        {32.625, {{"card", "32.63"}}, 0, 0, 0, "", ""},
+        {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, 0, "", ""},
+        {32.625, {{"cash", "40"}}, 0, 7.37, 0, "", ""},
     };
     qint64 variation = 10;
     for (const Case &c : cases) {
@@ -722,12 +737,14 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
         EXPECT_DOUBLE_EQ(state->remaining(), c.remaining);
         EXPECT_DOUBLE_EQ(state->change(), c.change);
         EXPECT_DOUBLE_EQ(state->excess(), c.excess);
+        EXPECT_EQ(state->excessLabel(), QString::fromLatin1(c.excessLabel));
 
         server.clearRequests();
         notices.clear();
-        EXPECT_EQ(state->completeSale(), c.taken);
-        if (!c.taken) {
-            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+        const bool taken = !*c.refusal;
+        EXPECT_EQ(state->completeSale(), taken);
+        if (!taken) {
+            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", c.refusal));
             continue;
         }
         ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && !sale->submitting(); }));
@@ -738,11 +755,36 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
         QList<double> handedOver;
         for (const Row &row : c.rows)
             if (QLatin1String(row.method) != QLatin1String("advance"))
-                handedOver << QString::fromLatin1(row.amount).toDouble();
-        EXPECT_EQ(sent, handedOver) << "each paid row as handed over";
+                handedOver << kit::Decimal::fromText(QString::fromLatin1(row.amount))->rounded(2).toDouble();
+        EXPECT_EQ(sent, handedOver) << "each paid row as handed over, in cents";
         EXPECT_DOUBLE_EQ(body["change_return"].get<double>(), c.change);
         EXPECT_EQ(body["is_credit_sale"], 0);
     }
+}
+
+// A refusal reads, in either language, the rule broken and the figure.
+TEST_F(PosMultiPaymentTest, ARefusalNamesTheRuleAndTheFigureInBothLanguages)
+{
+    kit::Translations translations;
+    MyTranslation::install(translations);
+    std::unique_ptr<PosMultiPaymentDialogState> state(openWithTotal(5.75));
+    ASSERT_NE(state, nullptr);
+    state->setMethod(0, QStringLiteral("card"));
+    state->setAmount(0, QStringLiteral("8"));
+    state->addRow();
+    state->setAmount(1, QStringLiteral("10"));
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        translations.setLocale(QString::fromLatin1(language));
+        notices.clear();
+        EXPECT_FALSE(state->writePayments());
+        ASSERT_EQ(notices.notices().size(), 1);
+        const QString message = notices.notices().first().message;
+        EXPECT_EQ(message, MyTranslation::tr(QStringLiteral("split_refused_non_cash_above_total"), {{QStringLiteral("amount"), QStringLiteral("2.25")}}));
+        EXPECT_TRUE(message.contains(QLatin1String("2.25")));
+        EXPECT_FALSE(message.contains(QLatin1Char('@'))) << message.toStdString();
+    }
+    MyTranslation::uninstall(translations);
 }
 
 TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatchIsRefused)
@@ -754,7 +796,7 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
     state->setMethod(1, QStringLiteral("card"));
     state->setAmount(1, QStringLiteral("20"));
     EXPECT_FALSE(state->writePayments());
-    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "إجمالي المدفوع والأجل يجب أن يساوي إجمالي الفاتورة"));
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "split_refused_short"));
     EXPECT_EQ(sale->cart()->payments().size(), 2);
     EXPECT_FALSE(sale->creditSale());
 

@@ -14,8 +14,11 @@
 #include "kit/router.h"
 #include "pos_till_fixture.h"
 
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -154,6 +157,8 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
         // short of that is due like any other.
         {32.625, "32.63", true},          {32.625, "32.62", false},         {0.305, "0.31", true},
         {0.305, "0.30", false},
+        {15.262, "15.25", false},         {15.262, "15.26", true},          {10.004, "9.99", false},
+        {10.004, "10.00", true},
     };
     qint64 variation = 1;
     for (const Case &c : cases) {
@@ -184,6 +189,73 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
         ASSERT_EQ(salePosts().size(), 1);
         EXPECT_EQ(bodyOf(salePosts().first())["is_credit_sale"], 0) << "paid within a cent is not a credit sale";
     }
+}
+
+// The payment bar, the split payment and completion are one rule: over generated totals, in
+// whole cents and with a part of a cent, and payments typed around them, each says the same of
+// whether the payment settles the total, and the bar and the split payment show the same figure
+// still due or to give back. The rule itself: the payment, in cents, reaches the total with its
+// part of a cent dropped.
+TEST_F(PosExactSaleTest, TheBarTheSplitPaymentAndCompletionAgreeOnEveryPayment)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    std::mt19937 random(55);
+    const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    qint64 variation = 1;
+    int settledCases = 0;
+    for (int i = 0; i < 1500; ++i) {
+        // Whole cents, and for half of the totals a part of a cent on top, as a server price
+        // holds it (15.262, 10.0041).
+        const qint64 cents = 1 + below(i % 3 == 0 ? 2000 : 200000);
+        qint64 units = cents * 10'000;
+        if (i % 2 == 1)
+            units += i % 4 == 1 ? (1 + below(9)) * 1000 : (1 + below(99)) * 100;
+        const kit::Decimal total = kit::Decimal::fromUnits(units);
+        // The payment: a few cents either side of the total as shown, sometimes typed beyond
+        // the cent, sometimes far off.
+        const kit::Decimal shownTotal = total.rounded(2);
+        kit::Decimal paid = shownTotal + kit::Decimal::fromUnits((below(7) - 3) * 10'000);
+        if (i % 5 == 0)
+            paid = paid + kit::Decimal::fromUnits(below(10'000));
+        if (i % 11 == 0)
+            paid = kit::Decimal::fromUnits(qint64(below(int(cents) + 1)) * 10'000);
+        if (paid < kit::Decimal())
+            paid = kit::Decimal();
+        const QString typed = paid.toString();
+        SCOPED_TRACE(("total " + total.toString() + " paid " + typed).toStdString());
+
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(variation++, total.toDouble())));
+        ASSERT_EQ(PosMoney::exact(sale->cart()->finalTotal()), total);
+
+        bar->setPaidText(typed);
+        const bool barSettled = bar->balanceSettled();
+        const QString barFigure = bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText();
+        bar->clearPaidInput();
+
+        std::unique_ptr<PosMultiPaymentDialogState> split(multiPayment());
+        ASSERT_NE(split, nullptr);
+        split->setAmount(0, typed);
+        const QString splitFigure = split->change() > 0 ? QStringLiteral("change ") + kit::formatFixed(split->change())
+                                                        : QStringLiteral("remaining ") + kit::formatFixed(split->remaining());
+        notices.clear();
+        const bool splitTakes = split->writePayments();
+        const bool completes = PosHomeController::completionRefusal(false, true, sale->cart()->payments(), false, sale->cart()->finalTotal()).isEmpty();
+
+        const bool rule = paid.rounded(2) >= kit::Decimal::fromUnits(total.units() / 10'000 * 10'000);
+        EXPECT_EQ(barSettled, rule) << "the bar";
+        EXPECT_EQ(splitTakes, rule) << "the split payment";
+        EXPECT_EQ(completes, rule) << "completion";
+        EXPECT_EQ(splitFigure, barFigure) << "what is due or given back";
+        EXPECT_EQ(notices.has(feedback::Kind::warningSnackbar, "warning", "split_refused_short"), !rule);
+        settledCases += rule ? 1 : 0;
+        if (HasFailure())
+            break;
+    }
+    // Both outcomes were met often enough to mean something.
+    EXPECT_GT(settledCases, 400);
+    EXPECT_LT(settledCases, 1100);
 }
 
 // ---- 3. what is sold is what prints and what is cleared -----------------------------------------

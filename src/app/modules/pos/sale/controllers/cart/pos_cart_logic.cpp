@@ -366,8 +366,7 @@ void PosCartLogic::calculateChangeReturn(double paid)
         return;
     }
     // Change is handed over against the total as shown, in whole cents.
-    const kit::Decimal over = PosMoney::exact(paid) - PosMoney::shown(m_finalTotal);
-    setChange(over.isPositive() ? over.toDouble() : 0);
+    setChange(PosMoney::settle(m_finalTotal, PosMoney::exact(paid)).change.toDouble());
 }
 
 void PosCartLogic::setSelectedLineIndex(int index)

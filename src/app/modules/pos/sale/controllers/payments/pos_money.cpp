@@ -2,6 +2,8 @@
 
 #include "app/data/models/pos/pos_json.h"
 
+#include <algorithm>
+
 namespace PosMoney {
 
 kit::Decimal exact(double amount)
@@ -11,15 +13,7 @@ kit::Decimal exact(double amount)
     return kit::Decimal::fromJson(kit::Json(amount)).value_or(kit::Decimal());
 }
 
-kit::Decimal shown(double amount)
-{
-    constexpr std::int64_t cent = kit::Decimal::kScale / 100;
-    const std::int64_t units = exact(amount).units();
-    const std::int64_t half = units < 0 ? -cent / 2 : cent / 2;
-    return kit::Decimal::fromUnits((units + half) / cent * cent);
-}
-
-kit::Decimal shortfallAllowed(double total) { return shown(total) == exact(total) ? kit::Decimal() : kCent; }
+kit::Decimal shown(double amount) { return shown(exact(amount)); }
 
 kit::Decimal sum(const QList<double> &amounts)
 {
@@ -27,6 +21,17 @@ kit::Decimal sum(const QList<double> &amounts)
     for (double amount : amounts)
         total += exact(amount);
     return total;
+}
+
+Settlement settle(double total, kit::Decimal paid)
+{
+    const kit::Decimal handed = shown(paid);
+    const kit::Decimal asShown = shown(total);
+    Settlement s;
+    s.settled = exact(total) - handed < kCent;
+    s.due = s.settled ? kit::Decimal() : asShown - handed;
+    s.change = std::max(kit::Decimal(), handed - asShown);
+    return s;
 }
 
 } // namespace PosMoney

@@ -9,7 +9,6 @@
 
 namespace PosMoney {
 
-// The tolerance of every payment comparison: one cent.
 inline constexpr kit::Decimal kCent = kit::Decimal::fromUnits(kit::Decimal::kScale / 100);
 
 // The exact decimal of an amount: its shortest text, rounded to millionths; 0 for a value
@@ -18,17 +17,23 @@ kit::Decimal exact(double amount);
 // The amount as the cashier reads it: the exact decimal rounded half away from zero to whole
 // cents (a total kept as 32.625 is shown, paid and given change against as 32.63).
 kit::Decimal shown(double amount);
+inline kit::Decimal shown(kit::Decimal amount) { return amount.rounded(2); }
 // The sum of the amounts, each taken exactly.
 kit::Decimal sum(const QList<double> &amounts);
-// What is still open of `total` after `paid` (negative when more was paid).
-inline kit::Decimal due(double total, kit::Decimal paid) { return exact(total) - paid; }
-// More than a cent of `total` is still open after `paid`.
-inline bool leavesMoreThanACent(double total, kit::Decimal paid) { return due(total, paid) > kCent; }
-// How much of `total` may stay open and the sale still count as paid: nothing on a total in
-// whole cents (a cent short of 10.00 is a cent due), a cent on a total kept with a part of a
-// cent (32.625, shown and paid as 32.63, or as 32.62).
-kit::Decimal shortfallAllowed(double total);
-// More of `total` is still open after `paid` than it allows.
-inline bool leavesSomethingDue(double total, kit::Decimal paid) { return due(total, paid) > shortfallAllowed(total); }
+
+// What a payment does to a total: the one rule of the payment bar, the split payment, the
+// completion of a sale and the sale sent. Money is handed over in whole cents, so the payment
+// counts as shown. It settles the total when less than a cent of the total is left open: a
+// total in whole cents is paid to the cent (a cent short of 10.00 is a cent due); one kept
+// with a part of a cent (a server price: 32.625, shown 32.63) may be paid to the cent below
+// it (32.62), never further (15.25 leaves more than a cent of 15.262 open).
+struct Settlement {
+    bool settled = false;
+    // What is still to pay of the total as shown, while it is not settled; 0 once it is.
+    kit::Decimal due;
+    // What the payment holds above the total as shown: the change handed back.
+    kit::Decimal change;
+};
+Settlement settle(double total, kit::Decimal paid);
 
 } // namespace PosMoney
