@@ -1,5 +1,7 @@
 #include "app/core/class/change_probes.h"
 
+#include <memory>
+
 namespace {
 
 const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
@@ -12,6 +14,39 @@ const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
 
 QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
 
+// The newest id a paged list held when it was first read; unset until a first read succeeded.
+using NewestHeld = std::shared_ptr<std::optional<qint64>>;
+
+QCoro::Task<std::optional<ListedRecords>> newestFirstSince(ListedPageRead readPage, NewestHeld newestHeld)
+{
+    if (!*newestHeld) {
+        const std::optional<ListedPage> first = co_await readPage(1);
+        if (!first)
+            co_return std::nullopt;
+        qint64 newest = 0;
+        for (const ListedRecord &record : first->records)
+            newest = std::max(newest, record.id);
+        *newestHeld = newest;
+        co_return first->records;
+    }
+    const qint64 held = **newestHeld;
+    ListedRecords since;
+    for (int page = 1;; ++page) {
+        const std::optional<ListedPage> read = co_await readPage(page);
+        if (!read)
+            co_return std::nullopt;
+        bool reachesHeld = false;
+        for (const ListedRecord &record : read->records) {
+            if (record.id > held)
+                since << record;
+            else
+                reachesHeld = true;
+        }
+        if (reachesHeld || read->records.isEmpty() || page >= read->lastPage)
+            co_return since;
+    }
+}
+
 // A probe that judges by what the server holds after the change alone: nothing is read before.
 ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::function<Appeared(const ListedRecords &now)> judge)
 {
@@ -23,6 +58,19 @@ ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::funct
 }
 
 } // namespace
+
+QCoro::Task<std::optional<ListedRecords>> allPages(ListedPageRead readPage)
+{
+    ListedRecords records;
+    for (int page = 1;; ++page) {
+        const std::optional<ListedPage> read = co_await readPage(page);
+        if (!read)
+            co_return std::nullopt;
+        records << read->records;
+        if (read->records.isEmpty() || page >= read->lastPage)
+            co_return records;
+    }
+}
 
 ChangeOutcome successFlagOutcome(const JsonResult &result)
 {
@@ -41,6 +89,15 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read)
     probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
         return newRecordShows(before, now, [](const ListedRecord &record) { return record.id; },
                               [&print](const ListedRecord &record) { return record.print == print; });
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> addedToPages(QString print, ListedPageRead readPage)
+{
+    ChangeProbe<ListedRecords> probe = added(std::move(print), {});
+    probe.read = [readPage = std::move(readPage), newestHeld = std::make_shared<std::optional<qint64>>()]() {
+        return newestFirstSince(readPage, newestHeld);
     };
     return probe;
 }

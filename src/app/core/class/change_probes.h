@@ -25,12 +25,29 @@ struct ListedRecord {
 using ListedRecords = QList<ListedRecord>;
 using ListedRecordsRead = std::function<QCoro::Task<std::optional<ListedRecords>>()>;
 
+// One page of a list read a page at a time: its records and the number of its last page.
+struct ListedPage {
+    ListedRecords records;
+    int lastPage = 1;
+};
+// Page `page` (counted from 1) of a list; none when it cannot be read.
+using ListedPageRead = std::function<QCoro::Task<std::optional<ListedPage>>(int page)>;
+
+// Every page of a list as one list; none when a page cannot be read.
+QCoro::Task<std::optional<ListedRecords>> allPages(ListedPageRead readPage);
+
 namespace change_probe {
 
 // A new record of `print`: made when the list holds a record of that print under an id it did
 // not hold before (the list is read from the server just before sending); not made while it
 // holds none.
 ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read);
+
+// A new record of `print` on a list that shows its newest records first, however many pages
+// it has (records get ever greater ids). Its first read, just before sending, takes the list's
+// first page as what it held; each later read goes through the pages from the first and gives
+// the records above the newest held then, down to a page that reaches it or to the list's end.
+ChangeProbe<ListedRecords> addedToPages(QString print, ListedPageRead readPage);
 
 // Records given new prints (an edit, a saved table): made when every one of `expected` is
 // listed with its print; not made when one of them shows another; cannot tell when one of them

@@ -1,6 +1,7 @@
 #include "app/core/class/change_probes.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,64 @@ TEST(ChangeProbes, ANewRecordShowsOnlyWhenItWasNotThereBeforeAndIsTheOneSent)
     for (const Case &c : cases)
         EXPECT_EQ(newRecordShows(c.before, c.now, [](const Row &r) { return r.id; }, [](const Row &r) { return r.name == "tea"; }), c.expected)
             << c.name;
+}
+
+// A list shown newest first, two records to a page; pages from `unreadableFrom` on cannot be read.
+struct PagedList {
+    ListedRecords newestFirst;
+    int unreadableFrom = 0;
+};
+
+QCoro::Task<std::optional<ListedPage>> pageOf(const PagedList *list, int page)
+{
+    if (list->unreadableFrom > 0 && page >= list->unreadableFrom)
+        co_return std::nullopt;
+    ListedPage shown;
+    shown.lastPage = std::max<int>(1, (list->newestFirst.size() + 1) / 2);
+    shown.records = list->newestFirst.mid((page - 1) * 2, 2);
+    co_return shown;
+}
+
+// A new record is told on the pages above the newest one held when it was sent, however many
+// newer records pushed it down; a like record held before never counts, wherever it is listed.
+TEST(ChangeProbes, ANewRecordIsFoundOnAListOfManyPages)
+{
+    const ListedRecords held{{12, "milk"}, {11, "sugar"}, {10, "tea"}};
+    struct Case {
+        const char *name;
+        ListedRecords before;
+        ListedRecords after;
+        int unreadableFrom;
+        std::optional<Appeared> expected; // none: nothing read
+    };
+    const Case cases[] = {
+        {"made, first on page 1", held, ListedRecords{{13, "tea"}} + held, 0, Appeared::yes},
+        {"made, pushed to page 3 by newer ones", held, ListedRecords{{17, "salt"}, {16, "rice"}, {15, "oil"}, {14, "milk"}, {13, "tea"}} + held, 0,
+         Appeared::yes},
+        {"not made, a like one held on page 2", held, ListedRecords{{13, "salt"}} + held, 0, Appeared::no},
+        {"not made, records gone since", held, ListedRecords{{13, "salt"}, {10, "tea"}}, 0, Appeared::no},
+        {"not made, nothing held before", {}, {{3, "salt"}, {2, "milk"}, {1, "sugar"}}, 0, Appeared::no},
+        {"made, nothing held before", {}, {{3, "salt"}, {2, "milk"}, {1, "tea"}}, 0, Appeared::yes},
+        {"a page unreadable", held, ListedRecords{{15, "oil"}, {14, "milk"}, {13, "tea"}} + held, 2, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedList list{c.before};
+        ChangeProbe<ListedRecords> probe = change_probe::addedToPages("tea", [&list](int page) { return pageOf(&list, page); });
+        const std::optional<ListedRecords> before = QCoro::waitFor(probe.read());
+        ASSERT_TRUE(before);
+        list = PagedList{c.after, c.unreadableFrom};
+        const std::optional<ListedRecords> now = QCoro::waitFor(probe.read());
+        ASSERT_EQ(now.has_value(), c.expected.has_value());
+        if (now) {
+            EXPECT_EQ(probe.appeared(before, *now), *c.expected);
+        }
+    }
+
+    PagedList list{{{3, "a"}, {2, "b"}, {1, "c"}}};
+    EXPECT_EQ(QCoro::waitFor(allPages([&list](int page) { return pageOf(&list, page); })), list.newestFirst);
+    list.unreadableFrom = 2;
+    EXPECT_FALSE(QCoro::waitFor(allPages([&list](int page) { return pageOf(&list, page); })));
 }
 
 TEST(ChangeProbes, AGuardKeptWithAnOwnerIsFoundAgainByNameAndGoesWithIt)

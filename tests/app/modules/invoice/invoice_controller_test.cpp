@@ -5,9 +5,14 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/report_doubles.h"
+#include "support/record_book.h"
 #include "support/served_state.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -51,6 +56,15 @@ protected:
         open(QStringLiteral("/AddInvoiceView"), arguments);
         controller = kit::Container::instance().find<InvoiceController>();
         ASSERT_TRUE(controller);
+        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+    }
+
+    // The editor opened over the home screen, its lists loaded.
+    void openFromHome()
+    {
+        open(QStringLiteral("/home_view"));
+        router().toNamed(QStringLiteral("/AddInvoiceView"));
+        controller = kit::Container::instance().find<InvoiceController>();
         ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
     }
 
@@ -255,38 +269,110 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
     EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
 }
 
+// The sales the server holds, newest first, two to a page: two pages of the same day, one of
+// them of the total of Fresh Milk 1L, then each invoice saved.
+class ServedSales : public test::ServedState
+{
+public:
+    explicit ServedSales(test::LoopbackServer &server)
+        : ServedState(server, kit::Json::array({sale(39, 23), sale(40, 99), sale(41, 99)}))
+    {
+        show(QStringLiteral("/api/v1/accounting/transactions"), [](const kit::Json &held, const test::RecordedRequest &request) {
+            const int page = std::max(1, QUrlQuery(request.query).queryItemValue("page").toInt());
+            kit::Json shown = kit::Json::array();
+            for (int i = int(held.size()) - 1 - (page - 1) * 2; i >= 0 && i > int(held.size()) - 1 - page * 2; --i)
+                shown.push_back(held[i]);
+            const int last = (int(held.size()) + 1) / 2;
+            return kit::Json{{"data", shown}, {"meta", {{"pagination", {{"page", page}, {"last_page", last}}}}}};
+        });
+        change(QStringLiteral("POST"), kSells, [](kit::Json &held, const kit::Json &body) {
+            held.push_back({{"id", 100 + held.size()}, {"type", "sell"}, {"final_total", body["payment"][0]["amount"]},
+                            {"transaction_date", body["transaction_date"]}});
+        }, kit::Json{{"success", true}});
+    }
+
+    // The totals of the sales held, oldest first.
+    QList<double> totals() const
+    {
+        QList<double> out;
+        for (const kit::Json &row : held())
+            out << std::round(row["final_total"].get<double>() * 100) / 100;
+        return out;
+    }
+
+private:
+    static kit::Json sale(int id, double total)
+    {
+        return {{"id", id}, {"type", "sell"}, {"final_total", total}, {"transaction_date", "2026-01-01 08:00:00"}};
+    }
+};
+
 TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSalesBeforeItIsSentAgain)
+{
+    test::VirtualTime time;
+    for (const bool reopened : {false, true}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the editor opened anew" : ", the same editor"));
+            ServedSales sales(server);
+            openFromHome();
+            controller->selectProduct(0, 0);
+
+            notices.clear();
+            sales.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->saveInvoice());
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+            EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+
+            if (reopened) {
+                QPointer<InvoiceController> left(controller);
+                open(QStringLiteral("/home_view"));
+                ASSERT_FALSE(left);
+                openFromHome();
+                controller->selectProduct(0, 0);
+            }
+            notices.clear();
+            test::run(controller->saveInvoice());
+            EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+        }
+    }
+}
+
+// An invoice of one Fresh Milk 1L in doubt, its quantity corrected to 2: the first made, nothing
+// is sent and the editor keeps 2 for a press of its own; not made, the corrected one goes out.
+TEST_F(InvoiceControllerTest, ACorrectedInvoiceIsNeverTakenForTheOneInDoubt)
 {
     test::VirtualTime time;
     for (const test::LostAnswer &lost : test::lostAnswers()) {
         SCOPED_TRACE(lost.name);
-        // The sales the server holds: one of the same day and another total, then each invoice saved.
-        test::ServedState sales(server, kit::Json::array({{{"id", 41}, {"type", "sell"}, {"final_total", 99}, {"transaction_date", "2026-01-01 08:00:00"}}}));
-        sales.show(QStringLiteral("/api/v1/accounting/transactions"), [](const kit::Json &held) {
-            return kit::Json{{"data", held}, {"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}};
-        });
-        sales.change(QStringLiteral("POST"), kSells, [](kit::Json &held, const kit::Json &body) {
-            held.push_back({{"id", 100 + held.size()}, {"type", "sell"}, {"final_total", body["payment"][0]["amount"]},
-                            {"transaction_date", body["transaction_date"]}});
-        }, kit::Json{{"success", true}});
-        open(QStringLiteral("/home_view"));
-        router().toNamed(QStringLiteral("/AddInvoiceView"));
-        controller = kit::Container::instance().find<InvoiceController>();
-        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
+        ServedSales sales(server);
+        openFromHome();
+        controller->setInvoiceNumber(QStringLiteral("INV-9"));
         controller->selectProduct(0, 0);
-
-        notices.clear();
         sales.loseNextAnswer(lost.reply, lost.made);
         test::run(controller->saveInvoice());
-        EXPECT_TRUE(toldMayHaveBeenSaved());
-        EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-        EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+        ASSERT_TRUE(toldMayHaveBeenSaved());
 
+        line(0)->setQuantity(QStringLiteral("2"));
         notices.clear();
         test::run(controller->saveInvoice());
-        EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
-        EXPECT_EQ(sales.held().size(), 2u);
-        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_FALSE(test::toldFailure(notices));
+            if (lost.made) {
+            EXPECT_EQ(sales.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+            EXPECT_EQ(line(0)->quantity(), QStringLiteral("2"));
+
+            notices.clear();
+            test::run(controller->saveInvoice());
+        } else {
+            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+        }
+        EXPECT_EQ(sales.changesReceived(), 2);
+        EXPECT_EQ(sales.totals(), lost.made ? QList<double>({23, 99, 99, 23, 46}) : QList<double>({23, 99, 99, 46}));
         EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
     }
 }

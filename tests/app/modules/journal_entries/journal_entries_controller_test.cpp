@@ -2,8 +2,12 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/record_book.h"
 #include "support/served_state.h"
 
+#include <QPointer>
+#include <QUrlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,45 +180,130 @@ TEST_F(JournalEntriesControllerTest, DetailsApplyOnlyWhileTheDetailsScreenIsOnTo
     EXPECT_EQ(controller->selectedEntry()->id, 2);
 }
 
-TEST_F(JournalEntriesControllerTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+// The server's entries, one to a page: one of the same day with other lines, then what is posted.
+class ServedEntries : public test::ServedState
 {
-    for (const test::LostAnswer &lost : test::lostAnswers()) {
-        SCOPED_TRACE(lost.name);
-        // The server's entries: one of the same day with other lines, then what is posted.
-        test::ServedState books(server, kit::Json::array({{{"id", 1}, {"date", "2025-02-01"},
-                                                           {"lines", {{{"account_id", 3}, {"debit", 5}}, {{"account_id", 4}, {"credit", 5}}}}}}));
-        books.show(kEntries, [](const kit::Json &held) { return kit::Json{{"data", held}}; });
-        books.change(QStringLiteral("POST"), kEntries, [](kit::Json &held, const kit::Json &body) {
+public:
+    explicit ServedEntries(test::LoopbackServer &server)
+        : ServedState(server, kit::Json::array({{{"id", 1}, {"date", "2025-02-01"},
+                                                 {"lines", {{{"account_id", 3}, {"debit", 5}}, {{"account_id", 4}, {"credit", 5}}}}}}))
+    {
+        show(kEntries, [](const kit::Json &held, const test::RecordedRequest &request) {
+            const std::size_t page = std::max(1, QUrlQuery(request.query).queryItemValue("page").toInt());
+            kit::Json shown = kit::Json::array();
+            if (page <= held.size())
+                shown.push_back(held[page - 1]);
+            const int last = std::max(1, int(held.size()));
+            return kit::Json{{"data", shown}, {"meta", {{"pagination", {{"page", page}, {"per_page", 1}, {"total", held.size()}, {"last_page", last}}}}}};
+        });
+        change(QStringLiteral("POST"), kEntries, [](kit::Json &held, const kit::Json &body) {
             kit::Json entry = body;
             entry["id"] = 100 + held.size();
             held.push_back(entry);
         }, {{"success", true}});
+    }
+
+    // The debit of each entry held, oldest first.
+    QList<int> debits() const
+    {
+        QList<int> amounts;
+        for (const kit::Json &entry : held())
+            amounts << entry["lines"][0]["debit"].get<int>();
+        return amounts;
+    }
+};
+
+class JournalEntryFormTest : public JournalEntriesControllerTest
+{
+protected:
+    // The journal opened anew on an empty form.
+    void openNewForm()
+    {
         open("/journal-entries");
         controller = kit::Container::instance().find<JournalEntriesControllerImpl>();
         openForm();
+    }
+
+    // Cash received for sales, `amount` on both sides.
+    void enterEntry(const QString &amount)
+    {
         controller->setDate(QStringLiteral("2025-02-01"));
-        controller->addLine();
-        controller->addLine();
+        while (controller->lineControllers().size() < 2)
+            controller->addLine();
         controller->setLineAccount(0, 3);
         controller->setLineAccount(1, 4);
-        controller->setLineDebit(0, QStringLiteral("120"));
-        controller->setLineCredit(1, QStringLiteral("120"));
+        controller->setLineDebit(0, amount);
+        controller->setLineCredit(1, amount);
+    }
+};
 
-        notices.clear();
+// Created again from the same form, or from a form opened anew after the journal was left; the
+// entries of the day run to several pages.
+TEST_F(JournalEntryFormTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+{
+    for (const bool reopened : {false, true}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the form opened anew" : ", the same form"));
+            ServedEntries books(server);
+            openNewForm();
+            enterEntry(QStringLiteral("120"));
+            notices.clear();
+            books.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->createOrUpdateAsync());
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
+            EXPECT_EQ(controller->formStatus(), StatusRequest::none);
+
+            if (reopened) {
+                QPointer<JournalEntriesControllerImpl> left(controller);
+                open("/home_view");
+                ASSERT_FALSE(left);
+                openNewForm();
+                enterEntry(QStringLiteral("120"));
+            }
+            notices.clear();
+            test::run(controller->createOrUpdateAsync());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(books.debits(), QList<int>({5, 120}));
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entries"));
+        }
+    }
+}
+
+// An entry of 120 in doubt, corrected to 130: the 120 made, nothing is sent and the form keeps
+// 130 for a press of its own; not made, 130 goes out.
+TEST_F(JournalEntryFormTest, ACorrectedEntryIsNeverTakenForTheOneInDoubt)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        ServedEntries books(server);
+        openNewForm();
+        enterEntry(QStringLiteral("120"));
         books.loseNextAnswer(lost.reply, lost.made);
         test::run(controller->createOrUpdateAsync());
-        EXPECT_TRUE(toldMayHaveBeenSaved());
-        EXPECT_EQ(books.changesReceived(), 1);
-        EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
-        EXPECT_EQ(controller->formStatus(), StatusRequest::none);
-        // The list shows what the server holds.
-        EXPECT_TRUE(waitUntil([&] { return controller->entriesModel()->count() == static_cast<int>(books.held().size()); }));
+        ASSERT_TRUE(toldMayHaveBeenSaved());
 
+        enterEntry(QStringLiteral("130"));
         notices.clear();
         test::run(controller->createOrUpdateAsync());
-        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
-        EXPECT_EQ(books.held().size(), 2u);
-        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_FALSE(test::toldFailure(notices));
+        if (lost.made) {
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_FALSE(toldFoundSaved());
+            EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
+            EXPECT_EQ(controller->lineControllers().at(0)->debitText(), QStringLiteral("130"));
+            EXPECT_EQ(controller->formStatus(), StatusRequest::none);
+
+            notices.clear();
+            test::run(controller->createOrUpdateAsync());
+        } else {
+            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+        }
+        EXPECT_EQ(books.changesReceived(), 2);
+        EXPECT_EQ(books.debits(), lost.made ? QList<int>({5, 120, 130}) : QList<int>({5, 130}));
         EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entries"));
     }
 }

@@ -2,9 +2,12 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/record_book.h"
 #include "support/served_state.h"
 
+#include <QPointer>
 #include <QUrlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,21 +182,27 @@ TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم ربط المعاملة بنجاح."));
 }
 
-// The server's transactions, one page of each type; a create adds one to its type.
+// The server's transactions of each type, newest first, two to a page; a create adds one to its
+// type. The expenses held fill two pages, and the older page holds one of 250 on 2025-03-04.
 class ServedTransactions : public test::ServedState
 {
 public:
     explicit ServedTransactions(test::LoopbackServer &server)
-        : ServedState(server, kit::Json::array({{{"id", 42}, {"type", "expense"}, {"invoice_no", "EXP-7"}, {"final_total", 3000},
-                                                 {"transaction_date", "2025-03-04"}}}))
+        : ServedState(server, kit::Json::array({expense(40, 250, "2025-03-04"), expense(41, 100, "2025-03-01"), expense(42, 3000, "2025-03-04")}))
     {
         show(kTransactions, [](const kit::Json &held, const test::RecordedRequest &request) {
-            const std::string type = QUrlQuery(request.query).queryItemValue("type").toStdString();
+            const QUrlQuery query(request.query);
+            const std::string type = query.queryItemValue("type").toStdString();
+            const int page = query.queryItemValue("page").toInt();
             kit::Json rows = kit::Json::array();
-            for (const kit::Json &row : held)
-                if (row["type"] == type)
-                    rows.push_back(row);
-            return kit::Json{{"data", rows}, {"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}};
+            for (auto row = held.rbegin(); row != held.rend(); ++row)
+                if ((*row)["type"] == type)
+                    rows.push_back(*row);
+            const int last = std::max(1, int(rows.size() + 1) / 2);
+            kit::Json shown = kit::Json::array();
+            for (int i = (page - 1) * 2; i >= 0 && i < int(rows.size()) && i < page * 2; ++i)
+                shown.push_back(rows[i]);
+            return kit::Json{{"data", shown}, {"meta", {{"pagination", {{"page", page}, {"last_page", last}}}}}};
         });
         change(QStringLiteral("POST"), kTransactions, [](kit::Json &held, const kit::Json &body) {
             held.push_back({{"id", 100 + held.size()}, {"type", body["type"]}, {"invoice_no", nullptr}, {"final_total", body["final_total"]},
@@ -202,38 +211,115 @@ public:
         change(QStringLiteral("POST"), kTransactions + "/map", [](kit::Json &, const kit::Json &) {},
                {{"success", true}, {"data", {{"mapped", true}}}});
     }
+
+    // The amounts of the expenses held, oldest first.
+    QList<int> expenses() const
+    {
+        QList<int> amounts;
+        for (const kit::Json &row : held())
+            if (row["type"] == "expense")
+                amounts << row["final_total"].get<int>();
+        return amounts;
+    }
+
+private:
+    static kit::Json expense(int id, int amount, const char *date)
+    {
+        return {{"id", id}, {"type", "expense"}, {"invoice_no", "EXP-7"}, {"final_total", amount}, {"transaction_date", date}};
+    }
 };
 
-TEST_F(TransactionsControllerTest, ATransactionWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
+class TransactionFormTest : public TransactionsControllerTest
 {
-    for (const test::LostAnswer &lost : test::lostAnswers()) {
-        SCOPED_TRACE(lost.name);
-        ServedTransactions books(server);
+protected:
+    // The transaction screens opened anew on an empty form.
+    void openForm()
+    {
         open("/show_transactions_view");
         controller = kit::Container::instance().find<TransactionsController>();
         nav::toNamed(QStringLiteral("/add_transaction_view"));
         controller->fetchDataForAddScreen();
         ASSERT_TRUE(waitUntil([this] { return !controller->allAccounts().isEmpty(); }));
         controller->clearAddTransactionFields();
-        // Of the same day as the expense the server holds, and another amount.
-        controller->setAmount(QStringLiteral("250"));
+    }
+
+    // An expense paid from the cash box for rent.
+    void enterExpense(const QString &amount)
+    {
+        controller->setAmount(amount);
         controller->selectCategory(2);
         controller->selectAccount(1);
         controller->setSelectedDate(QDate(2025, 3, 4));
+    }
+};
 
-        notices.clear();
+// Saved again from the same form, or from a form opened anew after the screens were left: the
+// list runs to two pages, and a like expense already held on the second never counts.
+TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesBeforeItIsSentAgain)
+{
+    for (const bool reopened : {false, true}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the form opened anew" : ", the same form"));
+            ServedTransactions books(server);
+            openForm();
+            enterExpense(QStringLiteral("250"));
+            notices.clear();
+            books.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->saveTransactionAsync());
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+            EXPECT_EQ(controller->amount(), QStringLiteral("250"));
+
+            if (reopened) {
+                QPointer<TransactionsController> left(controller);
+                open("/home_view");
+                ASSERT_FALSE(left);
+                openForm();
+                enterExpense(QStringLiteral("250"));
+            }
+            notices.clear();
+            test::run(controller->saveTransactionAsync());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(books.expenses(), QList<int>({250, 100, 3000, 250}));
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+        }
+    }
+}
+
+// An expense of 250 in doubt, the amount corrected to 260: never taken for the 250. The 250
+// made, nothing is sent and the form keeps 260 for a press of its own; not made, 260 goes out.
+TEST_F(TransactionFormTest, ACorrectedExpenseIsNeverTakenForTheOneInDoubt)
+{
+    for (const test::LostAnswer &lost : test::lostAnswers()) {
+        SCOPED_TRACE(lost.name);
+        ServedTransactions books(server);
+        openForm();
+        enterExpense(QStringLiteral("250"));
         books.loseNextAnswer(lost.reply, lost.made);
         test::run(controller->saveTransactionAsync());
-        EXPECT_TRUE(toldMayHaveBeenSaved());
-        EXPECT_EQ(books.changesReceived(), 1);
-        EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
-        EXPECT_EQ(controller->amount(), QStringLiteral("250"));
+        ASSERT_TRUE(toldMayHaveBeenSaved());
 
+        controller->setAmount(QStringLiteral("260"));
         notices.clear();
         test::run(controller->saveTransactionAsync());
-        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
-        EXPECT_EQ(books.held().size(), 2u);
-        EXPECT_EQ(toldFoundSaved(), lost.made);
+        EXPECT_FALSE(test::toldFailure(notices));
+        if (lost.made) {
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_FALSE(toldFoundSaved());
+            EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+            EXPECT_EQ(controller->amount(), QStringLiteral("260"));
+            EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
+
+            notices.clear();
+            test::run(controller->saveTransactionAsync());
+        } else {
+            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+        }
+        EXPECT_EQ(books.changesReceived(), 2);
+        EXPECT_EQ(books.expenses(), lost.made ? QList<int>({250, 100, 3000, 250, 260}) : QList<int>({250, 100, 3000, 260}));
         EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
     }
 }

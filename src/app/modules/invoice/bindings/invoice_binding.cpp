@@ -30,9 +30,10 @@ void InvoiceBinding::dependencies()
     registerShareAndPrint();
     di().lazyPut<InvoiceDataSource>([] { return std::make_unique<InvoiceDataSource>(di().find<Crud>()); });
     di().lazyPut<InvoiceRepository>([] { return std::make_unique<InvoiceRepository>(di().find<InvoiceDataSource>()); });
+    // The sales list, where an invoice whose answer was lost is looked for.
     registerTransactionsRepository();
     di().lazyPut<InvoiceController>([] {
-        return std::make_unique<InvoiceController>(di().find<InvoiceRepository>(), di().find<TransactionsRepository>(), di().find<CrudJson>(),
+        return std::make_unique<InvoiceController>(di().find<InvoiceRepository>(), di().find<CrudJson>(),
                                                    di().find<ExcelExportService>(),
                                                    di().find<ShareService>(), di().find<PrintService>());
     });

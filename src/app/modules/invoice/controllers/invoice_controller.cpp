@@ -79,9 +79,9 @@ QString amountText(const std::optional<kit::Decimal> &value) { return value.valu
 
 } // namespace
 
-InvoiceController::InvoiceController(InvoiceRepository *repository, TransactionsRepository *sales, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
+InvoiceController::InvoiceController(InvoiceRepository *repository, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
                                      PrintService *print, QObject *parent)
-    : QObject(parent), m_repository(repository), m_sales(sales), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
+    : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
 {
 }
 
@@ -466,6 +466,23 @@ void InvoiceController::refreshDashboard()
         kit::Container::instance().find<HomePageControllerImp>()->fetchDashboardData();
 }
 
+namespace {
+
+// Invoices in doubt outlive the editor: one opened anew for the same invoice looks for it first.
+ChangeGuard &invoicesGuard() { return lastingChangeGuard(QStringLiteral("salesInvoices")); }
+
+// An invoice as the guard knows it: what its body carries but the moment it is sent; the user
+// knows it by its number and total.
+ChangeKey invoiceChange(kit::Json body, double grandTotal)
+{
+    const QString number = kit::fromStd(body.value("ref_no", std::string()));
+    body.erase("transaction_date");
+    const QString total = kit::formatFixed(grandTotal);
+    return ChangeKey(QStringLiteral("invoice/new"), kit::dumpJsonText(body), number.isEmpty() ? total : number + QStringLiteral(" · ") + total);
+}
+
+} // namespace
+
 QCoro::Task<void> InvoiceController::saveInvoice()
 {
     QPointer<InvoiceController> self(this);
@@ -492,16 +509,17 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     const kit::Json body = saveBody();
     // A saved invoice shows among the sales with its total on its day.
     const QString day = kit::fromStd(body.at("transaction_date").get<std::string>());
-    ChangeProbe<ListedRecords> probe = change_probe::added(TransactionsRepository::recordPrint(m_grandTotal, day),
-                                                           [sales = m_sales]() { return sales->firstPageRecords(QStringLiteral("sell")); });
+    ChangeProbe<ListedRecords> probe = change_probe::addedToPages(TransactionsRepository::recordPrint(m_grandTotal, day),
+                                                                  TransactionsRepository::registeredPages(QStringLiteral("sell")));
     auto send = [crud = m_crudJson, url, body]() { return crud->postData(url, body); };
-    const QString key = QStringLiteral("invoice/new");
-    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
+    const ChangeKey key = invoiceChange(body, m_grandTotal);
+    const auto change = co_await invoicesGuard().send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
-    if (change.outcome == ChangeOutcome::unknown) {
-        // It may have been saved: the editor stays as typed, the dashboard shows what the server holds.
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // It may have been saved, or an earlier invoice was and this one waits for a press of its
+        // own: the editor stays as typed, the dashboard shows what the server holds.
         setSaveStatus(StatusRequest::none);
         refreshDashboard();
         co_return;

@@ -3,7 +3,6 @@
 // with the 15 % VAT included. Every edit recomputes the subtotal before tax, the invoice
 // discount, the tax and the total, in whole cents that add up as shown. Saves the invoice as a sale, hands it
 // to the workbook writer and the print path, and fills itself from a merged scanned invoice.
-#include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/core/services/pdf_generator_service.h"
 #include "app/data/models/accounting/invoice/invoice_models.h"
@@ -19,7 +18,6 @@
 #include <qcoro/qcorotask.h>
 
 class CrudJson;
-class TransactionsRepository;
 class ExcelExportService;
 class InvoiceRepository;
 class PrintService;
@@ -51,9 +49,8 @@ class InvoiceController : public QObject, public kit::Lifecycle
 public:
     static constexpr double vatRate = 0.15;
 
-    // `sales` lists the saved sales, where an invoice whose answer was lost is looked for.
-    InvoiceController(InvoiceRepository *repository, TransactionsRepository *sales, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
-                      PrintService *print, QObject *parent = nullptr);
+    InvoiceController(InvoiceRepository *repository, CrudJson *crudJson, ExcelExportService *excel, ShareService *share, PrintService *print,
+                      QObject *parent = nullptr);
     ~InvoiceController() override;
 
     void onInit() override;
@@ -140,7 +137,6 @@ private:
     void refreshDashboard();
 
     InvoiceRepository *m_repository;
-    TransactionsRepository *m_sales;
     CrudJson *m_crudJson;
     ExcelExportService *m_excel;
     ShareService *m_share;
@@ -172,6 +168,4 @@ private:
     StatusRequest m_saveStatus = StatusRequest::none;
     // A scanned invoice given as the route's argument, applied once the lists have loaded.
     QVariantMap m_pendingScan;
-    // A save whose answer was lost, until the sales show whether it was made.
-    ChangeGuard m_guard;
 };

@@ -5,6 +5,7 @@
 #include "app/core/functions/user_feedback.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "app/data/repositories/accounting/journal_entries/journal_entries_repository.h"
+#include "kit/container.h"
 #include "kit/log.h"
 #include "kit/router.h"
 #include "kit/typed_number.h"
@@ -23,9 +24,13 @@ ChangeOutcome createdOutcome(const Result<bool> &result)
     return changeOutcomeWhen(result, [](bool success) { return success; });
 }
 
-// How many entries of one day are read to find a new entry among them.
+// How many entries of one day are read at a time to find a new entry among them.
 constexpr int kDayPageSize = 100;
 const QString kNewEntryChange = QStringLiteral("journal-entry/new");
+
+// New entries in doubt outlive the form and this controller: a form opened anew for the same
+// entry looks for it first.
+ChangeGuard &newEntriesGuard() { return lastingChangeGuard(QStringLiteral("journalEntries")); }
 
 // What tells an entry: its day and its lines' accounts and amounts, in order.
 QString entryPrint(const QString &date, const QList<JournalLineModel> &lines)
@@ -194,8 +199,7 @@ void JournalEntriesControllerImpl::goToCreateEntry()
     m_note.clear();
     m_dateError.clear();
     disposeLineControllers();
-    // A new form is a new entry: an earlier one in doubt was told, and the list shows it.
-    m_guard.forgetAll();
+    // An entry in doubt stays so: the next create looks for it first.
     setFormStatus(StatusRequest::none);
     Q_EMIT formChanged();
     Q_EMIT linesChanged();
@@ -315,22 +319,24 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     entry.lines = formLines;
     entry.totalDebit = totals.debit;
     entry.totalCredit = totals.credit;
-    // A new entry is found among the entries of its day by its lines.
-    ChangeProbe<ListedRecords> probe =
-        change_probe::added(entryPrint(entry.date, formLines), [self, date = entry.date]() { return entriesOfDay(self, date); });
+    // The entry is what it sends; the user knows it by its day and total. It is found among the
+    // entries of its day by its lines.
+    const ChangeKey key(kNewEntryChange, kit::dumpJsonText(entry.toJson()), entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
+    ChangeProbe<ListedRecords> probe = change_probe::added(entryPrint(entry.date, formLines), [date = entry.date]() { return entriesOfDay(date); });
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };
-    const auto change = co_await m_guard.send(kNewEntryChange, std::move(probe), create, &createdOutcome);
+    const auto change = co_await newEntriesGuard().send(key, std::move(probe), create, &createdOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    feedback::tellChangeOutcome(change);
     if (changeMade(change.outcome)) {
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
         nav::back();
         fetchListAsync();
         setFormStatus(StatusRequest::success);
-    } else if (change.outcome == ChangeOutcome::unknown) {
-        // It may have been saved: the form stays as typed and the list shows what the server holds.
+    } else if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // It may have been saved, or an earlier one was and this one waits for a press of its
+        // own: the form stays as typed and the list shows what the server holds.
         setFormStatus(StatusRequest::none);
         fetchListAsync();
     } else {
@@ -339,17 +345,25 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     }
 }
 
-QCoro::Task<std::optional<ListedRecords>> JournalEntriesControllerImpl::entriesOfDay(QPointer<JournalEntriesControllerImpl> self, QString date)
+QCoro::Task<std::optional<ListedRecords>> JournalEntriesControllerImpl::entriesOfDay(QString date)
 {
-    if (!self)
+    ListedPageRead readPage = [date](int page) { return entriesOfDayPage(date, page); };
+    co_return co_await allPages(std::move(readPage));
+}
+
+QCoro::Task<std::optional<ListedPage>> JournalEntriesControllerImpl::entriesOfDayPage(QString date, int page)
+{
+    // The repository registered when it is read: an entry in doubt outlives this controller.
+    JournalEntriesRepository *repository = kit::Container::instance().find<JournalEntriesRepository>();
+    if (!repository)
         co_return std::nullopt;
-    JournalListFilter filter{date, date, 1, kDayPageSize};
-    const Result<JournalEntriesList> result = co_await self->m_repository->list(std::move(filter));
-    // A full page may leave entries of the day out.
-    if (result.isFailure() || result.value().data.size() >= kDayPageSize)
+    JournalListFilter filter{date, date, page, kDayPageSize};
+    const Result<JournalEntriesList> result = co_await repository->list(std::move(filter));
+    if (result.isFailure())
         co_return std::nullopt;
-    ListedRecords records;
-    for (const JournalEntryModel &listed : result.value().data)
-        records << ListedRecord{listed.id.value_or(0), entryPrint(listed.date, listed.lines)};
-    co_return records;
+    ListedPage listed;
+    listed.lastPage = result.value().lastPage;
+    for (const JournalEntryModel &entry : result.value().data)
+        listed.records << ListedRecord{entry.id.value_or(0), entryPrint(entry.date, entry.lines)};
+    co_return listed;
 }

@@ -143,8 +143,10 @@ private:
     void setFormStatus(StatusRequest status);
     void disposeLineControllers();
     bool validateForm();
-    // What the server lists of the entries of `date`; none when it cannot be read whole.
-    static QCoro::Task<std::optional<ListedRecords>> entriesOfDay(QPointer<JournalEntriesControllerImpl> self, QString date);
+    // What the server lists of the entries of `date`, every page of them; none when they
+    // cannot be read whole.
+    static QCoro::Task<std::optional<ListedRecords>> entriesOfDay(QString date);
+    static QCoro::Task<std::optional<ListedPage>> entriesOfDayPage(QString date, int page);
 
     JournalEntriesRepository *m_repository;
     ChartOfAccountsRepository *m_chart;
@@ -164,6 +166,4 @@ private:
     QList<JournalLineController *> m_lineControllers;
     kit::ObjectListModel m_lineModel;
     QList<AccountListModel> m_accounts;
-    // The new entry whose answer was lost is kept here until the server shows whether it was made.
-    ChangeGuard m_guard;
 };

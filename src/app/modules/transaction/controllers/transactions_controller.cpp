@@ -18,6 +18,10 @@ Q_LOGGING_CATEGORY(lcTransactions, "qalvorin.accounts.transactions")
 const QString kRequired = QStringLiteral("مطلوب");
 const QString kNewTransaction = QStringLiteral("transaction/new");
 
+// New transactions in doubt outlive the form and this controller: a form opened anew for the
+// same transaction looks for it first.
+ChangeGuard &newTransactionsGuard() { return lastingChangeGuard(QStringLiteral("bookkeepingTransactions")); }
+
 // A mapping is done when the server says it mapped the transaction.
 ChangeOutcome mappedOutcome(const Result<bool> &result)
 {
@@ -193,8 +197,7 @@ QCoro::Task<void> TransactionsController::fetchAvailableAccounts()
 
 void TransactionsController::clearAddTransactionFields()
 {
-    // An empty form is a new transaction: one in doubt was told and the list shows it.
-    m_guard.forget(kNewTransaction);
+    // A transaction in doubt stays so: the next save looks for it first.
     m_amount.clear();
     m_amountError.clear();
     m_notes.clear();
@@ -232,17 +235,21 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     Q_EMIT formChanged();
     const double amount = kit::typedDecimal(m_amount).value_or(kit::Decimal()).toDouble();
     const QString date = m_selectedDate.toString(Qt::ISODate);
-    ChangeProbe<ListedRecords> probe = change_probe::added(
-        TransactionsRepository::recordPrint(amount, date),
-        [repository = m_repository, type = m_transactionType]() { return repository->firstPageRecords(type); });
+    const QString print = TransactionsRepository::recordPrint(amount, date);
+    // The transaction is everything it sends; the user knows it by its amount and day.
+    const QString amountText = kit::formatFixed(amount);
+    const QStringList sent{m_transactionType, amountText, date, QString::number(*m_selectedAccountId), QString::number(*m_selectedCategoryId), m_notes};
+    const ChangeKey key(kNewTransaction, sent.join(QLatin1Char('|')), amountText + QStringLiteral(" · ") + date);
+    ChangeProbe<ListedRecords> probe = change_probe::addedToPages(print, TransactionsRepository::registeredPages(m_transactionType));
     auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
                    type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };
-    const auto change = co_await m_guard.send(kNewTransaction, std::move(probe), create);
+    const auto change = co_await newTransactionsGuard().send(key, std::move(probe), create);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
-    if (change.outcome == ChangeOutcome::unknown) {
-        // It may have been saved: the form stays as typed and the list shows what the server holds.
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // It may have been saved, or an earlier one was and this one waits for a press of its
+        // own: the form stays as typed and the list shows what the server holds.
         m_saveStatus = StatusRequest::none;
         Q_EMIT formChanged();
         fetchTransactions(m_selectedFilter, true);

@@ -159,6 +159,7 @@ private:
     QString m_paymentError;
     QString m_mapDescription;
 
-    // Changes whose answer was lost, until the server shows whether they were made.
+    // Mappings whose answer was lost, while this screen lives (a new transaction's doubt is
+    // kept by a guard that outlives it).
     ChangeGuard m_guard;
 };

@@ -64,10 +64,11 @@ TEST(JournalEntryModel, ReadsEntriesAndPages)
     for (const char *bad : {R"({"lines": {}})", R"({"ref_no": 5})", R"({"lines": [{"debit": 1}]})", R"({"date": 20240305})"})
         EXPECT_FALSE(JournalEntryModel::fromJson(j(bad))) << bad;
 
-    EXPECT_EQ(JournalEntriesList::fromJson(j(R"({"data": [{"id": 1}, {"id": 2}], "meta": {"pagination": {"page": 1, "last_page": 3}}})"))
-                  ->data.size(),
-              2);
+    const auto paged = JournalEntriesList::fromJson(j(R"({"data": [{"id": 1}, {"id": 2}], "meta": {"pagination": {"page": 1, "total": 9, "last_page": 3}}})"));
+    EXPECT_EQ(paged->data.size(), 2);
+    EXPECT_EQ(paged->lastPage, 3);
     EXPECT_EQ(JournalEntriesList::fromJson(j(R"({})"))->data.size(), 0);
+    EXPECT_EQ(JournalEntriesList::fromJson(j(R"({"data": [], "meta": {"pagination": {"total": 9}}})"))->lastPage, 1);
     for (const char *bad : {R"({"data": {}})", R"({"data": [], "meta": {"pagination": {"page": "1"}}})", R"({"data": [], "meta": []})",
                             R"({"data": [{"id": 1}, {"lines": [{"account_id": "x"}]}]})"})
         EXPECT_FALSE(JournalEntriesList::fromJson(j(bad))) << bad;

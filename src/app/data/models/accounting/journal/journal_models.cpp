@@ -143,19 +143,22 @@ std::optional<JournalEntriesList> JournalEntriesList::fromJson(const kit::Json &
     const kit::Json *data = nullptr;
     if (!rd::array(json, "data", data))
         return std::nullopt;
+    JournalEntriesList list;
     if (const kit::Json *meta = rd::present(json, "meta")) {
         if (!meta->is_object())
             return std::nullopt;
         if (const kit::Json *pagination = rd::present(*meta, "pagination")) {
             if (!pagination->is_object())
                 return std::nullopt;
-            std::optional<qint64> value;
-            for (const char *key : {"page", "per_page", "total", "last_page"})
+            std::optional<qint64> value, last;
+            for (const char *key : {"page", "per_page", "total"})
                 if (!rd::integer(*pagination, key, value))
                     return std::nullopt;
+            if (!rd::integer(*pagination, "last_page", last))
+                return std::nullopt;
+            list.lastPage = int(last.value_or(1));
         }
     }
-    JournalEntriesList list;
     if (data) {
         list.data.reserve(qsizetype(data->size()));
         for (const kit::Json &element : *data) {

@@ -55,6 +55,8 @@ struct JournalEntryModel {
 
 struct JournalEntriesList {
     QList<JournalEntryModel> data;
+    // "meta"."pagination"."last_page"; 1 when the reply has none.
+    int lastPage = 1;
 
     static std::optional<JournalEntriesList> fromJson(const kit::Json &json);
 };

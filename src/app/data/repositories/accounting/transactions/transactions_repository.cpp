@@ -1,6 +1,7 @@
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 
 #include "app/data/models/accounting/accounting_json.h"
+#include "kit/container.h"
 #include "kit/decimal.h"
 #include "kit/log.h"
 #include "services/api/transactions_api_service.h"
@@ -16,6 +17,15 @@ bool confirmed(const JsonResult &result, const char *flag)
         return false;
     const kit::Json *data = accounting::read::present(result.value(), "data");
     return data && data->is_object() && accounting::read::isTrue(*data, flag);
+}
+
+// Page `page` of `type` through the repository registered now; none when there is none.
+QCoro::Task<std::optional<ListedPage>> registeredPage(QString type, int page)
+{
+    TransactionsRepository *repository = kit::Container::instance().find<TransactionsRepository>();
+    if (!repository)
+        co_return std::nullopt;
+    co_return co_await repository->recordsPage(std::move(type), page);
 }
 
 } // namespace
@@ -70,13 +80,19 @@ QCoro::Task<Result<bool>> TransactionsRepository::mapTransaction(qint64 depositT
 
 QString TransactionsRepository::recordPrint(double amount, const QString &date) { return kit::formatFixed(amount) + QLatin1Char('|') + date.left(10); }
 
-QCoro::Task<std::optional<ListedRecords>> TransactionsRepository::firstPageRecords(QString type)
+QCoro::Task<std::optional<ListedPage>> TransactionsRepository::recordsPage(QString type, int page)
 {
-    const Result<TransactionListModel> result = co_await fetchTransactions(1, std::move(type));
-    if (result.isFailure() || result.value().lastPage > 1)
+    const Result<TransactionListModel> result = co_await fetchTransactions(page, std::move(type));
+    if (result.isFailure())
         co_return std::nullopt;
-    ListedRecords records;
+    ListedPage listed;
+    listed.lastPage = result.value().lastPage;
     for (const TransactionModel &row : result.value().data)
-        records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate)};
-    co_return records;
+        listed.records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate)};
+    co_return listed;
+}
+
+ListedPageRead TransactionsRepository::registeredPages(QString type)
+{
+    return [type](int page) { return registeredPage(type, page); };
 }

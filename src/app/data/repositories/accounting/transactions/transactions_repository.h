@@ -23,9 +23,11 @@ public:
 
     // What tells a new transaction among those of its type: its amount and day.
     static QString recordPrint(double amount, const QString &date);
-    // Page 1 of `type`, each row told by its print; none when it cannot be read, or when
-    // further pages may hold the one looked for.
-    QCoro::Task<std::optional<ListedRecords>> firstPageRecords(QString type);
+    // Page `page` of `type`, each row told by its print; none when it cannot be read.
+    QCoro::Task<std::optional<ListedPage>> recordsPage(QString type, int page);
+    // The pages of `type`, each read through the repository registered when it is read: a
+    // change in doubt outlives the screen (and the repository) that sent it.
+    static ListedPageRead registeredPages(QString type);
 
 private:
     TransactionsApiService *m_api;
