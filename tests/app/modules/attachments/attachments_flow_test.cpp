@@ -112,11 +112,12 @@ TEST_F(AttachmentsFlowTest, AComposedDocumentIsUploadedListedAndPickedByTheLedge
     ASSERT_TRUE(uploads.at(0).part(QStringLiteral("name")));
     EXPECT_EQ(uploads.at(0).part(QStringLiteral("name"))->content, QStringLiteral("مرفق_مارس").toUtf8());
 
-    // Back on the library: the new card at the end, without a reload.
+    // Back on the library: the new card at the end, without a reload (the list was read once
+    // more only just before the upload: what the server held then).
     EXPECT_EQ(currentRoute(), "/user-attachments");
     ASSERT_EQ(files->attachments().size(), 2);
     EXPECT_EQ(files->attachmentsModel()->get(1).value("fileName").toString(), QStringLiteral("مرفق_مارس"));
-    EXPECT_EQ(requestsTo("GET", kList).size(), 1);
+    EXPECT_EQ(requestsTo("GET", kList).size(), 2);
 
     // Later the ledger form picks it: the library loads afresh and a tap hands the address back.
     server.on("GET", kList, 200, R"({"success": true, "data": [)" + older + "," + made + "]}");

@@ -93,8 +93,9 @@ TEST_F(ChartOfAccountsControllerTest, CreateGoesBackReloadsThenShowsTheSnackbar)
     EXPECT_EQ(posts[0].body, QByteArray(R"({"name":"Bank","gl_code":"","description":"","account_primary_type":null,)"
                                         R"("account_sub_type_id":4,"detail_type_id":0})"));
     EXPECT_EQ(stackNames(), QStringList{"/chart-of-accounts"});
-    // The reload went out after the save and before the snackbar.
-    EXPECT_EQ(requestsWhenShown, 2);
+    // The list was read just before the save (what the server held then), and the reload went
+    // out after the save and before the snackbar.
+    EXPECT_EQ(requestsWhenShown, 3);
     EXPECT_EQ(server.lastRequest().method, QStringLiteral("GET"));
 }
 

@@ -285,7 +285,8 @@ TEST_F(PersonalLedgerControllerTest, TheFormsResultIsUploadedAndASaveReloadsTheD
         test::run(std::move(pending));
         EXPECT_TRUE(notices.has(k.kind, k.kind == Kind::successSnackbar ? "success" : "error", k.message));
         ASSERT_TRUE(test::waitUntil([&] { return c.statusRequest() != StatusRequest::loading; }));
-        EXPECT_EQ(requestsTo("GET", kDashboard).size(), loads + (k.reloads ? 1 : 0));
+        // Read once just before the upload (what the server held then), and again after a save.
+        EXPECT_EQ(requestsTo("GET", kDashboard).size(), loads + 1 + (k.reloads ? 1 : 0));
         EXPECT_EQ(requestsTo("POST", path).constLast().part("amount")->content, "40");
     }
 

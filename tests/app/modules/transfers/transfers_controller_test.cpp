@@ -122,9 +122,11 @@ TEST_F(TransfersControllerTest, SaveClosesTheForm900MsAfterTheSnackbar)
     time.advance(1);
     test::run(std::move(saving));
     EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
-    for (int i = 0; i < 1000 && requestsTo("GET", kTransfers).size() < 2; ++i)
+    // The list's load, a read just before each of the two saves (what the server held then) and
+    // the reload after the save.
+    for (int i = 0; i < 1000 && requestsTo("GET", kTransfers).size() < 4; ++i)
         test::processEvents(5);
-    EXPECT_EQ(requestsTo("GET", kTransfers).size(), 2);
+    EXPECT_EQ(requestsTo("GET", kTransfers).size(), 4);
 
     // The next opening starts from a clean save state.
     controller->goToAddTransfer();

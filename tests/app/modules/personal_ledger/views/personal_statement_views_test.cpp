@@ -9,6 +9,7 @@
 #include "support/language_screen_test.h"
 #include "support/quick_items.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
@@ -120,9 +121,13 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
     server.clearRequests();
     click(item(QStringLiteral("saveButton")));
     ASSERT_TRUE(test::waitUntil([] { return nav::router()->currentRoute() == QLatin1String("/personal-contact-details"); }));
-    const test::RecordedRequest sent = server.requests().constFirst();
-    EXPECT_EQ(sent.path, create);
-    EXPECT_EQ(sent.part("amount")->content, "9000");
+    // What the contact held is read just before the form's change goes out.
+    const QList<test::RecordedRequest> requests = server.requests();
+    const auto sent = std::find_if(requests.cbegin(), requests.cend(), [](const test::RecordedRequest &r) { return r.method == QLatin1String("POST"); });
+    ASSERT_NE(sent, requests.cend());
+    EXPECT_EQ(sent->path, create);
+    ASSERT_TRUE(sent->part("amount"));
+    EXPECT_EQ(sent->part("amount")->content, "9000");
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -133,7 +133,9 @@ TEST_F(PosExpenseTest, CreatingSendsTheBodyAndReportsRefusals)
               R"({"location_id":1,"final_total":12.5,"transaction_date":"2025-03-01 14:05:00","expense_category_id":1,"ref_no":"R-1",)"
               R"("payment":[{"amount":12.5,"method":"card","account_id":5}]})");
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
-    EXPECT_TRUE(waitUntil([&] { return listRequests().size() == 1 && ctrl->expensesStatus() == StatusRequest::success; }))
+    // The latest expenses were read just before it went out (what the server held then); the
+    // list then starts again.
+    EXPECT_TRUE(waitUntil([&] { return listRequests().size() == 2 && ctrl->expensesStatus() == StatusRequest::success; }))
         << "the list starts again";
 
     struct Case {
