@@ -381,8 +381,8 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
                 request.payment << refundPayment(total);
             const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
             const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
-            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo,
-                                                                     shown ? m_returnedWhenRead : pos_return_sending::ReturnedQuantities());
+            const pos_return_sending::ReturnedQuantities returnedBefore = shown ? m_returnedWhenRead : pos_return_sending::ReturnedQuantities();
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo, returnedBefore);
             if (!self)
                 co_return false;
         }
