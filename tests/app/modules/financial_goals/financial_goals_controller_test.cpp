@@ -56,9 +56,11 @@ TEST_F(FinancialGoalsControllerTest, SendsEachRequestWithItsMethodPathHeadersAnd
     test::run(controller.pauseGoal(7));
     test::run(controller.addAmountToGoal(7, 500));
 
-    // Every change but the create is followed by a load of the list.
-    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "POST /api/goals", "PUT /api/goals/7", "GET /api/goals", "DELETE /api/goals/7",
-                                   "GET /api/goals", "POST /api/goals/7/pause", "GET /api/goals", "POST /api/goals/7/add-amount",
+    // Every change goes out after a read of what the server holds (what it is judged against
+    // should its answer be lost); every change but the create is followed by a load of the list.
+    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "GET /api/goals", "POST /api/goals", "GET /api/goals", "PUT /api/goals/7",
+                                   "GET /api/goals", "GET /api/goals", "DELETE /api/goals/7", "GET /api/goals", "GET /api/goals",
+                                   "POST /api/goals/7/pause", "GET /api/goals", "GET /api/goals", "POST /api/goals/7/add-amount",
                                    "GET /api/goals"}));
     const QList<test::RecordedRequest> requests = server.requests();
     const QMap<QString, QByteArray> bodies{
@@ -117,7 +119,8 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         test::LogCapture log;
         const bool result = c.operation();
         EXPECT_FALSE(result);
-        EXPECT_EQ(server.requestCount(), 1) << "no reload after a failure";
+        // The read of what the server holds, then the change, and no reload after the failure.
+        EXPECT_EQ(wire(), (QStringList{"GET /api/goals", QLatin1String(c.method) + QLatin1Char(' ') + QLatin1String(c.path)}));
         EXPECT_TRUE(has("خطأ", QString::fromUtf8(c.message)));
         if (*c.logged)
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)));
@@ -247,7 +250,7 @@ TEST(FinancialGoalsLostAnswerTest, ALostDepositIsJudgedOnWhatTheServerHeldWhenIt
          }},
         {"this screen deposited 300 and its reload failed",
          [](FinancialGoalsController &screen, test::GoalStore &store) {
-             store.failNextReads(1);
+             store.failNextReads(2); // the read before sending, then the reload after it
              EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::done);
          }},
     };
