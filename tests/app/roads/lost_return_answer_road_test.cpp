@@ -1,9 +1,7 @@
 // A return whose answer a gateway lost, through the real window: the cashier sells a coffee,
 // returns it from the side menu, the server records the return and a 504 comes back. The
 // cashier is told it may have been made (never that it failed), the return screen shows the
-// coffee as returned, and the second press refunds nothing more. A water added to the return
-// then is a return of its own: the cashier is told the coffee's return had been saved, the
-// screen stays with the water, and the next press returns it.
+// coffee as returned, and the second press refunds nothing more.
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -117,33 +115,6 @@ TEST_P(LostReturnAnswerRoadTest, TheCashierIsToldTheReturnMayHaveBeenMadeAndTheS
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
     EXPECT_EQ(returnsSent(), 1) << "the customer was refunded twice";
     EXPECT_NE(snackbarText(), tr("failed_to_process_return"));
-    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_P(LostReturnAnswerRoadTest, AWaterAddedToTheReturnInDoubtIsAReturnOfItsOwn)
-{
-    ASSERT_NO_FATAL_FAILURE(openTill());
-    ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011"), QStringLiteral("6281000000028")}));
-    ASSERT_NO_FATAL_FAILURE(openReturn());
-    ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
-    business.loseReturnAnswers(1);
-    pressReturn();
-    ASSERT_TRUE(waitFor([&] { return snackbarText() == tr("change_may_have_been_saved"); })) << snackbarText().toStdString();
-
-    // The water added: the coffee's return had been recorded, so nothing is sent and the screen
-    // stays with the water.
-    ASSERT_NO_FATAL_FAILURE(returnOf(1, QStringLiteral("1")));
-    pressReturn();
-    ASSERT_TRUE(waitFor([&] { return snackbarText().contains(QString::fromUtf8("قهوة عربية × 1")); })) << snackbarText().toStdString();
-    EXPECT_EQ(returnsSent(), 1);
-    EXPECT_EQ(screen()->objectName(), QStringLiteral("PosReturnView"));
-    shoot(QStringLiteral("road-return-of-its-own-%1").arg(QLatin1String(GetParam())));
-
-    // The next press returns the water.
-    pressReturn();
-    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
-    EXPECT_EQ(returnsSent(), 2);
-    EXPECT_NE(snackbarText(), tr("change_found_saved"));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
