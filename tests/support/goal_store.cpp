@@ -22,6 +22,7 @@ public:
     void add(kit::Json goal);
     kit::Json list() const;
     void loseNextAnswer(ScriptedReply lost, bool made);
+    void failNextReads(int count);
 
 private:
     ScriptedReply change(int id, const std::function<void(kit::Json &)> &edit);
@@ -30,6 +31,7 @@ private:
     kit::Json m_goals = kit::Json::array();
     int m_nextId = 1;
     AnswerToLose m_lost;
+    int m_failedReads = 0;
 };
 
 GoalStore::GoalStore(LoopbackServer &server) : d(std::make_shared<Goals>()) { d->answerOn(server, d); }
@@ -37,13 +39,23 @@ GoalStore::GoalStore(LoopbackServer &server) : d(std::make_shared<Goals>()) { d-
 void GoalStore::add(kit::Json goal) { d->add(std::move(goal)); }
 kit::Json GoalStore::list() const { return d->list(); }
 void GoalStore::loseNextAnswer(ScriptedReply lost, bool made) { d->loseNextAnswer(std::move(lost), made); }
+void GoalStore::failNextReads(int count) { d->failNextReads(count); }
 
 void GoalStore::Goals::answerOn(LoopbackServer &server, const std::shared_ptr<Goals> &keep)
 {
     const auto on = [&server, keep](const QString &method, const QString &path, std::function<ScriptedReply(const RecordedRequest &)> handler) {
         server.on(method, path, [keep, handler = std::move(handler)](const RecordedRequest &request) { return handler(request); });
     };
-    on("GET", "/api/goals", [this](const RecordedRequest &) { return reply(200, list()); });
+    on("GET", "/api/goals", [this](const RecordedRequest &) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_failedReads > 0) {
+                --m_failedReads;
+                return reply(500, kit::Json::object());
+            }
+        }
+        return reply(200, list());
+    });
     on("POST", "/api/goals", [this](const RecordedRequest &request) {
         const kit::Json body = bodyOf(request);
         std::lock_guard lock(m_mutex);
@@ -111,6 +123,12 @@ ScriptedReply GoalStore::Goals::change(int id, const std::function<void(kit::Jso
                 return reply(200, goal);
             });
     return reply(404, kit::Json::object());
+}
+
+void GoalStore::Goals::failNextReads(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_failedReads = count;
 }
 
 void GoalStore::Goals::loseNextAnswer(ScriptedReply lost, bool made)

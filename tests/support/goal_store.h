@@ -23,6 +23,8 @@ public:
     // The next change is made (or, with `made` false, not made) and its answer replaced by
     // `lost` (a drop, a gateway's page).
     void loseNextAnswer(ScriptedReply lost, bool made = true);
+    // The next `count` reads of the list answer 500.
+    void failNextReads(int count);
 
 private:
     // The goals. The server's routes share them: a request answered after this store is gone

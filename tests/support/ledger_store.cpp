@@ -44,6 +44,7 @@ public:
     void answerOn(LoopbackServer &server, const std::shared_ptr<Records> &keep);
 
     void loseNextAnswer(ScriptedReply lost, bool made);
+    void addTransaction(qint64 contactId, double amount);
     kit::Json contact(qint64 id) const;
     kit::Json transactionsOf(const QString &phone) const;
 
@@ -63,6 +64,7 @@ private:
 LedgerStore::LedgerStore(LoopbackServer &server) : d(std::make_shared<Records>()) { d->answerOn(server, d); }
 
 void LedgerStore::loseNextAnswer(ScriptedReply lost, bool made) { d->loseNextAnswer(std::move(lost), made); }
+void LedgerStore::addTransaction(qint64 contactId, double amount) { d->addTransaction(contactId, amount); }
 kit::Json LedgerStore::contact(qint64 id) const { return d->contact(id); }
 kit::Json LedgerStore::transactionsOf(const QString &phone) const { return d->transactionsOf(phone); }
 
@@ -243,6 +245,19 @@ kit::Json LedgerStore::Records::details(qint64 id) const
         if (c.value("id", 0) == id)
             return {{"contact", shown(c)}, {"transactions", c["transactions"]}};
     return nullptr;
+}
+
+void LedgerStore::Records::addTransaction(qint64 contactId, double amount)
+{
+    std::lock_guard lock(m_mutex);
+    if (kit::Json *contact = findContact(contactId))
+        (*contact)["transactions"].push_back({{"id", m_nextTransaction++},
+                                              {"type", "debt"},
+                                              {"currency", "SAR"},
+                                              {"amount", amount},
+                                              {"transaction_date", "2026-12-14"},
+                                              {"notes", "tea"},
+                                              {"attachment_url", nullptr}});
 }
 
 } // namespace test

@@ -25,6 +25,10 @@ public:
     // `lost` (a drop, a gateway's page).
     void loseNextAnswer(ScriptedReply lost, bool made = true);
 
+    // A transaction another device added for the contact: a debt in SAR of 2026-12-14 noted
+    // "tea", as the tests' forms send it.
+    void addTransaction(qint64 contactId, double amount);
+
     // The contact as the server holds it (archived ones too), null when there is none.
     kit::Json contact(qint64 id) const;
     // The transactions of the contact with that phone.

@@ -26,64 +26,92 @@ protected:
     }
     static QString tr(const char *key) { return kit::Container::instance().find<kit::Translations>()->tr(QLatin1String(key)); }
     int returnsSent() const { return int(business.posRequests("POST", "/sell-returns").size()); }
+
+    // Signed in as a cashier, at the till with a customer chosen.
+    void openTill()
+    {
+        business.servePos(true, printer.port());
+        signInStaff(true);
+        setLanguage(GetParam());
+        launch();
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+        ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
+        ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
+    }
+    // The goods of `barcodes` sold in cash: sale 77, "INV-77".
+    void sellInCash(const QStringList &barcodes)
+    {
+        for (const QString &barcode : barcodes) {
+            const qsizetype lines = sale()->cart()->cartLines().size();
+            click(item(QStringLiteral("productSearchField")));
+            type(barcode);
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == lines + 1; }));
+        }
+        ASSERT_TRUE(click(QStringLiteral("cashButton")));
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; }));
+        ASSERT_TRUE(waitFor([&] {
+            if (QQuickItem *confirm = item(QStringLiteral("confirmButton")))
+                click(confirm);
+            return printer.jobs().size() >= 1 && sale()->cart()->cartLines().isEmpty();
+        }));
+    }
+    // The return screen of INV-77, from the side menu.
+    void openReturn()
+    {
+        ASSERT_TRUE(click(QStringLiteral("menuButton")));
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+            return sideMenu()->isOpen() && panel && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
+        })) << "the side menu did not open";
+        ASSERT_TRUE(click(QStringLiteral("drawerEntry_process_return")));
+        QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
+        ASSERT_NE(invoice, nullptr);
+        ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
+        type(QStringLiteral("INV-77"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosReturnView"))) << route().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("invoiceNoField")); }));
+    }
+    // Types `quantity` in the quantity field of the return's line `row`.
+    void returnOf(int row, const QString &quantity)
+    {
+        QQuickItem *field = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            const QList<QQuickItem *> fields = test::visibleItems(screen(), QStringLiteral("quantityField"));
+            field = fields.size() > row ? fields.at(row) : nullptr;
+            return field != nullptr;
+        }));
+        click(field);
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        type(quantity);
+    }
+    // Presses return once it can be pressed.
+    void pressReturn()
+    {
+        QQuickItem *submit = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (submit = test::visibleItem(screen(), QStringLiteral("submitButton"))) && submit->isEnabled(); }));
+        click(submit);
+    }
 };
 
 TEST_P(LostReturnAnswerRoadTest, TheCashierIsToldTheReturnMayHaveBeenMadeAndTheSecondPressRefundsNothingMore)
 {
-    business.servePos(true, printer.port());
-    signInStaff(true);
-    setLanguage(GetParam());
-    launch();
-    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
-    ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
-    ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
-
-    // A coffee sold in cash: sale 77, "INV-77".
-    click(item(QStringLiteral("productSearchField")));
-    type(QStringLiteral("6281000000011"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == 1; }));
-    ASSERT_TRUE(click(QStringLiteral("cashButton")));
-    ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; }));
-    ASSERT_TRUE(waitFor([&] {
-        if (QQuickItem *confirm = item(QStringLiteral("confirmButton")))
-            click(confirm);
-        return printer.jobs().size() >= 1 && sale()->cart()->cartLines().isEmpty();
-    }));
-
-    // Its return, from the side menu.
-    ASSERT_TRUE(click(QStringLiteral("menuButton")));
-    ASSERT_TRUE(waitFor([&] {
-        QQuickItem *panel = item(QStringLiteral("drawerPanel"));
-        return sideMenu()->isOpen() && panel && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
-    })) << "the side menu did not open";
-    ASSERT_TRUE(click(QStringLiteral("drawerEntry_process_return")));
-    QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
-    ASSERT_NE(invoice, nullptr);
-    ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
-    type(QStringLiteral("INV-77"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitForScreen(QStringLiteral("PosReturnView"))) << route().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("invoiceNoField")); }));
-    QQuickItem *quantity = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (quantity = test::visibleItem(screen(), QStringLiteral("quantityField"))) != nullptr; }));
-    click(quantity);
-    ASSERT_TRUE(waitFor([&] { return quantity->hasActiveFocus(); }));
-    type(QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openTill());
+    ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011")}));
+    ASSERT_NO_FATAL_FAILURE(openReturn());
+    ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
 
     // The server records the return; the gateway's 504 is all that comes back.
     business.loseReturnAnswers(1);
-    click(test::visibleItem(screen(), QStringLiteral("submitButton")));
+    pressReturn();
     ASSERT_TRUE(waitFor([&] { return snackbarText() == tr("change_may_have_been_saved"); })) << snackbarText().toStdString();
     EXPECT_EQ(returnsSent(), 1);
     EXPECT_EQ(screen()->objectName(), QStringLiteral("PosReturnView")) << "the return screen stays";
     shoot(QStringLiteral("road-lost-return-answer-%1").arg(QLatin1String(GetParam())));
 
     // The cashier presses again: the sale shows the coffee returned, so nothing is sent.
-    QQuickItem *submit = test::visibleItem(screen(), QStringLiteral("submitButton"));
-    ASSERT_NE(submit, nullptr);
-    ASSERT_TRUE(waitFor([&] { return submit->isEnabled(); }));
-    click(submit);
+    pressReturn();
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
     EXPECT_EQ(returnsSent(), 1) << "the customer was refunded twice";
     EXPECT_NE(snackbarText(), tr("failed_to_process_return"));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -55,9 +56,11 @@ TEST_F(FinancialGoalsControllerTest, SendsEachRequestWithItsMethodPathHeadersAnd
     test::run(controller.pauseGoal(7));
     test::run(controller.addAmountToGoal(7, 500));
 
-    // Every change but the create is followed by a load of the list.
-    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "POST /api/goals", "PUT /api/goals/7", "GET /api/goals", "DELETE /api/goals/7",
-                                   "GET /api/goals", "POST /api/goals/7/pause", "GET /api/goals", "POST /api/goals/7/add-amount",
+    // Every change goes out after a read of what the server holds (what it is judged against
+    // should its answer be lost); every change but the create is followed by a load of the list.
+    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "GET /api/goals", "POST /api/goals", "GET /api/goals", "PUT /api/goals/7",
+                                   "GET /api/goals", "GET /api/goals", "DELETE /api/goals/7", "GET /api/goals", "GET /api/goals",
+                                   "POST /api/goals/7/pause", "GET /api/goals", "GET /api/goals", "POST /api/goals/7/add-amount",
                                    "GET /api/goals"}));
     const QList<test::RecordedRequest> requests = server.requests();
     const QMap<QString, QByteArray> bodies{
@@ -116,7 +119,8 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         test::LogCapture log;
         const bool result = c.operation();
         EXPECT_FALSE(result);
-        EXPECT_EQ(server.requestCount(), 1) << "no reload after a failure";
+        // The read of what the server holds, then the change, and no reload after the failure.
+        EXPECT_EQ(wire(), (QStringList{"GET /api/goals", QLatin1String(c.method) + QLatin1Char(' ') + QLatin1String(c.path)}));
         EXPECT_TRUE(has("خطأ", QString::fromUtf8(c.message)));
         if (*c.logged)
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)));
@@ -127,6 +131,22 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         EXPECT_FALSE(controller.changes().anyInDoubt()) << "a refusal leaves nothing in doubt";
     }
 }
+
+// A goal store holding goal 7 (200 saved of 1000) and the goals screen that loaded it.
+struct GoalOnScreen {
+    GoalOnScreen()
+    {
+        env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
+        store.add({{"id", 7}, {"goal_name", "حج"}, {"target_amount", 1000.0}, {"end_date", "2026-12-31"}, {"transactions", {{{"amount", 200}}}}});
+        screen = std::make_unique<FinancialGoalsController>();
+        test::run(screen->fetchGoals());
+    }
+    test::LoopbackServer server;
+    test::AppEnvironment env{server.baseUrl()};
+    test::GoalStore store{server};
+    test::NoticeCapture notices;
+    std::unique_ptr<FinancialGoalsController> screen;
+};
 
 // Every change of a goal whose answer is lost (no answer after it was sent, a gateway's 504,
 // a success that does not say what it did) against a goal store that made it, or did not:
@@ -178,14 +198,11 @@ TEST(FinancialGoalsLostAnswerTest, AChangeWhoseAnswerIsLostIsMadeOnceAndNeverTol
     for (const Kind &kind : kinds) {
         for (const auto &loss : losses) {
             SCOPED_TRACE(std::string(kind.name) + ", " + loss.name);
-            test::LoopbackServer server;
-            test::AppEnvironment env{server.baseUrl()};
-            env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
-            test::GoalStore store{server};
-            store.add({{"id", 7}, {"goal_name", "حج"}, {"target_amount", 1000.0}, {"end_date", "2026-12-31"}, {"transactions", {{{"amount", 200}}}}});
-            test::NoticeCapture notices;
-            FinancialGoalsController controller;
-            test::run(controller.fetchGoals());
+            GoalOnScreen on;
+            test::LoopbackServer &server = on.server;
+            test::GoalStore &store = on.store;
+            test::NoticeCapture &notices = on.notices;
+            FinancialGoalsController &controller = *on.screen;
             const auto sent = [&] {
                 int n = 0;
                 for (const test::RecordedRequest &r : server.requests())
@@ -214,6 +231,55 @@ TEST(FinancialGoalsLostAnswerTest, AChangeWhoseAnswerIsLostIsMadeOnceAndNeverTol
             EXPECT_FALSE(controller.changes().anyInDoubt());
             EXPECT_EQ(controller.goals().size(), static_cast<qsizetype>(store.list().size()));
         }
+    }
+}
+
+// What a goal held before a deposit is what the server held when the deposit was sent, never
+// the list on screen: a deposit made meanwhile by another device, or the screen's own earlier
+// deposit whose reload failed, is never taken for a lost deposit that was not made.
+TEST(FinancialGoalsLostAnswerTest, ALostDepositIsJudgedOnWhatTheServerHeldWhenItWasSent)
+{
+    const struct {
+        const char *name;
+        std::function<void(FinancialGoalsController &, test::GoalStore &)> meanwhile; // the server's goal grows to 500
+    } cases[] = {
+        {"another device deposits 300",
+         [](FinancialGoalsController &, test::GoalStore &) {
+             FinancialGoalsController otherDevice;
+             EXPECT_EQ(test::run(otherDevice.addAmountToGoal(7, 300)), ChangeOutcome::done);
+         }},
+        {"this screen deposited 300 and its reload failed",
+         [](FinancialGoalsController &screen, test::GoalStore &store) {
+             store.failNextReads(2); // the read before sending, then the reload after it
+             EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::done);
+         }},
+    };
+    const auto savedIn = [](const QList<FinancialGoalModel> &goals) {
+        for (const FinancialGoalModel &goal : goals)
+            if (goal.id == 7)
+                return goal_math::saved(goal);
+        return -1.0;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoalOnScreen on;
+        test::GoalStore &store = on.store;
+        test::NoticeCapture &notices = on.notices;
+        FinancialGoalsController &screen = *on.screen;
+        c.meanwhile(screen, store);
+        ASSERT_EQ(savedIn(screen.goals()), 200) << "the screen still shows 200";
+
+        store.loseNextAnswer({.drop = true}, false);
+        EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::unknown);
+        notices.clear();
+        EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::done) << "not made: sent again";
+        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(savedIn(screen.goals()), 800);
+        int deposits = 0;
+        for (const kit::Json &goal : store.list())
+            if (goal.value("id", 0) == 7)
+                deposits = int(goal["transactions"].size());
+        EXPECT_EQ(deposits, 3);
     }
 }
 

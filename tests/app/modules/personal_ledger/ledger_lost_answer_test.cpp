@@ -220,6 +220,37 @@ TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
     }, true);
 }
 
+// What the ledger held before a new transaction is what the server held when it was sent,
+// never the list on screen: a like transaction another device added meanwhile is never taken
+// for a lost one that was not made, on the dashboard or on the contact's page.
+TEST_F(LedgerLostAnswerTest, ALikeTransactionOfAnotherDeviceIsNeverTakenForTheLostOne)
+{
+    const struct {
+        const char *name;
+        std::function<TransactionFormOutcome(PersonalContactDetailsController &)> save;
+    } screens[] = {
+        {"the dashboard", [this](PersonalContactDetailsController &) { return test::run(dashboard().handleAddTransactionResult(formOf("Ali", "0501", "40"))); }},
+        {"Ali's page", [](PersonalContactDetailsController &page) { return test::run(page.uploadTransactionForm(formOf("Ali", "0501", "40"))); }},
+    };
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(screen.name);
+        test::LedgerStore store(server);
+        test::run(dashboard().getLedgerDataAsync());
+        const std::unique_ptr<PersonalContactDetailsController> page = statement();
+        store.addTransaction(1, 40); // another device: the screens still show Ali's 100 alone
+        server.clearRequests();
+        store.loseNextAnswer({.drop = true}, false);
+        EXPECT_FALSE(screen.save(*page).accepted);
+
+        notices.clear();
+        EXPECT_TRUE(screen.save(*page).accepted) << "not made: sent again";
+        EXPECT_EQ(requestsTo("POST", kTransactions).size(), 2);
+        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(store.transactionsOf("0501").size(), 3u);
+        test::processEvents(20);
+    }
+}
+
 // On the form itself: the save whose answer is lost leaves the form open with word that it
 // may have been saved (not "operation_failed"); saving again finds it and closes the form.
 TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)

@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -37,48 +38,6 @@ PosPaymentRepository paymentRepositoryOf(kit::Container &container)
         return PosPaymentRepository(*source);
     return PosPaymentRepository();
 }
-
-// What the server holds of a sale's returns: the quantity returned so far per sell line.
-using ReturnedQuantities = QHash<qint64, double>;
-
-ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
-{
-    ReturnedQuantities returned;
-    for (const PosReturnLineModel &line : invoice.sellLines)
-        returned.insert(line.id, line.quantityReturned);
-    return returned;
-}
-
-QCoro::Task<std::optional<ReturnedQuantities>> readReturned(PosReturnRepository repository, QString invoiceNo, int locationId)
-{
-    if (invoiceNo.isEmpty())
-        co_return std::nullopt;
-    const Result<PosReturnValidationModel> invoice = co_await repository.validateReturn(invoiceNo, locationId);
-    if (invoice.isFailure())
-        co_return std::nullopt;
-    co_return returnedOf(invoice.value());
-}
-
-// Whether the sale's returned quantities grew by what `asked` returns (yes), stayed as they
-// were (no), or moved otherwise (somebody else's return: cannot tell).
-Appeared returnShows(const ReturnedQuantities &asked, const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now)
-{
-    if (!before)
-        return Appeared::cannotTell;
-    constexpr double kSlack = 1e-6;
-    bool whole = true;
-    bool untouched = true;
-    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
-        const double grown = now.value(it.key()) - before->value(it.key());
-        whole = whole && grown + kSlack >= it.value();
-        untouched = untouched && std::abs(grown) <= kSlack;
-    }
-    if (whole)
-        return Appeared::yes;
-    return untouched ? Appeared::no : Appeared::cannotTell;
-}
-
-QString returnKey(qint64 transactionId) { return QStringLiteral("return/") + QString::number(transactionId); }
 
 } // namespace
 
@@ -188,6 +147,7 @@ QCoro::Task<bool> PosReturnController::validateReturn(QString invoiceNo, std::op
             co_return false;
         }
         m_validatedInvoice = result.value();
+        m_returnedWhenRead = pos_return_sending::returnedOf(*m_validatedInvoice);
         m_refundNote.clear();
         QList<PosReturnItemModel> items;
         for (const PosReturnLineModel &line : m_validatedInvoice->sellLines)
@@ -385,18 +345,13 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
     if (m_processStatus == StatusRequest::loading)
         co_return false;
     QPointer<PosReturnController> self(this);
-    const QString key = returnKey(transactionId);
+    const QString area = pos_return_sending::saleArea(transactionId);
     try {
         QList<PosReturnItemModel> selected;
-        ReturnedQuantities asked;
-        for (const PosReturnItemModel &item : m_returnItems.items()) {
-            if (item.quantity > 0) {
+        for (const PosReturnItemModel &item : m_returnItems.items())
+            if (item.quantity > 0)
                 selected << item;
-                if (item.sellLineId)
-                    asked[*item.sellLineId] += item.quantity;
-            }
-        }
-        if (selected.isEmpty() && !m_changes.inDoubt(key)) {
+        if (selected.isEmpty() && !m_changes.inDoubt(area)) {
             feedback::warningSnackbar(kWarning, QStringLiteral("please_select_items_to_return"));
             co_return false;
         }
@@ -405,7 +360,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
         if (selected.isEmpty()) {
             // Nothing left to send (the lines were read again): only the return in doubt is
             // looked for.
-            const Appeared earlier = co_await m_changes.settle(key);
+            const Appeared earlier = co_await m_changes.settle(area);
             if (!self)
                 co_return false;
             if (earlier == Appeared::no) {
@@ -424,36 +379,39 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             const double total = calculateReturnTotal();
             if (total > 0)
                 request.payment << refundPayment(total);
-            ChangeProbe<ReturnedQuantities> probe;
-            const QString invoiceNo = m_validatedInvoice && m_validatedInvoice->id == transactionId ? m_validatedInvoice->invoiceNo : QString();
-            probe.read = [repository = m_returnRepository, invoiceNo, location = int(request.locationId)]() {
-                return readReturned(repository, invoiceNo, location);
-            };
-            probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) {
-                return returnShows(asked, before, now);
-            };
-            const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
-            change = co_await m_changes.send(key, probe, sendReturn);
+            const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
+            const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
+            const pos_return_sending::ReturnedQuantities returnedBefore = shown ? m_returnedWhenRead : pos_return_sending::ReturnedQuantities();
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo, returnedBefore);
             if (!self)
                 co_return false;
         }
         switch (change.outcome) {
         case ChangeOutcome::done:
             setProcessStatus(StatusRequest::success);
+            feedback::tellChangeOutcome(change);
             feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
             co_return true;
         case ChangeOutcome::foundDone:
             setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change.outcome, change.sent);
+            feedback::tellChangeOutcome(change);
             co_return true;
+        case ChangeOutcome::earlierFoundDone:
+            // An earlier, different return was recorded and nothing of this one was sent: the
+            // screen keeps its lines within what is left to return, and the next press sends them.
+            setProcessStatus(StatusRequest::none);
+            feedback::tellChangeOutcome(change);
+            co_await reloadValidatedInvoice();
+            if (self && m_validatedInvoice)
+                m_returnedWhenRead = pos_return_sending::returnedOf(*m_validatedInvoice);
+            co_return false;
         case ChangeOutcome::unknown:
             // Never "failed": the refund may have been recorded. The lines show what the
             // server holds now.
             setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
-            feedback::tellChangeOutcome(change.outcome, change.sent);
+            feedback::tellChangeOutcome(change);
             co_await reloadValidatedInvoice();
             co_return false;
-        case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
         case ChangeOutcome::refused:
             break;
         }

@@ -158,7 +158,10 @@ public:
 
     // Sends the return of the lines above 0 against the sale `transactionId`. A return whose
     // answer was lost stays in doubt: the screen reads the invoice again, and the next press
-    // first looks at the sale's returned quantities (found there, nothing is sent again).
+    // first looks at the sale's returned quantities. The same lines are the same return (found
+    // there, nothing is sent again); other lines or quantities, or the invoice opened again, are
+    // a return of their own: when the one in doubt was recorded nothing is sent, the screen
+    // keeps its lines within what is left and the next press sends them.
     QCoro::Task<bool> processReturn(qint64 transactionId);
     // The screen's submit: closes the screen when the return was recorded.
     Q_INVOKABLE void submitReturn(qint64 transactionId);
@@ -317,6 +320,9 @@ private:
     StatusRequest m_validateStatus = StatusRequest::none;
     StatusRequest m_processStatus = StatusRequest::none;
     std::optional<PosReturnValidationModel> m_validatedInvoice;
+    // What the cashier's reading of the invoice showed as returned (not moved by the reading
+    // after a lost answer: the same lines pressed again are the same return).
+    QHash<qint64, double> m_returnedWhenRead;
     PosReturnItemListModel m_returnItems;
     kit::FormTextField m_refundNote;
     // Children of the controller, so that views never take them over.

@@ -8,6 +8,7 @@
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/decimal.h"
 #include "services/api/pos_api_service.h"
@@ -462,7 +463,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
             return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund && (!row.contactId || *row.contactId == contact);
         });
     };
-    const QString key = QStringLiteral("return/direct/%1/%2").arg(contact).arg(refund.units());
+    const ChangeKey key = pos_return_sending::directReturnChange(request, totals.finalTotal);
     const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, probe, sendReturn);
     if (!self)
@@ -472,20 +473,19 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     case ChangeOutcome::foundDone:
         m_directSubmitStatus = StatusRequest::success;
         Q_EMIT directFormChanged();
+        feedback::tellChangeOutcome(change);
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
-        else
-            feedback::tellChangeOutcome(change.outcome, change.sent);
         co_return true;
+    case ChangeOutcome::earlierFoundDone: // an earlier, different return of this customer was recorded: nothing sent
     case ChangeOutcome::unknown:
         // Never "failed": the refund may have been recorded. The form stays as entered and the
         // returns list shows what the server holds.
         m_directSubmitStatus = change.sent ? change.answer.failure() : StatusRequest::none;
         Q_EMIT directFormChanged();
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         co_await loadReturnsList(true);
         co_return false;
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
     }

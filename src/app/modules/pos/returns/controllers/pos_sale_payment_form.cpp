@@ -147,6 +147,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     const int saleId = int(m_saleId);
     const kit::Decimal paid = PosMoney::shown(amount);
     const QString method = m_method;
+    const std::optional<qint64> account = m_accountId;
     ChangeProbe<QList<PosPaymentModel>> probe;
     const PosSaleRepository repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
     probe.read = [repository, saleId]() { return salePayments(repository, saleId); };
@@ -156,20 +157,31 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     };
     ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
     const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
-    const QString key = QStringLiteral("payment/%1").arg(saleId);
+    // Another amount or method is a payment of its own: it first settles the one in doubt.
+    const QString shownPaid = paid.toFixed(2) + QLatin1Char(' ') + method;
+    const ChangeKey key(QStringLiteral("payment/%1").arg(saleId), shownPaid, shownPaid);
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);
     if (change.outcome == ChangeOutcome::refused) {
+        feedback::tellChangeOutcome(change);
         feedback::errorSnackbar(QStringLiteral("error"), change.answer.message());
         co_return false;
     }
-    if (change.outcome == ChangeOutcome::unknown) {
-        // Never "failed": the payment may have been recorded. The sale and the list show what
-        // the server holds.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // Never "failed": the payment may have been recorded (or an earlier one was, and this
+        // one waits in the form for a press of its own). The sale and the list show what the
+        // server holds.
+        feedback::tellChangeOutcome(change);
+        const QString typed = self ? m_amount.text() : QString();
         if (self && sales)
             co_await prepare(sales, m_sale);
+        if (self && change.outcome == ChangeOutcome::earlierFoundDone) {
+            m_amount.setText(typed);
+            m_method = method;
+            m_accountId = account;
+            Q_EMIT choiceChanged();
+        }
         if (sales)
             co_await sales->history()->loadSalesList(true);
         co_return false;
@@ -180,7 +192,6 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         co_await sales->history()->loadSalesList(true);
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
-    else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+    feedback::tellChangeOutcome(change);
     co_return true;
 }

@@ -30,23 +30,35 @@ protected:
     kit::Router *router = nullptr;
 };
 
-TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
+// The server's expenses, newest first.
+test::RecordBook expenseBook(test::LoopbackServer &server)
 {
-    test::RecordBook book(server, QStringLiteral("/connector/api/expense"), QStringLiteral("/connector/api/expense"),
-                          {.list = [](const kit::Json &records) {
-                               kit::Json newestFirst = kit::Json::array();
-                               for (auto it = records.rbegin(); it != records.rend(); ++it)
-                                   newestFirst.push_back(*it);
-                               return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
-                           },
-                           .record = [](const kit::Json &body, qint64 id) {
-                               return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", "2026-01-01 09:00:00"}};
-                           },
-                           .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }});
+    return test::RecordBook(server, QStringLiteral("/connector/api/expense"), QStringLiteral("/connector/api/expense"),
+                            {.list = [](const kit::Json &records) {
+                                 kit::Json newestFirst = kit::Json::array();
+                                 for (auto it = records.rbegin(); it != records.rend(); ++it)
+                                     newestFirst.push_back(*it);
+                                 return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
+                             },
+                             .record = [](const kit::Json &body, qint64 id) {
+                                 return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", "2026-01-01 09:00:00"}};
+                             },
+                             .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }});
+}
+
+PosExpenseInput cashExpense()
+{
     PosExpenseInput input;
     input.amount = 12.5;
     input.method = QStringLiteral("cash");
     input.transactionDate = QStringLiteral("2026-01-01 09:00:00");
+    return input;
+}
+
+TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
+{
+    test::RecordBook book = expenseBook(server);
+    const PosExpenseInput input = cashExpense();
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         book.reset();
@@ -67,6 +79,29 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
         EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
         EXPECT_EQ(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"), !c.recorded);
     }
+}
+
+// What the expenses held before a new one is what the server held when it was sent, never the
+// list on screen: a like expense another till recorded meanwhile is never taken for a lost one
+// that was not made.
+TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillIsNeverTakenForTheLostOne)
+{
+    test::RecordBook book = expenseBook(server);
+    const PosExpenseInput input = cashExpense();
+    PosExpenseController screen{kit::Container::instance()};
+    test::run(screen.fetchExpenses(true));
+    ASSERT_EQ(screen.expensesStatus(), StatusRequest::success);
+    PosExpenseController otherTill{kit::Container::instance()};
+    EXPECT_TRUE(test::run(otherTill.createExpense(input)));
+    ASSERT_TRUE(screen.expenses().isEmpty()) << "the screen still shows none";
+
+    book.loseNext(false, Loss::dropped);
+    EXPECT_FALSE(test::run(screen.createExpense(input)));
+    notices.clear();
+    EXPECT_TRUE(test::run(screen.createExpense(input))) << "not made: sent again";
+    EXPECT_EQ(book.size(), 2);
+    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
 }
 
 TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLostIsFoundByItsStatus)

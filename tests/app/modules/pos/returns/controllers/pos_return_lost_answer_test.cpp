@@ -3,16 +3,19 @@
 #include "support/record_book.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <mutex>
+#include <numeric>
 
 namespace {
 
 using feedback::Kind;
 using test::Loss;
 
-// The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (3 sold, 1
-// returned before) and line 32 (1 sold), the returns it recorded, and the way it answers the
-// next return: recorded or not, then its answer lost, or recorded and answered.
+// The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (Tea: 3 sold, 1
+// returned before), line 32 (a gift, 1 sold) and line 33 (Cup: 2 sold), the returns it
+// recorded, and the way it answers the next return: recorded or not, then its answer lost, or
+// recorded and answered.
 class ReturnsServer
 {
 public:
@@ -42,8 +45,7 @@ public:
             if (record) {
                 const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
                 for (const kit::Json &line : body.value("products", kit::Json::array()))
-                    if (line.value("sell_line_id", 0) == 31)
-                        m_returned31 += line.value("quantity", 0.0);
+                    m_returned[line.value("sell_line_id", 0)] += line.value("quantity", 0.0);
                 m_refunds.push_back(body.value("final_total", body.value("payment", kit::Json::array()).empty()
                                                                   ? 0.0
                                                                   : body["payment"][0].value("amount", 0.0)));
@@ -66,7 +68,7 @@ public:
     void reset()
     {
         const std::lock_guard lock(m_guard);
-        m_returned31 = 1;
+        m_returned = {{31, 1}};
         m_refunds.clear();
         m_next = {};
         m_unreadable = false;
@@ -82,22 +84,25 @@ public:
         const std::lock_guard lock(m_guard);
         return m_refunds;
     }
-    double returned31() const
+    // What the server holds as returned of the sell line.
+    double returned(int line) const
     {
         const std::lock_guard lock(m_guard);
-        return m_returned31;
+        return m_returned.value(line);
     }
 
 private:
     kit::Json invoice() const
     {
-        return {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 345},
+        return {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 445},
                 {"contact", {{"id", 9}, {"name", "Sara"}}},
                 {"sell_lines",
-                 {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3}, {"quantity_returned", m_returned31},
-                   {"available_quantity", 3 - m_returned31}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
+                 {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3}, {"quantity_returned", m_returned.value(31)},
+                   {"available_quantity", 3 - m_returned.value(31)}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
                   {{"id", 32}, {"product_id", 5}, {"variation_id", 7}, {"name", "Gift"}, {"quantity", 1}, {"available_quantity", 1},
-                   {"unit_price", 0}, {"unit_price_inc_tax", 0}}}}};
+                   {"unit_price", 0}, {"unit_price_inc_tax", 0}},
+                  {{"id", 33}, {"product_id", 8}, {"variation_id", 9}, {"name", "Cup"}, {"quantity", 2}, {"quantity_returned", m_returned.value(33)},
+                   {"available_quantity", 2 - m_returned.value(33)}, {"unit_price", 50}, {"unit_price_inc_tax", 50}}}}};
     }
 
     struct Next {
@@ -106,7 +111,7 @@ private:
     };
     test::LoopbackServer &m_server;
     mutable std::mutex m_guard;
-    double m_returned31 = 1;
+    QHash<int, double> m_returned{{31, 1}};
     QList<double> m_refunds;
     Next m_next;
     bool m_unreadable = false;
@@ -161,13 +166,78 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
         shop.nextReturn(true, std::nullopt);
         EXPECT_TRUE(test::run(screen.processReturn(77)));
         EXPECT_EQ(shop.refunds().size(), 1) << "the customer is refunded once";
-        EXPECT_EQ(shop.returned31(), 1 + c.quantity);
+        EXPECT_EQ(shop.returned(31), 1 + c.quantity);
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
         if (c.recorded)
             EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
         else
             EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
         EXPECT_EQ(screen.processStatus(), StatusRequest::success);
+    }
+}
+
+// A return of one Tea is recorded and its answer lost; the cashier then presses return with
+// another return on the screen: it is never taken for the one in doubt. When that one was
+// recorded, the cashier is told so by its lines, nothing is sent and the screen keeps the other
+// return, which the next press sends; when it was not, the other return goes out at once.
+TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDoubt)
+{
+    struct Case {
+        const char *name;
+        bool recorded; // the Tea's return was made before its answer was lost
+        std::function<void(PosReturnController &)> then;
+        double tea; // returned of line 31 in the end (1 before any of these)
+        double cups;
+    };
+    const Case cases[] = {
+        {"a Cup added to the return", true, [](PosReturnController &screen) { screen.updateReturnQuantity(33, 1); }, 3, 1},
+        {"the invoice opened again and the last Tea returned", true,
+         [](PosReturnController &screen) {
+             ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+             EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, 2);
+             screen.updateReturnQuantity(31, 1);
+         },
+         3, 0},
+        {"both Cups instead", true,
+         [](PosReturnController &screen) {
+             screen.updateReturnQuantity(31, 0);
+             screen.updateReturnQuantity(33, 2);
+         },
+         2, 2},
+        {"a Cup added, the Tea not recorded", false, [](PosReturnController &screen) { screen.updateReturnQuantity(33, 1); }, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, 1);
+        shop.nextReturn(c.recorded, test::lostAnswer(Loss::dropped));
+        EXPECT_FALSE(test::run(screen.processReturn(77)));
+        EXPECT_EQ(screen.changes().doubtIn(QStringLiteral("returns/sale/77"))->shown(), QStringLiteral("Tea × 1: 115.00"));
+
+        c.then(screen);
+        notices.clear();
+        if (c.recorded) {
+            EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays with the other return";
+            EXPECT_EQ(posts(), 1) << "nothing sent while the cashier was told of the earlier one";
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_EQ(screen.processStatus(), StatusRequest::none);
+            EXPECT_FALSE(screen.changes().anyInDoubt());
+            EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, 2) << "the lines show the recorded return";
+        }
+        EXPECT_TRUE(test::run(screen.processReturn(77)));
+        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved")) << "never \"it had been saved\" for a return never sent";
+        EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"), !c.recorded);
+        EXPECT_FALSE(toldFailed());
+        EXPECT_EQ(posts(), 2) << "the other return sent once";
+        EXPECT_EQ(shop.returned(31), c.tea);
+        EXPECT_EQ(shop.returned(33), c.cups);
+        const QList<double> refunds = shop.refunds();
+        ASSERT_EQ(refunds.size(), c.recorded ? 2 : 1);
+        EXPECT_LE(std::accumulate(refunds.cbegin(), refunds.cend(), 0.0), 445) << "never more than was paid";
     }
 }
 
@@ -222,6 +292,36 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
         EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
     }
+}
+
+// A return without an invoice recorded behind a lost answer; the cashier then puts another
+// product of the same price in its place: told of the earlier one, and the other sent on the
+// next press, never taken for it.
+TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheOneInDoubt)
+{
+    answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
+    answer("GET", "/sell-returns/product-row/6/1",
+           envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+    answer("GET", "/sell-returns/product-row/7/1",
+           envelope({{"product_id", 1007}, {"variation_id", 7}, {"name", "P7"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+    test::run(returns.loadDirectReturnCreateData());
+    returns.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+    test::run(returns.addDirectReturnProduct(6));
+    shop.nextReturn(true, test::lostAnswer(Loss::gateway504));
+    EXPECT_FALSE(test::run(returns.submitDirectReturn()));
+
+    returns.removeDirectReturnItemAt(0);
+    test::run(returns.addDirectReturnProduct(7));
+    notices.clear();
+    EXPECT_FALSE(test::run(returns.submitDirectReturn())) << "the form stays with the other return";
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(returns.directReturnItems().size(), 1);
+
+    EXPECT_TRUE(test::run(returns.submitDirectReturn()));
+    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(shop.refunds(), (QList<double>{115, 115}));
 }
 
 } // namespace

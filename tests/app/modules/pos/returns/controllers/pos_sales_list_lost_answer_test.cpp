@@ -31,6 +31,16 @@ protected:
         EXPECT_EQ(sales.history()->salesList().size(), 1);
     }
     bool toldFailed() const { return test::toldFailure(notices); }
+    // The payments of sale 2 as the server records them.
+    test::RecordBook paymentBook()
+    {
+        return test::RecordBook(server, QStringLiteral("/api/pos/v1/sales/2"), QStringLiteral("/api/pos/v1/sales/2/payments"),
+                                {.list = [](const kit::Json &records) { return envelope(saleJson(records)); },
+                                 .record = [](const kit::Json &body, qint64 id) {
+                                     return kit::Json{{"id", id}, {"amount", body.value("amount", 0.0)}, {"method", body.value("method", "cash")}};
+                                 },
+                                 .answer = [](const kit::Json &record) { return envelope(record); }});
+    }
 
     test::VirtualTime time; // 2026-01-01 09:00
     PosSaleController sales{kit::Container::instance()};
@@ -38,12 +48,7 @@ protected:
 
 TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTheDialogOpenedAgain)
 {
-    test::RecordBook payments(server, QStringLiteral("/api/pos/v1/sales/2"), QStringLiteral("/api/pos/v1/sales/2/payments"),
-                              {.list = [](const kit::Json &records) { return envelope(saleJson(records)); },
-                               .record = [](const kit::Json &body, qint64 id) {
-                                   return kit::Json{{"id", id}, {"amount", body.value("amount", 0.0)}, {"method", body.value("method", "cash")}};
-                               },
-                               .answer = [](const kit::Json &record) { return envelope(record); }});
+    test::RecordBook payments = paymentBook();
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         payments.reset();
@@ -67,6 +72,33 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
         EXPECT_EQ(payments.size(), 1) << "paid once";
         EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
     }
+}
+
+// A payment of 40 recorded behind a lost answer; the dialog opened again pays the other 60: a
+// payment of its own, never taken for the 40. The cashier is told the 40 had been paid, the
+// dialog stays with the 60, and the next press pays it.
+TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
+{
+    test::RecordBook payments = paymentBook();
+    {
+        PosSalePaymentForm dialog;
+        test::run(dialog.prepare(&sales, sales.history()->salesList().at(0)));
+        dialog.amountField()->setText(QStringLiteral("40"));
+        payments.loseNext(true, Loss::gateway504);
+        EXPECT_FALSE(test::run(dialog.save()));
+    }
+    PosSalePaymentForm again;
+    test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
+    again.amountField()->setText(QStringLiteral("60"));
+    notices.clear();
+    EXPECT_FALSE(test::run(again.save())) << "the dialog stays with the 60";
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+    EXPECT_EQ(payments.size(), 1);
+    EXPECT_EQ(again.amountField()->text(), "60");
+
+    EXPECT_TRUE(test::run(again.save()));
+    EXPECT_EQ(payments.size(), 2);
+    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
 }
 
 TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBeingGone)

@@ -1,0 +1,107 @@
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
+
+#include "app/modules/pos/sale/controllers/payments/pos_money.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace pos_return_sending {
+
+namespace {
+
+QString exactText(double value) { return PosMoney::exact(value).toString(); }
+
+QCoro::Task<std::optional<ReturnedQuantities>> readReturned(PosReturnRepository repository, QString invoiceNo, int locationId)
+{
+    if (invoiceNo.isEmpty())
+        co_return std::nullopt;
+    const Result<PosReturnValidationModel> invoice = co_await repository.validateReturn(invoiceNo, locationId);
+    if (invoice.isFailure())
+        co_return std::nullopt;
+    co_return returnedOf(invoice.value());
+}
+
+// Whether the sale's returned quantities grew by what `asked` returns (yes), stayed as they
+// were (no), or moved otherwise (somebody else's return: cannot tell).
+Appeared returnShows(const ReturnedQuantities &asked, const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now)
+{
+    if (!before)
+        return Appeared::cannotTell;
+    constexpr double kSlack = 1e-6;
+    bool whole = true;
+    bool untouched = true;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const double grown = now.value(it.key()) - before->value(it.key());
+        whole = whole && grown + kSlack >= it.value();
+        untouched = untouched && std::abs(grown) <= kSlack;
+    }
+    if (whole)
+        return Appeared::yes;
+    return untouched ? Appeared::no : Appeared::cannotTell;
+}
+
+// Each line asked, in line order, with what was returned of it before: "31:1+1;33:0+2".
+QString invoiceReturnPrint(const ReturnedQuantities &asked, const ReturnedQuantities &returnedBefore)
+{
+    QList<qint64> lines = asked.keys();
+    std::sort(lines.begin(), lines.end());
+    QStringList parts;
+    for (const qint64 line : lines)
+        parts << QString::number(line) + QLatin1Char(':') + exactText(returnedBefore.value(line)) + QLatin1Char('+') + exactText(asked.value(line));
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
+{
+    ReturnedQuantities returned;
+    for (const PosReturnLineModel &line : invoice.sellLines)
+        returned.insert(line.id, line.quantityReturned);
+    return returned;
+}
+
+QString saleArea(qint64 transactionId) { return QStringLiteral("returns/sale/") + QString::number(transactionId); }
+
+QString returnLabel(const QList<PosReturnItemModel> &lines, double refund)
+{
+    QStringList parts;
+    for (const PosReturnItemModel &line : lines)
+        parts << line.productName + QStringLiteral(" × ") + QString::number(line.quantity, 'g', QLocale::FloatingPointShortest);
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(": ") + PosMoney::shown(refund).toFixed(2);
+}
+
+QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
+                                                          QString invoiceNo, ReturnedQuantities returnedBefore)
+{
+    ReturnedQuantities asked;
+    for (const PosReturnItemModel &item : std::as_const(request.products))
+        if (item.sellLineId)
+            asked[*item.sellLineId] += item.quantity;
+    const double refund = request.payment.isEmpty() ? 0 : request.payment.first().amount;
+    const ChangeKey key(saleArea(request.transactionId.value_or(0)), invoiceReturnPrint(asked, returnedBefore), returnLabel(request.products, refund));
+    ChangeProbe<ReturnedQuantities> probe;
+    probe.read = [repository, invoiceNo, location = int(request.locationId)]() { return readReturned(repository, invoiceNo, location); };
+    probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) { return returnShows(asked, before, now); };
+    const auto send = [repository, request]() { return repository.processReturn(request); };
+    GuardedChange<JsonResult> change = co_await guard.send(key, probe, send);
+    co_return change;
+}
+
+ChangeKey directReturnChange(const PosReturnRequestModel &request, double refund)
+{
+    QStringList lines;
+    for (const PosReturnItemModel &item : request.products)
+        lines << QString::number(item.variationId) + QLatin1Char('/') + (item.sellLineId ? QString::number(*item.sellLineId) : QStringLiteral("-"))
+                     + QLatin1Char(':') + exactText(item.quantity) + QLatin1Char('@') + exactText(item.unitPriceIncTax);
+    const QString content = lines.join(QLatin1Char(';')) + QStringLiteral("|invoice:") + request.invoiceNo.value_or(QString())
+                            + QStringLiteral("|discount:") + request.discountType.value_or(QStringLiteral("none")) + QLatin1Char(' ')
+                            + exactText(request.discountAmount.value_or(0)) + QStringLiteral("|tax:")
+                            + (request.taxId ? QString::number(*request.taxId) : QStringLiteral("-")) + QStringLiteral("|refund:")
+                            + PosMoney::shown(refund).toString();
+    return ChangeKey(QStringLiteral("returns/direct/") + QString::number(request.contactId), content, returnLabel(request.products, refund));
+}
+
+} // namespace pos_return_sending
