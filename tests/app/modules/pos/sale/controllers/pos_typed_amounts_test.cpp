@@ -350,7 +350,7 @@ TEST_F(PosTypedAmountsTest, APriceTypedWithTaxIsWhatIsSentAndPaid)
         }
         EXPECT_EQ(PosMoney::exact(sale->cart()->finalTotal()), total);
         EXPECT_EQ(sale->formatAmount(sale->cart()->finalTotal()), total.toFixed(2)) << "the total shown";
-        EXPECT_TRUE(PosMoney::leavesSomethingDue(sale->cart()->finalTotal(), total - PosMoney::kCent)) << "a cent short is due";
+        EXPECT_FALSE(PosMoney::settle(sale->cart()->finalTotal(), total - PosMoney::kCent).settled) << "a cent short is due";
 
         server.clearRequests();
         test::run(bar()->payAndComplete(QStringLiteral("cash")));
