@@ -713,7 +713,8 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
         {100, {{"cash", "60"}, {"card", "40.01"}}, 0, 0.01, 0, "", ""},
         {100, {{"cash", "120"}, {"advance", ""}}, 0, 20, 0, "", ""},
         {32.625, {{"cash", "32.63"}}, 0, 0, 0, "", ""},
-        {32.625, {{"cash", "32.62"}}, 0, 0, 0, "", ""},
+        // A price with a part of a cent is charged to the cent (32.63): a cent short is due.
+        {32.625, {{"cash", "32.62"}}, 0.01, 0, 0, "", "split_refused_short"},
         {32.625, {{"card", "32.63"}}, 0, 0, 0, "", ""},
         {32.625, {{"cash", "20"}, {"card", "12.63"}}, 0, 0, 0, "", ""},
         {32.625, {{"cash", "40"}}, 0, 7.37, 0, "", ""},

@@ -191,8 +191,9 @@ TEST_F(PosExactSaleTest, TheSameCentRuleHoldsAtEveryAmount)
     }
 }
 
-// The payment bar, the split payment and completion are one rule: over generated totals, in
-// whole cents and with a part of a cent, and payments typed around them, each says the same of
+// The payment bar, the split payment and completion are one rule: over generated prices, in
+// whole cents and with a part of a cent (charged to the cent), and payments typed around the
+// totals, each says the same of
 // whether the payment settles the total, and the bar and the split payment show the same figure
 // still due or to give back. The rule itself: the payment, in cents, reaches the total with its
 // part of a cent dropped.
@@ -211,7 +212,12 @@ TEST_F(PosExactSaleTest, TheBarTheSplitPaymentAndCompletionAgreeOnEveryPayment)
         qint64 units = cents * 10'000;
         if (i % 2 == 1)
             units += i % 4 == 1 ? (1 + below(9)) * 1000 : (1 + below(99)) * 100;
-        const kit::Decimal total = kit::Decimal::fromUnits(units);
+        // The cart charges a price with a part of a cent to the cent: its total is whole cents.
+        const kit::Decimal price = kit::Decimal::fromUnits(units);
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(variation++, price.toDouble())));
+        const kit::Decimal total = PosMoney::exact(sale->cart()->finalTotal());
+        ASSERT_EQ(total, price.rounded(2));
         // The payment: a few cents either side of the total as shown, sometimes typed beyond
         // the cent, sometimes far off.
         const kit::Decimal shownTotal = total.rounded(2);
@@ -223,11 +229,7 @@ TEST_F(PosExactSaleTest, TheBarTheSplitPaymentAndCompletionAgreeOnEveryPayment)
         if (paid < kit::Decimal())
             paid = kit::Decimal();
         const QString typed = paid.toString();
-        SCOPED_TRACE(("total " + total.toString() + " paid " + typed).toStdString());
-
-        sale->clearCartForShortcut();
-        test::run(sale->cart()->addProductToCart(makeProduct(variation++, total.toDouble())));
-        ASSERT_EQ(PosMoney::exact(sale->cart()->finalTotal()), total);
+        SCOPED_TRACE(("price " + price.toString() + " total " + total.toString() + " paid " + typed).toStdString());
 
         bar->setPaidText(typed);
         const bool barSettled = bar->balanceSettled();
