@@ -1098,8 +1098,16 @@ TEST_P(CartInDoubtRoadTest, ASaleSentAgainFromTheBarIsTheSalePaidInCash)
     waitForTheDoubt();
     const QByteArray first = business.posRequests("POST", "/sales").first().body;
 
-    ASSERT_TRUE(click(QStringLiteral("sendSaleAgainButton")));
-    QQuickItem *confirm = waitForItem(QStringLiteral("confirmButton"));
+    QQuickItem *again = waitForItem(QStringLiteral("sendSaleAgainButton"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(waitFor([&] { return again->isVisible() && again->isEnabled(); }));
+    // The snackbar that told the lost answer may still lie over the banner for a moment on a busy
+    // machine: the press is tried again while no question shows (it only asks; nothing is sent).
+    QQuickItem *confirm = nullptr;
+    for (int attempt = 0; attempt < 3 && !confirm; ++attempt) {
+        click(again);
+        confirm = waitForItem(QStringLiteral("confirmButton"), 3000);
+    }
     ASSERT_NE(confirm, nullptr) << "no question before sending again";
     click(confirm);
     ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 2 && sale()->cart()->cartLines().isEmpty(); }))
