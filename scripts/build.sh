@@ -13,14 +13,16 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Skips re-hashing headers whose times did not change; __DATE__ and __TIME__ do not count.
 export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+# Line tables only (-g1): enough for stack traces. Compressed (-gz) in the objects and in every
+# program: each test program links the whole core, and the build folder must fit a small disk.
+flags="-O2 -g1 -gz -DNDEBUG"
 args_file="$BUILD_DIR/.qalvorin-cmake-args"
-if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$(cat "$args_file" 2>/dev/null)" != "${CMAKE_ARGS:-}" ]; then
-  # Line tables only (-g1): enough for stack traces, and a build folder a third the size.
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$(cat "$args_file" 2>/dev/null)" != "$flags ${CMAKE_ARGS:-}" ]; then
   # shellcheck disable=SC2086
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
     ${CMAKE_ARGS:-}
-  printf '%s' "${CMAKE_ARGS:-}" > "$args_file"
+  printf '%s' "$flags ${CMAKE_ARGS:-}" > "$args_file"
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

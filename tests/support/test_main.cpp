@@ -53,6 +53,8 @@ int main(int argc, char **argv)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
+    // No destructor runs after _Exit: the screen's file goes now (read once, at start).
+    screenConfig.remove();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(result);
