@@ -18,13 +18,13 @@ Q_LOGGING_CATEGORY(lcPaymentBar, "qalvorin.pos.payment_bar")
 
 QString listText(const QStringList &items) { return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'); }
 
-QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar)
+QCoro::Task<void> completeThenClear(QPointer<PosHomeBottomBarState> bar, QString sessionId)
 {
     if (!bar)
         co_return;
-    co_await bar->complete();
+    const bool sold = co_await bar->complete();
     if (bar)
-        bar->afterCompletion();
+        bar->afterCompletion(sessionId, sold);
 }
 } // namespace
 
@@ -303,7 +303,7 @@ bool PosMultiPaymentDialogState::completeSale()
     if (!writePayments())
         return false;
     Q_EMIT closeRequested();
-    completeThenClear(m_bar);
+    completeThenClear(m_bar, m_sale->currentSessionId());
     return true;
 }
 
@@ -445,11 +445,11 @@ bool PosHomeBottomBarState::refusesShortCash()
     return true;
 }
 
-void PosHomeBottomBarState::afterCompletion()
+void PosHomeBottomBarState::afterCompletion(const QString &sessionId, bool sold)
 {
-    if (!m_sale)
+    if (!m_sale || m_sale->currentSessionId() != sessionId)
         return;
-    if (m_sale->cart()->cartLines().isEmpty()) {
+    if (sold) {
         clearPaidInput();
         return;
     }
@@ -518,11 +518,12 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     if (cash)
         sale->setSaleNote(QString());
     m_paying = true;
-    co_await m_completion();
+    const QString sessionId = sale->currentSessionId();
+    const bool sold = co_await m_completion();
     if (!self)
         co_return;
     m_paying = false;
-    afterCompletion();
+    afterCompletion(sessionId, sold);
 }
 
 void PosHomeBottomBarState::clearPaidInput()

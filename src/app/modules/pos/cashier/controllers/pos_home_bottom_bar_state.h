@@ -148,7 +148,8 @@ class PosHomeBottomBarState : public QObject
     Q_PROPERTY(QString totalText READ totalText NOTIFY balanceChanged)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
 public:
-    using Completion = std::function<QCoro::Task<void>()>;
+    // Completes the sale on screen; true when it went through (or was found recorded).
+    using Completion = std::function<QCoro::Task<bool>()>;
 
     PosHomeBottomBarState(PosSaleController *sale, PosController *pos, Completion completion, QObject *parent = nullptr);
 
@@ -186,9 +187,11 @@ public:
     // total (by anything on a total in whole cents): warns, naming what is still to pay and
     // the split payment, and gives true.
     bool refusesShortCash();
-    // After a completion: a sale that went through empties the paid input; one that did not
-    // drops the payment rows written for it.
-    void afterCompletion();
+    // After the completion of the cart `sessionId`: a sale that went through empties the paid
+    // input (what the cashier scanned meanwhile is the next customer's); one that did not drops
+    // the payment rows written for it. Nothing when another cart is on screen by then: moving
+    // to it already left the sent cart's payments behind.
+    void afterCompletion(const QString &sessionId, bool sold);
 
     QCoro::Task<void> loadPaymentOptions();
     Q_INVOKABLE void startLoadingPaymentOptions() { loadPaymentOptions(); }
@@ -213,7 +216,7 @@ public:
     // A new multi-payment dialog state, or null (with a warning) while the cart is empty or
     // the payment options have not loaded. The caller owns it.
     Q_INVOKABLE PosMultiPaymentDialogState *openMultiPayment();
-    QCoro::Task<void> complete() { return m_completion(); }
+    QCoro::Task<bool> complete() { return m_completion(); }
 
 Q_SIGNALS:
     void paidTextChanged();

@@ -375,9 +375,10 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
         // typed amount below the total.
         if (!(cash && m_bottomBar->refusesShortCash())) {
             const bool hadLines = !sale->cart()->cartLines().isEmpty();
-            co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
+            const QString sessionId = sale->currentSessionId();
+            const bool sold = co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
             if (self && hadLines)
-                m_bottomBar->afterCompletion();
+                m_bottomBar->afterCompletion(sessionId, sold);
         }
     } else if (actionKey == QLatin1String("clear_cart")) {
         if (!sale->cart()->cartLines().isEmpty())
@@ -625,7 +626,7 @@ QCoro::Task<std::optional<PosSaleModel>> PosHomeController::handleCompleteSale()
     co_return created;
 }
 
-QCoro::Task<void> PosHomeController::completeFromPaymentBar()
+QCoro::Task<bool> PosHomeController::completeFromPaymentBar()
 {
     QPointer<PosHomeController> self(this);
     const std::optional<PosSaleModel> created = co_await handleCompleteSale();
@@ -633,6 +634,7 @@ QCoro::Task<void> PosHomeController::completeFromPaymentBar()
     // not end there. A field the cashier went into meanwhile and an open dialog keep it.
     if (self && created)
         requestBarcodeFocus();
+    co_return created.has_value();
 }
 
 void PosHomeController::requestCompletionDialog(const PosPrintLogic &printing, qint64 saleId, const QString &invoiceNo)

@@ -128,7 +128,7 @@ public:
     // Checks, creates the sale and, with automatic printing off, asks for the completion dialog.
     QCoro::Task<std::optional<PosSaleModel>> handleCompleteSale();
     // The same for the payment bar's buttons, then the keyboard back where the next scan lands.
-    QCoro::Task<void> completeFromPaymentBar();
+    QCoro::Task<bool> completeFromPaymentBar();
     Q_INVOKABLE void returnInvoice(const QString &invoiceNo);
     Q_INVOKABLE void openAddProductPage();
     Q_INVOKABLE void printCashierReceipt(qint64 saleId);

@@ -556,22 +556,21 @@ void PosSaleController::finishSale(const PosSaleModel &sale, PosSoldCart sent, c
     feedback::successSnackbar(QStringLiteral("success"), message);
 }
 
-QCoro::Task<void> PosSaleController::processExpressSale(QString method)
+QCoro::Task<bool> PosSaleController::processExpressSale(QString method)
 {
     if (submitting())
-        co_return;
+        co_return false;
     QPointer<PosSaleController> self(this);
     if (m_cart.cartLines().isEmpty()) {
         // An emptied cart whose sale got no answer: the key still reads the history for it.
         if (m_outcome.inDoubt(m_currentSessionId))
-            co_await createSale();
-        else
-            warn(QStringLiteral("cart_is_empty"));
-        co_return;
+            co_return (co_await createSale()).has_value();
+        warn(QStringLiteral("cart_is_empty"));
+        co_return false;
     }
     if (!m_posController || !m_posController->isCashRegisterOpen()) {
         warn(QStringLiteral("cash_register_not_open"));
-        co_return;
+        co_return false;
     }
     say(QStringLiteral("🚀 SALE CONTROLLER: processExpressSale started for ") + method);
     std::optional<qint64> accountId;
@@ -580,7 +579,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
         if (!accountId) {
             warn(method == QLatin1String("cash") ? QStringLiteral("لم يتم تحديد حساب نقدي افتراضي")
                                                  : QStringLiteral("لم يتم تحديد حساب شبكة افتراضي"));
-            co_return;
+            co_return false;
         }
     }
     m_cart.setPayments({m_payments.paymentRowFor(method, accountId, m_cart.finalTotal(), QStringLiteral("Express checkout"))});
@@ -590,6 +589,7 @@ QCoro::Task<void> PosSaleController::processExpressSale(QString method)
     const std::optional<PosSaleModel> sale = co_await createSale();
     if (self && sale)
         say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
+    co_return sale.has_value();
 }
 
 // ---- cashier sessions ----------------------------------------------------------------------------

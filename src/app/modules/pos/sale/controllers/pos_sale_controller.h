@@ -118,7 +118,8 @@ public:
     // goes out only when the history shows that sale was not recorded.
     QCoro::Task<std::optional<PosSaleModel>> createSale();
     // One payment of the whole total by `method`, then the sale.
-    QCoro::Task<void> processExpressSale(QString method);
+    // True when the sale went through (or was found recorded).
+    QCoro::Task<bool> processExpressSale(QString method);
     Q_INVOKABLE void expressCheckout(const QString &method) { processExpressSale(method); }
     // The default customer, else the first loaded customer, else none.
     void resetCustomerToDefault();

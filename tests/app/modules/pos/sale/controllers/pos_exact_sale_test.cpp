@@ -297,6 +297,32 @@ TEST_F(PosExactSaleTest, AScanWhileTheSaleIsOnItsWayIsNeitherPrintedNorCleared)
     EXPECT_TRUE(sale->cart()->payments().isEmpty());
 }
 
+TEST_F(PosExactSaleTest, TheCashHandedOverForASaleThatWentThroughIsNotCountedAgainstTheNextOne)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    for (const char *method : {"cash", "card"}) {
+        SCOPED_TRACE(method);
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+        bar->setPaidText(QStringLiteral("50"));
+        holdSaleReply();
+        const qsizetype before = salePosts().size();
+        QCoro::Task<void> paying = bar->payAndComplete(QString::fromLatin1(method));
+        ASSERT_TRUE(waitUntil([&] { return salePosts().size() == before + 1; }));
+        // The next customer's first product, scanned while the answer is on its way.
+        test::run(sale->cart()->addProductToCart(makeProduct(3, 7)));
+        server.releasePiece();
+        test::run(std::move(paying));
+
+        ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+        EXPECT_EQ(bar->paidText(), QString()) << "the 50 was the sold customer's";
+        EXPECT_EQ(bar->balanceLabel(), "remaining");
+        EXPECT_DOUBLE_EQ(bar->balanceAmount(), 7);
+        EXPECT_FALSE(bar->balanceSettled());
+    }
+}
+
 // ---- 4. parked carts survive a sale -------------------------------------------------------------
 
 TEST_F(PosExactSaleTest, ASessionSwitchWhileTheSaleIsOnItsWayEmptiesOnlyTheSoldSession)

@@ -296,7 +296,7 @@ TEST_F(PosSaleInDoubtCartTest, TheFirstAnswerLeavesTheCartOnScreenAsItIs)
     scan(1);
     const QString first = sale->currentSessionId();
     auto done = std::make_shared<bool>(false);
-    [](QCoro::Task<void> task, std::shared_ptr<bool> into) -> QCoro::Task<void> {
+    [](QCoro::Task<bool> task, std::shared_ptr<bool> into) -> QCoro::Task<void> {
         co_await std::move(task);
         *into = true;
     }(sale->processExpressSale(QStringLiteral("cash")), done);
