@@ -207,6 +207,24 @@ TEST_F(InvoiceControllerTest, GeneratedInvoicesAddUpAsShownAndSendTheCentsShown)
             EXPECT_EQ(total, charged - invoiceDiscount) << "the total is what the lines charge less the discount";
         }
 
+        // The paper: each row adds up as printed (price before tax less its discount is the net,
+        // the net and its tax the price with tax, the line total that price times the quantity),
+        // and the rows charge what the block was made from.
+        kit::Decimal rowsCharged;
+        const kit::Json paper = controller->printMap();
+        for (const kit::Json &row : paper["items"]) {
+            const kit::Decimal price = decimal(row["unitPriceExTax"].get<double>()), off = decimal(row["unitDiscountAmount"].get<double>()),
+                               net = decimal(row["netUnitPriceExTax"].get<double>()), rowTax = decimal(row["unitTaxAmount"].get<double>()),
+                               withTax = decimal(row["finalUnitPriceIncTax"].get<double>()), lineTotal = decimal(row["lineTotal"].get<double>());
+            for (const kit::Decimal &figure : {price, off, net, rowTax, withTax, lineTotal})
+                EXPECT_TRUE(isCents(figure)) << figure.toString().toStdString();
+            EXPECT_EQ(price - off, net);
+            EXPECT_EQ(net + rowTax, withTax);
+            EXPECT_EQ(lineTotal, decimal(row["quantity"].get<double>() * withTax.toDouble()).rounded(2));
+            rowsCharged += lineTotal;
+        }
+        EXPECT_EQ(decimal(controller->subtotal()), decimal(rowsCharged.toDouble() / 1.15).rounded(2)) << "the subtotal is the rows' before tax";
+
         // The body, as the server receives it.
         const kit::Json body = controller->saveBody();
         kit::Decimal sentCharged;

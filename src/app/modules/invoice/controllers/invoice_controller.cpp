@@ -45,7 +45,7 @@ kit::Decimal cents(double amount) { return kit::Decimal::fromJson(kit::Json(amou
 // The figures of one line, read once and shared by the totals, the maps and the body.
 struct LineFigures {
     std::optional<kit::Decimal> quantity, price, discount;
-    double q = 0, g = 0, d = 0, p = 0, u = 0;
+    double q = 0, g = 0, d = 0;
     bool percentage = false;
 
     explicit LineFigures(const InvoiceItem &item)
@@ -56,23 +56,24 @@ struct LineFigures {
         q = quantity ? quantity->toDouble() : 0;
         g = price ? price->toDouble() : 0;
         d = discount ? discount->toDouble() : 0;
-        p = g / kGross;
         percentage = item.discountType() == QLatin1String("percentage");
-        u = percentage ? (d / 100) * p : d / kGross;
     }
-    double net() const { return p - u; }
     // The unit price with tax as charged, in cents, and the part of it before tax: its tax is
     // the rest, so the two always make the price.
     kit::Decimal unitPrice() const { return cents(g); }
     kit::Decimal unitPriceBeforeTax() const { return cents(unitPrice().toDouble() / kGross); }
     // A fixed discount is an amount with tax in cents; a percentage is sent as typed.
     double discountSent() const { return percentage ? d : cents(d).toDouble(); }
-    // What the line charges with tax, in cents: the quantity at the unit price less its discount.
-    kit::Decimal charged() const
+    // The unit price with tax less its discount, in cents: the price a row of paper shows.
+    kit::Decimal unitCharged() const
     {
         const double unit = unitPrice().toDouble();
-        return cents(q * (percentage ? unit * (1 - d / 100) : unit - discountSent()));
+        return cents(percentage ? unit * (1 - d / 100) : unit - discountSent());
     }
+    // ... and its part before tax; the tax is the rest.
+    kit::Decimal unitChargedBeforeTax() const { return cents(unitCharged().toDouble() / kGross); }
+    // What the line charges with tax, in cents: the quantity at that unit price.
+    kit::Decimal charged() const { return cents(q * unitCharged().toDouble()); }
 };
 
 QString amountText(const std::optional<kit::Decimal> &value) { return value.value_or(kit::Decimal()).toString(); }
@@ -325,18 +326,18 @@ kit::Json InvoiceController::lineExportMaps() const
 {
     kit::Json lines = kit::Json::array();
     for (const InvoiceItem *item : m_items) {
+        // In cents, each row adding up as printed and charging what the totals were made from.
         const LineFigures f(*item);
-        const double n = f.net();
-        const double t = vatRate * n;
+        const kit::Decimal price = f.unitPriceBeforeTax(), net = f.unitChargedBeforeTax(), withTax = f.unitCharged();
         kit::Json line = kit::Json::object();
         line["name"] = kit::toStd(item->product() ? item->product()->name : QStringLiteral("N/A"));
         line["quantity"] = f.q;
-        line["unitPriceExTax"] = f.p;
-        line["unitDiscountAmount"] = f.u;
-        line["netUnitPriceExTax"] = n;
-        line["unitTaxAmount"] = t;
-        line["finalUnitPriceIncTax"] = n + t;
-        line["lineTotal"] = f.q * (n + t);
+        line["unitPriceExTax"] = price.toDouble();
+        line["unitDiscountAmount"] = (price - net).toDouble();
+        line["netUnitPriceExTax"] = net.toDouble();
+        line["unitTaxAmount"] = (withTax - net).toDouble();
+        line["finalUnitPriceIncTax"] = withTax.toDouble();
+        line["lineTotal"] = f.charged().toDouble();
         lines.push_back(std::move(line));
     }
     return lines;
