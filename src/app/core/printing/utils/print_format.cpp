@@ -27,7 +27,14 @@ QString whole(double value) { return fixed(value, 0); }
 
 QString quantity(double value)
 {
-    return std::abs(value - std::round(value)) <= 1e-7 ? whole(value) : fixed(value, 2);
+    if (std::abs(value - std::round(value)) <= 1e-7)
+        return whole(value);
+    // A part quantity (a weight in grams, say) as the cart keeps it, to four places at most and
+    // two at least: a reader who multiplies it by the unit price beside it finds the line's amount.
+    QString text = fixed(value, 4);
+    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3)
+        text.chop(1);
+    return text;
 }
 
 QString dateTime(const QDateTime &value, const QString &pattern) { return QLocale::c().toString(value, pattern); }

@@ -17,7 +17,8 @@ inline QString money(double value) { return fixed(value, 2); }
 double lineAmount(double quantity, double unitPrice);
 // Rounded half away from zero to a whole number.
 QString whole(double value);
-// A quantity: without decimals within 1e-7 of a whole number, else with two.
+// A quantity: without decimals within 1e-7 of a whole number, else with two to four (0.125 kg
+// stays 0.125, 2.5 is 2.50).
 QString quantity(double value);
 // The date and time with a Qt pattern, in the C locale.
 QString dateTime(const QDateTime &value, const QString &pattern);
