@@ -1,6 +1,7 @@
 #include "app/data/models/pos/pos_sale_model.h"
 
 #include "app/data/models/pos/pos_json.h"
+#include "kit/decimal.h"
 
 #include <algorithm>
 
@@ -227,4 +228,15 @@ double PosSaleModel::discountTaken() const
     }
     gross = std::max(gross, 0.0);
     return std::clamp(gross * discountAmount / 100, 0.0, gross);
+}
+
+PosSaleModel::TotalsBlock PosSaleModel::totalsBlock() const
+{
+    const auto cents = [](double value) { return kit::Decimal::fromDouble(value).rounded(2); };
+    const double taken = discountTaken();
+    const kit::Decimal before = cents(totalBeforeTax), tax = cents(taxAmount), total = cents(finalTotal), off = cents(taken);
+    if (before + tax != total || !off.isPositive() || !before.isPositive())
+        return {totalBeforeTax, taken, taxAmount, finalTotal};
+    const kit::Decimal share = cents(off.toDouble() * before.toDouble() / total.toDouble());
+    return {(before + share).toDouble(), share.toDouble(), tax.toDouble(), total.toDouble()};
 }

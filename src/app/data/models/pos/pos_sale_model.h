@@ -103,6 +103,15 @@ struct PosSaleModel {
     // "percentage"; then that share of the lines' amounts with tax (modifiers included), never
     // more than they come to.
     double discountTaken() const;
+    // The totals as a block prints them, each row before tax but the tax itself, reading top
+    // down as beforeTax - discount + tax = total. A sale this till sent stores its total before
+    // tax after the invoice discount (with the tax it makes the final total): the discount's part
+    // before tax is then taken at the sale's own rate and added back to the first row. A sale
+    // stored otherwise gives its figures as stored (the discount as taken).
+    struct TotalsBlock {
+        double beforeTax = 0, discount = 0, tax = 0, total = 0;
+    };
+    TotalsBlock totalsBlock() const;
 };
 
 // Route arguments carry sales (the return screen's {"sale": sale}).

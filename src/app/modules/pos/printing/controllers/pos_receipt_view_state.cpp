@@ -211,12 +211,13 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
     out[QStringLiteral("lines")] = lines;
 
     // Totals.
-    out[QStringLiteral("subTotal")] = money(sale.totalBeforeTax);
-    if (const double discount = sale.discountTaken(); discount > 0)
-        out[QStringLiteral("discount")] = numbers::withSign(QStringLiteral("-"), money(discount));
-    if (sale.taxAmount > 0)
-        out[QStringLiteral("tax")] = money(sale.taxAmount);
-    out[QStringLiteral("total")] = money(sale.finalTotal);
+    const PosSaleModel::TotalsBlock block = sale.totalsBlock();
+    out[QStringLiteral("subTotal")] = money(block.beforeTax);
+    if (block.discount > 0)
+        out[QStringLiteral("discount")] = numbers::withSign(QStringLiteral("-"), money(block.discount));
+    if (block.tax > 0)
+        out[QStringLiteral("tax")] = money(block.tax);
+    out[QStringLiteral("total")] = money(block.total);
     out[QStringLiteral("itemsCount")] = int(sale.sellLines.size());
     out[QStringLiteral("totalQty")] = qint64(std::round(quantitySum));
 

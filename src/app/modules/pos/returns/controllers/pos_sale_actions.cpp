@@ -162,6 +162,7 @@ QVariantMap PosSaleActions::selectedSaleView() const
     if (!m_sales || !m_sales->history()->selectedSale())
         return {};
     const PosSaleModel &sale = *m_sales->history()->selectedSale();
+    const PosSaleModel::TotalsBlock block = sale.totalsBlock();
     QVariantList lines;
     for (const PosSaleLineModel &line : sale.sellLines) {
         // The add-ons sold with the line, each under it with its own amount, so the lines add
@@ -191,10 +192,10 @@ QVariantMap PosSaleActions::selectedSaleView() const
             {QStringLiteral("tableName"), sale.table ? sale.table->name : QString()},
             {QStringLiteral("waiterName"), sale.serviceStaff ? sale.serviceStaff->fullName : QString()},
             {QStringLiteral("lines"), lines},
-            {QStringLiteral("subtotal"), sale.totalBeforeTax},
-            {QStringLiteral("discount"), sale.discountTaken()},
-            {QStringLiteral("tax"), sale.taxAmount},
-            {QStringLiteral("total"), sale.finalTotal}};
+            {QStringLiteral("subtotal"), block.beforeTax},
+            {QStringLiteral("discount"), block.discount},
+            {QStringLiteral("tax"), block.tax},
+            {QStringLiteral("total"), block.total}};
 }
 
 void PosSaleActions::openReceipt()

@@ -2,6 +2,8 @@
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 #include "app/shared/widgets/qr_image_provider.h"
 
+#include "kit/decimal.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,8 +118,10 @@ TEST(PosReceiptViewState, TheDiscountShownIsTheAmountTakenOff)
         kit::Json discount;
         QString shown;  // empty: no discount row
     } cases[] = {
-        {{{"discount_type", "fixed"}, {"discount_amount", 3}}, QStringLiteral("\u2066-3.00\u2069")},
-        {{{"discount_type", "percentage"}, {"discount_amount", 10}}, QStringLiteral("\u2066-3.63\u2069")},
+        // Shown before tax as the rows around it (55.00 before tax and 5.50 tax make the 60.50):
+        // 3.00 taken with tax is 2.73 of the 55, the 10 % (3.63 with tax) 3.30.
+        {{{"discount_type", "fixed"}, {"discount_amount", 3}}, QStringLiteral("\u2066-2.73\u2069")},
+        {{{"discount_type", "percentage"}, {"discount_amount", 10}}, QStringLiteral("\u2066-3.30\u2069")},
         {{{"discount_type", "percentage"}, {"discount_amount", 0}}, QString()},
     };
     for (const Case &c : cases) {
@@ -127,6 +131,14 @@ TEST(PosReceiptViewState, TheDiscountShownIsTheAmountTakenOff)
         const QVariantMap content = PosReceiptViewState::build(sale(extra), {});
         EXPECT_EQ(content.value(QStringLiteral("discount")).toString(), c.shown);
         EXPECT_EQ(content.contains(QStringLiteral("discount")), !c.shown.isEmpty());
+        if (!c.shown.isEmpty()) {
+            const auto figure = [&](const char *key) {
+                QString text = content.value(QString::fromLatin1(key)).toString();
+                text.remove(QChar(0x2066)).remove(QChar(0x2069)).remove(QLatin1Char('-'));
+                return kit::Decimal::fromText(text).value_or(kit::Decimal());
+            };
+            EXPECT_EQ(figure("subTotal") - figure("discount") + figure("tax"), figure("total")) << "the block adds up as shown";
+        }
     }
 }
 

@@ -198,6 +198,31 @@ TEST_F(PosSalesListTest, SaleDetailsShowTheDiscountTakenNotThePercentage)
     EXPECT_NEAR(actions.selectedSaleView().value("discount").toDouble(), 3.63, 1e-9);
 }
 
+// A sale this till sent with an invoice discount stores its total before tax after the discount
+// (28.41 + 4.26 = 32.67): the sale details and the on-screen receipt show the discount before tax
+// and add it back above, so each block reads top down as it adds up.
+TEST_F(PosSalesListTest, TheSaleDetailsAndTheReceiptOfADiscountedSaleAddUpAsShown)
+{
+    answer("GET", "/sales/10",
+           envelope({{"id", 10}, {"invoice_no", "INV-0110"}, {"status", "final"}, {"final_total", 32.67}, {"total_before_tax", 28.41},
+                     {"tax_amount", 4.26}, {"discount_type", "fixed"}, {"discount_amount", 3.63},
+                     {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 36.3}}}}}));
+    test::run(sales.history()->loadSaleDetails(10));
+    ASSERT_TRUE(sales.history()->selectedSale());
+
+    const QVariantMap details = actions.selectedSaleView();
+    EXPECT_NEAR(details.value("subtotal").toDouble(), 31.57, 1e-9);
+    EXPECT_NEAR(details.value("discount").toDouble(), 3.16, 1e-9);
+    EXPECT_NEAR(details.value("tax").toDouble(), 4.26, 1e-9);
+    EXPECT_NEAR(details.value("total").toDouble(), 32.67, 1e-9);
+
+    const QVariantMap receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {});
+    EXPECT_EQ(receipt.value("subTotal"), "31.57");
+    EXPECT_EQ(receipt.value("discount").toString(), QStringLiteral("\u2066-3.16\u2069"));
+    EXPECT_EQ(receipt.value("tax"), "4.26");
+    EXPECT_EQ(receipt.value("total"), "32.67");
+}
+
 class PosSalePaymentTest : public PosSalesListTest
 {
 protected:

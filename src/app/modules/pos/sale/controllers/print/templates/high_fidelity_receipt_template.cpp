@@ -282,13 +282,14 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
     }
 
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);
-    totalRow(tr("total_before_tax"), fmt2(sale.totalBeforeTax), labelStyle);
-    if ((!layout || layout->showTax1) && sale.taxAmount > 0)
-        totalRow(tr("vat_tax"), fmt2(sale.taxAmount), labelStyle);
-    if (const double discount = sale.discountTaken(); discount > 0)
-        totalRow(tr("total_discount"), numbers::withSign(QStringLiteral("- "), fmt2(discount)), labelStyle);
+    const PosSaleModel::TotalsBlock block = sale.totalsBlock();
+    totalRow(tr("total_before_tax"), fmt2(block.beforeTax), labelStyle);
+    if ((!layout || layout->showTax1) && block.tax > 0)
+        totalRow(tr("vat_tax"), fmt2(block.tax), labelStyle);
+    if (block.discount > 0)
+        totalRow(tr("total_discount"), numbers::withSign(QStringLiteral("- "), fmt2(block.discount)), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 4);
-    totalRow(tr("grand_total_inc_tax"), fmt2(sale.finalTotal), headlineStyle);
+    totalRow(tr("grand_total_inc_tax"), fmt2(block.total), headlineStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);
 
     if (!layout || layout->showPayments) {
@@ -445,13 +446,14 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
     }
 
     lines << printLine(rules.doubleRule, bodyStyle, C, 4);
-    totalRow(QStringLiteral("المجموع بدون الضريبة"), QStringLiteral("Subtotal"), fmt2(sale.totalBeforeTax), labelStyle);
-    if (sale.taxAmount > 0)
-        totalRow(QStringLiteral("الضريبة"), QStringLiteral("VAT"), fmt2(sale.taxAmount), labelStyle);
-    if (const double discount = sale.discountTaken(); discount > 0)
-        totalRow(QStringLiteral("الخصم"), QStringLiteral("Discount"), fmt2(discount), labelStyle);
+    const PosSaleModel::TotalsBlock block = sale.totalsBlock();
+    totalRow(QStringLiteral("المجموع بدون الضريبة"), QStringLiteral("Subtotal"), fmt2(block.beforeTax), labelStyle);
+    if (block.tax > 0)
+        totalRow(QStringLiteral("الضريبة"), QStringLiteral("VAT"), fmt2(block.tax), labelStyle);
+    if (block.discount > 0)
+        totalRow(QStringLiteral("الخصم"), QStringLiteral("Discount"), fmt2(block.discount), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 2);
-    totalRow(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total Incl Tax"), fmt2(sale.finalTotal), labelBoldStyle);
+    totalRow(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total Incl Tax"), fmt2(block.total), labelBoldStyle);
 
     if (!sale.paymentLines.isEmpty()) {
         const PaymentSums sums = paymentSums(sale);
