@@ -46,6 +46,10 @@ public:
     // A double through its shortest text, as fromJson(); 0 for a value with no decimal (NaN,
     // an infinity, beyond the range).
     static Decimal fromDouble(double value);
+    // A double to the cent, half away from zero (0 as fromDouble() gives it).
+    static Decimal cents(double value) { return fromDouble(value).rounded(2); }
+    // `quantity` of this unit price, to the cent: what a line comes to as a reader checks it.
+    Decimal timesToCents(double quantity) const { return fromDouble(quantity).times(*this).rounded(2); }
 
     // Fixed text with `decimals` places (0 to 6), rounded half away from zero: "-30.00".
     QString toFixed(int decimals = 2) const;

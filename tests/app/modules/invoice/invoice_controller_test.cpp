@@ -220,7 +220,7 @@ TEST_F(InvoiceControllerTest, GeneratedInvoicesAddUpAsShownAndSendTheCentsShown)
                 EXPECT_TRUE(isCents(figure)) << figure.toString().toStdString();
             EXPECT_EQ(price - off, net);
             EXPECT_EQ(net + rowTax, withTax);
-            EXPECT_EQ(lineTotal, decimal(row["quantity"].get<double>() * withTax.toDouble()).rounded(2));
+            EXPECT_EQ(lineTotal, withTax.timesToCents(row["quantity"].get<double>()));
             rowsCharged += lineTotal;
         }
         EXPECT_EQ(decimal(controller->subtotal()), decimal(rowsCharged.toDouble() / 1.15).rounded(2)) << "the subtotal is the rows' before tax";

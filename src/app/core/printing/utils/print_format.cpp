@@ -19,8 +19,7 @@ QString fixed(double value, int decimals)
 
 double lineAmount(double quantity, double unitPrice)
 {
-    const kit::Decimal price = kit::Decimal::fromDouble(unitPrice).rounded(2);
-    return kit::Decimal::fromDouble(quantity).times(price).rounded(2).toDouble();
+    return kit::Decimal::cents(unitPrice).timesToCents(quantity).toDouble();
 }
 
 QString whole(double value) { return fixed(value, 0); }

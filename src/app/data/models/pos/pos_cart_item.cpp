@@ -30,7 +30,7 @@ bool sameOptions(const QList<PosModifierVariation> &a, const QList<PosModifierVa
 }
 
 // A discount per unit to the cent; a negative one is none.
-double discountInCents(double amount) { return std::max(PosLineFigures::cents(amount), kit::Decimal()).toDouble(); }
+double discountInCents(double amount) { return std::max(kit::Decimal::cents(amount), kit::Decimal()).toDouble(); }
 
 } // namespace
 
@@ -110,7 +110,7 @@ void PosCartItem::updateModifiers(const QList<PosModifierVariation> &options)
 void PosCartItem::updateFromInclusivePrice(double price)
 {
     // The typed price is the unit's price with tax to the cent.
-    const kit::Decimal typed = std::max(PosLineFigures::cents(price), kit::Decimal());
+    const kit::Decimal typed = std::max(kit::Decimal::cents(price), kit::Decimal());
     setUnitPriceBeforeDiscount(PosLineFigures::baseForPriceIncTax(typed, m_product.taxRate, m_lineDiscountAmount, optionPrices()));
 }
 

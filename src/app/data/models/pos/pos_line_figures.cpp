@@ -35,14 +35,14 @@ PosLineFigures PosLineFigures::of(double base, std::optional<double> taxRatePerc
     const double optionsLeft = discount > 0 && whole > 0 ? std::max(options - discount * options / whole, 0.0) : options;
 
     PosLineFigures f;
-    f.unitPriceIncTax = std::max(cents(whole - std::max(discount, 0.0)), kit::Decimal());
-    f.options = std::min(cents(optionsLeft), f.unitPriceIncTax);
+    f.unitPriceIncTax = std::max(kit::Decimal::cents(whole - std::max(discount, 0.0)), kit::Decimal());
+    f.options = std::min(kit::Decimal::cents(optionsLeft), f.unitPriceIncTax);
     const kit::Decimal productIncTax = f.unitPriceIncTax - f.options;
-    const kit::Decimal productNet = factor > 1 ? cents(productIncTax.toDouble() / factor) : productIncTax;
+    const kit::Decimal productNet = factor > 1 ? kit::Decimal::cents(productIncTax.toDouble() / factor) : productIncTax;
     f.unitPrice = productNet + f.options;
     f.itemTax = productIncTax - productNet;
-    f.lineTotal = lineAmount(quantity, f.unitPrice);
-    f.lineTotalIncTax = lineAmount(quantity, f.unitPriceIncTax);
+    f.lineTotal = f.unitPrice.timesToCents(quantity);
+    f.lineTotalIncTax = f.unitPriceIncTax.timesToCents(quantity);
     f.lineTax = f.lineTotalIncTax - f.lineTotal;
     return f;
 }

@@ -35,11 +35,4 @@ struct PosLineFigures {
     // the options, to millionths, so that of() gives the price back to the cent. Never below 0.
     static double baseForPriceIncTax(kit::Decimal priceIncTax, std::optional<double> taxRatePercent, double discount,
                                      const QList<double> &optionPrices);
-    // An amount to the cent, half away from zero.
-    static kit::Decimal cents(double amount) { return kit::Decimal::fromDouble(amount).rounded(2); }
-    // Quantity x a unit price, to the cent.
-    static kit::Decimal lineAmount(double quantity, kit::Decimal unitPrice)
-    {
-        return kit::Decimal::fromDouble(quantity).times(unitPrice).rounded(2);
-    }
 };

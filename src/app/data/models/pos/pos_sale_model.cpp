@@ -232,11 +232,10 @@ double PosSaleModel::discountTaken() const
 
 PosSaleModel::TotalsBlock PosSaleModel::totalsBlock() const
 {
-    const auto cents = [](double value) { return kit::Decimal::fromDouble(value).rounded(2); };
     const double taken = discountTaken();
-    const kit::Decimal before = cents(totalBeforeTax), tax = cents(taxAmount), total = cents(finalTotal), off = cents(taken);
+    const kit::Decimal before = kit::Decimal::cents(totalBeforeTax), tax = kit::Decimal::cents(taxAmount), total = kit::Decimal::cents(finalTotal), off = kit::Decimal::cents(taken);
     if (before + tax != total || !off.isPositive() || !before.isPositive())
         return {totalBeforeTax, taken, taxAmount, finalTotal};
-    const kit::Decimal share = cents(off.toDouble() * before.toDouble() / total.toDouble());
+    const kit::Decimal share = kit::Decimal::cents(off.toDouble() * before.toDouble() / total.toDouble());
     return {(before + share).toDouble(), share.toDouble(), tax.toDouble(), total.toDouble()};
 }

@@ -13,7 +13,7 @@ SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
     item.productId = line.product().productId;
     item.variationId = line.product().variationId;
     item.quantity = line.quantity();
-    item.unitPriceBeforeDiscount = PosLineFigures::cents(line.unitPriceBeforeDiscount()).toDouble();
+    item.unitPriceBeforeDiscount = kit::Decimal::cents(line.unitPriceBeforeDiscount()).toDouble();
     item.itemTax = line.itemTax();
     item.taxId = line.product().taxId;
     item.lineDiscountAmount = line.lineDiscountAmount();
@@ -38,7 +38,7 @@ SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
         kit::Decimal given;
         for (qsizetype i = 0; i < line.modifiers().size(); ++i) {
             const kit::Decimal price =
-                i + 1 < line.modifiers().size() ? std::min(PosLineFigures::cents(line.modifiers()[i].sellPrice * share), options - given) : options - given;
+                i + 1 < line.modifiers().size() ? std::min(kit::Decimal::cents(line.modifiers()[i].sellPrice * share), options - given) : options - given;
             given += price;
             prices << price.toDouble();
         }
@@ -46,7 +46,7 @@ SaleRequestItem SaleRequestItem::fromCartItem(const PosCartItem &line)
     const kit::Decimal unitPrice = std::max(unit - options, kit::Decimal());
     item.unitPrice = unitPrice.toDouble();
     item.unitPriceIncTax = std::max(unitIncTax - options, kit::Decimal()).toDouble();
-    item.lineTotal = PosLineFigures::lineAmount(item.quantity, unitPrice).toDouble();
+    item.lineTotal = unitPrice.timesToCents(item.quantity).toDouble();
     for (qsizetype i = 0; i < line.modifiers().size(); ++i) {
         const PosModifierVariation &option = line.modifiers()[i];
         item.modifier << option.id;

@@ -39,9 +39,6 @@ std::optional<kit::Decimal> fieldNumber(const QString &text, std::optional<kit::
     return kit::typedDecimal(text);
 }
 
-// An amount in whole cents, rounded half away from zero: what the editor shows and sends.
-kit::Decimal cents(double amount) { return kit::Decimal::fromJson(kit::Json(amount)).value_or(kit::Decimal()).rounded(2); }
-
 // The figures of one line, read once and shared by the totals, the maps and the body.
 struct LineFigures {
     std::optional<kit::Decimal> quantity, price, discount;
@@ -60,20 +57,20 @@ struct LineFigures {
     }
     // The unit price with tax as charged, in cents, and the part of it before tax: its tax is
     // the rest, so the two always make the price.
-    kit::Decimal unitPrice() const { return cents(g); }
-    kit::Decimal unitPriceBeforeTax() const { return cents(unitPrice().toDouble() / kGross); }
+    kit::Decimal unitPrice() const { return kit::Decimal::cents(g); }
+    kit::Decimal unitPriceBeforeTax() const { return kit::Decimal::cents(unitPrice().toDouble() / kGross); }
     // A fixed discount is an amount with tax in cents; a percentage is sent as typed.
-    double discountSent() const { return percentage ? d : cents(d).toDouble(); }
+    double discountSent() const { return percentage ? d : kit::Decimal::cents(d).toDouble(); }
     // The unit price with tax less its discount, in cents: the price a row of paper shows.
     kit::Decimal unitCharged() const
     {
         const double unit = unitPrice().toDouble();
-        return cents(percentage ? unit * (1 - d / 100) : unit - discountSent());
+        return kit::Decimal::cents(percentage ? unit * (1 - d / 100) : unit - discountSent());
     }
     // ... and its part before tax; the tax is the rest.
-    kit::Decimal unitChargedBeforeTax() const { return cents(unitCharged().toDouble() / kGross); }
+    kit::Decimal unitChargedBeforeTax() const { return kit::Decimal::cents(unitCharged().toDouble() / kGross); }
     // What the line charges with tax, in cents: the quantity at that unit price.
-    kit::Decimal charged() const { return cents(q * unitCharged().toDouble()); }
+    kit::Decimal charged() const { return unitCharged().timesToCents(q); }
 };
 
 QString amountText(const std::optional<kit::Decimal> &value) { return value.value_or(kit::Decimal()).toString(); }
@@ -282,8 +279,8 @@ void InvoiceController::calculateFinalTotals()
     for (const InvoiceItem *item : std::as_const(m_items))
         charged += LineFigures(*item).charged();
     const kit::Decimal total = charged - invoiceDiscountCharged(charged);
-    const kit::Decimal subtotal = cents(charged.toDouble() / kGross);
-    const kit::Decimal beforeTax = cents(total.toDouble() / kGross);
+    const kit::Decimal subtotal = kit::Decimal::cents(charged.toDouble() / kGross);
+    const kit::Decimal beforeTax = kit::Decimal::cents(total.toDouble() / kGross);
     m_subtotal = subtotal.toDouble();
     m_discountAmount = (subtotal - beforeTax).toDouble();
     m_taxAmount = (total - beforeTax).toDouble();
@@ -294,7 +291,7 @@ void InvoiceController::calculateFinalTotals()
 kit::Decimal InvoiceController::invoiceDiscountCharged(kit::Decimal charged) const
 {
     const kit::Decimal v = fieldNumber(m_discountText, kit::Decimal()).value_or(kit::Decimal());
-    return m_discountType == QLatin1String("fixed") ? v.rounded(2) : cents(charged.toDouble() * (v.toDouble() / 100));
+    return m_discountType == QLatin1String("fixed") ? v.rounded(2) : kit::Decimal::cents(charged.toDouble() * (v.toDouble() / 100));
 }
 
 std::optional<QString> InvoiceController::figuresRefusal() const

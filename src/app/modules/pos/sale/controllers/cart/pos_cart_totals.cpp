@@ -13,11 +13,11 @@ PosCartTotals PosCartTotals::of(const QList<PosCartLine> &lines, bool percentage
         lineTax += kit::Decimal::fromDouble(line->lineTax());
     }
     const kit::Decimal gross = std::max(net + lineTax, kit::Decimal());
-    const kit::Decimal asked = percentage ? gross.times(kit::Decimal::fromDouble(value / 100)).rounded(2) : PosLineFigures::cents(value);
+    const kit::Decimal asked = percentage ? gross.times(kit::Decimal::fromDouble(value / 100)).rounded(2) : kit::Decimal::cents(value);
     const kit::Decimal discount = std::clamp(asked, kit::Decimal(), gross);
     kit::Decimal taxShare;
     if (gross.isPositive() && discount.isPositive())
-        taxShare = std::clamp(PosLineFigures::cents(lineTax.toDouble() * discount.toDouble() / gross.toDouble()), kit::Decimal(),
+        taxShare = std::clamp(kit::Decimal::cents(lineTax.toDouble() * discount.toDouble() / gross.toDouble()), kit::Decimal(),
                               std::min(lineTax, discount));
 
     PosCartTotals t;
