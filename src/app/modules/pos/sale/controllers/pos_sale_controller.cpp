@@ -971,6 +971,9 @@ QCoro::Task<void> PosSaleController::openLatestSaleReceiptFromCashier()
                               {QStringLiteral("design"), QVariant()}};
         // Above the cashier screen, which keeps its carts until the receipt goes back to it.
         nav::toNamed(QStringLiteral("/pos/sales/") + QString::number(latest.id) + QStringLiteral("/receipt-html"), arguments);
+    } else if (m_history.salesStatus() == StatusRequest::success) {
+        // The button cannot do its work: it says why rather than doing nothing.
+        warn(QStringLiteral("no_sales_found"));
     }
     kit::assign(this, m_openingLatestReceipt, false, &PosSaleController::openingLatestReceiptChanged);
 }

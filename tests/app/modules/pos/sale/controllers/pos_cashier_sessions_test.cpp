@@ -249,8 +249,10 @@ TEST_F(PosCashierSessionsTest, TheLatestReceiptOpensFromAFreshHistoryPage)
                        kit::RouteDefinition(QStringLiteral("/pos/sales/:id/receipt-html"), QUrl())});
     router->toNamed("/pos/cashier");
 
+    notices.clear();
     test::run(sale.openLatestSaleReceiptFromCashier());
     EXPECT_EQ(router->currentRoute(), "/pos/cashier") << "no sale, no receipt";
+    EXPECT_TRUE(warned("no_sales_found")) << "and the cashier is told why";
     EXPECT_FALSE(sale.openingLatestReceipt());
 
     answer("GET", "/sales", envelope({{{"id", 31}, {"invoice_no", "A-31"}}, {{"id", 30}, {"invoice_no", "A-30"}}}));
