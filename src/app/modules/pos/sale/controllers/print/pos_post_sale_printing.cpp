@@ -226,21 +226,7 @@ QCoro::Task<bool> PosPrintLogic::printCashierHtmlReceipt(qint64 locationId, Save
 
 QCoro::Task<void> PosPrintLogic::printFinalSnapshotFallback(SavedPrinter printer, PrintSnapshot snapshot)
 {
-    CashierReceiptDocument params;
-    params.cashierName = snapshot.cashierName.value_or(QString());
-    params.commercialRegistrationNumber = snapshot.registrationNumber.value_or(QString());
-    params.dateTime = snapshot.createdAt;
-    params.invoiceNo = snapshot.invoiceNo;
-    params.items = pos_print::cashierReceiptItems(snapshot.items);
-    params.discount = snapshot.discountAmount;
-    params.subtotal = snapshot.subtotal;
-    params.tax = snapshot.taxAmount;
-    params.netTotal = snapshot.total;
-    params.orderType = snapshot.orderType;
-    params.paymentMethod = snapshot.paymentMethod;
-    params.storeName = snapshot.locationName;
-    params.tableName = snapshot.tableName.value_or(QString());
-    params.taxNumber = snapshot.taxNumber.value_or(QString());
+    const CashierReceiptDocument params = pos_print::cashierReceiptDocument(snapshot);
     co_await requireService(kotService()).printCashierRasterReceipt(params, printer);
 }
 
