@@ -908,7 +908,9 @@ QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
     const PosSaleModel sale = *m_history.selectedSale();
     const PrintSnapshot snapshot = *m_printing.lastPrintSnapshot();
     try {
-        co_await m_printing.handlePostSalePrinting(sale, snapshot);
+        // The cashier's receipt again, nothing else: the kitchen has the order already (its
+        // ticket is printed again only where the cashier asks for it by name).
+        co_await m_printing.printCashierReceiptChain(sale, snapshot);
     } catch (...) {
         if (!self)
             co_return;
