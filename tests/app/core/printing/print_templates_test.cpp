@@ -165,7 +165,7 @@ TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
             QStringLiteral(" طلب مطبخ "), QString(48, QChar(0x2550)), QStringLiteral("الوقت: 2026-01-01 09:00:00"),
             QStringLiteral("رقم الفاتورة: INV-42"), QStringLiteral("رقم الطلب: 42"), QStringLiteral("الطاولة: T1"),
             QStringLiteral("الجرسون: سالم"), QString(46, QLatin1Char('-')), QStringLiteral("الأصناف"), QStringLiteral("  الكمية"),
-            QString(46, QLatin1Char('-')), QStringLiteral("برجر - جبن"), QStringLiteral("       2"), QString(46, QLatin1Char('-')),
+            QString(46, QLatin1Char('-')), QStringLiteral("برجر - جبن"), QStringLiteral("    1.50"), QString(46, QLatin1Char('-')),
             QStringLiteral("شاي"), QStringLiteral("       3"), QString(46, QLatin1Char('-')), QStringLiteral("انتهى الطلب"),
             QString(48, QChar(0x2550))})) << mode.toStdString();
         EXPECT_EQ(lines[0].style.fontSize, 38);
@@ -181,7 +181,7 @@ TEST_F(KotTicketTemplateTest, ArabicOnlyForm)
     EXPECT_EQ(texts(lines).mid(2, 2), (QStringList{QStringLiteral("الوقت: 2026-01-01 09:00:00"), QString(30, QLatin1Char('-'))}));
     EXPECT_EQ(lines[4].text, QStringLiteral("الأصناف"));
     EXPECT_EQ(lines[5].text, QStringLiteral("الكمية"));
-    EXPECT_NE(find(lines, QStringLiteral("     2")), nullptr);
+    EXPECT_NE(find(lines, QStringLiteral("  1.50")), nullptr);
     EXPECT_EQ(lines[0].style.fontSize, 32);
 }
 
@@ -203,7 +203,7 @@ TEST_F(KotTicketTemplateTest, BilingualForm)
         QStringLiteral("الكمية") + QString(6, QLatin1Char(' ')) + QString(9, QLatin1Char(' ')) + QStringLiteral("Qty"),
         QString(46, QLatin1Char('-')),
         QStringLiteral("Tea"), QString(23, QLatin1Char(' ')) + QLatin1Char('1'), QString(46, QLatin1Char('-')),
-        QStringLiteral("قهوة - حليب"), QStringLiteral("Coffee"), QString(23, QLatin1Char(' ')) + QLatin1Char('3'), QString(46, QLatin1Char('-')),
+        QStringLiteral("قهوة - حليب"), QStringLiteral("Coffee"), QString(20, QLatin1Char(' ')) + QStringLiteral("2.50"), QString(46, QLatin1Char('-')),
         QStringLiteral("ماء"), QString(23, QLatin1Char(' ')) + QLatin1Char('1'), QString(46, QLatin1Char('-')),
         QStringLiteral("انتهى الطلب / End of Order"), QString(48, QChar(0x2550))}));
     // The tri-info rows: Arabic right, the value centred, English left-to-right on the left.
@@ -230,6 +230,29 @@ TEST_F(KotTicketTemplateTest, BilingualForm)
     };
     for (const Title &t : titles)
         EXPECT_EQ(KotTicketTemplate::resolveBilingualTitle(QString::fromUtf8(t.given)), QString::fromUtf8(t.printed)) << t.given;
+}
+
+// The kitchen prepares what the cart sold: a part quantity is printed as the cart keeps it, to
+// four places at most and two at least, in both forms and on both papers (0.125 kg of tea was
+// printed "0").
+TEST_F(KotTicketTemplateTest, QuantitiesPrintAsTheCartKeepsThem)
+{
+    const std::pair<double, const char *> quantities[] = {{0.125, "0.125"}, {2.5, "2.50"},  {1.3333, "1.3333"}, {0.5, "0.50"},
+                                                          {3, "3"},         {12, "12"},     {2.0000000001, "2"}, {1.00005, "1.0001"}};
+    for (const QString &form : {QStringLiteral("arabic"), QStringLiteral("arabic_english")}) {
+        for (const int paper : {80, 58}) {
+            for (const auto &[quantity, printed] : quantities) {
+                SCOPED_TRACE(form.toStdString() + " " + std::to_string(paper) + " mm, " + std::to_string(quantity));
+                KitchenTicketDocument ticket;
+                ticket.receiptTemplate = form;
+                ticket.items = {ticketItem(QStringLiteral("شاي"), quantity)};
+                const QStringList lines = texts(KotTicketTemplate::build(ticket, paper));
+                const qsizetype name = lines.indexOf(QStringLiteral("شاي"));
+                ASSERT_GE(name, 0);
+                EXPECT_EQ(lines.at(name + 1).trimmed(), QString::fromLatin1(printed));
+            }
+        }
+    }
 }
 
 TEST(ShiftReportTemplateTest, OpenShiftAndPaymentMethods)

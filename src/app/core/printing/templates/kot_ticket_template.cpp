@@ -90,7 +90,7 @@ QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int pa
               << printLine(headerArabic(paperSize), small, L, 10, LTR) << printLine(rule, small, C, 12);
         for (const KitchenTicketItem &item : p.items) {
             lines << printLine(itemDisplayName(item), heading, R, 6, Qt::LayoutDirectionAuto, 4)
-                  << printLine(PrintFormat::whole(item.quantity).rightJustified(wide ? 8 : 6), body, L, 12, LTR)
+                  << printLine(PrintFormat::quantity(item.quantity).rightJustified(wide ? 8 : 6), body, L, 12, LTR)
                   << printLine(rule, small, C, 12);
         }
         lines << printLine(QStringLiteral("انتهى الطلب"), heading, C, 8) << printLine(doubleRule, small, C, 0);
@@ -123,7 +123,7 @@ QList<PrintLine> KotTicketTemplate::build(const KitchenTicketDocument &p, int pa
         const QString nameEn = item.nameEn.trimmed();
         if (!nameEn.isEmpty() && nameEn.compare(item.name.trimmed(), Qt::CaseInsensitive) != 0)
             lines << printLine(nameEn, small, L, 4, LTR, 3);
-        lines << printLine(PrintFormat::whole(item.quantity).rightJustified(wide ? 24 : 16), body, L, 10, LTR)
+        lines << printLine(PrintFormat::quantity(item.quantity).rightJustified(wide ? 24 : 16), body, L, 10, LTR)
               << printLine(rule, small, C, 10);
     }
     lines << printLine(QStringLiteral("انتهى الطلب / End of Order"), heading, C, 8) << printLine(doubleRule, small, C, 0);

@@ -233,9 +233,20 @@ double PosSaleModel::discountTaken() const
 PosSaleModel::TotalsBlock PosSaleModel::totalsBlock() const
 {
     const double taken = discountTaken();
-    const kit::Decimal before = kit::Decimal::cents(totalBeforeTax), tax = kit::Decimal::cents(taxAmount), total = kit::Decimal::cents(finalTotal), off = kit::Decimal::cents(taken);
-    if (before + tax != total || !off.isPositive() || !before.isPositive())
+    const kit::Decimal before = kit::Decimal::cents(totalBeforeTax), tax = kit::Decimal::cents(taxAmount), total = kit::Decimal::cents(finalTotal),
+                       off = kit::Decimal::cents(taken);
+    if (!off.isPositive() || !before.isPositive())
         return {totalBeforeTax, taken, taxAmount, finalTotal};
-    const kit::Decimal share = kit::Decimal::cents(off.toDouble() * before.toDouble() / total.toDouble());
-    return {(before + share).toDouble(), share.toDouble(), tax.toDouble(), total.toDouble()};
+    // The total before tax is the subtotal: what it and the tax come to above the final total is
+    // the discount's part without tax.
+    const kit::Decimal withoutTax = before + tax - total;
+    if (withoutTax.isPositive() && withoutTax <= before)
+        return {before.toDouble(), withoutTax.toDouble(), tax.toDouble(), total.toDouble()};
+    // A total before tax stored after the discount (it and the tax make the final total): the
+    // discount's part without tax at the sale's own rate, added back to the first row.
+    if (withoutTax.isZero() && total.isPositive()) {
+        const kit::Decimal share = kit::Decimal::cents(off.toDouble() * before.toDouble() / total.toDouble());
+        return {(before + share).toDouble(), share.toDouble(), tax.toDouble(), total.toDouble()};
+    }
+    return {totalBeforeTax, taken, taxAmount, finalTotal};
 }

@@ -104,10 +104,12 @@ struct PosSaleModel {
     // more than they come to.
     double discountTaken() const;
     // The totals as a block prints them, each row before tax but the tax itself, reading top
-    // down as beforeTax - discount + tax = total. A sale this till sent stores its total before
-    // tax after the invoice discount (with the tax it makes the final total): the discount's part
-    // before tax is then taken at the sale's own rate and added back to the first row. A sale
-    // stored otherwise gives its figures as stored (the discount as taken).
+    // down as beforeTax - discount + tax = total. For a discounted sale the total before tax is
+    // its subtotal (before the invoice discount), so the discount shown is its part without tax:
+    // total before tax + tax - final total. A sale whose total before tax was stored after the
+    // discount (with the tax it makes the final total) shows the discount's part without tax at
+    // the sale's own rate, added back to the first row. A sale stored otherwise gives its figures
+    // as stored (the discount as taken).
     struct TotalsBlock {
         double beforeTax = 0, discount = 0, tax = 0, total = 0;
     };

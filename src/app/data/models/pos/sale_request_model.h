@@ -58,10 +58,12 @@ struct SaleRequest {
     QString discountType;
     // The invoice discount: the percentage as entered, or the amount taken off.
     double discountAmount = 0;
-    // Every total in whole cents: totalBeforeTax + taxAmount = finalTotal.
+    // Every total in whole cents.
     double finalTotal = 0;
-    // The sale's total without tax, after the invoice discount.
+    // The cart's subtotal: the sum of the lines' totals without tax, before the invoice
+    // discount.
     double totalBeforeTax = 0;
+    // The tax after the invoice discount.
     double taxAmount = 0;
     double changeReturn = 0;
     std::optional<QString> additionalNotes;

@@ -18,11 +18,6 @@ namespace {
 
 QString money(double value) { return numbers::fixed2(value); }
 
-QString quantityText(double quantity)
-{
-    return quantity == std::floor(quantity) ? QString::number(qint64(quantity)) : money(quantity);
-}
-
 bool present(const std::optional<QString> &text) { return text && !text->isEmpty(); }
 
 QVariantMap row(const QString &label, const QString &value, bool valueIsKey = false)
@@ -190,7 +185,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
         if (line.variation && line.variation->name != QLatin1String("DUMMY"))
             name += QStringLiteral(" - ") + line.variation->name;
         QVariantMap item{{QStringLiteral("name"), name},
-                         {QStringLiteral("qty"), quantityText(line.quantity)},
+                         {QStringLiteral("qty"), PrintFormat::quantity(line.quantity)},
                          {QStringLiteral("unit"), line.product.unit.value_or(QString())},
                          {QStringLiteral("price"), money(line.unitPriceIncTax)},
                          {QStringLiteral("total"), money(PrintFormat::lineAmount(line.quantity, line.unitPriceIncTax))}};
@@ -201,7 +196,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
         QVariantList addOns;
         for (const PosSaleLineModifierModel &addOn : line.modifiers)
             addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
-                                  {QStringLiteral("qty"), quantityText(addOn.quantity)},
+                                  {QStringLiteral("qty"), PrintFormat::quantity(addOn.quantity)},
                                   {QStringLiteral("price"), money(addOn.unitPriceIncTax)},
                                   {QStringLiteral("total"), money(PrintFormat::lineAmount(addOn.quantity, addOn.unitPriceIncTax))}};
         item[QStringLiteral("addOns")] = addOns;

@@ -1,8 +1,8 @@
 #include "app/modules/pos/returns/controllers/pos_sale_actions.h"
 
 #include "app/core/functions/app_navigation.h"
-#include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/core/printing/utils/print_format.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
@@ -165,21 +165,22 @@ QVariantMap PosSaleActions::selectedSaleView() const
     const PosSaleModel::TotalsBlock block = sale.totalsBlock();
     QVariantList lines;
     for (const PosSaleLineModel &line : sale.sellLines) {
-        // The add-ons sold with the line, each under it with its own amount, so the lines add
-        // up to the subtotal.
+        // The add-ons sold with the line, each under it with its own amount. Each row reads as the
+        // receipts print it: the quantity as the cart kept it x the unit price with tax = the
+        // row's total, that price times the quantity to the cent.
         QVariantList addOns;
         for (const PosSaleLineModifierModel &addOn : line.modifiers)
             addOns << QVariantMap{{QStringLiteral("name"), addOn.name},
-                                  {QStringLiteral("quantityText"), numbers::quantity(addOn.quantity)},
+                                  {QStringLiteral("quantityText"), PrintFormat::quantity(addOn.quantity)},
                                   {QStringLiteral("unitPrice"), addOn.unitPriceIncTax},
-                                  {QStringLiteral("lineTotal"), addOn.lineTotal}};
+                                  {QStringLiteral("lineTotal"), PrintFormat::lineAmount(addOn.quantity, addOn.unitPriceIncTax)}};
         lines << QVariantMap{{QStringLiteral("name"), line.product.name},
                              // "DUMMY" is the one variation of a product without variations: no name to show.
                              {QStringLiteral("variation"),
                               line.variation && line.variation->name != QLatin1String("DUMMY") ? line.variation->name : QString()},
-                             {QStringLiteral("quantityText"), numbers::quantity(line.quantity)},
+                             {QStringLiteral("quantityText"), PrintFormat::quantity(line.quantity)},
                              {QStringLiteral("unitPrice"), line.unitPriceIncTax},
-                             {QStringLiteral("lineTotal"), line.lineTotal},
+                             {QStringLiteral("lineTotal"), PrintFormat::lineAmount(line.quantity, line.unitPriceIncTax)},
                              {QStringLiteral("addOns"), addOns}};
     }
     return {{QStringLiteral("id"), sale.id},

@@ -288,7 +288,9 @@ SaleRequest PosSaleController::buildSaleRequest(const PosCustomerModel &customer
     const bool percentage = m_cart.discountType() == QLatin1String("percentage");
     request.discountAmount = percentage ? m_cart.discountValue() : m_cart.invoiceDiscountAmount();
     request.finalTotal = m_cart.finalTotal();
-    request.totalBeforeTax = m_cart.totalBeforeTax();
+    // The server reads the subtotal here: the lines' totals without tax, before the invoice
+    // discount (the discount is taken off by discount_type and discount_amount).
+    request.totalBeforeTax = m_cart.subtotal();
     request.taxAmount = m_cart.taxAmount();
     // The change handed over: against the total as shown, in whole cents.
     request.changeReturn = PosMoney::settle(m_cart.finalTotal(), paid).change.toDouble();
@@ -906,7 +908,9 @@ QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()
     const PosSaleModel sale = *m_history.selectedSale();
     const PrintSnapshot snapshot = *m_printing.lastPrintSnapshot();
     try {
-        co_await m_printing.handlePostSalePrinting(sale, snapshot);
+        // The cashier's receipt again, nothing else: the kitchen has the order already (its
+        // ticket is printed again only where the cashier asks for it by name).
+        co_await m_printing.printCashierReceiptChain(sale, snapshot);
     } catch (...) {
         if (!self)
             co_return;

@@ -175,6 +175,8 @@ public:
     Q_INVOKABLE void openInvoiceDiscountFromShortcut();
     Q_INVOKABLE void openMultiPaymentFromShortcut();
     Q_INVOKABLE void clearCartForShortcut();
+    // Ctrl+P: the last sale's cashier receipt again (as after the sale, without asking); the
+    // kitchen and the waiter get nothing.
     QCoro::Task<void> reprintLastSaleShortcut();
     Q_INVOKABLE void reprintLastSale() { reprintLastSaleShortcut(); }
     Q_INVOKABLE void showInvoiceTotalShortcut();

@@ -3,9 +3,13 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
+#include "app/core/functions/number_format.h"
+#include "kit/decimal.h"
 #include "support/pos_fixture.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -198,29 +202,99 @@ TEST_F(PosSalesListTest, SaleDetailsShowTheDiscountTakenNotThePercentage)
     EXPECT_NEAR(actions.selectedSaleView().value("discount").toDouble(), 3.63, 1e-9);
 }
 
-// A sale this till sent with an invoice discount stores its total before tax after the discount
-// (28.41 + 4.26 = 32.67): the sale details and the on-screen receipt show the discount before tax
-// and add it back above, so each block reads top down as it adds up.
+// 36.30 of tea at 15 % less 3.63 with tax: the discount's part without tax is 3.16 and the sale
+// comes to 32.67. As this till sends it (the total before tax is the subtotal of 31.57, the tax
+// 4.26 after the discount) and as it was sent before (the total before tax after the discount,
+// 28.41), the sale details and the on-screen receipt read top down as they add up.
 TEST_F(PosSalesListTest, TheSaleDetailsAndTheReceiptOfADiscountedSaleAddUpAsShown)
 {
-    answer("GET", "/sales/10",
-           envelope({{"id", 10}, {"invoice_no", "INV-0110"}, {"status", "final"}, {"final_total", 32.67}, {"total_before_tax", 28.41},
-                     {"tax_amount", 4.26}, {"discount_type", "fixed"}, {"discount_amount", 3.63},
-                     {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 36.3}}}}}));
-    test::run(sales.history()->loadSaleDetails(10));
-    ASSERT_TRUE(sales.history()->selectedSale());
+    for (const double beforeTax : {31.57, 28.41}) {
+        SCOPED_TRACE(beforeTax);
+        answer("GET", "/sales/10",
+               envelope({{"id", 10}, {"invoice_no", "INV-0110"}, {"status", "final"}, {"final_total", 32.67}, {"total_before_tax", beforeTax},
+                         {"tax_amount", 4.26}, {"discount_type", "fixed"}, {"discount_amount", 3.63},
+                         {"sell_lines", {{{"product", {{"name", "Tea"}}}, {"quantity", 1}, {"unit_price_inc_tax", 36.3}, {"line_total", 31.57}}}}}));
+        test::run(sales.history()->loadSaleDetails(10));
+        ASSERT_TRUE(sales.history()->selectedSale());
 
-    const QVariantMap details = actions.selectedSaleView();
-    EXPECT_NEAR(details.value("subtotal").toDouble(), 31.57, 1e-9);
-    EXPECT_NEAR(details.value("discount").toDouble(), 3.16, 1e-9);
-    EXPECT_NEAR(details.value("tax").toDouble(), 4.26, 1e-9);
-    EXPECT_NEAR(details.value("total").toDouble(), 32.67, 1e-9);
+        const QVariantMap details = actions.selectedSaleView();
+        EXPECT_NEAR(details.value("subtotal").toDouble(), 31.57, 1e-9);
+        EXPECT_NEAR(details.value("discount").toDouble(), 3.16, 1e-9);
+        EXPECT_NEAR(details.value("tax").toDouble(), 4.26, 1e-9);
+        EXPECT_NEAR(details.value("total").toDouble(), 32.67, 1e-9);
 
-    const QVariantMap receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {});
-    EXPECT_EQ(receipt.value("subTotal"), "31.57");
-    EXPECT_EQ(receipt.value("discount").toString(), QStringLiteral("\u2066-3.16\u2069"));
-    EXPECT_EQ(receipt.value("tax"), "4.26");
-    EXPECT_EQ(receipt.value("total"), "32.67");
+        const QVariantMap receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {});
+        EXPECT_EQ(receipt.value("subTotal"), "31.57");
+        EXPECT_EQ(receipt.value("discount").toString(), QStringLiteral("\u2066-3.16\u2069"));
+        EXPECT_EQ(receipt.value("tax"), "4.26");
+        EXPECT_EQ(receipt.value("total"), "32.67");
+    }
+}
+
+// Generated sales (fixed seed), whole and weighed quantities, prices with tax at 15 %, add-ons:
+// every line of the sale details and of the on-screen receipt reads quantity x unit price = its
+// total as shown, the quantity as the cart kept it ("3", "0.125", never "3.0") and the price and
+// total both with tax. The issue's own sale first: 3 x 11.50, 0.125 x 5.75 and 2 x 11.50.
+TEST_F(PosSalesListTest, EachLineOfASaleReadsQuantityTimesPriceIsItsTotal)
+{
+    std::mt19937 random(60);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto shown = [](const QString &text) { return kit::Decimal::fromText(text).value(); };
+    const auto reads = [&](const QString &quantity, const QString &price, const QString &total) {
+        EXPECT_FALSE(quantity.endsWith(QStringLiteral(".0"))) << quantity.toStdString();
+        EXPECT_EQ(shown(price).times(shown(quantity)).rounded(2), shown(total))
+            << quantity.toStdString() << " x " << price.toStdString() << " = " << total.toStdString();
+    };
+    for (int n = 0; n < 40; ++n) {
+        kit::Json lines = kit::Json::array();
+        QList<double> quantities;
+        for (int l = 0, count = n == 0 ? 3 : pick(1, 4); l < count; ++l) {
+            const double quantity = n == 0 ? std::array{3.0, 0.125, 2.0}[l] : pick(0, 1) ? pick(1, 9) : pick(1, 4000) / 1000.0;
+            const double base = n == 0 ? std::array{10.0, 5.0, 10.0}[l] : pick(1, 50000) / 100.0;
+            const double priceIncTax = kit::Decimal::cents(base * 1.15).toDouble();
+            kit::Json line = {{"product", {{"name", "P"}}}, {"quantity", quantity}, {"unit_price", base},
+                              {"unit_price_inc_tax", priceIncTax}, {"line_total", quantity * base}};
+            if (pick(0, 3) == 0)
+                line["modifiers"] = {{{"name", "Add-on"}, {"quantity", quantity}, {"unit_price_inc_tax", pick(1, 500) / 100.0},
+                                      {"line_total", 0}}};
+            lines.push_back(line);
+            quantities << quantity;
+        }
+        const int id = 20 + n;
+        answer("GET", QStringLiteral("/sales/%1").arg(id), envelope({{"id", id}, {"invoice_no", "INV"}, {"status", "final"}, {"sell_lines", lines}}));
+        test::run(sales.history()->loadSaleDetails(id));
+        ASSERT_TRUE(sales.history()->selectedSale());
+        SCOPED_TRACE(kit::dumpJson(lines).toStdString());
+
+        const QVariantList details = actions.selectedSaleView().value("lines").toList();
+        const QVariantList receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {}).value("lines").toList();
+        ASSERT_EQ(details.size(), quantities.size());
+        ASSERT_EQ(receipt.size(), quantities.size());
+        for (qsizetype i = 0; i < details.size(); ++i) {
+            const QVariantMap line = details[i].toMap();
+            EXPECT_EQ(kit::Decimal::fromText(line.value("quantityText").toString()), kit::Decimal::fromDouble(quantities[i])) << "as the cart kept it";
+            reads(line.value("quantityText").toString(), NumberFormat::fixed2(line.value("unitPrice").toDouble()),
+                  NumberFormat::fixed2(line.value("lineTotal").toDouble()));
+            for (const QVariant &addOn : line.value("addOns").toList())
+                reads(addOn.toMap().value("quantityText").toString(), NumberFormat::fixed2(addOn.toMap().value("unitPrice").toDouble()),
+                      NumberFormat::fixed2(addOn.toMap().value("lineTotal").toDouble()));
+            const QVariantMap printed = receipt[i].toMap();
+            EXPECT_EQ(printed.value("qty"), line.value("quantityText")) << "the on-screen receipt reads the same quantity";
+            reads(printed.value("qty").toString(), printed.value("price").toString(), printed.value("total").toString());
+        }
+        if (n == 0) {
+            const auto text = [&](int i) {
+                const QVariantMap line = details[i].toMap();
+                return line.value("quantityText").toString() + " x " + NumberFormat::fixed2(line.value("unitPrice").toDouble()) + " = "
+                       + NumberFormat::fixed2(line.value("lineTotal").toDouble());
+            };
+            EXPECT_EQ(text(0), "3 x 11.50 = 34.50");
+            EXPECT_EQ(text(1), "0.125 x 5.75 = 0.72");
+            EXPECT_EQ(text(2), "2 x 11.50 = 23.00");
+        }
+        if (HasFailure())
+            break;
+    }
 }
 
 class PosSalePaymentTest : public PosSalesListTest

@@ -31,7 +31,8 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
     test::run(sale->cart()->addProductToCart(makeProduct(2, 15)));
     test::run(sale->cart()->addProductToCart(makeProduct(1, 100, 15)));
     ASSERT_EQ(sale->cart()->cartLines().size(), 2);
-    // 10 % of 240 is 24, of which 30/240 (3) comes off the tax: tax 27, net 189, total 216.
+    // 10 % of 240 is 24, of which 30/240 (3) comes off the tax: tax 27, total 216; the sale sends
+    // the subtotal of 210 as its total before tax.
     sale->cart()->applyOverallDiscount("percentage", 10);
     EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 216);
     ASSERT_TRUE(sale->cart()->setPaymentRows({sale->payments()->paymentRowFor("cash", 11, 200).toVariantMap(), sale->payments()->paymentRowFor("card", 12, 16).toVariantMap()}));
@@ -66,7 +67,7 @@ TEST_F(PosWholeSaleTest, FromAnOpenRegisterToTheSaleOnTheServer)
         "discount_type": "percentage",
         "discount_amount": 10.0,
         "final_total": 216.0,
-        "total_before_tax": 189.0,
+        "total_before_tax": 210.0,
         "tax_amount": 27.0,
         "change_return": 0.0,
         "res_table_id": 4,

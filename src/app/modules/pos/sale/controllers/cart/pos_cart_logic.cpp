@@ -319,7 +319,6 @@ void PosCartLogic::calculateTotals()
     m_taxAmount = tax;
     m_invoiceDiscountAmount = discount;
     m_discountBeforeTax = discountBeforeTax;
-    m_totalBeforeTax = t.totalBeforeTax.toDouble();
     m_finalTotal = total;
     Q_EMIT totalsChanged();
 }

@@ -48,8 +48,6 @@ public:
     double taxAmount() const { return m_taxAmount; }
     double invoiceDiscountAmount() const { return m_invoiceDiscountAmount; }
     double discountBeforeTax() const { return m_discountBeforeTax; }
-    // The sale's total without tax: final total - tax amount.
-    double totalBeforeTax() const { return m_totalBeforeTax; }
     double finalTotal() const { return m_finalTotal; }
     QString discountType() const { return m_discountType; }
     double discountValue() const { return m_discountValue; }
@@ -137,7 +135,6 @@ private:
     double m_taxAmount = 0;
     double m_invoiceDiscountAmount = 0;
     double m_discountBeforeTax = 0;
-    double m_totalBeforeTax = 0;
     double m_finalTotal = 0;
     QString m_discountType = QStringLiteral("fixed");
     double m_discountValue = 0;

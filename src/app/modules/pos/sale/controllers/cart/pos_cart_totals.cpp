@@ -25,7 +25,6 @@ PosCartTotals PosCartTotals::of(const QList<PosCartLine> &lines, bool percentage
     t.invoiceDiscount = discount;
     t.discountBeforeTax = std::min(discount - taxShare, net);
     t.tax = std::max(lineTax - taxShare, kit::Decimal());
-    t.totalBeforeTax = net - t.discountBeforeTax;
-    t.finalTotal = t.totalBeforeTax + t.tax;
+    t.finalTotal = net - t.discountBeforeTax + t.tax;
     return t;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The totals of a cart, in whole cents, each row of the cart's totals block in one basis:
-//   subtotal - discountBeforeTax + tax = finalTotal   (the block as the cart shows it)
-//   totalBeforeTax + tax = finalTotal                 (what the sale sends)
+//   subtotal - discountBeforeTax + tax = finalTotal
+// The sale sends the subtotal as its total before tax (before the invoice discount), the tax
+// after the discount and the final total.
 // The invoice discount is taken from the total with tax and split between the tax and the
 // part without tax in the proportion of the cart's tax to its total with tax.
 #include "app/modules/pos/sale/controllers/cart/pos_cart_lines_model.h"
@@ -16,9 +17,7 @@ struct PosCartTotals {
     kit::Decimal discountBeforeTax;
     // The tax after the invoice discount.
     kit::Decimal tax;
-    // subtotal - discountBeforeTax.
-    kit::Decimal totalBeforeTax;
-    // totalBeforeTax + tax.
+    // subtotal - discountBeforeTax + tax.
     kit::Decimal finalTotal;
 
     // A percentage discount takes `value` percent of the total with tax; any other takes

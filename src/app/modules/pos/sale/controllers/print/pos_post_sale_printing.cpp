@@ -67,28 +67,7 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
     }
 
     try {
-        const std::optional<SavedPrinter> printer = resolveCurrentCashierPrinter();
-        if (!printer) {
-            warn(kSelectCashierPrinter);
-        } else {
-            const bool nativeFirst = m_thermalReceiptType == QLatin1String("native");
-            const qint64 locationId = contextLocationId();
-            bool printed = false;
-            for (const bool native : {nativeFirst, !nativeFirst}) {
-                if (native)
-                    printed = co_await printCashierNativeMirrorReceipt(*printer, sale);
-                else
-                    printed = co_await printCashierHtmlReceipt(locationId, *printer, snapshot.saleId);
-                if (!self)
-                    co_return;
-                if (printed)
-                    break;
-            }
-            if (!printed) {
-                say(QStringLiteral("🔄 All primary methods failed, doing final snapshot raster fallback..."));
-                co_await printFinalSnapshotFallback(*printer, snapshot);
-            }
-        }
+        co_await printCashierReceiptChain(sale, snapshot);
     } catch (...) {
         const QString error = errorText(std::current_exception());
         say(QStringLiteral("❌ handlePostSalePrinting error: ") + error);
@@ -102,6 +81,29 @@ QCoro::Task<void> PosPrintLogic::handlePostSalePrinting(PosSaleModel sale, Print
         runDetached(printWaiterReceiptManual(snapshot.saleId), QStringLiteral("waiter ticket"));
     if (kitchenWanted)
         printKitchenAfterSale(snapshot);
+}
+
+QCoro::Task<void> PosPrintLogic::printCashierReceiptChain(PosSaleModel sale, PrintSnapshot snapshot)
+{
+    const std::optional<SavedPrinter> printer = resolveCurrentCashierPrinter();
+    if (!printer) {
+        warn(kSelectCashierPrinter);
+        co_return;
+    }
+    QPointer<PosPrintLogic> self(this);
+    const bool nativeFirst = m_thermalReceiptType == QLatin1String("native");
+    const qint64 locationId = contextLocationId();
+    for (const bool native : {nativeFirst, !nativeFirst}) {
+        bool printed = false;
+        if (native)
+            printed = co_await printCashierNativeMirrorReceipt(*printer, sale);
+        else
+            printed = co_await printCashierHtmlReceipt(locationId, *printer, snapshot.saleId);
+        if (!self || printed)
+            co_return;
+    }
+    say(QStringLiteral("🔄 All primary methods failed, doing final snapshot raster fallback..."));
+    co_await printFinalSnapshotFallback(*printer, snapshot);
 }
 
 PosPrintLogic::ReceiptPlace PosPrintLogic::receiptPlaceFor(const PosSaleModel &sale, bool searchOtherLocations) const
@@ -226,21 +228,7 @@ QCoro::Task<bool> PosPrintLogic::printCashierHtmlReceipt(qint64 locationId, Save
 
 QCoro::Task<void> PosPrintLogic::printFinalSnapshotFallback(SavedPrinter printer, PrintSnapshot snapshot)
 {
-    CashierReceiptDocument params;
-    params.cashierName = snapshot.cashierName.value_or(QString());
-    params.commercialRegistrationNumber = snapshot.registrationNumber.value_or(QString());
-    params.dateTime = snapshot.createdAt;
-    params.invoiceNo = snapshot.invoiceNo;
-    params.items = pos_print::cashierReceiptItems(snapshot.items);
-    params.discount = snapshot.discountAmount;
-    params.subtotal = snapshot.subtotal;
-    params.tax = snapshot.taxAmount;
-    params.netTotal = snapshot.total;
-    params.orderType = snapshot.orderType;
-    params.paymentMethod = snapshot.paymentMethod;
-    params.storeName = snapshot.locationName;
-    params.tableName = snapshot.tableName.value_or(QString());
-    params.taxNumber = snapshot.taxNumber.value_or(QString());
+    const CashierReceiptDocument params = pos_print::cashierReceiptDocument(snapshot);
     co_await requireService(kotService()).printCashierRasterReceipt(params, printer);
 }
 

@@ -5,12 +5,11 @@ namespace pos_print {
 CashierReceiptItem cashierReceiptItem(const PosCartItem &item)
 {
     const PosProductModel &product = item.product();
-    const double rate = product.taxRate && *product.taxRate > 0 ? *product.taxRate : 0;
     CashierReceiptItem printed;
     printed.name = product.name;
     printed.quantity = item.quantity();
     printed.unit = product.unit ? product.unit->name : QString();
-    printed.unitPriceWithTax = item.unitPrice() * (1 + rate / 100);
+    printed.unitPriceWithTax = item.unitPriceIncTax();
     return printed;
 }
 
@@ -21,6 +20,26 @@ QList<CashierReceiptItem> cashierReceiptItems(const QList<PosCartLine> &lines)
     for (const PosCartLine &line : lines)
         items << cashierReceiptItem(*line);
     return items;
+}
+
+CashierReceiptDocument cashierReceiptDocument(const PrintSnapshot &snapshot)
+{
+    CashierReceiptDocument receipt;
+    receipt.cashierName = snapshot.cashierName.value_or(QString());
+    receipt.commercialRegistrationNumber = snapshot.registrationNumber.value_or(QString());
+    receipt.dateTime = snapshot.createdAt;
+    receipt.invoiceNo = snapshot.invoiceNo;
+    receipt.items = cashierReceiptItems(snapshot.items);
+    receipt.discount = snapshot.discountAmount;
+    receipt.subtotal = snapshot.subtotal;
+    receipt.tax = snapshot.taxAmount;
+    receipt.netTotal = snapshot.total;
+    receipt.orderType = snapshot.orderType;
+    receipt.paymentMethod = snapshot.paymentMethod;
+    receipt.storeName = snapshot.locationName;
+    receipt.tableName = snapshot.tableName.value_or(QString());
+    receipt.taxNumber = snapshot.taxNumber.value_or(QString());
+    return receipt;
 }
 
 KitchenTicketItem kitchenTicketItem(const PosCartItem &item)

@@ -122,6 +122,9 @@ public:
     // type, then the other type, then the compact receipt from the snapshot), then starts
     // the waiter ticket and the kitchen tickets. Reports its own errors, never throws.
     QCoro::Task<void> handlePostSalePrinting(PosSaleModel sale, PrintSnapshot snapshot);
+    // The cashier receipt of that chain alone, without asking: the last sale printed again.
+    // Nothing goes to the waiter or the kitchen. Throws when the compact receipt fails.
+    QCoro::Task<void> printCashierReceiptChain(PosSaleModel sale, PrintSnapshot snapshot);
     QCoro::Task<bool> printCashierNativeMirrorReceipt(SavedPrinter printer, PosSaleModel sale);
     QCoro::Task<bool> printCashierUltraFastReceipt(SavedPrinter printer, PosSaleModel sale);
     QCoro::Task<void> printWaiterReceiptManual(qint64 saleId);

@@ -105,7 +105,8 @@ TEST_F(PosCartLogicTest, TotalsTakeTheInvoiceDiscountFromTheTaxedTotalAndSplitIt
         EXPECT_EQ(cart.discountBeforeTax(), c.discountBeforeTax);
         EXPECT_EQ(cart.taxAmount(), c.tax);
         EXPECT_EQ(cart.finalTotal(), c.total);
-        EXPECT_EQ(PosMoney::exact(cart.totalBeforeTax()) + PosMoney::exact(cart.taxAmount()), PosMoney::exact(cart.finalTotal()));
+        EXPECT_EQ(PosMoney::exact(cart.subtotal()) - PosMoney::exact(cart.discountBeforeTax()) + PosMoney::exact(cart.taxAmount()),
+                  PosMoney::exact(cart.finalTotal()));
     }
 }
 

@@ -1,5 +1,5 @@
 // The print engine's documents as the point of sale fills them: cart lines become receipt and
-// kitchen ticket items (the unit price with the product's tax, the unit, the modifiers), and
+// kitchen ticket items (the unit price with tax the cart charges, the unit, the modifiers), and
 // the register's shift details become the shift report, payment methods in the server's order.
 #include "app/core/printing/templates/cashier_receipt_template.h"
 #include "app/core/printing/templates/kot_ticket_template.h"
@@ -34,17 +34,20 @@ TEST(PosPrintDocumentsTest, ReceiptItemsCarryTheUnitPriceWithTax)
         std::optional<double> taxRate;
         double unitPriceWithTax;
     } cases[] = {
-        {"15 %", 30, 15, 30 * (1 + 15.0 / 100)},
+        {"15 %", 30, 15, 34.5},
         {"no rate", 4, std::nullopt, 4},
         {"zero rate", 8, 0, 8},
-        // The cart's unit price takes the negative rate off; the receipt adds no tax to it.
-        {"a negative rate adds nothing", 10, -5, 9.5},
+        // 10.00 typed with tax at 15 % is 8.70 + 1.30: the receipt prints the 10.00 the cart
+        // charges, not 8.70 with 15 % added (10.01).
+        {"a price typed with tax", 8.695652, 15, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CashierReceiptItem item = pos_print::cashierReceiptItem(*cartLine(QStringLiteral("x"), c.price, 2, c.taxRate));
+        const PosCartLine line = cartLine(QStringLiteral("x"), c.price, 3, c.taxRate);
+        const CashierReceiptItem item = pos_print::cashierReceiptItem(*line);
         EXPECT_DOUBLE_EQ(item.unitPriceWithTax, c.unitPriceWithTax);
-        EXPECT_EQ(item.quantity, 2);
+        EXPECT_DOUBLE_EQ(item.unitPriceWithTax, line->unitPriceIncTax());
+        EXPECT_EQ(item.quantity, 3);
         EXPECT_EQ(item.unit, QString());
     }
 

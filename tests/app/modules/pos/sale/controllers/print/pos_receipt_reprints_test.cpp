@@ -1,5 +1,8 @@
-// Printing again for a sale that exists: the cashier receipt from the completion dialog and
-// the sales list, and the kitchen ticket of the last sale or of an older one.
+// Printing again for a sale that exists: the cashier receipt from the completion dialog, the
+// sales list and Ctrl+P, and the kitchen ticket of the last sale or of an older one.
+#include "app/core/printing/renderers/raster_receipt_renderer.h"
+#include "app/core/printing/templates/kot_ticket_template.h"
+#include "app/core/services/kot_printing_service.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_fixture.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 
@@ -126,6 +129,89 @@ TEST_F(PosReceiptReprintsTest, TheListReprintUsesTheCashierPrinterKnownAtStartAn
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "تعذر جلب بيانات الفاتورة للطباعة"));
     test::processEvents(100);
     EXPECT_EQ(cashierPrinter.connections().size(), 1);
+}
+
+// Ctrl+P after a sale with a kitchen printer: the cashier's receipt once more, the very receipt
+// printed after the sale and without the question asked then; the kitchen, which has the order,
+// gets nothing. Its ticket prints again only when asked for by name.
+TEST_F(PosReceiptReprintsTest, TheLastSaleAgainIsTheCashiersReceiptAloneAndTheKitchenGetsNothing)
+{
+    useBothPrinters();
+    registry().setAutoPrintAfterSale(false);
+    startSelling();
+    ASSERT_TRUE(sell(test::brandProduct(1, 0, "Tea")));
+    ASSERT_TRUE(cashierPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+    ASSERT_EQ(confirmations.asked, 1) << "asked once, after the sale";
+
+    test::LogCapture log;
+    test::run(sale->reprintLastSaleShortcut());
+    ASSERT_TRUE(cashierPrinter.waitForJobs(2, test::kPrintWaitMs));
+    const QList<QByteArray> receipts = cashierPrinter.jobs();
+    EXPECT_TRUE(test::isWholeJob(receipts[1]));
+    EXPECT_TRUE(receipts[1] == receipts[0]) << "the receipt printed after the sale";
+    EXPECT_EQ(confirmations.asked, 1) << "Ctrl+P asks nothing";
+    EXPECT_EQ(test::lineOf(log, {"[KOT_RASTER]", "render start"}), -1) << "no kitchen ticket was started";
+
+    // The kitchen ticket by name: the one ticket the kitchen gets after the sale's own.
+    test::run(sale->printing()->printKitchenReceiptManual(77));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(2, test::kPrintWaitMs));
+    EXPECT_EQ(kitchenPrinter.connections().size(), 2);
+    EXPECT_TRUE(kitchenPrinter.jobs()[1] == kitchenPrinter.jobs()[0]);
+    EXPECT_EQ(cashierPrinter.connections().size(), 2);
+}
+
+// 0.125 of tea and 2.5 of coffee reach the kitchen as the cart keeps them, in both ticket forms:
+// after the sale, on a reprint of the sale just made and on a reprint of the sale as the server
+// keeps it, each ticket exactly as the template draws those quantities.
+TEST_F(PosReceiptReprintsTest, APartQuantityReachesTheKitchenAsTheCartKeepsIt)
+{
+    answer("GET", "/sales/8",
+           envelope({{"id", 8}, {"invoice_no", "INV-77"},
+                     {"sell_lines",
+                      {{{"id", 1}, {"quantity", 0.125}, {"product", {{"id", 1001}, {"name", "Tea"}}}},
+                       {{"id", 2}, {"quantity", 2.5}, {"product", {{"id", 1002}, {"name", "Coffee"}}}}}}}));
+    useBothPrinters();
+    startSelling();
+    const auto sellTeaAndCoffee = [this] {
+        test::run(sale->cart()->addProductToCart(test::brandProduct(1, 0, "Tea")));
+        sale->cart()->updateProductQuantity(0, 0.125);
+        test::run(sale->cart()->addProductToCart(test::brandProduct(2, 0, "Coffee")));
+        sale->cart()->updateProductQuantity(1, 2.5);
+        sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, sale->cart()->finalTotal())});
+        return test::run(sale->createSale()).has_value();
+    };
+    ASSERT_TRUE(sellTeaAndCoffee());
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(1, test::kPrintWaitMs));
+
+    const auto drawn = [](const QString &form, double tea = 0.125, double coffee = 2.5) {
+        KitchenTicketDocument ticket;
+        ticket.invoiceNo = QStringLiteral("INV-77");
+        ticket.title = QStringLiteral("طلب مطبخ");
+        ticket.receiptTemplate = form;
+        ticket.items = {KitchenTicketItem{QStringLiteral("Tea"), QString(), {}, tea}, KitchenTicketItem{QStringLiteral("Coffee"), QString(), {}, coffee}};
+        KotPrintingService service;
+        return service.rasterBytes(KotPrintingService::prepareForThermal(RasterReceiptRenderer().render(KotTicketTemplate::build(ticket, 80), 80)), 80, 2);
+    };
+    const QByteArray arabic = drawn(QStringLiteral("arabic"));
+    ASSERT_FALSE(arabic == drawn(QStringLiteral("arabic"), 0, 3)) << "the ticket does not read 0 teas and 3 coffees";
+    test::run(sale->printing()->printKitchenReceiptManual(77));
+    test::run(sale->printing()->printKitchenReceiptManual(8));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(3, test::kPrintWaitMs));
+    for (const QByteArray &job : kitchenPrinter.jobs())
+        EXPECT_TRUE(job == arabic) << "after the sale, its reprint, the server's lines";
+
+    test::run(sale->printing()->updatePrintSetting(QStringLiteral("pos_receipt_template"), QStringLiteral("arabic_english")));
+    ASSERT_EQ(sale->printing()->receiptTemplate(), QStringLiteral("arabic_english"));
+    const QByteArray bilingual = drawn(QStringLiteral("arabic_english"));
+    ASSERT_FALSE(bilingual == drawn(QStringLiteral("arabic_english"), 0, 3));
+    ASSERT_TRUE(sellTeaAndCoffee());
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(4, test::kPrintWaitMs));
+    test::run(sale->printing()->printKitchenReceiptManual(77));
+    test::run(sale->printing()->printKitchenReceiptManual(8));
+    ASSERT_TRUE(kitchenPrinter.waitForJobs(6, test::kPrintWaitMs));
+    for (const QByteArray &job : kitchenPrinter.jobs().mid(3))
+        EXPECT_TRUE(job == bilingual) << "after the sale, its reprint, the server's lines";
 }
 
 } // namespace

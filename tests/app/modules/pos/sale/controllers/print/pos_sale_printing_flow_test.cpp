@@ -115,12 +115,12 @@ TEST_F(PosSalePrintingFlowTest, ASalePrintsTheFullReceiptThenTheKitchenTicket)
 TEST_F(PosSalePrintingFlowTest, TheInvoiceDiscountOnPaperIsTheOneOnTheScreen)
 {
     answer("POST", "/sales", kit::Json::parse(R"({"success": true, "data": {
-        "id": 78, "invoice_no": "INV-78", "transaction_date": "2026-01-01 09:00:00", "final_total": 4.455, "tax_amount": 0,
-        "total_before_tax": 4.455, "discount_type": "percentage", "discount_amount": 10,
+        "id": 78, "invoice_no": "INV-78", "transaction_date": "2026-01-01 09:00:00", "final_total": 4.45, "tax_amount": 0,
+        "total_before_tax": 4.95, "discount_type": "percentage", "discount_amount": 10,
         "location": {"id": 1, "name": "Main Branch", "tax_number": "300123"}, "contact": {"id": 1, "name": "Walk-In Customer"},
         "sell_lines": [{"id": 1, "quantity": 3, "unit_price": 1.65, "unit_price_inc_tax": 1.65, "item_tax": 0, "line_total": 4.95,
                         "product": {"id": 1001, "name": "ماء"}, "variation": {"id": 1, "name": "DUMMY"}}],
-        "payment_lines": [{"id": 1, "method": "cash", "amount": 4.455}]}})"));
+        "payment_lines": [{"id": 1, "method": "cash", "amount": 4.45}]}})"));
     startSelling();
     PosProductModel water = test::makeProduct(1, 1.65);
     water.name = QStringLiteral("ماء");

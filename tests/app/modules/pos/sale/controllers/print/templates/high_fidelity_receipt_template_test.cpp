@@ -210,59 +210,73 @@ TEST_F(HighFidelityReceiptTemplateTest, TheDiscountPrintedIsTheAmountTakenOffInB
     }
 }
 
-// Over generated discounted sales stored as this till sends them (the total before tax after the
-// invoice discount, and with the tax the final total), the block reads top down in both layouts:
-// before tax - discount + tax = total, each figure as printed, and the total is the sale's.
+// Over generated discounted sales stored as this till sends them (the total before tax is the
+// subtotal, before the invoice discount; the tax is after it), the block reads top down in both
+// layouts: before tax - the discount's part without tax + tax = total, each figure as printed,
+// the first row the subtotal and the total the sale's. A sale whose total before tax was stored
+// after the discount (with the tax it makes the total) still reads so.
 TEST_F(HighFidelityReceiptTemplateTest, TheTotalsBlockOfASaleThisTillSentAddsUpAsPrinted)
 {
     std::mt19937 random(7);
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const auto cents = [](double v) { return kit::Decimal::fromDouble(v).rounded(2); };
+    const auto cents = [](double v) { return kit::Decimal::cents(v); };
     const auto figure = [](QString text) { return kit::Decimal::fromText(text.remove(QStringLiteral("- ")).trimmed()).value_or(kit::Decimal()); };
     for (int i = 0; i < 60; ++i) {
         kit::Json lines = kit::Json::array();
-        kit::Decimal gross;
+        kit::Decimal subtotal, lineTax;
         for (int l = 0, n = 1 + below(3); l < n; ++l) {
-            const kit::Decimal price = kit::Decimal::fromUnits(qint64(1 + below(9999)) * 10'000);
+            const kit::Decimal base = kit::Decimal::fromUnits(qint64(1 + below(9999)) * 10'000);
+            const kit::Decimal price = cents(base.toDouble() * 1.15);
             const int quantity = 1 + below(4);
-            gross += price.times(kit::Decimal::fromInt(quantity));
+            subtotal += base.times(kit::Decimal::fromInt(quantity));
+            lineTax += (price - base).times(kit::Decimal::fromInt(quantity));
             lines.push_back({{"product", {{"name", "P"}}}, {"quantity", quantity}, {"unit_price_inc_tax", price.toDouble()}});
         }
+        const kit::Decimal gross = subtotal + lineTax;
         const bool percentage = below(2) == 0;
         const kit::Decimal off = percentage ? kit::Decimal::fromInt(1 + below(50)) : cents(gross.toDouble() * (1 + below(50)) / 100);
-        const kit::Decimal total = gross - (percentage ? cents(gross.toDouble() * off.toDouble() / 100) : off);
-        const kit::Decimal beforeTax = cents(total.toDouble() / 1.15);
-        kit::Json json = {{"sell_lines", lines},
-                          {"discount_type", percentage ? "percentage" : "fixed"},
-                          {"discount_amount", off.toDouble()},
-                          {"final_total", total.toDouble()},
-                          {"total_before_tax", beforeTax.toDouble()},
-                          {"tax_amount", (total - beforeTax).toDouble()},
-                          {"payment_lines", kit::Json::array()}};
-        const QByteArray text = kit::dumpJson(json);
-        SCOPED_TRACE(text.toStdString());
-        const PosSaleModel stored = sale(text.constData());
+        const kit::Decimal taken = percentage ? cents(gross.toDouble() * off.toDouble() / 100) : off;
+        const kit::Decimal taxShare = cents(lineTax.toDouble() * taken.toDouble() / gross.toDouble());
+        const kit::Decimal withoutTax = taken - taxShare, tax = lineTax - taxShare, total = gross - taken;
+        for (const bool afterTheDiscount : {false, true}) {
+            const kit::Decimal beforeTax = afterTheDiscount ? subtotal - withoutTax : subtotal;
+            kit::Json json = {{"sell_lines", lines},
+                              {"discount_type", percentage ? "percentage" : "fixed"},
+                              {"discount_amount", off.toDouble()},
+                              {"final_total", total.toDouble()},
+                              {"total_before_tax", beforeTax.toDouble()},
+                              {"tax_amount", tax.toDouble()},
+                              {"payment_lines", kit::Json::array()}};
+            const QByteArray text = kit::dumpJson(json);
+            SCOPED_TRACE(text.toStdString());
+            const PosSaleModel stored = sale(text.constData());
 
-        const QStringList arabic = texts(build(stored));
-        const auto row = [&](const char *key) {
-            const QString label = MyTranslation::tr(QString::fromLatin1(key)) + QStringLiteral(":  ");
-            const QStringList found = arabic.filter(label);
-            EXPECT_EQ(found.size(), 1) << key;
-            return found.isEmpty() ? kit::Decimal() : figure(found.first().mid(label.size()));
-        };
-        const kit::Decimal first = row("total_before_tax"), discount = row("total_discount"), tax = row("vat_tax"), printed = row("grand_total_inc_tax");
-        EXPECT_EQ(printed, total);
-        EXPECT_EQ(first - discount + tax, printed) << "the Arabic layout adds up as printed";
-        EXPECT_LE((cents(discount.toDouble() * 1.15) - (gross - total)).abs(), kit::Decimal::fromUnits(2 * 10'000)) << "the discount before tax";
+            const QStringList arabic = texts(build(stored));
+            const auto row = [&](const char *key) {
+                const QString label = MyTranslation::tr(QString::fromLatin1(key)) + QStringLiteral(":  ");
+                const QStringList found = arabic.filter(label);
+                EXPECT_EQ(found.size(), 1) << key;
+                return found.isEmpty() ? kit::Decimal() : figure(found.first().mid(label.size()));
+            };
+            const kit::Decimal first = row("total_before_tax"), discount = row("total_discount"), taxed = row("vat_tax"),
+                               printed = row("grand_total_inc_tax");
+            EXPECT_EQ(printed, total);
+            EXPECT_EQ(first - discount + taxed, printed) << "the Arabic layout adds up as printed";
+            if (!afterTheDiscount) {
+                EXPECT_EQ(first, subtotal) << "the subtotal";
+                EXPECT_EQ(discount, withoutTax) << "the discount's part without tax";
+                EXPECT_EQ(taxed, tax);
+            }
 
-        const QStringList bilingual = texts(build(stored, {}, true));
-        const auto triRow = [&](const char *arabicLabel) {
-            const qsizetype at = bilingual.indexOf(QString::fromUtf8(arabicLabel));
-            EXPECT_GE(at, 0) << arabicLabel;
-            return at < 0 ? kit::Decimal() : figure(bilingual.at(at + 1));
-        };
-        EXPECT_EQ(triRow("المجموع بدون الضريبة") - triRow("الخصم") + triRow("الضريبة"), triRow("الإجمالي شامل الضريبة"))
-            << "the bilingual layout adds up as printed";
+            const QStringList bilingual = texts(build(stored, {}, true));
+            const auto triRow = [&](const char *arabicLabel) {
+                const qsizetype at = bilingual.indexOf(QString::fromUtf8(arabicLabel));
+                EXPECT_GE(at, 0) << arabicLabel;
+                return at < 0 ? kit::Decimal() : figure(bilingual.at(at + 1));
+            };
+            EXPECT_EQ(triRow("المجموع بدون الضريبة") - triRow("الخصم") + triRow("الضريبة"), triRow("الإجمالي شامل الضريبة"))
+                << "the bilingual layout adds up as printed";
+        }
         if (HasFailure())
             break;
     }
