@@ -199,7 +199,7 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
+        Button { objectName: "cancelSplitButton"; text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
         Button { text: Tr.t("clear"); flat: true; onClicked: dialog.dialogState.clear() }
         PrimaryButton {
             objectName: "completeSaleButton"
