@@ -637,6 +637,35 @@ protected:
         EXPECT_NE(state, nullptr);
         return state;
     }
+
+    struct Row {
+        const char *method;
+        const char *amount;
+    };
+    // A fresh cart of one product at `total` (variation `variation`) and the split dialog
+    // opened on it with these rows typed, or null.
+    std::unique_ptr<PosMultiPaymentDialogState> splitOf(double total, qint64 variation, const QList<Row> &rows)
+    {
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(variation, total)));
+        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        if (!state)
+            return state;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                state->addRow();
+            state->setMethod(i, QString::fromLatin1(rows[i].method));
+            state->setAmount(i, QString::fromLatin1(rows[i].amount));
+        }
+        return state;
+    }
+    static std::string traceOf(double total, const QList<Row> &rows)
+    {
+        QString text = QString::number(total) + QLatin1Char(':');
+        for (const Row &row : rows)
+            text += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
+        return text.toStdString();
+    }
 };
 
 TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLeaveOpen)
@@ -682,10 +711,6 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLea
 TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
 {
     delete openWithTotal(1);
-    struct Row {
-        const char *method;
-        const char *amount;
-    };
     struct Case {
         double total;
         QList<Row> rows;
@@ -722,20 +747,9 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
     };
     qint64 variation = 10;
     for (const Case &c : cases) {
-        QString rows;
-        for (const Row &row : c.rows)
-            rows += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
-        SCOPED_TRACE(QStringLiteral("%1:%2").arg(c.total).arg(rows).toStdString());
-        sale->clearCartForShortcut();
-        test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
-        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        SCOPED_TRACE(traceOf(c.total, c.rows));
+        std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(c.total, variation++, c.rows);
         ASSERT_NE(state, nullptr);
-        for (int i = 0; i < c.rows.size(); ++i) {
-            if (i > 0)
-                state->addRow();
-            state->setMethod(i, QString::fromLatin1(c.rows[i].method));
-            state->setAmount(i, QString::fromLatin1(c.rows[i].amount));
-        }
         EXPECT_DOUBLE_EQ(state->remaining(), c.remaining);
         EXPECT_DOUBLE_EQ(state->change(), c.change);
         EXPECT_DOUBLE_EQ(state->excess(), c.excess);
@@ -804,10 +818,6 @@ TEST_F(PosMultiPaymentTest, EachRowAboveWhatIsLeftToItIsMarkedWithItsOwnPart)
                      {"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "Cash drawer"}}}}, {"card", {{{"id", 12}, {"name", "Bank card"}}}}}},
                      {"default_accounts", {{"cash", 11}, {"card", "12"}}}}));
     test::run(sale->payments()->loadPaymentOptions(1));
-    struct Row {
-        const char *method;
-        const char *amount;
-    };
     struct Case {
         double total;
         QList<Row> rows;
@@ -826,20 +836,9 @@ TEST_F(PosMultiPaymentTest, EachRowAboveWhatIsLeftToItIsMarkedWithItsOwnPart)
     };
     qint64 variation = 10;
     for (const Case &c : cases) {
-        QString rows;
-        for (const Row &row : c.rows)
-            rows += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
-        SCOPED_TRACE(QStringLiteral("%1:%2").arg(c.total).arg(rows).toStdString());
-        sale->clearCartForShortcut();
-        test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
-        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        SCOPED_TRACE(traceOf(c.total, c.rows));
+        std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(c.total, variation++, c.rows);
         ASSERT_NE(state, nullptr);
-        for (int i = 0; i < c.rows.size(); ++i) {
-            if (i > 0)
-                state->addRow();
-            state->setMethod(i, QString::fromLatin1(c.rows[i].method));
-            state->setAmount(i, QString::fromLatin1(c.rows[i].amount));
-        }
         QList<double> marks;
         for (const QVariant &part : state->rowExcesses())
             marks << part.toDouble();
@@ -855,30 +854,18 @@ TEST_F(PosMultiPaymentTest, EachRowAboveWhatIsLeftToItIsMarkedWithItsOwnPart)
 TEST_F(PosMultiPaymentTest, ARefusedSplitLeavesTheCartAndTheBarAsTheyWere)
 {
     delete openWithTotal(1);
-    struct Case {
-        const char *method1;
-        const char *amount1;
-        const char *method2;
-        const char *amount2;
-    };
     // On a cart of 5.75: a card above the total, a split short of it, a credit part beside change.
-    for (const Case c : {Case{"card", "6", "cash", "2"}, Case{"card", "7", "cash", "1"}, Case{"cash", "2", "card", "3"},
-                         Case{"cash", "8", "advance", "1"}, Case{"card", "6", "advance", ""}}) {
-        SCOPED_TRACE(std::string(c.method1) + " " + c.amount1 + " " + c.method2 + " " + c.amount2);
-        sale->clearCartForShortcut();
-        test::run(sale->cart()->addProductToCart(makeProduct(3, 5.75)));
+    const QList<Row> cases[] = {{{"card", "6"}, {"cash", "2"}}, {{"card", "7"}, {"cash", "1"}}, {{"cash", "2"}, {"card", "3"}},
+                                {{"cash", "8"}, {"advance", "1"}}, {{"card", "6"}, {"advance", ""}}};
+    for (const QList<Row> &rows : cases) {
+        SCOPED_TRACE(traceOf(5.75, rows));
         PosHomeBottomBarState *bar = home->bottomBar();
         for (int attempt = 0; attempt < 2; ++attempt) {
-            std::unique_ptr<PosMultiPaymentDialogState> state(bar->openMultiPayment());
+            std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(5.75, 3, rows);
             ASSERT_NE(state, nullptr);
-            state->setMethod(0, QString::fromLatin1(c.method1));
-            state->setAmount(0, QString::fromLatin1(c.amount1));
-            state->addRow();
-            state->setMethod(1, QString::fromLatin1(c.method2));
-            state->setAmount(1, QString::fromLatin1(c.amount2));
             state->setSaleNote(QStringLiteral("split note"));
             EXPECT_FALSE(state->completeSale());
-            EXPECT_EQ(state->rows().at(1).amountText, QString::fromLatin1(c.amount2)) << "no row is filled in for a refused split";
+            EXPECT_EQ(state->rows().at(1).amountText, QString::fromLatin1(rows[1].amount)) << "no row is filled in for a refused split";
             // Cancelled: the dialog lets its state go.
         }
         EXPECT_TRUE(sale->cart()->payments().isEmpty());
