@@ -439,8 +439,13 @@ TEST_P(SplitPaymentRoadTest, TheSplitDialogMarksTheCardsOwnExcess_ACancelledRefu
     EXPECT_EQ(body["payment"][1]["method"], "cash");
     EXPECT_DOUBLE_EQ(body["payment"][1]["amount"].get<double>(), 10);
     EXPECT_DOUBLE_EQ(body["change_return"].get<double>(), 3);
-    // Sold: the cart empties once the server's answer is in.
+    // Sold: the cart empties once the server's answer is in, and the bar's notices of the sale
+    // are shown (one still on its way would outlive this window).
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty() && !sale()->submitting(); }, kWaitMs));
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *message = item(QStringLiteral("snackbarMessage"));
+        return message && !message->property("text").toString().isEmpty() && message->property("text").toString() != refusal;
+    }, kWaitMs)) << "the sale's notice was not shown";
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
