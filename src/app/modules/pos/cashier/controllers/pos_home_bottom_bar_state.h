@@ -48,7 +48,6 @@ class PosMultiPaymentDialogState : public QObject
     // that goes above (-1 while none does), named by its method and amount ("بطاقة 6.00").
     Q_PROPERTY(double excess READ excess NOTIFY previewChanged)
     Q_PROPERTY(QString excessLabel READ excessLabel NOTIFY previewChanged)
-    Q_PROPERTY(int excessRow READ excessRow NOTIFY previewChanged)
     Q_PROPERTY(QString excessRowName READ excessRowName NOTIFY previewChanged)
     // Per row, its own part of the excess (0 for a row within what is left to it): each row
     // that goes above is marked with it.

@@ -184,7 +184,8 @@ AppDialog {
                         amount: dialog.dialogState ? dialog.dialogState.change : 0
                         tone: AppTheme.current.accentGreen
                     }
-                    // A row above what is left to it, named by its method and amount: no change, and refused.
+                    // A row above what is left to it, named by its method and amount: no change,
+                    // and refused.
                     Line {
                         objectName: "splitExcessLine"
                         visible: amount > 0
