@@ -200,20 +200,68 @@ PosMultiPaymentDialogState::Reading PosMultiPaymentDialogState::read() const
     const kit::Decimal covered = r.paid + r.credit;
     const PosMoney::Settlement settlement = PosMoney::settle(finalTotal(), covered);
     const kit::Decimal nonCash = r.paid - r.cash;
+    // Each row of the kind that went above takes, in order, what is left to it: its own part
+    // of the excess is what it holds beyond that.
+    r.rowExcess = QList<kit::Decimal>(m_rows.size());
+    const auto shareOut = [&](const kit::Decimal &left, const auto &amountOf) {
+        kit::Decimal before;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const std::optional<kit::Decimal> amount = amountOf(i);
+            if (!amount)
+                continue;
+            r.rowExcess[i] = std::min(*amount, std::max(zero, before + *amount - left));
+            before += *amount;
+        }
+    };
     // Only cash hands change back: a card or transfer above the total is refused, and so is a
     // credit part above what the payments leave open (no credit for a customer given change).
     if (nonCash > total) {
         r.broken = Reading::NonCashAboveTotal;
         r.excess = nonCash - total;
+        shareOut(total, [this](qsizetype i) -> std::optional<kit::Decimal> {
+            const Row &row = m_rows.at(i);
+            const kit::Decimal amount = rowAmount(row);
+            if (row.isCredit() || row.isCash() || !amount.isPositive())
+                return std::nullopt;
+            return amount;
+        });
     } else if (r.credit.isPositive() && covered > total) {
         r.broken = Reading::CreditAboveWhatIsLeft;
         r.excess = std::min(r.credit, covered - total);
+        qsizetype credit = 0;
+        shareOut(std::max(zero, total - r.paid), [&](qsizetype i) -> std::optional<kit::Decimal> {
+            if (!m_rows.at(i).isCredit())
+                return std::nullopt;
+            return r.credits.at(credit++);
+        });
     } else if (!settlement.settled) {
         r.broken = Reading::Short;
     }
     r.remaining = settlement.due;
     r.change = r.broken == Reading::Taken ? settlement.change : zero;
     return r;
+}
+
+qsizetype PosMultiPaymentDialogState::Reading::firstAbove() const
+{
+    for (qsizetype i = 0; i < rowExcess.size(); ++i)
+        if (rowExcess.at(i).isPositive())
+            return i;
+    return -1;
+}
+
+QString PosMultiPaymentDialogState::rowName(qsizetype index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index);
+    QString method = row.method;
+    if (m_sale)
+        for (const PosPaymentOptionModel &type : m_sale->payments()->paymentOptions())
+            if (type.value == row.method && !type.name.isEmpty())
+                method = type.name;
+    const kit::Decimal amount = rowAmount(row);
+    return amount.isPositive() ? method + QLatin1Char(' ') + amount.toFixed(2) : method;
 }
 
 void PosMultiPaymentDialogState::recalculatePreview()
@@ -226,6 +274,11 @@ void PosMultiPaymentDialogState::recalculatePreview()
     m_excessLabel = r.broken == Reading::NonCashAboveTotal       ? QStringLiteral("split_non_cash_above_total")
                     : r.broken == Reading::CreditAboveWhatIsLeft ? QStringLiteral("split_credit_above_left")
                                                                  : QString();
+    m_excessRow = int(r.firstAbove());
+    m_excessRowName = rowName(m_excessRow);
+    m_rowExcesses.clear();
+    for (const kit::Decimal &part : r.rowExcess)
+        m_rowExcesses << part.toDouble();
     Q_EMIT previewChanged();
 }
 
@@ -260,6 +313,18 @@ bool PosMultiPaymentDialogState::writePayments()
         }
     }
     const Reading r = read();
+    if (r.broken != Reading::Taken) {
+        // Refused before anything is written: the cart keeps the payments it had, and the bar
+        // shows no change for rows the cashier may still cancel. The refusal names the rule
+        // broken, the row that broke it and by how much.
+        const QString key = r.broken == Reading::NonCashAboveTotal       ? QStringLiteral("split_refused_non_cash_above_total")
+                            : r.broken == Reading::CreditAboveWhatIsLeft ? QStringLiteral("split_refused_credit_above_left")
+                                                                         : QStringLiteral("split_refused_short");
+        const kit::Decimal amount = r.broken == Reading::Short ? r.remaining : r.excess;
+        feedback::warningSnackbar(QStringLiteral("warning"), MyTranslation::tr(key, {{QStringLiteral("amount"), amount.toFixed(2)},
+                                                                                     {QStringLiteral("row"), rowName(r.firstAbove())}}));
+        return false;
+    }
     QList<PosPaymentRow> payments;
     bool filled = false;
     qsizetype credit = 0;
@@ -283,15 +348,6 @@ bool PosMultiPaymentDialogState::writePayments()
     m_sale->cart()->setPayments(payments);
     if (filled)
         Q_EMIT rowsChanged();
-    if (r.broken != Reading::Taken) {
-        // The refusal names the rule broken and by how much.
-        const QString key = r.broken == Reading::NonCashAboveTotal       ? QStringLiteral("split_refused_non_cash_above_total")
-                            : r.broken == Reading::CreditAboveWhatIsLeft ? QStringLiteral("split_refused_credit_above_left")
-                                                                         : QStringLiteral("split_refused_short");
-        const kit::Decimal amount = r.broken == Reading::Short ? r.remaining : r.excess;
-        feedback::warningSnackbar(QStringLiteral("warning"), MyTranslation::tr(key, {{QStringLiteral("amount"), amount.toFixed(2)}}));
-        return false;
-    }
     m_sale->cart()->calculateChangeReturn(r.paid.toDouble());
     m_sale->setCreditSale(r.credit.isPositive());
     m_sale->setSaleNote(m_saleNote);

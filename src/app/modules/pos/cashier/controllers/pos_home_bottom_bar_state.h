@@ -44,9 +44,14 @@ class PosMultiPaymentDialogState : public QObject
     Q_PROPERTY(double change READ change NOTIFY previewChanged)
     // What a row holds above what is left to it, which no change can give back (a card or
     // transfer above the total, a credit part beside change): completing refuses it. The label
-    // is the translation key naming it, empty while nothing is above.
+    // is the translation key naming it, empty while nothing is above; the row is the first one
+    // that goes above (-1 while none does), named by its method and amount ("بطاقة 6.00").
     Q_PROPERTY(double excess READ excess NOTIFY previewChanged)
     Q_PROPERTY(QString excessLabel READ excessLabel NOTIFY previewChanged)
+    Q_PROPERTY(QString excessRowName READ excessRowName NOTIFY previewChanged)
+    // Per row, its own part of the excess (0 for a row within what is left to it): each row
+    // that goes above is marked with it.
+    Q_PROPERTY(QVariantList rowExcesses READ rowExcesses NOTIFY previewChanged)
 public:
     struct Row {
         QString method = QStringLiteral("cash");
@@ -71,6 +76,9 @@ public:
     double change() const { return m_change; }
     double excess() const { return m_excess; }
     QString excessLabel() const { return m_excessLabel; }
+    int excessRow() const { return m_excessRow; }
+    QString excessRowName() const { return m_excessRowName; }
+    QVariantList rowExcesses() const { return m_rowExcesses; }
 
     // Typing in a row changes its text only; the preview follows.
     Q_INVOKABLE void setAmount(int index, const QString &text);
@@ -86,6 +94,7 @@ public:
     // Writes the payments, the credit flag and the note and completes the sale; false (with a
     // warning naming the rule broken, dialog left open) when a row's amount cannot be read,
     // the payments and credit do not settle the total, or what is above it is not cash change.
+    // A refused split writes nothing: the cart keeps the payments it had.
     Q_INVOKABLE bool completeSale();
     bool writePayments();
     void recalculatePreview();
@@ -110,10 +119,15 @@ private:
         kit::Decimal paid, cash, credit;
         QList<kit::Decimal> credits; // per credit row, an empty one filled
         kit::Decimal remaining, change, excess;
+        QList<kit::Decimal> rowExcess; // per row, its own part of the excess
         Broken broken = Taken;
+        // The first row that goes above what is left to it, or -1.
+        qsizetype firstAbove() const;
     };
     Reading read() const;
     static kit::Decimal rowAmount(const Row &row);
+    // "بطاقة 6.00": the row's method as the server names it and its amount in cents.
+    QString rowName(qsizetype index) const;
     Row newRow() const;
     // A row's account must be one of its method's accounts: else the first one, or none.
     void fixAccounts();
@@ -127,6 +141,9 @@ private:
     double m_change = 0;
     double m_excess = 0;
     QString m_excessLabel;
+    int m_excessRow = -1;
+    QString m_excessRowName;
+    QVariantList m_rowExcesses;
 };
 
 class PosHomeBottomBarState : public QObject

@@ -117,7 +117,7 @@ FocusScope {
                     anchors.fill: parent
                     controller: page.controller.products
                     saleController: page.sale
-                    onMultiProductSelectorRequested: multiProductSelector.open()
+                    onMultiProductSelectorRequested: multiProductSelector.start()
                     onSearchModeEntered: page.controller.searchFocus.searchMode = true
                     onSearchModeExited: page.controller.searchFocus.exitSearchMode()
                     Component.onCompleted: page.controller.searchFocus.attach(productGrid.searchField)

@@ -8,6 +8,9 @@
 PosMultiProductSelectorState::PosMultiProductSelectorState(PosProductController *catalogue, PosSaleController *sale, QObject *parent)
     : QObject(parent), m_catalogue(catalogue), m_sale(sale)
 {
+    // Products the catalogue loads while the picker is open are listed as they come.
+    if (catalogue)
+        connect(catalogue, &PosProductController::productsChanged, this, &PosMultiProductSelectorState::changed);
 }
 
 QList<PosProductModel> PosMultiProductSelectorState::loaded() const { return m_catalogue ? m_catalogue->products() : QList<PosProductModel>(); }

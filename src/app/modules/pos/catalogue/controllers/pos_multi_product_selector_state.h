@@ -42,6 +42,8 @@ public:
     // the number of products handed over.
     QCoro::Task<int> addSelectedProducts();
     Q_INVOKABLE void addSelected();
+    // The dialog is done with it: it goes once the current event is handled.
+    Q_INVOKABLE void dispose() { deleteLater(); }
 
 Q_SIGNALS:
     void changed();

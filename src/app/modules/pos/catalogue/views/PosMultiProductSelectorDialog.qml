@@ -13,9 +13,13 @@ AppDialog {
     required property PosHomeController home
     property PosMultiProductSelectorState selector: null
 
+    // Each opening starts afresh: a new selection over the catalogue's loaded products, an
+    // empty search.
     function start() {
-        selector = home.createMultiProductSelector()
+        if (opened)
+            return
         searchField.text = ""
+        selector = home.createMultiProductSelector()
         open()
     }
 
@@ -27,10 +31,13 @@ AppDialog {
     height: Math.min(650, (Overlay.overlay ? Overlay.overlay.height : 650) - 40)
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The search field takes the keyboard: a name typed or a code scanned goes into it.
+    onOpened: searchField.forceActiveFocus()
     onClosed: {
-        if (selector)
-            selector.destroy()
+        const done = selector
         selector = null
+        if (done)
+            done.dispose()
     }
     Connections {
         target: dialog.selector
@@ -74,12 +81,17 @@ AppDialog {
                 model: dialog.selector ? dialog.selector.filteredProducts : []
                 delegate: ItemDelegate {
                     id: productRow
+                    objectName: "selectorRow"
                     required property var modelData
                     width: ListView.view.width
+                    // Ticking leaves the keyboard in the search field: the next code goes there.
+                    focusPolicy: Qt.NoFocus
                     onClicked: dialog.selector.toggleSelection(modelData.variationId, !modelData.selected)
                     contentItem: RowLayout {
                         spacing: 12
                         CheckBox {
+                            objectName: "selectorRowCheck"
+                            focusPolicy: Qt.NoFocus
                             checked: productRow.modelData.selected
                             onToggled: dialog.selector.toggleSelection(productRow.modelData.variationId, checked)
                         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qalvorin
 
@@ -69,6 +70,9 @@ AppDialog {
                     id: rowItem
                     required property var modelData
                     required property int index
+                    // This row's own part of what no change can give back: the row is marked.
+                    readonly property real excess: dialog.dialogState && rowItem.index < dialog.dialogState.rowExcesses.length
+                                                   ? dialog.dialogState.rowExcesses[rowItem.index] : 0
                     Layout.fillWidth: true
                     columns: dialog.wide ? 4 : 1
                     columnSpacing: 10
@@ -100,6 +104,8 @@ AppDialog {
                         Layout.preferredWidth: 2
                         placeholderText: rowItem.modelData.isCredit ? "مبلغ الأجل" : "المبلغ"
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        color: rowItem.excess > 0 ? AppTheme.current.accentRed : Material.foreground
+                        Material.accent: rowItem.excess > 0 ? AppTheme.current.accentRed : AppTheme.current.primary
                         text: rowItem.modelData.amountText
                         onTextEdited: dialog.dialogState.setAmount(rowItem.index, text)
                     }
@@ -118,6 +124,16 @@ AppDialog {
                         visible: error !== ""
                         text: error !== "" ? Tr.t(error) : ""
                         color: AppTheme.current.accentRed
+                    }
+                    Label {
+                        objectName: "rowExcessMark"
+                        Layout.fillWidth: true
+                        Layout.columnSpan: dialog.wide ? 4 : 1
+                        visible: rowItem.excess > 0
+                        text: visible ? Tr.t(rowItem.modelData.isCredit ? "split_row_credit_above_left" : "split_row_non_cash_above_total",
+                                             { amount: dialog.money(rowItem.excess) }) : ""
+                        color: AppTheme.current.accentRed
+                        wrapMode: Text.Wrap
                     }
                     TextField {
                         Layout.fillWidth: true
@@ -168,11 +184,13 @@ AppDialog {
                         amount: dialog.dialogState ? dialog.dialogState.change : 0
                         tone: AppTheme.current.accentGreen
                     }
-                    // A row above what is left to it, named: no change, and refused.
+                    // A row above what is left to it, named by its method and amount: no change,
+                    // and refused.
                     Line {
                         objectName: "splitExcessLine"
                         visible: amount > 0
-                        label: dialog.dialogState && dialog.dialogState.excessLabel !== "" ? Tr.t(dialog.dialogState.excessLabel) : ""
+                        label: dialog.dialogState && dialog.dialogState.excessLabel !== ""
+                               ? Tr.t(dialog.dialogState.excessLabel, { row: dialog.dialogState.excessRowName }) : ""
                         amount: dialog.dialogState ? dialog.dialogState.excess : 0
                         tone: AppTheme.current.accentRed
                     }
@@ -182,7 +200,7 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
+        Button { objectName: "cancelSplitButton"; text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }
         Button { text: Tr.t("clear"); flat: true; onClicked: dialog.dialogState.clear() }
         PrimaryButton {
             objectName: "completeSaleButton"

@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -636,6 +637,35 @@ protected:
         EXPECT_NE(state, nullptr);
         return state;
     }
+
+    struct Row {
+        const char *method;
+        const char *amount;
+    };
+    // A fresh cart of one product at `total` (variation `variation`) and the split dialog
+    // opened on it with these rows typed, or null.
+    std::unique_ptr<PosMultiPaymentDialogState> splitOf(double total, qint64 variation, const QList<Row> &rows)
+    {
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(variation, total)));
+        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        if (!state)
+            return state;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                state->addRow();
+            state->setMethod(i, QString::fromLatin1(rows[i].method));
+            state->setAmount(i, QString::fromLatin1(rows[i].amount));
+        }
+        return state;
+    }
+    static std::string traceOf(double total, const QList<Row> &rows)
+    {
+        QString text = QString::number(total) + QLatin1Char(':');
+        for (const Row &row : rows)
+            text += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
+        return text.toStdString();
+    }
 };
 
 TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLeaveOpen)
@@ -681,10 +711,6 @@ TEST_F(PosMultiPaymentTest, ThePreviewCountsAnEmptyCreditRowAsWhatThePaidRowsLea
 TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
 {
     delete openWithTotal(1);
-    struct Row {
-        const char *method;
-        const char *amount;
-    };
     struct Case {
         double total;
         QList<Row> rows;
@@ -721,20 +747,9 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
     };
     qint64 variation = 10;
     for (const Case &c : cases) {
-        QString rows;
-        for (const Row &row : c.rows)
-            rows += QStringLiteral(" %1 %2").arg(QString::fromLatin1(row.method), QString::fromLatin1(row.amount));
-        SCOPED_TRACE(QStringLiteral("%1:%2").arg(c.total).arg(rows).toStdString());
-        sale->clearCartForShortcut();
-        test::run(sale->cart()->addProductToCart(makeProduct(variation++, c.total)));
-        std::unique_ptr<PosMultiPaymentDialogState> state(home->bottomBar()->openMultiPayment());
+        SCOPED_TRACE(traceOf(c.total, c.rows));
+        std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(c.total, variation++, c.rows);
         ASSERT_NE(state, nullptr);
-        for (int i = 0; i < c.rows.size(); ++i) {
-            if (i > 0)
-                state->addRow();
-            state->setMethod(i, QString::fromLatin1(c.rows[i].method));
-            state->setAmount(i, QString::fromLatin1(c.rows[i].amount));
-        }
         EXPECT_DOUBLE_EQ(state->remaining(), c.remaining);
         EXPECT_DOUBLE_EQ(state->change(), c.change);
         EXPECT_DOUBLE_EQ(state->excess(), c.excess);
@@ -763,8 +778,9 @@ TEST_F(PosMultiPaymentTest, ASplitPaymentAddsUpToTheCentAndOnlyCashGivesChange)
     }
 }
 
-// A refusal reads, in either language, the rule broken and the figure.
-TEST_F(PosMultiPaymentTest, ARefusalNamesTheRuleAndTheFigureInBothLanguages)
+// A refusal reads, in either language, the rule broken, the row that broke it (its method and
+// amount) and the figure.
+TEST_F(PosMultiPaymentTest, ARefusalNamesTheRuleTheRowAndTheFigureInBothLanguages)
 {
     kit::Translations translations;
     MyTranslation::install(translations);
@@ -774,6 +790,7 @@ TEST_F(PosMultiPaymentTest, ARefusalNamesTheRuleAndTheFigureInBothLanguages)
     state->setAmount(0, QStringLiteral("8"));
     state->addRow();
     state->setAmount(1, QStringLiteral("10"));
+    EXPECT_EQ(state->excessRowName(), "Card 8.00");
     for (const char *language : {"en", "ar"}) {
         SCOPED_TRACE(language);
         translations.setLocale(QString::fromLatin1(language));
@@ -781,11 +798,85 @@ TEST_F(PosMultiPaymentTest, ARefusalNamesTheRuleAndTheFigureInBothLanguages)
         EXPECT_FALSE(state->writePayments());
         ASSERT_EQ(notices.notices().size(), 1);
         const QString message = notices.notices().first().message;
-        EXPECT_EQ(message, MyTranslation::tr(QStringLiteral("split_refused_non_cash_above_total"), {{QStringLiteral("amount"), QStringLiteral("2.25")}}));
+        EXPECT_EQ(message, MyTranslation::tr(QStringLiteral("split_refused_non_cash_above_total"),
+                                             {{QStringLiteral("amount"), QStringLiteral("2.25")}, {QStringLiteral("row"), QStringLiteral("Card 8.00")}}));
         EXPECT_TRUE(message.contains(QLatin1String("2.25")));
+        EXPECT_TRUE(message.contains(QLatin1String("Card 8.00")));
         EXPECT_FALSE(message.contains(QLatin1Char('@'))) << message.toStdString();
     }
     MyTranslation::uninstall(translations);
+}
+
+// Every row that takes the payments above what is left to it is marked with its own part of the
+// excess; the first of them names the excess. Rows within what is left are not marked.
+TEST_F(PosMultiPaymentTest, EachRowAboveWhatIsLeftToItIsMarkedWithItsOwnPart)
+{
+    delete openWithTotal(1);
+    // The server's payment types, with credit among them.
+    answer("GET", "/payments/options",
+           envelope({{"payment_types", {{{"value", "cash"}, {"name", "Cash"}}, {{"value", "card"}, {"name", "Card"}}, {{"value", "advance"}, {"name", "Credit"}}}},
+                     {"accounts_by_method", {{"cash", {{{"id", 11}, {"name", "Cash drawer"}}}}, {"card", {{{"id", 12}, {"name", "Bank card"}}}}}},
+                     {"default_accounts", {{"cash", 11}, {"card", "12"}}}}));
+    test::run(sale->payments()->loadPaymentOptions(1));
+    struct Case {
+        double total;
+        QList<Row> rows;
+        QList<double> marks; // per row
+        const char *named;   // the first row marked, as the excess line names it
+    };
+    const Case cases[] = {
+        {5.75, {{"card", "6"}, {"cash", "2"}}, {0.25, 0}, "Card 6.00"},
+        {5.75, {{"cash", "2"}, {"card", "6"}}, {0, 0.25}, "Card 6.00"},
+        {5.75, {{"card", "3"}, {"card", "3"}, {"card", "2"}}, {0, 0.25, 2}, "Card 3.00"},
+        {100, {{"cash", "120"}, {"advance", "10"}}, {0, 10}, "Credit 10.00"},
+        {100, {{"cash", "95"}, {"advance", "10"}}, {0, 5}, "Credit 10.00"},
+        {100, {{"advance", "3"}, {"cash", "100"}, {"advance", ""}}, {3, 0, 0}, "Credit 3.00"},
+        {5.75, {{"card", "3"}, {"cash", "10"}}, {0, 0}, ""},
+        {100, {{"cash", "60"}, {"advance", ""}}, {0, 0}, ""},
+    };
+    qint64 variation = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(traceOf(c.total, c.rows));
+        std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(c.total, variation++, c.rows);
+        ASSERT_NE(state, nullptr);
+        QList<double> marks;
+        for (const QVariant &part : state->rowExcesses())
+            marks << part.toDouble();
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(state->excessRowName(), QString::fromLatin1(c.named));
+        const auto first = std::find_if(c.marks.begin(), c.marks.end(), [](double m) { return m > 0; });
+        EXPECT_EQ(state->excessRow(), first == c.marks.end() ? -1 : int(first - c.marks.begin())) << "the first row marked";
+    }
+}
+
+// A split refused and then cancelled leaves the cart's payments, credit flag and note as they
+// were, and the bar shows what is still to pay, no change.
+TEST_F(PosMultiPaymentTest, ARefusedSplitLeavesTheCartAndTheBarAsTheyWere)
+{
+    delete openWithTotal(1);
+    // On a cart of 5.75: a card above the total, a split short of it, a credit part beside change.
+    const QList<Row> cases[] = {{{"card", "6"}, {"cash", "2"}}, {{"card", "7"}, {"cash", "1"}}, {{"cash", "2"}, {"card", "3"}},
+                                {{"cash", "8"}, {"advance", "1"}}, {{"card", "6"}, {"advance", ""}}};
+    for (const QList<Row> &rows : cases) {
+        SCOPED_TRACE(traceOf(5.75, rows));
+        PosHomeBottomBarState *bar = home->bottomBar();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::unique_ptr<PosMultiPaymentDialogState> state = splitOf(5.75, 3, rows);
+            ASSERT_NE(state, nullptr);
+            state->setSaleNote(QStringLiteral("split note"));
+            EXPECT_FALSE(state->completeSale());
+            EXPECT_EQ(state->rows().at(1).amountText, QString::fromLatin1(rows[1].amount)) << "no row is filled in for a refused split";
+            // Cancelled: the dialog lets its state go.
+        }
+        EXPECT_TRUE(sale->cart()->payments().isEmpty());
+        EXPECT_DOUBLE_EQ(sale->cart()->changeReturn(), 0);
+        EXPECT_FALSE(sale->creditSale());
+        EXPECT_FALSE(sale->saleNote().has_value() && !sale->saleNote()->isEmpty());
+        EXPECT_EQ(bar->paidInForceText(), "0.00");
+        EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QStringLiteral("remaining 5.75"));
+        EXPECT_FALSE(bar->balanceSettled());
+    }
+    EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
 }
 
 TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatchIsRefused)
@@ -798,7 +889,7 @@ TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatc
     state->setAmount(1, QStringLiteral("20"));
     EXPECT_FALSE(state->writePayments());
     EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "split_refused_short"));
-    EXPECT_EQ(sale->cart()->payments().size(), 2);
+    EXPECT_TRUE(sale->cart()->payments().isEmpty()) << "a refused split writes nothing";
     EXPECT_FALSE(sale->creditSale());
 
     state->setAmount(0, QStringLiteral("60"));

@@ -348,6 +348,54 @@ TEST_F(PosExactSaleTest, ASessionSwitchWhileTheSaleIsOnItsWayEmptiesOnlyTheSoldS
     EXPECT_EQ(sale->cashierSessions().first().id, "session_2");
 }
 
+// The cashier goes on with another cart while a sale is on its way and types what that cart's
+// customer hands over: the answer empties the sold cart only, and the amount typed and the
+// balance of the cart on screen stay as they were, whatever paid the first cart.
+TEST_F(PosExactSaleTest, TheCartOnScreenKeepsItsTypedAmountAndBalanceWhenAnotherCartIsSold)
+{
+    start();
+    PosHomeBottomBarState *bar = home->bottomBar();
+    for (const char *way : {"cash", "card", "split"}) {
+        SCOPED_TRACE(way);
+        bar->clearPaidInput();
+        sale->clearCartForShortcut();
+        test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+        const QString sold = sale->currentSessionId();
+        holdSaleReply();
+        const qsizetype before = salePosts().size();
+        std::optional<QCoro::Task<void>> paying;
+        if (QLatin1String(way) == QLatin1String("split")) {
+            std::unique_ptr<PosMultiPaymentDialogState> split(multiPayment());
+            ASSERT_NE(split, nullptr);
+            split->setAmount(0, QStringLiteral("10"));
+            ASSERT_TRUE(split->completeSale());
+        } else {
+            paying.emplace(bar->payAndComplete(QString::fromLatin1(way)));
+        }
+        ASSERT_TRUE(waitUntil([&] { return salePosts().size() == before + 1; }));
+
+        sale->openFreshCashierSession();
+        test::run(sale->cart()->addProductToCart(makeProduct(3, 7)));
+        bar->setPaidText(QStringLiteral("20"));
+        ASSERT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QStringLiteral("change 13.00"));
+
+        server.releasePiece();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto sessions = sale->cashierSessions();
+            return !sale->submitting()
+                   && std::none_of(sessions.begin(), sessions.end(), [&](const PosCartSession &session) { return session.id == sold; });
+        })) << "the first cart was not sold";
+        if (paying)
+            test::run(std::move(*paying));
+
+        EXPECT_EQ(bar->paidText(), "20") << "the amount typed for the cart on screen";
+        EXPECT_EQ(bar->balanceLabel() + QLatin1Char(' ') + bar->balanceText(), QStringLiteral("change 13.00"));
+        EXPECT_TRUE(bar->balanceSettled());
+        ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+        EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 3);
+    }
+}
+
 // ---- 5. an edit lands on its own line -----------------------------------------------------------
 
 TEST_F(PosExactSaleTest, APendingInlineEditFollowsItsLineAndDiesWithIt)
