@@ -137,6 +137,20 @@ int chevronPointing(QQuickItem *item)
     return lean > 1 ? 1 : lean < -1 ? -1 : 0;
 }
 
+QString monthArrowsFault(QQuickItem *previous, QQuickItem *next, bool rightToLeft)
+{
+    if (!previous || !next)
+        return QStringLiteral("an arrow is not shown");
+    const bool previousOnRight = previous->mapToScene(QPointF()).x() > next->mapToScene(QPointF()).x();
+    const auto way = [](int pointing) { return pointing > 0 ? "right" : pointing < 0 ? "left" : "nowhere"; };
+    const int previousPoints = chevronPointing(previous), nextPoints = chevronPointing(next);
+    const int outward = previousOnRight ? 1 : -1;
+    if (previousOnRight == rightToLeft && previousPoints == outward && nextPoints == -outward)
+        return {};
+    return QStringLiteral("previous at the %1 pointing %2, next pointing %3")
+        .arg(QLatin1String(previousOnRight ? "right" : "left"), QLatin1String(way(previousPoints)), QLatin1String(way(nextPoints)));
+}
+
 QString waitForImageInProportion(QQuickItem *root, const QString &fileName, QSizeF size)
 {
     QStringList shown;

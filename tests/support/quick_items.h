@@ -33,6 +33,10 @@ qreal roomAboveButtonAtEnd(QQuickItem *list, QQuickItem *button);
 // either side). The tip of a chevron is the part of its middle rows that stands out from the
 // ends of its arms, above and below.
 int chevronPointing(QQuickItem *item);
+// A month calendar's arrows as drawn: the previous month's at the start of the reading
+// direction (the right in Arabic), the next month's at its end, each pointing out toward its
+// own side. Empty when so, else what is drawn ("previous at the left pointing right").
+QString monthArrowsFault(QQuickItem *previous, QQuickItem *next, bool rightToLeft);
 
 // Waits until the one visible image below `root` whose source ends with `fileName` is drawn
 // whole within its item in the picture's own proportions (`size`); empty then, else what is

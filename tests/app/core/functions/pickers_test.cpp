@@ -145,14 +145,9 @@ TEST_P(PickerPagesTest, TheUserPicksADayAndATime)
     test::processEvents(400);
     QQuickItem *page = popup("datePickerPage");
     ASSERT_TRUE(page) << warningText().toStdString();
-    QQuickItem *previous = item(QStringLiteral("previousMonth"), page);
-    QQuickItem *next = item(QStringLiteral("nextMonth"), page);
-    ASSERT_TRUE(previous && next);
-    const qreal previousX = previous->mapToScene({}).x(), nextX = next->mapToScene({}).x();
-    EXPECT_EQ(previousX > nextX, language() == QLatin1String("ar"));
     // Each arrow points the way it goes: out toward its own side, away from the month's name.
-    EXPECT_EQ(test::chevronPointing(previous), previousX > nextX ? 1 : -1) << "the previous month's arrow";
-    EXPECT_EQ(test::chevronPointing(next), previousX > nextX ? -1 : 1) << "the next month's arrow";
+    const QString arrows = test::monthArrowsFault(item(QStringLiteral("previousMonth"), page), item(QStringLiteral("nextMonth"), page), language() == QLatin1String("ar"));
+    EXPECT_TRUE(arrows.isEmpty()) << arrows.toStdString();
     shoot(QStringLiteral("date_picker"));
     click(item(QStringLiteral("day24"), page));
     click(item(QStringLiteral("okButton"), page));

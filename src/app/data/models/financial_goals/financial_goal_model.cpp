@@ -94,6 +94,8 @@ double readAmount(const QString &text)
 
 double target(const FinancialGoalModel &goal) { return readAmount(goal.targetAmount); }
 
+QString endDay(const FinancialGoalModel &goal) { return goal.endDate.value_or(QString()).trimmed().left(10); }
+
 double saved(const FinancialGoalModel &goal)
 {
     double sum = 0.0;

@@ -49,6 +49,9 @@ double progress(double saved, double target);
 double remaining(double target, double saved);
 // Reached its target, or marked "completed" by the server.
 bool isCompleted(const FinancialGoalModel &goal);
+// The end date's day, as the server writes it year first ("2027-06-30" of
+// "2027-06-30 00:00:00"); empty when the goal has none.
+QString endDay(const FinancialGoalModel &goal);
 // Rounded to a whole number: "750".
 QString wholeAmount(double amount);
 // progress × 100 rounded, with "%": "47%".

@@ -22,7 +22,7 @@ class FinancialGoalDetailViewState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the savings goals' list")
     Q_PROPERTY(QString goalName READ goalName CONSTANT)
-    // The end date as the server wrote it; empty when the goal has none.
+    // The end date's day ("2027-06-30" of "2027-06-30 00:00:00"); empty when the goal has none.
     Q_PROPERTY(QString endDate READ endDate CONSTANT)
     Q_PROPERTY(double target READ target NOTIFY amountsChanged)
     Q_PROPERTY(double saved READ saved NOTIFY amountsChanged)
@@ -40,7 +40,7 @@ public:
     void start();
 
     QString goalName() const { return m_goal.goalName; }
-    QString endDate() const { return m_goal.endDate.value_or(QString()); }
+    QString endDate() const { return goal_math::endDay(m_goal); }
     double target() const { return m_target; }
     double saved() const { return m_saved; }
     double progress() const { return m_progress; }

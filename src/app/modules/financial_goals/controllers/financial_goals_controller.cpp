@@ -34,8 +34,8 @@ QList<kit::RecordListModel<FinancialGoalModel>::Role> goalRoles()
     using goal_math::target;
     return {
         {"goalName", [](const FinancialGoalModel &g) { return QVariant(g.goalName); }},
-        // The first ten characters of the end date (its date part), "-" without one.
-        {"endDate", [](const FinancialGoalModel &g) { return QVariant(g.endDate ? g.endDate->left(10) : QStringLiteral("-")); }},
+        // The end date's day, "-" without one.
+        {"endDate", [](const FinancialGoalModel &g) { return QVariant(g.endDate ? goal_math::endDay(g) : QStringLiteral("-")); }},
         {"savedText", [](const FinancialGoalModel &g) { return QVariant(goal_math::wholeAmount(saved(g))); }},
         {"targetText", [](const FinancialGoalModel &g) { return QVariant(goal_math::wholeAmount(target(g))); }},
         {"progress", [](const FinancialGoalModel &g) { return QVariant(progress(saved(g), target(g))); }},

@@ -125,10 +125,24 @@ QVariantMap ScanInvoiceController::withBuyerName(QVariantMap invoice)
     return invoice;
 }
 
+bool ScanInvoiceController::extractionServiceSet()
+{
+    const QUrl address(AppSettings::instance().value(AppSettings::InvoiceExtractionUrl));
+    const QString scheme = address.scheme();
+    if (address.isValid() && !address.host().isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+        return true;
+    KIT_LOG(lcScanInvoice, QStringLiteral("No invoice extraction service is set"));
+    feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("invoice_scanning_not_set_up"));
+    return false;
+}
+
 QCoro::Task<QVariant> ScanInvoiceController::showCameraPage()
 {
     kit::Router *router = nav::router();
     if (!router || m_pageEntry)
+        co_return QVariant();
+    // Nothing to send a photo to: the camera stays closed.
+    if (!extractionServiceSet())
         co_return QVariant();
     QPointer<ScanInvoiceController> self(this);
     if (!m_camera) {
@@ -352,7 +366,7 @@ QCoro::Task<std::optional<QVariantMap>> ScanInvoiceController::_processImageForB
 
 QCoro::Task<void> ScanInvoiceController::runBatch()
 {
-    if (m_isBatchProcessing)
+    if (m_isBatchProcessing || !extractionServiceSet())
         co_return;
     QPointer<ScanInvoiceController> self(this);
     setBatchProcessing(true);

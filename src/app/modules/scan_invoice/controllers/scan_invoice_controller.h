@@ -55,6 +55,9 @@ public:
     static double numberIn(const QVariant &value);
     // The file name of a picked image as the invalid-images report shows it.
     static QString reportedName(const QString &path);
+    // The extraction service's address is set (an http or https address with a host); when it
+    // is not, an error snackbar names the setting that sets it and false comes back.
+    static bool extractionServiceSet();
 
     CameraSession *camera() const { return m_camera; }
     bool isCameraInitialized() const { return m_isCameraInitialized; }

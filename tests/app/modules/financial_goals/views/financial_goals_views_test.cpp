@@ -306,6 +306,26 @@ TEST_P(FinancialGoalsViewTest, TheFiguresAndChipsReadInBothThemes)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// A deadline the server writes with its time of day reads as a date on the card, in the
+// goal's header and in its edit dialog.
+TEST_P(FinancialGoalsViewTest, ADeadlineReadsAsADate)
+{
+    store.add(kit::Json::parse(R"({"id":1,"goal_name":"Hajj","target_amount":"5000","status":"active",
+                                   "end_date":"2027-06-30 00:00:00","transactions":[]})"));
+    start();
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("goalEndDate")) != nullptr; }));
+    EXPECT_EQ(textOf(QStringLiteral("goalEndDate")), "2027-06-30");
+    goals()->openGoal(0);
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("detailDeadline")) && !goals()->isLoading(); }));
+    EXPECT_EQ(textOf(QStringLiteral("detailDeadline")), "2027-06-30");
+    test::processEvents(300);
+    shoot(QStringLiteral("goal_deadline_") + language());
+    QMetaObject::invokeMethod(item(QStringLiteral("editGoal")), "clicked");
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("editEndDateField")) != nullptr; }));
+    EXPECT_EQ(textOf(QStringLiteral("editEndDateField")), "2027-06-30");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialGoalsViewTest, ::testing::Values("ar", "en"));
 
 } // namespace

@@ -168,6 +168,9 @@ TEST_P(JournalViewsTest, TheFormShowsItsRulesMessages)
     test::processEvents(300);
     click(item(QStringLiteral("day15")));
     shoot(QStringLiteral("journal-date-picker"));
+    // Its month arrows, as drawn, point out toward their own sides.
+    const QString arrows = test::monthArrowsFault(item(QStringLiteral("previousMonth")), item(QStringLiteral("nextMonth")), language() == QLatin1String("ar"));
+    EXPECT_TRUE(arrows.isEmpty()) << arrows.toStdString();
     // The calendar reads in the user's language: its buttons, and weekday names that stay
     // within their columns.
     const bool arabic = language() == QLatin1String("ar");

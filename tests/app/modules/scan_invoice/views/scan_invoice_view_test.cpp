@@ -2,7 +2,9 @@
 // without a camera (its spinner, its message and its buttons) closed by its close button or
 // by the chosen image's extraction, and the batch's progress dialog over the invoice editor.
 #include "app/core/config/app_settings.h"
+#include "app/core/functions/user_feedback.h"
 #include "app/core/services/file_picker.h"
+#include "app/core/services/snackbar_service.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "app/modules/scan_invoice/controllers/scan_invoice_controller.h"
 #include "kit/container.h"
@@ -124,6 +126,54 @@ TEST_P(ScanInvoiceViewTest, TheBatchShowsItsProgressOverTheEditor)
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("batchProgressText")) == nullptr; })) << "the progress leaves with the batch";
     ASSERT_EQ(editor->items().size(), 1);
     EXPECT_EQ(editor->items().at(0)->price(), QStringLiteral("7.50"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// With no extraction service set (as the application starts by default), both roads say that
+// invoice scanning is not set up and which setting sets it, in the user's language, and open
+// neither the camera nor the file dialog.
+TEST_P(ScanInvoiceViewTest, WithoutAServiceBothRoadsSayWhichSettingSetsIt)
+{
+    server.on("GET", "/api/v1/accounting/data/contacts", 200, R"({"success": true, "data": []})");
+    server.on("GET", "/api/v1/accounting/data/products", 200, R"({"success": true, "data": []})");
+    server.on("GET", "/api/v1/accounting/data/payment-methods", 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}]})");
+    SnackbarService::resetDuplicateGuard();
+    start(QStringLiteral("/AddInvoiceView"));
+    HeldFilePicker *picker = holdFilePicker();
+    kit::Router &router = *kit::Container::instance().find<kit::Router>();
+    const int depth = router.depth();
+    ScanInvoiceController *scanner = ScanInvoiceController::findOrPut();
+    const QString expected = language() == QLatin1String("ar")
+                                 ? QStringLiteral("مسح الفواتير غير مُعَدّ: عيّن عنوان خدمة استخراج الفواتير في الإعداد invoice_extraction_url "
+                                                  "بملف الإعدادات، أو في متغير البيئة QALVORIN_INVOICE_EXTRACTION_URL")
+                                 : QStringLiteral("Invoice scanning is not set up: set the address of the invoice extraction service in the "
+                                                  "setting invoice_extraction_url of the settings file, or in the environment variable "
+                                                  "QALVORIN_INVOICE_EXTRACTION_URL.");
+    const auto said = [this] {
+        QQuickItem *message = item(QStringLiteral("snackbarMessage"));
+        return message ? message->property("text").toString() : QString();
+    };
+    for (const char *address : {"", "   ", "extract.example"}) {
+        SCOPED_TRACE(address);
+        AppSettings::instance().set(AppSettings::InvoiceExtractionUrl, QString::fromLatin1(address));
+        const auto saysSo = [&] {
+            return test::waitUntil([&] { return said() == expected; }) && (feedback::dismissSnackbars(), SnackbarService::resetDuplicateGuard(), true);
+        };
+        EXPECT_FALSE(test::run(scanner->showCameraPage()).isValid());
+        EXPECT_EQ(router.depth(), depth) << "no camera page";
+        if (address[0] == '\0')
+            shoot(QStringLiteral("scan-invoice-not-set-up"));
+        ASSERT_TRUE(saysSo()) << said().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return said().isEmpty(); }));
+
+        scanner->pickMultipleImages();
+        ASSERT_TRUE(saysSo()) << said().toStdString();
+        EXPECT_FALSE(picker->waiting) << "no file dialog";
+        EXPECT_FALSE(scanner->isBatchProcessing());
+        ASSERT_TRUE(test::waitUntil([&] { return said().isEmpty(); }));
+    }
+    for (const auto &request : server.requests())
+        EXPECT_NE(request.method, QStringLiteral("POST")) << request.path.toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

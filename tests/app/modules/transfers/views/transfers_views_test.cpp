@@ -78,6 +78,15 @@ TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
         bare << text->property("text").toString();
     EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(" | ")).toStdString();
     shoot(QStringLiteral("transfer-form-add"));
+
+    // The operation date's calendar: its month arrows, as drawn, point out toward their own
+    // sides (the previous month's at the right in Arabic).
+    click(item(QStringLiteral("operationDateTile")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("monthGrid")) != nullptr; }));
+    test::processEvents(400);
+    const QString arrows = test::monthArrowsFault(item(QStringLiteral("previousMonth")), item(QStringLiteral("nextMonth")), language() == QLatin1String("ar"));
+    EXPECT_TRUE(arrows.isEmpty()) << arrows.toStdString();
+    shoot(QStringLiteral("transfer-date-picker"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -68,7 +68,7 @@ Page {
                 iconName: "print"
                 iconColor: AppTheme.current.accentBlue
                 ToolTip.visible: hovered
-                ToolTip.text: "print "
+                ToolTip.text: Tr.t("print")
                 onClicked: page.controller.print()
             }
         }

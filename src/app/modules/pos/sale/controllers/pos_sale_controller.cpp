@@ -3,6 +3,7 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/core/printing/utils/print_format.h"
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/after_frame.h"
@@ -815,7 +816,9 @@ void PosSaleController::removeSelectedCartItem()
 
 QString PosSaleController::quantityDialogText(double quantity)
 {
-    return quantity == std::floor(quantity) ? QString::number(qint64(quantity)) : QString::number(quantity, 'f', 2);
+    // As the receipts print it: 0.125 kg stays 0.125 beside its total, and saving the dialog
+    // unchanged keeps it.
+    return PrintFormat::quantity(quantity);
 }
 
 QString PosSaleController::lineDiscountDialogText(double amount) { return kit::formatFixed(amount, 2); }

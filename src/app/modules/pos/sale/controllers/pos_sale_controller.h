@@ -154,7 +154,7 @@ public:
     Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
     // The edit still waiting for its pause lands now (a field is left).
     Q_INVOKABLE void settlePendingEdit();
-    // The quantity and an amount as the cart shows them ("2", "1.50"; "34.50").
+    // The quantity and an amount as the cart shows them ("2", "1.50", "0.125"; "34.50").
     Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
     Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }
     // Runs `action` 250 ms after the last call; one timer for the whole controller.
@@ -169,7 +169,7 @@ public:
     // The dialogs' save buttons: true when the dialog may close.
     Q_INVOKABLE bool submitQuantityDialog(int index, const QString &text);
     Q_INVOKABLE bool submitLineDiscountDialog(int index, const QString &text);
-    // "2" for 2, "1.50" for 1.5; the discount with 2 decimals.
+    // The quantity as the receipts print it ("2", "1.50", "0.125"); the discount with 2 decimals.
     static QString quantityDialogText(double quantity);
     static QString lineDiscountDialogText(double amount);
     Q_INVOKABLE void openInvoiceDiscountFromShortcut();

@@ -364,6 +364,35 @@ TEST_P(PosHomeViewTest, ThePaymentBarRoundsAHalfCentOfTheWrittenFigureUp)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A line's quantity reads as the cart keeps it, as the receipts print it, so that it times the
+// unit price beside it gives the row's total: 0.125 at 5.75 is 0.72, and reads 0.125, not 0.13
+// (0.13 x 5.75 would be 0.75). The quantity dialog proposes the same text.
+TEST_P(PosHomeViewTest, AQuantityReadsAsTheCartKeepsIt)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    test::run(sale->cart()->addProductToCart(test::makeProduct(7, 5.75)));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1);
+    struct Case {
+        double quantity;
+        const char *shown;
+        const char *total;
+    } cases[] = {{0.125, "0.125", "0.72"}, {2.5, "2.50", "14.38"}, {3, "3", "17.25"}, {1.3333, "1.3333", "7.67"}, {0.3, "0.30", "1.73"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        sale->cart()->updateProductQuantity(0, c.quantity);
+        ASSERT_TRUE(waitUntil([this, c] {
+            QQuickItem *field = item(QStringLiteral("quantityField"));
+            return field && field->property("value").toString() == QLatin1String(c.shown);
+        })) << item(QStringLiteral("quantityField"))->property("value").toString().toStdString();
+        EXPECT_EQ(item(QStringLiteral("rowTotal"))->property("text").toString(), QLatin1String(c.total));
+        EXPECT_EQ(sale->formatQuantity(c.quantity), QLatin1String(c.shown)) << "the quantity dialog's text";
+        if (c.quantity == 0.125)
+            shoot(QString::fromLatin1(GetParam()) + QStringLiteral("-part-quantity"));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // In dark mode the till's quick actions and payment buttons, the split-payment dialog's mark and
 // the sales list's chosen filter read on what they are drawn on: words at 4.5:1, icons at 3:1.
 TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)

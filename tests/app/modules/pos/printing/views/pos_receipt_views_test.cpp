@@ -15,6 +15,8 @@
 #include "support/test_env.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -103,6 +105,10 @@ TEST_P(ReceiptViewsTest, TheServersHtmlReceiptAndItsErrorPanel)
     EXPECT_TRUE(item(QStringLiteral("printReceipt")));
     EXPECT_TRUE(item(QStringLiteral("previousInvoice"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("nextInvoice"))->isEnabled());
+    // The print button's tooltip says what it does in the user's language.
+    QQuickItem *print = item(QStringLiteral("printReceipt"));
+    EXPECT_EQ(QQmlProperty(print, QStringLiteral("ToolTip.text"), qmlContext(print)).read().toString(),
+              GetParam() == std::string("ar") ? QStringLiteral("طباعة") : QStringLiteral("Print"));
     shoot(QStringLiteral("receipt_html"), 1500);
 
     pos("/sales/11/receipt-html", {}, 500);
