@@ -128,7 +128,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
         m_onTheirWay.insert(sessionId, look);
         return m_saleRepository.createSale(body);
     };
-    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(sessionId, probeFor(look), std::move(post));
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(ChangeKey::whole(sessionId), probeFor(look), std::move(post));
     if (!self)
         co_return verdict;
     m_onTheirWay.remove(sessionId);
