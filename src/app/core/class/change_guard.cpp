@@ -60,8 +60,11 @@ constexpr QChar kOwnerEnd(0x1f);
 
 QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
 
-void ChangeGuard::passTurn()
+void ChangeGuard::passTurn(Passage &passage)
 {
+    if (passage.turnPassed)
+        return;
+    passage.turnPassed = true;
     Turns &all = turns();
     if (all.waiting.empty()) {
         all.busy = false;

@@ -20,10 +20,12 @@
 //   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
-// Guarded sends go one at a time. While one runs, the first request to the API base that
-// changes something passes a gate (see ChangeGate) where the guard compares it with the doubt,
-// reads what the server holds and lets it out or keeps it back; later requests of the same send
-// pass untouched. A send whose request never goes out (offline) settles nothing.
+// While a guarded send runs its request, the first request to the API base that changes
+// something passes a gate (see ChangeGate) where the guard compares it with the doubt, reads
+// what the server holds and lets it out or keeps it back; later requests of the same send pass
+// untouched. Guarded sends open their gates one at a time, in turn: the next one opens its gate
+// once this one's change reached it. A send whose request never goes out (offline) settles
+// nothing.
 //
 // A doubt belongs to the user and business signed in when it was sent: another sign-in neither
 // sees, settles nor waits on it, and it is there again when its owner signs in.
@@ -83,6 +85,8 @@ struct ChangeProbe {
     std::function<std::optional<State>()> known;
     // What the server holds now; none when it cannot be read.
     std::function<QCoro::Task<std::optional<State>>()> read;
+    // What the server holds just before sending, when it is read otherwise than `read`.
+    std::function<QCoro::Task<std::optional<State>>()> readBefore;
     // Whether `now` shows the change made since `before` (none when nothing was known before
     // it was sent).
     std::function<Appeared(const std::optional<State> &before, const State &now)> appeared;
@@ -184,6 +188,8 @@ private:
         if (probe.known)
             if (std::optional<State> held = probe.known())
                 co_return held;
+        if (probe.readBefore)
+            co_return co_await probe.readBefore();
         if (!probe.read)
             co_return std::nullopt;
         co_return co_await probe.read();
@@ -205,6 +211,7 @@ private:
         QByteArray print;
         QString owner;
         Look look;
+        bool turnPassed = false;
     };
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
     // when it does, what the server holds is read first.
@@ -217,11 +224,13 @@ private:
     static QString ownedArea(const QString &area, const QString &owner);
     static QString ownedArea(const QString &area);
     static QString currentOwner();
-    // Guarded sends take turns: one at a time, in the order they came.
+    // Guarded sends take turns to open their gate, in the order they came: a send passes its
+    // turn on once its change reached the gate (or its request ended without reaching it).
     static QCoro::Task<void> takeTurn();
-    static void passTurn();
+    static void passTurn(Passage &passage);
     struct Turn {
-        ~Turn() { passTurn(); }
+        std::shared_ptr<Passage> passage;
+        ~Turn() { passTurn(*passage); }
     };
     static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
 
@@ -235,6 +244,7 @@ QCoro::Task<bool> ChangeGuard::decide(QPointer<ChangeGuard> self, ChangeKey key,
 {
     passage->decided = true;
     passage->print = print;
+    passTurn(*passage);
     if (!self)
         co_return false;
     QCoro::Task<bool> settling = self->settleEarlier(key, passage);
@@ -256,8 +266,8 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     QPointer<ChangeGuard> self(this);
     GuardedChange<R> change;
     co_await takeTurn();
-    const Turn turn;
     auto passage = std::make_shared<Passage>();
+    const Turn turn{passage};
     passage->owner = currentOwner();
     {
         const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decide(self, key, probe, passage, print); }));
