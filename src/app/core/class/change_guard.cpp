@@ -146,7 +146,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
     if (found == m_doubts.constEnd())
         co_return true;
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
-    const QString earlier = found->change.label;
+    const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
     const Appeared seen = co_await settle(key.area);
     if (!same) {
         passage->earlier = earlier;

@@ -412,6 +412,58 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
     }
 }
 
+// A document of the name of the one in doubt but other pages is another file: never "found
+// saved"; the earlier is settled first and the other file stored once.
+TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
+{
+    const QString first = fileWith(QDir(documents.path()).filePath("first.pdf"), "%PDF-1.4 first pages");
+    const QString other = fileWith(QDir(documents.path()).filePath("other.pdf"), "%PDF-1.4 other pages");
+    struct Library {
+        std::mutex mutex;
+        kit::Json files = kit::Json::array();
+        test::AnswerToLose lost;
+    };
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the first stored" : "the first not stored");
+        const auto library = std::make_shared<Library>();
+        server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
+            std::lock_guard lock(library->mutex);
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library->files}})};
+        });
+        server.on("POST", "/api/attachments", [library](const test::RecordedRequest &request) {
+            std::lock_guard lock(library->mutex);
+            return library->lost.answer([&] {
+                const kit::Json file{{"id", 100 + int(library->files.size())},
+                                     {"file_name", kit::toStd(request.part("file")->filename)},
+                                     {"file_path", "attachments/x.pdf"},
+                                     {"bytes", kit::toStd(QString::fromLatin1(request.part("file")->content))}};
+                library->files.push_back(file);
+                return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
+            });
+        });
+        {
+            std::lock_guard lock(library->mutex);
+            library->lost.loseNext({.drop = true}, stored);
+        }
+        server.clearRequests();
+        EXPECT_FALSE(test::run(controller.uploadPdfToServer(first, QStringLiteral("invoice"))));
+
+        notices.clear();
+        const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
+        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(atOnce.has_value(), !stored);
+        if (stored) {
+            EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";
+            EXPECT_TRUE(test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice"))).has_value());
+        }
+        EXPECT_EQ(uploads(), 2);
+        std::lock_guard lock(library->mutex);
+        const kit::Json &last = library->files.back();
+        EXPECT_EQ(last.value("bytes", std::string()), "%PDF-1.4 other pages");
+        EXPECT_EQ(library->files.size(), stored ? 2u : 1u);
+    }
+}
+
 TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)
 {
     controller.titleController()->setText(QStringLiteral("Quarterly Report"));

@@ -148,6 +148,47 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
     }
 }
 
+// A deposit corrected after its answer was lost (300, then 350) is another deposit: never "found
+// saved"; the 300 is settled first and the 350 recorded once.
+TEST_F(GoalScreensTest, ADepositCorrectedAfterALostAnswerIsRecordedOnce)
+{
+    int goalId = 1;
+    for (const bool landed : {true, false}) {
+        SCOPED_TRACE(landed ? "landed" : "not landed");
+        store.add({{"id", goalId}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
+        test::run(goals.fetchGoals());
+        FinancialGoalModel goal;
+        for (const FinancialGoalModel &held : goals.goals())
+            if (held.id == goalId)
+                goal = held;
+        auto detail = open(goal);
+        const QString path = QStringLiteral("/api/goals/%1/add-amount").arg(goalId);
+        const auto deposits = [this, path] {
+            int n = 0;
+            for (const test::RecordedRequest &r : server.requests())
+                n += r.method == "POST" && r.path == path;
+            return n;
+        };
+        store.loseNextAnswer({.drop = true}, landed);
+        deposit(*detail, QStringLiteral("300"));
+        ASSERT_EQ(deposits(), 1);
+
+        notices.clear();
+        deposit(*detail, QStringLiteral("350"));
+        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(deposits(), landed ? 1 : 2);
+        if (landed) {
+            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_EQ(detail->depositAmount()->text(), "350") << "the corrected amount stays to be sent";
+            deposit(*detail, detail->depositAmount()->text());
+        }
+        EXPECT_EQ(deposits(), 2);
+        const QString saved = landed ? QStringLiteral("850") : QStringLiteral("550");
+        ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == saved; })) << detail->savedText().toStdString();
+        ++goalId;
+    }
+}
+
 TEST_F(GoalScreensTest, ADepositThatIsNoPositiveNumberSendsNothing)
 {
     auto detail = open(goals.goals().first());

@@ -322,7 +322,7 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     auto map = [repository = m_repository, depositTo = *m_depositToAccountId, description = m_mapDescription, row,
                 payment = *m_paymentAccountId]() { return repository->mapTransaction(depositTo, description, row.id, payment, row.type); };
     // Nothing the list shows tells a mapping: one in doubt stays so while this screen lives.
-    const QString key = QStringLiteral("transaction/%1/map").arg(row.id);
+    const ChangeKey key(QStringLiteral("transaction/%1/map").arg(row.id), row.invoiceNo);
     ChangeProbe<ListedRecords> unseen = change_probe::unseen();
     const auto change = co_await m_guard.send(key, std::move(unseen), map, &mappedOutcome);
     if (!self)
