@@ -463,38 +463,26 @@ QCoro::Task<JsonResult> PosApiService::uploadInvoiceLogo(QString filePath, int l
         co_return failed(QStringLiteral("cannot read ") + filePath + QStringLiteral(": ") + error);
     }
 
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    file->setParent(multipart);
-    const auto field = [multipart](const QString &name, const QByteArray &value) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value);
-        multipart->append(part);
-    };
-    field(QStringLiteral("location_id"), QByteArray::number(locationId));
-    field(QStringLiteral("show_logo"), QByteArrayLiteral("1"));
-    QHttpPart logo;
-    logo.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("logo"), info.fileName()));
-    logo.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    logo.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-    logo.setBodyDevice(file);
-    multipart->append(logo);
+    MultipartForm form;
+    form.addField(QStringLiteral("location_id"), QByteArray::number(locationId));
+    form.addField(QStringLiteral("show_logo"), QByteArrayLiteral("1"));
+    form.addFile(QStringLiteral("logo"), info.fileName(), file, "application/octet-stream", true);
 
     HttpRequest request;
     request.verb = "POST";
     request.url = QUrl(url);
     request.headers = {
-        {QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(multipart->boundary())},
+        {QStringLiteral("Content-Type"), QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(form.boundary())},
         {QStringLiteral("Accept"), QStringLiteral("application/json")},
         {QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest")},
     };
     if (!token.trimmed().isEmpty())
         request.headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token.trimmed()});
-    request.multipart = multipart;
+    form.into(request);
     request.deadlineMs = 0; // a logo may take as long as it takes
 
     if (!request.url.isValid() || request.url.scheme().isEmpty()) {
-        delete multipart;
+        delete request.multipart;
         co_return failed(QStringLiteral("invalid URL: ") + url);
     }
 

@@ -1,9 +1,17 @@
 #include "app/core/class/change_guard.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/crud.h"
+#include "app/core/services/session_service.h"
 #include "app/core/functions/user_feedback.h"
+#include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/translations.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <coroutine>
+#include <deque>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
                               const std::function<bool(const QByteArray &body)> &readable)
@@ -20,9 +28,82 @@ ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
     return ChangeOutcome::refused;
 }
 
+namespace {
+
+// The guarded sends waiting for their turn, and whether one is running.
+struct Turns {
+    bool busy = false;
+    std::deque<std::coroutine_handle<>> waiting;
+};
+Turns &turns()
+{
+    static Turns all;
+    return all;
+}
+
+struct TurnAwaiter {
+    bool await_ready() const
+    {
+        if (turns().busy)
+            return false;
+        turns().busy = true;
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> waiting) const { turns().waiting.push_back(waiting); }
+    void await_resume() const {}
+};
+
+// Separates the owner from the area in the doubts' keys.
+constexpr QChar kOwnerEnd(0x1f);
+
+} // namespace
+
+QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
+
+void ChangeGuard::passTurn(Passage &passage)
+{
+    if (passage.turnPassed)
+        return;
+    passage.turnPassed = true;
+    Turns &all = turns();
+    if (all.waiting.empty()) {
+        all.busy = false;
+        return;
+    }
+    // The next send goes on from the event loop, not inside the end of this one.
+    const std::coroutine_handle<> next = all.waiting.front();
+    all.waiting.pop_front();
+    QTimer::singleShot(0, QCoreApplication::instance(), [next]() { next.resume(); });
+}
+
+std::shared_ptr<ChangeGate> ChangeGuard::gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide)
+{
+    auto gate = std::make_shared<ChangeGate>();
+    // Only a request to the business server can be the change; a request elsewhere that races
+    // in while the gate is open passes untouched.
+    gate->admits = [](const QUrl &url) { return onApiBase(url); };
+    gate->decide = std::move(decide);
+    return gate;
+}
+
+QString ChangeGuard::ownedArea(const QString &area, const QString &owner) { return owner + kOwnerEnd + area; }
+
+QString ChangeGuard::currentOwner() { return SessionService::signedInOwner(); }
+
+QString ChangeGuard::ownedArea(const QString &area) { return ownedArea(area, currentOwner()); }
+
+bool ChangeGuard::anyInDoubt() const
+{
+    const QString mine = ownedArea({});
+    for (auto it = m_doubts.cbegin(); it != m_doubts.cend(); ++it)
+        if (it.key().startsWith(mine))
+            return true;
+    return false;
+}
+
 std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
 {
-    const auto found = m_doubts.constFind(area);
+    const auto found = m_doubts.constFind(ownedArea(area));
     if (found == m_doubts.constEnd())
         return std::nullopt;
     return found->change;
@@ -30,27 +111,61 @@ std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
 
 void ChangeGuard::forget(const QString &area)
 {
-    if (m_doubts.remove(area) > 0)
+    if (m_doubts.remove(ownedArea(area)) > 0)
         Q_EMIT doubtsChanged();
 }
 
 void ChangeGuard::forgetAll()
 {
-    if (m_doubts.isEmpty())
-        return;
-    m_doubts.clear();
+    const QString mine = ownedArea({});
+    const qsizetype dropped = m_doubts.removeIf([&mine](const auto &doubt) { return doubt.key().startsWith(mine); });
+    if (dropped > 0)
+        Q_EMIT doubtsChanged();
+}
+
+QDateTime ChangeGuard::momentOf(const QString &area)
+{
+    const QString owned = ownedArea(area);
+    const auto found = m_doubts.constFind(owned);
+    const QDateTime moment = found != m_doubts.constEnd() && found->moment.isValid() ? found->moment : kit::Clock::instance().now();
+    m_moments.insert(owned, moment);
+    return moment;
+}
+
+void ChangeGuard::keepInDoubt(const ChangeKey &change, const Passage &passage)
+{
+    const QString owned = ownedArea(change.area, passage.owner);
+    m_doubts.insert(owned, Doubt{change, passage.print, m_moments.value(owned), passage.look});
     Q_EMIT doubtsChanged();
 }
 
-void ChangeGuard::keepInDoubt(const ChangeKey &change, Look look)
+QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage)
 {
-    m_doubts.insert(change.area, Doubt{change, std::move(look)});
-    Q_EMIT doubtsChanged();
+    QPointer<ChangeGuard> self(this);
+    const auto found = m_doubts.constFind(ownedArea(key.area, passage->owner));
+    if (found == m_doubts.constEnd())
+        co_return true;
+    const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
+    const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
+    const Appeared seen = co_await settle(key.area);
+    if (!same) {
+        passage->earlier = earlier;
+        passage->earlierSeen = seen;
+    }
+    if (!self || seen == Appeared::cannotTell) {
+        passage->withheld = ChangeOutcome::unknown;
+        co_return false;
+    }
+    if (seen == Appeared::yes) {
+        passage->withheld = same ? ChangeOutcome::foundDone : ChangeOutcome::earlierFoundDone;
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<Appeared> ChangeGuard::look(QString area)
 {
-    const auto found = m_doubts.constFind(area);
+    const auto found = m_doubts.constFind(ownedArea(area));
     if (found == m_doubts.constEnd())
         co_return Appeared::no;
     // A copy: the doubt may be dropped (or the guard gone) while the server is read.

@@ -8,24 +8,38 @@
 // then, never a list a screen loaded earlier). The caller tells the user that it may have been
 // saved (never that it failed) and reloads what the server holds.
 //
-// A change is named by a `ChangeKey`: the area it touches (a form's new record, a sale's
-// returns), one doubt at a time in an area, and its content (what it carries: lines, amounts,
-// the record). The next change in the same area first settles the doubt there:
-// - the same content: shows as made, nothing is sent (foundDone); plainly not made, the
+// A change is the request it sends: the guard takes its print (verb, whole address, every byte
+// of its body, the bytes of a file it uploads; see requestPrint) from the request itself, as it
+// is about to go out, so two presses are the same change exactly when they send the same
+// request. The caller names only the area a change touches (a form's new record, a sale's
+// returns: one doubt at a time there) and how the user is told of it (`ChangeKey`). The next
+// change in the same area first settles the doubt there:
+// - the same request: shows as made, nothing is sent (foundDone); plainly not made, the
 //   request goes out; cannot tell, nothing is sent and the doubt stays.
-// - another content: the earlier change is settled first and the user told what became of it.
+// - another request: the earlier change is settled first and the user told what became of it.
 //   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
+// While a guarded send runs its request, the first request to the API base that changes
+// something passes a gate (see ChangeGate) where the guard compares it with the doubt, reads
+// what the server holds and lets it out or keeps it back; later requests of the same send pass
+// untouched. Guarded sends open their gates one at a time, in turn: the next one opens its gate
+// once this one's change reached it. A send whose request never goes out (offline) settles
+// nothing.
+//
+// A doubt belongs to the user and business signed in when it was sent: another sign-in neither
+// sees, settles nor waits on it, and it is there again when its owner signs in.
 // `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -38,23 +52,24 @@ enum class ChangeOutcome {
     earlierFoundDone, // an earlier, different change in doubt shows as made: nothing was sent
 };
 
-// A change as the guard knows it: the area it touches (one doubt at a time there), what it
-// carries (two changes of the same content are the same change) and how the user is told of
-// it (its figures; the content when empty).
+// A change as the caller names it: the area it touches (one doubt at a time there) and how the
+// user is told of it (its figures). What it is comes from the request it sends.
 struct ChangeKey {
     QString area;
-    QString content;
     QString label;
+    // Every attempt in the area is the same change, whatever it sends: for a change that is
+    // sent again only as first sent (a sale and its cart).
+    bool wholeArea = false;
 
     ChangeKey() = default;
-    // A change whose content is its area: every attempt there is the same change.
-    ChangeKey(QString key) : area(key), content(std::move(key)) {}
-    ChangeKey(const char *key) : ChangeKey(QString::fromUtf8(key)) {}
-    ChangeKey(QString changeArea, QString changeContent, QString changeLabel = {})
-        : area(std::move(changeArea)), content(std::move(changeContent)), label(std::move(changeLabel))
+    ChangeKey(QString changeArea, QString changeLabel = {}) : area(std::move(changeArea)), label(std::move(changeLabel)) {}
+    ChangeKey(const char *changeArea) : ChangeKey(QString::fromUtf8(changeArea)) {}
+    static ChangeKey whole(QString area, QString label = {})
     {
+        ChangeKey key(std::move(area), std::move(label));
+        key.wholeArea = true;
+        return key;
     }
-    QString shown() const { return label.isEmpty() ? content : label; }
 };
 
 // What a look at the server says of a change in doubt.
@@ -70,6 +85,8 @@ struct ChangeProbe {
     std::function<std::optional<State>()> known;
     // What the server holds now; none when it cannot be read.
     std::function<QCoro::Task<std::optional<State>>()> read;
+    // What the server holds just before sending, when it is read otherwise than `read`.
+    std::function<QCoro::Task<std::optional<State>>()> readBefore;
     // Whether `now` shows the change made since `before` (none when nothing was known before
     // it was sent).
     std::function<Appeared(const std::optional<State> &before, const State &now)> appeared;
@@ -114,13 +131,14 @@ class ChangeGuard : public QObject
 public:
     explicit ChangeGuard(QObject *parent = nullptr) : QObject(parent) {}
 
-    // Whether a change is in doubt in `area`.
-    bool inDoubt(const QString &area) const { return m_doubts.contains(area); }
-    bool anyInDoubt() const { return !m_doubts.isEmpty(); }
+    // Whether a change of the signed-in user is in doubt in `area`.
+    bool inDoubt(const QString &area) const { return m_doubts.contains(ownedArea(area)); }
+    bool anyInDoubt() const;
     // The change in doubt in `area`, if any.
     std::optional<ChangeKey> doubtIn(const QString &area) const;
     // Drops the doubt in `area`: the next attempt is sent without a look.
     void forget(const QString &area);
+    // Drops every doubt of the signed-in user.
     void forgetAll();
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
@@ -130,6 +148,11 @@ public:
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
     QCoro::Task<Appeared> look(QString area);
+
+    // The time of sending for a change in `area` whose request carries it (the moment it was
+    // made): the one the change in doubt there was sent with, so that pressing again sends the
+    // same request; otherwise now, kept for the change about to be sent.
+    QDateTime momentOf(const QString &area);
 
     // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
     // unless a doubt in the change's area settles otherwise first (see above). `outcomeOf` reads
@@ -165,6 +188,8 @@ private:
         if (probe.known)
             if (std::optional<State> held = probe.known())
                 co_return held;
+        if (probe.readBefore)
+            co_return co_await probe.readBefore();
         if (!probe.read)
             co_return std::nullopt;
         co_return co_await probe.read();
@@ -172,12 +197,66 @@ private:
     using Look = std::function<QCoro::Task<Appeared>()>;
     struct Doubt {
         ChangeKey change;
+        QByteArray print; // empty when the request went out without passing the gate
+        QDateTime moment;
         Look look;
     };
-    void keepInDoubt(const ChangeKey &change, Look look);
+    // What the gate of one send decided.
+    struct Passage {
+        bool decided = false;
+        bool sent = false;
+        ChangeOutcome withheld = ChangeOutcome::refused;
+        QString earlier;
+        std::optional<Appeared> earlierSeen;
+        QByteArray print;
+        QString owner;
+        Look look;
+        bool turnPassed = false;
+    };
+    // Whether the request of `print` goes out, as the doubt in the area settles (see above);
+    // when it does, what the server holds is read first.
+    template <class State>
+    static QCoro::Task<bool> decide(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe, std::shared_ptr<Passage> passage,
+                                    QByteArray print);
+    QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
+    void keepInDoubt(const ChangeKey &change, const Passage &passage);
+    // The doubts' key of `area` for the user signed in now (or `owner`).
+    static QString ownedArea(const QString &area, const QString &owner);
+    static QString ownedArea(const QString &area);
+    static QString currentOwner();
+    // Guarded sends take turns to open their gate, in the order they came: a send passes its
+    // turn on once its change reached the gate (or its request ended without reaching it).
+    static QCoro::Task<void> takeTurn();
+    static void passTurn(Passage &passage);
+    struct Turn {
+        std::shared_ptr<Passage> passage;
+        ~Turn() { passTurn(*passage); }
+    };
+    static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
 
     QHash<QString, Doubt> m_doubts;
+    QHash<QString, QDateTime> m_moments;
 };
+
+template <class State>
+QCoro::Task<bool> ChangeGuard::decide(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe, std::shared_ptr<Passage> passage,
+                                      QByteArray print)
+{
+    passage->decided = true;
+    passage->print = print;
+    passTurn(*passage);
+    if (!self)
+        co_return false;
+    QCoro::Task<bool> settling = self->settleEarlier(key, passage);
+    if (!co_await std::move(settling))
+        co_return false;
+    std::optional<State> before = co_await stateBefore(probe);
+    if (!self)
+        co_return false;
+    passage->look = [probe, before]() { return lookFor(probe, before); };
+    passage->sent = true;
+    co_return true;
+}
 
 template <class State, class Send, class Classify>
 auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Classify outcomeOf)
@@ -186,32 +265,30 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     using R = typename decltype(request())::value_type;
     QPointer<ChangeGuard> self(this);
     GuardedChange<R> change;
-    if (const std::optional<ChangeKey> earlier = doubtIn(key.area)) {
-        const bool same = earlier->content == key.content;
-        const Appeared seen = co_await settle(key.area);
-        if (!same) {
-            change.earlier = earlier->shown();
-            change.earlierSeen = seen;
-        }
-        if (!self || seen == Appeared::cannotTell) {
-            change.outcome = ChangeOutcome::unknown;
-            co_return change;
-        }
-        if (seen == Appeared::yes) {
-            change.outcome = same ? ChangeOutcome::foundDone : ChangeOutcome::earlierFoundDone;
-            co_return change;
-        }
+    co_await takeTurn();
+    auto passage = std::make_shared<Passage>();
+    const Turn turn{passage};
+    passage->owner = currentOwner();
+    {
+        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decide(self, key, probe, passage, print); }));
+        change.answer = co_await request();
     }
-    std::optional<State> before = co_await stateBefore(probe);
-    if (!self) {
-        change.outcome = ChangeOutcome::refused;
+    change.earlier = passage->earlier;
+    change.earlierSeen = passage->earlierSeen;
+    if (passage->decided && !passage->sent) {
+        change.outcome = passage->withheld;
         co_return change;
     }
-    change.answer = co_await request();
-    change.sent = true;
     change.outcome = outcomeOf(change.answer);
-    if (change.outcome == ChangeOutcome::unknown && self)
-        keepInDoubt(key, [probe, before]() { return lookFor(probe, before); });
+    // A request that never came to the gate went out unlooked-at, or not at all.
+    change.sent = passage->sent || change.outcome != ChangeOutcome::refused;
+    if (change.outcome == ChangeOutcome::unknown && self) {
+        if (!passage->decided)
+            passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
+        keepInDoubt(key, *passage);
+    } else if (self && change.sent) {
+        m_moments.remove(ownedArea(key.area, passage->owner));
+    }
     co_return change;
 }
 

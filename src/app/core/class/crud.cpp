@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 
 namespace {
 
@@ -47,14 +46,14 @@ int portOf(const QUrl &url)
     return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
 }
 
+} // namespace
+
 bool onApiBase(const QUrl &target)
 {
     const QUrl base(AppConfig::serverBase());
     return base.isValid() && !base.host().isEmpty() && target.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
         && target.host().compare(base.host(), Qt::CaseInsensitive) == 0 && portOf(target) == portOf(base);
 }
-
-} // namespace
 
 QString loggableUrl(const QString &url)
 {
@@ -213,24 +212,17 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
 
 QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields fields, QString filePath)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-    }
+    MultipartForm form;
+    for (const auto &[name, value] : fields)
+        form.addField(name, value.toUtf8());
     if (!filePath.isEmpty() && QFileInfo::exists(filePath)) {
-        auto *file = new QFile(filePath, multipart);
+        auto *file = new QFile(filePath);
         if (file->open(QIODevice::ReadOnly)) {
             const QString baseName = QFileInfo(filePath).fileName();
-            QHttpPart part;
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"attachment\"; filename=\"%1\"").arg(baseName));
-            part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-            part.setBodyDevice(file);
-            multipart->append(part);
+            form.addFile(QStringLiteral("attachment"), baseName, file);
             KIT_LOG(lcCrudFile, QStringLiteral("File attached: ") + baseName);
+        } else {
+            delete file;
         }
     }
     KIT_LOG(lcCrudFile, QStringLiteral("Sending POST request to: ") + loggableUrl(url) + QStringLiteral(" with fields: ") + fieldNames(fields));
@@ -238,7 +230,8 @@ QCoro::Task<JsonResult> CrudWithFile::postDataWithFile(QString url, FormFields f
     const QUrl target(url);
     kit::HeaderList headers = withBearer(target, {{QStringLiteral("Accept"), QStringLiteral("application/json")}});
     // A large file may take long; an upload that stops moving ends.
-    HttpRequest request{"POST", target, headers, {}, multipart, 0, kRequestTimeLimitMs};
+    HttpRequest request{"POST", target, headers, {}, nullptr, 0, kRequestTimeLimitMs};
+    form.into(request);
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrudFile, QStringLiteral("Exception in postDataWithFile: ") + response.errorString);

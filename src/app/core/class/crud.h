@@ -45,6 +45,9 @@ public:
     QCoro::Task<JsonResult> postDataWithFile(QString url, FormFields fields, QString filePath = {});
 };
 
+// Whether `target` lies on the API base: the same scheme, host and port.
+bool onApiBase(const QUrl &target);
+
 // "Bearer " + the stored token, as stored, when the preference exists and `target` lies on the
 // API base (same scheme, host and port): an outside service never sees the user's token.
 // Noted on `logChannel` when one is given.

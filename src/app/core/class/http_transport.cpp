@@ -2,12 +2,14 @@
 
 #include "kit/clock.h"
 
+#include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadStorage>
 #include <memory>
+#include <utility>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -91,6 +93,8 @@ JsonResult settledResult(const HttpResponse &response, JsonResult result)
 
 bool HttpResponse::outcomeUnknown() const
 {
+    if (withheld)
+        return false;
     if (answered())
         return changing && (status == 502 || status == 504);
     if (timedOut)
@@ -111,8 +115,66 @@ bool HttpResponse::outcomeUnknown() const
     }
 }
 
+namespace {
+
+// The gate open now, if any (requests are sent from the main thread only).
+std::shared_ptr<ChangeGate> &openGate()
+{
+    static std::shared_ptr<ChangeGate> gate;
+    return gate;
+}
+
+// The open gate, taken (closed for every later request) when it admits `request`.
+std::shared_ptr<ChangeGate> takeGate(const HttpRequest &request)
+{
+    std::shared_ptr<ChangeGate> &open = openGate();
+    if (!open || !changesSomething(request.verb) || (open->admits && !open->admits(request.url)))
+        return nullptr;
+    std::shared_ptr<ChangeGate> taken = std::move(open);
+    open.reset();
+    taken->reached = true;
+    return taken;
+}
+
+} // namespace
+
+OpenChangeGate::OpenChangeGate(std::shared_ptr<ChangeGate> gate) : m_gate(std::move(gate)) { openGate() = m_gate; }
+
+OpenChangeGate::~OpenChangeGate()
+{
+    if (openGate() == m_gate)
+        openGate().reset();
+}
+
+QByteArray requestPrint(const HttpRequest &request)
+{
+    QCryptographicHash print(QCryptographicHash::Sha256);
+    print.addData(request.verb.toUpper());
+    print.addData("\n");
+    print.addData(request.url.toEncoded(QUrl::FullyEncoded));
+    print.addData("\n");
+    if (request.multipart)
+        print.addData(request.multipartPrint);
+    else
+        print.addData(request.body);
+    return print.result().toHex();
+}
+
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 {
+    if (const std::shared_ptr<ChangeGate> gate = takeGate(request)) {
+        const QByteArray print = requestPrint(request);
+        QCoro::Task<bool> deciding = gate->decide(print);
+        if (!co_await std::move(deciding)) {
+            delete request.multipart;
+            HttpResponse kept;
+            kept.changing = true;
+            kept.withheld = true;
+            kept.error = QNetworkReply::OperationCanceledError;
+            kept.errorString = QStringLiteral("not sent: a change in doubt was settled first");
+            co_return kept;
+        }
+    }
     QNetworkRequest req(request.url);
     for (const auto &[name, value] : request.headers)
         req.setRawHeader(name.toUtf8(), value.toUtf8());
@@ -221,6 +283,67 @@ QByteArray formDataDisposition(const QString &name, const QString &fileName)
     if (!fileName.isEmpty())
         out += "; filename=" + quotedValue(fileName);
     return out;
+}
+
+MultipartForm::MultipartForm() : m_multipart(new QHttpMultiPart(QHttpMultiPart::FormDataType)) {}
+
+MultipartForm::~MultipartForm() { delete m_multipart; }
+
+void MultipartForm::note(const QByteArray &disposition, const QByteArray &contentType)
+{
+    m_print += disposition + '\n' + contentType + '\n';
+}
+
+void MultipartForm::addField(const QString &name, const QByteArray &value)
+{
+    const QByteArray disposition = formDataDisposition(name);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", disposition);
+    part.setBody(value);
+    m_multipart->append(part);
+    note(disposition, {});
+    m_print += QByteArray::number(value.size()) + ':' + value + '\n';
+}
+
+void MultipartForm::addFile(const QString &name, const QString &fileName, QIODevice *file, const QByteArray &contentType, bool withLength)
+{
+    file->setParent(m_multipart);
+    const QByteArray disposition = formDataDisposition(name, fileName);
+    // The file's bytes as a digest, read from its start; it is sent from its start again.
+    QCryptographicHash bytes(QCryptographicHash::Sha256);
+    const qint64 start = file->pos();
+    bytes.addData(file);
+    file->seek(start);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", disposition);
+    part.setRawHeader("Content-Type", contentType);
+    if (withLength)
+        part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    part.setBodyDevice(file);
+    m_multipart->append(part);
+    note(disposition, contentType);
+    m_print += "file " + bytes.result().toHex() + '\n';
+}
+
+void MultipartForm::addBytes(const QString &name, const QString &fileName, const QByteArray &bytes, const QByteArray &contentType)
+{
+    const QByteArray disposition = formDataDisposition(name, fileName);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", disposition);
+    part.setRawHeader("Content-Type", contentType);
+    part.setBody(bytes);
+    m_multipart->append(part);
+    note(disposition, contentType);
+    m_print += QByteArray::number(bytes.size()) + ':' + bytes + '\n';
+}
+
+QByteArray MultipartForm::boundary() const { return m_multipart ? m_multipart->boundary() : QByteArray(); }
+
+void MultipartForm::into(HttpRequest &request)
+{
+    delete request.multipart;
+    request.multipart = std::exchange(m_multipart, nullptr);
+    request.multipartPrint = m_print;
 }
 
 QByteArray formEncode(const QList<QPair<QString, QString>> &fields)

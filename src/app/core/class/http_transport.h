@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QHttpMultiPart;
@@ -22,6 +24,7 @@ struct HttpRequest {
     QHttpMultiPart *multipart = nullptr; // taken over by the request when set
     qint64 deadlineMs = 0;               // total time allowed, 0 for none
     qint64 idleLimitMs = 0;              // time allowed without a byte sent or received, 0 for none
+    QByteArray multipartPrint = {};      // what the multipart carries (see MultipartForm)
 };
 
 struct HttpResponse {
@@ -32,6 +35,7 @@ struct HttpResponse {
     bool timedOut = false;
     qint64 elapsedMs = 0;
     bool changing = false;                // the request creates or changes something
+    bool withheld = false;                // a change gate kept the request back: nothing was sent
 
     bool answered() const { return status > 0 && !timedOut; }
     // The request may have been carried out, and nothing tells whether it was. Without an
@@ -64,6 +68,33 @@ QNetworkAccessManager &networkAccess();
 // ContentReSendError instead).
 QNetworkAccessManager *newChangeAccess();
 
+// What a request sends, as one digest: its verb, its whole address and every byte of its body
+// (for a multipart body, its fields and the bytes of its files). Two requests with the same
+// print send the same thing.
+QByteArray requestPrint(const HttpRequest &request);
+
+// A change gate: while one is open, the first request that changes something and that the gate
+// admits waits, before it goes out, for `decide` to answer with the request's print whether it
+// goes out. A request kept back comes back withheld (no answer, no unknown outcome). Later
+// requests pass untouched. One gate at a time: ChangeGuard opens it around a change it sends.
+struct ChangeGate {
+    std::function<bool(const QUrl &url)> admits;
+    std::function<QCoro::Task<bool>(QByteArray print)> decide;
+    bool reached = false; // a request came to the gate
+};
+// Opens `gate` until the scope ends or a request reaches it.
+class OpenChangeGate
+{
+public:
+    explicit OpenChangeGate(std::shared_ptr<ChangeGate> gate);
+    ~OpenChangeGate();
+    OpenChangeGate(const OpenChangeGate &) = delete;
+    OpenChangeGate &operator=(const OpenChangeGate &) = delete;
+
+private:
+    std::shared_ptr<ChangeGate> m_gate;
+};
+
 // Never throws: a transport failure, a passed deadline or an idle limit reached comes back
 // with status 0. Both limits run on the process clock.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
@@ -72,6 +103,31 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 // given, `fileName`, each quoted. A quote, CR or LF in them is percent-encoded, so a name
 // from outside can neither end its value nor start another header.
 QByteArray formDataDisposition(const QString &name, const QString &fileName = {});
+
+// A multipart form body and its print, built together: QHttpMultiPart cannot be read back, so
+// each part also goes into the print (its headers and its bytes; a file's bytes are read for it).
+class MultipartForm
+{
+public:
+    MultipartForm();
+    ~MultipartForm();
+    MultipartForm(const MultipartForm &) = delete;
+    MultipartForm &operator=(const MultipartForm &) = delete;
+
+    void addField(const QString &name, const QByteArray &value);
+    // The part of `file` (opened for reading, taken over) under `name`, sent as `fileName`.
+    void addFile(const QString &name, const QString &fileName, QIODevice *file,
+                 const QByteArray &contentType = QByteArrayLiteral("application/octet-stream"), bool withLength = false);
+    void addBytes(const QString &name, const QString &fileName, const QByteArray &bytes, const QByteArray &contentType);
+    QByteArray boundary() const;
+    // Puts the body and its print into `request`, which takes it over.
+    void into(HttpRequest &request);
+
+private:
+    void note(const QByteArray &disposition, const QByteArray &contentType);
+    QHttpMultiPart *m_multipart;
+    QByteArray m_print;
+};
 
 // application/x-www-form-urlencoded text of the fields, in order; "+" and every other
 // reserved character are percent-encoded, spaces become "+".

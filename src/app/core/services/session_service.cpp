@@ -1,5 +1,6 @@
 #include "app/core/services/session_service.h"
 
+#include "app/core/config/app_config.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/printing/models/printer_registry_keys.h"
 #include "app/core/services/biometric_service.h"
@@ -9,6 +10,7 @@
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 
+#include <QCryptographicHash>
 #include <QPointer>
 #include <stdexcept>
 
@@ -18,6 +20,8 @@ Q_LOGGING_CATEGORY(lcSession, "qalvorin.session")
 
 // The staff member's user id among the preferences.
 const QString kEmployeeIdKey = QStringLiteral("employee_id");
+// The signed-in staff member's business.
+const QString kBusinessIdKey = QStringLiteral("business_id");
 
 // Whoever holds the signed-in user forgets it and its profile keys.
 void announceUserCleared()
@@ -43,13 +47,14 @@ const QStringList &keptKeys()
 
 } // namespace
 
-SignIn SignIn::employee(QString token, QString username, std::optional<qint64> userId)
+SignIn SignIn::employee(QString token, QString username, std::optional<qint64> userId, std::optional<qint64> businessId)
 {
     SignIn signIn;
     signIn.token = std::move(token);
     signIn.userType = QStringLiteral("employee");
     signIn.employeeName = std::move(username);
     signIn.employeeId = userId;
+    signIn.businessId = businessId;
     return signIn;
 }
 
@@ -87,6 +92,10 @@ bool SessionService::recordSignIn(const SignIn &signIn)
         prefs->setInt(kEmployeeIdKey, *signIn.employeeId);
     else if (signIn.employeeName)
         prefs->remove(kEmployeeIdKey);
+    if (signIn.businessId)
+        prefs->setInt(kBusinessIdKey, *signIn.businessId);
+    else
+        prefs->remove(kBusinessIdKey);
     // The key-value store's copy, which savings goals and attachments read first.
     keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
     return true;
@@ -96,6 +105,30 @@ std::optional<qint64> SessionService::signedInEmployeeId()
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
     return prefs ? prefs->getInt(kEmployeeIdKey) : std::nullopt;
+}
+
+QString SessionService::signedInOwner()
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    if (!prefs)
+        return {};
+    std::optional<QString> token = prefs->getString(QStringLiteral("token"));
+    if (!token || token->isEmpty())
+        token = prefs->getString(QStringLiteral("access_token"));
+    if (!token || token->isEmpty())
+        return {};
+    QString who;
+    if (const std::optional<qint64> employee = prefs->getInt(kEmployeeIdKey))
+        who = QStringLiteral("user ") + QString::number(*employee);
+    else if (const std::optional<qint64> customer = prefs->getInt(QStringLiteral("user_id")))
+        who = QStringLiteral("customer ") + QString::number(*customer);
+    else if (const std::optional<QString> name = prefs->getString(QStringLiteral("last_employee_username")); name && !name->isEmpty())
+        who = QStringLiteral("name ") + *name;
+    else
+        who = QStringLiteral("sign-in ") + QString::fromLatin1(QCryptographicHash::hash(token->toUtf8(), QCryptographicHash::Sha256).toHex());
+    const std::optional<qint64> business = prefs->getInt(kBusinessIdKey);
+    return AppConfig::serverBase() + QLatin1Char('|') + (business ? QString::number(*business) : QString()) + QLatin1Char('|')
+        + prefs->string(QStringLiteral("user_type")) + QLatin1Char('|') + who;
 }
 
 void SessionService::rememberEmployeeId(qint64 id)

@@ -15,10 +15,12 @@ struct SignIn {
     std::optional<QString> employeeName;        // `last_employee_username`
     std::optional<qint64> customerId;           // `user_id`
     std::optional<qint64> employeeId;           // `employee_id`: the staff member's user id
+    std::optional<qint64> businessId;           // `business_id`: the staff member's business
 
     // A staff member, by password or fingerprint: the user name as typed or as saved, and the
     // user's id when the server's reply names the user.
-    static SignIn employee(QString token, QString username, std::optional<qint64> userId = std::nullopt);
+    static SignIn employee(QString token, QString username, std::optional<qint64> userId = std::nullopt,
+                           std::optional<qint64> businessId = std::nullopt);
     static SignIn customer(QString token, qint64 userId);
     // The phone and password sign-in: its token is the `access_token`, with no user type.
     static SignIn passwordGrant(QString accessToken);
@@ -41,6 +43,10 @@ public:
     static bool recordSignIn(const SignIn &signIn);
     // The user id of the staff member signed in; none when the sign-in did not name the user.
     static std::optional<qint64> signedInEmployeeId();
+    // Whom a change made now belongs to: the server, the business and the user signed in (by
+    // id, else by the name signed in with; a sign-in that names nobody, by its token). Empty
+    // when nobody is signed in.
+    static QString signedInOwner();
     // The staff member's user id, learned from the server for a sign-in that did not name them.
     static void rememberEmployeeId(qint64 id);
 

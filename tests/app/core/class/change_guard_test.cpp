@@ -1,14 +1,39 @@
 #include "app/core/class/change_guard.h"
 
+#include "app/core/services/session_service.h"
+#include "kit/preferences_store.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
+#include <QBuffer>
+#include <algorithm>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Ids = QList<qint64>;
+
+// Adds the note "250", then (when it went out) a note about it.
+QCoro::Task<HttpResponse> addWithFollowUp(QUrl url, int *followUps)
+{
+    HttpRequest first{"POST", url, {}, "{\"text\":\"250\"}", nullptr, kRequestTimeLimitMs};
+    HttpResponse answer = co_await sendHttp(std::move(first));
+    if (answer.withheld)
+        co_return answer;
+    ++*followUps;
+    HttpRequest second{"POST", url, {}, "{\"text\":\"note of it\"}", nullptr, kRequestTimeLimitMs};
+    co_await sendHttp(std::move(second));
+    co_return answer;
+}
+
+// A request class that found no network: nothing went out.
+QCoro::Task<HttpResponse> neverSent()
+{
+    HttpResponse none;
+    none.error = QNetworkReply::HostNotFoundError;
+    co_return none;
+}
 
 // A list of records on the loopback server ("/notes": GET lists the ids, POST adds one) and a
 // guard that adds to it.
@@ -233,6 +258,132 @@ TEST_F(ChangeGuardTest, ARefusalOrAFailureBeforeSendingLeavesNoDoubt)
     const auto unsent = test::run(guard.send(QStringLiteral("elsewhere"), probe(), request, [](const HttpResponse &r) { return changeOutcomeOf(r, 201); }));
     EXPECT_EQ(unsent.outcome, ChangeOutcome::refused);
     EXPECT_FALSE(guard.anyInDoubt());
+}
+
+// The change is the request that goes out: a file uploaded under the name of the one in doubt
+// but with other bytes is another change (its earlier is settled first, never "found saved"),
+// the same bytes the same change.
+TEST_F(ChangeGuardTest, AFileIsItsBytesNotItsName)
+{
+    const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
+    const auto upload = [this, url](const QByteArray &bytes) {
+        auto request = [url, bytes]() {
+            MultipartForm form;
+            form.addField(QStringLiteral("title"), "receipt");
+            auto *file = new QBuffer;
+            file->setData(bytes);
+            file->open(QIODevice::ReadOnly);
+            form.addFile(QStringLiteral("file"), QStringLiteral("receipt.pdf"), file);
+            HttpRequest http{"POST", url, {}, {}, nullptr, kRequestTimeLimitMs};
+            form.into(http);
+            return sendHttp(std::move(http));
+        };
+        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("receipt.pdf")), probe(), request,
+                                    [](const HttpResponse &r) { return changeOutcomeOf(r, 201); }));
+    };
+    listing("[1]");
+    adding({.drop = true});
+    ASSERT_EQ(upload("first bytes").outcome, ChangeOutcome::unknown);
+    const QList<test::FormPart> parts = server.requests().constLast().parts;
+    const auto file = std::find_if(parts.cbegin(), parts.cend(), [](const test::FormPart &part) { return part.name == QStringLiteral("file"); });
+    ASSERT_NE(file, parts.cend());
+    EXPECT_EQ(file->filename, QStringLiteral("receipt.pdf"));
+    EXPECT_EQ(file->content, QByteArray("first bytes")) << "the file went out whole, read for its print";
+
+    listing("[1,2]");
+    adding({.status = 201, .body = "{\"id\":3}"});
+    const GuardedChange<HttpResponse> other = upload("other bytes");
+    EXPECT_EQ(other.outcome, ChangeOutcome::earlierFoundDone);
+    EXPECT_EQ(other.earlier, QStringLiteral("receipt.pdf"));
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(upload("other bytes").outcome, ChangeOutcome::done) << "pressed again, it goes out as a change of its own";
+    EXPECT_EQ(posts(), 2);
+
+    adding({.drop = true});
+    ASSERT_EQ(upload("third bytes").outcome, ChangeOutcome::unknown);
+    listing("[1,2,3,4]");
+    EXPECT_EQ(upload("third bytes").outcome, ChangeOutcome::foundDone);
+    EXPECT_EQ(posts(), 3);
+}
+
+// Only the first changing request of a guarded send is the change: a read before it and the
+// requests after it pass untouched. A send that never puts its change on the wire settles
+// nothing.
+TEST_F(ChangeGuardTest, TheFirstChangingRequestIsTheChangeAndAnUnsentOneSettlesNothing)
+{
+    listing("[1]");
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("250")).outcome, ChangeOutcome::unknown);
+
+    // The same press, with a follow-up request after it: the earlier landed, nothing goes out
+    // (the follow-up neither, being the request class's own).
+    listing("[1,2]");
+    adding({.status = 201, .body = "{\"id\":3}"});
+    const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
+    int followUps = 0;
+    auto twice = [url, &followUps]() { return addWithFollowUp(url, &followUps); };
+    const auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
+    const GuardedChange<HttpResponse> same = test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), twice, created));
+    EXPECT_EQ(same.outcome, ChangeOutcome::foundDone);
+    EXPECT_FALSE(same.sent);
+    EXPECT_FALSE(same.answer.outcomeUnknown()) << "what was kept back is no unknown outcome";
+    EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(followUps, 0);
+
+    // Nothing in doubt: the change and its follow-up both go out.
+    EXPECT_EQ(test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), twice, created)).outcome, ChangeOutcome::done);
+    EXPECT_EQ(posts(), 3);
+    EXPECT_EQ(followUps, 1);
+
+    // Offline: the request never reaches the wire, the doubt stays as it was.
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("270")).outcome, ChangeOutcome::unknown);
+    auto offline = []() { return neverSent(); };
+    const GuardedChange<HttpResponse> unsent = test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), offline, created));
+    EXPECT_EQ(unsent.outcome, ChangeOutcome::refused);
+    EXPECT_FALSE(unsent.sent);
+    EXPECT_TRUE(guard.inDoubt(QStringLiteral("notes/add")));
+}
+
+// A doubt is its user's: another user signed in after a sign-out neither sees it nor is held up
+// by it (their own change goes out once, with no word of the earlier), and it is there again
+// when its owner signs in.
+TEST_F(ChangeGuardTest, ADoubtBelongsToTheUserWhoMadeIt)
+{
+    ChangeGuard &lasting = lastingChangeGuard(QStringLiteral("owned notes"));
+    const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
+    const auto addAs = [&](const QString &text) {
+        const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
+        auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
+        return test::run(lasting.send(ChangeKey(QStringLiteral("notes/add"), text), probe(), request,
+                                      [](const HttpResponse &r) { return changeOutcomeOf(r, 201); }));
+    };
+    const auto signIn = [](const QString &name, qint64 id) {
+        ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("token of ") + name, name, id, 7)));
+    };
+    signIn(QStringLiteral("amira"), 11);
+    listing("[1]");
+    adding({.drop = true});
+    ASSERT_EQ(addAs(QStringLiteral("250")).outcome, ChangeOutcome::unknown);
+    ASSERT_TRUE(lasting.inDoubt(QStringLiteral("notes/add")));
+
+    test::run(SessionService::clearStaffSession());
+    EXPECT_FALSE(lasting.anyInDoubt()) << "signed out, nobody's doubt shows";
+    signIn(QStringLiteral("badr"), 12);
+    EXPECT_FALSE(lasting.inDoubt(QStringLiteral("notes/add")));
+    listing("[1,2]");
+    adding({.status = 201, .body = "{\"id\":3}"});
+    const GuardedChange<HttpResponse> theirs = addAs(QStringLiteral("90"));
+    EXPECT_EQ(theirs.outcome, ChangeOutcome::done);
+    EXPECT_TRUE(theirs.earlier.isEmpty()) << "no word of the other user's change";
+    EXPECT_EQ(posts(), 2);
+    lasting.forgetAll();
+
+    test::run(SessionService::clearStaffSession());
+    signIn(QStringLiteral("amira"), 11);
+    ASSERT_TRUE(lasting.inDoubt(QStringLiteral("notes/add"))) << "back with its owner";
+    EXPECT_EQ(addAs(QStringLiteral("250")).outcome, ChangeOutcome::foundDone);
+    EXPECT_EQ(posts(), 2);
 }
 
 TEST_F(ChangeGuardTest, ResultsOfTheRequestClassesReadAsOutcomes)

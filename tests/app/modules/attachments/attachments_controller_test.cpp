@@ -120,6 +120,34 @@ protected:
 
     bool has(const QString &title, const QString &message) const { return notices.has(feedback::Kind::plainSnackbar, title, message); }
     // The uploads that reached the server (the user's files are read before each).
+    // The server's store of the user's files, shared with its routes (an answer may still be
+    // on its way as the test ends): each file as listed, and its bytes.
+    struct Library {
+        std::mutex mutex;
+        kit::Json files = kit::Json::array();
+        QList<QByteArray> bytes;
+        test::AnswerToLose lost;
+    };
+    std::shared_ptr<Library> servedLibrary()
+    {
+        const auto library = std::make_shared<Library>();
+        server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
+            std::lock_guard lock(library->mutex);
+            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library->files}})};
+        });
+        server.on("POST", "/api/attachments", [library](const test::RecordedRequest &request) {
+            std::lock_guard lock(library->mutex);
+            return library->lost.answer([&] {
+                const kit::Json file{{"id", 100 + int(library->files.size())},
+                                     {"file_name", kit::toStd(request.part("file")->filename)},
+                                     {"file_path", "attachments/x.pdf"}};
+                library->files.push_back(file);
+                library->bytes.push_back(request.part("file")->content);
+                return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
+            });
+        });
+        return library;
+    }
     int uploads() const
     {
         int n = 0;
@@ -346,28 +374,7 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
 TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
 {
     const QString pdf = fileWith(QDir(documents.path()).filePath("doc.pdf"), "%PDF-1.4 bytes");
-    // The server's store of the user's files, shared with its routes (an answer may still be
-    // on its way as the test ends).
-    struct Library {
-        std::mutex mutex;
-        kit::Json files = kit::Json::array();
-        test::AnswerToLose lost;
-    };
-    const auto library = std::make_shared<Library>();
-    server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
-        std::lock_guard lock(library->mutex);
-        return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library->files}})};
-    });
-    server.on("POST", "/api/attachments", [library](const test::RecordedRequest &request) {
-        std::lock_guard lock(library->mutex);
-        return library->lost.answer([&] {
-            const kit::Json file{{"id", 100 + int(library->files.size())},
-                                 {"file_name", kit::toStd(request.part("file")->filename)},
-                                 {"file_path", "attachments/x.pdf"}};
-            library->files.push_back(file);
-            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
-        });
-    });
+    const auto library = servedLibrary();
     const struct {
         const char *name;
         test::ScriptedReply lost;
@@ -409,6 +416,37 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         EXPECT_EQ(uploads(), c.stored ? 1 : 2);
         EXPECT_TRUE(storedOnce());
         EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), c.stored);
+    }
+}
+
+// A document of the name of the one in doubt but other pages is another file: never "found
+// saved"; the earlier is settled first and the other file stored once.
+TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
+{
+    const QString first = fileWith(QDir(documents.path()).filePath("first.pdf"), "%PDF-1.4 first pages");
+    const QString other = fileWith(QDir(documents.path()).filePath("other.pdf"), "%PDF-1.4 other pages");
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the first stored" : "the first not stored");
+        const auto library = servedLibrary();
+        {
+            std::lock_guard lock(library->mutex);
+            library->lost.loseNext({.drop = true}, stored);
+        }
+        server.clearRequests();
+        EXPECT_FALSE(test::run(controller.uploadPdfToServer(first, QStringLiteral("invoice"))));
+
+        notices.clear();
+        const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
+        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(atOnce.has_value(), !stored);
+        if (stored) {
+            EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";
+            EXPECT_TRUE(test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice"))).has_value());
+        }
+        EXPECT_EQ(uploads(), 2);
+        std::lock_guard lock(library->mutex);
+        EXPECT_EQ(library->bytes.back(), QByteArray("%PDF-1.4 other pages"));
+        EXPECT_EQ(library->files.size(), stored ? 2u : 1u);
     }
 }
 

@@ -212,4 +212,53 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
     }
 }
 
+// An account corrected after its answer was lost is another change: never "found saved"; the
+// earlier one is settled first and the corrected one sent once.
+TEST_F(ChartOfAccountsControllerTest, AnAccountCorrectedAfterALostAnswerIsSentOnce)
+{
+    for (const bool adding : {true, false}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + lost.name);
+            ServedChart books(server);
+            auto *controller = openList();
+            if (adding) {
+                controller->goToCreateAccount();
+                controller->setAccountName(QStringLiteral("Bank"));
+                controller->setAccountNumber(QStringLiteral("1002"));
+            } else {
+                test::run(controller->goToEditAccountAsync(1));
+                controller->setAccountName(QStringLiteral("Office rent"));
+            }
+            ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            books.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->submitAsync());
+            ASSERT_EQ(books.changesReceived(), 1);
+
+            if (adding)
+                controller->setAccountNumber(QStringLiteral("1003"));
+            else
+                controller->setAccountName(QStringLiteral("Office and shop rent"));
+            notices.clear();
+            test::run(controller->submitAsync());
+            EXPECT_FALSE(toldFoundSaved());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            if (lost.made) {
+                EXPECT_EQ(currentRoute(), QStringLiteral("/account-form")) << "the corrected account stays to be sent";
+                test::run(controller->submitAsync());
+            }
+            EXPECT_EQ(books.changesReceived(), 2);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+            const kit::Json held = books.held();
+            if (adding) {
+                EXPECT_EQ(held.back()["code"], "1003");
+                EXPECT_EQ(held.size(), lost.made ? 4u : 3u);
+            } else {
+                EXPECT_EQ(held[1]["name"], "Office and shop rent");
+                EXPECT_EQ(held.size(), 2u);
+            }
+        }
+    }
+}
+
 } // namespace
+

@@ -34,6 +34,26 @@ protected:
         server.clearRequests();
         return detail;
     }
+    // Goal `id` with 200 saved of 1000, added to the server and opened.
+    std::unique_ptr<FinancialGoalDetailViewState> openNewGoal(int id)
+    {
+        store.add({{"id", id}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
+        test::run(goals.fetchGoals());
+        FinancialGoalModel goal;
+        for (const FinancialGoalModel &held : goals.goals())
+            if (held.id == id)
+                goal = held;
+        return open(goal);
+    }
+    // The deposits to goal `id` that reached the server.
+    int depositsTo(int id) const
+    {
+        const QString path = QStringLiteral("/api/goals/%1/add-amount").arg(id);
+        int n = 0;
+        for (const test::RecordedRequest &r : server.requests())
+            n += r.method == "POST" && r.path == path;
+        return n;
+    }
     // Deposits `typed` and waits for the reload that follows.
     void deposit(FinancialGoalDetailViewState &detail, const QString &typed)
     {
@@ -106,20 +126,8 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
     int goalId = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        store.add({{"id", goalId}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
-        test::run(goals.fetchGoals());
-        FinancialGoalModel goal;
-        for (const FinancialGoalModel &held : goals.goals())
-            if (held.id == goalId)
-                goal = held;
-        auto detail = open(goal);
-        const QString path = QStringLiteral("/api/goals/%1/add-amount").arg(goalId);
-        const auto deposits = [this, path] {
-            int n = 0;
-            for (const test::RecordedRequest &r : server.requests())
-                n += r.method == "POST" && r.path == path;
-            return n;
-        };
+        auto detail = openNewGoal(goalId);
+        const auto deposits = [this, goalId] { return depositsTo(goalId); };
         const auto savedOnServer = [this, goalId] {
             for (const kit::Json &g : store.list())
                 if (g.value("id", 0) == goalId)
@@ -144,6 +152,35 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
         EXPECT_EQ(detail->depositAmount()->text(), "");
         ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == "500"; })) << detail->savedText().toStdString();
         EXPECT_FALSE(goals.changes().anyInDoubt());
+        ++goalId;
+    }
+}
+
+// A deposit corrected after its answer was lost (300, then 350) is another deposit: never "found
+// saved"; the 300 is settled first and the 350 recorded once.
+TEST_F(GoalScreensTest, ADepositCorrectedAfterALostAnswerIsRecordedOnce)
+{
+    int goalId = 1;
+    for (const bool landed : {true, false}) {
+        SCOPED_TRACE(landed ? "landed" : "not landed");
+        auto detail = openNewGoal(goalId);
+        const auto deposits = [this, goalId] { return depositsTo(goalId); };
+        store.loseNextAnswer({.drop = true}, landed);
+        deposit(*detail, QStringLiteral("300"));
+        ASSERT_EQ(deposits(), 1);
+
+        notices.clear();
+        deposit(*detail, QStringLiteral("350"));
+        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(deposits(), landed ? 1 : 2);
+        if (landed) {
+            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_EQ(detail->depositAmount()->text(), "350") << "the corrected amount stays to be sent";
+            deposit(*detail, detail->depositAmount()->text());
+        }
+        EXPECT_EQ(deposits(), 2);
+        const QString saved = landed ? QStringLiteral("850") : QStringLiteral("550");
+        ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == saved; })) << detail->savedText().toStdString();
         ++goalId;
     }
 }

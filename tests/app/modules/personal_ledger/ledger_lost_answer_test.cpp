@@ -220,6 +220,45 @@ TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
     }, true);
 }
 
+// A form corrected after its answer was lost (40, then 45; an edit to 150, then 160) is another
+// change: never "found saved"; the earlier is settled first and the corrected one sent once.
+TEST_F(LedgerLostAnswerTest, AFormCorrectedAfterALostAnswerIsSentOnce)
+{
+    for (const bool onStatement : {false, true}) {
+        for (const bool made : {true, false}) {
+            SCOPED_TRACE(std::string(onStatement ? "statement edit, " : "dashboard add, ") + (made ? "made" : "not made"));
+            test::LedgerStore store(server);
+            PersonalLedgerController &ledger = dashboard();
+            test::run(ledger.getLedgerDataAsync());
+            std::unique_ptr<PersonalContactDetailsController> page = onStatement ? statement() : nullptr;
+            const QString path = onStatement ? kTransactions + "/31" : kTransactions;
+            const auto save = [&](const QString &amount) {
+                const TransactionFormResult form = onStatement ? formOf("Ali", "0501", amount, 31) : formOf("Nora", "0501", amount);
+                return onStatement ? test::run(page->uploadTransactionForm(form)) : test::run(ledger.handleAddTransactionResult(form));
+            };
+            server.clearRequests();
+            store.loseNextAnswer({.drop = true}, made);
+            EXPECT_FALSE(save(onStatement ? "150" : "40").accepted);
+            ASSERT_EQ(requestsTo("POST", path).size(), 1);
+
+            notices.clear();
+            const bool atOnce = save(onStatement ? "160" : "45").accepted;
+            EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+            EXPECT_EQ(atOnce, !made);
+            if (made) {
+                EXPECT_EQ(requestsTo("POST", path).size(), 1) << "nothing sent while told of the earlier one";
+                EXPECT_TRUE(save(onStatement ? "160" : "45").accepted);
+            }
+            EXPECT_EQ(requestsTo("POST", path).size(), 2);
+            double corrected = 0;
+            for (const kit::Json &t : store.transactionsOf("0501"))
+                corrected += t.value("amount", 0.0) == (onStatement ? 160.0 : 45.0);
+            EXPECT_EQ(corrected, 1);
+            test::processEvents(20);
+        }
+    }
+}
+
 // What the ledger held before a new transaction is what the server held when it was sent,
 // never the list on screen: a like transaction another device added meanwhile is never taken
 // for a lost one that was not made, on the dashboard or on the contact's page.

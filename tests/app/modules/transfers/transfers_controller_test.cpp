@@ -281,4 +281,51 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
     }
 }
 
+// A transfer corrected after its answer was lost is another change: never "found saved"; the
+// earlier one is settled first and the corrected one sent once (at once when the earlier was not
+// made, at the next press when it was).
+TEST_F(TransfersControllerTest, ATransferCorrectedAfterALostAnswerIsSentOnce)
+{
+    test::VirtualTime time;
+    for (const bool adding : {true, false}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + lost.name);
+            ServedTransfers books(server);
+            openList();
+            const auto press = [&] {
+                QCoro::Task<void> saving = controller->saveTransferAsync();
+                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+                time.advance(900);
+                test::run(std::move(saving));
+            };
+            if (adding) {
+                controller->goToAddTransfer();
+                controller->selectFromAccount(1);
+                controller->selectToAccount(2);
+            } else {
+                controller->goToEditTransfer(0);
+            }
+            controller->setAmount(adding ? QStringLiteral("40") : QStringLiteral("300"));
+            books.loseNextAnswer(lost.reply, lost.made);
+            press();
+            ASSERT_EQ(books.changesReceived(), 1);
+
+            controller->setAmount(adding ? QStringLiteral("45") : QStringLiteral("310"));
+            notices.clear();
+            press();
+            EXPECT_FALSE(toldFoundSaved());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            if (lost.made) {
+                EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form")) << "the corrected transfer stays to be sent";
+                press();
+            }
+            EXPECT_EQ(books.changesReceived(), 2);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+            const kit::Json held = books.held();
+            EXPECT_EQ(held.back()["amount"], adding ? 45.0 : 310.0);
+            EXPECT_EQ(held.size(), adding ? (lost.made ? 3u : 2u) : 1u);
+        }
+    }
+}
+
 } // namespace

@@ -156,7 +156,13 @@ Json PosReturnRequestModel::toJson() const
         j["total_before_tax"] = *totalBeforeTax;
     if (finalTotal)
         j["final_total"] = *finalTotal;
-    if (!payment.isEmpty())
+    if (!payment.isEmpty()) {
+        // A refund is paid on the return's own moment: the request is the same however often it
+        // is written.
         j["payment"] = listToJson(payment);
+        if (!transactionDate.isEmpty())
+            for (Json &paid : j["payment"])
+                paid["paid_on"] = pos::toJson(transactionDate);
+    }
     return j;
 }

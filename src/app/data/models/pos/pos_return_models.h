@@ -81,8 +81,8 @@ struct PosReturnPaymentModel {
     std::optional<QString> note;
     std::optional<qint64> accountId;
 
-    // `paid_on` is the moment of writing, "yyyy-MM-dd HH:mm:ss" local time; a blank note
-    // is left out.
+    // `paid_on` is the moment of writing, "yyyy-MM-dd HH:mm:ss" local time (a request writes
+    // its own date there instead); a blank note is left out.
     kit::Json toJson() const;
 };
 

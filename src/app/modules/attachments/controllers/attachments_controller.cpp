@@ -405,22 +405,15 @@ ChangeOutcome uploadOutcome(const HttpResponse &response)
 
 QCoro::Task<HttpResponse> sendUpload(QString token, QString name, QByteArray pdf)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart field;
-    field.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("name")));
-    field.setBody(name.toUtf8());
-    multipart->append(field);
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", formDataDisposition(QStringLiteral("file"), name + QStringLiteral(".pdf")));
-    part.setRawHeader("Content-Type", "application/pdf");
-    part.setBody(pdf);
-    multipart->append(part);
+    MultipartForm form;
+    form.addField(QStringLiteral("name"), name.toUtf8());
+    form.addBytes(QStringLiteral("file"), name + QStringLiteral(".pdf"), pdf, "application/pdf");
     HttpRequest request{"POST",
                         QUrl(AppConfig::url(QStringLiteral("/api/attachments"))),
                         {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token},
                          {QStringLiteral("Accept"), QStringLiteral("application/json")}},
-                        {},
-                        multipart};
+                        {}};
+    form.into(request);
     co_return co_await sendHttp(std::move(request));
 }
 
@@ -465,7 +458,8 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         return newFile(before, now, fileName) ? Appeared::yes : Appeared::no;
     };
     QPointer<AttachmentsController> self(this);
-    const QString key = QStringLiteral("attachment/") + fileName;
+    // One upload in doubt at a time; a file is its bytes, whatever its name.
+    const ChangeKey key(QStringLiteral("attachment/new"), fileName);
     const auto upload = [token, name, bytes]() { return sendUpload(token, name, bytes); };
     const GuardedChange<HttpResponse> change = co_await m_changes.send(key, probe, upload, uploadOutcome);
     const HttpResponse &response = change.answer;
@@ -485,7 +479,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         if (change.sent)
             KIT_LOG(lcComposer, QStringLiteral("Upload answer lost"),
                     response.answered() ? uploadStatusError(response.status) : response.errorString);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         // The library below shows what the server holds.
         kit::Container &di = kit::Container::instance();
         if (self && di.isRegistered<UserAttachmentsController>())
@@ -493,7 +487,10 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
                 library->fetchAttachments();
         co_return std::nullopt;
     }
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
+    case ChangeOutcome::earlierFoundDone:
+        // An earlier file was saved; this one waits for a press of its own.
+        feedback::tellChangeOutcome(change);
+        co_return std::nullopt;
     case ChangeOutcome::refused:
         break;
     }

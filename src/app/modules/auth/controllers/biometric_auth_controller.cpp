@@ -89,7 +89,8 @@ QCoro::Task<void> BiometricAuthController::authenticateWithBiometricAsync(QStrin
                 const EmployeeLoginResponse &reply = result.value();
                 const QString token = reply.token.value_or(QString());
                 if (!SessionService::recordSignIn(
-                        SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt)))
+                        SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt,
+                             reply.user ? reply.user->businessId : std::nullopt)))
                     throw std::runtime_error("MyServices is not registered");
                 nav::offAllNamed(QStringLiteral("/home_view"));
             }

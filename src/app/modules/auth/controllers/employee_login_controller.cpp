@@ -107,7 +107,8 @@ QCoro::Task<void> EmployeeLoginController::loginAsync()
     const EmployeeLoginResponse &reply = result.value();
     const QString token = reply.token.value_or(QString());
     setStatus(StatusRequest::success);
-    SessionService::recordSignIn(SignIn::employee(token, username, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt));
+    SessionService::recordSignIn(SignIn::employee(token, username, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt,
+                             reply.user ? reply.user->businessId : std::nullopt));
     kit::PreferencesStore &prefs = m_services->sharedPreferences();
 
     const QString roleName = reply.role ? reply.role->name : QString();
@@ -184,7 +185,8 @@ QCoro::Task<void> EmployeeLoginController::loginWithBiometricAsync()
         const EmployeeLoginResponse &reply = result.value();
         const QString token = reply.token.value_or(QString());
         setStatus(StatusRequest::success);
-        SessionService::recordSignIn(SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt));
+        SessionService::recordSignIn(SignIn::employee(token, savedName, reply.user ? std::optional<qint64>(reply.user->id) : std::nullopt,
+                             reply.user ? reply.user->businessId : std::nullopt));
         nav::offAllNamed(QStringLiteral("/home_view"));
     } catch (const std::exception &e) {
         if (!self)

@@ -111,11 +111,16 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
         return listedYear(self, year);
     });
     auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
-    const QString key = QStringLiteral("budget/") + m_selectedYear;
+    const ChangeKey key(QStringLiteral("budget/") + m_selectedYear, m_selectedYear);
     const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::earlierFoundDone) {
+        // An earlier grid of the year was saved; this one stays for a press of its own.
+        setStatus(StatusRequest::success);
+        co_return;
+    }
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been saved: the grid shows what the server holds.
         co_await getBudgetData();

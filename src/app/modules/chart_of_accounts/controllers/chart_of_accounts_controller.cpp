@@ -253,12 +253,13 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     auto send = [repository = m_repository, body, id = m_editingAccountId.value_or(0), editing]() {
         return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
     };
-    const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
+    const auto change = co_await m_guard.send(ChangeKey(m_formChange, body.name), std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
-    if (change.outcome == ChangeOutcome::unknown) {
-        // It may have been saved: the form stays as typed and the list shows what the server holds.
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // It may have been saved, or an earlier one was and this one waits for a press of its
+        // own: the form stays as typed and the list shows what the server holds.
         setFormStatus(StatusRequest::none);
         getAccountsAsync();
         co_return;

@@ -225,7 +225,7 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     body["monthly_saving"] = monthlySaving;
     body["income_amount"] = incomeAmount;
     body["deduction_percent"] = deductionPercent;
-    const QString key = QStringLiteral("goals/add/") + kit::fromStd(body.dump());
+    const ChangeKey key(QStringLiteral("goals/add"), goalName);
     // A goal of that name that was not there before.
     GoalsSeen seen = [goalName](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
         if (!before)
@@ -259,11 +259,12 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         created = true;
         break;
     case ChangeOutcome::unknown:
-        KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the answer was lost: ") + errorText(change.answer));
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+    case ChangeOutcome::earlierFoundDone:
+        if (change.sent)
+            KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the answer was lost: ") + errorText(change.answer));
+        feedback::tellChangeOutcome(change);
         co_await fetchGoals();
         break;
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         KIT_LOG(lcGoals, QStringLiteral("Error adding goal: ") + errorText(change.answer));
         feedback::plainSnackbar(kError, failure);
@@ -291,7 +292,7 @@ QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::
     co_return readGoals(response.body);
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QString key, GoalsSeen seen)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -324,15 +325,15 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QS
             feedback::tellChangeOutcome(change.outcome, change.sent);
         break;
     case ChangeOutcome::unknown:
+    case ChangeOutcome::earlierFoundDone:
         if (change.sent)
             KIT_LOG(lcGoals, request.logPrefix + QStringLiteral("the answer was lost: ") + errorText(change.answer));
         // Told before the reload, whose own failure may follow.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         co_await fetchGoals();
         if (!self)
             co_return change.outcome;
         break;
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         if (!change.answer.answered() || !isSuccessful(change.answer.status))
             KIT_LOG(lcGoals, request.logPrefix + errorText(change.answer));
@@ -354,7 +355,7 @@ QCoro::Task<bool> FinancialGoalsController::updateGoal(qint64 goalId, QString en
     kit::Json body = kit::Json::object();
     body["target_amount"] = targetAmount;
     body["end_date"] = kit::toStd(endDate);
-    const QString key = QStringLiteral("goal/%1/update/").arg(goalId) + kit::fromStd(body.dump());
+    const ChangeKey key(QStringLiteral("goal/%1/update").arg(goalId), kit::formatFixed(targetAmount) + QStringLiteral(" · ") + endDate);
     // The goal shows the new target and end date; sending the same edit again changes nothing
     // more, so anything else sends it.
     GoalsSeen seen = [goalId, endDate, targetAmount](const std::optional<QList<FinancialGoalModel>> &, const QList<FinancialGoalModel> &now) {
@@ -408,7 +409,7 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
     Request request{"POST", QStringLiteral("/api/goals/%1/add-amount").arg(goalId), std::move(body), 200,
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
-    const QString key = QStringLiteral("goal/%1/deposit/%2").arg(goalId).arg(deposit);
+    const ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
     co_return co_await command(std::move(request), key, std::move(seen));
 }
 

@@ -85,7 +85,7 @@ private:
     static QCoro::Task<std::optional<QList<FinancialGoalModel>>> readServerGoals(QString token);
     // Update, delete, pause and deposit, guarded under `key`: the request, then the reload
     // when it was made or may have been.
-    QCoro::Task<ChangeOutcome> command(Request request, QString key, GoalsSeen seen);
+    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, GoalsSeen seen);
     QCoro::Task<void> openAddGoalAsync();
     QCoro::Task<void> openGoalAsync(int row);
     void setLoading(bool loading);

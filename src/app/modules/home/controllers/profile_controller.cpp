@@ -136,10 +136,15 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     ChangeProbe<ListedRecords> probe = change_probe::holds({{kProfileRecord, profilePrint(toSend.name, toSend.email)}},
                                                            [self]() { return listedProfile(self); });
     auto send = [repository = &m_repository, toSend]() { return repository->updateProfile(toSend); };
-    const auto change = co_await m_guard.send(kProfileEdit, std::move(probe), send);
+    const auto change = co_await m_guard.send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::earlierFoundDone) {
+        // An earlier edit was saved; this one stays in the form for a press of its own.
+        setStatus(StatusRequest::success);
+        co_return;
+    }
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been saved: the profile shows what the server holds.
         co_await fetchProfile();

@@ -469,14 +469,14 @@ namespace {
 // Invoices in doubt outlive the editor: one opened anew for the same invoice looks for it first.
 ChangeGuard &invoicesGuard() { return lastingChangeGuard(QStringLiteral("salesInvoices")); }
 
-// An invoice as the guard knows it: what its body carries but the moment it is sent; the user
-// knows it by its number and total.
-ChangeKey invoiceChange(kit::Json body, double grandTotal)
+const QString kNewInvoice = QStringLiteral("invoice/new");
+
+// An invoice as the user knows it: by its number and total.
+ChangeKey invoiceChange(const kit::Json &body, double grandTotal)
 {
     const QString number = kit::fromStd(body.value("ref_no", std::string()));
-    body.erase("transaction_date");
     const QString total = kit::formatFixed(grandTotal);
-    return ChangeKey(QStringLiteral("invoice/new"), kit::dumpJsonText(body), number.isEmpty() ? total : number + QStringLiteral(" · ") + total);
+    return ChangeKey(kNewInvoice, number.isEmpty() ? total : number + QStringLiteral(" · ") + total);
 }
 
 } // namespace
@@ -504,7 +504,9 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     }
     setSaveStatus(StatusRequest::loading);
     const QString url = AppConfig::url(QStringLiteral("/api/v1/accounting/sells"));
-    const kit::Json body = saveBody();
+    kit::Json body = saveBody();
+    // Sent at the moment of the invoice in doubt, if any: pressing again sends the same request.
+    body["transaction_date"] = kit::toStd(invoicesGuard().momentOf(kNewInvoice).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     // A saved invoice shows among the sales with its total on its day.
     const QString day = kit::fromStd(body.at("transaction_date").get<std::string>());
     ChangeProbe<ListedRecords> probe = change_probe::addedToPages(TransactionsRepository::recordPrint(m_grandTotal, day),

@@ -319,9 +319,9 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     entry.lines = formLines;
     entry.totalDebit = totals.debit;
     entry.totalCredit = totals.credit;
-    // The entry is what it sends; the user knows it by its day and total. It is found among the
-    // entries of its day by its lines.
-    const ChangeKey key(kNewEntryChange, kit::dumpJsonText(entry.toJson()), entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
+    // The user knows the entry by its day and total. It is found among the entries of its day by
+    // its lines.
+    const ChangeKey key(kNewEntryChange, entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
     ChangeProbe<ListedRecords> probe = change_probe::added(entryPrint(entry.date, formLines), [date = entry.date]() { return entriesOfDay(date); });
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };
     const auto change = co_await newEntriesGuard().send(key, std::move(probe), create, &createdOutcome);

@@ -30,13 +30,11 @@ std::optional<std::int64_t> cents(const std::optional<kit::Decimal> &amount)
 
 } // namespace
 
-QString formKey(const TransactionFormResult &form)
+ChangeKey formChange(const TransactionFormResult &form)
 {
-    QString key = form.isEdit ? QStringLiteral("transaction/edit/%1").arg(form.id.value_or(form.transactionId))
-                              : QStringLiteral("transaction/add");
-    for (const auto &[name, value] : form.data)
-        key += QLatin1Char('|') + name + QLatin1Char('=') + value;
-    return key + QStringLiteral("|file=") + form.file;
+    const QString area = form.isEdit ? QStringLiteral("transaction/edit/%1").arg(form.id.value_or(form.transactionId))
+                                     : QStringLiteral("transaction/add");
+    return ChangeKey(area, form.field(QStringLiteral("amount")) + QStringLiteral(" · ") + form.field(QStringLiteral("transaction_date")));
 }
 
 ChangeOutcome outcomeOf(const JsonResult &result)

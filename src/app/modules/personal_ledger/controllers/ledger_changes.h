@@ -1,6 +1,6 @@
 #pragma once
 // What the ledger's screens share to settle a change whose answer was lost: the key a form's
-// upload is kept in doubt under, what the form says meanwhile, and the reads of what the
+// upload is kept in doubt in, what the form says meanwhile, and the reads of what the
 // server holds that tell whether a change was made.
 #include "app/core/class/change_guard.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
@@ -13,8 +13,8 @@
 
 namespace ledger_changes {
 
-// The same form sent again gives the same key; any other content another.
-QString formKey(const TransactionFormResult &form);
+// Where a form's upload is in doubt (its transaction, or a new one), and how the user knows it.
+ChangeKey formChange(const TransactionFormResult &form);
 
 // What the form shows beside its fields for an outcome that is no refusal: that it may have
 // been saved, or that the earlier attempt still cannot be told (nothing sent).

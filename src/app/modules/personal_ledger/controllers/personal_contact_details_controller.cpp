@@ -247,7 +247,7 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         return result.isEdit ? ledger->updateTransaction(result.id.value_or(0), sent, filePath) : ledger->createTransaction(sent, filePath);
     };
     QPointer<PersonalContactDetailsController> self(this);
-    const QString key = ledger_changes::formKey(result);
+    const ChangeKey key = ledger_changes::formChange(result);
     ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, upload, ledger_changes::outcomeOf);
     progress.close();
@@ -263,10 +263,14 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::unknown:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         updateDataAfterChange();
         co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
+    case ChangeOutcome::earlierFoundDone:
+        // An earlier form was saved; this one stays for a press of its own.
+        feedback::tellChangeOutcome(change);
+        updateDataAfterChange();
+        co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
         break;
     }

@@ -337,7 +337,7 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
 {
     QPointer<PersonalLedgerController> self(this);
     const QString token = authToken();
-    const QString key = ledger_changes::formKey(result);
+    const ChangeKey key = ledger_changes::formChange(result);
     const QString name = result.field(QStringLiteral("contact_name"));
     const QString phone = result.field(QStringLiteral("contact_phone"));
     // The form's contact appeared, or its balances moved.
@@ -377,11 +377,15 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
             const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
             KIT_LOG(lcLedger, QStringLiteral("Saving Transaction: the answer was lost"), QStringLiteral("PersonalLedgerController: ") + error);
         }
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         getLedgerDataAsync();
         co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
     }
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
+    case ChangeOutcome::earlierFoundDone:
+        // An earlier form was saved; this one stays for a press of its own.
+        feedback::tellChangeOutcome(change);
+        getLedgerDataAsync();
+        co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
         break;
     }

@@ -236,10 +236,8 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     const double amount = kit::typedDecimal(m_amount).value_or(kit::Decimal()).toDouble();
     const QString date = m_selectedDate.toString(Qt::ISODate);
     const QString print = TransactionsRepository::recordPrint(amount, date);
-    // The transaction is everything it sends; the user knows it by its amount and day.
-    const QString amountText = kit::formatFixed(amount);
-    const QStringList sent{m_transactionType, amountText, date, QString::number(*m_selectedAccountId), QString::number(*m_selectedCategoryId), m_notes};
-    const ChangeKey key(kNewTransaction, sent.join(QLatin1Char('|')), amountText + QStringLiteral(" · ") + date);
+    // The user knows the transaction by its amount and day.
+    const ChangeKey key(kNewTransaction, kit::formatFixed(amount) + QStringLiteral(" · ") + date);
     ChangeProbe<ListedRecords> probe = change_probe::addedToPages(print, TransactionsRepository::registeredPages(m_transactionType));
     auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
                    type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };
@@ -324,7 +322,7 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     auto map = [repository = m_repository, depositTo = *m_depositToAccountId, description = m_mapDescription, row,
                 payment = *m_paymentAccountId]() { return repository->mapTransaction(depositTo, description, row.id, payment, row.type); };
     // Nothing the list shows tells a mapping: one in doubt stays so while this screen lives.
-    const QString key = QStringLiteral("transaction/%1/map").arg(row.id);
+    const ChangeKey key(QStringLiteral("transaction/%1/map").arg(row.id), row.invoiceNo);
     ChangeProbe<ListedRecords> unseen = change_probe::unseen();
     const auto change = co_await m_guard.send(key, std::move(unseen), map, &mappedOutcome);
     if (!self)

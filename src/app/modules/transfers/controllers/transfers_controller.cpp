@@ -287,12 +287,14 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     auto send = [repository = m_repository, model, id = m_editingTransferId.value_or(0), editing]() {
         return editing ? repository->updateTransfer(id, model) : repository->createTransfer(model);
     };
-    const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
+    const ChangeKey key(m_formChange, kit::formatFixed(model.amount) + QStringLiteral(" · ") + model.operationDate.toString(Qt::ISODate));
+    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
-    if (change.outcome == ChangeOutcome::unknown) {
-        // It may have been saved: the form stays as typed and the list shows what the server holds.
+    feedback::tellChangeOutcome(change);
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // It may have been saved, or an earlier one was and this one waits for a press of its
+        // own: the form stays as typed and the list shows what the server holds.
         setSaveStatus(StatusRequest::none);
         fetchTransfersAsync();
         co_return;

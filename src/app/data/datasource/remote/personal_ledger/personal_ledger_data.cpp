@@ -5,19 +5,10 @@
 #include "kit/log.h"
 
 #include <QFile>
-#include <QHttpMultiPart>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcLedgerUpload, "qalvorin.ledger.upload")
-
-QHttpPart textPart(const QString &name, const QString &value)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-    part.setBody(value.toUtf8());
-    return part;
-}
 
 // The fields the dashboard sends, in the order it sends them.
 const QStringList &uploadedFields()
@@ -61,27 +52,22 @@ QCoro::Task<JsonResult> PersonalLedgerData::getActivityLogs() { return m_crud->g
 
 QCoro::Task<TransactionUploadReply> PersonalLedgerData::sendTransactionForm(TransactionFormResult result, QString token)
 {
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    MultipartForm form;
     for (const QString &name : uploadedFields())
-        multipart->append(textPart(name, result.field(name)));
+        form.addField(name, result.field(name).toUtf8());
     const QString attachmentType = result.attachmentType();
     const bool hasFile = result.fileKind != TransactionFormResult::FileKind::none;
     if (attachmentType == QLatin1String("url") && hasFile) {
-        multipart->append(textPart(QStringLiteral("attachment_url"), result.file));
+        form.addField(QStringLiteral("attachment_url"), result.file.toUtf8());
         KIT_LOG(lcLedgerUpload, QStringLiteral("Sending attachment as URL: ") + result.file);
     } else if (attachmentType == QLatin1String("file") && hasFile) {
-        auto *file = new QFile(result.file, multipart);
+        auto *file = new QFile(result.file);
         if (!file->open(QIODevice::ReadOnly)) {
-            // The file goes with the multipart body: its message is read first.
             const QString error = QStringLiteral("cannot read the picked file: ") + file->errorString();
-            delete multipart;
+            delete file;
             co_return TransactionUploadReply{0, std::nullopt, error};
         }
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"image.jpg\""));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-        part.setBodyDevice(file);
-        multipart->append(part);
+        form.addFile(QStringLiteral("file"), QStringLiteral("image.jpg"), file);
         KIT_LOG(lcLedgerUpload, QStringLiteral("Sending attachment as File"));
     }
     const bool put = result.isEdit;
@@ -93,9 +79,10 @@ QCoro::Task<TransactionUploadReply> PersonalLedgerData::sendTransactionForm(Tran
                         {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token},
                          {QStringLiteral("Accept"), QStringLiteral("application/json")}},
                         {},
-                        multipart,
+                        nullptr,
                         0,
                         kRequestTimeLimitMs};
+    form.into(request);
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered())
         co_return TransactionUploadReply{0, std::nullopt, response.errorString, response.outcomeUnknown()};

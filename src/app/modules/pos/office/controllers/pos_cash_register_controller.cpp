@@ -197,7 +197,8 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         return now.isOpen ? Appeared::yes : Appeared::no;
     };
     const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
-    const QString key = QStringLiteral("register/open/%1").arg(location);
+    // The register is open or not, whatever amount it was opened with: every attempt is the same.
+    const ChangeKey key = ChangeKey::whole(QStringLiteral("register/open/%1").arg(location));
     GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendOpening);
@@ -290,7 +291,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         return !now.isOpen || (before && now.id != before->id) ? Appeared::yes : Appeared::no;
     };
     const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
-    const QString key = QStringLiteral("register/close/%1").arg(m_cashRegister->id);
+    const ChangeKey key = ChangeKey::whole(QStringLiteral("register/close/%1").arg(m_cashRegister->id));
     GuardedChange<Result<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendClosing);

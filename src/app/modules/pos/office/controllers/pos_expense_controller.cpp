@@ -342,7 +342,7 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         return newRecordShows(before, now, [](const PosExpenseModel &e) { return e.id; },
                               [&](const PosExpenseModel &e) { return PosMoney::shown(e.finalTotal) == amount; });
     };
-    const QString key = QStringLiteral("expense/%1/%2").arg(request.locationId).arg(amount.units());
+    const ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
     GuardedChange<Result<PosExpenseActionResponse>> change;
     try {
         const auto sendExpense = [repository = m_repository, request]() { return repository.createExpense(request); };
@@ -362,10 +362,11 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     if (!self)
         co_return false;
     const Result<PosExpenseActionResponse> &result = change.answer;
-    if (change.outcome == ChangeOutcome::unknown) {
-        // Never "failed": the expense may have been recorded. The list shows what the server holds.
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // Never "failed": the expense may have been recorded (or an earlier one was, and this one
+        // waits for a press of its own). The list shows what the server holds.
         setCreateExpenseStatus(change.sent ? result.failure() : StatusRequest::none);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         fetchExpenses(true);
         co_return false;
     }

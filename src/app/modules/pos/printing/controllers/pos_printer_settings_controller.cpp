@@ -297,14 +297,15 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
                               [&](const SavedPrinter &p) { return p.name == printer.name && p.address == printer.address; });
     };
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
-    const QString key = QStringLiteral("printer/") + printer.name + QLatin1Char('/') + printer.address;
+    const ChangeKey key(QStringLiteral("printer/new"), printer.name);
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
     const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
     if (!self)
         co_return;
-    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone) {
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone
+        || change.outcome == ChangeOutcome::earlierFoundDone) {
         // Never "failed": the printers show what the server holds.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         co_await loadPrintersFromServer();
         co_return;
     }

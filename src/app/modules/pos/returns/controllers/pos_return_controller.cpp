@@ -147,7 +147,6 @@ QCoro::Task<bool> PosReturnController::validateReturn(QString invoiceNo, std::op
             co_return false;
         }
         m_validatedInvoice = result.value();
-        m_returnedWhenRead = pos_return_sending::returnedOf(*m_validatedInvoice);
         m_refundNote.clear();
         QList<PosReturnItemModel> items;
         for (const PosReturnLineModel &line : m_validatedInvoice->sellLines)
@@ -381,8 +380,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
                 request.payment << refundPayment(total);
             const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
             const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
-            const pos_return_sending::ReturnedQuantities returnedBefore = shown ? m_returnedWhenRead : pos_return_sending::ReturnedQuantities();
-            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo, returnedBefore);
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo);
             if (!self)
                 co_return false;
         }
@@ -402,8 +400,6 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             setProcessStatus(StatusRequest::none);
             feedback::tellChangeOutcome(change);
             co_await reloadValidatedInvoice();
-            if (self && m_validatedInvoice)
-                m_returnedWhenRead = pos_return_sending::returnedOf(*m_validatedInvoice);
             co_return false;
         case ChangeOutcome::unknown:
             // Never "failed": the refund may have been recorded. The lines show what the

@@ -320,9 +320,6 @@ private:
     StatusRequest m_validateStatus = StatusRequest::none;
     StatusRequest m_processStatus = StatusRequest::none;
     std::optional<PosReturnValidationModel> m_validatedInvoice;
-    // What the cashier's reading of the invoice showed as returned (not moved by the reading
-    // after a lost answer: the same lines pressed again are the same return).
-    QHash<qint64, double> m_returnedWhenRead;
     PosReturnItemListModel m_returnItems;
     kit::FormTextField m_refundNote;
     // Children of the controller, so that views never take them over.

@@ -463,7 +463,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
             return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund && (!row.contactId || *row.contactId == contact);
         });
     };
-    const ChangeKey key = pos_return_sending::directReturnChange(request, totals.finalTotal);
+    const ChangeKey key = pos_return_sending::directReturnChange(m_changes, request, totals.finalTotal);
     const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, probe, sendReturn);
     if (!self)

@@ -11,8 +11,6 @@ namespace pos_return_sending {
 
 namespace {
 
-QString exactText(double value) { return PosMoney::exact(value).toString(); }
-
 QCoro::Task<std::optional<ReturnedQuantities>> readReturned(PosReturnRepository repository, QString invoiceNo, int locationId)
 {
     if (invoiceNo.isEmpty())
@@ -42,17 +40,6 @@ Appeared returnShows(const ReturnedQuantities &asked, const std::optional<Return
     return untouched ? Appeared::no : Appeared::cannotTell;
 }
 
-// Each line asked, in line order, with what was returned of it before: "31:1+1;33:0+2".
-QString invoiceReturnPrint(const ReturnedQuantities &asked, const ReturnedQuantities &returnedBefore)
-{
-    QList<qint64> lines = asked.keys();
-    std::sort(lines.begin(), lines.end());
-    QStringList parts;
-    for (const qint64 line : lines)
-        parts << QString::number(line) + QLatin1Char(':') + exactText(returnedBefore.value(line)) + QLatin1Char('+') + exactText(asked.value(line));
-    return parts.join(QLatin1Char(';'));
-}
-
 } // namespace
 
 ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
@@ -74,14 +61,15 @@ QString returnLabel(const QList<PosReturnItemModel> &lines, double refund)
 }
 
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
-                                                          QString invoiceNo, ReturnedQuantities returnedBefore)
+                                                          QString invoiceNo)
 {
     ReturnedQuantities asked;
     for (const PosReturnItemModel &item : std::as_const(request.products))
         if (item.sellLineId)
             asked[*item.sellLineId] += item.quantity;
     const double refund = request.payment.isEmpty() ? 0 : request.payment.first().amount;
-    const ChangeKey key(saleArea(request.transactionId.value_or(0)), invoiceReturnPrint(asked, returnedBefore), returnLabel(request.products, refund));
+    const ChangeKey key(saleArea(request.transactionId.value_or(0)), returnLabel(request.products, refund));
+    request.transactionDate = posReturnTimestamp(guard.momentOf(key.area));
     ChangeProbe<ReturnedQuantities> probe;
     probe.read = [repository, invoiceNo, location = int(request.locationId)]() { return readReturned(repository, invoiceNo, location); };
     probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) { return returnShows(asked, before, now); };
@@ -90,18 +78,11 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
     co_return change;
 }
 
-ChangeKey directReturnChange(const PosReturnRequestModel &request, double refund)
+ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund)
 {
-    QStringList lines;
-    for (const PosReturnItemModel &item : request.products)
-        lines << QString::number(item.variationId) + QLatin1Char('/') + (item.sellLineId ? QString::number(*item.sellLineId) : QStringLiteral("-"))
-                     + QLatin1Char(':') + exactText(item.quantity) + QLatin1Char('@') + exactText(item.unitPriceIncTax);
-    const QString content = lines.join(QLatin1Char(';')) + QStringLiteral("|invoice:") + request.invoiceNo.value_or(QString())
-                            + QStringLiteral("|discount:") + request.discountType.value_or(QStringLiteral("none")) + QLatin1Char(' ')
-                            + exactText(request.discountAmount.value_or(0)) + QStringLiteral("|tax:")
-                            + (request.taxId ? QString::number(*request.taxId) : QStringLiteral("-")) + QStringLiteral("|refund:")
-                            + PosMoney::shown(refund).toString();
-    return ChangeKey(QStringLiteral("returns/direct/") + QString::number(request.contactId), content, returnLabel(request.products, refund));
+    const ChangeKey key(QStringLiteral("returns/direct/") + QString::number(request.contactId), returnLabel(request.products, refund));
+    request.transactionDate = posReturnTimestamp(guard.momentOf(key.area));
+    return key;
 }
 
 } // namespace pos_return_sending

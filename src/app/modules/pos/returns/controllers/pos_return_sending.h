@@ -1,9 +1,8 @@
 #pragma once
 // A return sent once (see ChangeGuard). A return against an invoice is a change to the sale's
-// returns: its content is each line asked with what the cashier's reading of the invoice showed
-// as returned of it before, so the same lines pressed again are the same return, and another
-// line, another quantity or the invoice opened again after a return are a return of their own.
-// The user is told of it by its lines and refund.
+// returns, one in doubt at a time per sale; a return without one, to the customer's. Each is
+// sent at the moment of the return in doubt there, if any, so that the same lines pressed again
+// send the same request. The user is told of a return by its lines and refund.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/request_result.h"
 #include "app/data/models/pos/pos_return_models.h"
@@ -26,15 +25,14 @@ QString saleArea(qint64 transactionId);
 // "Tea × 1, Cup × 2: 165.00": the lines of a return and its refund.
 QString returnLabel(const QList<PosReturnItemModel> &lines, double refund);
 
-// Sends `request` (a return against the sale of `invoiceNo`) once. `returnedBefore` is what
-// the cashier's reading of the invoice showed as returned. The server's returned quantities are
-// read just before sending; the return shows as made when each of its lines grew by at least
-// what it asked.
+// Sends `request` (a return against the sale of `invoiceNo`) once. The server's returned
+// quantities are read just before sending; the return shows as made when each of its lines grew
+// by at least what it asked.
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
-                                                          QString invoiceNo, ReturnedQuantities returnedBefore);
+                                                          QString invoiceNo);
 
-// The key of a return without an invoice: the customer's returns, by its lines, discount, tax
-// and refund.
-ChangeKey directReturnChange(const PosReturnRequestModel &request, double refund);
+// A return without an invoice: the customer's returns, told by its lines and refund. Dates
+// `request` with the moment it is sent at.
+ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund);
 
 } // namespace pos_return_sending

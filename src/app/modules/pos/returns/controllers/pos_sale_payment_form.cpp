@@ -106,14 +106,14 @@ void PosSalePaymentForm::chooseAccount(const QVariant &accountId)
     Q_EMIT choiceChanged();
 }
 
-kit::Json PosSalePaymentForm::body(double amount) const
+kit::Json PosSalePaymentForm::body(double amount, const QDateTime &paidOn) const
 {
     kit::Json body = kit::Json::object();
     body["amount"] = amount;
     body["method"] = m_method.toStdString();
     if (m_accountId)
         body["account_id"] = *m_accountId;
-    body["paid_on"] = pos::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+    body["paid_on"] = paidOn.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
     const QString note = m_note.text().trimmed();
     if (!note.isEmpty())
         body["note"] = note.toStdString();
@@ -141,10 +141,12 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     QPointer<PosSaleController> sales = m_sales;
     // Save stays disabled while the payment is on its way, so a second press posts nothing.
     setSaving(true);
-    const kit::Json payment = body(amount);
     // A payment whose answer was lost is looked for among the sale's payments: a new one of
     // this amount and method. The doubt outlives the dialog: it is kept with the sales.
     const int saleId = int(m_saleId);
+    ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
+    const QString area = QStringLiteral("payment/%1").arg(saleId);
+    const kit::Json payment = body(amount, guard.momentOf(area));
     const kit::Decimal paid = PosMoney::shown(amount);
     const QString method = m_method;
     const std::optional<qint64> account = m_accountId;
@@ -155,11 +157,9 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         return newRecordShows(before, now, [](const PosPaymentModel &p) { return p.id; },
                               [&](const PosPaymentModel &p) { return !p.isReturn && PosMoney::shown(p.amount) == paid && p.method == method; });
     };
-    ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
     const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
-    // Another amount or method is a payment of its own: it first settles the one in doubt.
-    const QString shownPaid = paid.toFixed(2) + QLatin1Char(' ') + method;
-    const ChangeKey key(QStringLiteral("payment/%1").arg(saleId), shownPaid, shownPaid);
+    // Another payment first settles the one in doubt.
+    const ChangeKey key(area, paid.toFixed(2) + QLatin1Char(' ') + method);
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);

@@ -5,6 +5,7 @@
 #include "app/data/models/pos/pos_sale_model.h"
 #include "kit/form_text_field.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -56,7 +57,7 @@ public:
     Q_INVOKABLE void chooseAccount(const QVariant &accountId);
 
     // The body posted: amount, method, account_id when chosen, paid_on, note when not blank.
-    kit::Json body(double amount) const;
+    kit::Json body(double amount, const QDateTime &paidOn) const;
     // Refuses an amount that is not above 0; true once the payment was recorded (the dialog
     // has then been asked to close and the list reloaded). Does nothing while saving.
     QCoro::Task<bool> save();

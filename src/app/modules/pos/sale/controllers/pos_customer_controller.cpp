@@ -208,23 +208,24 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         probe.appeared = [wanted](const std::optional<QList<PosCustomerModel>> &before, const QList<PosCustomerModel> &now) {
             return newRecordShows(before, now, [](const PosCustomerModel &c) { return c.id; }, [&](const PosCustomerModel &c) { return wanted.is(c); });
         };
-        const QString key = QStringLiteral("customer/") + wanted.name + QLatin1Char('/') + wanted.mobile.value_or(QString());
+        const ChangeKey key(QStringLiteral("customer/new"), wanted.name);
         const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
         const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);
         if (!self)
             co_return std::nullopt;
         std::optional<PosCustomerModel> created;
         switch (change.outcome) {
-        case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
         case ChangeOutcome::refused:
             kit::assign(this, m_createStatus, change.answer.failure(), &PosCustomerController::createStatusChanged);
             feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_customer"));
             co_return std::nullopt;
         case ChangeOutcome::unknown:
-            // Never "failed": the customer may have been created. The list shows what the server holds.
+        case ChangeOutcome::earlierFoundDone:
+            // Never "failed": the customer may have been created (or an earlier one was, and this
+            // one waits for a press of its own). The list shows what the server holds.
             kit::assign(this, m_createStatus, change.sent ? change.answer.failure() : StatusRequest::none,
                         &PosCustomerController::createStatusChanged);
-            feedback::tellChangeOutcome(change.outcome, change.sent);
+            feedback::tellChangeOutcome(change);
             co_await loadCustomers();
             co_return std::nullopt;
         case ChangeOutcome::foundDone: {

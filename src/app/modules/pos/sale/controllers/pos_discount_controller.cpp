@@ -140,14 +140,14 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
     setStatus(StatusRequest::loading);
     ChangeProbe<Rules> probe;
     probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
-    QString key;
+    ChangeKey key;
     GuardedChange<Result<PosDiscountModel>> change;
     if (id) {
         // Saving the same rule again changes nothing more: an update in doubt is sent again.
         probe.known = [] { return std::optional<Rules>(Rules()); };
         probe.appeared = [](const std::optional<Rules> &, const Rules &) { return Appeared::no; };
         auto sendUpdate = [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); };
-        key = QStringLiteral("discount/update/%1").arg(*id);
+        key = ChangeKey(QStringLiteral("discount/update/%1").arg(*id), QString::fromStdString(body.value("name", std::string())));
         change = co_await m_changes.send(key, probe, sendUpdate);
     } else {
         // A new rule in doubt shows as a rule of its name that was not there before.
@@ -156,21 +156,21 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
             return newRecordShows(before, now, [](const PosDiscountModel &r) { return r.id; }, [&](const PosDiscountModel &r) { return r.name == name; });
         };
         const auto sendRule = [repository = m_repository, body]() { return repository.createDiscount(body); };
-        key = QStringLiteral("discount/create/") + name;
+        key = ChangeKey(QStringLiteral("discount/new"), name);
         change = co_await m_changes.send(key, probe, sendRule);
     }
     if (!self)
         co_return;
     switch (change.outcome) {
-    case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_save_discount"));
         co_return;
     case ChangeOutcome::unknown:
-        // Never "failed": the rule may have been saved. The form stays; the rules show what
-        // the server holds.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+    case ChangeOutcome::earlierFoundDone:
+        // Never "failed": the rule may have been saved (or an earlier one was, and this one
+        // waits for a press of its own). The form stays; the rules show what the server holds.
+        feedback::tellChangeOutcome(change);
         co_await getDiscounts();
         co_return;
     case ChangeOutcome::foundDone:

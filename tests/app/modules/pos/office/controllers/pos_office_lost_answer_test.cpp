@@ -81,6 +81,34 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
     }
 }
 
+// Another expense of the same amount is another change: milk of 12.50 in doubt, then bread of
+// 12.50 is never told "found saved"; the milk is settled first and the bread recorded once.
+TEST_F(PosOfficeLostAnswerTest, AnotherExpenseOfTheSameAmountIsRecordedOnce)
+{
+    test::RecordBook book = expenseBook(server);
+    PosExpenseInput milk = cashExpense();
+    milk.note = QStringLiteral("milk");
+    PosExpenseInput bread = milk;
+    bread.note = QStringLiteral("bread");
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        notices.clear();
+        PosExpenseController expenses{kit::Container::instance()};
+        book.loseNext(c.recorded, c.loss);
+        EXPECT_FALSE(test::run(expenses.createExpense(milk)));
+
+        notices.clear();
+        const bool sentAtOnce = test::run(expenses.createExpense(bread));
+        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(sentAtOnce, !c.recorded);
+        if (c.recorded) {
+            EXPECT_TRUE(test::run(expenses.createExpense(bread))) << "pressed again, the bread goes out";
+        }
+        EXPECT_EQ(book.size(), c.recorded ? 2 : 1) << "the bread recorded once";
+    }
+}
+
 // What the expenses held before a new one is what the server held when it was sent, never the
 // list on screen: a like expense another till recorded meanwhile is never taken for a lost one
 // that was not made.

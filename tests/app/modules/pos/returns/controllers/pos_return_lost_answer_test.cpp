@@ -191,13 +191,6 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
     };
     const Case cases[] = {
         {"a Cup added to the return", true, [](PosReturnController &screen) { screen.updateReturnQuantity(33, 1); }, 3, 1},
-        {"the invoice opened again and the last Tea returned", true,
-         [](PosReturnController &screen) {
-             ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
-             EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, 2);
-             screen.updateReturnQuantity(31, 1);
-         },
-         3, 0},
         {"both Cups instead", true,
          [](PosReturnController &screen) {
              screen.updateReturnQuantity(31, 0);
@@ -215,7 +208,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         screen.updateReturnQuantity(31, 1);
         shop.nextReturn(c.recorded, test::lostAnswer(Loss::dropped));
         EXPECT_FALSE(test::run(screen.processReturn(77)));
-        EXPECT_EQ(screen.changes().doubtIn(QStringLiteral("returns/sale/77"))->shown(), QStringLiteral("Tea × 1: 115.00"));
+        EXPECT_EQ(screen.changes().doubtIn(QStringLiteral("returns/sale/77"))->label, QStringLiteral("Tea × 1: 115.00"));
 
         c.then(screen);
         notices.clear();
@@ -239,6 +232,30 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         ASSERT_EQ(refunds.size(), c.recorded ? 2 : 1);
         EXPECT_LE(std::accumulate(refunds.cbegin(), refunds.cend(), 0.0), 445) << "never more than was paid";
     }
+}
+
+// A return is the request it sends: the invoice opened again and the same Tea pressed is the
+// same return (found: nothing sent); once that is settled, the last Tea goes out on its own.
+TEST_F(PosReturnLostAnswerTest, TheSameReturnPressedOnTheInvoiceOpenedAgainIsFoundNotSent)
+{
+    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
+    returns.updateReturnQuantity(31, 1);
+    shop.nextReturn(true, test::lostAnswer(Loss::dropped));
+    EXPECT_FALSE(test::run(returns.processReturn(77)));
+
+    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
+    EXPECT_EQ(returns.invoiceLine(31)->quantityReturned, 2);
+    returns.updateReturnQuantity(31, 1);
+    notices.clear();
+    EXPECT_TRUE(test::run(returns.processReturn(77)));
+    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_EQ(posts(), 1);
+
+    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
+    returns.updateReturnQuantity(31, 1);
+    EXPECT_TRUE(test::run(returns.processReturn(77)));
+    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(shop.returned(31), 3);
 }
 
 TEST_F(PosReturnLostAnswerTest, WhileTheSaleCannotBeReadNothingIsSentAgain)

@@ -4,6 +4,7 @@
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
 #include "app/core/functions/number_format.h"
+#include "app/data/models/pos/pos_json.h"
 #include "kit/decimal.h"
 #include "support/pos_fixture.h"
 
@@ -330,11 +331,11 @@ TEST_F(PosSalePaymentTest, TheRemainderIsProposedAndTheBodyKeepsItsOrder)
     EXPECT_FALSE(form.accountId()) << "card has no default account at this location";
     form.chooseAccount(12);
     form.noteField()->setText("  ");
-    EXPECT_EQ(form.body(500), kit::parseJson(R"({"amount": 500.0, "method": "card", "account_id": 12,
+    EXPECT_EQ(form.body(500, pos::now()), kit::parseJson(R"({"amount": 500.0, "method": "card", "account_id": 12,
         "paid_on": "2026-01-01T09:00:00.000"})"));
     form.noteField()->setText(" second half ");
     form.chooseMethod("cash");
-    EXPECT_EQ(form.body(40), kit::parseJson(R"({"amount": 40.0, "method": "cash", "account_id": 11,
+    EXPECT_EQ(form.body(40, pos::now()), kit::parseJson(R"({"amount": 40.0, "method": "cash", "account_id": 11,
         "paid_on": "2026-01-01T09:00:00.000", "note": "second half"})"));
 }
 

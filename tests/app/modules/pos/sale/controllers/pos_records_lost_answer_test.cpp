@@ -61,6 +61,38 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
     }
 }
 
+// A customer corrected after the answer was lost (another mobile) is another customer: never
+// "found saved"; the earlier is settled first and the corrected one created once.
+TEST_F(PosRecordsLostAnswerTest, ACustomerCorrectedAfterALostAnswerIsCreatedOnce)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"),
+                          {.list = listed,
+                           .record = [](const kit::Json &body, qint64 id) {
+                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body["mobile"]}};
+                           },
+                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    const kit::Json typed = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
+    const kit::Json corrected = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550002"), QString(), QString());
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        notices.clear();
+        PosCustomerController customers{kit::Container::instance()};
+        book.loseNext(c.recorded, c.loss);
+        EXPECT_FALSE(test::run(customers.createCustomer(typed)));
+
+        notices.clear();
+        std::optional<PosCustomerModel> created = test::run(customers.createCustomer(corrected));
+        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_EQ(created.has_value(), !c.recorded);
+        if (c.recorded)
+            created = test::run(customers.createCustomer(corrected));
+        ASSERT_TRUE(created) << "pressed again, the corrected customer is created";
+        EXPECT_EQ(created->mobile, std::optional<QString>(QStringLiteral("0550002")));
+        EXPECT_EQ(book.size(), c.recorded ? 2 : 1);
+    }
+}
+
 TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
 {
     test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"),

@@ -609,22 +609,14 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     const int productId = m_productId.value_or(0);
     const QString name = m_name->text().trimmed();
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("productSaves"));
-    const QString key = editing ? QStringLiteral("product/update/%1").arg(productId) : QStringLiteral("product/create/") + name;
-    // A save whose answer was lost is looked for first: the name checks would now refuse a
-    // product that was made.
-    Appeared earlier = Appeared::no;
-    if (guard.inDoubt(key)) {
-        earlier = co_await guard.settle(key);
-        if (!self || m_closed)
-            co_return;
-    }
+    const ChangeKey key(editing ? QStringLiteral("product/update/%1").arg(productId) : QStringLiteral("product/new"), name);
+    // While a save is in doubt the guard settles it first: the name checks would refuse a
+    // product that was made, so they are left to the server then.
     GuardedChange<JsonResult> change;
-    if (earlier == Appeared::yes) {
-        change.outcome = ChangeOutcome::foundDone;
-    } else if (earlier == Appeared::cannotTell) {
-        change.outcome = ChangeOutcome::unknown;
-    } else {
-        const bool passed = co_await validateRemoteChecks();
+    {
+        bool passed = true;
+        if (!guard.inDoubt(key.area))
+            passed = co_await validateRemoteChecks();
         if (!self || m_closed)
             co_return;
         if (!passed) {
@@ -645,10 +637,11 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         if (!self || m_closed)
             co_return;
     }
-    if (change.outcome == ChangeOutcome::unknown) {
-        // Never "failed": the product may have been saved. The form stays as entered.
+    if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
+        // Never "failed": the product may have been saved (or an earlier one was, and this one
+        // waits for a press of its own). The form stays as entered.
         setSaveStatus(before);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        feedback::tellChangeOutcome(change);
         co_return;
     }
     if (change.outcome == ChangeOutcome::foundDone) {

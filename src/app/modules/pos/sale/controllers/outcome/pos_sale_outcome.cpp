@@ -128,7 +128,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
         m_onTheirWay.insert(sessionId, look);
         return m_saleRepository.createSale(body);
     };
-    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(sessionId, probeFor(look), std::move(post));
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(ChangeKey::whole(sessionId), probeFor(look), std::move(post));
     if (!self)
         co_return verdict;
     m_onTheirWay.remove(sessionId);
@@ -264,8 +264,24 @@ ChangeProbe<PosSalesView> PosSaleOutcome::probeFor(std::shared_ptr<SaleLook> loo
         return seen;
     };
     probe.read = [this, look]() { return readHistory(look); };
+    probe.readBefore = [this, look]() { return readNewest(look); };
     probe.appeared = [this, look](const std::optional<PosSalesView> &, const PosSalesView &now) { return judge(now, *look); };
     return probe;
+}
+
+// Before sending: the newest sale of the location is what a later look reads back to.
+QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readNewest(std::shared_ptr<SaleLook> look)
+{
+    QPointer<PosSaleOutcome> self(this);
+    const qint64 locationId = look->request.locationId;
+    const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
+    if (!self || latest.isFailure())
+        co_return std::nullopt;
+    noteSalesSeen(locationId, latest.value());
+    look->seenUpTo = m_newestSaleSeen.value(locationId);
+    PosSalesView now;
+    now.seenUpTo = look->seenUpTo;
+    co_return now;
 }
 
 QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readHistory(std::shared_ptr<SaleLook> look)
@@ -273,16 +289,6 @@ QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readHistory(std::shared
     QPointer<PosSaleOutcome> self(this);
     const qint64 locationId = look->request.locationId;
     PosSalesView now;
-    if (!look->sentAt.isValid()) {
-        // Before sending: the newest sale of the location is what a later look reads back to.
-        const Result<QList<PosSaleModel>> latest = co_await m_saleRepository.getSalesList(int(locationId), 1, PosHistoryLogic::kSalesPerPage);
-        if (!self || latest.isFailure())
-            co_return std::nullopt;
-        noteSalesSeen(locationId, latest.value());
-        look->seenUpTo = m_newestSaleSeen.value(locationId);
-        now.seenUpTo = look->seenUpTo;
-        co_return now;
-    }
     now.seenUpTo = look->seenUpTo;
     now.reachesBack = false;
     // Newest first, page after page, until the pages reach back to before sending: a sale seen

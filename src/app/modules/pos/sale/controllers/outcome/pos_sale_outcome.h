@@ -187,6 +187,7 @@ private:
     bool mayBe(const PosSaleModel &listed, const SaleLook &look) const;
     ChangeProbe<PosSalesView> probeFor(std::shared_ptr<SaleLook> look);
     QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
+    QCoro::Task<std::optional<PosSalesView>> readNewest(std::shared_ptr<SaleLook> look);
     Appeared judge(const PosSalesView &now, SaleLook &look) const;
     // The listed sale may as well be the one another cart of this till sent and has not heard
     // back about (on its way or in doubt).
