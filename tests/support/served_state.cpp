@@ -58,6 +58,12 @@ void ServedState::loseNextAnswer(ScriptedReply lost, bool made)
     d->made = made;
 }
 
+void ServedState::alter(const std::function<void(kit::Json &held)> &change)
+{
+    std::lock_guard lock(d->mutex);
+    change(d->held);
+}
+
 kit::Json ServedState::held() const
 {
     std::lock_guard lock(d->mutex);

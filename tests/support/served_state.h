@@ -30,6 +30,9 @@ public:
     // of its answer.
     void loseNextAnswer(ScriptedReply lost, bool made);
 
+    // Changes what is held as another device would, counted as no request.
+    void alter(const std::function<void(kit::Json &held)> &change);
+
     kit::Json held() const;
     // How many changing requests arrived.
     int changesReceived() const;

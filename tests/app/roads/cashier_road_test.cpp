@@ -1203,6 +1203,67 @@ TEST_P(CartInDoubtRoadTest, AScanWhileTheSaleIsInDoubtLandsInAFreshCart)
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
+// The cart whose sale is in doubt closed from the carts dialog, beside the next customer's cart:
+// the cashier is asked first. Kept, both carts stay and the dialog with them. Settled now, the
+// dialog goes and the cart in doubt is on screen with its notice (the history still cannot
+// tell): nothing is sent, and the doubt stays.
+TEST_P(CartInDoubtRoadTest, ClosingACartInDoubtFromTheCartsDialogAsksFirst)
+{
+    serveTheShop();
+    scan(QStringLiteral("6281000000028"), 1);
+    ASSERT_TRUE(payWithF9(1).is_object());
+    waitForTheDoubt();
+    const QString inDoubt = sale()->currentSessionId();
+    type(QStringLiteral("6281000000028"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return sale()->currentSessionId() != inDoubt && sale()->cart()->cartLines().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("snackbarMessage")); })) << "a notice stays over the bar";
+
+    const kit::Translations *tr = kit::Container::instance().find<kit::Translations>();
+    test::NoticeCapture notices;
+    const auto closeButtons = [&] { return test::visibleItems(window()->contentItem(), QStringLiteral("closeSessionButton")); };
+    // Presses the close button of the cart in doubt (the first of the list, the dialog opened
+    // when it is not) and waits for the question.
+    const auto closeTheCartInDoubt = [&]() -> QQuickItem * {
+        if (closeButtons().isEmpty() && !click(QStringLiteral("sessionsButton")))
+            return nullptr;
+        if (!waitFor([&] { return closeButtons().size() == 2; }))
+            return nullptr;
+        QList<QQuickItem *> buttons = closeButtons();
+        std::sort(buttons.begin(), buttons.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+        notices.clear();
+        click(buttons.first());
+        return waitForItem(QStringLiteral("confirmButton"));
+    };
+
+    ASSERT_NE(closeTheCartInDoubt(), nullptr) << "the cart in doubt was closed without a word";
+    EXPECT_TRUE(notices.has(feedback::Kind::confirmDialog, QStringLiteral("warning"), QStringLiteral("close_cart_in_doubt_question")));
+    EXPECT_EQ(sale()->cashierSessions().size(), 2);
+    shoot(QStringLiteral("road-close-cart-in-doubt-%1").arg(QString::fromLatin1(GetParam())));
+    QQuickItem *keep = waitForItem(QStringLiteral("cancelButton"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->property("text").toString(), tr->tr(QStringLiteral("keep_cart")));
+    click(keep);
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("confirmButton")); }));
+    EXPECT_EQ(sale()->cashierSessions().size(), 2) << "the cart kept was closed";
+    EXPECT_TRUE(sale()->outcome()->inDoubt(inDoubt));
+    EXPECT_NE(sale()->currentSessionId(), inDoubt);
+    EXPECT_EQ(closeButtons().size(), 2) << "the carts dialog went with the answer";
+
+    QQuickItem *settle = closeTheCartInDoubt();
+    ASSERT_NE(settle, nullptr);
+    EXPECT_EQ(settle->property("text").toString(), tr->tr(QStringLiteral("settle_sale_now")));
+    click(settle);
+    ASSERT_TRUE(waitFor([&] { return closeButtons().isEmpty() && sale()->currentSessionId() == inDoubt; }))
+        << "the cart in doubt is not on screen to be settled";
+    waitForTheDoubt();
+    EXPECT_TRUE(sale()->outcome()->inDoubt(inDoubt));
+    EXPECT_EQ(sale()->cashierSessions().size(), 2);
+    EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1) << "closing sent the sale";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CartInDoubtRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, SendingSaleRoadTest, ::testing::Values("ar", "en"),

@@ -1,6 +1,6 @@
 #include "app/core/class/change_probes.h"
 
-#include <memory>
+#include <QSet>
 
 namespace {
 
@@ -13,39 +13,6 @@ const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
 }
 
 QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
-
-// The newest id a paged list held when it was first read; unset until a first read succeeded.
-using NewestHeld = std::shared_ptr<std::optional<qint64>>;
-
-QCoro::Task<std::optional<ListedRecords>> newestFirstSince(ListedPageRead readPage, NewestHeld newestHeld)
-{
-    if (!*newestHeld) {
-        const std::optional<ListedPage> first = co_await readPage(1);
-        if (!first)
-            co_return std::nullopt;
-        qint64 newest = 0;
-        for (const ListedRecord &record : first->records)
-            newest = std::max(newest, record.id);
-        *newestHeld = newest;
-        co_return first->records;
-    }
-    const qint64 held = **newestHeld;
-    ListedRecords since;
-    for (int page = 1;; ++page) {
-        const std::optional<ListedPage> read = co_await readPage(page);
-        if (!read)
-            co_return std::nullopt;
-        bool reachesHeld = false;
-        for (const ListedRecord &record : read->records) {
-            if (record.id > held)
-                since << record;
-            else
-                reachesHeld = true;
-        }
-        if (reachesHeld || read->records.isEmpty() || page >= read->lastPage)
-            co_return since;
-    }
-}
 
 // A probe that judges by what the server holds after the change alone: nothing is read before.
 ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::function<Appeared(const ListedRecords &now)> judge)
@@ -87,19 +54,26 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read)
     ChangeProbe<ListedRecords> probe;
     probe.read = std::move(read);
     probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
-        return newRecordShows(before, now, [](const ListedRecord &record) { return record.id; },
-                              [&print](const ListedRecord &record) { return record.print == print; });
+        if (!before)
+            return Appeared::cannotTell;
+        // A whole list may be long: its ids are looked up, not searched.
+        QSet<qint64> held;
+        held.reserve(before->size());
+        for (const ListedRecord &record : *before)
+            held.insert(record.id);
+        for (const ListedRecord &record : now)
+            if (record.print == print && !held.contains(record.id))
+                return Appeared::yes;
+        return Appeared::no;
     };
     return probe;
 }
 
 ChangeProbe<ListedRecords> addedToPages(QString print, ListedPageRead readPage)
 {
-    ChangeProbe<ListedRecords> probe = added(std::move(print), {});
-    probe.read = [readPage = std::move(readPage), newestHeld = std::make_shared<std::optional<qint64>>()]() {
-        return newestFirstSince(readPage, newestHeld);
-    };
-    return probe;
+    // Where a new record is listed depends on the list's order (by date, oldest first, a date
+    // the user set): only the whole list tells that it holds none.
+    return added(std::move(print), [readPage = std::move(readPage)]() { return allPages(readPage); });
 }
 
 ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read)

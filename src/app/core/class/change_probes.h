@@ -43,10 +43,10 @@ namespace change_probe {
 // holds none.
 ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read);
 
-// A new record of `print` on a list that shows its newest records first, however many pages
-// it has (records get ever greater ids). Its first read, just before sending, takes the list's
-// first page as what it held; each later read goes through the pages from the first and gives
-// the records above the newest held then, down to a page that reaches it or to the list's end.
+// A new record of `print` on a list read a page at a time, in whatever order it lists its
+// records: every page is read just before sending and again at each look, so that "not made"
+// is said only once every record that could be the change was read; a page that cannot be
+// read gives none (cannot tell).
 ChangeProbe<ListedRecords> addedToPages(QString print, ListedPageRead readPage);
 
 // Records given new prints (an edit, a saved table): made when every one of `expected` is

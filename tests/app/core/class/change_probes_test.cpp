@@ -74,9 +74,9 @@ TEST(ChangeProbes, ANewRecordShowsOnlyWhenItWasNotThereBeforeAndIsTheOneSent)
             << c.name;
 }
 
-// A list shown newest first, two records to a page; pages from `unreadableFrom` on cannot be read.
+// A list in the order given, two records to a page; pages from `unreadableFrom` on cannot be read.
 struct PagedList {
-    ListedRecords newestFirst;
+    ListedRecords listed;
     int unreadableFrom = 0;
 };
 
@@ -85,13 +85,14 @@ QCoro::Task<std::optional<ListedPage>> pageOf(const PagedList *list, int page)
     if (list->unreadableFrom > 0 && page >= list->unreadableFrom)
         co_return std::nullopt;
     ListedPage shown;
-    shown.lastPage = std::max<int>(1, (list->newestFirst.size() + 1) / 2);
-    shown.records = list->newestFirst.mid((page - 1) * 2, 2);
+    shown.lastPage = std::max<int>(1, (list->listed.size() + 1) / 2);
+    shown.records = list->listed.mid((page - 1) * 2, 2);
     co_return shown;
 }
 
-// A new record is told on the pages above the newest one held when it was sent, however many
-// newer records pushed it down; a like record held before never counts, wherever it is listed.
+// A new record is told wherever the list puts it: pushed down by newer records, last on a list
+// of the oldest first, among older records on a list by date; a like record held before never
+// counts, wherever it is listed.
 TEST(ChangeProbes, ANewRecordIsFoundOnAListOfManyPages)
 {
     const ListedRecords held{{12, "milk"}, {11, "sugar"}, {10, "tea"}};
@@ -106,7 +107,13 @@ TEST(ChangeProbes, ANewRecordIsFoundOnAListOfManyPages)
         {"made, first on page 1", held, ListedRecords{{13, "tea"}} + held, 0, Appeared::yes},
         {"made, pushed to page 3 by newer ones", held, ListedRecords{{17, "salt"}, {16, "rice"}, {15, "oil"}, {14, "milk"}, {13, "tea"}} + held, 0,
          Appeared::yes},
+        {"made, last of a list of the oldest first", {{10, "tea"}, {11, "sugar"}, {12, "milk"}},
+         {{10, "tea"}, {11, "sugar"}, {12, "milk"}, {14, "rice"}, {15, "oil"}, {13, "tea"}}, 0, Appeared::yes},
+        {"made, dated back among older records", held, {{15, "oil"}, {14, "rice"}, {12, "milk"}, {11, "sugar"}, {13, "tea"}, {10, "tea"}}, 0,
+         Appeared::yes},
         {"not made, a like one held on page 2", held, ListedRecords{{13, "salt"}} + held, 0, Appeared::no},
+        {"not made, a list of the oldest first", {{10, "tea"}, {11, "sugar"}, {12, "milk"}}, {{10, "tea"}, {11, "sugar"}, {12, "milk"}, {13, "salt"}},
+         0, Appeared::no},
         {"not made, records gone since", held, ListedRecords{{13, "salt"}, {10, "tea"}}, 0, Appeared::no},
         {"not made, nothing held before", {}, {{3, "salt"}, {2, "milk"}, {1, "sugar"}}, 0, Appeared::no},
         {"made, nothing held before", {}, {{3, "salt"}, {2, "milk"}, {1, "tea"}}, 0, Appeared::yes},
@@ -127,7 +134,7 @@ TEST(ChangeProbes, ANewRecordIsFoundOnAListOfManyPages)
     }
 
     PagedList list{{{3, "a"}, {2, "b"}, {1, "c"}}};
-    EXPECT_EQ(QCoro::waitFor(allPages([&list](int page) { return pageOf(&list, page); })), list.newestFirst);
+    EXPECT_EQ(QCoro::waitFor(allPages([&list](int page) { return pageOf(&list, page); })), list.listed);
     list.unreadableFrom = 2;
     EXPECT_FALSE(QCoro::waitFor(allPages([&list](int page) { return pageOf(&list, page); })));
 }

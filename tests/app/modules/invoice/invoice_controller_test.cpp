@@ -4,6 +4,7 @@
 #include "app/modules/invoice/bindings/invoice_binding.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/listed_pages.h"
 #include "support/report_doubles.h"
 #include "support/record_book.h"
 #include "support/served_state.h"
@@ -287,21 +288,16 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
     EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
 }
 
-// The sales the server holds, newest first, two to a page: two pages of the same day, one of
-// them of the total of Fresh Milk 1L, then each invoice saved.
+// The sales the server holds, in `order` (the newest first unless told), two to a page: two
+// pages of the same day, one of them of the total of Fresh Milk 1L, then each invoice saved.
 class ServedSales : public test::ServedState
 {
 public:
-    explicit ServedSales(test::LoopbackServer &server)
+    explicit ServedSales(test::LoopbackServer &server, test::ListOrder order = test::ListOrder::idNewestFirst)
         : ServedState(server, kit::Json::array({sale(39, 23), sale(40, 99), sale(41, 99)}))
     {
-        show(QStringLiteral("/api/v1/accounting/transactions"), [](const kit::Json &held, const test::RecordedRequest &request) {
-            const int page = std::max(1, QUrlQuery(request.query).queryItemValue("page").toInt());
-            kit::Json shown = kit::Json::array();
-            for (int i = int(held.size()) - 1 - (page - 1) * 2; i >= 0 && i > int(held.size()) - 1 - page * 2; --i)
-                shown.push_back(held[i]);
-            const int last = (int(held.size()) + 1) / 2;
-            return kit::Json{{"data", shown}, {"meta", {{"pagination", {{"page", page}, {"last_page", last}}}}}};
+        show(QStringLiteral("/api/v1/accounting/transactions"), [order](const kit::Json &held, const test::RecordedRequest &request) {
+            return test::listedPage(held, order, std::max(1, QUrlQuery(request.query).queryItemValue("page").toInt()));
         });
         change(QStringLiteral("POST"), kSells, [](kit::Json &held, const kit::Json &body) {
             held.push_back({{"id", 100 + held.size()}, {"type", "sell"}, {"final_total", body["payment"][0]["amount"]},
@@ -318,10 +314,9 @@ public:
         return out;
     }
 
-private:
-    static kit::Json sale(int id, double total)
+    static kit::Json sale(int id, double total, const char *date = "2026-01-01 08:00:00")
     {
-        return {{"id", id}, {"type", "sell"}, {"final_total", total}, {"transaction_date", "2026-01-01 08:00:00"}};
+        return {{"id", id}, {"type", "sell"}, {"final_total", total}, {"transaction_date", date}};
     }
 };
 
@@ -353,6 +348,39 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             test::run(controller->saveInvoice());
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
+        }
+    }
+}
+
+// Whatever order the server lists its sales in, the next save reads every page before it sends
+// anything: the invoice (09:00) comes after three sales rung up later that day (the newest date
+// first), after three dated the day before by other tills (the oldest date first), or last (the
+// oldest id first), more than a page from the start each time, and a like sale is held before.
+TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsFoundWhereverTheSalesListOrdersIt)
+{
+    test::VirtualTime time;
+    for (const test::ListOrder order : test::otherListOrders()) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::listOrderName(order));
+            ServedSales sales(server, order);
+            sales.alter([](kit::Json &held) {
+                int id = 42;
+                for (const char *date : {"2026-01-01 10:00:00", "2026-01-01 10:05:00", "2026-01-01 10:10:00", "2025-12-31 17:00:00",
+                                         "2025-12-31 17:05:00", "2025-12-31 17:10:00"})
+                    held.push_back(ServedSales::sale(id++, 61, date));
+            });
+            openFromHome();
+            controller->selectProduct(0, 0);
+            sales.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->saveInvoice());
+            ASSERT_TRUE(toldMayHaveBeenSaved());
+
+            notices.clear();
+            test::run(controller->saveInvoice());
+            EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(sales.totals().count(23), 2) << "the one held before and this one";
             EXPECT_EQ(toldFoundSaved(), lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
         }

@@ -2,6 +2,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/listed_pages.h"
 #include "support/record_book.h"
 #include "support/served_state.h"
 
@@ -182,27 +183,23 @@ TEST_F(TransactionsControllerTest, MappingLoadsTheChartAndKeepsChoicesOnFailure)
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "نجاح", "تم ربط المعاملة بنجاح."));
 }
 
-// The server's transactions of each type, newest first, two to a page; a create adds one to its
-// type. The expenses held fill two pages, and the older page holds one of 250 on 2025-03-04.
+// The server's transactions of each type, in `order` (the newest first unless told), two to a
+// page; a create adds one to its type. The expenses held fill two pages, and the older page
+// holds one of 250 on 2025-03-04.
 class ServedTransactions : public test::ServedState
 {
 public:
-    explicit ServedTransactions(test::LoopbackServer &server)
+    explicit ServedTransactions(test::LoopbackServer &server, test::ListOrder order = test::ListOrder::idNewestFirst)
         : ServedState(server, kit::Json::array({expense(40, 250, "2025-03-04"), expense(41, 100, "2025-03-01"), expense(42, 3000, "2025-03-04")}))
     {
-        show(kTransactions, [](const kit::Json &held, const test::RecordedRequest &request) {
+        show(kTransactions, [order](const kit::Json &held, const test::RecordedRequest &request) {
             const QUrlQuery query(request.query);
             const std::string type = query.queryItemValue("type").toStdString();
-            const int page = query.queryItemValue("page").toInt();
             kit::Json rows = kit::Json::array();
-            for (auto row = held.rbegin(); row != held.rend(); ++row)
-                if ((*row)["type"] == type)
-                    rows.push_back(*row);
-            const int last = std::max(1, int(rows.size() + 1) / 2);
-            kit::Json shown = kit::Json::array();
-            for (int i = (page - 1) * 2; i >= 0 && i < int(rows.size()) && i < page * 2; ++i)
-                shown.push_back(rows[i]);
-            return kit::Json{{"data", shown}, {"meta", {{"pagination", {{"page", page}, {"last_page", last}}}}}};
+            for (const kit::Json &row : held)
+                if (row["type"] == type)
+                    rows.push_back(row);
+            return test::listedPage(rows, order, query.queryItemValue("page").toInt());
         });
         change(QStringLiteral("POST"), kTransactions, [](kit::Json &held, const kit::Json &body) {
             held.push_back({{"id", 100 + held.size()}, {"type", body["type"]}, {"invoice_no", nullptr}, {"final_total", body["final_total"]},
@@ -222,7 +219,6 @@ public:
         return amounts;
     }
 
-private:
     static kit::Json expense(int id, int amount, const char *date)
     {
         return {{"id", id}, {"type", "expense"}, {"invoice_no", "EXP-7"}, {"final_total", amount}, {"transaction_date", date}};
@@ -282,6 +278,37 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesB
             test::run(controller->saveTransactionAsync());
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(books.expenses(), QList<int>({250, 100, 3000, 250}));
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+        }
+    }
+}
+
+// Whatever order the server lists its expenses in, the next press reads every page before it
+// sends anything: the expense is dated a month before three newer ones (the newest date first),
+// after three others back-dated by other devices (the oldest date first), or last (the oldest id
+// first), more than a page from the start each time, and a like one is held from before.
+TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundWhereverTheListOrdersIt)
+{
+    for (const test::ListOrder order : test::otherListOrders()) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::listOrderName(order));
+            ServedTransactions books(server, order);
+            books.alter([](kit::Json &held) {
+                int id = 43;
+                for (const char *date : {"2025-04-01", "2025-04-02", "2025-04-03", "2025-02-01", "2025-02-02", "2025-02-03"})
+                    held.push_back(ServedTransactions::expense(id++, 75, date));
+            });
+            openForm();
+            enterExpense(QStringLiteral("250"));
+            books.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->saveTransactionAsync());
+            ASSERT_TRUE(toldMayHaveBeenSaved());
+
+            notices.clear();
+            test::run(controller->saveTransactionAsync());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(books.expenses().count(250), 2) << "the one held before and this one";
             EXPECT_EQ(toldFoundSaved(), lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
         }

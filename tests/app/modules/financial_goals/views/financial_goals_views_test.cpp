@@ -326,6 +326,51 @@ TEST_P(FinancialGoalsViewTest, ADeadlineReadsAsADate)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// A deposit whose answer is lost: the goals are read again while the field keeps the amount
+// typed, so the untouched press is the same deposit: nothing goes out when it was made, the very
+// same body when it was not; once found or made, the field is empty.
+TEST_P(FinancialGoalsViewTest, ADepositInDoubtStaysTypedThroughTheGoalsReload)
+{
+    start();
+    ASSERT_TRUE(test::run(goals()->addGoal(QStringLiteral("عمرة"), "2026-01-01", "2026-06-30", 1000, 0, 0, 0)));
+    goals()->openGoal(0);
+    test::processEvents(100);
+    ASSERT_TRUE(screenState<FinancialGoalDetailViewState>());
+    ASSERT_TRUE(test::waitUntil([this] { return !goals()->isLoading(); }));
+    const auto deposits = [this] {
+        QList<QByteArray> bodies;
+        for (const test::RecordedRequest &request : server.requests())
+            if (request.method == QLatin1String("POST") && request.path.endsWith(QLatin1String("/add-amount")))
+                bodies << request.body;
+        return bodies;
+    };
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "made" : "not made");
+        server.clearRequests();
+        type(item(QStringLiteral("depositField")), QStringLiteral("300"));
+        store.loseNextAnswer({.drop = true}, made);
+        QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
+        // The goals are read again after the answer was lost.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QList<test::RecordedRequest> sent = server.requests();
+            return deposits().size() == 1 && sent.last().method == QLatin1String("GET") && !goals()->isLoading();
+        }));
+        test::processEvents(50);
+        EXPECT_EQ(textOf(QStringLiteral("depositField")), QStringLiteral("300"));
+
+        QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
+        ASSERT_TRUE(test::waitUntil([&] { return !goals()->changes().anyInDoubt() && !goals()->isLoading(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("depositField")).isEmpty(); })) << textOf(QStringLiteral("depositField")).toStdString();
+        const QList<QByteArray> bodies = deposits();
+        ASSERT_EQ(bodies.size(), made ? 1 : 2);
+        if (!made) {
+            EXPECT_EQ(bodies.at(1), bodies.at(0));
+        }
+    }
+    EXPECT_EQ(store.list().at(0)["transactions"].size(), 2u) << "each deposit made once";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialGoalsViewTest, ::testing::Values("ar", "en"));
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
+#include "support/listed_pages.h"
+#include "support/served_state.h"
 #include "support/quick_items.h"
 
 #include <QQuickWindow>
@@ -160,6 +162,70 @@ TEST_P(TransactionViewsTest, TheAddFormHeaderRunsFromTitleToBackArrow)
     }
     click(item(QStringLiteral("backButton")));
     EXPECT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// An expense whose answer is lost: the list under the form is read again while the form keeps
+// what was typed and chosen, so the untouched press is the same expense: nothing goes out when
+// it was recorded (and the form closes), the very same body when it was not.
+TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload)
+{
+    test::ServedState books(server, kit::Json::array());
+    books.show(kTransactions, [](const kit::Json &held, const test::RecordedRequest &request) {
+        const QUrlQuery query(request.query);
+        kit::Json rows = kit::Json::array();
+        for (const kit::Json &row : held)
+            if (row["type"] == query.queryItemValue(QStringLiteral("type")).toStdString())
+                rows.push_back(row);
+        return test::listedPage(rows, test::ListOrder::idNewestFirst, query.queryItemValue(QStringLiteral("page")).toInt());
+    });
+    books.change(QStringLiteral("POST"), kTransactions, [](kit::Json &held, const kit::Json &body) {
+        held.push_back({{"id", 100 + held.size()}, {"type", body["type"]}, {"final_total", body["final_total"]},
+                        {"transaction_date", body["transaction_date"]}});
+    }, {{"success", true}, {"data", {{"created", true}}}});
+    const auto posts = [this] {
+        QList<QByteArray> bodies;
+        for (const test::RecordedRequest &request : server.requests())
+            if (request.method == QLatin1String("POST"))
+                bodies << request.body;
+        return bodies;
+    };
+    start(QStringLiteral("/show_transactions_view"));
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        server.clearRequests();
+        ASSERT_TRUE(test::waitUntil([this] { return controller() && item(QStringLiteral("addTransactionButton")); }));
+        click(item(QStringLiteral("addTransactionButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
+                                                     && !controller()->assetAccountsView().isEmpty() && item(QStringLiteral("amountField")); }));
+        typeInto(item(QStringLiteral("amountField")), QStringLiteral("250.75"));
+        controller()->selectCategory(3);
+        controller()->selectAccount(1);
+        typeInto(item(QStringLiteral("notesField")), QStringLiteral("rent"));
+        books.loseNextAnswer({.drop = true}, recorded);
+        click(item(QStringLiteral("saveTransactionButton")));
+        // The list is read again after the answer was lost.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QList<test::RecordedRequest> sent = server.requests();
+            return !sent.isEmpty() && sent.last().method == QLatin1String("GET") && posts().size() == 1
+                   && controller()->saveStatus() != StatusRequest::loading && controller()->statusRequest() != StatusRequest::loading;
+        }));
+        test::processEvents(50);
+        EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/add_transaction_view"));
+        EXPECT_EQ(item(QStringLiteral("amountField"))->property("text").toString(), QStringLiteral("250.75"));
+        EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("مصروف الإيجار"));
+        EXPECT_EQ(item(QStringLiteral("accountBox"))->property("displayText").toString(), QStringLiteral("الصندوق"));
+        EXPECT_EQ(item(QStringLiteral("notesField"))->property("text").toString(), QStringLiteral("rent"));
+
+        click(item(QStringLiteral("saveTransactionButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
+        const QList<QByteArray> bodies = posts();
+        ASSERT_EQ(bodies.size(), recorded ? 1 : 2);
+        if (!recorded) {
+            EXPECT_EQ(bodies.at(1), bodies.at(0));
+        }
+        EXPECT_EQ(books.held().size(), recorded ? 1u : 2u);
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -3,7 +3,6 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
-#include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -147,6 +146,7 @@ QCoro::Task<bool> PosReturnController::validateReturn(QString invoiceNo, std::op
             co_return false;
         }
         m_validatedInvoice = result.value();
+        m_heldNow.reset();
         m_refundNote.clear();
         QList<PosReturnItemModel> items;
         for (const PosReturnLineModel &line : m_validatedInvoice->sellLines)
@@ -223,9 +223,10 @@ void PosReturnController::syncQtyController(qint64 sellLineId, double quantity)
 
 const PosReturnLineModel *PosReturnController::invoiceLine(qint64 sellLineId) const
 {
-    if (!m_validatedInvoice)
+    const std::optional<PosReturnValidationModel> &shown = m_heldNow ? m_heldNow : m_validatedInvoice;
+    if (!shown)
         return nullptr;
-    for (const PosReturnLineModel &line : m_validatedInvoice->sellLines)
+    for (const PosReturnLineModel &line : shown->sellLines)
         if (line.id == sellLineId)
             return &line;
     return nullptr;
@@ -337,113 +338,6 @@ PosReturnPaymentModel PosReturnController::refundPayment(double amount) const
         payment.note = note;
     payment.accountId = m_selectedAccountId;
     return payment;
-}
-
-QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
-{
-    if (m_processStatus == StatusRequest::loading)
-        co_return false;
-    QPointer<PosReturnController> self(this);
-    const QString area = pos_return_sending::saleArea(transactionId);
-    try {
-        QList<PosReturnItemModel> selected;
-        for (const PosReturnItemModel &item : m_returnItems.items())
-            if (item.quantity > 0)
-                selected << item;
-        if (selected.isEmpty() && !m_changes.inDoubt(area)) {
-            feedback::warningSnackbar(kWarning, QStringLiteral("please_select_items_to_return"));
-            co_return false;
-        }
-        setProcessStatus(StatusRequest::loading);
-        GuardedChange<JsonResult> change;
-        if (selected.isEmpty()) {
-            // Nothing left to send (the lines were read again): only the return in doubt is
-            // looked for.
-            const Appeared earlier = co_await m_changes.settle(area);
-            if (!self)
-                co_return false;
-            if (earlier == Appeared::no) {
-                setProcessStatus(StatusRequest::none);
-                feedback::warningSnackbar(kWarning, QStringLiteral("please_select_items_to_return"));
-                co_return false;
-            }
-            change.outcome = earlier == Appeared::yes ? ChangeOutcome::foundDone : ChangeOutcome::unknown;
-        } else {
-            PosReturnRequestModel request;
-            request.transactionId = transactionId;
-            request.locationId = resolveLocation();
-            request.contactId = m_validatedInvoice ? m_validatedInvoice->contactId.value_or(0) : 0;
-            request.products = selected;
-            request.transactionDate = posReturnTimestamp(pos::now());
-            const double total = calculateReturnTotal();
-            if (total > 0)
-                request.payment << refundPayment(total);
-            const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
-            const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
-            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo);
-            if (!self)
-                co_return false;
-        }
-        switch (change.outcome) {
-        case ChangeOutcome::done:
-            setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
-            feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
-            co_return true;
-        case ChangeOutcome::foundDone:
-            setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
-            co_return true;
-        case ChangeOutcome::earlierFoundDone:
-            // An earlier, different return was recorded and nothing of this one was sent: the
-            // screen keeps its lines within what is left to return, and the next press sends them.
-            setProcessStatus(StatusRequest::none);
-            feedback::tellChangeOutcome(change);
-            co_await reloadValidatedInvoice();
-            co_return false;
-        case ChangeOutcome::unknown:
-            // Never "failed": the refund may have been recorded. The lines show what the
-            // server holds now.
-            setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
-            feedback::tellChangeOutcome(change);
-            co_await reloadValidatedInvoice();
-            co_return false;
-        case ChangeOutcome::refused:
-            break;
-        }
-        setProcessStatus(change.answer.failure());
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
-        co_return false;
-    } catch (...) {
-        say(QStringLiteral("Error processing return: ") + kit::describeException(std::current_exception()));
-        if (self)
-            setProcessStatus(StatusRequest::serverException);
-        co_return false;
-    }
-}
-
-QCoro::Task<void> PosReturnController::reloadValidatedInvoice()
-{
-    if (!m_validatedInvoice)
-        co_return;
-    QPointer<PosReturnController> self(this);
-    const qint64 id = m_validatedInvoice->id;
-    const Result<PosReturnValidationModel> read = co_await m_returnRepository.validateReturn(m_validatedInvoice->invoiceNo, resolveLocation());
-    if (!self || read.isFailure() || !m_validatedInvoice || m_validatedInvoice->id != id || read.value().id != id)
-        co_return;
-    m_validatedInvoice = read.value();
-    QList<PosReturnItemModel> items = m_returnItems.items();
-    for (PosReturnItemModel &item : items) {
-        const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr;
-        if (!line)
-            continue;
-        item.maxQuantity = line->availableQuantity;
-        item.quantity = std::min(item.quantity, line->availableQuantity);
-    }
-    m_returnItems.assign(items);
-    for (const PosReturnItemModel &item : items)
-        if (item.sellLineId)
-            syncQtyController(*item.sellLineId, item.quantity);
 }
 
 void PosReturnController::submitReturn(qint64 transactionId)

@@ -153,15 +153,18 @@ public:
     // with tax less its share of the invoice discount (the lines above the sale's final
     // total), to the cent; never more than the final total less the refunds before.
     double calculateReturnTotal() const;
-    // The invoice line of a sell line id in the validated invoice.
+    // The invoice line of a sell line id as the screen shows it: what the server held when last
+    // read (after a lost answer, read again), else the validated invoice.
     const PosReturnLineModel *invoiceLine(qint64 sellLineId) const;
 
     // Sends the return of the lines above 0 against the sale `transactionId`. A return whose
-    // answer was lost stays in doubt: the screen reads the invoice again, and the next press
-    // first looks at the sale's returned quantities. The same lines are the same return (found
-    // there, nothing is sent again); other lines or quantities, or the invoice opened again, are
-    // a return of their own: when the one in doubt was recorded nothing is sent, the screen
-    // keeps its lines within what is left and the next press sends them.
+    // answer was lost stays in doubt: the screen reads the invoice again and shows what is left
+    // to return, while the lines, the refund and the return they make stay as entered; the next
+    // press first looks at the sale's returned quantities. The same lines are the same return
+    // (found there, nothing is sent again); other lines or quantities, or the invoice opened
+    // again, are a return of their own: when the one in doubt was recorded nothing is sent, and
+    // lines entered before it was recorded start over from what is left (nothing of it stays to
+    // be sent again), while lines entered against a reading that showed it stay for the next press.
     QCoro::Task<bool> processReturn(qint64 transactionId);
     // The screen's submit: closes the screen when the return was recorded.
     Q_INVOKABLE void submitReturn(qint64 transactionId);
@@ -308,9 +311,16 @@ private:
     void setRefundChoice(std::optional<QString> method, std::optional<qint64> accountId);
     PosReturnPaymentModel refundPayment(double amount) const;
     std::optional<PosPaymentMethodMetaModel> methodMeta(const QString &method) const;
-    // Reads the validated invoice again (its returned and available quantities); the
-    // quantities being returned stay, within what is left.
-    QCoro::Task<void> reloadValidatedInvoice();
+    // The validated invoice as the server holds it now; none when it cannot be read or another
+    // invoice was opened meanwhile.
+    QCoro::Task<std::optional<PosReturnValidationModel>> readShownInvoiceAgain();
+    // After a lost answer: what the server holds is shown (returned before, left to return);
+    // the lines entered stay.
+    QCoro::Task<void> showWhatIsHeld();
+    // After an earlier return was found recorded: the invoice read again becomes the one the
+    // lines are entered against; lines entered before that return start over at 0. True when
+    // the lines stayed.
+    QCoro::Task<bool> startAfterEarlierReturn();
 
     kit::Container &m_container;
     ChangeGuard m_changes;
@@ -319,7 +329,12 @@ private:
 
     StatusRequest m_validateStatus = StatusRequest::none;
     StatusRequest m_processStatus = StatusRequest::none;
+    // The reading of the invoice the lines are entered against: their refund and the return they
+    // make are reckoned on it (not moved by the reading after a lost answer: the same lines
+    // pressed again are the same return).
     std::optional<PosReturnValidationModel> m_validatedInvoice;
+    // What the server held when read after a lost answer, shown until the lines start anew.
+    std::optional<PosReturnValidationModel> m_heldNow;
     PosReturnItemListModel m_returnItems;
     kit::FormTextField m_refundNote;
     // Children of the controller, so that views never take them over.

@@ -205,10 +205,14 @@ void PosRestaurantController::emptyLists()
 
 void PosRestaurantController::selectTableAt(int row)
 {
+    if (m_closed && m_closed(true))
+        return;
     selectTable(m_tables.contains(row) ? std::optional<PosTableModel>(m_tables.at(row)) : std::nullopt);
 }
 
 void PosRestaurantController::selectWaiterAt(int row)
 {
+    if (m_closed && m_closed(true))
+        return;
     selectWaiter(m_waiters.contains(row) ? std::optional<PosWaiterModel>(m_waiters.at(row)) : std::nullopt);
 }

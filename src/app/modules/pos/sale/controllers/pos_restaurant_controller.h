@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -69,9 +70,14 @@ public:
     // Empties both lists (the refresh with both switches off).
     void emptyLists();
 
-    // The selectors' gestures: a row of the list, or -1 for none.
+    // The selectors' gestures: a row of the list, or -1 for none. Refused while the sale's cart
+    // is closed to changes (see closeWhile).
     Q_INVOKABLE void selectTableAt(int row);
     Q_INVOKABLE void selectWaiterAt(int row);
+    // The table and waiter belong to the cart on screen: while `closed` says it takes no change
+    // (its sale is in doubt; the cashier is told when its argument is true), the selectors'
+    // gestures change neither.
+    void closeWhile(std::function<bool(bool tell)> closed) { m_closed = std::move(closed); }
 
 Q_SIGNALS:
     void tablesStatusChanged();
@@ -94,4 +100,5 @@ private:
     std::optional<PosWaiterModel> m_selectedWaiter;
     // Counts every selection made (of a table or a waiter, none included).
     quint64 m_selectionChanges = 0;
+    std::function<bool(bool tell)> m_closed;
 };

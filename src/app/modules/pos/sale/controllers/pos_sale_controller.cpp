@@ -54,17 +54,6 @@ bool figuresAreUsable(const SaleRequest &request)
 
 } // namespace
 
-PosCartSessionListModel::PosCartSessionListModel(QObject *parent)
-    : kit::RecordListModel<PosCartSession>(
-          {
-              {"sessionId", [](const PosCartSession &s) { return QVariant(s.id); }},
-              {"name", [](const PosCartSession &s) { return QVariant(s.name); }},
-              {"lineCount", [](const PosCartSession &s) { return QVariant(int(s.lines.size())); }},
-          },
-          parent)
-{
-}
-
 PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_saleRepository(registeredOrDefault<PosSaleRepository>(container)),
       m_cart(container, this),
@@ -118,6 +107,10 @@ void PosSaleController::onInit()
         m_customerController = m_container.find<PosCustomerController>();
     if (!m_restaurantController)
         m_restaurantController = m_container.find<PosRestaurantController>();
+    if (m_restaurantController)
+        m_restaurantController->closeWhile([self = QPointer<PosSaleController>(this)](bool tell) {
+            return self && self->m_outcome.keepsCart(self->m_currentSessionId, tell);
+        });
     if (!m_kotService)
         m_kotService = m_container.find<KotPrintingService>();
 
@@ -593,124 +586,6 @@ QCoro::Task<bool> PosSaleController::processExpressSale(QString method)
     if (self && sale)
         say(QStringLiteral("✅ SALE CONTROLLER: Express sale completed successfully"));
     co_return sale.has_value();
-}
-
-// ---- cashier sessions ----------------------------------------------------------------------------
-
-void PosSaleController::setCurrentSessionId(const QString &id)
-{
-    const bool wasSending = submitting();
-    if (!kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged))
-        return;
-    m_outcome.currentSessionChanged();
-    if (wasSending != submitting())
-        Q_EMIT submittingChanged();
-    Q_EMIT sendingSecondsChanged();
-}
-
-void PosSaleController::ensureInitialCartSession()
-{
-    if (!m_sessions.isEmpty())
-        return;
-    m_sessionCounter = 1;
-    m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
-    setCurrentSessionId(QStringLiteral("session_1"));
-}
-
-void PosSaleController::saveCurrentSession()
-{
-    for (int row = 0; row < m_sessions.size(); ++row) {
-        if (m_sessions.at(row).id == m_currentSessionId) {
-            m_sessions.set(row, m_sessions.at(row).copyWith(m_cart.cartLines()));
-            return;
-        }
-    }
-}
-
-void PosSaleController::loadSession(const PosCartSession &session)
-{
-    m_cart.replaceCartLines(session.lines);
-    m_cart.setSelectedLineIndex(-1);
-}
-
-void PosSaleController::clearSoldSession(const PosSoldCart &sold)
-{
-    if (sold.sessionId == m_currentSessionId) {
-        m_cart.clearSoldLines(sold.lines);
-        saveCurrentSession();
-        return;
-    }
-    // The cashier moved to another cart while the sale was on its way: that cart stays as it
-    // is, and the sold one loses its sold lines; with nothing left it is closed.
-    for (int row = 0; row < m_sessions.size(); ++row) {
-        const PosCartSession &session = m_sessions.at(row);
-        if (session.id != sold.sessionId)
-            continue;
-        QList<PosCartLine> rest;
-        for (const PosCartLine &line : session.lines)
-            if (!sold.lines.contains(line))
-                rest << line;
-        if (rest.isEmpty())
-            m_sessions.removeAt(row);
-        else
-            m_sessions.set(row, session.copyWith(rest));
-        return;
-    }
-}
-
-void PosSaleController::openFreshCashierSession()
-{
-    saveCurrentSession();
-    const int n = ++m_sessionCounter;
-    const QString id = QStringLiteral("session_") + QString::number(n);
-    m_sessions.append({id, QStringLiteral("كاشير ") + QString::number(n), {}});
-    setCurrentSessionId(id);
-    m_cart.replaceCartLines({});
-    m_cart.setPayments({});
-}
-
-void PosSaleController::switchSession(const QString &id)
-{
-    if (id == m_currentSessionId)
-        return;
-    saveCurrentSession();
-    if (submitting()) {
-        // The payments on screen went out with that cart's sale; the next cart starts without.
-        m_cart.setPayments({});
-        m_cart.calculateChangeReturn(0);
-    }
-    for (const PosCartSession &session : m_sessions.items()) {
-        if (session.id == id) {
-            const PosCartSession target = session;
-            setCurrentSessionId(id);
-            loadSession(target);
-            return;
-        }
-    }
-}
-
-void PosSaleController::closeSession(const QString &id)
-{
-    // A cart whose sale is on its way stays until the answer tells what became of it.
-    if (m_sendingSince.contains(id)) {
-        warn(QStringLiteral("sale_being_sent_wait"));
-        return;
-    }
-    // The cart closed goes with what was in doubt about its sale.
-    m_outcome.forget(id);
-    if (m_sessions.size() == 1) {
-        m_cart.replaceCartLines({});
-        m_cart.setPayments({});
-        m_cart.setSelectedLineIndex(-1);
-        return;
-    }
-    const bool wasCurrent = id == m_currentSessionId;
-    m_sessions.removeIf([&id](const PosCartSession &session) { return session.id == id; });
-    if (wasCurrent && !m_sessions.isEmpty()) {
-        const PosCartSession first = m_sessions.at(0);
-        setCurrentSessionId(first.id);
-        loadSession(first);
-    }
 }
 
 // ---- commands --------------------------------------------------------------------------------------

@@ -140,7 +140,13 @@ public:
     QString currentSessionId() const { return m_currentSessionId; }
     Q_INVOKABLE void openFreshCashierSession();
     Q_INVOKABLE void switchSession(const QString &id);
-    Q_INVOKABLE void closeSession(const QString &id);
+    Q_INVOKABLE void closeSession(const QString &id) { closeCart(id); }
+    // Closes the cart `id` (the only one is emptied instead). A cart whose sale is on its way
+    // stays; one whose sale is in doubt is closed only once settled: the cashier is asked first,
+    // and either keeps it or settles it now (the cart on screen, the history read again for its
+    // sale: found, the cart is closed as asked; otherwise it stays and its notice offers the
+    // other ways).
+    QCoro::Task<void> closeCart(QString id);
 
     // ---- commands ----------------------------------------------------------------------------
     Q_INVOKABLE void selectCartItem(int index);
@@ -215,6 +221,8 @@ Q_SIGNALS:
     void lineEditRefused(int index, int field);
     void invoiceDiscountDialogRequested();
     void multiPaymentDialogRequested();
+    // The cashier chose to settle the sale of a cart they were closing: it is on screen now.
+    void cartToSettle();
 
 private:
     std::optional<QString> selectedTableName() const;
@@ -224,6 +232,10 @@ private:
     void ensureInitialCartSession();
     void saveCurrentSession();
     void loadSession(const PosCartSession &session);
+    // Removes the session (the only one is emptied instead), whatever its sale.
+    void dropSession(const QString &id);
+    // The table and waiter the session's sale in doubt was sent with, selected again.
+    void showTableAndWaiterSent(const QString &sessionId);
     void updateCashierInvoiceNavigationState();
     // Marks the session's sale as on its way (or its answer in); the cart on screen follows.
     void setSending(const QString &sessionId, bool value);

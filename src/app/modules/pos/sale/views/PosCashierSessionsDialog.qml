@@ -5,7 +5,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// The parked carts: pick one to carry on with it, or close it.
+// The parked carts: pick one to carry on with it, or close it (a cart whose sale is in doubt only
+// once the cashier has answered how: settled now, or kept).
 AppDialog {
     id: dialog
     objectName: "PosCashierSessionsDialog"
@@ -18,6 +19,12 @@ AppDialog {
     anchors.centerIn: Overlay.overlay
     title: "الجلسات"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    // A cart in doubt the cashier chose to settle rather than close is on screen with its notice.
+    Connections {
+        target: dialog.sale
+        function onCartToSettle() { dialog.close() }
+    }
 
     ListView {
         implicitWidth: 300
@@ -48,6 +55,7 @@ AppDialog {
                     }
                 }
                 ToolButton {
+                    objectName: "closeSessionButton"
                     contentItem: AppIcon { name: "close"; size: 20; color: AppTheme.current.accentRed }
                     onClicked: dialog.sale.closeSession(session.sessionId)
                 }

@@ -7,8 +7,9 @@ import Qalvorin
 
 // Where the current cart's last sale stands when its request got no answer: shown while the
 // sales history is read for it and, after the history has not shown it, with what to do next,
-// until the sale is found, sent again or its cart closed. The cashier can always settle it: read
-// the history again, pick the sale it became from those recorded since, or send it again.
+// until the sale is found or sent again (its cart closes only then). The cashier can always
+// settle it: read the history again, pick the sale it became from those recorded since, or send
+// it again.
 Rectangle {
     id: banner
     objectName: "saleCheckBanner"

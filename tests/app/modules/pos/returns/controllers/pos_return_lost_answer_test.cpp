@@ -176,28 +176,76 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
     }
 }
 
+// A return of 1 Tea and both Cups whose answer is lost: the screen shows what is left to return
+// while the lines stay as the cashier entered them, so the untouched press is the same return.
+// Recorded, nothing is sent and the screen closes; not recorded, the very same body goes out.
+TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
+{
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        notices.clear();
+        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, 1);
+        screen.updateReturnQuantity(33, 2);
+        const double refund = screen.calculateReturnTotal();
+        shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
+        EXPECT_FALSE(test::run(screen.processReturn(77)));
+        ASSERT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+
+        // What is left to return is the server's; the lines and their refund are the cashier's.
+        EXPECT_EQ(screen.invoiceLine(33)->quantityReturned, recorded ? 2 : 0);
+        EXPECT_EQ(screen.returnItems().at(2).maxQuantity, recorded ? 0 : 2);
+        EXPECT_EQ(screen.returnItems().at(0).quantity, 1);
+        EXPECT_EQ(screen.returnItems().at(2).quantity, 2);
+        EXPECT_EQ(screen.calculateReturnTotal(), refund);
+
+        notices.clear();
+        shop.nextReturn(true, std::nullopt);
+        EXPECT_TRUE(test::run(screen.processReturn(77))) << "the screen closes";
+        const QList<test::RecordedRequest> sent = requestsTo("POST", "/sell-returns");
+        ASSERT_EQ(sent.size(), recorded ? 1 : 2);
+        if (!recorded) {
+            EXPECT_EQ(sent.at(1).body, sent.at(0).body);
+        }
+        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), recorded);
+        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+        EXPECT_EQ(shop.refunds(), QList<double>({refund}));
+        EXPECT_EQ(shop.returned(31), 2);
+        EXPECT_EQ(shop.returned(33), 2);
+    }
+}
+
 // A return of one Tea is recorded and its answer lost; the cashier then presses return with
 // another return on the screen: it is never taken for the one in doubt. When that one was
-// recorded, the cashier is told so by its lines, nothing is sent and the screen keeps the other
-// return, which the next press sends; when it was not, the other return goes out at once.
+// recorded nothing is sent and the cashier is told so by its lines: lines entered before it was
+// recorded start over from what is left (nothing of the recorded return stays to be sent), and
+// the cashier enters again what is still to come back; lines entered on the invoice opened again
+// (which showed it) stay and the next press sends them. When it was not recorded, the other
+// return goes out at once.
 TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDoubt)
 {
+    const auto enter = [](double tea, double cups) {
+        return [tea, cups](PosReturnController &screen) {
+            screen.updateReturnQuantity(31, tea);
+            screen.updateReturnQuantity(33, cups);
+        };
+    };
     struct Case {
         const char *name;
         bool recorded; // the Tea's return was made before its answer was lost
         std::function<void(PosReturnController &)> then;
-        double tea; // returned of line 31 in the end (1 before any of these)
+        bool linesStay;                                   // after the earlier one was found recorded
+        std::function<void(PosReturnController &)> again; // what the cashier enters then
+        double tea;                                       // returned of line 31 in the end (1 before any of these)
         double cups;
     };
     const Case cases[] = {
-        {"a Cup added to the return", true, [](PosReturnController &screen) { screen.updateReturnQuantity(33, 1); }, 3, 1},
-        {"both Cups instead", true,
-         [](PosReturnController &screen) {
-             screen.updateReturnQuantity(31, 0);
-             screen.updateReturnQuantity(33, 2);
-         },
-         2, 2},
-        {"a Cup added, the Tea not recorded", false, [](PosReturnController &screen) { screen.updateReturnQuantity(33, 1); }, 2, 1},
+        {"a Cup added to the return", true, enter(1, 1), false, enter(0, 1), 2, 1},
+        {"both Cups instead", true, enter(0, 2), false, enter(0, 2), 2, 2},
+        {"a Cup added, the Tea not recorded", false, enter(1, 1), false, nullptr, 2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,13 +261,27 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         c.then(screen);
         notices.clear();
         if (c.recorded) {
-            EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays with the other return";
+            EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
             EXPECT_EQ(posts(), 1) << "nothing sent while the cashier was told of the earlier one";
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning",
+                                    c.linesStay ? "change_earlier_found_saved" : "return_earlier_found_saved"));
             EXPECT_EQ(screen.processStatus(), StatusRequest::none);
             EXPECT_FALSE(screen.changes().anyInDoubt());
             EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, 2) << "the lines show the recorded return";
+            EXPECT_EQ(screen.returnItems().at(0).maxQuantity, 1);
+            if (!c.linesStay) {
+                for (const PosReturnItemModel &line : screen.returnItems())
+                    EXPECT_EQ(line.quantity, 0) << line.productName.toStdString();
+                EXPECT_EQ(screen.calculateReturnTotal(), 0);
+                // Pressed untouched, nothing goes out: nothing of the recorded return is left.
+                notices.clear();
+                EXPECT_FALSE(test::run(screen.processReturn(77)));
+                EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_select_items_to_return"));
+                EXPECT_EQ(posts(), 1);
+                c.again(screen);
+            }
         }
+        notices.clear();
         EXPECT_TRUE(test::run(screen.processReturn(77)));
         EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved")) << "never \"it had been saved\" for a return never sent";
         EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));

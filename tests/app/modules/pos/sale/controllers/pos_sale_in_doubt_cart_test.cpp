@@ -283,6 +283,108 @@ TEST_P(PosClosedCartTest, ACartInDoubtTakesNoChangeAndTheNextScanOpensAFreshCart
 
 INSTANTIATE_TEST_SUITE_P(Ways, PosClosedCartTest, ::testing::Values(Settle::checkAgain, Settle::pickTheSale, Settle::sendAgain));
 
+// How the cashier answers when closing a cart whose sale is in doubt, and what the history shows.
+struct Closing {
+    const char *name;
+    bool twoCarts;  // a scan opened a fresh cart after the sale was lost
+    bool settleNow; // otherwise the cart is kept
+    bool recorded;  // the sale in doubt was recorded
+};
+void PrintTo(const Closing &closing, std::ostream *out) { *out << closing.name; }
+class PosClosingCartInDoubtTest : public PosSaleInDoubtCartTest, public ::testing::WithParamInterface<Closing>
+{
+};
+
+// Closing a cart whose sale is in doubt, the only cart or one of two, first asks the cashier; the
+// doubt never goes without a word. Kept, everything stays as it was. Settled now, the cart comes
+// on screen and its sale is looked for: found, the cart is closed as asked with its sale
+// completed; not found, the cart and its doubt stay for the notice's other ways. Closing never
+// sends anything.
+TEST_P(PosClosingCartInDoubtTest, TheCashierIsAskedBeforeTheDoubtCanGo)
+{
+    const Closing c = GetParam();
+    recordFirst(c.recorded);
+    scan(1);
+    loseTheSale();
+    const QString inDoubt = sale->currentSessionId();
+    QString other = inDoubt;
+    if (c.twoCarts) {
+        scan(2);
+        other = sale->currentSessionId();
+        ASSERT_NE(other, inDoubt);
+    }
+    setHistoryDown(false);
+    test::ConfirmationAnswerer answerer;
+    answerer.answer = c.settleNow;
+    test::run(sale->closeCart(inDoubt));
+    EXPECT_EQ(answerer.asked, 1);
+    EXPECT_EQ(answerer.lastMessage, QStringLiteral("close_cart_in_doubt_question"));
+    EXPECT_EQ(salePosts().size(), 1) << "closing sent something";
+
+    const bool settled = c.settleNow && c.recorded;
+    EXPECT_EQ(sale->outcome()->inDoubt(inDoubt), !settled);
+    if (settled) {
+        ASSERT_TRUE(sale->history()->selectedSale().has_value());
+        EXPECT_EQ(sale->history()->selectedSale()->id, 81);
+        EXPECT_EQ(sale->cashierSessions().size(), 1);
+        EXPECT_EQ(sale->currentSessionId(), other);
+        EXPECT_EQ(sale->cart()->cartLines().size(), c.twoCarts ? 1 : 0);
+    } else {
+        EXPECT_EQ(sale->cashierSessions().size(), c.twoCarts ? 2 : 1);
+        EXPECT_EQ(sale->currentSessionId(), c.settleNow ? inDoubt : other);
+        if (c.settleNow) {
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleNotFoundYet);
+        }
+        sale->switchSession(inDoubt);
+        ASSERT_EQ(sale->cart()->cartLines().size(), 1) << "the cart in doubt lost its line";
+        EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PosClosingCartInDoubtTest,
+                         ::testing::Values(Closing{"the only cart, kept", false, false, true}, Closing{"one of two, kept", true, false, true},
+                                           Closing{"the only cart, settled and found", false, true, true},
+                                           Closing{"one of two, settled and found", true, true, true},
+                                           Closing{"one of two, settled but not found", true, true, false}));
+
+// The table and the waiter of a cart in doubt take no change either: the selectors are refused
+// and say so, and another cart's choice never shows on it. Sent again, the sale is the very
+// request sent the first time, byte for byte, its table and waiter included.
+TEST_F(PosSaleInDoubtCartTest, TheTableAndWaiterOfACartInDoubtStayAsSent)
+{
+    restaurant->selectTableAt(0);
+    restaurant->selectWaiterAt(0);
+    scan(1);
+    loseTheSale();
+    const QString inDoubt = sale->currentSessionId();
+    const QByteArray first = salePosts().first().body;
+    ASSERT_EQ(bodyOf(salePosts().first())["res_table_id"], 4);
+    ASSERT_EQ(bodyOf(salePosts().first())["res_waiter_id"], 9);
+
+    notices.clear();
+    restaurant->selectTableAt(1);
+    restaurant->selectWaiterAt(-1);
+    EXPECT_EQ(restaurant->selectedTableName(), QStringLiteral("T4"));
+    EXPECT_EQ(restaurant->selectedWaiterName(), QStringLiteral("Omar"));
+    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "sale_in_doubt_cart_closed"));
+
+    // The next customer's cart sits at another table with no waiter; back on the cart in doubt,
+    // its own show again.
+    scan(2);
+    ASSERT_NE(sale->currentSessionId(), inDoubt);
+    restaurant->selectTableAt(1);
+    restaurant->selectWaiterAt(-1);
+    EXPECT_EQ(restaurant->selectedTableName(), QStringLiteral("T5"));
+    sale->switchSession(inDoubt);
+    EXPECT_EQ(restaurant->selectedTableName(), QStringLiteral("T4"));
+    EXPECT_EQ(restaurant->selectedWaiterName(), QStringLiteral("Omar"));
+
+    test::ConfirmationAnswerer answerer;
+    test::run(sale->sendSaleInDoubtAgain());
+    ASSERT_EQ(salePosts().size(), 2);
+    EXPECT_EQ(salePosts().last().body, first) << "sent again:\n" << salePosts().last().body.toStdString() << "\nfirst:\n" << first.toStdString();
+}
+
 // While one cart's sale is on its way the cashier goes on with another: a customer, a note, a
 // typed paid amount, payment rows and the credit flag. When the first sale's answer arrives,
 // its cart goes and the cart on screen keeps every one of them.

@@ -3,6 +3,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/preferences_store.h"
 #include "support/business_server.h"
+#include "support/confirmation_answerer.h"
 #include "support/pos_fixture.h"
 
 #include "app/core/services/session_service.h"
@@ -494,8 +495,15 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
         if (!sentAgain) {
             EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown);
             EXPECT_TRUE(told("sale_outcome_still_unknown"));
+            // Closing the cart asks first: kept, the doubt stays with it.
+            test::ConfirmationAnswerer answerer;
+            answerer.answer = false;
+            test::run(sale->closeCart(sale->currentSessionId()));
+            EXPECT_EQ(answerer.asked, 1);
+            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::SaleOutcomeUnknown) << "closing the cart dropped its doubt";
+            // The next case starts on an empty till.
+            sale->outcome()->forget(sale->currentSessionId());
             sale->closeSession(sale->currentSessionId());
-            EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck) << "a closed cart takes its doubt with it";
         }
         setReshape(nullptr);
     }

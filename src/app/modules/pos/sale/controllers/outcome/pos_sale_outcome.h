@@ -17,7 +17,7 @@
 //
 // Sent again (the history shows it absent, or the cashier chose to after a warning), a sale goes
 // out as the very request sent the first time, never one rebuilt from its cart; until then its
-// cart is closed to changes.
+// cart is closed to changes (its table and waiter too), and to closing without the cashier's word.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_sale_model.h"
@@ -116,6 +116,12 @@ public:
 
     SaleCheck saleCheck() const;
     bool inDoubt(const QString &sessionId) const { return m_unanswered.contains(sessionId); }
+    // The request of the session's sale in doubt, as it was sent; none when nothing is in doubt.
+    const SaleRequest *requestInDoubt(const QString &sessionId) const
+    {
+        const auto it = m_unanswered.constFind(sessionId);
+        return it == m_unanswered.cend() ? nullptr : &it->look->request;
+    }
 
     // Reads the location's latest sales when none of them were read yet; a failed read leaves
     // the newest sale unknown.

@@ -1,0 +1,160 @@
+// The return against an invoice sent once, and what the screen shows while it is in doubt: the
+// lines stay as the cashier entered them (the same press is the same return), beside what the
+// server holds now; once an earlier return is found recorded, nothing of it stays to be sent.
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
+
+#include "app/core/functions/user_feedback.h"
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
+#include "kit/log.h"
+#include "kit/translations.h"
+
+#include <QPointer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcReturnDoubt, "qalvorin.pos.return")
+
+const QString kReturnWarning = QStringLiteral("warning");
+
+} // namespace
+
+QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
+{
+    if (m_processStatus == StatusRequest::loading)
+        co_return false;
+    QPointer<PosReturnController> self(this);
+    const QString area = pos_return_sending::saleArea(transactionId);
+    try {
+        QList<PosReturnItemModel> selected;
+        for (const PosReturnItemModel &item : m_returnItems.items())
+            if (item.quantity > 0)
+                selected << item;
+        if (selected.isEmpty() && !m_changes.inDoubt(area)) {
+            feedback::warningSnackbar(kReturnWarning, QStringLiteral("please_select_items_to_return"));
+            co_return false;
+        }
+        setProcessStatus(StatusRequest::loading);
+        GuardedChange<JsonResult> change;
+        if (selected.isEmpty()) {
+            // Every line set back to 0: only the return in doubt is looked for.
+            const Appeared earlier = co_await m_changes.settle(area);
+            if (!self)
+                co_return false;
+            if (earlier == Appeared::no) {
+                setProcessStatus(StatusRequest::none);
+                feedback::warningSnackbar(kReturnWarning, QStringLiteral("please_select_items_to_return"));
+                co_return false;
+            }
+            change.outcome = earlier == Appeared::yes ? ChangeOutcome::foundDone : ChangeOutcome::unknown;
+        } else {
+            PosReturnRequestModel request;
+            request.transactionId = transactionId;
+            request.locationId = resolveLocation();
+            request.contactId = m_validatedInvoice ? m_validatedInvoice->contactId.value_or(0) : 0;
+            request.products = selected;
+            request.transactionDate = posReturnTimestamp(pos::now());
+            const double total = calculateReturnTotal();
+            if (total > 0)
+                request.payment << refundPayment(total);
+            const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
+            const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo);
+            if (!self)
+                co_return false;
+        }
+        switch (change.outcome) {
+        case ChangeOutcome::done:
+            setProcessStatus(StatusRequest::success);
+            feedback::tellChangeOutcome(change);
+            feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
+            co_return true;
+        case ChangeOutcome::foundDone:
+            setProcessStatus(StatusRequest::success);
+            feedback::tellChangeOutcome(change);
+            co_return true;
+        case ChangeOutcome::earlierFoundDone: {
+            // An earlier, different return was recorded and nothing of this one was sent.
+            setProcessStatus(StatusRequest::none);
+            const bool linesStay = co_await startAfterEarlierReturn();
+            if (!self)
+                co_return false;
+            if (linesStay)
+                feedback::tellChangeOutcome(change);
+            else
+                feedback::warningSnackbar(kReturnWarning, kit::Translations::fill(feedback::translate(QStringLiteral("return_earlier_found_saved")),
+                                                                            {{QStringLiteral("change"), change.earlier}}));
+            co_return false;
+        }
+        case ChangeOutcome::unknown:
+            // Never "failed": the refund may have been recorded. What the server holds now is
+            // shown beside the lines, which stay as entered.
+            setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
+            feedback::tellChangeOutcome(change);
+            co_await showWhatIsHeld();
+            co_return false;
+        case ChangeOutcome::refused:
+            break;
+        }
+        setProcessStatus(change.answer.failure());
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
+        co_return false;
+    } catch (...) {
+        KIT_LOG(lcReturnDoubt, QStringLiteral("Error processing return: ") + kit::describeException(std::current_exception()));
+        if (self)
+            setProcessStatus(StatusRequest::serverException);
+        co_return false;
+    }
+}
+
+QCoro::Task<std::optional<PosReturnValidationModel>> PosReturnController::readShownInvoiceAgain()
+{
+    if (!m_validatedInvoice)
+        co_return std::nullopt;
+    QPointer<PosReturnController> self(this);
+    const qint64 id = m_validatedInvoice->id;
+    const Result<PosReturnValidationModel> read = co_await m_returnRepository.validateReturn(m_validatedInvoice->invoiceNo, resolveLocation());
+    if (!self || read.isFailure() || !m_validatedInvoice || m_validatedInvoice->id != id || read.value().id != id)
+        co_return std::nullopt;
+    co_return read.value();
+}
+
+QCoro::Task<void> PosReturnController::showWhatIsHeld()
+{
+    QPointer<PosReturnController> self(this);
+    std::optional<PosReturnValidationModel> held = co_await readShownInvoiceAgain();
+    if (!self || !held)
+        co_return;
+    m_heldNow = std::move(held);
+    QList<PosReturnItemModel> items = m_returnItems.items();
+    for (PosReturnItemModel &item : items)
+        if (const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr)
+            item.maxQuantity = line->availableQuantity;
+    m_returnItems.assign(items);
+}
+
+QCoro::Task<bool> PosReturnController::startAfterEarlierReturn()
+{
+    QPointer<PosReturnController> self(this);
+    std::optional<PosReturnValidationModel> read = co_await readShownInvoiceAgain();
+    if (!self || !m_validatedInvoice)
+        co_return false;
+    // Entered against a reading that showed the earlier return already, the lines are a return
+    // of their own; entered before, they may hold some of it: they start over from what is left.
+    const bool linesStay = read && pos_return_sending::returnedOf(*read) == pos_return_sending::returnedOf(*m_validatedInvoice);
+    if (read)
+        m_validatedInvoice = std::move(read);
+    m_heldNow.reset();
+    QList<PosReturnItemModel> items = m_returnItems.items();
+    for (PosReturnItemModel &item : items) {
+        if (const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr)
+            item.maxQuantity = line->availableQuantity;
+        if (!linesStay)
+            item.quantity = 0;
+    }
+    m_returnItems.assign(items);
+    for (const PosReturnItemModel &item : items)
+        if (item.sellLineId)
+            syncQtyController(*item.sellLineId, item.quantity);
+    co_return linesStay;
+}
