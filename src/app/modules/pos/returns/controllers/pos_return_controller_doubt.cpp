@@ -13,7 +13,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcReturnDoubt, "qalvorin.pos.return")
+Q_LOGGING_CATEGORY(lcReturnDoubt, "qalvorin.pos.return_doubt")
 
 const QString kReturnWarning = QStringLiteral("warning");
 
