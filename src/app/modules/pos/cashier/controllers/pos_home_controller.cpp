@@ -300,6 +300,19 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
 {
     if (event.type() != QEvent::KeyPress || currentRoute() != kRoute || m_givingBack)
         return false;
+    // A modifier pressed alone types nothing (a scanner presses Shift for a capital letter): it
+    // neither ends a burst nor counts as one of its keys.
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        break;
+    }
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     const bool character = typesACharacter(event) && !event.isAutoRepeat();
     const bool afterAPause = !event.isAutoRepeat() && comesAfterAPause(event);

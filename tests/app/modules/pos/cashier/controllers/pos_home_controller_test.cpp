@@ -173,6 +173,9 @@ protected:
         QList<bool> kept;
         for (const QChar c : text) {
             stamp += gapMs;
+            if (c.isUpper()) { // a scanner presses Shift for a capital
+                EXPECT_FALSE(pressedAt(*home, stamp, Qt::Key_Shift, {}));
+            }
             kept << pressedAt(*home, stamp, int(c.toUpper().unicode()), QString(c));
             time.advance(1);
         }
@@ -250,8 +253,8 @@ TEST_F(PosHomeControllerTest, TheGapsBetweenKeysAreReadFromTheirOwnTimes)
 TEST_F(PosHomeControllerTest, AScanPastADialogOrAFigureFieldLandsInTheCart_TypingKeepsItsKeys)
 {
     start();
-    answer("GET", "/products/suggestion", oneProduct(productJson(7, "6281000000011")));
-    answer("GET", "/products/row/7/1", envelope(productJson(7, "6281000000011")));
+    answer("GET", "/products/suggestion", oneProduct(productJson(7, "628Q1000000011")));
+    answer("GET", "/products/row/7/1", envelope(productJson(7, "628Q1000000011")));
     const auto allKept = [](const QList<bool> &kept) { return std::all_of(kept.begin(), kept.end(), [](bool k) { return k; }); };
 
     struct Case {
@@ -269,7 +272,7 @@ TEST_F(PosHomeControllerTest, AScanPastADialogOrAFigureFieldLandsInTheCart_Typin
         figureField = c.figure;
         stamp += 1000;
         time.advance(600); // past the repeat window
-        EXPECT_TRUE(allKept(keysAt(QStringLiteral("6281000000011"), 7, true)));
+        EXPECT_TRUE(allKept(keysAt(QStringLiteral("628Q1000000011"), 7, true)));
         added += 1;
         ASSERT_TRUE(waitUntil([&] { return !sale->cart()->cartLines().isEmpty() && sale->cart()->cartLines().first()->quantity() == added; }));
         ASSERT_TRUE(waitIdle());
