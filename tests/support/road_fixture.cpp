@@ -187,6 +187,46 @@ void RoadFixture::scanKeys(const QString &code, const QList<Stall> &stalls)
     keyAt(kScannersGapMs, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
+std::string RoadFixture::focusedName() const
+{
+    QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+    return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
+                   : std::string("nothing");
+}
+
+bool RoadFixture::searchHasTheKeyboard() const
+{
+    QQuickItem *search = item(QStringLiteral("productSearchField"));
+    return search && search->hasActiveFocus();
+}
+
+bool RoadFixture::holdsTheKeyboard(const QQuickItem *popup) const
+{
+    for (QQuickItem *at = window() ? window()->activeFocusItem() : nullptr; at; at = at->parentItem())
+        if (at == popup)
+            return true;
+    return false;
+}
+
+bool RoadFixture::liesInTheWindow(const QQuickItem *target) const
+{
+    const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    return target->isVisible() && QRectF(QPointF(0, 0), window()->size()).contains(middle);
+}
+
+QQuickItem *RoadFixture::pressUntilShown(const QString &button, const QString &answer)
+{
+    QQuickItem *pressed = waitForItem(button);
+    if (!pressed || !waitFor([&] { return pressed->isEnabled() && liesInTheWindow(pressed); }))
+        return nullptr;
+    QQuickItem *shown = nullptr;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        click(pressed);
+        shown = waitForItem(answer, kWaitMs / 10);
+    }
+    return shown;
+}
+
 QStringList RoadFixture::qmlProblems() const
 {
     // The engine's own warnings, and what QML and the JavaScript engine print outside them

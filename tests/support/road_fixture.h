@@ -80,6 +80,17 @@ protected:
     void scanKeys(const QString &code, const QList<Stall> &stalls = {});
     // One key press and release `afterMs` after the previous key, by their own times.
     void keyAt(qint64 afterMs, int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    // What has the keyboard: its type and name ("nothing" when nothing has it).
+    std::string focusedName() const;
+    // The till's product search has the keyboard.
+    bool searchHasTheKeyboard() const;
+    // The keyboard rests in `popup` (a dialog's item or one inside it).
+    bool holdsTheKeyboard(const QQuickItem *popup) const;
+    // Shown whole in the window (a bar still sliding in is not).
+    bool liesInTheWindow(const QQuickItem *target) const;
+    // Presses `button` once it lies in the window, and again while `answer` does not show (a
+    // notice may lie over the button a moment on a busy machine); the `answer` shown, if any.
+    QQuickItem *pressUntilShown(const QString &button, const QString &answer);
     // The warnings the engine reported and the QML error lines of the log, one a line.
     QStringList qmlProblems() const;
     void shoot(const QString &name);

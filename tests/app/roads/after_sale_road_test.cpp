@@ -42,13 +42,6 @@ protected:
         reachTheTill();
     }
 
-    std::string focusedName() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    }
-
     // A scanner's keys as it sends them, the window doing what is due between them, then
     // Enter, with no click before: the product lands in the cart as its only line and the
     // search is empty again, holding the keyboard for the next code.
@@ -67,12 +60,6 @@ protected:
         })) << code.toStdString() << ": the search did not take the keyboard back; it is at " << focusedName();
     }
 
-    bool searchHasTheKeyboard() const
-    {
-        QQuickItem *search = item(QStringLiteral("productSearchField"));
-        return search && search->hasActiveFocus();
-    }
-
     // The sale-completed dialog while it shows.
     QQuickItem *completedDialog() const
     {
@@ -80,14 +67,6 @@ protected:
             if (at->inherits("QQuickPopupItem"))
                 return at;
         return nullptr;
-    }
-
-    bool holdsTheKeyboard(const QQuickItem *popup) const
-    {
-        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
-            if (at == popup)
-                return true;
-        return false;
     }
 
     // The sale of the cart is sent (the `sales`-th), the cart emptied for the next one and the

@@ -38,8 +38,7 @@ class CashierRoad : public test::RoadFixture
 protected:
     PosSaleController *sale() const { return kit::Container::instance().find<PosSaleController>(); }
 
-    // The cashier screen with the catalogue drawn and the keyboard at the product search, where
-    // the screen puts it once drawn (a scan begun before that would be split between the two).
+    // The cashier screen with the catalogue drawn and the keyboard resting on the scanner.
     void reachTheCashierScreen()
     {
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
@@ -47,7 +46,9 @@ protected:
         ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
         ASSERT_TRUE(test::waitUntil([this] {
             QQuickItem *focused = window()->activeFocusItem();
-            return sale() && sale()->selectedCustomer() && focused && focused->objectName() == QLatin1String("productSearchField");
+            return sale() && sale()->selectedCustomer() && focused
+                   && (focused->objectName() == QLatin1String("barcodeKeyListener")
+                       || focused->objectName() == QLatin1String("productSearchField"));
         }, kWaitMs)) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
             << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className())
                                                          + QLatin1Char(' ') + window()->activeFocusItem()->objectName())
@@ -70,12 +71,15 @@ protected:
     {
         scanKeys(code);
         ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
-        // The scan is over for the cashier when the search is empty again and holds the keyboard
-        // for the next code; a click before that may land on the search's closing list.
+        // The scan is over for the cashier when the search is empty again and the keyboard rests
+        // where the next code lands (the search, or the till's own key listener that read this
+        // one); a click before that may land on the search's closing list.
         ASSERT_TRUE(test::waitUntil([&] {
             QQuickItem *search = item(QStringLiteral("productSearchField"));
-            return search && search->property("text").toString().isEmpty() && search->hasActiveFocus();
-        }, kWaitMs)) << code.toStdString() << ": the search did not take the keyboard back";
+            QQuickItem *focused = window()->activeFocusItem();
+            return search && search->property("text").toString().isEmpty() && focused
+                   && (focused == search || focused->objectName() == QLatin1String("barcodeKeyListener"));
+        }, kWaitMs)) << code.toStdString() << ": the keyboard is at " << focusedName();
     }
 
     // F9 pays in cash; the print preview, when the machine asks for one, is confirmed.
@@ -633,11 +637,6 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
     launch();
     reachTheCashierScreen();
 
-    const auto focusedName = [this] {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    };
     const auto tooltipShown = [this] {
         return test::visibleItemWhere(window()->contentItem(), [](QQuickItem *candidate) {
                    return candidate->inherits("QQuickPopupItem") && candidate->parent() && candidate->parent()->inherits("QQuickToolTip");
@@ -1092,20 +1091,9 @@ TEST_P(CartInDoubtRoadTest, ASaleSentAgainFromTheBarIsTheSalePaidInCash)
     waitForTheDoubt();
     const QByteArray first = business.posRequests("POST", "/sales").first().body;
 
-    QQuickItem *again = waitForItem(QStringLiteral("sendSaleAgainButton"));
-    ASSERT_NE(again, nullptr);
-    // Shown whole (the bar may still be sliding in on a busy machine).
-    ASSERT_TRUE(waitFor([&] {
-        const QPointF middle = again->mapToScene(QPointF(again->width() / 2, again->height() / 2));
-        return again->isVisible() && again->isEnabled() && QRectF(QPointF(0, 0), window()->size()).contains(middle);
-    }));
-    // The snackbar that told the lost answer may still lie over the banner for a moment on a busy
-    // machine: the press is tried again while no question shows (it only asks; nothing is sent).
-    QQuickItem *confirm = nullptr;
-    for (int attempt = 0; attempt < 10 && !confirm; ++attempt) {
-        click(again);
-        confirm = waitForItem(QStringLiteral("confirmButton"), kWaitMs / 10);
-    }
+    // The snackbar that told the lost answer may lie over the banner a moment: the press is
+    // tried again while no question shows (it only asks; nothing is sent).
+    QQuickItem *confirm = pressUntilShown(QStringLiteral("sendSaleAgainButton"), QStringLiteral("confirmButton"));
     ASSERT_NE(confirm, nullptr) << "no question before sending again";
     click(confirm);
     ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 2 && sale()->cart()->cartLines().isEmpty(); }))

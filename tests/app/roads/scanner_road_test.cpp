@@ -38,17 +38,6 @@ protected:
             << "the keyboard is at " << focusedName();
     }
 
-    std::string focusedName() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    }
-    bool searchHasTheKeyboard() const
-    {
-        QQuickItem *search = item(QStringLiteral("productSearchField"));
-        return search && search->hasActiveFocus();
-    }
     QString searchText() const
     {
         QQuickItem *search = item(QStringLiteral("productSearchField"));
@@ -74,13 +63,6 @@ protected:
         while (at && !at->inherits("QQuickPopupItem"))
             at = at->parentItem();
         return at;
-    }
-    bool holdsTheKeyboard(const QQuickItem *popup) const
-    {
-        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
-            if (at == popup)
-                return true;
-        return false;
     }
 };
 
@@ -111,20 +93,8 @@ TEST_P(ScanUnderAQuestionRoadTest, UnderTheSendAgainWarningAScanLandsInAFreshCar
     ASSERT_TRUE(waitFor([&] { return *posts == 1 && sale()->outcome()->inDoubt(sale()->currentSessionId()) && !sale()->submitting(); }))
         << "the sale is not in doubt";
     const QString inDoubt = sale()->currentSessionId();
-    QQuickItem *again = waitForItem(QStringLiteral("sendSaleAgainButton"));
-    ASSERT_NE(again, nullptr);
-    // Shown whole (the bar may still be sliding in on a busy machine).
-    ASSERT_TRUE(waitFor([&] {
-        const QPointF middle = again->mapToScene(QPointF(again->width() / 2, again->height() / 2));
-        return again->isVisible() && again->isEnabled() && QRectF(QPointF(0, 0), window()->size()).contains(middle);
-    }));
-    // The snackbar that told the lost answer may lie over the bar a moment: the press is tried
-    // again while no warning shows (it only asks; nothing is sent).
-    QQuickItem *confirm = nullptr;
-    for (int attempt = 0; attempt < 10 && !confirm; ++attempt) {
-        click(again);
-        confirm = waitForItem(QStringLiteral("confirmButton"), kWaitMs / 10);
-    }
+    // (Pressing it only asks: nothing is sent before the answer.)
+    QQuickItem *confirm = pressUntilShown(QStringLiteral("sendSaleAgainButton"), QStringLiteral("confirmButton"));
     ASSERT_NE(confirm, nullptr) << "no warning before sending again";
     QPointer<QQuickItem> warning = popupOf(confirm);
     ASSERT_FALSE(warning.isNull());

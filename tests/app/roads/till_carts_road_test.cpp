@@ -67,19 +67,6 @@ protected:
         ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
     }
 
-    std::string focusedName() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    }
-
-    bool searchHasTheKeyboard() const
-    {
-        QQuickItem *search = item(QStringLiteral("productSearchField"));
-        return search && search->hasActiveFocus();
-    }
-
     // A scanner's keys as it sends them, then Enter: the cart then has `lines` lines. Unless a
     // dialog holds the keyboard, the scan is over when the search is empty again and holds the
     // keyboard for the next code (a click before that may land on the search's closing list).
@@ -121,14 +108,6 @@ protected:
         return message ? message->property("text").toString() : QString();
     }
     QString translated(const char *key) const { return kit::Container::instance().find<kit::Translations>()->tr(QString::fromLatin1(key)); }
-
-    bool holdsTheKeyboard(const QQuickItem *popup) const
-    {
-        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
-            if (at == popup)
-                return true;
-        return false;
-    }
 
     // The sale-completed dialog while it shows.
     QQuickItem *completedDialog() const
