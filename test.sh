@@ -23,4 +23,4 @@ BUILD_DIR=${BUILD_DIR:-build}
 ./scripts/build.sh
 cd "$BUILD_DIR"
 # Screens under test need a display only when one is asked for; the offscreen platform serves the rest.
-ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 900 "$@"

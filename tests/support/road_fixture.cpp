@@ -11,6 +11,8 @@
 #include "support/quick_items.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QWheelEvent>
 #include <QQuickWindow>
@@ -127,17 +129,103 @@ bool RoadFixture::click(const QString &name, int timeoutMs)
     return true;
 }
 
-void RoadFixture::type(const QString &text)
+namespace {
+
+// The key a character is typed with: its Latin key, or (Arabic-Indic digits and the like) a key
+// of no Latin name that types it.
+int keyOf(QChar c)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(window(), c.toLatin1());
-        else // Arabic-Indic digits and the like: a key of no Latin name that types the character
-            QTest::sendKeyEvent(QTest::Click, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    if (c.unicode() >= 0x80)
+        return Qt::Key_unknown;
+    const char ascii = c.toLatin1();
+    return QTest::asciiToKey(ascii);
+}
+
+} // namespace
+
+void RoadFixture::keyAt(qint64 afterMs, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    ASSERT_NE(window(), nullptr);
+    m_keyTime += quint64(afterMs);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, text);
+        event.setTimestamp(m_keyTime);
+        QCoreApplication::sendEvent(window(), &event);
     }
 }
 
-void RoadFixture::key(int key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(window(), Qt::Key(key), modifiers); }
+void RoadFixture::type(const QString &text)
+{
+    for (const QChar c : text)
+        keyAt(kPersonsGapMs, keyOf(c), Qt::NoModifier, QString(c));
+}
+
+void RoadFixture::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The text the key types, as QTest gives it.
+    const char ascii = QTest::keyToAscii(Qt::Key(key));
+    keyAt(kPersonsGapMs, key, modifiers, ascii ? QString(QLatin1Char(ascii)) : QString());
+}
+
+void RoadFixture::scanKeys(const QString &code, const QList<Stall> &stalls)
+{
+    m_keyTime += quint64(kPersonsGapMs);
+    for (int i = 0; i < code.size(); ++i) {
+        keyAt(kScannersGapMs, keyOf(code.at(i)), Qt::NoModifier, QString(code.at(i)));
+        for (const Stall &stall : stalls) {
+            if (stall.afterKey != i + 1)
+                continue;
+            // Busy: nothing is handled meanwhile, whatever falls due.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < stall.ms) {
+            }
+            if (stall.handled)
+                QCoreApplication::processEvents();
+        }
+    }
+    keyAt(kScannersGapMs, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+std::string RoadFixture::focusedName() const
+{
+    QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+    return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
+                   : std::string("nothing");
+}
+
+bool RoadFixture::searchHasTheKeyboard() const
+{
+    QQuickItem *search = item(QStringLiteral("productSearchField"));
+    return search && search->hasActiveFocus();
+}
+
+bool RoadFixture::holdsTheKeyboard(const QQuickItem *popup) const
+{
+    for (QQuickItem *at = window() ? window()->activeFocusItem() : nullptr; at; at = at->parentItem())
+        if (at == popup)
+            return true;
+    return false;
+}
+
+bool RoadFixture::liesInTheWindow(const QQuickItem *target) const
+{
+    const QPointF middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    return target->isVisible() && QRectF(QPointF(0, 0), window()->size()).contains(middle);
+}
+
+QQuickItem *RoadFixture::pressUntilShown(const QString &button, const QString &answer)
+{
+    QQuickItem *pressed = waitForItem(button);
+    if (!pressed || !waitFor([&] { return pressed->isEnabled() && liesInTheWindow(pressed); }))
+        return nullptr;
+    QQuickItem *shown = nullptr;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        click(pressed);
+        shown = waitForItem(answer, kWaitMs / 10);
+    }
+    return shown;
+}
 
 QStringList RoadFixture::qmlProblems() const
 {

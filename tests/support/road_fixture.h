@@ -37,8 +37,8 @@ protected:
     void setLanguage(const char *language);
 
     // How long a road waits for a step (a screen, an item, an answer): as long as a sanitizer
-    // build needs; each wait still ends as soon as its condition holds.
-    static constexpr int kWaitMs = 20000;
+    // build on a loaded machine needs; each wait still ends as soon as its condition holds.
+    static constexpr int kWaitMs = kPatienceMs;
     // test::waitUntil with that patience.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = kWaitMs) { return waitUntil(done, timeoutMs); }
 
@@ -59,10 +59,38 @@ protected:
     // A left click in the middle of the item, as the mouse gives it (scrolled to first).
     void click(QQuickItem *target);
     bool click(const QString &name, int timeoutMs = kWaitMs);
-    // Each character as a key press and release on the window, as a keyboard or scanner types
-    // (an Arabic keyboard's digits included).
+    // Key events carry their own times, on the road's own clock: what tells a person's keys
+    // from a scanner's is the gap between their times, not when the window handles them.
+    static constexpr qint64 kPersonsGapMs = 150;
+    static constexpr qint64 kScannersGapMs = 7;
+    // Each character as a key press and release on the window, as a person types them, one
+    // every 150 ms by their own times (an Arabic keyboard's digits included).
     void type(const QString &text);
+    // One key as a person presses it, 150 ms after the key before.
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The window busy for `ms` after the `afterKey`-th key of a scan, its next keys waiting;
+    // `handled`: the window then handles what is due (an idle timer) before those keys.
+    struct Stall {
+        int afterKey;
+        int ms;
+        bool handled;
+    };
+    // A scanner's code: its characters 7 ms apart by their own times, then Enter, after a
+    // person's pause; each stall holds the window as given.
+    void scanKeys(const QString &code, const QList<Stall> &stalls = {});
+    // One key press and release `afterMs` after the previous key, by their own times.
+    void keyAt(qint64 afterMs, int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    // What has the keyboard: its type and name ("nothing" when nothing has it).
+    std::string focusedName() const;
+    // The till's product search has the keyboard.
+    bool searchHasTheKeyboard() const;
+    // The keyboard rests in `popup` (a dialog's item or one inside it).
+    bool holdsTheKeyboard(const QQuickItem *popup) const;
+    // Shown whole in the window (a bar still sliding in is not).
+    bool liesInTheWindow(const QQuickItem *target) const;
+    // Presses `button` once it lies in the window, and again while `answer` does not show (a
+    // notice may lie over the button a moment on a busy machine); the `answer` shown, if any.
+    QQuickItem *pressUntilShown(const QString &button, const QString &answer);
     // The warnings the engine reported and the QML error lines of the log, one a line.
     QStringList qmlProblems() const;
     void shoot(const QString &name);
@@ -73,6 +101,9 @@ protected:
     LogCapture log;
     QStringList warnings;
     std::unique_ptr<MyApp> app;
+
+private:
+    quint64 m_keyTime = 1000000;
 };
 
 } // namespace test

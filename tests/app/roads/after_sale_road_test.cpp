@@ -42,24 +42,13 @@ protected:
         reachTheTill();
     }
 
-    std::string focusedName() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    }
-
     // A scanner's keys as it sends them, the window doing what is due between them, then
     // Enter, with no click before: the product lands in the cart as its only line and the
     // search is empty again, holding the keyboard for the next code.
     void scanWithoutClick(const QString &code)
     {
         const std::string before = focusedName();
-        for (const QChar c : code) {
-            QTest::keyClick(window(), c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        key(Qt::Key_Return);
+        scanKeys(code);
         ASSERT_TRUE(waitFor([&] {
             const QList<PosCartLine> lines = sale()->cart()->cartLines();
             return lines.size() == 1 && lines.first()->product().barcode == code && lines.first()->quantity() == 1;
@@ -71,12 +60,6 @@ protected:
         })) << code.toStdString() << ": the search did not take the keyboard back; it is at " << focusedName();
     }
 
-    bool searchHasTheKeyboard() const
-    {
-        QQuickItem *search = item(QStringLiteral("productSearchField"));
-        return search && search->hasActiveFocus();
-    }
-
     // The sale-completed dialog while it shows.
     QQuickItem *completedDialog() const
     {
@@ -84,14 +67,6 @@ protected:
             if (at->inherits("QQuickPopupItem"))
                 return at;
         return nullptr;
-    }
-
-    bool holdsTheKeyboard(const QQuickItem *popup) const
-    {
-        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
-            if (at == popup)
-                return true;
-        return false;
     }
 
     // The sale of the cart is sent (the `sales`-th), the cart emptied for the next one and the
@@ -224,10 +199,11 @@ TEST_P(AfterSaleRoadTest, AskedBeforePrintingTheSaleCompletedDialogFollowsTheAns
 
 // Printing after a sale is off and the cashier works by keys alone. F9 sells and the question
 // before printing opens over the till holding the keyboard, on its print button: a scanner's
-// code and its Enter reach neither the search nor the cart nor the question, F9 sends nothing
-// and opens no second question, and the pay buttons beneath do nothing. Tab and Shift+Tab go
-// between its two buttons; Enter or Space answers with the one that has the keys. Then the
-// keyboard is back at the product search for the next scan.
+// code and its Enter answer nothing (no print) and the product lands in the next customer's
+// cart beneath it, F9 sends nothing and opens no second question, and the pay buttons beneath
+// do nothing. Tab and Shift+Tab go between its two buttons; Enter or Space answers with the one
+// that has the keys. Then the keyboard is back at the product search and the next scan is read
+// whole.
 TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByThem)
 {
     ASSERT_NO_FATAL_FAILURE(reachTheTillAskingBeforePrinting());
@@ -256,15 +232,19 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
         ASSERT_FALSE(question.isNull());
         ASSERT_TRUE(waitFor([&] { return confirm->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
 
-        // A scanner's code and its Enter, then F9: nothing reaches the till, and the question
-        // stays, alone.
-        type(codes[1]);
-        key(Qt::Key_Return);
+        // A scanner's code and its Enter, then F9: the product lands in the new cart, the
+        // question stays, alone, and nothing is printed.
+        // (Never the code scanned last: a repeat within half a second is dropped.)
+        const QString underTheQuestion = codes[(sales + 1) % 2];
+        const QString afterTheAnswer = codes[sales % 2];
+        scanKeys(underTheQuestion);
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == 1; })) << "the scanned product is in no cart";
+        EXPECT_EQ(sale()->cart()->cartLines().first()->product().barcode, underTheQuestion);
         key(Qt::Key_F9);
         QCoreApplication::processEvents();
         ASSERT_TRUE(question && question->isVisible()) << "the scanner's Enter answered the question";
         EXPECT_TRUE(holdsTheKeyboard(question)) << "the keyboard is at " << focusedName();
-        EXPECT_TRUE(sale()->cart()->cartLines().isEmpty()) << "the code reached the cart";
+        EXPECT_EQ(printer.jobs().size(), jobs) << "the scan printed";
         EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty())
             << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
         EXPECT_FALSE(sale()->submitting()) << "F9 sent a sale under the question";
@@ -296,7 +276,15 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
         ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard stayed at " << focusedName();
         EXPECT_EQ(completedDialog(), nullptr);
         EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
-        ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[sales % 2]));
+        // The next scan, read whole beside the product scanned under the question.
+        scanKeys(afterTheAnswer);
+        ASSERT_TRUE(waitFor([&] {
+            const QList<PosCartLine> lines = sale()->cart()->cartLines();
+            return lines.size() == 2 && lines.first()->product().barcode == underTheQuestion && lines.last()->product().barcode == afterTheAnswer;
+        })) << "the next scan did not land whole: " << sale()->cart()->cartLines().size() << " lines; the search reads "
+            << item(QStringLiteral("productSearchField"))->property("text").toString().toStdString();
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty() && searchHasTheKeyboard(); }))
+            << "the keyboard is at " << focusedName();
     }
     EXPECT_EQ(printer.jobs().size(), jobs) << "printed without being asked";
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();

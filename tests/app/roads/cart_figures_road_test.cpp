@@ -67,7 +67,7 @@ TEST_P(CartFiguresRoadTest, APriceTypedWithTaxIsChargedAndTheTotalsBlockAddsUpAs
     signInStaff(true);
     setLanguage(GetParam());
     launch();
-    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"), 20000)) << route().toStdString();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
     ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
     ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
     // The keyboard rests on the scanner.

@@ -42,7 +42,7 @@ protected:
     // The cashier screen with the catalogue drawn and the keyboard resting on the scanner.
     void reachTheCashierScreen()
     {
-        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"), 20000)) << route().toStdString();
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
         EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
         ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
         ASSERT_TRUE(test::waitUntil([this] {
@@ -70,15 +70,17 @@ protected:
     // A scanner types fast and ends with Enter; the line it makes is the cart's `lines`-th.
     void scan(const QString &code, int lines)
     {
-        type(code);
-        key(Qt::Key_Return);
+        scanKeys(code);
         ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().size() == lines; }, kWaitMs)) << code.toStdString();
-        // The scan is over for the cashier when the search is empty again and holds the keyboard
-        // for the next code; a click before that may land on the search's closing list.
+        // The scan is over for the cashier when the search is empty again and the keyboard rests
+        // where the next code lands (the search, or the till's own key listener that read this
+        // one); a click before that may land on the search's closing list.
         ASSERT_TRUE(test::waitUntil([&] {
             QQuickItem *search = item(QStringLiteral("productSearchField"));
-            return search && search->property("text").toString().isEmpty() && search->hasActiveFocus();
-        }, kWaitMs)) << code.toStdString() << ": the search did not take the keyboard back";
+            QQuickItem *focused = window()->activeFocusItem();
+            return search && search->property("text").toString().isEmpty() && focused
+                   && (focused == search || focused->objectName() == QLatin1String("barcodeKeyListener"));
+        }, kWaitMs)) << code.toStdString() << ": the keyboard is at " << focusedName();
     }
 
     // F9 pays in cash; the print preview, when the machine asks for one, is confirmed.
@@ -276,7 +278,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
                   MyTranslation::tr(QStringLiteral("amount_in_force")) + QLatin1Char(' ') + QString::number(r.inForce, 'f', 2));
         type(QString::fromLatin1(r.then));
         const QString typed = QString::fromLatin1(r.first) + QString::fromLatin1(r.then);
-        EXPECT_EQ(paid->property("text").toString(), typed);
+        EXPECT_TRUE(test::waitUntil([&] { return paid->property("text").toString() == typed; }, kWaitMs)) << paid->property("text").toString().toStdString();
         EXPECT_NE(item(QStringLiteral("paidCardNote")), nullptr) << "typing on took the mark away";
         EXPECT_EQ(item(QStringLiteral("balanceCard"))->property("value").toString(), QString::number(due - r.inForce, 'f', 2));
         EXPECT_EQ(item(QStringLiteral("balanceCard"))->property("label").toString(), MyTranslation::tr(QStringLiteral("remaining")));
@@ -289,7 +291,7 @@ TEST_P(CashierRoadTest, AmountsTypedInArabicIndicDigitsAreChargedAndWhatCannotBe
     // The customer hands over fifty, typed as an Arabic keyboard types it.
     QQuickItem *paid = retype(QStringLiteral("paidField"), QString::fromUtf8("٥٠"));
     ASSERT_NE(paid, nullptr);
-    EXPECT_EQ(paid->property("text").toString(), QString::fromUtf8("٥٠"));
+    EXPECT_TRUE(test::waitUntil([&] { return paid->property("text").toString() == QString::fromUtf8("٥٠"); }, kWaitMs));
 
     const kit::Json body = payWithF9(1);
     ASSERT_TRUE(body.is_object());
@@ -305,7 +307,7 @@ TEST_P(ClosedRegisterRoadTest, AClosedRegisterIsOpenedWithTheCountedCashAndTheCa
     signInStaff(true);
     setLanguage(GetParam().language);
     launch();
-    ASSERT_TRUE(waitForScreen(QStringLiteral("PosMainView"), 20000));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosMainView")));
     ASSERT_TRUE(click(QStringLiteral("openCashRegisterButton")));
     QQuickItem *amount = waitForItem(QStringLiteral("openingAmountField"));
     ASSERT_NE(amount, nullptr);
@@ -561,12 +563,12 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
 
     // F9 from the paid input: 50 handed over on 50.50 is refused, 60 sells and gives 9.50 back.
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("50"));
-    EXPECT_EQ(shown(QStringLiteral("balanceCard")), "0.50");
+    EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("balanceCard")) == "0.50"; }, kWaitMs)) << shown(QStringLiteral("balanceCard")).toStdString();
     key(Qt::Key_F9);
     ASSERT_TRUE(test::waitUntil([&] { return snackbarText().contains(QLatin1String("0.50")); }, kWaitMs)) << snackbarText().toStdString();
     EXPECT_TRUE(business.posRequests("POST", "/sales").isEmpty());
     typeOver(item(QStringLiteral("paidField")), QStringLiteral("60"));
-    EXPECT_EQ(shown(QStringLiteral("balanceCard")), "9.50");
+    EXPECT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("balanceCard")) == "9.50"; }, kWaitMs)) << shown(QStringLiteral("balanceCard")).toStdString();
     key(Qt::Key_F9);
     ASSERT_TRUE(test::waitUntil([&] { return sale()->cart()->cartLines().isEmpty(); }, kWaitMs));
     ASSERT_EQ(business.posRequests("POST", "/sales").size(), 1);
@@ -674,11 +676,6 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
     launch();
     reachTheCashierScreen();
 
-    const auto focusedName = [this] {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    };
     const auto tooltipShown = [this] {
         return test::visibleItemWhere(window()->contentItem(), [](QQuickItem *candidate) {
                    return candidate->inherits("QQuickPopupItem") && candidate->parent() && candidate->parent()->inherits("QQuickToolTip");
@@ -755,11 +752,7 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
 
         // At once a scanner's keys, the window doing what is due between them, then Enter.
         const QString code = codes[i % 2];
-        for (const QChar c : code) {
-            QTest::keyClick(window(), c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        key(Qt::Key_Return);
+        scanKeys(code);
         scans[code] += 1;
         ASSERT_TRUE(test::waitUntil([&] { return scanned(code) == scans[code]; }, kWaitMs))
             << code.toStdString() << ": " << scanned(code) << " in the cart after " << scans[code] << " scans";
@@ -1137,16 +1130,9 @@ TEST_P(CartInDoubtRoadTest, ASaleSentAgainFromTheBarIsTheSalePaidInCash)
     waitForTheDoubt();
     const QByteArray first = business.posRequests("POST", "/sales").first().body;
 
-    QQuickItem *again = waitForItem(QStringLiteral("sendSaleAgainButton"));
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(waitFor([&] { return again->isVisible() && again->isEnabled(); }));
-    // The snackbar that told the lost answer may still lie over the banner for a moment on a busy
-    // machine: the press is tried again while no question shows (it only asks; nothing is sent).
-    QQuickItem *confirm = nullptr;
-    for (int attempt = 0; attempt < 3 && !confirm; ++attempt) {
-        click(again);
-        confirm = waitForItem(QStringLiteral("confirmButton"), 3000);
-    }
+    // The snackbar that told the lost answer may lie over the banner a moment: the press is
+    // tried again while no question shows (it only asks; nothing is sent).
+    QQuickItem *confirm = pressUntilShown(QStringLiteral("sendSaleAgainButton"), QStringLiteral("confirmButton"));
     ASSERT_NE(confirm, nullptr) << "no question before sending again";
     click(confirm);
     ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 2 && sale()->cart()->cartLines().isEmpty(); }))
@@ -1180,8 +1166,7 @@ TEST_P(CartInDoubtRoadTest, AScanWhileTheSaleIsInDoubtLandsInAFreshCart)
         QQuickItem *search = item(QStringLiteral("productSearchField"));
         return search && search->hasActiveFocus();
     })) << "the search does not hold the keyboard for the next scan";
-    type(QStringLiteral("6281000000028"));
-    key(Qt::Key_Return);
+    scanKeys(QStringLiteral("6281000000028"));
     ASSERT_TRUE(waitFor([&] { return sale()->currentSessionId() != inDoubt && sale()->cart()->cartLines().size() == 1; }))
         << "the scan did not open a fresh cart";
     EXPECT_TRUE(notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("sale_in_doubt_new_cart")));

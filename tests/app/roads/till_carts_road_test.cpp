@@ -67,29 +67,18 @@ protected:
         ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
     }
 
-    std::string focusedName() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                       : std::string("nothing");
-    }
-
-    bool searchHasTheKeyboard() const
-    {
-        QQuickItem *search = item(QStringLiteral("productSearchField"));
-        return search && search->hasActiveFocus();
-    }
-
-    // A scanner's keys as it sends them, then Enter: the cart then has `lines` lines.
+    // A scanner's keys as it sends them, then Enter: the cart then has `lines` lines. Unless a
+    // dialog holds the keyboard, the scan is over when the search is empty again and holds the
+    // keyboard for the next code (a click before that may land on the search's closing list).
     void scan(const QString &code, qsizetype lines)
     {
-        for (const QChar c : code) {
-            QTest::keyClick(window(), c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        key(Qt::Key_Return);
+        scanKeys(code);
         ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == lines; }))
             << code.toStdString() << " did not land: " << sale()->cart()->cartLines().size() << " lines; the keyboard is at " << focusedName();
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *search = item(QStringLiteral("productSearchField"));
+            return search && search->property("text").toString().isEmpty();
+        })) << code.toStdString() << ": the search kept the code";
     }
 
     TillState till() const
@@ -119,14 +108,6 @@ protected:
         return message ? message->property("text").toString() : QString();
     }
     QString translated(const char *key) const { return kit::Container::instance().find<kit::Translations>()->tr(QString::fromLatin1(key)); }
-
-    bool holdsTheKeyboard(const QQuickItem *popup) const
-    {
-        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
-            if (at == popup)
-                return true;
-        return false;
-    }
 
     // The sale-completed dialog while it shows.
     QQuickItem *completedDialog() const
@@ -334,8 +315,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, FirstScanRoadTest, ::testing::Values("ar", "
 
 using DialogOverTheTillRoadTest = TillRoad;
 
-// The extras of a product are asked: F9, Ctrl+S, a scanner's code and the cash button do
-// nothing under the dialog, which stays; Escape closes it and the till has its keys again.
+// The extras of a product are asked: F9, Ctrl+S and the cash button do nothing under the
+// dialog, which stays; a scanner's code presses none of its buttons and its product (one with
+// no extras) lands in the cart beneath. Escape closes it and the till has its keys again.
 // Ctrl+S on an empty cart parks nothing and says so.
 TEST_F(DialogOverTheTillRoadTest, UnderTheExtrasDialogTheTillsKeysDoNothing_AnEmptyCartIsNotParked)
 {
@@ -349,7 +331,7 @@ TEST_F(DialogOverTheTillRoadTest, UnderTheExtrasDialogTheTillsKeysDoNothing_AnEm
     EXPECT_EQ(sale()->cashierSessions().size(), 1);
 
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6281000000028"), 1));
-    click(item(QStringLiteral("productCard2")));
+    ASSERT_TRUE(click(QStringLiteral("productCard2")));
     QList<QQuickItem *> options;
     ASSERT_TRUE(waitFor([&] {
         options = test::visibleItems(window()->contentItem(), QStringLiteral("optionCheck"));
@@ -363,20 +345,19 @@ TEST_F(DialogOverTheTillRoadTest, UnderTheExtrasDialogTheTillsKeysDoNothing_AnEm
 
     key(Qt::Key_F9);
     key(Qt::Key_S, Qt::ControlModifier);
-    type(QStringLiteral("6281000000011"));
-    key(Qt::Key_Return);
+    scanKeys(QStringLiteral("6281000000011"));
+    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == 2; })) << "the scanned product is in no cart";
     click(item(QStringLiteral("cashButton")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(extras && extras->isVisible()) << "the extras dialog went";
     EXPECT_TRUE(business.posRequests("POST", "/sales").isEmpty()) << "a sale went under the dialog";
     EXPECT_NE(snackbarText(), translated("cart_empty"));
     EXPECT_EQ(sale()->cashierSessions().size(), 1) << "a cart was parked under the dialog";
-    EXPECT_EQ(sale()->cart()->cartLines().size(), 1) << "the code reached the cart";
     EXPECT_TRUE(item(QStringLiteral("productSearchField"))->property("text").toString().isEmpty());
 
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return extras.isNull() || !extras->isVisible(); })) << "Escape did not close the extras dialog";
-    EXPECT_EQ(sale()->cart()->cartLines().size(), 1);
+    EXPECT_EQ(sale()->cart()->cartLines().size(), 2);
     ASSERT_TRUE(waitFor([&] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
 
     // The till's keys are its own again: Ctrl+S parks the cart, F9 on the new one is refused.

@@ -42,7 +42,7 @@ void showSuccessDialog(const QString &title, const QString &message)
     });
 }
 
-QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible)
+QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault)
 {
     if (!rootDialogHost()) {
         KIT_LOG(lcDialogs, QStringLiteral("⚠️ askConfirmation: no overlay to hold the dialog"));
@@ -52,7 +52,8 @@ QCoro::Task<bool> askConfirmation(QString title, QString message, QString confir
                            {QStringLiteral("message"), message},
                            {QStringLiteral("confirmLabel"), confirmLabel},
                            {QStringLiteral("cancelLabel"), cancelLabel},
-                           {QStringLiteral("dismissible"), dismissible}};
+                           {QStringLiteral("dismissible"), dismissible},
+                           {QStringLiteral("noDefault"), noDefault}};
     const DialogOutcome outcome = co_await awaitDialog(DialogHost::ConfirmKind, std::move(properties));
     co_return outcome.actions.contains(QStringLiteral("confirm"));
 }

@@ -15,5 +15,7 @@ void showSuccessDialog(const QString &title, const QString &message);
 
 // The confirmation dialog: the title, the question and two buttons (translation keys). True
 // when the confirm button was pressed; false when the dialog closed any other way, or when
-// there is no overlay to hold it.
-QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true);
+// there is no overlay to hold it. `noDefault`: no button has the keyboard when it opens (a
+// question whose confirmation may make a change twice is answered by no Enter).
+QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true,
+                                  bool noDefault = false);

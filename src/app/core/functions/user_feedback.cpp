@@ -81,10 +81,10 @@ void dismissSnackbars()
         host->removeCurrentSnackBar();
 }
 
-QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible)
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault)
 {
     notify({Kind::confirmDialog, title, message});
-    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel, dismissible);
+    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel, dismissible, noDefault);
 }
 
 void errorDialog(const QString &title, const QString &message, StatusRequest status)

@@ -41,7 +41,8 @@ void plainDialog(const QString &title, const QString &text);
 // A modal question with a confirm and a cancel button (translation keys); true only when the
 // confirm button was pressed. The notice's message is the question. Unless `dismissible`, a tap
 // beside it or Escape leaves it open: only its buttons answer.
-QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true);
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true,
+                              bool noDefault = false);
 
 // The text of a translation key in the current language (the key itself when no tables are
 // registered).

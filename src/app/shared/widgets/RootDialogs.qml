@@ -155,12 +155,20 @@ Item {
             property string confirmLabel: ""
             property string cancelLabel: ""
             property bool dismissible: true
+            // A question whose confirmation may make a change twice: no button has the keys
+            // until the cashier goes to one, so no Enter answers it by chance.
+            property bool noDefault: false
             closePolicy: dismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
             // It holds the keyboard while open: Tab goes between its buttons, Enter or Space
             // presses the one that has it. A question that only its buttons answer starts on
             // its confirm button; one that may be waved away starts on cancel, as Escape would.
             focus: true
-            onOpened: (popup.dismissible ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason)
+            onOpened: {
+                if (popup.noDefault)
+                    popup.forceActiveFocus(Qt.OtherFocusReason)
+                else
+                    (popup.dismissible ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason)
+            }
             Label { Layout.fillWidth: true; text: Tr.t(popup.title); font.pixelSize: 18; font.bold: true; wrapMode: Text.Wrap }
             Label { Layout.fillWidth: true; text: Tr.t(popup.message); wrapMode: Text.Wrap }
             RowLayout {

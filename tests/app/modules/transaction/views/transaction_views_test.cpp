@@ -48,7 +48,8 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
 {
     start(QStringLiteral("/show_transactions_view"));
     ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success; }));
-    test::processEvents(50);
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("filter_sell")) && item(QStringLiteral("pageFooter")) && items(QStringLiteral("mapButton")).size() == 3; }))
+        << "the list is not drawn";
     EXPECT_EQ(item(QStringLiteral("filter_sell"))->property("text").toString(),
               language() == QLatin1String("ar") ? QStringLiteral("بيع") : QStringLiteral("Sale"));
     EXPECT_EQ(item(QStringLiteral("filter_purchase"))->property("text").toString(),
@@ -77,14 +78,14 @@ TEST_P(TransactionViewsTest, TheListItsChipsAndTheMapDialog)
     EXPECT_EQ(server.requestCount(), 0);
     shoot(QStringLiteral("transactions-map-dialog"));
     controller()->closeMapDialog();
-    test::processEvents(400);
+    // Gone, it no longer covers the chips (on a busy machine its closing takes a while).
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("depositBox")) == nullptr; })) << "the map dialog stayed";
 
     // An empty page of a filter: no rows and no footer.
     click(item(QStringLiteral("filter_purchase")));
     ASSERT_TRUE(test::waitUntil([this] { return controller()->statusRequest() == StatusRequest::none; }));
-    test::processEvents(50);
-    EXPECT_EQ(item(QStringLiteral("pageFooter")), nullptr);
-    EXPECT_TRUE(items(QStringLiteral("mapButton")).isEmpty());
+    EXPECT_TRUE(test::waitUntil([this] { return item(QStringLiteral("pageFooter")) == nullptr && items(QStringLiteral("mapButton")).isEmpty(); }))
+        << "the rows of the other filter stayed";
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
@@ -95,7 +96,7 @@ TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
     click(item(QStringLiteral("addTransactionButton")));
     ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
                                                  && !controller()->assetAccountsView().isEmpty(); }));
-    test::processEvents(50);
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("categoryBox")) && item(QStringLiteral("type_income")); })) << "the form is not drawn";
     EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("اختر فئة المصروف"));
     click(item(QStringLiteral("type_income")));
     EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("اختر فئة الإيراد"));
@@ -112,8 +113,8 @@ TEST_P(TransactionViewsTest, TheAddFormSavesAnExpense)
     controller()->selectCategory(3);
     controller()->selectAccount(1);
     typeInto(item(QStringLiteral("notesField")), QStringLiteral("rent"));
-    test::processEvents(50);
-    EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("مصروف الإيجار"));
+    EXPECT_TRUE(test::waitUntil([this] { return item(QStringLiteral("categoryBox"))->property("displayText").toString() == QStringLiteral("مصروف الإيجار"); }))
+        << item(QStringLiteral("categoryBox"))->property("displayText").toString().toStdString();
     shoot(QStringLiteral("add-transaction"));
     server.clearRequests();
     click(item(QStringLiteral("saveTransactionButton")));

@@ -18,7 +18,9 @@
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
+#include "kit/translations.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,7 +33,8 @@ Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
 Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
-// screen keeps it from everything (a scanner's keys while the question before printing is open).
+// screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);
+// a mouse press first gives such keys back to their field.
 class KeyFilter : public QObject
 {
 public:
@@ -40,6 +43,8 @@ public:
     {
         if (event->type() == QEvent::KeyPress && m_home && m_home->handleKeyEvent(*static_cast<QKeyEvent *>(event)))
             return true;
+        if (event->type() == QEvent::MouseButtonPress && m_home)
+            m_home->handleMousePress();
         return QObject::eventFilter(watched, event);
     }
 
@@ -146,6 +151,8 @@ void PosHomeController::detachScreen(QQuickItem *keyListener)
         m_window->removeEventFilter(m_keyFilter);
     m_window.clear();
     m_idleTimer.stop();
+    m_heldKeys.clear();
+    m_heldText.clear();
 }
 
 QString PosHomeController::currentRoute() const
@@ -242,29 +249,15 @@ bool PosHomeController::runsFromTextField(int key, Qt::KeyboardModifiers modifie
 
 bool PosHomeController::askingBeforePrinting() const { return m_sale && m_sale->printing()->askingBeforePrinting(); }
 
-bool PosHomeController::keyForTheQuestion(const QKeyEvent &event)
-{
-    // The question holds the keyboard: Tab, Space and Enter work its buttons, and nothing of
-    // the till runs beneath it (no shortcut, no capture). A scanner's keys reach nothing: its
-    // characters are dropped, and so is the Enter that ends them, which would answer the
-    // question for the cashier.
-    const qint64 now = kit::Clock::instance().elapsedMs();
-    const std::optional<qint64> lastPrintable = std::exchange(m_questionKeyMs, std::nullopt);
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        return lastPrintable && now - *lastPrintable <= kKeyGapMs;
-    if (!typesACharacter(event))
-        return false; // Tab, Space, F9...: a person's keys; F9 and the like run nothing here
-    m_questionKeyMs = now;
-    return true;
-}
-
 bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
 {
     // The notice only tells that the sale is done and offers its prints: a person works it
     // with Tab, Space, Enter and Escape, and no command of the till runs beneath it. A character
     // typed is the next sale beginning (a scanner's code): the notice goes, the keyboard goes
     // where the next scan lands, and the character with it.
-    if (m_window && !keyboardInAPopup(m_window))
+    const bool keyboardLeft = m_env.dialogOpen ? m_env.keyboardLeftTheDialog && m_env.keyboardLeftTheDialog()
+                                               : m_window && !keyboardInAPopup(m_window);
+    if (keyboardLeft)
         return true; // it has left the notice already, while the notice fades
     if (!typesACharacter(event) || event.isAutoRepeat())
         return false;
@@ -305,11 +298,45 @@ std::optional<QString> PosHomeController::shortcutAction(const QKeyEvent &event)
 
 bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
 {
-    if (event.type() != QEvent::KeyPress || currentRoute() != kRoute)
+    if (event.type() != QEvent::KeyPress || currentRoute() != kRoute || m_givingBack)
         return false;
+    // A modifier pressed alone types nothing (a scanner presses Shift for a capital letter): it
+    // neither ends a burst nor counts as one of its keys.
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        break;
+    }
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const bool character = typesACharacter(event) && !event.isAutoRepeat();
+    const bool afterAPause = !event.isAutoRepeat() && comesAfterAPause(event);
+    // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
+    // is: where its keys would press a dialog's button or fill a figure field they are held
+    // back until the burst ends. Closed by Enter it is a scan; otherwise it was typed, and the
+    // keys go where they were typed, in order, before anything that follows them.
+    if (afterAPause && !m_heldKeys.empty())
+        giveBackHeldKeys();
+    if (!m_heldKeys.empty() || (character && holdsScans())) {
+        if (character) {
+            holdKey(event);
+            return true;
+        }
+        if (enter && heldBurstIsAScan()) {
+            takeHeldScan();
+            return true;
+        }
+        giveBackHeldKeys();
+    }
+    // The question before printing holds the keyboard: Tab, Space and Enter work its buttons,
+    // and nothing of the till runs beneath it (no shortcut, no capture).
     if (askingBeforePrinting())
-        return keyForTheQuestion(event);
-    m_questionKeyMs.reset();
+        return false;
     const PosTillCover over = cover();
     if (over == PosTillCover::saleNotice && !leavesTheSaleNotice(event))
         return false;
@@ -333,13 +360,115 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     }
     if (const std::optional<QString> action = shortcutAction(event)) {
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
-        m_confirmedCode = *action == QLatin1String("confirm_action") ? m_buffer.trimmed() : QString();
+        m_confirmedCode = *action == QLatin1String("confirm_action") && !afterAPause ? m_buffer.trimmed() : QString();
         clearBarcodeBuffer();
         handleShortcutAction(*action);
         return false;
     }
+    if (afterAPause)
+        clearBarcodeBuffer();
     captureKey(event.key(), event.text(), event.modifiers());
     return false;
+}
+
+void PosHomeController::handleMousePress()
+{
+    if (!m_heldKeys.empty())
+        giveBackHeldKeys();
+}
+
+bool PosHomeController::comesAfterAPause(const QKeyEvent &event)
+{
+    // The events' own times tell when the keys were pressed, however late they are handled
+    // (the application busy rendering a receipt or loading a list).
+    const quint64 stamp = event.timestamp();
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    bool pause = false;
+    if (stamp != 0 && m_lastKeyStamp && *m_lastKeyStamp != 0)
+        pause = stamp < *m_lastKeyStamp || stamp - *m_lastKeyStamp > quint64(kKeyGapMs);
+    else if (m_lastKeyMs)
+        pause = now - *m_lastKeyMs > kKeyGapMs;
+    m_lastKeyStamp = stamp;
+    m_lastKeyMs = now;
+    return pause;
+}
+
+bool PosHomeController::figureFieldFocused() const
+{
+    if (m_env.dialogOpen)
+        return m_env.figureFieldFocused && m_env.figureFieldFocused();
+    const QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    return focused && editableTextFocused()
+           && (focused->property("inputMethodHints").toInt() & (Qt::ImhFormattedNumbersOnly | Qt::ImhDigitsOnly));
+}
+
+bool PosHomeController::holdsScans() const
+{
+    if (askingBeforePrinting())
+        return true;
+    switch (cover()) {
+    case PosTillCover::saleNotice:
+        return false; // a scanner's first key puts the notice away, and the code goes to the till
+    case PosTillCover::dialog:
+        // A dialog's field of words or codes (a search, an invoice number) takes what is
+        // typed or scanned into it; its buttons and its figures take no scan.
+        if (editableTextFocused() && !figureFieldFocused() && (m_env.dialogOpen || keyboardInAPopup(m_window)))
+            return false;
+        return true;
+    case PosTillCover::none:
+        break;
+    }
+    return figureFieldFocused();
+}
+
+void PosHomeController::holdKey(const QKeyEvent &event)
+{
+    if (m_heldKeys.empty()) {
+        // Keys of the burst the till captured before are part of the code.
+        m_heldText = m_buffer;
+        m_buffer.clear();
+    }
+    m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
+    m_heldText += event.text();
+    m_idleDeferred = false;
+    m_idleTimer.start(kIdleFlushMs);
+}
+
+void PosHomeController::giveBackHeldKeys()
+{
+    m_idleTimer.stop();
+    std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(m_heldKeys, {});
+    m_heldText.clear();
+    if (!m_window)
+        return;
+    QPointer<QQuickWindow> window = m_window;
+    m_givingBack = true;
+    for (const std::unique_ptr<QKeyEvent> &key : keys) {
+        if (!window)
+            break;
+        QCoreApplication::sendEvent(window, key.get());
+    }
+    m_givingBack = false;
+}
+
+bool PosHomeController::heldBurstIsAScan() const
+{
+    const QString code = m_heldText.trimmed();
+    return !code.isEmpty() && (!editableTextFocused() || code.size() >= kShortestScanInAField);
+}
+
+void PosHomeController::takeHeldScan()
+{
+    m_idleTimer.stop();
+    m_heldKeys.clear();
+    const QString code = std::exchange(m_heldText, QString()).trimmed();
+    KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE READ PAST WHAT HOLDS THE KEYBOARD => ") + code);
+    if (cover() == PosTillCover::saleNotice) {
+        // The next sale has begun: the notice goes, as for a scan the till captures.
+        Q_EMIT completionDialogDismissed();
+        focusWhereTheNextScanLands();
+    }
+    addScannedCode(code, true);
 }
 
 QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
@@ -442,12 +571,7 @@ void PosHomeController::captureKey(int key, const QString &text, Qt::KeyboardMod
 {
     if (!shouldHandleBarcodeInput())
         return;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const qint64 now = kit::Clock::instance().elapsedMs();
-    if (m_lastKeyMs && now - *m_lastKeyMs > kKeyGapMs)
-        clearBarcodeBuffer();
-    m_lastKeyMs = now;
-    if (enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const QString code = m_buffer.trimmed();
         clearBarcodeBuffer();
         if (!code.isEmpty())
@@ -461,11 +585,23 @@ void PosHomeController::captureKey(int key, const QString &text, Qt::KeyboardMod
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return;
     m_buffer += text;
+    m_idleDeferred = false;
     m_idleTimer.start(kIdleFlushMs);
 }
 
 void PosHomeController::flushIdleBuffer()
 {
+    // A flush that comes late finds the application busy since the last key: the scanner's next
+    // keys may be waiting to be handled. They are given one more round before the burst ends.
+    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > kKeyGapMs) {
+        m_idleDeferred = true;
+        m_idleTimer.start(kIdleFlushMs);
+        return;
+    }
+    if (!m_heldKeys.empty()) {
+        giveBackHeldKeys();
+        return;
+    }
     const QString code = m_buffer.trimmed();
     m_buffer.clear();
     if (!code.isEmpty())
@@ -512,9 +648,22 @@ std::optional<PosProductModel> PosHomeController::findLoadedProduct(const QStrin
 
 QCoro::Task<void> PosHomeController::processBarcode(QString code)
 {
-    if (!shouldHandleBarcodeInput() || m_processing)
+    if (!shouldHandleBarcodeInput())
         co_return;
+    co_await addScannedCode(std::move(code), false);
+}
+
+QCoro::Task<void> PosHomeController::addScannedCode(QString code, bool held)
+{
     code = code.trimmed();
+    if (m_processing) {
+        // A code read while another is looked up is not added; one read past a dialog or a
+        // field is said aloud, since nothing else shows it was read.
+        if (held)
+            feedback::warningSnackbar(QStringLiteral("warning"), kit::Translations::fill(feedback::translate(QStringLiteral("scan_not_added_busy")),
+                                                                                         {{QStringLiteral("code"), code}}));
+        co_return;
+    }
     if (code.isEmpty() || isDuplicateBarcode(code))
         co_return;
     QPointer<PosHomeController> self(this);
@@ -543,12 +692,20 @@ QCoro::Task<void> PosHomeController::processBarcode(QString code)
             if (!self)
                 co_return;
             const PosProductModel chosen = details.value_or(*product);
-            if (m_sale)
+            if (held && chosen.hasModifiers() && dialogOpen()) {
+                // Its extras would be asked in a dialog over the one open: it waits for the
+                // cashier to close that one and scan it again.
+                KIT_LOG(lcBarcode, QStringLiteral("⚠️ POS BARCODE NOT ADDED UNDER A DIALOG => ") + code);
+                feedback::warningSnackbar(QStringLiteral("warning"),
+                                          kit::Translations::fill(feedback::translate(QStringLiteral("scan_not_added_dialog_open")),
+                                                                  {{QStringLiteral("code"), code}}));
+            } else if (m_sale) {
                 co_await m_sale->cart()->addProductToCart(chosen);
-            if (!self)
-                co_return;
-            KIT_LOG(lcBarcode, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
-                                   + chosen.sku.value_or(QString()));
+                if (!self)
+                    co_return;
+                KIT_LOG(lcBarcode, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
+                                       + chosen.sku.value_or(QString()));
+            }
         }
     } catch (...) {
         failure = std::current_exception();

@@ -28,6 +28,8 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -57,6 +59,9 @@ public:
     static constexpr qint64 kKeyGapMs = 100;
     static constexpr qint64 kIdleFlushMs = 80;
     static constexpr qint64 kDuplicateWindowMs = 500;
+    // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
+    // a person's "20" and Enter typed in a hurry stay the field's.
+    static constexpr qsizetype kShortestScanInAField = 4;
     static inline const QString kRoute = QStringLiteral("/pos/cashier");
 
     // What the screen around the controller looks like right now. The defaults read the
@@ -67,6 +72,11 @@ public:
         std::function<bool()> editableTextFocused;
         // The dialog open is only the notice that a sale is done (none: never).
         std::function<bool()> saleNotice = {};
+        // The field that has the keyboard takes a figure (an amount, a quantity) rather than
+        // words or a code (none: never).
+        std::function<bool()> figureFieldFocused = {};
+        // The keyboard has left the dialog open (it fades): none, it has not.
+        std::function<bool()> keyboardLeftTheDialog = {};
     };
 
     explicit PosHomeController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
@@ -97,9 +107,13 @@ public:
     Q_INVOKABLE void detachScreen(QQuickItem *keyListener);
 
     // ---- keys ------------------------------------------------------------------------------
-    // True when the key is kept from everything else: a scanner's keys while the question
-    // before printing is open, and a key that would reach the till beneath a dialog.
+    // True when the key is kept from everything else: a scanner's keys where they would press a
+    // dialog's button or land in a figure field (they are held until the burst shows whether it
+    // is a scan, and given back in order when it is not), and a key that would reach the till
+    // beneath a dialog. Gaps are read from the key events' own times.
     bool handleKeyEvent(const QKeyEvent &event);
+    // A mouse press: keys held back are given to their field first.
+    void handleMousePress();
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
     static std::optional<QString> eventToShortcutString(int key, const QString &text, Qt::KeyboardModifiers modifiers);
@@ -113,7 +127,8 @@ public:
 
     // ---- scanner -----------------------------------------------------------------------------
     bool shouldHandleBarcodeInput() const;
-    QString barcodeBuffer() const { return m_buffer; }
+    // The characters of the burst in progress (captured or held back).
+    QString barcodeBuffer() const { return m_heldText.isEmpty() ? m_buffer : m_heldText; }
     void clearBarcodeBuffer();
     QCoro::Task<void> processBarcode(QString code);
     // Records the code unless it is the last accepted code within 500 ms.
@@ -154,8 +169,22 @@ private:
     void captureKey(int key, const QString &text, Qt::KeyboardModifiers modifiers);
     // The question before printing is open over the till.
     bool askingBeforePrinting() const;
-    // A key while it is open: true when it is to reach nothing.
-    bool keyForTheQuestion(const QKeyEvent &event);
+    // Whether a scanner's keys are held back here rather than given to what has the keyboard:
+    // the question before printing, a dialog (but in a field of words or codes), a figure field.
+    bool holdsScans() const;
+    bool figureFieldFocused() const;
+    // More than 100 ms since the previous key press, by the events' own times (by when they are
+    // handled for an event without one); records this key as the previous one.
+    bool comesAfterAPause(const QKeyEvent &event);
+    void holdKey(const QKeyEvent &event);
+    // The keys held back, in order, to what has the keyboard now: they were typed, not scanned.
+    void giveBackHeldKeys();
+    // A held-back burst closed by Enter: a scan, whatever holds the keyboard.
+    bool heldBurstIsAScan() const;
+    void takeHeldScan();
+    // Looks a scanned code up and adds its product to the cart. `held`: the code was read
+    // from keys held back from a dialog or a field, which keeps the keyboard.
+    QCoro::Task<void> addScannedCode(QString code, bool held);
     // A key while the notice that a sale is done is the only dialog: true when it is the till's
     // (the notice then goes).
     bool leavesTheSaleNotice(const QKeyEvent &event);
@@ -192,9 +221,15 @@ private:
     QString m_buffer;
     QString m_confirmedCode;
     kit::Timer m_idleTimer;
+    // The previous key press: its own time (0: none given) and when it was handled.
+    std::optional<quint64> m_lastKeyStamp;
     std::optional<qint64> m_lastKeyMs;
-    // The last printable key dropped while the question before printing was open.
-    std::optional<qint64> m_questionKeyMs;
+    // The idle flush came late once for this burst (the application was busy).
+    bool m_idleDeferred = false;
+    // A burst held back from what has the keyboard, and its characters.
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
+    QString m_heldText;
+    bool m_givingBack = false;
     bool m_processing = false;
     std::optional<QString> m_lastAcceptedCode;
     qint64 m_lastAcceptedMs = 0;

@@ -30,7 +30,16 @@ void somethingWentWrong() { feedback::errorSnackbar(QStringLiteral("error"), QSt
 
 PosProductListViewState::PosProductListViewState(QObject *parent) : QObject(parent), m_scanTimer(this)
 {
-    connect(&m_scanTimer, &kit::Timer::timeout, this, [this] { runCode(m_pendingText); });
+    connect(&m_scanTimer, &kit::Timer::timeout, this, [this] {
+        // Late, the application was busy since the last edit: a scanner's next keys may be
+        // waiting to be handled. They are given one more round before the text is taken.
+        if (!m_scanDeferred && kit::Clock::instance().elapsedMs() - m_lastEditMs > kLateAfterMs) {
+            m_scanDeferred = true;
+            m_scanTimer.start(kScanDelayMs);
+            return;
+        }
+        runCode(m_pendingText);
+    });
     if (kit::Container::instance().isRegistered<PosController>()) {
         m_context = kit::Container::instance().find<PosController>();
         if (m_context)
@@ -80,6 +89,8 @@ void PosProductListViewState::searchEdited(const QString &text)
     if (trimmed.isEmpty())
         return;
     m_pendingText = trimmed;
+    m_lastEditMs = kit::Clock::instance().elapsedMs();
+    m_scanDeferred = false;
     m_scanTimer.start(kScanDelayMs);
 }
 

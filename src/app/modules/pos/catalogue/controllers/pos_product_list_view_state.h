@@ -7,6 +7,7 @@
 // taken as a code: a loaded product whose SKU or barcode is exactly the text, else the
 // server's suggestion when its SKU or barcode is exactly the text, goes to the cart and the
 // field is emptied; any other text becomes the catalogue's search. Enter does the same at once.
+// A wait that ends late (the application busy) waits once more, for keys already pressed.
 #include "app/data/models/pos/pos_product_model.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -32,6 +33,8 @@ class PosProductListViewState : public QObject
     Q_PROPERTY(bool showProducts READ showProducts NOTIFY showProductsChanged)
 public:
     static constexpr qint64 kScanDelayMs = 80;
+    // The wait ended this long after the last edit: it came late.
+    static constexpr qint64 kLateAfterMs = 100;
 
     explicit PosProductListViewState(QObject *parent = nullptr);
 
@@ -91,5 +94,7 @@ private:
     QPointer<PosController> m_context;
     kit::Timer m_scanTimer;
     QString m_pendingText;
+    qint64 m_lastEditMs = 0;
+    bool m_scanDeferred = false;
     bool m_scanBusy = false;
 };

@@ -462,8 +462,9 @@ QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
         co_return;
     QPointer<PosSaleController> self(this);
     const QString sessionId = m_currentSessionId;
+    // Sending again may record the sale twice: no Enter (a scan's among them) answers it.
     const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("warning"), QStringLiteral("send_sale_again_question"),
-                                                            QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false);
+                                                            QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false, true);
     if (!self || !confirmed || sessionId != m_currentSessionId || submitting())
         co_return;
     say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));

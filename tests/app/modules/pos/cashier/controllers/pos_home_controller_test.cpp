@@ -27,6 +27,14 @@ QKeyEvent press(int key, const QString &text = {}, Qt::KeyboardModifiers modifie
     return QKeyEvent(QEvent::KeyPress, key, modifiers, text, repeat);
 }
 
+// A key press carrying the time it was pressed, offered to the screen: whether it was kept.
+bool pressedAt(PosHomeController &home, quint64 stamp, int key, const QString &text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    event.setTimestamp(stamp);
+    return home.handleKeyEvent(event);
+}
+
 kit::Json productJson(qint64 variationId, const QString &sku, const QString &barcode = {})
 {
     kit::Json json = {{"id", variationId}, {"product_id", variationId + 1000}, {"variation_id", variationId},
@@ -132,7 +140,8 @@ protected:
         startEngine();
         kit::Container::instance().lazyPut<PosDrawerController>([] { return std::make_unique<PosDrawerController>(); }, true);
         home = std::make_unique<PosHomeController>();
-        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }, [this] { return notice; }});
+        home->setEnvironment({[this] { return route; }, [this] { return dialog; }, [this] { return fieldFocused; }, [this] { return notice; },
+                              [this] { return fieldFocused && figureField; }, [this] { return keyboardLeft; }});
     }
 
     // A scanner: each character a few milliseconds after the last, then Enter.
@@ -154,6 +163,29 @@ protected:
     bool dialog = false;
     bool fieldFocused = false;
     bool notice = false; // the dialog open is the notice that a sale is done
+    bool figureField = false; // the focused field takes a figure
+    bool keyboardLeft = false; // the keyboard has left the dialog, which fades
+
+    // Keys pressed `gapMs` apart by their own times, handled 1 ms apart; each result is whether
+    // the key was kept from what holds the keyboard.
+    QList<bool> keysAt(const QString &text, quint64 gapMs, bool enter)
+    {
+        QList<bool> kept;
+        for (const QChar c : text) {
+            stamp += gapMs;
+            if (c.isUpper()) { // a scanner presses Shift for a capital
+                EXPECT_FALSE(pressedAt(*home, stamp, Qt::Key_Shift, {}));
+            }
+            kept << pressedAt(*home, stamp, int(c.toUpper().unicode()), QString(c));
+            time.advance(1);
+        }
+        if (enter) {
+            stamp += gapMs;
+            kept << pressedAt(*home, stamp, Qt::Key_Return, QStringLiteral("\r"));
+        }
+        return kept;
+    }
+    quint64 stamp = 5000;
 };
 
 TEST_F(PosHomeControllerTest, AScannerBurstWithEnterAddsTheProductOnce_ARepeatWithinHalfASecondDoesNot)
@@ -202,12 +234,99 @@ TEST_F(PosHomeControllerTest, WithoutEnterTheCodeCompletes80msAfterItsLastCharac
     EXPECT_EQ(home->barcodeBuffer(), "41");
 }
 
+// The gaps are the keys' own: keys pressed 150 ms apart are a person's however fast they are
+// handled.
+TEST_F(PosHomeControllerTest, TheGapsBetweenKeysAreReadFromTheirOwnTimes)
+{
+    start();
+    keysAt(QStringLiteral("41"), 150, false);
+    EXPECT_EQ(home->barcodeBuffer(), "1") << "keys 150 ms apart by their times are no burst";
+    home->clearBarcodeBuffer();
+    keysAt(QStringLiteral("427"), 7, false);
+    EXPECT_EQ(home->barcodeBuffer(), "427");
+}
+
+// A scanner's burst where its keys would press a dialog's button or fill a figure field is
+// held back and read as a scan at its Enter: the product lands in the cart and the Enter reaches
+// nothing. A short burst in a figure field, keys typed by hand, and a field of words or codes
+// (a dialog's search) keep their keys.
+TEST_F(PosHomeControllerTest, AScanPastADialogOrAFigureFieldLandsInTheCart_TypingKeepsItsKeys)
+{
+    start();
+    answer("GET", "/products/suggestion", oneProduct(productJson(7, "628Q1000000011")));
+    answer("GET", "/products/row/7/1", envelope(productJson(7, "628Q1000000011")));
+    const auto allKept = [](const QList<bool> &kept) { return std::all_of(kept.begin(), kept.end(), [](bool k) { return k; }); };
+
+    struct Case {
+        const char *where;
+        bool dialog;
+        bool field;
+        bool figure;
+    };
+    const Case cases[] = {{"a dialog's button", true, false, false}, {"a dialog's figure field", true, true, true}, {"a figure field of the till", false, true, true}};
+    double added = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        dialog = c.dialog;
+        fieldFocused = c.field;
+        figureField = c.figure;
+        stamp += 1000;
+        time.advance(600); // past the repeat window
+        EXPECT_TRUE(allKept(keysAt(QStringLiteral("628Q1000000011"), 7, true)));
+        added += 1;
+        ASSERT_TRUE(waitUntil([&] { return !sale->cart()->cartLines().isEmpty() && sale->cart()->cartLines().first()->quantity() == added; }));
+        ASSERT_TRUE(waitIdle());
+        EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    }
+
+    // In a figure field: "20" and Enter typed in a hurry, keys typed by hand.
+    dialog = false;
+    fieldFocused = figureField = true;
+    stamp += 1000;
+    EXPECT_EQ(keysAt(QStringLiteral("20"), 7, true), (QList<bool>{true, true, false})) << "a short burst's Enter is the field's";
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    stamp += 1000;
+    EXPECT_EQ(keysAt(QStringLiteral("6281"), 150, true), (QList<bool>{true, true, true, true, false})) << "typed by hand";
+    test::processEvents(20);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), added);
+    // A field of words: a dialog's search takes the code as typed; nothing is held.
+    dialog = true;
+    figureField = false;
+    stamp += 1000;
+    const QList<bool> kept = keysAt(QStringLiteral("6281000000011"), 7, true);
+    EXPECT_FALSE(std::any_of(kept.begin(), kept.end(), [](bool k) { return k; }));
+    test::processEvents(20);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), added);
+}
+
+// The notice that a sale is done fades after the keyboard has left it: a scan then is the
+// till's, read whole.
+TEST_F(PosHomeControllerTest, WhileTheSaleNoticeFadesAScanIsReadWhole)
+{
+    start();
+    answer("GET", "/products/suggestion", oneProduct(productJson(8, "123")));
+    answer("GET", "/products/row/8/1", envelope(productJson(8, "123")));
+    dialog = notice = keyboardLeft = true;
+    QSignalSpy dismissed(home.get(), &PosHomeController::completionDialogDismissed);
+    for (const bool kept : keysAt(QStringLiteral("123"), 7, true))
+        EXPECT_FALSE(kept);
+    ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 8);
+    EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);
+    EXPECT_EQ(dismissed.count(), 0) << "the notice was going already";
+}
+
 TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreenIsShownOrALineIsEdited)
 {
     start();
+    // Under a dialog the keys are held back until the burst shows what it is; without its
+    // Enter it was typing, and the keys go back to the dialog: nothing is looked up.
     dialog = true;
     scan(QStringLiteral("555"), 5, false);
+    time.advance(PosHomeController::kIdleFlushMs);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("GET", "/products/suggestion").isEmpty());
     dialog = false;
 
     route = QStringLiteral("/pos/sales");
@@ -237,9 +356,12 @@ TEST_F(PosHomeControllerTest, UnderADialogNoShortcutRunsButTheCancelKey)
     sale->selectCartItem(0);
     QSignalSpy closing(home.get(), &PosHomeController::closeDialogRequested);
     dialog = true;
-    for (const QKeyEvent &event : {press(Qt::Key_F9), press(Qt::Key_Plus, QStringLiteral("+")),
-                                   press(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier)})
+    for (const QKeyEvent &event : {press(Qt::Key_F9), press(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier)})
         EXPECT_FALSE(home->handleKeyEvent(event)) << "the dialog's own key";
+    // A character is held back until its burst shows it typed, then given to the dialog.
+    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_Plus, QStringLiteral("+"))));
+    time.advance(PosHomeController::kIdleFlushMs);
+    EXPECT_TRUE(home->barcodeBuffer().isEmpty());
     test::processEvents(50);
     EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
     EXPECT_EQ(sale->cart()->cartLines().first()->quantity(), 1);

@@ -189,14 +189,12 @@ TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
     auto *returns = kit::Container::instance().find<PosReturnController>();
     ASSERT_TRUE(returns);
     ASSERT_TRUE(test::waitUntil([&] { return returns->returnsList().size() == 1; }));
-    test::processEvents(200);
-    EXPECT_TRUE(item(QStringLiteral("returnsList")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("returnsList")) != nullptr; }));
     shot(QStringLiteral("returns_list"));
 
     returns->openReturn(5);
     ASSERT_TRUE(test::waitUntil([&] { return returns->hasReturnDetails(); }));
-    test::processEvents(300);
-    EXPECT_TRUE(item(QStringLiteral("refundsTitle")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("refundsTitle")) != nullptr; }));
     // A refund's method is shown as the server sent it.
     shownAsSent << QStringLiteral("cash");
     shot(QStringLiteral("return_details"));
@@ -206,16 +204,13 @@ TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
     returns->selectDirectCustomer({{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("سارة")}});
     test::run(returns->addDirectReturnProduct(6));
     returns->setDirectTax(3);
-    test::processEvents(300);
-    EXPECT_TRUE(item(QStringLiteral("chosenCustomer")));
-    EXPECT_TRUE(item(QStringLiteral("totalsPanel")));
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("chosenCustomer")) && item(QStringLiteral("totalsPanel")); }));
     shot(QStringLiteral("direct_return"));
 
     QQuickItem *page = item(QStringLiteral("PosDirectReturnView"));
     ASSERT_TRUE(page);
     QMetaObject::invokeMethod(page, "openPicker");
-    test::processEvents(300);
-    EXPECT_TRUE(item(QStringLiteral("addChosenButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("addChosenButton")) != nullptr; }));
     EXPECT_FALSE(item(QStringLiteral("addChosenButton"))->isEnabled()) << "nothing chosen yet";
     shot(QStringLiteral("direct_return_picker"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
