@@ -37,6 +37,9 @@ PosMultiPaymentDialogState::PosMultiPaymentDialogState(PosSaleController *sale, 
     m_rows << newRow();
     fixAccounts();
     recalculatePreview();
+    // A scan while the dialog is open lands in the cart beneath: the figures follow the cart.
+    if (sale)
+        connect(sale->cart(), &PosCartLogic::totalsChanged, this, &PosMultiPaymentDialogState::recalculatePreview);
 }
 
 double PosMultiPaymentDialogState::readAmount(const QString &text) { return pos::typedAmount(text).value_or(0); }

@@ -1001,6 +1001,23 @@ TEST_F(PosMultiPaymentTest, ARefusedSplitLeavesTheCartAndTheBarAsTheyWere)
     EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
 }
 
+// A product scanned while the split dialog is open lands in the cart beneath: the dialog's
+// total, paid and remaining follow it at once, before any row is touched.
+TEST_F(PosMultiPaymentTest, TheDialogsFiguresFollowTheCartBeneathIt)
+{
+    std::unique_ptr<PosMultiPaymentDialogState> state(openWithTotal(2.5));
+    ASSERT_NE(state, nullptr);
+    state->setAmount(0, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(state->remaining(), 0);
+    int told = 0;
+    QObject::connect(state.get(), &PosMultiPaymentDialogState::previewChanged, [&told] { ++told; });
+    test::run(sale->cart()->addProductToCart(makeProduct(2, 12)));
+    EXPECT_GT(told, 0);
+    EXPECT_DOUBLE_EQ(state->finalTotal(), 14.5);
+    EXPECT_DOUBLE_EQ(state->covered(), 2.5);
+    EXPECT_DOUBLE_EQ(state->remaining(), 12);
+}
+
 TEST_F(PosMultiPaymentTest, CompletingWritesThePaidRowsAndTheCreditFlag_AMismatchIsRefused)
 {
     PosMultiPaymentDialogState *state = openWithTotal(100);
