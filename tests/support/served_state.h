@@ -29,6 +29,10 @@ public:
     // The next change is made when `made` (and is not otherwise), and `lost` goes out in place
     // of its answer.
     void loseNextAnswer(ScriptedReply lost, bool made);
+    // The next `count` GET requests answer 500, whatever they ask.
+    void failNextReads(int count);
+    // Another device changes what is held (through the API, meanwhile).
+    void elsewhere(const std::function<void(kit::Json &held)> &apply);
 
     kit::Json held() const;
     // How many changing requests arrived.

@@ -18,6 +18,12 @@
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
 // `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
+//
+// A look that finds a record like a new one sent (an added record of the same content) cannot
+// tell it from one another device made meanwhile: it names the record (`likeRecordIn`) and the
+// doubt stays until the user says whether it is theirs. The user settles any doubt by hand with
+// `decide`: made (they saw it saved, or the like record is theirs) or not made (send it anyway,
+// or the like record is not theirs); the next look gives that word without reading the server.
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
@@ -25,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -73,6 +80,11 @@ struct ChangeProbe {
     // Whether `now` shows the change made since `before` (none when nothing was known before
     // it was sent).
     std::function<Appeared(const std::optional<State> &before, const State &now)> appeared;
+    // For a change that adds a record: the record of `now` that `appeared` took for it, as the
+    // user knows it ("#123 · 75.00 · 14:02"). Another device may have made a like record, so a
+    // record named here is the change only once the user says so. Unset for a change known by
+    // its own record (an edit, a removal).
+    std::function<QString(const std::optional<State> &before, const State &now)> taken;
 };
 
 // The outcome of a request class's result: success is done, an unknown outcome is unknown,
@@ -122,6 +134,16 @@ public:
     // Drops the doubt in `area`: the next attempt is sent without a look.
     void forget(const QString &area);
     void forgetAll();
+    // The areas with a change in doubt.
+    QStringList areasInDoubt() const { return m_doubts.keys(); }
+    // The record a look took for the change in doubt in `area` and that waits for the user's
+    // word (see ChangeProbe::taken); empty when there is none.
+    QString likeRecordIn(const QString &area) const;
+    // The user's word on the change in doubt in `area`: yes, it was made (they saw it, or the
+    // like record is theirs); no, it was not (send it anyway, or the like record is not theirs).
+    // The next look gives that word without reading the server, so the next attempt settles it:
+    // yes, nothing is sent; no, the attempt goes out.
+    void decide(const QString &area, Appeared verdict);
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
@@ -151,13 +173,21 @@ Q_SIGNALS:
     void doubtsChanged();
 
 private:
+    // What a look saw, and the record it took for the change when the probe names one.
+    struct Sight {
+        Appeared appeared = Appeared::cannotTell;
+        QString taken;
+    };
     template <class State>
-    static QCoro::Task<Appeared> lookFor(ChangeProbe<State> probe, std::optional<State> before)
+    static QCoro::Task<Sight> lookFor(ChangeProbe<State> probe, std::optional<State> before)
     {
         std::optional<State> now = co_await probe.read();
         if (!now)
-            co_return Appeared::cannotTell;
-        co_return probe.appeared(before, *now);
+            co_return Sight{};
+        Sight sight{probe.appeared(before, *now), {}};
+        if (sight.appeared == Appeared::yes && probe.taken)
+            sight.taken = probe.taken(before, *now);
+        co_return sight;
     }
     template <class State>
     static QCoro::Task<std::optional<State>> stateBefore(ChangeProbe<State> probe)
@@ -169,12 +199,18 @@ private:
             co_return std::nullopt;
         co_return co_await probe.read();
     }
-    using Look = std::function<QCoro::Task<Appeared>()>;
+    using Look = std::function<QCoro::Task<Sight>()>;
     struct Doubt {
         ChangeKey change;
         Look look;
+        // The like record a look took for the change, waiting for the user's word.
+        QString likeRecord = {};
+        // The user's word on the change, given by hand.
+        std::optional<Appeared> verdict = {};
     };
     void keepInDoubt(const ChangeKey &change, Look look);
+    // The doubt in `area` when it is still that of `change`.
+    Doubt *heldDoubt(const QString &area, const ChangeKey &change);
 
     QHash<QString, Doubt> m_doubts;
 };

@@ -86,9 +86,13 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read)
 {
     ChangeProbe<ListedRecords> probe;
     probe.read = std::move(read);
-    probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
-        return newRecordShows(before, now, [](const ListedRecord &record) { return record.id; },
-                              [&print](const ListedRecord &record) { return record.print == print; });
+    const auto idOf = [](const ListedRecord &record) { return record.id; };
+    probe.appeared = [print, idOf](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        return newRecordShows(before, now, idOf, [&print](const ListedRecord &record) { return record.print == print; });
+    };
+    probe.taken = [print, idOf](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        const ListedRecord *found = newRecordFound(before, now, idOf, [&print](const ListedRecord &record) { return record.print == print; });
+        return found ? found->named() : QString();
     };
     return probe;
 }

@@ -122,7 +122,10 @@ struct FinancialGoalsController::Request {
     bool warnWithoutToken = false; // tell the user to sign in when there is no token
 };
 
-FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(parent), m_goals(goalRoles()) {}
+FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(parent), m_goals(goalRoles())
+{
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchGoals(); });
+}
 
 FinancialGoalsController::~FinancialGoalsController() = default;
 
@@ -254,13 +257,13 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         created = true;
         break;
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await fetchGoals();
         created = true;
         break;
     case ChangeOutcome::unknown:
         KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the answer was lost: ") + errorText(change.answer));
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await fetchGoals();
         break;
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
@@ -291,7 +294,7 @@ QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::
     co_return readGoals(response.body);
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QString key, GoalsSeen seen)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QString key, GoalsSeen seen, GoalsTaken taken)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -309,9 +312,11 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QS
         return changeOutcomeOf(r, successStatus, [](const QByteArray &body) { return kit::parseJson(body).has_value(); });
     };
     ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    look.taken = std::move(taken);
     const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return change.outcome;
+    m_notice.tell(change);
     switch (change.outcome) {
     case ChangeOutcome::done:
     case ChangeOutcome::foundDone:
@@ -320,14 +325,11 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, QS
             co_return change.outcome;
         if (change.outcome == ChangeOutcome::done)
             feedback::plainSnackbar(kSuccess, request.successMessage);
-        else
-            feedback::tellChangeOutcome(change.outcome, change.sent);
         break;
     case ChangeOutcome::unknown:
         if (change.sent)
             KIT_LOG(lcGoals, request.logPrefix + QStringLiteral("the answer was lost: ") + errorText(change.answer));
-        // Told before the reload, whose own failure may follow.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        // The notice says so until the user settles it.
         co_await fetchGoals();
         if (!self)
             co_return change.outcome;
@@ -409,7 +411,22 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
     const QString key = QStringLiteral("goal/%1/deposit/%2").arg(goalId).arg(deposit);
-    co_return co_await command(std::move(request), key, std::move(seen));
+    // Another device's deposit of the same amount moves the goal alike: the deposit found is named
+    // for the user to tell.
+    GoalsTaken taken = [goalId, deposit](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
+        const FinancialGoalModel *was = before ? goalIn(*before, goalId) : nullptr;
+        const FinancialGoalModel *is = goalIn(now, goalId);
+        if (!is)
+            return QString();
+        for (const GoalTransactionModel &made : is->transactions) {
+            const bool old = was && std::any_of(was->transactions.cbegin(), was->transactions.cend(),
+                                                [&made](const GoalTransactionModel &held) { return held.id && held.id == made.id; });
+            if (!old && cents(kit::Decimal::fromText(made.amount)) == deposit)
+                return QStringLiteral("#%1 · %2 · %3").arg(made.id.value_or(0)).arg(kit::formatFixed(double(deposit) / 100), made.date.value_or(QString()));
+        }
+        return is->goalName + QStringLiteral(" · ") + kit::formatFixed(double(deposit) / 100);
+    };
+    co_return co_await command(std::move(request), key, std::move(seen), std::move(taken));
 }
 
 QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()

@@ -70,8 +70,12 @@ PersonalContactDetailsController::PersonalContactDetailsController(UrlLauncher *
                       {"currency", [](const PersonalTransactionModel &t) { return QVariant(t.currency); }},
                       {"dateText", [](const PersonalTransactionModel &t) { return QVariant(ledger_dates::rowDate(t.transactionDate)); }},
                       {"notes", [](const PersonalTransactionModel &t) { return QVariant(t.notes.value_or(QString())); }},
-                      {"attachmentUrl", [](const PersonalTransactionModel &t) { return QVariant(t.attachmentUrl.value_or(QString())); }}})
+                      {"attachmentUrl", [](const PersonalTransactionModel &t) { return QVariant(t.attachmentUrl.value_or(QString())); }}}),
+      m_formNotice(m_changes, {QStringLiteral("transaction/add"), QStringLiteral("transaction/edit")}),
+      m_deleteNotice(m_changes, {QStringLiteral("transaction/delete")})
 {
+    for (ChangeNotice *notice : {&m_formNotice, &m_deleteNotice})
+        connect(notice, &ChangeNotice::settledByHand, this, [this] { updateDataAfterChange(); });
 }
 
 PersonalContactDetailsController::~PersonalContactDetailsController() = default;
@@ -249,23 +253,31 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
     QPointer<PersonalContactDetailsController> self(this);
     const QString key = ledger_changes::formKey(result);
     ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
+    // A new transaction like the form's may be another device's: it is named for the user to tell.
+    if (!result.isEdit)
+        look.taken = [result](const std::optional<QList<PersonalTransactionModel>> &before, const QList<PersonalTransactionModel> &now) {
+            for (const PersonalTransactionModel &transaction : now)
+                if (before && !ledger_changes::findTransaction(*before, transaction.id) && ledger_changes::carries(transaction, result))
+                    return ledger_changes::named(transaction);
+            return QString();
+        };
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, upload, ledger_changes::outcomeOf);
     progress.close();
     if (!self)
         co_return TransactionFormOutcome{};
+    m_formNotice.tell(change);
     switch (change.outcome) {
     case ChangeOutcome::done:
         feedback::successSnackbar(QStringLiteral("success"), successMessage(change.answer.value(), "operation_successful"));
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::unknown:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        // The form's notice says it may have been saved, until the user settles it.
         updateDataAfterChange();
-        co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
+        co_return TransactionFormOutcome{false, {}};
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
         break;
@@ -296,7 +308,7 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
     };
     PersonalContactDetailsRepository *repository = &m_repository;
     auto remove = [repository, id]() { return repository->deleteTransaction(id); };
-    const QString key = QStringLiteral("transaction/%1/delete").arg(id);
+    const QString key = QStringLiteral("transaction/delete/%1").arg(id);
     ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, remove);
     progress.close();
@@ -308,12 +320,12 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
         updateDataAfterChange();
         break;
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_deleteNotice.tell(change);
         updateDataAfterChange();
         break;
     case ChangeOutcome::unknown:
         // The row stays until the reload shows whether it went.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_deleteNotice.tell(change);
         Q_EMIT deleteRefused(id);
         updateDataAfterChange();
         break;
