@@ -418,11 +418,21 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
         const FinancialGoalModel *is = goalIn(now, goalId);
         if (!is)
             return QString();
-        for (const GoalTransactionModel &made : is->transactions) {
-            const bool old = was && std::any_of(was->transactions.cbegin(), was->transactions.cend(),
-                                                [&made](const GoalTransactionModel &held) { return held.id && held.id == made.id; });
-            if (!old && cents(kit::Decimal::fromText(made.amount)) == deposit)
-                return QStringLiteral("#%1 · %2 · %3").arg(made.id.value_or(0)).arg(kit::formatFixed(double(deposit) / 100), made.date.value_or(QString()));
+        for (qsizetype i = 0; i < is->transactions.size(); ++i) {
+            const GoalTransactionModel &made = is->transactions.at(i);
+            // Held before: by its id, or by its place when the list gives none.
+            const bool old = was && (made.id ? std::any_of(was->transactions.cbegin(), was->transactions.cend(),
+                                                           [&made](const GoalTransactionModel &held) { return held.id == made.id; })
+                                             : i < was->transactions.size());
+            if (old || cents(kit::Decimal::fromText(made.amount)) != deposit)
+                continue;
+            QStringList named;
+            if (made.id)
+                named << QStringLiteral("#%1").arg(*made.id);
+            named << kit::formatFixed(double(deposit) / 100);
+            if (made.date)
+                named << *made.date;
+            return named.join(QStringLiteral(" · "));
         }
         return is->goalName + QStringLiteral(" · ") + kit::formatFixed(double(deposit) / 100);
     };

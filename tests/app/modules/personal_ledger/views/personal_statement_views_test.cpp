@@ -131,6 +131,49 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
+// A debt whose answer is lost, at 1366 x 768: the notice of the doubt, with its ways to settle it,
+// stays on the form however long the user takes (no time-out), and the save button stays whole
+// inside the window below it.
+TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonStaysInTheWindow)
+{
+    const QString create = QStringLiteral("/api/v1/personal-ledger/transactions");
+    server.on("POST", create, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    start(QStringLiteral("/personal-ledger"));
+    app->window()->resize(1366, 768);
+    nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
+    ASSERT_TRUE(test::waitUntil([this] {
+        auto *statement = controller<PersonalContactDetailsController>();
+        return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("addDebtButton"));
+    }));
+    test::processEvents(300);
+    click(item(QStringLiteral("addDebtButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("saveButton")) != nullptr; }));
+    test::processEvents(300);
+    typeInto(item(QStringLiteral("formFieldInput"), item(QStringLiteral("amountField"))), QStringLiteral("75"));
+    // From here the application's clock is the test's: a minute passes in an instant.
+    test::VirtualTime time;
+    click(item(QStringLiteral("saveButton")));
+    auto *form = controller<AddPersonalTransactionController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::waitUntil([form] { return !form->isSaving() && form->saveNotice()->inDoubt(); }));
+
+    time.advance(60 * 1000);
+    test::processEvents(300);
+    EXPECT_EQ(nav::router()->currentRoute(), QStringLiteral("/add-personal-transaction"));
+    ASSERT_TRUE(item(QStringLiteral("changeDoubtNotice")));
+    for (const char *action : {"lookAgainButton", "itWasSavedButton", "sendAnywayButton"})
+        EXPECT_TRUE(item(QString::fromLatin1(action), item(QStringLiteral("changeDoubtNotice")))) << action;
+    QQuickItem *save = item(QStringLiteral("saveButton"));
+    ASSERT_TRUE(save);
+    const QRectF onScreen = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+    EXPECT_GE(onScreen.top(), 0);
+    EXPECT_LE(onScreen.bottom(), app->window()->height()) << "the save button is whole inside the window";
+    const QRectF notice = item(QStringLiteral("changeDoubtNotice"))->mapRectToScene(QRectF(QPointF(), item(QStringLiteral("changeDoubtNotice"))->size()));
+    EXPECT_FALSE(notice.intersects(onScreen)) << "the notice lies beside the button, never over it";
+    shoot(QStringLiteral("transaction_form_in_doubt"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
 // A small receipt photo attached to a debt shows whole, in its own proportions, in the row's
 // wide band (never blown up and cut into a strip).
 TEST_P(PersonalStatementViewsTest, AnAttachedPhotoKeepsItsProportions)
