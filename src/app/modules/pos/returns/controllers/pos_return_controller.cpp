@@ -345,7 +345,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
     if (m_processStatus == StatusRequest::loading)
         co_return false;
     QPointer<PosReturnController> self(this);
-    const QString area = pos_return_sending::saleArea(transactionId);
+    const QString area = pressedReturn(transactionId);
     try {
         QList<PosReturnItemModel> selected;
         for (const PosReturnItemModel &item : m_returnItems.items())
@@ -389,18 +389,18 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
         switch (change.outcome) {
         case ChangeOutcome::done:
             setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
             co_return true;
         case ChangeOutcome::foundDone:
             setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_return true;
         case ChangeOutcome::earlierFoundDone:
             // An earlier, different return was recorded and nothing of this one was sent: the
             // screen keeps its lines within what is left to return, and the next press sends them.
             setProcessStatus(StatusRequest::none);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_await reloadValidatedInvoice();
             if (self && m_validatedInvoice)
                 m_returnedWhenRead = pos_return_sending::returnedOf(*m_validatedInvoice);
@@ -409,7 +409,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             // Never "failed": the refund may have been recorded. The lines show what the
             // server holds now.
             setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_await reloadValidatedInvoice();
             co_return false;
         case ChangeOutcome::refused:
