@@ -62,7 +62,11 @@ ChartOfAccountsControllerImp::ChartOfAccountsControllerImp(ChartOfAccountsReposi
 {
 }
 
-void ChartOfAccountsControllerImp::onInit() { getAccountsAsync(); }
+void ChartOfAccountsControllerImp::onInit()
+{
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { getAccountsAsync(); });
+    getAccountsAsync();
+}
 
 #define QALVORIN_FORM_SETTER(setter, member)                        \
     void ChartOfAccountsControllerImp::setter(const QString &value) \
@@ -256,7 +260,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been saved: the form stays as typed and the list shows what the server holds.
         setFormStatus(StatusRequest::none);
@@ -291,7 +295,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
     const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         getAccountsAsync();
         co_return;

@@ -55,6 +55,7 @@ TransfersController::TransfersController(TransfersRepository *repository, ChartO
                         QStringLiteral("toAccount"), QStringLiteral("date"), QStringLiteral("addedBy")}),
       m_operationDate(kit::Clock::instance().now().date())
 {
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchTransfersAsync(); });
 }
 
 void TransfersController::onInit()
@@ -290,7 +291,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     const auto change = co_await m_guard.send(m_formChange, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been saved: the form stays as typed and the list shows what the server holds.
         setSaveStatus(StatusRequest::none);
@@ -334,7 +335,7 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
         co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         fetchTransfersAsync();
         co_return;

@@ -304,7 +304,7 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
         co_return;
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone) {
         // Never "failed": the printers show what the server holds.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await loadPrintersFromServer();
         co_return;
     }

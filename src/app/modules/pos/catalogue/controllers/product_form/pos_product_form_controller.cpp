@@ -648,12 +648,12 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the product may have been saved. The form stays as entered.
         setSaveStatus(before);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_return;
     }
     if (change.outcome == ChangeOutcome::foundDone) {
         setSaveStatus(StatusRequest::success);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         nav::back(true);
         co_return;
     }
