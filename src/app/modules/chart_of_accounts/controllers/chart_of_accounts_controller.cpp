@@ -65,6 +65,8 @@ ChartOfAccountsControllerImp::ChartOfAccountsControllerImp(ChartOfAccountsReposi
 void ChartOfAccountsControllerImp::onInit()
 {
     connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { getAccountsAsync(); });
+    // Settled from the notice, the form's save is pressed again (when it holds an account).
+    m_notice.setRetry([this]() { return m_accountName.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : submitAsync(); });
     getAccountsAsync();
 }
 

@@ -56,6 +56,8 @@ TransfersController::TransfersController(TransfersRepository *repository, ChartO
       m_operationDate(kit::Clock::instance().now().date())
 {
     connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchTransfersAsync(); });
+    // Settled from the notice, the form's save is pressed again (when it holds a transfer).
+    m_notice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransferAsync(); });
 }
 
 void TransfersController::onInit()

@@ -180,7 +180,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         *records = c.recorded;
         *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.openCashRegister(150)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(reg.isRegisterOpen(), c.recorded) << "the status is read again";
         EXPECT_EQ(router->currentRoute(), c.recorded ? "/pos/cashier" : "/pos");
@@ -188,7 +188,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         notices.clear();
         EXPECT_TRUE(test::run(reg.openCashRegister(150)));
         EXPECT_EQ(*changes, 1) << "opened once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         EXPECT_TRUE(reg.isRegisterOpen());
 
         // Closing.
