@@ -87,6 +87,22 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return controller->statusRequest() != StatusRequest::loading; }));
         return controller;
     }
+    // Ali's form for a debt of `amount` opened from his statement on its own route (its own
+    // binding); the form's controller, or none.
+    AddPersonalTransactionController *debtForm(PersonalContactDetailsController &page, std::optional<QCoro::Task<void>> &adding, const QString &amount)
+    {
+        QList<kit::RouteDefinition> routes = router().routes();
+        routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
+        routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
+        router().setRoutes(routes);
+        adding.emplace(page.addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt")));
+        auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+        if (entry) {
+            entry->setAmount(amount);
+            entry->onUserTypeChanged(QStringLiteral("customer"));
+        }
+        return entry;
+    }
     int sent(const Change &change) const { return int(requestsTo(change.method, change.path).size()); }
     // A read of the screen's records came after the change.
     bool reloadedAfter(const Change &change) const
@@ -277,18 +293,11 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
         ~Installed() { MyTranslation::uninstall(tables); }
     } translations;
     test::LedgerStore store(server);
-    // The form's route with its own binding.
-    QList<kit::RouteDefinition> routes = router().routes();
-    routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
-    routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
-    router().setRoutes(routes);
     dashboard();
     auto page = statement();
-    auto adding = page->addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt"));
-    auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+    std::optional<QCoro::Task<void>> adding;
+    auto *entry = debtForm(*page, adding, QStringLiteral("40"));
     ASSERT_TRUE(entry);
-    entry->setAmount(QStringLiteral("40"));
-    entry->onUserTypeChanged(QStringLiteral("customer"));
     server.clearRequests();
     store.loseNextAnswer({.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"});
     entry->saveTransaction();
@@ -302,7 +311,7 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
     ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && !entry->saveNotice()->likeRecord().isEmpty(); }));
     EXPECT_EQ(currentRoute(), "/add-personal-transaction");
     test::run(entry->saveNotice()->settleByHand(Appeared::yes));
-    test::run(std::move(adding));
+    test::run(std::move(*adding));
     EXPECT_NE(currentRoute(), "/add-personal-transaction");
     EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
     EXPECT_EQ(store.transactionsOf("0501").size(), 2u);
@@ -315,17 +324,11 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
 TEST_F(LedgerLostAnswerTest, ALikeDebtOfAnotherDeviceIsRefusedByItsUserAndTheirsSentOnce)
 {
     test::LedgerStore store(server);
-    QList<kit::RouteDefinition> routes = router().routes();
-    routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
-    routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
-    router().setRoutes(routes);
     test::run(dashboard().getLedgerDataAsync());
     auto page = statement();
-    auto adding = page->addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt"));
-    auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+    std::optional<QCoro::Task<void>> adding;
+    auto *entry = debtForm(*page, adding, QStringLiteral("75"));
     ASSERT_TRUE(entry);
-    entry->setAmount(QStringLiteral("75"));
-    entry->onUserTypeChanged(QStringLiteral("customer"));
     server.clearRequests();
     store.loseNextAnswer({.drop = true}, false);
     entry->saveTransaction();
@@ -339,7 +342,7 @@ TEST_F(LedgerLostAnswerTest, ALikeDebtOfAnotherDeviceIsRefusedByItsUserAndTheirs
     EXPECT_EQ(currentRoute(), "/add-personal-transaction");
 
     test::run(entry->saveNotice()->settleByHand(Appeared::no));
-    test::run(std::move(adding));
+    test::run(std::move(*adding));
     EXPECT_NE(currentRoute(), "/add-personal-transaction");
     EXPECT_EQ(requestsTo("POST", kTransactions).size(), 2);
     int seventyFive = 0;
