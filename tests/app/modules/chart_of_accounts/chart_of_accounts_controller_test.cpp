@@ -200,6 +200,12 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
 
             notices.clear();
             press();
+            if (what == add && lost.made) {
+                // A new account found may be another device's: named, and the form waits for its user.
+                EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+                test::run(controller->changeNotice()->settleByHand(Appeared::yes));
+            }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();

@@ -346,6 +346,12 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             }
             notices.clear();
             test::run(controller->saveInvoice());
+            if (lost.made) {
+                // The sale found may be another device's: named, and the editor waits for its user.
+                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            }
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -406,16 +412,21 @@ TEST_F(InvoiceControllerTest, ACorrectedInvoiceIsNeverTakenForTheOneInDoubt)
         notices.clear();
         test::run(controller->saveInvoice());
         EXPECT_FALSE(test::toldFailure(notices));
-            if (lost.made) {
+        if (lost.made) {
+            // The sale found may be another device's: nothing is sent until the user says.
             EXPECT_EQ(sales.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_still_in_doubt"));
+            notices.clear();
+            test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(sales.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
             EXPECT_EQ(line(0)->quantity(), QStringLiteral("2"));
 
             notices.clear();
             test::run(controller->saveInvoice());
         } else {
-            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"));
         }
         EXPECT_EQ(sales.changesReceived(), 2);
         EXPECT_EQ(sales.totals(), lost.made ? QList<double>({23, 99, 99, 23, 46}) : QList<double>({23, 99, 99, 46}));

@@ -267,6 +267,15 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
 
             notices.clear();
             press();
+            if (what == add && lost.made) {
+                // A new transfer found may be another device's: named, and the form waits for its user.
+                EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+                QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
+                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+                time.advance(900);
+                test::run(std::move(settling));
+            }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();

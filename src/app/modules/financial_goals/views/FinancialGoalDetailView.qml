@@ -259,6 +259,11 @@ Page {
                         }
                     }
                 }
+                // A deposit in doubt, and what became of the last one, until the user acts.
+                ChangeDoubtNotice {
+                    Layout.fillWidth: true
+                    notice: page.controller.changeNotice
+                }
             }
 
             Label {
