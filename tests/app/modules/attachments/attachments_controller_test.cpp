@@ -437,7 +437,7 @@ TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
 
         notices.clear();
         const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(atOnce.has_value(), !stored);
         if (stored) {
             EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";

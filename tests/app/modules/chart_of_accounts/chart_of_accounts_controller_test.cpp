@@ -250,6 +250,14 @@ TEST_F(ChartOfAccountsControllerTest, AnAccountCorrectedAfterALostAnswerIsSentOn
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             if (lost.made) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/account-form")) << "the corrected account stays to be sent";
+                if (adding) {
+                    // The earlier account found may be another device's: named, it waits for its
+                    // user's word; "that is mine" settles it and the corrected one still waits.
+                    EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                    test::run(controller->changeNotice()->settleByHand(Appeared::yes));
+                    EXPECT_EQ(books.changesReceived(), 1);
+                    EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+                }
                 test::run(controller->submitAsync());
             }
             EXPECT_EQ(books.changesReceived(), 2);

@@ -179,10 +179,15 @@ TEST_F(GoalScreensTest, ADepositCorrectedAfterALostAnswerIsRecordedOnce)
 
         notices.clear();
         deposit(*detail, QStringLiteral("350"));
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(deposits(), landed ? 1 : 2);
         if (landed) {
-            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            // The 300 found may be another device's: named, it waits for its user's word; "that
+            // is mine" settles it and the 350 stays to be sent.
+            EXPECT_FALSE(goals.changeNotice()->likeRecord().isEmpty());
+            test::run(goals.changeNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(deposits(), 1);
+            EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_EQ(detail->depositAmount()->text(), "350") << "the corrected amount stays to be sent";
             deposit(*detail, detail->depositAmount()->text());
         }

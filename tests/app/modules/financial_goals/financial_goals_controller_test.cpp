@@ -282,7 +282,7 @@ TEST(FinancialGoalsLostAnswerTest, ALostDepositIsJudgedOnWhatTheServerHeldWhenIt
         EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::unknown);
         notices.clear();
         EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::done) << "not made: sent again";
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(savedIn(screen.goals()), 800);
         int deposits = 0;
         for (const kit::Json &goal : store.list())

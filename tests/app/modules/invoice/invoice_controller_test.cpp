@@ -385,6 +385,13 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsFoundWhereverTheSalesL
 
             notices.clear();
             test::run(controller->saveInvoice());
+            if (lost.made) {
+                // Found, wherever it is listed; another device may have made it: named, the
+                // editor waits for its user.
+                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            }
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals().count(23), 2) << "the one held before and this one";
             EXPECT_EQ(toldFoundSaved(), lost.made);

@@ -274,10 +274,17 @@ TEST_F(LedgerLostAnswerTest, AFormCorrectedAfterALostAnswerIsSentOnce)
 
             notices.clear();
             const bool atOnce = save(onStatement ? "160" : "45").accepted;
-            EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+            EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
             EXPECT_EQ(atOnce, !made);
             if (made) {
                 EXPECT_EQ(requestsTo("POST", path).size(), 1) << "nothing sent while told of the earlier one";
+                if (!onStatement) {
+                    // The earlier transaction found may be another device's: named, it waits for
+                    // its user's word; "that is mine" settles it.
+                    EXPECT_FALSE(ledger.formNotice()->likeRecord().isEmpty());
+                    test::run(ledger.formNotice()->settleByHand(Appeared::yes));
+                    EXPECT_EQ(requestsTo("POST", path).size(), 1);
+                }
                 EXPECT_TRUE(save(onStatement ? "160" : "45").accepted);
             }
             EXPECT_EQ(requestsTo("POST", path).size(), 2);
@@ -315,7 +322,7 @@ TEST_F(LedgerLostAnswerTest, ALikeTransactionOfAnotherDeviceIsNeverTakenForTheLo
         notices.clear();
         EXPECT_TRUE(screen.save(*page).accepted) << "not made: sent again";
         EXPECT_EQ(requestsTo("POST", kTransactions).size(), 2);
-        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(store.transactionsOf("0501").size(), 3u);
         test::processEvents(20);
     }

@@ -318,6 +318,14 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundWhereverTheListOrde
             test::run(controller->saveTransactionAsync());
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(books.expenses().count(250), 2) << "the one held before and this one";
+            if (lost.made) {
+                // Found, wherever it is listed; another device may have made it: named, the form
+                // stays until the user says it is theirs.
+                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+                EXPECT_EQ(books.changesReceived(), 1);
+            }
             EXPECT_EQ(toldFoundSaved(), lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
         }

@@ -111,9 +111,13 @@ TEST_F(PosOfficeLostAnswerTest, AnotherExpenseOfTheSameAmountIsRecordedOnce)
 
         notices.clear();
         const bool sentAtOnce = test::run(expenses.createExpense(bread));
-        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(sentAtOnce, !c.recorded);
         if (c.recorded) {
+            // The milk found may be another till's: named, it waits for the cashier's word.
+            EXPECT_FALSE(expenses.createNotice()->likeRecord().isEmpty());
+            test::run(expenses.createNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(book.size(), 1) << "nothing sent on the cashier's word";
             EXPECT_TRUE(test::run(expenses.createExpense(bread))) << "pressed again, the bread goes out";
         }
         EXPECT_EQ(book.size(), c.recorded ? 2 : 1) << "the bread recorded once";
@@ -139,7 +143,7 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillIsNeverTakenForTheLostO
     notices.clear();
     EXPECT_TRUE(test::run(screen.createExpense(input))) << "not made: sent again";
     EXPECT_EQ(book.size(), 2);
-    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
 }
 

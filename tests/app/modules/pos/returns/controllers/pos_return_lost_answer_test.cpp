@@ -193,7 +193,7 @@ TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
         const double refund = screen.calculateReturnTotal();
         shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
         EXPECT_FALSE(test::run(screen.processReturn(77)));
-        ASSERT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        ASSERT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
 
         // What is left to return is the server's; the lines and their refund are the cashier's.
         EXPECT_EQ(screen.invoiceLine(33)->quantityReturned, recorded ? 2 : 0);
@@ -210,8 +210,8 @@ TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
         if (!recorded) {
             EXPECT_EQ(sent.at(1).body, sent.at(0).body);
         }
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), recorded);
-        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
         EXPECT_EQ(shop.refunds(), QList<double>({refund}));
         EXPECT_EQ(shop.returned(31), 2);
         EXPECT_EQ(shop.returned(33), 2);
