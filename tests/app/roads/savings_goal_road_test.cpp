@@ -78,7 +78,8 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
     ASSERT_TRUE(waitFor([this] { return shows("change_found_saved"); }))
         << "the second press finds the first; the notice says: "
         << (item(QStringLiteral("changeNoticeMessage")) ? item(QStringLiteral("changeNoticeMessage"))->property("text").toString().toStdString() : "nothing")
-        << " / " << (item(QStringLiteral("changeDoubtText")) ? item(QStringLiteral("changeDoubtText"))->property("text").toString().toStdString() : "no doubt");
+        << " / " << (item(QStringLiteral("changeDoubtText")) ? item(QStringLiteral("changeDoubtText"))->property("text").toString().toStdString() : "no doubt")
+        << " / deposits sent: " << deposits() << " / screen: " << route().toStdString();
     ASSERT_TRUE(waitFor([this] { return fieldText().isEmpty(); }));
     EXPECT_EQ(amountOf("detailSaved"), "15000");
     EXPECT_EQ(deposits(), 1);
