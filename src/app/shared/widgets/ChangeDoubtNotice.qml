@@ -43,26 +43,6 @@ Rectangle {
         spacing: 4
         RowLayout {
             Layout.fillWidth: true
-            visible: box.notice.message !== ""
-            spacing: 8
-            AppIcon { name: "info"; size: 20; color: AppTheme.current.accentOrange }
-            Label {
-                objectName: "changeNoticeMessage"
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                text: box.notice.message
-            }
-            Action {
-                objectName: "dismissChangeMessageButton"
-                iconName: "close"
-                text: Tr.t("close")
-                onClicked: box.notice.dismiss()
-            }
-        }
-        RowLayout {
-            Layout.fillWidth: true
             visible: box.notice.inDoubt
             spacing: 8
             BusyIndicator {
@@ -91,20 +71,8 @@ Rectangle {
             Layout.fillWidth: true
             visible: box.notice.inDoubt
             spacing: 4
-            Action {
-                objectName: "thatIsMineButton"
-                visible: box.hasLikeRecord
-                iconName: "fact_check"
-                text: Tr.t("change_that_is_mine")
-                onClicked: box.notice.itWasSaved()
-            }
-            Action {
-                objectName: "notMineButton"
-                visible: box.hasLikeRecord
-                iconName: "send"
-                text: Tr.t("change_not_mine_send_mine")
-                onClicked: box.notice.notMine()
-            }
+            // The same buttons whether or not a like record is named, each keeping its place and
+            // meaning: look again; made (it was saved / that is mine); send (anyway / mine).
             Action {
                 objectName: "lookAgainButton"
                 iconName: "refresh"
@@ -112,18 +80,37 @@ Rectangle {
                 onClicked: box.notice.lookAgain()
             }
             Action {
-                objectName: "itWasSavedButton"
-                visible: !box.hasLikeRecord
+                objectName: box.hasLikeRecord ? "thatIsMineButton" : "itWasSavedButton"
                 iconName: "fact_check"
-                text: Tr.t("change_it_was_saved")
+                text: box.hasLikeRecord ? Tr.t("change_that_is_mine") : Tr.t("change_it_was_saved")
                 onClicked: box.notice.itWasSaved()
             }
             Action {
-                objectName: "sendAnywayButton"
-                visible: !box.hasLikeRecord
+                objectName: box.hasLikeRecord ? "notMineButton" : "sendAnywayButton"
                 iconName: "send"
-                text: Tr.t("send_change_anyway")
-                onClicked: box.notice.sendAnyway()
+                text: box.hasLikeRecord ? Tr.t("change_not_mine_send_mine") : Tr.t("send_change_anyway")
+                onClicked: box.hasLikeRecord ? box.notice.notMine() : box.notice.sendAnyway()
+            }
+        }
+        // Below the actions, so that a word appearing never moves them under the pointer.
+        RowLayout {
+            Layout.fillWidth: true
+            visible: box.notice.message !== ""
+            spacing: 8
+            AppIcon { name: "info"; size: 20; color: AppTheme.current.accentOrange }
+            Label {
+                objectName: "changeNoticeMessage"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                text: box.notice.message
+            }
+            Action {
+                objectName: "dismissChangeMessageButton"
+                iconName: "close"
+                text: Tr.t("close")
+                onClicked: box.notice.dismiss()
             }
         }
     }

@@ -5,7 +5,6 @@
 #include "kit/container.h"
 #include "support/screen_fixture.h"
 
-#include <algorithm>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,24 +41,7 @@ protected:
             kit::Container::instance().find<ReminderController>()->openAdd();
         test::waitUntil([this] { return item(fieldName()) != nullptr; });
         test::processEvents(400);
-        QQuickItem *field = item(fieldName());
-        scrollIntoView(field);
-        return field;
-    }
-    // A field of a scrolled form is scrolled to the top of its view first, as a user would before
-    // clicking it (a form whose buttons stay below it shows fewer fields at once).
-    void scrollIntoView(QQuickItem *field)
-    {
-        for (QQuickItem *up = field ? field->parentItem() : nullptr; up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            auto *content = up->property("contentItem").value<QQuickItem *>();
-            const qreal top = field->mapToItem(content, QPointF()).y();
-            const qreal most = std::max(0.0, up->property("contentHeight").toReal() - up->height());
-            up->setProperty("contentY", std::clamp(top - 8, 0.0, most));
-            test::processEvents(100);
-            return;
-        }
+        return item(fieldName());
     }
 
     QQuickItem *focused() const { return app->window()->activeFocusItem(); }

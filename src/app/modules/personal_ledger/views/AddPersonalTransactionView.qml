@@ -298,39 +298,41 @@ Page {
                         onClicked: page.controller.pickSavedAttachment()
                     }
                 }
-            }
-        }
 
-        // Below the form, never scrolled away: why the last upload was refused, what became of
-        // an upload whose answer was lost, and the save button.
-        Rectangle {
-            objectName: "saveRefusal"
-            Layout.fillWidth: true
-            visible: page.controller.saveRefusal !== ""
-            implicitHeight: refusalText.implicitHeight + 20
-            radius: 12
-            color: AppTheme.current.unbalancedFill
-            Label {
-                id: refusalText
-                anchors.fill: parent
-                anchors.margins: 10
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: Tr.t(page.controller.saveRefusal)
-                color: AppTheme.current.bodyTextColor
+                CustomElevatedButton {
+                    objectName: "saveButton"
+                    Layout.fillWidth: true
+                    iconName: "check"
+                    text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
+                    loading: page.controller.isSaving
+                    onClicked: page.controller.saveTransaction()
+                }
+
+                // Below the save button, which never moves for them: why the last upload was
+                // refused (the fields above stay as typed), and an upload whose answer was lost
+                // until the user settles it.
+                Rectangle {
+                    objectName: "saveRefusal"
+                    Layout.fillWidth: true
+                    visible: page.controller.saveRefusal !== ""
+                    implicitHeight: refusalText.implicitHeight + 20
+                    radius: 12
+                    color: AppTheme.current.unbalancedFill
+                    Label {
+                        id: refusalText
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: Tr.t(page.controller.saveRefusal)
+                        color: AppTheme.current.bodyTextColor
+                    }
+                }
+                ChangeDoubtNotice {
+                    Layout.fillWidth: true
+                    notice: page.controller.saveNotice
+                }
             }
-        }
-        ChangeDoubtNotice {
-            Layout.fillWidth: true
-            notice: page.controller.saveNotice
-        }
-        CustomElevatedButton {
-            objectName: "saveButton"
-            Layout.fillWidth: true
-            iconName: "check"
-            text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
-            loading: page.controller.isSaving
-            onClicked: page.controller.saveTransaction()
         }
     }
 }

@@ -143,8 +143,8 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
 }
 
 // A debt whose answer is lost, at 1366 x 768: the notice of the doubt, with its ways to settle it,
-// stays on the form however long the user takes (no time-out), and the save button stays whole
-// inside the window below it.
+// stays on the form however long the user takes (no time-out); it lies below the save button,
+// which stays where it was, whole inside the window at the form's end.
 TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonStaysInTheWindow)
 {
     const QString create = QStringLiteral("/api/v1/personal-ledger/transactions");
@@ -165,6 +165,11 @@ TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonSt
         ASSERT_TRUE(item(QStringLiteral("changeDoubtNotice")));
         for (const char *action : {"lookAgainButton", "itWasSavedButton", "sendAnywayButton"})
             EXPECT_TRUE(item(QString::fromLatin1(action), item(QStringLiteral("changeDoubtNotice")))) << action;
+        // The form scrolled to its end, as the user goes to the button.
+        QQuickItem *scroller = item(QStringLiteral("formScroller"));
+        ASSERT_TRUE(scroller);
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+        test::processEvents(100);
         QQuickItem *save = item(QStringLiteral("saveButton"));
         ASSERT_TRUE(save);
         const QRectF onScreen = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
