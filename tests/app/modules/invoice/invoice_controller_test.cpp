@@ -70,6 +70,14 @@ protected:
     }
 
     InvoiceItem *line(int i) const { return controller->items().at(i); }
+    // The sale found behind a lost answer may be another device's: named, the editor waits for
+    // its user, who says it is theirs.
+    void sayTheLikeSaleIsMine()
+    {
+        EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+        EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+        test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+    }
 
     InvoiceController *controller = nullptr;
     test::RecordingShareService *share = nullptr;
@@ -346,12 +354,8 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             }
             notices.clear();
             test::run(controller->saveInvoice());
-            if (lost.made) {
-                // The sale found may be another device's: named, and the editor waits for its user.
-                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
-                EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
-            }
+            if (lost.made)
+                sayTheLikeSaleIsMine();
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -385,13 +389,8 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsFoundWhereverTheSalesL
 
             notices.clear();
             test::run(controller->saveInvoice());
-            if (lost.made) {
-                // Found, wherever it is listed; another device may have made it: named, the
-                // editor waits for its user.
-                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
-                EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
-            }
+            if (lost.made)
+                sayTheLikeSaleIsMine(); // found wherever it is listed
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals().count(23), 2) << "the one held before and this one";
             EXPECT_EQ(toldFoundSaved(), lost.made);
