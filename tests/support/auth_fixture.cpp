@@ -155,14 +155,17 @@ kit::Json AuthFixture::bodyJson(const RecordedRequest &request) { return kit::pa
     for (const feedback::Notice &notice : notices.notices())
         if (notice.kind == feedback::Kind::errorSnackbar || notice.kind == feedback::Kind::errorDialog)
             return ::testing::AssertionFailure() << "told of a failure: " << notice.title.toStdString() << " / " << notice.message.toStdString();
-    if (!notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("change_may_have_been_saved")))
+    // A snackbar, or the lasting notice of a screen that keeps its doubts on show.
+    if (!notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("change_may_have_been_saved")) &&
+        !notices.has(feedback::Kind::lastingNotice, QStringLiteral("warning"), QStringLiteral("change_may_have_been_saved")))
         return ::testing::AssertionFailure() << "not told that it may have been saved";
     return ::testing::AssertionSuccess();
 }
 
 bool AuthFixture::toldFoundSaved() const
 {
-    return notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("change_found_saved"));
+    return notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("change_found_saved")) ||
+           notices.has(feedback::Kind::lastingNotice, QStringLiteral("info"), QStringLiteral("change_found_saved"));
 }
 
 } // namespace test

@@ -44,7 +44,7 @@ public:
     void answerOn(LoopbackServer &server, const std::shared_ptr<Records> &keep);
 
     void loseNextAnswer(ScriptedReply lost, bool made);
-    void addTransaction(qint64 contactId, double amount);
+    void addTransaction(qint64 contactId, double amount, const QString &date);
     kit::Json contact(qint64 id) const;
     kit::Json transactionsOf(const QString &phone) const;
 
@@ -64,7 +64,7 @@ private:
 LedgerStore::LedgerStore(LoopbackServer &server) : d(std::make_shared<Records>()) { d->answerOn(server, d); }
 
 void LedgerStore::loseNextAnswer(ScriptedReply lost, bool made) { d->loseNextAnswer(std::move(lost), made); }
-void LedgerStore::addTransaction(qint64 contactId, double amount) { d->addTransaction(contactId, amount); }
+void LedgerStore::addTransaction(qint64 contactId, double amount, const QString &date) { d->addTransaction(contactId, amount, date); }
 kit::Json LedgerStore::contact(qint64 id) const { return d->contact(id); }
 kit::Json LedgerStore::transactionsOf(const QString &phone) const { return d->transactionsOf(phone); }
 
@@ -247,7 +247,7 @@ kit::Json LedgerStore::Records::details(qint64 id) const
     return nullptr;
 }
 
-void LedgerStore::Records::addTransaction(qint64 contactId, double amount)
+void LedgerStore::Records::addTransaction(qint64 contactId, double amount, const QString &date)
 {
     std::lock_guard lock(m_mutex);
     if (kit::Json *contact = findContact(contactId))
@@ -255,7 +255,7 @@ void LedgerStore::Records::addTransaction(qint64 contactId, double amount)
                                               {"type", "debt"},
                                               {"currency", "SAR"},
                                               {"amount", amount},
-                                              {"transaction_date", "2026-12-14"},
+                                              {"transaction_date", kit::toStd(date)},
                                               {"notes", "tea"},
                                               {"attachment_url", nullptr}});
 }

@@ -27,7 +27,7 @@ public:
 
     // A transaction another device added for the contact: a debt in SAR of 2026-12-14 noted
     // "tea", as the tests' forms send it.
-    void addTransaction(qint64 contactId, double amount);
+    void addTransaction(qint64 contactId, double amount, const QString &date = QStringLiteral("2026-12-14"));
 
     // The contact as the server holds it (archived ones too), null when there is none.
     kit::Json contact(qint64 id) const;

@@ -11,6 +11,7 @@ struct ServedState::Shared {
     int changes = 0;
     std::optional<ScriptedReply> lost;
     bool made = true;
+    int failingReads = 0;
 };
 
 ServedState::ServedState(LoopbackServer &server, kit::Json initial) : m_server(server), d(std::make_shared<Shared>())
@@ -27,6 +28,10 @@ void ServedState::show(const QString &path, std::function<kit::Json(const kit::J
 {
     m_server.on(QStringLiteral("GET"), path, [d = d, view = std::move(view)](const RecordedRequest &request) {
         std::lock_guard lock(d->mutex);
+        if (d->failingReads > 0) {
+            --d->failingReads;
+            return ScriptedReply{.status = 500, .body = R"({"message":"Server Error"})"};
+        }
         return ScriptedReply{.status = 200, .body = kit::dumpJson(view(d->held, request))};
     });
 }
@@ -56,6 +61,12 @@ void ServedState::loseNextAnswer(ScriptedReply lost, bool made)
     std::lock_guard lock(d->mutex);
     d->lost = std::move(lost);
     d->made = made;
+}
+
+void ServedState::failNextReads(int count)
+{
+    std::lock_guard lock(d->mutex);
+    d->failingReads = count;
 }
 
 void ServedState::alter(const std::function<void(kit::Json &held)> &change)

@@ -29,6 +29,8 @@ public:
     // The next change is made when `made` (and is not otherwise), and `lost` goes out in place
     // of its answer.
     void loseNextAnswer(ScriptedReply lost, bool made);
+    // The next `count` GET requests answer 500, whatever they ask.
+    void failNextReads(int count);
 
     // Changes what is held as another device would, counted as no request.
     void alter(const std::function<void(kit::Json &held)> &change);

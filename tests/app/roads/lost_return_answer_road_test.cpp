@@ -105,7 +105,8 @@ TEST_P(LostReturnAnswerRoadTest, TheCashierIsToldTheReturnMayHaveBeenMadeAndTheS
     // The server records the return; the gateway's 504 is all that comes back.
     business.loseReturnAnswers(1);
     pressReturn();
-    ASSERT_TRUE(waitFor([&] { return snackbarText() == tr("change_may_have_been_saved"); })) << snackbarText().toStdString();
+    // Told on the screen until settled, beside the return button.
+    ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("changeDoubtText")) != nullptr; })) << snackbarText().toStdString();
     EXPECT_EQ(returnsSent(), 1);
     EXPECT_EQ(screen()->objectName(), QStringLiteral("PosReturnView")) << "the return screen stays";
     shoot(QStringLiteral("road-lost-return-answer-%1").arg(QLatin1String(GetParam())));

@@ -62,7 +62,7 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
     type(QStringLiteral("2500"));
     goals.loseNextAnswer({.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"});
     ASSERT_TRUE(click(QStringLiteral("depositButton")));
-    ASSERT_TRUE(waitFor([this] { return shows("change_may_have_been_saved"); })) << "the user is told it may have been saved";
+    ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("changeDoubtText")) != nullptr; })) << "the page keeps word that it may have been saved";
     // The server holds it, so its figures count it; the amount stays typed for the next press.
     ASSERT_TRUE(waitFor([this] { return amountOf("detailSaved") == QLatin1String("15000"); })) << amountOf("detailSaved").toStdString();
     EXPECT_EQ(fieldText(), "2500");
@@ -71,7 +71,15 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
     shoot(QStringLiteral("road-goal-deposit-answer-lost"));
 
     ASSERT_TRUE(click(QStringLiteral("depositButton")));
-    ASSERT_TRUE(waitFor([this] { return shows("change_found_saved"); })) << "the second press finds the first";
+    // A deposit of 2500 shows; another device could have made it, so nothing is sent and the user
+    // says it is theirs.
+    ASSERT_TRUE(waitFor([this] { return shows("change_still_in_doubt"); }));
+    ASSERT_TRUE(click(QStringLiteral("thatIsMineButton")));
+    ASSERT_TRUE(waitFor([this] { return shows("change_found_saved"); }))
+        << "the second press finds the first; the notice says: "
+        << (item(QStringLiteral("changeNoticeMessage")) ? item(QStringLiteral("changeNoticeMessage"))->property("text").toString().toStdString() : "nothing")
+        << " / " << (item(QStringLiteral("changeDoubtText")) ? item(QStringLiteral("changeDoubtText"))->property("text").toString().toStdString() : "no doubt")
+        << " / deposits sent: " << deposits() << " / screen: " << route().toStdString();
     ASSERT_TRUE(waitFor([this] { return fieldText().isEmpty(); }));
     EXPECT_EQ(amountOf("detailSaved"), "15000");
     EXPECT_EQ(deposits(), 1);

@@ -30,6 +30,12 @@
 // A doubt belongs to the user and business signed in when it was sent: another sign-in neither
 // sees, settles nor waits on it, and it is there again when its owner signs in.
 // `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
+//
+// A look that finds a record like a new one sent (an added record of the same content) cannot
+// tell it from one another device made meanwhile: it names the record (`likeRecordIn`) and the
+// doubt stays until the user says whether it is theirs. The user settles any doubt by hand with
+// `decide`: made (they saw it saved, or the like record is theirs) or not made (send it anyway,
+// or the like record is not theirs); the next look gives that word without reading the server.
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
@@ -38,6 +44,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +97,11 @@ struct ChangeProbe {
     // Whether `now` shows the change made since `before` (none when nothing was known before
     // it was sent).
     std::function<Appeared(const std::optional<State> &before, const State &now)> appeared;
+    // For a change that adds a record: the record of `now` that `appeared` took for it, as the
+    // user knows it ("#123 · 75.00 · 14:02"). Another device may have made a like record, so a
+    // record named here is the change only once the user says so. Unset for a change known by
+    // its own record (an edit, a removal).
+    std::function<QString(const std::optional<State> &before, const State &now)> taken;
 };
 
 // The outcome of a request class's result: success is done, an unknown outcome is unknown,
@@ -140,6 +152,16 @@ public:
     void forget(const QString &area);
     // Drops every doubt of the signed-in user.
     void forgetAll();
+    // The areas with a change of the signed-in user in doubt.
+    QStringList areasInDoubt() const;
+    // The record a look took for the change in doubt in `area` and that waits for the user's
+    // word (see ChangeProbe::taken); empty when there is none.
+    QString likeRecordIn(const QString &area) const;
+    // The user's word on the change in doubt in `area`: yes, it was made (they saw it, or the
+    // like record is theirs); no, it was not (send it anyway, or the like record is not theirs).
+    // The next look gives that word without reading the server, so the next attempt settles it:
+    // yes, nothing is sent; no, the attempt goes out.
+    void decide(const QString &area, Appeared verdict);
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
@@ -174,13 +196,21 @@ Q_SIGNALS:
     void doubtsChanged();
 
 private:
+    // What a look saw, and the record it took for the change when the probe names one.
+    struct Sight {
+        Appeared appeared = Appeared::cannotTell;
+        QString taken;
+    };
     template <class State>
-    static QCoro::Task<Appeared> lookFor(ChangeProbe<State> probe, std::optional<State> before)
+    static QCoro::Task<Sight> lookFor(ChangeProbe<State> probe, std::optional<State> before)
     {
         std::optional<State> now = co_await probe.read();
         if (!now)
-            co_return Appeared::cannotTell;
-        co_return probe.appeared(before, *now);
+            co_return Sight{};
+        Sight sight{probe.appeared(before, *now), {}};
+        if (sight.appeared == Appeared::yes && probe.taken)
+            sight.taken = probe.taken(before, *now);
+        co_return sight;
     }
     template <class State>
     static QCoro::Task<std::optional<State>> stateBefore(ChangeProbe<State> probe)
@@ -194,12 +224,16 @@ private:
             co_return std::nullopt;
         co_return co_await probe.read();
     }
-    using Look = std::function<QCoro::Task<Appeared>()>;
+    using Look = std::function<QCoro::Task<Sight>()>;
     struct Doubt {
         ChangeKey change;
         QByteArray print; // empty when the request went out without passing the gate
         QDateTime moment;
         Look look;
+        // The like record a look took for the change, waiting for the user's word.
+        QString likeRecord = {};
+        // The user's word on the change, given by hand.
+        std::optional<Appeared> verdict = {};
     };
     // What the gate of one send decided.
     struct Passage {
@@ -216,10 +250,12 @@ private:
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
     // when it does, what the server holds is read first.
     template <class State>
-    static QCoro::Task<bool> decide(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe, std::shared_ptr<Passage> passage,
-                                    QByteArray print);
+    static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
+                                          std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
     void keepInDoubt(const ChangeKey &change, const Passage &passage);
+    // The doubt under the owned key `owned` when it is still that of `change` sent as `print`.
+    Doubt *heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print);
     // The doubts' key of `area` for the user signed in now (or `owner`).
     static QString ownedArea(const QString &area, const QString &owner);
     static QString ownedArea(const QString &area);
@@ -239,8 +275,8 @@ private:
 };
 
 template <class State>
-QCoro::Task<bool> ChangeGuard::decide(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe, std::shared_ptr<Passage> passage,
-                                      QByteArray print)
+QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
+                                            std::shared_ptr<Passage> passage, QByteArray print)
 {
     passage->decided = true;
     passage->print = print;
@@ -270,7 +306,7 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     const Turn turn{passage};
     passage->owner = currentOwner();
     {
-        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decide(self, key, probe, passage, print); }));
+        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); }));
         change.answer = co_await request();
     }
     change.earlier = passage->earlier;

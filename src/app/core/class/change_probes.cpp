@@ -12,6 +12,20 @@ const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
     return nullptr;
 }
 
+// The record of `print` that `now` holds under an id `before` did not hold; none when none.
+const ListedRecord *newListedRecord(const QString &print, const ListedRecords &before, const ListedRecords &now)
+{
+    // A whole list may be long: its ids are looked up, not searched.
+    QSet<qint64> held;
+    held.reserve(before.size());
+    for (const ListedRecord &record : before)
+        held.insert(record.id);
+    for (const ListedRecord &record : now)
+        if (record.print == print && !held.contains(record.id))
+            return &record;
+    return nullptr;
+}
+
 QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
 
 // A probe that judges by what the server holds after the change alone: nothing is read before.
@@ -56,15 +70,11 @@ ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read)
     probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
         if (!before)
             return Appeared::cannotTell;
-        // A whole list may be long: its ids are looked up, not searched.
-        QSet<qint64> held;
-        held.reserve(before->size());
-        for (const ListedRecord &record : *before)
-            held.insert(record.id);
-        for (const ListedRecord &record : now)
-            if (record.print == print && !held.contains(record.id))
-                return Appeared::yes;
-        return Appeared::no;
+        return newListedRecord(print, *before, now) ? Appeared::yes : Appeared::no;
+    };
+    probe.taken = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        const ListedRecord *found = before ? newListedRecord(print, *before, now) : nullptr;
+        return found ? found->named() : QString();
     };
     return probe;
 }

@@ -20,7 +20,10 @@
 struct ListedRecord {
     qint64 id = 0;
     QString print;
+    // The record as its user knows it ("#123 · 75.00 · 2025-03-04"); its id when empty.
+    QString shown = {};
     bool operator==(const ListedRecord &) const = default;
+    QString named() const { return shown.isEmpty() ? QStringLiteral("#") + QString::number(id) : shown; }
 };
 using ListedRecords = QList<ListedRecord>;
 using ListedRecordsRead = std::function<QCoro::Task<std::optional<ListedRecords>>()>;
@@ -40,7 +43,7 @@ namespace change_probe {
 
 // A new record of `print`: made when the list holds a record of that print under an id it did
 // not hold before (the list is read from the server just before sending); not made while it
-// holds none.
+// holds none. The record found is named for the user to say whether it is theirs.
 ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read);
 
 // A new record of `print` on a list read a page at a time, in whatever order it lists its
@@ -98,16 +101,23 @@ QCoro::Task<std::optional<T>> valueOrNone(QCoro::Task<Result<T>> reading)
 // not (told apart by `idOf`) and that is the one sent (`isIt`). With nothing known before,
 // nothing can be told.
 template <class Row, class IdOf, class IsIt>
+const Row *newRecordFound(const std::optional<QList<Row>> &before, const QList<Row> &now, IdOf idOf, IsIt isIt)
+{
+    if (!before)
+        return nullptr;
+    for (const Row &row : now) {
+        const bool old = std::any_of(before->cbegin(), before->cend(), [&](const Row &held) { return idOf(held) == idOf(row); });
+        if (!old && isIt(row))
+            return &row;
+    }
+    return nullptr;
+}
+template <class Row, class IdOf, class IsIt>
 Appeared newRecordShows(const std::optional<QList<Row>> &before, const QList<Row> &now, IdOf idOf, IsIt isIt)
 {
     if (!before)
         return Appeared::cannotTell;
-    for (const Row &row : now) {
-        const bool old = std::any_of(before->cbegin(), before->cend(), [&](const Row &held) { return idOf(held) == idOf(row); });
-        if (!old && isIt(row))
-            return Appeared::yes;
-    }
-    return Appeared::no;
+    return newRecordFound(before, now, idOf, isIt) ? Appeared::yes : Appeared::no;
 }
 
 // The guard named `name` that lives with `owner`, made on first use: doubts that outlive the

@@ -81,6 +81,8 @@ void dismissSnackbars()
         host->removeCurrentSnackBar();
 }
 
+void lastingNotice(const QString &title, const QString &message) { notify({Kind::lastingNotice, title, message}); }
+
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault)
 {
     notify({Kind::confirmDialog, title, message});

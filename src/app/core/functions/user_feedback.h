@@ -9,7 +9,7 @@
 
 namespace feedback {
 
-enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, infoSnackbar, plainSnackbar, errorDialog, successDialog, plainDialog, confirmDialog };
+enum class Kind { successSnackbar, errorSnackbar, warningSnackbar, infoSnackbar, plainSnackbar, errorDialog, successDialog, plainDialog, confirmDialog, lastingNotice };
 
 // The ground of a plain snackbar: the standard dark surface, or a colour that says how it went.
 enum class Tone { standard, positive, negative, encouraging };
@@ -43,6 +43,10 @@ void plainDialog(const QString &title, const QString &text);
 // beside it or Escape leaves it open: only its buttons answer.
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true,
                               bool noDefault = false);
+
+// A text a screen keeps on show beside its fields until its user acts (a change's notice): the
+// screen draws it; here the listeners hear of it as of any other notice.
+void lastingNotice(const QString &title, const QString &message);
 
 // The text of a translation key in the current language (the key itself when no tables are
 // registered).

@@ -1,4 +1,5 @@
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 
 #include "app/core/services/session_service.h"
 #include "kit/preferences_store.h"
@@ -82,14 +83,27 @@ protected:
         return p;
     }
 
+    // The probe of a new note, which names the note it takes for the change ("#3").
+    ChangeProbe<Ids> namingProbe()
+    {
+        ChangeProbe<Ids> p = probe();
+        p.taken = [](const std::optional<Ids> &before, const Ids &now) {
+            for (qint64 id : now)
+                if (before && !before->contains(id))
+                    return QStringLiteral("#%1").arg(id);
+            return QString();
+        };
+        return p;
+    }
+
     // Adds a note of `text`: the change is its text, in the one area of new notes.
-    GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"))
+    GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"), bool naming = false)
     {
         const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
         const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
         auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), probe(), request, created));
+        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), naming ? namingProbe() : probe(), request, created));
     }
 };
 
@@ -174,6 +188,82 @@ TEST_F(ChangeGuardTest, AnotherChangeSettlesTheEarlierOneAndIsNeverTakenForIt)
             ASSERT_EQ(server.requests().constLast().body, QByteArray("{\"text\":\"260\"}"));
         }
     }
+}
+
+// A like record found for a new note may be another device's: the look names it and nothing is
+// sent until the user's word, which the next press follows without reading the server for it:
+// "mine", nothing is sent; "not mine", the note goes out once.
+TEST_F(ChangeGuardTest, ALikeRecordWaitsForItsUsersWord)
+{
+    for (const Appeared word : {Appeared::yes, Appeared::no}) {
+        SCOPED_TRACE(word == Appeared::yes ? "that is mine" : "not mine");
+        server.clearRequests();
+        guard.forgetAll();
+        listing("[1,2]");
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("tea"), true).outcome, ChangeOutcome::unknown);
+
+        listing("[1,2,3]");
+        adding({.status = 201, .body = "{\"id\":4}"});
+        const GuardedChange<HttpResponse> looked = add(QStringLiteral("tea"), true);
+        EXPECT_EQ(looked.outcome, ChangeOutcome::unknown);
+        EXPECT_FALSE(looked.sent);
+        EXPECT_EQ(guard.likeRecordIn(QStringLiteral("notes/add")), QStringLiteral("#3"));
+
+        guard.decide(QStringLiteral("notes/add"), word);
+        listing("<html>down</html>", 500); // the word is taken without reading the server
+        const GuardedChange<HttpResponse> settled = add(QStringLiteral("tea"), true);
+        EXPECT_EQ(settled.outcome, word == Appeared::yes ? ChangeOutcome::foundDone : ChangeOutcome::done);
+        EXPECT_EQ(settled.sent, word == Appeared::no);
+        EXPECT_EQ(posts(), word == Appeared::yes ? 1 : 2);
+        EXPECT_FALSE(guard.inDoubt(QStringLiteral("notes/add")));
+    }
+}
+
+// The notice follows the guard's doubts and keeps what became of a change until the user acts;
+// settled by hand with nothing to press, the user's word settles the doubt alone.
+TEST_F(ChangeGuardTest, ANoticeShowsADoubtUntilItsUserSettlesIt)
+{
+    ChangeNotice notice(guard, {QStringLiteral("notes/")});
+    listing("[1]");
+    adding({.drop = true});
+    const GuardedChange<HttpResponse> lost = add(QStringLiteral("250"));
+    notice.tell(lost);
+    EXPECT_TRUE(notice.inDoubt());
+    EXPECT_EQ(notice.change(), QStringLiteral("250"));
+    EXPECT_EQ(notice.message(), QString()) << "the doubt itself says it may have been saved";
+
+    // Nothing tells: the word "still cannot tell" stays, then "it was saved" ends the doubt.
+    listing("<html>down</html>", 500);
+    test::run(notice.lookAgainAsync());
+    EXPECT_TRUE(notice.inDoubt());
+    EXPECT_EQ(notice.message(), QStringLiteral("change_still_cannot_tell"));
+    test::run(notice.settleByHand(Appeared::yes));
+    EXPECT_FALSE(notice.inDoubt());
+    EXPECT_EQ(notice.message(), QStringLiteral("change_taken_as_saved"));
+    EXPECT_EQ(posts(), 1);
+
+    // A look that shows it not made ends the doubt, and the press that follows sends it.
+    listing("[1]");
+    ASSERT_EQ(add(QStringLiteral("260")).outcome, ChangeOutcome::unknown);
+    test::run(notice.lookAgainAsync());
+    EXPECT_FALSE(notice.inDoubt());
+    EXPECT_EQ(notice.message(), QStringLiteral("change_not_saved_press_again"));
+    notice.dismiss();
+    EXPECT_EQ(notice.message(), QString());
+
+    // What became of an earlier change stays until the user acts.
+    listing("[1]");
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("270")).outcome, ChangeOutcome::unknown);
+    listing("[1,5]");
+    const GuardedChange<HttpResponse> other = add(QStringLiteral("280"));
+    notice.tell(other);
+    EXPECT_EQ(notice.message(), QStringLiteral("change_earlier_found_saved"));
+    ChangeNotice elsewhere(guard, {QStringLiteral("other/")});
+    ASSERT_EQ(add(QStringLiteral("290")).outcome, ChangeOutcome::unknown);
+    EXPECT_TRUE(notice.inDoubt());
+    EXPECT_FALSE(elsewhere.inDoubt()) << "a notice shows the areas it covers only";
 }
 
 // A lasting guard is one per name for the life of the process: a form made anew finds the
@@ -366,11 +456,16 @@ TEST_F(ChangeGuardTest, ADoubtBelongsToTheUserWhoMadeIt)
     adding({.drop = true});
     ASSERT_EQ(addAs(QStringLiteral("250")).outcome, ChangeOutcome::unknown);
     ASSERT_TRUE(lasting.inDoubt(QStringLiteral("notes/add")));
+    ChangeNotice notice(lasting, {QStringLiteral("notes/")});
+    EXPECT_EQ(notice.change(), QStringLiteral("250"));
 
     test::run(SessionService::clearStaffSession());
     EXPECT_FALSE(lasting.anyInDoubt()) << "signed out, nobody's doubt shows";
     signIn(QStringLiteral("badr"), 12);
     EXPECT_FALSE(lasting.inDoubt(QStringLiteral("notes/add")));
+    EXPECT_FALSE(notice.inDoubt()) << "nor does the screen's notice show it";
+    // Another user's word settles nothing of it.
+    lasting.decide(QStringLiteral("notes/add"), Appeared::no);
     listing("[1,2]");
     adding({.status = 201, .body = "{\"id\":3}"});
     const GuardedChange<HttpResponse> theirs = addAs(QStringLiteral("90"));
@@ -382,6 +477,7 @@ TEST_F(ChangeGuardTest, ADoubtBelongsToTheUserWhoMadeIt)
     test::run(SessionService::clearStaffSession());
     signIn(QStringLiteral("amira"), 11);
     ASSERT_TRUE(lasting.inDoubt(QStringLiteral("notes/add"))) << "back with its owner";
+    EXPECT_TRUE(notice.inDoubt());
     EXPECT_EQ(addAs(QStringLiteral("250")).outcome, ChangeOutcome::foundDone);
     EXPECT_EQ(posts(), 2);
 }

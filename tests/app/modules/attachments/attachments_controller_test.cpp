@@ -404,7 +404,7 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         notices.clear();
         EXPECT_FALSE(test::run(controller.uploadPdfToServer(pdf, name)));
         EXPECT_EQ(uploads(), 1);
-        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(has(QStringLiteral("خطأ"), QStringLiteral("فشل رفع الملف من السيرفر")));
         for (const feedback::Notice &notice : notices.notices())
             EXPECT_FALSE(notice.message.startsWith(QStringLiteral("حدث خطأ"))) << notice.message.toStdString();
@@ -415,7 +415,7 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         EXPECT_EQ(again->fileName, name + ".pdf");
         EXPECT_EQ(uploads(), c.stored ? 1 : 2);
         EXPECT_TRUE(storedOnce());
-        EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), c.stored);
+        EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), c.stored);
     }
 }
 
@@ -437,7 +437,7 @@ TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
 
         notices.clear();
         const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(atOnce.has_value(), !stored);
         if (stored) {
             EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";

@@ -200,6 +200,12 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
 
             notices.clear();
             press();
+            if (what == add && lost.made) {
+                // A new account found may be another device's: named, and the form waits for its user.
+                EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+                test::run(controller->changeNotice()->settleByHand(Appeared::yes));
+            }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();
@@ -244,6 +250,14 @@ TEST_F(ChartOfAccountsControllerTest, AnAccountCorrectedAfterALostAnswerIsSentOn
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             if (lost.made) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/account-form")) << "the corrected account stays to be sent";
+                if (adding) {
+                    // The earlier account found may be another device's: named, it waits for its
+                    // user's word; "that is mine" settles it and the corrected one still waits.
+                    EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                    test::run(controller->changeNotice()->settleByHand(Appeared::yes));
+                    EXPECT_EQ(books.changesReceived(), 1);
+                    EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+                }
                 test::run(controller->submitAsync());
             }
             EXPECT_EQ(books.changesReceived(), 2);

@@ -139,16 +139,24 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
         notices.clear();
         deposit(*detail, QStringLiteral("300"));
         EXPECT_EQ(deposits(), 1);
-        EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(goals.changeNotice()->inDoubt()) << "the page keeps word of the deposit in doubt";
         EXPECT_FALSE(notices.has(feedback::Kind::plainSnackbar, "خطأ", "فشل إضافة المبلغ"));
         EXPECT_EQ(detail->depositAmount()->text(), "300") << "the amount stays typed";
         ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == (c.landed ? "500" : "200"); })) << detail->savedText().toStdString();
 
         notices.clear();
         deposit(*detail, detail->depositAmount()->text());
+        if (c.landed) {
+            // Found, but another device may have deposited it: named, and the amount stays typed
+            // until the user says it is theirs (the page presses its deposit again).
+            EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("300.00"));
+            EXPECT_EQ(detail->depositAmount()->text(), "300");
+            test::run(goals.changeNotice()->settleByHand(Appeared::yes));
+        }
         EXPECT_EQ(deposits(), c.landed ? 1 : 2);
         EXPECT_EQ(savedOnServer(), 2u) << "one deposit recorded";
-        EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), c.landed);
+        EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), c.landed);
         EXPECT_EQ(detail->depositAmount()->text(), "");
         ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == "500"; })) << detail->savedText().toStdString();
         EXPECT_FALSE(goals.changes().anyInDoubt());
@@ -171,10 +179,15 @@ TEST_F(GoalScreensTest, ADepositCorrectedAfterALostAnswerIsRecordedOnce)
 
         notices.clear();
         deposit(*detail, QStringLiteral("350"));
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(deposits(), landed ? 1 : 2);
         if (landed) {
-            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            // The 300 found may be another device's: named, it waits for its user's word; "that
+            // is mine" settles it and the 350 stays to be sent.
+            EXPECT_FALSE(goals.changeNotice()->likeRecord().isEmpty());
+            test::run(goals.changeNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(deposits(), 1);
+            EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_EQ(detail->depositAmount()->text(), "350") << "the corrected amount stays to be sent";
             deposit(*detail, detail->depositAmount()->text());
         }
@@ -309,6 +322,41 @@ TEST(AddFinancialGoalViewStateTest, ThePickerStartsAtTheFieldsDateOrToday)
         EXPECT_EQ(start.value("month").toInt(), c.month);
         EXPECT_EQ(start.value("day").toInt(), c.day);
     }
+}
+
+// Another device deposits 300 in the goal after this page's deposit of 300 was lost unrecorded:
+// the look names it and the amount stays typed; its user says it is not theirs, and their own
+// deposit goes out once.
+TEST_F(GoalScreensTest, ALikeDepositOfAnotherDeviceIsRefusedByItsUserAndTheirsSentOnce)
+{
+    auto detail = open(goals.goals().first());
+    const auto deposits = [this] {
+        int n = 0;
+        for (const test::RecordedRequest &r : server.requests())
+            n += r.method == "POST" && r.path == "/api/goals/7/add-amount";
+        return n;
+    };
+    store.loseNextAnswer({.drop = true}, false);
+    deposit(*detail, QStringLiteral("300"));
+    ASSERT_TRUE(goals.changeNotice()->inDoubt());
+    {
+        FinancialGoalsController otherDevice;
+        ASSERT_EQ(test::run(otherDevice.addAmountToGoal(7, 300)), ChangeOutcome::done);
+    }
+    server.clearRequests();
+
+    deposit(*detail, detail->depositAmount()->text());
+    EXPECT_EQ(deposits(), 0);
+    EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("300.00"));
+    EXPECT_EQ(detail->depositAmount()->text(), "300");
+
+    test::run(goals.changeNotice()->settleByHand(Appeared::no));
+    EXPECT_TRUE(test::waitUntil([this] { return !goals.isLoading(); }));
+    EXPECT_EQ(deposits(), 1);
+    EXPECT_EQ(store.list().at(0)["transactions"].size(), 3u) << "200, the other device's 300 and the user's own";
+    EXPECT_EQ(detail->depositAmount()->text(), "");
+    EXPECT_FALSE(goals.changeNotice()->inDoubt());
+    ASSERT_TRUE(test::waitUntil([&] { return detail->savedText() == "800"; })) << detail->savedText().toStdString();
 }
 
 } // namespace

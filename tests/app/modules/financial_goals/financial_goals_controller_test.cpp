@@ -217,17 +217,26 @@ TEST(FinancialGoalsLostAnswerTest, AChangeWhoseAnswerIsLostIsMadeOnceAndNeverTol
             store.loseNextAnswer(loss.lost, loss.landed);
             EXPECT_FALSE(kind.run(controller));
             EXPECT_EQ(sent(), 1);
-            EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
             EXPECT_FALSE(notices.has(feedback::Kind::plainSnackbar, "خطأ", QString::fromUtf8(kind.failure)));
             EXPECT_TRUE(reloadedAfterChange());
             EXPECT_EQ(controller.goals().size(), static_cast<qsizetype>(store.list().size())) << "the list is the server's";
             EXPECT_FALSE(controller.isLoading());
 
             notices.clear();
-            EXPECT_TRUE(kind.run(controller));
+            if (loss.landed && std::string(kind.name) == "deposit") {
+                // Another device's deposit of 300 would look the same: the one found is named and
+                // counts once its user says it is theirs.
+                EXPECT_FALSE(kind.run(controller));
+                EXPECT_FALSE(controller.changeNotice()->likeRecord().isEmpty());
+                test::run(controller.changeNotice()->settleByHand(Appeared::yes));
+                EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "info", "change_taken_as_saved"));
+            } else {
+                EXPECT_TRUE(kind.run(controller));
+                EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), loss.landed);
+            }
             EXPECT_EQ(sent(), loss.landed ? 1 : 2);
             EXPECT_TRUE(kind.shows(store.list()));
-            EXPECT_EQ(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"), loss.landed);
             EXPECT_FALSE(controller.changes().anyInDoubt());
             EXPECT_EQ(controller.goals().size(), static_cast<qsizetype>(store.list().size()));
         }
@@ -273,7 +282,7 @@ TEST(FinancialGoalsLostAnswerTest, ALostDepositIsJudgedOnWhatTheServerHeldWhenIt
         EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::unknown);
         notices.clear();
         EXPECT_EQ(test::run(screen.addAmountToGoal(7, 300)), ChangeOutcome::done) << "not made: sent again";
-        EXPECT_FALSE(notices.has(feedback::Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(savedIn(screen.goals()), 800);
         int deposits = 0;
         for (const kit::Json &goal : store.list())

@@ -250,7 +250,7 @@ TEST_F(ProfileTest, ADeletionWhoseAnswerIsLostIsNotSentAgainWhileTheProfileCanno
         notices.clear();
         profile.loseNextAnswer(lost.reply, lost.made);
         test::run(controller->deleteAccount());
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(notices.has(Kind::errorSnackbar, QStringLiteral("خطأ"), QStringLiteral("حدث خطأ أثناء حذف الحساب")));
         // Nothing kept for the account is dropped while it is not known to be gone.
         EXPECT_EQ(env.prefs().getString(QStringLiteral("token")), QStringLiteral("tok"));
@@ -261,7 +261,7 @@ TEST_F(ProfileTest, ADeletionWhoseAnswerIsLostIsNotSentAgainWhileTheProfileCanno
         notices.clear();
         test::run(controller->deleteAccount());
         EXPECT_EQ(profile.changesReceived(), lost.made ? 1 : 2);
-        EXPECT_EQ(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"), lost.made);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"), lost.made);
         EXPECT_EQ(currentRoute(), lost.made ? QStringLiteral("/home_view") : QStringLiteral("/customer-login"));
     }
 }

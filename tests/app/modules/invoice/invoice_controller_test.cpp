@@ -70,6 +70,14 @@ protected:
     }
 
     InvoiceItem *line(int i) const { return controller->items().at(i); }
+    // The sale found behind a lost answer may be another device's: named, the editor waits for
+    // its user, who says it is theirs.
+    void sayTheLikeSaleIsMine()
+    {
+        EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+        EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
+        test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+    }
 
     InvoiceController *controller = nullptr;
     test::RecordingShareService *share = nullptr;
@@ -346,6 +354,8 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             }
             notices.clear();
             test::run(controller->saveInvoice());
+            if (lost.made)
+                sayTheLikeSaleIsMine();
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -379,6 +389,8 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsFoundWhereverTheSalesL
 
             notices.clear();
             test::run(controller->saveInvoice());
+            if (lost.made)
+                sayTheLikeSaleIsMine(); // found wherever it is listed
             EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(sales.totals().count(23), 2) << "the one held before and this one";
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -406,16 +418,21 @@ TEST_F(InvoiceControllerTest, ACorrectedInvoiceIsNeverTakenForTheOneInDoubt)
         notices.clear();
         test::run(controller->saveInvoice());
         EXPECT_FALSE(test::toldFailure(notices));
-            if (lost.made) {
+        if (lost.made) {
+            // The sale found may be another device's: nothing is sent until the user says.
             EXPECT_EQ(sales.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_still_in_doubt"));
+            notices.clear();
+            test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(sales.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
             EXPECT_EQ(line(0)->quantity(), QStringLiteral("2"));
 
             notices.clear();
             test::run(controller->saveInvoice());
         } else {
-            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"));
         }
         EXPECT_EQ(sales.changesReceived(), 2);
         EXPECT_EQ(sales.totals(), lost.made ? QList<double>({23, 99, 99, 23, 46}) : QList<double>({23, 99, 99, 46}));

@@ -264,6 +264,12 @@ TEST_F(JournalEntryFormTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAg
             }
             notices.clear();
             test::run(controller->createOrUpdateAsync());
+            if (lost.made) {
+                // The entry found may be another device's: named, and the form waits for its user.
+                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(books.debits(), QList<int>({5, 120}));
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -290,8 +296,13 @@ TEST_F(JournalEntryFormTest, ACorrectedEntryIsNeverTakenForTheOneInDoubt)
         test::run(controller->createOrUpdateAsync());
         EXPECT_FALSE(test::toldFailure(notices));
         if (lost.made) {
+            // The 120 found may be another device's: nothing is sent until the user says.
             EXPECT_EQ(books.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_still_in_doubt"));
+            notices.clear();
+            test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_FALSE(toldFoundSaved());
             EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
             EXPECT_EQ(controller->lineControllers().at(0)->debitText(), QStringLiteral("130"));
@@ -300,7 +311,7 @@ TEST_F(JournalEntryFormTest, ACorrectedEntryIsNeverTakenForTheOneInDoubt)
             notices.clear();
             test::run(controller->createOrUpdateAsync());
         } else {
-            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"));
         }
         EXPECT_EQ(books.changesReceived(), 2);
         EXPECT_EQ(books.debits(), lost.made ? QList<int>({5, 120, 130}) : QList<int>({5, 130}));

@@ -67,6 +67,9 @@ protected:
         QString path;
         std::function<Attempt()> run;
         std::function<bool()> shows; // the server holds the change once
+        // Where a like record found is named for its user to tell (a new transaction); none for
+        // a change known by its own record.
+        std::function<ChangeNotice *()> notice = {};
     };
 
     PersonalLedgerController &dashboard()
@@ -83,6 +86,22 @@ protected:
         controller->start(1);
         EXPECT_TRUE(test::waitUntil([&] { return controller->statusRequest() != StatusRequest::loading; }));
         return controller;
+    }
+    // Ali's form for a debt of `amount` opened from his statement on its own route (its own
+    // binding); the form's controller, or none.
+    AddPersonalTransactionController *debtForm(PersonalContactDetailsController &page, std::optional<QCoro::Task<void>> &adding, const QString &amount)
+    {
+        QList<kit::RouteDefinition> routes = router().routes();
+        routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
+        routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
+        router().setRoutes(routes);
+        adding.emplace(page.addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt")));
+        auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+        if (entry) {
+            entry->setAmount(amount);
+            entry->onUserTypeChanged(QStringLiteral("customer"));
+        }
+        return entry;
     }
     int sent(const Change &change) const { return int(requestsTo(change.method, change.path).size()); }
     // A read of the screen's records came after the change.
@@ -116,17 +135,28 @@ protected:
             const Attempt first = change.run();
             EXPECT_FALSE(first.made);
             EXPECT_EQ(sent(change), 1);
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
             for (const feedback::Notice &notice : notices.notices())
                 EXPECT_NE(notice.kind, Kind::errorSnackbar) << notice.message.toStdString();
             ASSERT_TRUE(test::waitUntil([&] { return reloadedAfter(change); })) << "what the server holds is loaded again";
 
             notices.clear();
-            const Attempt second = change.run();
+            Attempt second = change.run();
+            if (change.notice && loss.made) {
+                // The transaction found may be another device's: named, and the user says it is theirs.
+                EXPECT_FALSE(second.made);
+                EXPECT_FALSE(change.notice()->likeRecord().isEmpty());
+                EXPECT_EQ(sent(change), 1);
+                test::run(change.notice()->settleByHand(Appeared::yes));
+                EXPECT_FALSE(change.notice()->inDoubt());
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved"));
+                second.made = true;
+            } else {
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
+            }
             EXPECT_TRUE(second.made);
             EXPECT_EQ(sent(change), loss.made ? 1 : 2);
             EXPECT_TRUE(change.shows());
-            EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), loss.made);
             EXPECT_FALSE(ledger.changes().anyInDoubt());
             test::processEvents(20);
         }
@@ -141,7 +171,7 @@ TEST_F(LedgerLostAnswerTest, TheDashboardsFormIsSavedOnceForAKnownOrANewContact)
                           [this, phone] {
                               const TransactionFormOutcome outcome =
                                   test::run(dashboard().handleAddTransactionResult(formOf("Nora", phone, "40")));
-                              EXPECT_EQ(outcome.refusal, outcome.accepted ? "" : "change_may_have_been_saved");
+                              EXPECT_EQ(outcome.refusal, "") << "the form's notice tells a lost answer";
                               return Attempt{outcome.accepted, outcome.refusal};
                           },
                           [&store, phone] {
@@ -149,7 +179,8 @@ TEST_F(LedgerLostAnswerTest, TheDashboardsFormIsSavedOnceForAKnownOrANewContact)
                               for (const kit::Json &t : store.transactionsOf(phone))
                                   forty += t.value("amount", 0.0) == 40.0;
                               return forty == 1;
-                          }};
+                          },
+                          [this] { return dashboard().formNotice(); }};
         });
     }
 }
@@ -169,7 +200,7 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
                           test::run(ledger.archiveContact(omar));
                           test::waitUntil([&] { return ledger.statusRequest() != StatusRequest::loading; });
                           return Attempt{notices.has(Kind::successSnackbar, "archived", "archived") ||
-                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                                         notices.has(Kind::lastingNotice, "info", "change_found_saved"), {}};
                       },
                       [&store] { return store.contact(3).value("archived", false); }};
     });
@@ -180,7 +211,7 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
                           test::run(ledger.archiveAllContacts());
                           test::waitUntil([&] { return ledger.statusRequest() != StatusRequest::loading; });
                           return Attempt{notices.has(Kind::successSnackbar, "archived", "Zero balance contacts archived.") ||
-                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                                         notices.has(Kind::lastingNotice, "info", "change_found_saved"), {}};
                       },
                       [&store] { return store.contact(3).value("archived", false) && !store.contact(1).value("archived", false); }};
     });
@@ -191,14 +222,14 @@ TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
     std::unique_ptr<PersonalContactDetailsController> page;
     const auto upload = [&page](TransactionFormResult result) {
         const TransactionFormOutcome outcome = test::run(page->uploadTransactionForm(std::move(result)));
-        EXPECT_EQ(outcome.refusal, outcome.accepted ? "" : "change_may_have_been_saved");
+        EXPECT_EQ(outcome.refusal, "") << "the form's notice tells a lost answer";
         EXPECT_EQ(page->changes().anyInDoubt(), !outcome.accepted);
         return Attempt{outcome.accepted, outcome.refusal};
     };
     check([&](test::LedgerStore &store) {
         page = statement();
         return Change{"add", "POST", kTransactions, [&upload] { return upload(formOf("Ali", "0501", "40")); },
-                      [&store] { return store.transactionsOf("0501").size() == 2; }};
+                      [&store] { return store.transactionsOf("0501").size() == 2; }, [&page] { return page->formNotice(); }};
     });
     check([&](test::LedgerStore &store) {
         page = statement();
@@ -214,7 +245,7 @@ TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
                       [&] {
                           test::run(page->deleteTransaction(31));
                           return Attempt{notices.has(Kind::successSnackbar, "success", "deleted") ||
-                                         notices.has(Kind::infoSnackbar, "info", "change_found_saved"), {}};
+                                         notices.has(Kind::lastingNotice, "info", "change_found_saved"), {}};
                       },
                       [&store] { return store.transactionsOf("0501").empty(); }};
     }, true);
@@ -243,10 +274,17 @@ TEST_F(LedgerLostAnswerTest, AFormCorrectedAfterALostAnswerIsSentOnce)
 
             notices.clear();
             const bool atOnce = save(onStatement ? "160" : "45").accepted;
-            EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+            EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
             EXPECT_EQ(atOnce, !made);
             if (made) {
                 EXPECT_EQ(requestsTo("POST", path).size(), 1) << "nothing sent while told of the earlier one";
+                if (!onStatement) {
+                    // The earlier transaction found may be another device's: named, it waits for
+                    // its user's word; "that is mine" settles it.
+                    EXPECT_FALSE(ledger.formNotice()->likeRecord().isEmpty());
+                    test::run(ledger.formNotice()->settleByHand(Appeared::yes));
+                    EXPECT_EQ(requestsTo("POST", path).size(), 1);
+                }
                 EXPECT_TRUE(save(onStatement ? "160" : "45").accepted);
             }
             EXPECT_EQ(requestsTo("POST", path).size(), 2);
@@ -284,7 +322,7 @@ TEST_F(LedgerLostAnswerTest, ALikeTransactionOfAnotherDeviceIsNeverTakenForTheLo
         notices.clear();
         EXPECT_TRUE(screen.save(*page).accepted) << "not made: sent again";
         EXPECT_EQ(requestsTo("POST", kTransactions).size(), 2);
-        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(store.transactionsOf("0501").size(), 3u);
         test::processEvents(20);
     }
@@ -301,32 +339,63 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
         ~Installed() { MyTranslation::uninstall(tables); }
     } translations;
     test::LedgerStore store(server);
-    // The form's route with its own binding.
-    QList<kit::RouteDefinition> routes = router().routes();
-    routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
-    routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
-    router().setRoutes(routes);
     dashboard();
     auto page = statement();
-    auto adding = page->addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt"));
-    auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+    std::optional<QCoro::Task<void>> adding;
+    auto *entry = debtForm(*page, adding, QStringLiteral("40"));
     ASSERT_TRUE(entry);
-    entry->setAmount(QStringLiteral("40"));
-    entry->onUserTypeChanged(QStringLiteral("customer"));
     server.clearRequests();
     store.loseNextAnswer({.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"});
     entry->saveTransaction();
-    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && !entry->saveRefusal().isEmpty(); }));
-    EXPECT_EQ(entry->saveRefusal(), "change_may_have_been_saved");
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && entry->saveNotice()->inDoubt(); }));
+    EXPECT_EQ(entry->saveRefusal(), "");
     EXPECT_EQ(currentRoute(), "/add-personal-transaction");
     EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error", "operation_failed"));
 
+    // Found, but another device may have added it: the form stays until its user says it is theirs.
     entry->saveTransaction();
-    test::run(std::move(adding));
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && !entry->saveNotice()->likeRecord().isEmpty(); }));
+    EXPECT_EQ(currentRoute(), "/add-personal-transaction");
+    test::run(entry->saveNotice()->settleByHand(Appeared::yes));
+    test::run(std::move(*adding));
     EXPECT_NE(currentRoute(), "/add-personal-transaction");
     EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
     EXPECT_EQ(store.transactionsOf("0501").size(), 2u);
-    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+}
+
+// A debt of 75 to Ali recorded by another device after this form's answer was lost unrecorded:
+// the look names it and the form waits; its user says it is not theirs, and their own 75 goes out
+// once, on the dashboard's form and on Ali's page.
+TEST_F(LedgerLostAnswerTest, ALikeDebtOfAnotherDeviceIsRefusedByItsUserAndTheirsSentOnce)
+{
+    test::LedgerStore store(server);
+    test::run(dashboard().getLedgerDataAsync());
+    auto page = statement();
+    std::optional<QCoro::Task<void>> adding;
+    auto *entry = debtForm(*page, adding, QStringLiteral("75"));
+    ASSERT_TRUE(entry);
+    server.clearRequests();
+    store.loseNextAnswer({.drop = true}, false);
+    entry->saveTransaction();
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && entry->saveNotice()->inDoubt(); }));
+    store.addTransaction(1, 75, entry->selectedDate().date().toString(Qt::ISODate)); // on the form's day
+
+    entry->saveTransaction();
+    ASSERT_TRUE(test::waitUntil([entry] { return !entry->isSaving() && !entry->saveNotice()->likeRecord().isEmpty(); }));
+    EXPECT_TRUE(entry->saveNotice()->likeRecord().contains(QStringLiteral("75.00"))) << entry->saveNotice()->likeRecord().toStdString();
+    EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
+    EXPECT_EQ(currentRoute(), "/add-personal-transaction");
+
+    test::run(entry->saveNotice()->settleByHand(Appeared::no));
+    test::run(std::move(*adding));
+    EXPECT_NE(currentRoute(), "/add-personal-transaction");
+    EXPECT_EQ(requestsTo("POST", kTransactions).size(), 2);
+    int seventyFive = 0;
+    for (const kit::Json &t : store.transactionsOf("0501"))
+        seventyFive += t.value("amount", 0.0) == 75.0;
+    EXPECT_EQ(seventyFive, 2) << "the other device's and the user's own";
+    EXPECT_FALSE(page->changes().anyInDoubt());
 }
 
 } // namespace ledger_lost_answer

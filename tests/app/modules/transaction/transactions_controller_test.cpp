@@ -278,6 +278,15 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesB
             test::run(controller->saveTransactionAsync());
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(books.expenses(), QList<int>({250, 100, 3000, 250}));
+            if (lost.made) {
+                // A like expense is there, which another device may have made: it is named, the
+                // form stays until the user says it is theirs.
+                EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#103 · 250.00 · 2025-03-04 12:00:00"));
+                EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+                EXPECT_EQ(books.changesReceived(), 1);
+            }
+            EXPECT_FALSE(controller->saveNotice()->inDoubt());
             EXPECT_EQ(toldFoundSaved(), lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
         }
@@ -309,6 +318,14 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundWhereverTheListOrde
             test::run(controller->saveTransactionAsync());
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(books.expenses().count(250), 2) << "the one held before and this one";
+            if (lost.made) {
+                // Found, wherever it is listed; another device may have made it: named, the form
+                // stays until the user says it is theirs.
+                EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+                test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+                EXPECT_EQ(books.changesReceived(), 1);
+            }
             EXPECT_EQ(toldFoundSaved(), lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
         }
@@ -333,8 +350,14 @@ TEST_F(TransactionFormTest, ACorrectedExpenseIsNeverTakenForTheOneInDoubt)
         test::run(controller->saveTransactionAsync());
         EXPECT_FALSE(test::toldFailure(notices));
         if (lost.made) {
+            // The 250 listed may be another device's: nothing is sent until the user says.
             EXPECT_EQ(books.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_still_in_doubt"));
+            EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
+            notices.clear();
+            test::run(controller->saveNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
             EXPECT_FALSE(toldFoundSaved());
             EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
             EXPECT_EQ(controller->amount(), QStringLiteral("260"));
@@ -343,12 +366,87 @@ TEST_F(TransactionFormTest, ACorrectedExpenseIsNeverTakenForTheOneInDoubt)
             notices.clear();
             test::run(controller->saveTransactionAsync());
         } else {
-            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"));
         }
         EXPECT_EQ(books.changesReceived(), 2);
         EXPECT_EQ(books.expenses(), lost.made ? QList<int>({250, 100, 3000, 250, 260}) : QList<int>({250, 100, 3000, 260}));
         EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
     }
+}
+
+// The list unreadable just before sending (a 500), the expense recorded behind a gateway's 504:
+// no look can tell, so every press says so and sends nothing, on this form and on one opened
+// anew. Its user settles it by hand: "it was saved" sends nothing more, "send it anyway" sends it
+// once more; either way the form saves again.
+TEST_F(TransactionFormTest, ADoubtNoLookCanSettleIsSettledByItsUser)
+{
+    const test::ScriptedReply gatewayTimeOut{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
+    for (const Appeared word : {Appeared::yes, Appeared::no}) {
+        SCOPED_TRACE(word == Appeared::yes ? "it was saved" : "send it anyway");
+        ServedTransactions books(server);
+        openForm();
+        enterExpense(QStringLiteral("250"));
+        books.failNextReads(1);
+        books.loseNextAnswer(gatewayTimeOut, true);
+        test::run(controller->saveTransactionAsync());
+        ASSERT_TRUE(toldMayHaveBeenSaved());
+        ASSERT_EQ(books.changesReceived(), 1);
+        for (const bool reopened : {false, true}) {
+            if (reopened) {
+                openForm();
+                enterExpense(QStringLiteral("250"));
+            }
+            notices.clear();
+            test::run(controller->saveTransactionAsync());
+            EXPECT_EQ(books.changesReceived(), 1);
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
+            EXPECT_TRUE(controller->saveNotice()->inDoubt());
+            EXPECT_EQ(controller->saveNotice()->change(), QStringLiteral("250.00 · 2025-03-04"));
+            EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+        }
+
+        test::run(controller->saveNotice()->settleByHand(word));
+        EXPECT_FALSE(controller->saveNotice()->inDoubt());
+        EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+        EXPECT_EQ(books.expenses(), word == Appeared::yes ? QList<int>({250, 100, 3000, 250}) : QList<int>({250, 100, 3000, 250, 250}));
+        EXPECT_EQ(toldFoundSaved(), word == Appeared::yes);
+
+        openForm();
+        enterExpense(QStringLiteral("90"));
+        test::run(controller->saveTransactionAsync());
+        EXPECT_EQ(books.changesReceived(), word == Appeared::yes ? 2 : 3);
+        EXPECT_EQ(books.expenses().constLast(), 90);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
+    }
+}
+
+// Another device records an expense of 290 on the same day after this one's answer was lost
+// unrecorded: the look names it and the form waits for its user, who says it is not theirs; their
+// own 290 goes out once.
+TEST_F(TransactionFormTest, ALikeExpenseOfAnotherDeviceIsRefusedByItsUserAndTheirsSentOnce)
+{
+    ServedTransactions books(server);
+    openForm();
+    enterExpense(QStringLiteral("290"));
+    books.loseNextAnswer({.drop = true}, false);
+    test::run(controller->saveTransactionAsync());
+    ASSERT_TRUE(toldMayHaveBeenSaved());
+    books.alter([](kit::Json &held) {
+        held.push_back({{"id", 77}, {"type", "expense"}, {"invoice_no", "EXP-9"}, {"final_total", 290}, {"transaction_date", "2025-03-04 09:30:00"}});
+    });
+
+    notices.clear();
+    test::run(controller->saveTransactionAsync());
+    EXPECT_EQ(books.changesReceived(), 1);
+    EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#77 · 290.00 · 2025-03-04 09:30:00"));
+    EXPECT_FALSE(toldFoundSaved());
+    EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
+
+    test::run(controller->saveNotice()->settleByHand(Appeared::no));
+    EXPECT_EQ(books.changesReceived(), 2);
+    EXPECT_EQ(books.expenses(), QList<int>({250, 100, 3000, 290, 290}));
+    EXPECT_FALSE(controller->saveNotice()->inDoubt());
+    EXPECT_EQ(currentRoute(), QStringLiteral("/show_transactions_view"));
 }
 
 TEST_F(TransactionsControllerTest, AMappingWhoseAnswerIsLostIsNeverSentAgainFromThisScreen)
@@ -369,7 +467,8 @@ TEST_F(TransactionsControllerTest, AMappingWhoseAnswerIsLostIsNeverSentAgainFrom
     notices.clear();
     test::run(controller->performMapAsync());
     EXPECT_EQ(books.changesReceived(), 1);
-    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
+    EXPECT_TRUE(controller->mapNotice()->inDoubt());
 }
 
 } // namespace

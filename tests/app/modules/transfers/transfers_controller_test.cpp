@@ -267,6 +267,15 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
 
             notices.clear();
             press();
+            if (what == add && lost.made) {
+                // A new transfer found may be another device's: named, and the form waits for its user.
+                EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+                QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
+                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+                time.advance(900);
+                test::run(std::move(settling));
+            }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(toldFoundSaved(), lost.made);
             const kit::Json held = books.held();
@@ -317,6 +326,17 @@ TEST_F(TransfersControllerTest, ATransferCorrectedAfterALostAnswerIsSentOnce)
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             if (lost.made) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form")) << "the corrected transfer stays to be sent";
+                if (adding) {
+                    // The earlier transfer found may be another device's: named, it waits for its
+                    // user's word; "that is mine" settles it and the corrected one still waits.
+                    EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+                    QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
+                    ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+                    time.advance(900);
+                    test::run(std::move(settling));
+                    EXPECT_EQ(books.changesReceived(), 1);
+                    EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+                }
                 press();
             }
             EXPECT_EQ(books.changesReceived(), 2);

@@ -46,6 +46,8 @@ struct TransactionFormResult {
 // shows beside its fields: why it was refused (the server's words, or a translation key), or,
 // when the answer was lost, that it may have been saved (the form stays open, and saving again
 // first looks for it).
+class ChangeNotice;
+
 struct TransactionFormOutcome {
     bool accepted = false;
     QString refusal;
@@ -59,4 +61,7 @@ class TransactionFormSender
 public:
     virtual ~TransactionFormSender() = default;
     virtual QCoro::Task<TransactionFormOutcome> uploadTransactionForm(TransactionFormResult result) = 0;
+    // The uploads in doubt and what became of the last one, shown by the form until the user
+    // acts; the form presses its save again through it.
+    virtual ChangeNotice *formNotice() = 0;
 };

@@ -469,7 +469,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         co_return uploadedIn(*kit::parseJson(response.body), &error);
     }
     case ChangeOutcome::foundDone: {
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         // The file as the server lists it, to close the page with.
         const std::optional<QList<AttachmentModel>> now = co_await UserAttachmentsController::readLibrary(token);
         const AttachmentModel *found = now ? newFile(std::nullopt, *now, fileName) : nullptr;
@@ -479,7 +479,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         if (change.sent)
             KIT_LOG(lcComposer, QStringLiteral("Upload answer lost"),
                     response.answered() ? uploadStatusError(response.status) : response.errorString);
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         // The library below shows what the server holds.
         kit::Container &di = kit::Container::instance();
         if (self && di.isRegistered<UserAttachmentsController>())
@@ -489,7 +489,7 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     }
     case ChangeOutcome::earlierFoundDone:
         // An earlier file was saved; this one waits for a press of its own.
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_return std::nullopt;
     case ChangeOutcome::refused:
         break;

@@ -4,6 +4,7 @@
 // the photos are copies in a folder of our own. Failures are told by plain snackbars. An upload
 // whose answer is lost is told as maybe saved, and the same file uploaded again is first looked
 // for in the user's files on the server.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/data/models/attachments/attachment_model.h"
 #include "app/modules/attachments/controllers/delta_document.h"
@@ -33,7 +34,10 @@ class AttachmentsController : public QObject, public kit::Lifecycle
     Q_PROPERTY(kit::ListModelBase *images READ imagesModel CONSTANT)
     Q_PROPERTY(DeltaDocument *editorController READ editorController CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     // `files` picks the gallery images, `launcher` opens the preview; either may be null
     // (nothing is picked, nothing is opened).
     explicit AttachmentsController(FilePicker *files = nullptr, UrlLauncher *launcher = nullptr, QObject *parent = nullptr);
@@ -126,4 +130,5 @@ private:
     QString m_documents;
     QStringList m_made; // the image copies this composer made, removed with it
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
 };

@@ -45,6 +45,13 @@ Page {
                 width: rise.width
                 spacing: 0
 
+                // An upload in doubt, until the user settles it.
+                ChangeDoubtNotice {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: visible ? 12 : 0
+                    notice: page.controller.changeNotice
+                }
+
                 // What the attachment is linked to.
                 Rectangle {
                     objectName: "linkedInfoCard"

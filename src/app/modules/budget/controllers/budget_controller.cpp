@@ -39,6 +39,8 @@ BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *
 
 void BudgetControllerImp::onInit()
 {
+    // Settled from the notice, the budget is saved again: the press settles it on the user's word.
+    m_notice.setRetry([this]() { return saveBudgetAsync(); });
     initializeYears();
     getBudgetData();
 }
@@ -115,7 +117,7 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
     const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone) {
         // An earlier grid of the year was saved; this one stays for a press of its own.
         setStatus(StatusRequest::success);

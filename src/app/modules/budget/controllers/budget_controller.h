@@ -1,5 +1,6 @@
 #pragma once
 // The budget of one year: the years offered, the loaded rows and the grid of monthly inputs.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
@@ -25,7 +26,10 @@ class BudgetControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QStringList years READ years NOTIFY updated)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY updated)
     Q_PROPERTY(BudgetGridModel *grid READ grid CONSTANT)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     explicit BudgetControllerImp(BudgetRepository *repository, QObject *parent = nullptr);
 
     void onInit() override;
@@ -60,4 +64,5 @@ private:
     BudgetGridModel m_grid;
     // A save whose answer was lost, until the server shows whether it was made.
     ChangeGuard m_guard;
+    ChangeNotice m_notice{m_guard};
 };

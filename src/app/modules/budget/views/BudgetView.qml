@@ -50,6 +50,11 @@ Page {
                 onClicked: page.controller.saveBudget()
             }
         }
+        // The row of the save button never moves for it: a budget save in doubt until settled.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.changeNotice
+        }
 
         HandlingDataView {
             Layout.fillWidth: true

@@ -62,7 +62,13 @@ ChartOfAccountsControllerImp::ChartOfAccountsControllerImp(ChartOfAccountsReposi
 {
 }
 
-void ChartOfAccountsControllerImp::onInit() { getAccountsAsync(); }
+void ChartOfAccountsControllerImp::onInit()
+{
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { getAccountsAsync(); });
+    // Settled from the notice, the form's save is pressed again (when it holds an account).
+    m_notice.setRetry([this]() { return m_accountName.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : submitAsync(); });
+    getAccountsAsync();
+}
 
 #define QALVORIN_FORM_SETTER(setter, member)                        \
     void ChartOfAccountsControllerImp::setter(const QString &value) \
@@ -256,7 +262,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     const auto change = co_await m_guard.send(ChangeKey(m_formChange, body.name), std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier one was and this one waits for a press of its
         // own: the form stays as typed and the list shows what the server holds.
@@ -292,7 +298,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
     const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         getAccountsAsync();
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 // The account list and the account form: one controller for both screens, living as long
 // as the list route.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
@@ -36,7 +37,10 @@ class ChartOfAccountsControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariantList primaryTypes READ primaryTypes CONSTANT)
     Q_PROPERTY(QVariantList subTypes READ subTypesVariant NOTIFY formChanged)
     Q_PROPERTY(QVariantList detailTypes READ detailTypesVariant NOTIFY formChanged)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     explicit ChartOfAccountsControllerImp(ChartOfAccountsRepository *repository, QObject *parent = nullptr);
 
     void onInit() override;
@@ -113,5 +117,6 @@ private:
     QList<DropdownModel> m_detailTypes;
     // Changes whose answer was lost, until the server shows whether they were made.
     ChangeGuard m_guard;
+    ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

@@ -148,6 +148,11 @@ Page {
                         loading: page.controller.formStatus === StatusRequest.loading
                         onClicked: page.controller.submit()
                     }
+                    // Below the button, which never moves for it: an account change in doubt.
+                    ChangeDoubtNotice {
+                        Layout.fillWidth: true
+                        notice: page.controller.changeNotice
+                    }
                 }
             }
         }

@@ -25,6 +25,11 @@ Page {
             Layout.fillWidth: true
             title: Tr.t("chart_of_accounts")
         }
+        // A deletion in doubt, until the user settles it.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.changeNotice
+        }
 
         HandlingDataView {
             Layout.fillWidth: true

@@ -22,7 +22,13 @@ const QString kError = QStringLiteral("خطأ");
 FinancialGoalDetailViewState::FinancialGoalDetailViewState(FinancialGoalsController &goals, FinancialGoalModel goal, QObject *parent)
     : QObject(parent), m_goals(goals), m_goal(std::move(goal))
 {
+    // Settled from the notice, the deposit typed is pressed again (while this page is open).
+    goals.changeNotice()->setRetry([page = QPointer<FinancialGoalDetailViewState>(this)]() {
+        return page && !page->m_depositAmount.text().trimmed().isEmpty() ? page->depositAsync() : ChangeNotice::nothingToPress();
+    });
 }
+
+ChangeNotice *FinancialGoalDetailViewState::changeNotice() const { return m_goals.changeNotice(); }
 
 QUrl FinancialGoalDetailViewState::editDialogPage()
 {

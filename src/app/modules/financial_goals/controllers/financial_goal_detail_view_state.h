@@ -4,6 +4,7 @@
 // as it was opened; target, saved amount and progress follow each deposit the server has
 // taken and then the server's list. A deposit whose answer is lost keeps its amount typed
 // and counts only once the list shows it.
+#include "app/core/class/change_notice.h"
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/form_text_field.h"
 
@@ -33,6 +34,8 @@ class FinancialGoalDetailViewState : public QObject
     Q_PROPERTY(QString progressText READ progressText NOTIFY amountsChanged)
     Q_PROPERTY(bool reached READ reached NOTIFY amountsChanged)
     Q_PROPERTY(kit::FormTextField *depositAmount READ depositAmount CONSTANT)
+    // The goals' changes in doubt (a deposit whose answer was lost) until the user settles them.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
     FinancialGoalDetailViewState(FinancialGoalsController &goals, FinancialGoalModel goal, QObject *parent = nullptr);
 
@@ -50,6 +53,7 @@ public:
     QString progressText() const { return goal_math::percent(m_progress); }
     bool reached() const { return m_progress >= 1.0; }
     kit::FormTextField *depositAmount() { return &m_depositAmount; }
+    ChangeNotice *changeNotice() const;
 
     Q_INVOKABLE void deposit() { depositAsync(); }
     Q_INVOKABLE void pause() { pauseAsync(); }

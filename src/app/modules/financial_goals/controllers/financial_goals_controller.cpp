@@ -122,7 +122,10 @@ struct FinancialGoalsController::Request {
     bool warnWithoutToken = false; // tell the user to sign in when there is no token
 };
 
-FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(parent), m_goals(goalRoles()) {}
+FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(parent), m_goals(goalRoles())
+{
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchGoals(); });
+}
 
 FinancialGoalsController::~FinancialGoalsController() = default;
 
@@ -254,7 +257,7 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         created = true;
         break;
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await fetchGoals();
         created = true;
         break;
@@ -262,7 +265,7 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     case ChangeOutcome::earlierFoundDone:
         if (change.sent)
             KIT_LOG(lcGoals, QStringLiteral("Error adding goal: the answer was lost: ") + errorText(change.answer));
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_await fetchGoals();
         break;
     case ChangeOutcome::refused:
@@ -292,7 +295,7 @@ QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::
     co_return readGoals(response.body);
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -310,9 +313,11 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
         return changeOutcomeOf(r, successStatus, [](const QByteArray &body) { return kit::parseJson(body).has_value(); });
     };
     ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
+    look.taken = std::move(taken);
     const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return change.outcome;
+    m_notice.tell(change);
     switch (change.outcome) {
     case ChangeOutcome::done:
     case ChangeOutcome::foundDone:
@@ -321,15 +326,12 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
             co_return change.outcome;
         if (change.outcome == ChangeOutcome::done)
             feedback::plainSnackbar(kSuccess, request.successMessage);
-        else
-            feedback::tellChangeOutcome(change.outcome, change.sent);
         break;
     case ChangeOutcome::unknown:
     case ChangeOutcome::earlierFoundDone:
         if (change.sent)
             KIT_LOG(lcGoals, request.logPrefix + QStringLiteral("the answer was lost: ") + errorText(change.answer));
-        // Told before the reload, whose own failure may follow.
-        feedback::tellChangeOutcome(change);
+        // The notice says so until the user settles it.
         co_await fetchGoals();
         if (!self)
             co_return change.outcome;
@@ -410,7 +412,32 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
     const ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
-    co_return co_await command(std::move(request), key, std::move(seen));
+    // Another device's deposit of the same amount moves the goal alike: the deposit found is named
+    // for the user to tell.
+    GoalsTaken taken = [goalId, deposit](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
+        const FinancialGoalModel *was = before ? goalIn(*before, goalId) : nullptr;
+        const FinancialGoalModel *is = goalIn(now, goalId);
+        if (!is)
+            return QString();
+        for (qsizetype i = 0; i < is->transactions.size(); ++i) {
+            const GoalTransactionModel &made = is->transactions.at(i);
+            // Held before: by its id, or by its place when the list gives none.
+            const bool old = was && (made.id ? std::any_of(was->transactions.cbegin(), was->transactions.cend(),
+                                                           [&made](const GoalTransactionModel &held) { return held.id == made.id; })
+                                             : i < was->transactions.size());
+            if (old || cents(kit::Decimal::fromText(made.amount)) != deposit)
+                continue;
+            QStringList named;
+            if (made.id)
+                named << QStringLiteral("#%1").arg(*made.id);
+            named << kit::formatFixed(double(deposit) / 100);
+            if (made.date)
+                named << *made.date;
+            return named.join(QStringLiteral(" · "));
+        }
+        return is->goalName + QStringLiteral(" · ") + kit::formatFixed(double(deposit) / 100);
+    };
+    co_return co_await command(std::move(request), key, std::move(seen), std::move(taken));
 }
 
 QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()

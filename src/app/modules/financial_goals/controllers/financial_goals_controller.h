@@ -5,6 +5,7 @@
 // answer is lost is kept in doubt: the user is told it may have been saved, the list is
 // loaded again, and the same change pressed again first looks at the list before it is sent.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 #include "app/core/class/http_transport.h"
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/container.h"
@@ -23,6 +24,8 @@ class FinancialGoalsController : public QObject, public kit::Lifecycle
     Q_PROPERTY(kit::ListModelBase *goals READ goalsModel CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY hasErrorChanged)
+    // The goals' changes in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
     explicit FinancialGoalsController(QObject *parent = nullptr);
     ~FinancialGoalsController() override;
@@ -49,6 +52,7 @@ public:
     QCoro::Task<ChangeOutcome> addAmountToGoal(qint64 goalId, double amount);
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
+    ChangeNotice *changeNotice() { return &m_notice; }
 
     // The sum of the goal's deposits; sends nothing.
     static double fetchSavedAmount(const FinancialGoalModel &goal) { return goal_math::saved(goal); }
@@ -79,13 +83,15 @@ private:
     static QCoro::Task<HttpResponse> send(Request request, QString token);
     // What the list on the server shows of a change: made since `before`, not made, or cannot tell.
     using GoalsSeen = std::function<Appeared(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now)>;
+    // The record a look took for a change another device could have made as well (a deposit).
+    using GoalsTaken = std::function<QString(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now)>;
     // The probe of a change: the list as last loaded, else the server's.
     ChangeProbe<QList<FinancialGoalModel>> probe(QString token, GoalsSeen seen);
     // The goals on the server, read without touching the list; none when they cannot be read.
     static QCoro::Task<std::optional<QList<FinancialGoalModel>>> readServerGoals(QString token);
     // Update, delete, pause and deposit, guarded under `key`: the request, then the reload
     // when it was made or may have been.
-    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, GoalsSeen seen);
+    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken = {});
     QCoro::Task<void> openAddGoalAsync();
     QCoro::Task<void> openGoalAsync(int row);
     void setLoading(bool loading);
@@ -94,6 +100,7 @@ private:
     kit::RecordListModel<FinancialGoalModel> m_goals;
     bool m_loaded = false; // the list holds what the server gave
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
     bool m_isLoading = true;
     bool m_hasError = false;
 };

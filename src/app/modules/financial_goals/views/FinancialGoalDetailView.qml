@@ -260,6 +260,12 @@ Page {
                     }
                 }
             }
+            // A deposit in doubt, and what became of the last one, until the user acts (also once
+            // the goal is reached and the deposit card gone).
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.changeNotice
+            }
 
             Label {
                 text: "إعدادات الهدف"

@@ -32,7 +32,11 @@ ProfileControllerImp::ProfileControllerImp(ProfileRepository repository)
 {
 }
 
-void ProfileControllerImp::onInit() { fetchProfile(); }
+void ProfileControllerImp::onInit()
+{
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchProfile(); });
+    fetchProfile();
+}
 
 void ProfileControllerImp::setStatus(StatusRequest status)
 {
@@ -139,7 +143,7 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     const auto change = co_await m_guard.send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone) {
         // An earlier edit was saved; this one stays in the form for a press of its own.
         setStatus(StatusRequest::success);
@@ -194,7 +198,7 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
         co_await m_guard.send(kProfileDelete, std::move(gone), send);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been deleted: the screen shows what the server holds.
         co_await fetchProfile();

@@ -1,6 +1,7 @@
 #pragma once
 // The profile screen: the user the server holds, editing the name and e-mail address, a photo
 // preview, and deleting the account.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
@@ -34,7 +35,10 @@ class ProfileControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY formChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY formChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     ProfileControllerImp();
     explicit ProfileControllerImp(ProfileRepository repository);
 
@@ -92,4 +96,5 @@ private:
     QString m_nameText, m_emailText, m_nameError, m_emailError;
     // Changes whose answer was lost, until the server shows whether they were made.
     ChangeGuard m_guard;
+    ChangeNotice m_notice{m_guard};
 };

@@ -35,6 +35,11 @@ Page {
                     onClicked: page.controller.editMode ? page.controller.save() : page.controller.toggleEditMode()
                 }
             }
+            // A profile change in doubt, until the user settles it.
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.changeNotice
+            }
 
             HandlingDataView {
                 Layout.fillWidth: true

@@ -26,6 +26,9 @@
 
 namespace {
 
+// The guard of invoices in doubt, which outlive the editor.
+const QString kInvoicesGuard = QStringLiteral("salesInvoices");
+
 Q_LOGGING_CATEGORY(lcInvoice, "qalvorin.invoice.controller")
 
 constexpr double kGross = 1.0 + InvoiceController::vatRate;
@@ -79,8 +82,12 @@ QString amountText(const std::optional<kit::Decimal> &value) { return value.valu
 
 InvoiceController::InvoiceController(InvoiceRepository *repository, CrudJson *crudJson, ExcelExportService *excel, ShareService *share,
                                      PrintService *print, QObject *parent)
-    : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print)
+    : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print),
+      m_saveNotice(lastingChangeGuard(kInvoicesGuard))
 {
+    // Settled from the notice, the editor's save is pressed again (when it holds an invoice).
+    m_saveNotice.setRetry([this]() { return m_items.isEmpty() ? ChangeNotice::nothingToPress() : saveInvoice(); });
+    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { refreshDashboard(); });
 }
 
 InvoiceController::~InvoiceController() { clearItems(); }
@@ -467,7 +474,7 @@ void InvoiceController::refreshDashboard()
 namespace {
 
 // Invoices in doubt outlive the editor: one opened anew for the same invoice looks for it first.
-ChangeGuard &invoicesGuard() { return lastingChangeGuard(QStringLiteral("salesInvoices")); }
+ChangeGuard &invoicesGuard() { return lastingChangeGuard(kInvoicesGuard); }
 
 const QString kNewInvoice = QStringLiteral("invoice/new");
 
@@ -516,7 +523,7 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     const auto change = co_await invoicesGuard().send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_saveNotice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier invoice was and this one waits for a press of its
         // own: the editor stays as typed, the dashboard shows what the server holds.

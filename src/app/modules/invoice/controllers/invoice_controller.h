@@ -3,6 +3,7 @@
 // with the 15 % VAT included. Every edit recomputes the subtotal before tax, the invoice
 // discount, the tax and the total, in whole cents that add up as shown. Saves the invoice as a sale, hands it
 // to the workbook writer and the print path, and fills itself from a merged scanned invoice.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/status_request.h"
 #include "app/core/services/pdf_generator_service.h"
 #include "app/data/models/accounting/invoice/invoice_models.h"
@@ -46,6 +47,8 @@ class InvoiceController : public QObject, public kit::Lifecycle
     Q_PROPERTY(double grandTotal READ grandTotal NOTIFY totalsChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY totalsChanged)
     Q_PROPERTY(bool isBatchProcessing READ isBatchProcessing NOTIFY isBatchProcessingChanged)
+    // An invoice in doubt and what became of the last save, until the user acts.
+    Q_PROPERTY(ChangeNotice *saveNotice READ saveNotice CONSTANT)
 public:
     static constexpr double vatRate = 0.15;
 
@@ -92,6 +95,7 @@ public:
     Q_INVOKABLE void selectProduct(int line, int productIndex);
     Q_INVOKABLE void selectPaymentMethod(int index);
     Q_INVOKABLE void save() { saveInvoice(); }
+    ChangeNotice *saveNotice() { return &m_saveNotice; }
     Q_INVOKABLE void exportToExcel() { exportInvoiceToExcel(); }
     // 0: A4, 1: 80 mm roll, 2: 58 mm roll.
     Q_INVOKABLE void print(int format);
@@ -168,4 +172,5 @@ private:
     StatusRequest m_saveStatus = StatusRequest::none;
     // A scanned invoice given as the route's argument, applied once the lists have loaded.
     QVariantMap m_pendingScan;
+    ChangeNotice m_saveNotice;
 };

@@ -240,6 +240,11 @@ Page {
                             }
                         }
                     }
+                    // Below the buttons, which never move for it: an invoice in doubt until settled.
+                    ChangeDoubtNotice {
+                        Layout.fillWidth: true
+                        notice: page.controller.saveNotice
+                    }
                 }
             }
         }

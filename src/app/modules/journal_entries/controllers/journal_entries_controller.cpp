@@ -56,8 +56,12 @@ JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesReposit
     : QObject(parent),
       m_repository(repository),
       m_chart(accounts),
-      m_entriesModel({QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("date")})
+      m_entriesModel({QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("date")}),
+      m_saveNotice(newEntriesGuard(), {kNewEntryChange})
 {
+    // Settled from the notice, the form's save is pressed again (when it holds lines).
+    m_saveNotice.setRetry([this]() { return m_lineControllers.size() < 2 ? ChangeNotice::nothingToPress() : createOrUpdateAsync(); });
+    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { fetchListAsync(); });
 }
 
 JournalEntriesControllerImpl::~JournalEntriesControllerImpl() { disposeLineControllers(); }
@@ -327,7 +331,7 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     const auto change = co_await newEntriesGuard().send(key, std::move(probe), create, &createdOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_saveNotice.tell(change);
     if (changeMade(change.outcome)) {
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
@@ -364,6 +368,7 @@ QCoro::Task<std::optional<ListedPage>> JournalEntriesControllerImpl::entriesOfDa
     ListedPage listed;
     listed.lastPage = result.value().lastPage;
     for (const JournalEntryModel &entry : result.value().data)
-        listed.records << ListedRecord{entry.id.value_or(0), entryPrint(entry.date, entry.lines)};
+        listed.records << ListedRecord{entry.id.value_or(0), entryPrint(entry.date, entry.lines),
+                                       QStringLiteral("#%1 · %2 · %3").arg(entry.id.value_or(0)).arg(entry.date, entry.totalDebit.toFixed(2))};
     co_return listed;
 }

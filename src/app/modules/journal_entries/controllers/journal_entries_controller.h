@@ -1,5 +1,6 @@
 #pragma once
 // The entry list, the details of one entry and the new-entry form with its editable lines.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
@@ -63,6 +64,8 @@ class JournalEntriesControllerImpl : public QObject, public kit::Lifecycle
     Q_PROPERTY(StatusRequestNs::StatusRequest detailsStatus READ detailsStatus NOTIFY detailsChanged)
     Q_PROPERTY(kit::MapListModel *entries READ entriesModel CONSTANT)
     Q_PROPERTY(QVariantMap selectedEntry READ selectedEntryView NOTIFY detailsChanged)
+    // A new entry in doubt and what became of the last save, until the user acts.
+    Q_PROPERTY(ChangeNotice *saveNotice READ saveNotice CONSTANT)
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY formChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY formChanged)
     Q_PROPERTY(QString dateError READ dateError NOTIFY formChanged)
@@ -83,6 +86,7 @@ public:
 
     StatusRequest listStatus() const { return m_listStatus; }
     StatusRequest formStatus() const { return m_formStatus; }
+    ChangeNotice *saveNotice() { return &m_saveNotice; }
     StatusRequest detailsStatus() const { return m_detailsStatus; }
     const std::optional<JournalEntriesList> &entriesPage() const { return m_entriesPage; }
     kit::MapListModel *entriesModel() { return &m_entriesModel; }
@@ -166,4 +170,5 @@ private:
     QList<JournalLineController *> m_lineControllers;
     kit::ObjectListModel m_lineModel;
     QList<AccountListModel> m_accounts;
+    ChangeNotice m_saveNotice;
 };

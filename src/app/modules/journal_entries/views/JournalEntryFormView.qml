@@ -94,6 +94,11 @@ Page {
                     loading: page.controller.formStatus === StatusRequest.loading
                     onClicked: page.controller.createOrUpdate()
                 }
+                // Below the button, which never moves for it: an entry in doubt until settled.
+                ChangeDoubtNotice {
+                    Layout.fillWidth: true
+                    notice: page.controller.saveNotice
+                }
             }
         }
     }

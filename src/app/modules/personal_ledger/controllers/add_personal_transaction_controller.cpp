@@ -72,6 +72,13 @@ void AddPersonalTransactionController::applyArguments(const QVariant &arguments)
         return;
     const QVariantMap map = arguments.toMap();
     m_sender = map.value(QStringLiteral("sender")).value<QObject *>();
+    if (auto *sender = dynamic_cast<TransactionFormSender *>(m_sender.data())) {
+        // Settled from the notice, the upload is pressed again (while this form is open).
+        sender->formNotice()->setRetry([form = QPointer<AddPersonalTransactionController>(this)]() {
+            return form ? form->submitAsync() : ChangeNotice::nothingToPress();
+        });
+        Q_EMIT modeChanged();
+    }
     const std::optional<PersonalContactModel> contact = recordOf<PersonalContactModel>(map.value(QStringLiteral("contact")));
     if (map.contains(QStringLiteral("transaction"))) {
         m_isEditMode = true;
@@ -204,6 +211,12 @@ void AddPersonalTransactionController::saveTransaction()
         return;
     }
     submitAsync();
+}
+
+ChangeNotice *AddPersonalTransactionController::saveNotice() const
+{
+    auto *sender = dynamic_cast<TransactionFormSender *>(m_sender.data());
+    return sender ? sender->formNotice() : const_cast<ChangeNotice *>(&m_noNotice);
 }
 
 QCoro::Task<void> AddPersonalTransactionController::submitAsync()

@@ -5,6 +5,7 @@
 // itself as the sender and stays open until the opener's upload is accepted; without a sender
 // the route goes back with the result.
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
+#include "app/core/class/change_notice.h"
 #include "kit/container.h"
 
 #include <QDateTime>
@@ -54,10 +55,12 @@ class AddPersonalTransactionController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString amountError READ amountError NOTIFY errorsChanged)
     Q_PROPERTY(QString currencyError READ currencyError NOTIFY errorsChanged)
     // True while the opener uploads the form; the refusal of the last upload (the server's
-    // words or a translation key), or word that its answer was lost and it may have been
-    // saved; empty when none.
+    // words or a translation key); empty when none.
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(QString saveRefusal READ saveRefusal NOTIFY savingChanged)
+    // The opener's uploads in doubt and what became of the last one, until the user acts; none
+    // without an opener that uploads.
+    Q_PROPERTY(ChangeNotice *saveNotice READ saveNotice NOTIFY modeChanged)
 public:
     explicit AddPersonalTransactionController(FilePicker *files, QObject *parent = nullptr);
 
@@ -108,6 +111,7 @@ public:
     QVariantMap result() const;
 
     Q_INVOKABLE void saveTransaction();
+    ChangeNotice *saveNotice() const;
     Q_INVOKABLE void removeImage();
     Q_INVOKABLE void clearSavedAttachment();
     Q_INVOKABLE void onCurrencyChanged(const QString &code);
@@ -154,6 +158,9 @@ private:
     std::optional<PersonalTransactionModel> m_editingTransaction;
     QHash<QString, QString> m_errors;
     QPointer<QObject> m_sender;
+    // What the form shows without an opener that uploads: nothing is ever in doubt there.
+    ChangeGuard m_noUploads;
+    ChangeNotice m_noNotice{m_noUploads};
     bool m_isSaving = false;
     QString m_saveRefusal;
 };

@@ -48,7 +48,29 @@ ChangeOutcome outcomeOf(const JsonResult &result)
     return result.value().empty() ? ChangeOutcome::unknown : ChangeOutcome::refused;
 }
 
-QString doubtText(bool sent) { return sent ? QStringLiteral("change_may_have_been_saved") : QStringLiteral("change_still_in_doubt"); }
+QString balanceMove(const PersonalContactModel *was, const PersonalContactModel &is)
+{
+    QStringList moves;
+    for (const auto &[currency, amount] : is.balances) {
+        std::optional<double> before;
+        if (was)
+            for (const auto &[held, heldAmount] : was->balances)
+                if (held == currency)
+                    before = heldAmount;
+        if (before && *before == amount)
+            continue;
+        const QString now = kit::formatFixed(amount);
+        moves << currency + QLatin1Char(' ') + (before ? kit::formatFixed(*before) + QStringLiteral(" → ") + now : now);
+    }
+    return is.name + QStringLiteral(" · ") + moves.join(QStringLiteral(", "));
+}
+
+QString named(const PersonalTransactionModel &transaction)
+{
+    return QStringLiteral("#%1 · %2 %3 · %4")
+        .arg(transaction.id)
+        .arg(kit::formatFixed(transaction.amount), transaction.currency, transaction.transactionDate);
+}
 
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts()
 {

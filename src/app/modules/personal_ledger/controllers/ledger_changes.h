@@ -16,10 +16,6 @@ namespace ledger_changes {
 // Where a form's upload is in doubt (its transaction, or a new one), and how the user knows it.
 ChangeKey formChange(const TransactionFormResult &form);
 
-// What the form shows beside its fields for an outcome that is no refusal: that it may have
-// been saved, or that the earlier attempt still cannot be told (nothing sent).
-QString doubtText(bool sent);
-
 // The contacts of the dashboard on the server; none when they cannot be read.
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
 // One contact with its transactions on the server; none when it cannot be read.
@@ -32,6 +28,12 @@ const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionM
 // What became of a change by the ledger's request classes, whose replies say "success": true
 // when it was made; any other reply refused it, but an empty one, which does not tell.
 ChangeOutcome outcomeOf(const JsonResult &result);
+
+// A contact's balances as they moved ("Ali · USD 100.00 → 175.00"), for the user to tell whether
+// that move was theirs; `was` is none for a contact that was not listed before.
+QString balanceMove(const PersonalContactModel *was, const PersonalContactModel &is);
+// A listed transaction as its user knows it: "#12 · 75.00 USD · 2025-03-04".
+QString named(const PersonalTransactionModel &transaction);
 
 // Whether `transaction` carries what the form sent: type, currency, amount (in cents) and date.
 bool carries(const PersonalTransactionModel &transaction, const TransactionFormResult &form);

@@ -72,6 +72,8 @@ PersonalContactDetailsController::PersonalContactDetailsController(UrlLauncher *
                       {"notes", [](const PersonalTransactionModel &t) { return QVariant(t.notes.value_or(QString())); }},
                       {"attachmentUrl", [](const PersonalTransactionModel &t) { return QVariant(t.attachmentUrl.value_or(QString())); }}})
 {
+    for (ChangeNotice *notice : {&m_formNotice, &m_deleteNotice})
+        connect(notice, &ChangeNotice::settledByHand, this, [this] { updateDataAfterChange(); });
 }
 
 PersonalContactDetailsController::~PersonalContactDetailsController() = default;
@@ -249,26 +251,33 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
     QPointer<PersonalContactDetailsController> self(this);
     const ChangeKey key = ledger_changes::formChange(result);
     ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
+    // A new transaction like the form's may be another device's: it is named for the user to tell.
+    if (!result.isEdit)
+        look.taken = [result](const std::optional<QList<PersonalTransactionModel>> &before, const QList<PersonalTransactionModel> &now) {
+            for (const PersonalTransactionModel &transaction : now)
+                if (before && !ledger_changes::findTransaction(*before, transaction.id) && ledger_changes::carries(transaction, result))
+                    return ledger_changes::named(transaction);
+            return QString();
+        };
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, upload, ledger_changes::outcomeOf);
     progress.close();
     if (!self)
         co_return TransactionFormOutcome{};
+    m_formNotice.tell(change);
     switch (change.outcome) {
     case ChangeOutcome::done:
         feedback::successSnackbar(QStringLiteral("success"), successMessage(change.answer.value(), "operation_successful"));
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
         updateDataAfterChange();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::unknown:
-        feedback::tellChangeOutcome(change);
+        // The form's notice says it may have been saved, until the user settles it.
         updateDataAfterChange();
-        co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
+        co_return TransactionFormOutcome{false, {}};
     case ChangeOutcome::earlierFoundDone:
-        // An earlier form was saved; this one stays for a press of its own.
-        feedback::tellChangeOutcome(change);
+        // An earlier form was saved (the notice says so); this one stays for a press of its own.
         updateDataAfterChange();
         co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
@@ -300,7 +309,7 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
     };
     PersonalContactDetailsRepository *repository = &m_repository;
     auto remove = [repository, id]() { return repository->deleteTransaction(id); };
-    const QString key = QStringLiteral("transaction/%1/delete").arg(id);
+    const QString key = QStringLiteral("transaction/delete/%1").arg(id);
     ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, remove);
     progress.close();
@@ -312,12 +321,12 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
         updateDataAfterChange();
         break;
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_deleteNotice.tell(change);
         updateDataAfterChange();
         break;
     case ChangeOutcome::unknown:
         // The row stays until the reload shows whether it went.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_deleteNotice.tell(change);
         Q_EMIT deleteRefused(id);
         updateDataAfterChange();
         break;

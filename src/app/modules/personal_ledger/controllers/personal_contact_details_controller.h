@@ -4,6 +4,7 @@
 // A change whose answer is lost is told as maybe saved, the contact is loaded again, and the
 // same change made again first looks at the contact's transactions on the server.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 #include "app/core/class/crud.h"
 #include "app/core/class/status_request.h"
 #include "app/core/services/customer_statement_pdf_service.h"
@@ -42,6 +43,8 @@ class PersonalContactDetailsController : public QObject, public kit::Lifecycle, 
     Q_PROPERTY(bool canRemind READ canRemind NOTIFY contactDetailsChanged)
     Q_PROPERTY(kit::ListModelBase *transactions READ transactionsModel CONSTANT)
     Q_PROPERTY(bool showAllBalances READ showAllBalances NOTIFY showAllBalancesChanged)
+    // The deletions in doubt, until the user settles them.
+    Q_PROPERTY(ChangeNotice *deleteNotice READ deleteNotice CONSTANT)
 public:
     PersonalContactDetailsController(UrlLauncher *launcher, PrintService *print, ShareService *share, NotificationService *notifications,
                                      QObject *parent = nullptr);
@@ -78,6 +81,8 @@ public:
     QCoro::Task<void> handleTransactionResult(QVariant result);
     // Uploads the form's result; on success tells so and reloads, otherwise tells why.
     QCoro::Task<TransactionFormOutcome> uploadTransactionForm(TransactionFormResult result) override;
+    ChangeNotice *formNotice() override { return &m_formNotice; }
+    ChangeNotice *deleteNotice() { return &m_deleteNotice; }
     QCoro::Task<void> confirmDeleteAsync(qint64 id);
     QCoro::Task<void> deleteTransaction(qint64 id);
     // Reloads this contact and, when it is open below, the dashboard.
@@ -125,6 +130,9 @@ private:
     Crud m_crud;
     PersonalContactDetailsRepository m_repository;
     ChangeGuard m_changes;
+    // The form's uploads and the deletions in doubt, shown until the user settles them.
+    ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/add"), QStringLiteral("transaction/edit")}};
+    ChangeNotice m_deleteNotice{m_changes, {QStringLiteral("transaction/delete")}};
     Crud m_ratesCrud;
     CurrencyData m_currencyData;
     qint64 m_contactId = 0;

@@ -71,6 +71,8 @@ PersonalLedgerController::PersonalLedgerController(PersonalLedgerRepository *rep
       m_firstCards(cardRoles()),
       m_moreCards(cardRoles())
 {
+    for (ChangeNotice *notice : {&m_formNotice, &m_archiveNotice})
+        connect(notice, &ChangeNotice::settledByHand, this, [this] { getLedgerDataAsync(); });
 }
 
 void PersonalLedgerController::onInit() { getLedgerDataAsync(); }
@@ -277,7 +279,7 @@ QCoro::Task<void> PersonalLedgerController::archive(
     }
     case ChangeOutcome::foundDone:
     case ChangeOutcome::unknown:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_archiveNotice.tell(change);
         getLedgerDataAsync();
         break;
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
@@ -358,10 +360,18 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
     };
     auto upload = [result, token]() { return PersonalLedgerData::sendTransactionForm(result, token); };
     ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(seen);
+    // A new transaction moves its contact's balances as another device's like one would: the
+    // move is named for the user to tell. An edit is its own record.
+    if (!result.isEdit)
+        look.taken = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
+            const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
+            return is ? ledger_changes::balanceMove(before ? ledger_changes::findContact(*before, name, phone) : nullptr, *is) : QString();
+        };
     const GuardedChange<TransactionUploadReply> change = co_await m_changes.send(key, look, upload, outcomeOf);
     if (!self)
         co_return TransactionFormOutcome{};
     const TransactionUploadReply &reply = change.answer;
+    m_formNotice.tell(change);
     switch (change.outcome) {
     case ChangeOutcome::done:
         feedback::successSnackbar(QStringLiteral("success"),
@@ -369,7 +379,6 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
         getLedgerDataAsync();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
         getLedgerDataAsync();
         co_return TransactionFormOutcome{true, {}};
     case ChangeOutcome::unknown: {
@@ -377,13 +386,12 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
             const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;
             KIT_LOG(lcLedger, QStringLiteral("Saving Transaction: the answer was lost"), QStringLiteral("PersonalLedgerController: ") + error);
         }
-        feedback::tellChangeOutcome(change);
+        // The form's notice says it may have been saved, until the user settles it.
         getLedgerDataAsync();
-        co_return TransactionFormOutcome{false, ledger_changes::doubtText(change.sent)};
+        co_return TransactionFormOutcome{false, {}};
     }
     case ChangeOutcome::earlierFoundDone:
-        // An earlier form was saved; this one stays for a press of its own.
-        feedback::tellChangeOutcome(change);
+        // An earlier form was saved (the notice says so); this one stays for a press of its own.
         getLedgerDataAsync();
         co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:

@@ -5,6 +5,7 @@
 // lost is told as maybe saved, the dashboard is loaded again, and the same change made again
 // first looks at the contacts the server holds.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 #include "app/core/class/request_result.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
@@ -46,6 +47,8 @@ class PersonalLedgerController : public QObject, public kit::Lifecycle, public T
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(bool showAllCurrencyCards READ showAllCurrencyCards NOTIFY showAllCurrencyCardsChanged)
     Q_PROPERTY(CustomDrawerController *drawerUser READ drawerUser CONSTANT)
+    // The archives in doubt, until the user settles them.
+    Q_PROPERTY(ChangeNotice *archiveNotice READ archiveNotice CONSTANT)
 public:
     // The filter sheet's page; it reports the chosen filter type.
     static QString filterSheetKind();
@@ -106,6 +109,8 @@ public:
     {
         return handleAddTransactionResult(std::move(result));
     }
+    ChangeNotice *formNotice() override { return &m_formNotice; }
+    ChangeNotice *archiveNotice() { return &m_archiveNotice; }
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
 
@@ -140,6 +145,9 @@ private:
 
     PersonalLedgerRepository *m_repository;
     ChangeGuard m_changes;
+    // The form's uploads and the archives in doubt, shown until the user settles them.
+    ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/")}};
+    ChangeNotice m_archiveNotice{m_changes, {QStringLiteral("contact")}};
     bool m_loaded = false; // the contacts are the server's
     StatusRequest m_statusRequest = StatusRequest::loading;
     QList<CurrencyBalanceModel> m_currencyBalances;

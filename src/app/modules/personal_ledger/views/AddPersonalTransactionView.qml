@@ -299,7 +299,18 @@ Page {
                     }
                 }
 
-                // Why the last upload was refused; the fields above stay as typed.
+                CustomElevatedButton {
+                    objectName: "saveButton"
+                    Layout.fillWidth: true
+                    iconName: "check"
+                    text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
+                    loading: page.controller.isSaving
+                    onClicked: page.controller.saveTransaction()
+                }
+
+                // Below the save button, which never moves for them: why the last upload was
+                // refused (the fields above stay as typed), and an upload whose answer was lost
+                // until the user settles it.
                 Rectangle {
                     objectName: "saveRefusal"
                     Layout.fillWidth: true
@@ -317,14 +328,9 @@ Page {
                         color: AppTheme.current.bodyTextColor
                     }
                 }
-
-                CustomElevatedButton {
-                    objectName: "saveButton"
+                ChangeDoubtNotice {
                     Layout.fillWidth: true
-                    iconName: "check"
-                    text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
-                    loading: page.controller.isSaving
-                    onClicked: page.controller.saveTransaction()
+                    notice: page.controller.saveNotice
                 }
             }
         }

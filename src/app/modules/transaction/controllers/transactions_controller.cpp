@@ -49,8 +49,14 @@ TransactionsController::TransactionsController(TransactionsRepository *repositor
       m_chart(chart),
       m_transactionsModel({QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("invoiceNo"), QStringLiteral("finalTotal"),
                            QStringLiteral("transactionDate"), QStringLiteral("when"), QStringLiteral("isIncome")}),
-      m_selectedDate(kit::Clock::instance().now().date())
+      m_selectedDate(kit::Clock::instance().now().date()),
+      m_saveNotice(newTransactionsGuard(), {kNewTransaction}),
+      m_mapNotice(m_guard)
 {
+    // Settled from the notice: the save is pressed again, and settles the doubt on the user's word.
+    m_saveNotice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransactionAsync(); });
+    for (ChangeNotice *notice : {&m_saveNotice, &m_mapNotice})
+        connect(notice, &ChangeNotice::settledByHand, this, [this] { fetchTransactions(m_selectedFilter, true); });
 }
 
 void TransactionsController::onInit() { setSelectedFilter(filters().constFirst()); }
@@ -244,7 +250,7 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     const auto change = co_await newTransactionsGuard().send(key, std::move(probe), create);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_saveNotice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier one was and this one waits for a press of its
         // own: the form stays as typed and the list shows what the server holds.
@@ -328,7 +334,7 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     if (!self)
         co_return;
     m_mapStatus = StatusRequest::none;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_mapNotice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         Q_EMIT mapChanged();
         fetchTransactions(m_selectedFilter, true);

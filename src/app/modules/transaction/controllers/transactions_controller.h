@@ -2,6 +2,7 @@
 // The transaction list with its type filter and pages, the form that adds an income or an
 // expense, and the dialog that maps a listed transaction to a deposit and a payment account.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/accounting/accounts/account_models.h"
@@ -50,6 +51,10 @@ class TransactionsController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString depositError READ depositError NOTIFY mapChanged)
     Q_PROPERTY(QString paymentError READ paymentError NOTIFY mapChanged)
     Q_PROPERTY(QString mapDescription READ mapDescription WRITE setMapDescription NOTIFY mapChanged)
+    // A new transaction in doubt and what became of the last save, until the user acts.
+    Q_PROPERTY(ChangeNotice *saveNotice READ saveNotice CONSTANT)
+    // A mapping in doubt, until the user settles it.
+    Q_PROPERTY(ChangeNotice *mapNotice READ mapNotice CONSTANT)
 public:
     TransactionsController(TransactionsRepository *repository, ChartOfAccountsRepository *chart, QObject *parent = nullptr);
 
@@ -58,6 +63,8 @@ public:
     StatusRequest statusRequest() const { return m_statusRequest; }
     kit::MapListModel *transactionsModel() { return &m_transactionsModel; }
     const QList<TransactionModel> &transactions() const { return m_transactions; }
+    ChangeNotice *saveNotice() { return &m_saveNotice; }
+    ChangeNotice *mapNotice() { return &m_mapNotice; }
     int currentPage() const { return m_currentPage; }
     int lastPage() const { return m_lastPage; }
     static QStringList filters();
@@ -162,4 +169,6 @@ private:
     // Mappings whose answer was lost, while this screen lives (a new transaction's doubt is
     // kept by a guard that outlives it).
     ChangeGuard m_guard;
+    ChangeNotice m_saveNotice;
+    ChangeNotice m_mapNotice;
 };

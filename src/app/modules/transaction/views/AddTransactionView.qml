@@ -234,16 +234,21 @@ Page {
                         }
                     }
                 }
-
-                CustomElevatedButton {
-                    objectName: "saveTransactionButton"
-                    Layout.fillWidth: true
-                    text: Tr.t("save transaction")
-                    iconName: "check_circle"
-                    loading: page.controller.saveStatus === StatusRequest.loading
-                    onClicked: page.controller.saveTransaction()
-                }
             }
+        }
+
+        // Below the form, never scrolled away: what became of a save and the save button.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.saveNotice
+        }
+        CustomElevatedButton {
+            objectName: "saveTransactionButton"
+            Layout.fillWidth: true
+            text: Tr.t("save transaction")
+            iconName: "check_circle"
+            loading: page.controller.saveStatus === StatusRequest.loading
+            onClicked: page.controller.saveTransaction()
         }
     }
 

@@ -96,6 +96,10 @@ AppDialog {
                 text: dialog.controller.mapDescription
                 onTextEdited: dialog.controller.mapDescription = text
             }
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: dialog.controller.mapNotice
+            }
         }
     }
 

@@ -55,6 +55,9 @@ TransfersController::TransfersController(TransfersRepository *repository, ChartO
                         QStringLiteral("toAccount"), QStringLiteral("date"), QStringLiteral("addedBy")}),
       m_operationDate(kit::Clock::instance().now().date())
 {
+    connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchTransfersAsync(); });
+    // Settled from the notice, the form's save is pressed again (when it holds a transfer).
+    m_notice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransferAsync(); });
 }
 
 void TransfersController::onInit()
@@ -291,7 +294,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier one was and this one waits for a press of its
         // own: the form stays as typed and the list shows what the server holds.
@@ -336,7 +339,7 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
         co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
         fetchTransfersAsync();
         co_return;

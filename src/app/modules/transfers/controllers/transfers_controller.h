@@ -1,6 +1,7 @@
 #pragma once
 // The transfer list and the add and edit form: one controller for both screens, living as
 // long as the list route.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
@@ -38,7 +39,10 @@ class TransfersController : public QObject, public kit::Lifecycle
     // Why the last save was not carried out: the server's words, or a translation key; empty
     // while nothing was refused. The form stays as typed beside it.
     Q_PROPERTY(QString saveRefusal READ saveRefusal NOTIFY formChanged)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     TransfersController(TransfersRepository *repository, ChartOfAccountsData *chart, QObject *parent = nullptr);
 
     void onInit() override;
@@ -116,5 +120,6 @@ private:
     std::optional<qint64> m_editingTransferId;
     // Changes whose answer was lost, until the server shows whether they were made.
     ChangeGuard m_guard;
+    ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

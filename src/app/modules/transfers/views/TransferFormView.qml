@@ -172,6 +172,11 @@ Page {
                             loading: page.controller.saveStatus === StatusRequest.loading
                             onClicked: page.controller.saveTransfer()
                         }
+                        // Below the button, which never moves for it: a transfer in doubt.
+                        ChangeDoubtNotice {
+                            Layout.fillWidth: true
+                            notice: page.controller.changeNotice
+                        }
                     }
                 }
             }

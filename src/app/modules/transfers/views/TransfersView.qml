@@ -26,6 +26,11 @@ Page {
             Layout.fillWidth: true
             title: Tr.t("financial_transfers")
         }
+        // A deletion in doubt, until the user settles it.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.changeNotice
+        }
 
         HandlingDataView {
             Layout.fillWidth: true

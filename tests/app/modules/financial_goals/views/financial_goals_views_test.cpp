@@ -359,6 +359,16 @@ TEST_P(FinancialGoalsViewTest, ADepositInDoubtStaysTypedThroughTheGoalsReload)
         EXPECT_EQ(textOf(QStringLiteral("depositField")), QStringLiteral("300"));
 
         QMetaObject::invokeMethod(item(QStringLiteral("depositButton")), "clicked");
+        if (made) {
+            // The deposit found may be another device's: named on the notice, the amount stays
+            // typed until its user's word.
+            ASSERT_TRUE(test::waitUntil([&] {
+                const QQuickItem *mine = item(QStringLiteral("thatIsMineButton"));
+                return mine && mine->isVisible() && mine->isEnabled();
+            }));
+            EXPECT_EQ(textOf(QStringLiteral("depositField")), QStringLiteral("300"));
+            QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
+        }
         ASSERT_TRUE(test::waitUntil([&] { return !goals()->changes().anyInDoubt() && !goals()->isLoading(); }));
         ASSERT_TRUE(test::waitUntil([&] { return textOf(QStringLiteral("depositField")).isEmpty(); })) << textOf(QStringLiteral("depositField")).toStdString();
         const QList<QByteArray> bodies = deposits();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -37,6 +38,26 @@ protected:
     T *controller() const
     {
         return kit::Container::instance().find<T>();
+    }
+    // The debt form of the statement opened from the ledger's dashboard, whose binding brings the
+    // upload; the window of `size` when given.
+    bool openDebtForm(QSize size = {})
+    {
+        start(QStringLiteral("/personal-ledger"));
+        if (size.isValid())
+            app->window()->resize(size);
+        nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
+        if (!test::waitUntil([this] {
+                auto *statement = controller<PersonalContactDetailsController>();
+                return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("addDebtButton"));
+            }))
+            return false;
+        test::processEvents(300);
+        click(item(QStringLiteral("addDebtButton")));
+        if (!test::waitUntil([this] { return item(QStringLiteral("saveButton")) != nullptr; }))
+            return false;
+        test::processEvents(300);
+        return true;
     }
 };
 
@@ -86,17 +107,7 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
     const QString why = language() == QLatin1String("ar") ? QStringLiteral("المبلغ يتجاوز الحد المسموح.") : QStringLiteral("The amount is over the limit.");
     server.on("POST", create, 422, QByteArray(R"({"message": ")") + why.toUtf8() + R"(", "errors": {"amount": ["over"]}})");
     shownAsSent << why;
-    // The statement is opened from the ledger's dashboard, whose binding brings the upload.
-    start(QStringLiteral("/personal-ledger"));
-    nav::toNamed(QStringLiteral("/personal-contact-details"), 5);
-    ASSERT_TRUE(test::waitUntil([this] {
-        auto *statement = controller<PersonalContactDetailsController>();
-        return statement && statement->statusRequest() == StatusRequest::success && item(QStringLiteral("addDebtButton"));
-    }));
-    test::processEvents(300);
-    click(item(QStringLiteral("addDebtButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("saveButton")) != nullptr; }));
-    test::processEvents(300);
+    ASSERT_TRUE(openDebtForm());
     QQuickItem *amount = item(QStringLiteral("formFieldInput"), item(QStringLiteral("amountField")));
     ASSERT_TRUE(amount);
     typeInto(amount, QStringLiteral("9000"));
@@ -128,6 +139,65 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
     EXPECT_EQ(sent->path, create);
     ASSERT_TRUE(sent->part("amount"));
     EXPECT_EQ(sent->part("amount")->content, "9000");
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A debt whose answer is lost, at 1366 x 768: the notice of the doubt, with its ways to settle it,
+// stays on the form however long the user takes (no time-out); it lies below the save button,
+// which stays where it was, whole inside the window at the form's end.
+TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonStaysInTheWindow)
+{
+    const QString create = QStringLiteral("/api/v1/personal-ledger/transactions");
+    server.on("POST", create, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    ASSERT_TRUE(openDebtForm(QSize(1366, 768)));
+    typeInto(item(QStringLiteral("formFieldInput"), item(QStringLiteral("amountField"))), QStringLiteral("75"));
+    auto *form = controller<AddPersonalTransactionController>();
+    ASSERT_TRUE(form);
+    {
+        // Meanwhile the application's clock is the test's: a minute passes in an instant.
+        test::VirtualTime time;
+        click(item(QStringLiteral("saveButton")));
+        ASSERT_TRUE(test::waitUntil([form] { return !form->isSaving() && form->saveNotice()->inDoubt(); }));
+
+        time.advance(60 * 1000);
+        test::processEvents(300);
+        EXPECT_EQ(nav::router()->currentRoute(), QStringLiteral("/add-personal-transaction"));
+        ASSERT_TRUE(item(QStringLiteral("changeDoubtNotice")));
+        for (const char *action : {"lookAgainButton", "itWasSavedButton", "sendAnywayButton"})
+            EXPECT_TRUE(item(QString::fromLatin1(action), item(QStringLiteral("changeDoubtNotice")))) << action;
+        // The form scrolled to its end, as the user goes to the button.
+        QQuickItem *scroller = item(QStringLiteral("formScroller"));
+        ASSERT_TRUE(scroller);
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+        test::processEvents(100);
+        QQuickItem *save = item(QStringLiteral("saveButton"));
+        ASSERT_TRUE(save);
+        const QRectF onScreen = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+        EXPECT_GE(onScreen.top(), 0);
+        EXPECT_LE(onScreen.bottom(), app->window()->height()) << "the save button is whole inside the window";
+        const QRectF notice = item(QStringLiteral("changeDoubtNotice"))->mapRectToScene(QRectF(QPointF(), item(QStringLiteral("changeDoubtNotice"))->size()));
+        EXPECT_FALSE(notice.intersects(onScreen)) << "the notice lies beside the button, never over it";
+        shoot(QStringLiteral("transaction_form_in_doubt"));
+    }
+
+    // "Send it anyway" warns first, and Enter confirms nothing: the question starts on cancel.
+    const auto postsSent = [this] {
+        const QList<test::RecordedRequest> requests = server.requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const test::RecordedRequest &r) { return r.method == QLatin1String("POST"); });
+    };
+    const auto posts = postsSent();
+    click(item(QStringLiteral("sendAnywayButton"), item(QStringLiteral("changeDoubtNotice"))));
+    const auto question = [this] { return app->window()->contentItem()->findChild<QObject *>(QStringLiteral("confirmDialog")); };
+    ASSERT_TRUE(test::waitUntil([&] { return question() && question()->property("opened").toBool(); }));
+    test::processEvents(300);
+    QQuickItem *cancel = item(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->hasActiveFocus());
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return !question() || !question()->property("visible").toBool(); }));
+    test::processEvents(300);
+    EXPECT_EQ(postsSent(), posts) << "nothing sent";
+    EXPECT_TRUE(form->saveNotice()->inDoubt());
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -219,6 +219,16 @@ TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload
         EXPECT_EQ(item(QStringLiteral("notesField"))->property("text").toString(), QStringLiteral("rent"));
 
         click(item(QStringLiteral("saveTransactionButton")));
+        if (recorded) {
+            // The expense found may be another device's: named on the notice, the form waits for
+            // its user's word.
+            ASSERT_TRUE(test::waitUntil([this] {
+                const QQuickItem *mine = item(QStringLiteral("thatIsMineButton"));
+                return mine && mine->isVisible() && mine->isEnabled();
+            }));
+            EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/add_transaction_view"));
+            QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
+        }
         ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));
         const QList<QByteArray> bodies = posts();
         ASSERT_EQ(bodies.size(), recorded ? 1 : 2);

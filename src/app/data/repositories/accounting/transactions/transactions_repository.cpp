@@ -88,7 +88,8 @@ QCoro::Task<std::optional<ListedPage>> TransactionsRepository::recordsPage(QStri
     ListedPage listed;
     listed.lastPage = result.value().lastPage;
     for (const TransactionModel &row : result.value().data)
-        listed.records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate)};
+        listed.records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate),
+                                       QStringLiteral("#%1 · %2 · %3").arg(row.id).arg(kit::formatFixed(row.finalTotal), row.transactionDate)};
     co_return listed;
 }
 

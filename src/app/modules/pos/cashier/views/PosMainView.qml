@@ -77,6 +77,12 @@ Page {
             text: Tr.t("open_cash_register")
             onClicked: page.controller.showOpenCashRegisterDialog()
         }
+        // An opening of the register in doubt, until the user settles it.
+        ChangeDoubtNotice {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 480
+            notice: page.controller.changeNotice
+        }
     }
 
 }

@@ -13,6 +13,8 @@ Page {
     required property PosDiscountController controller
     readonly property bool loading: controller.statusRequest === StatusRequest.loading
     background: Rectangle { color: AppTheme.current.pageBackground }
+    // A discount change in doubt, until the user settles it.
+    footer: ChangeDoubtNotice { notice: page.controller.changeNotice }
 
     // "10.0 %" or "10.0 OMR", as on the card and in the details.
     function amountLabel(amountText: string, isPercentage: bool): string {

@@ -615,29 +615,38 @@ Page {
             color: AppTheme.current.cardColor
             Rectangle { width: parent.width; height: 1; color: AppTheme.current.dividerColor }
         }
-        RowLayout {
+        ColumnLayout {
             anchors.fill: parent
-            spacing: 12
-            AppButton {
-                objectName: "openingStockButton"
+            spacing: 8
+            // A product save in doubt, until the user settles it; the buttons stay below it.
+            ChangeDoubtNotice {
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                visible: page.controller.enableStock
-                enabled: page.controller.selectedLocationIds.length > 0
-                kind: AppButton.Text
-                iconName: "inventory_2"
-                text: "المخزون الافتتاحي"
-                onClicked: openingStock.open()
+                notice: page.controller.changeNotice
             }
-            AppButton {
-                objectName: "saveButton"
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                readonly property bool saving: page.controller.saveStatus === StatusRequest.loading
-                enabled: !saving
-                busy: saving
-                text: page.controller.isEditMode ? "حفظ التعديلات" : "إضافة المنتج"
-                onClicked: page.controller.save()
+                spacing: 12
+                AppButton {
+                    objectName: "openingStockButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    visible: page.controller.enableStock
+                    enabled: page.controller.selectedLocationIds.length > 0
+                    kind: AppButton.Text
+                    iconName: "inventory_2"
+                    text: "المخزون الافتتاحي"
+                    onClicked: openingStock.open()
+                }
+                AppButton {
+                    objectName: "saveButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    readonly property bool saving: page.controller.saveStatus === StatusRequest.loading
+                    enabled: !saving
+                    busy: saving
+                    text: page.controller.isEditMode ? "حفظ التعديلات" : "إضافة المنتج"
+                    onClicked: page.controller.save()
+                }
             }
         }
     }

@@ -216,7 +216,7 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         // Never "failed": the register may have opened. Its status is read again (an open
         // register leads on to the cashier).
         setRegisterStatus(StatusRequest::none);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await checkCashRegisterStatus(true);
         if (self && m_isRegisterOpen)
             closeAllDialogs();
@@ -255,7 +255,7 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_opened_successfully"));
     else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
     Q_EMIT opened();
     closeAllDialogs();
     goToCashierUnlessThere();

@@ -4,6 +4,7 @@
 // opening and closing it, the shift report and its printing, and the three register dialogs
 // (open, close, details) shown through the root dialog host. The POS gate and the cashier
 // screen read `isRegisterOpen`; the side menu opens the dialogs with the show... operations.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_cash_register_model.h"
@@ -42,7 +43,10 @@ class PosCashRegisterController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool isCashRegisterOpen READ isRegisterOpen NOTIFY isRegisterOpenChanged)
     Q_PROPERTY(bool isRegisterStatusChecked READ isRegisterStatusChecked NOTIFY registerStatusChanged)
     Q_PROPERTY(bool isCashier READ isCashier CONSTANT)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     static const QString registerOpenKey;
     static const QString openingNote;
     // The dialog pages the root dialog host opens.
@@ -142,6 +146,7 @@ private:
 
     kit::Container &m_container;
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
     PosCashRegisterRepository m_repository;
     QPointer<PosController> m_posController;
     QPointer<KotPrintingService> m_kotService;

@@ -58,6 +58,7 @@ PosExpenseListModel::PosExpenseListModel(QObject *parent)
 PosExpenseController::PosExpenseController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosExpenseRepository>(container))
 {
+    connect(&m_createNotice, &ChangeNotice::settledByHand, this, [this] { fetchExpenses(true); });
 }
 
 void PosExpenseController::onInit()
@@ -338,9 +339,18 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     const std::optional<int> location = int(request.locationId);
     ChangeProbe<QList<PosExpenseModel>> probe;
     probe.read = [repository = m_repository, location]() { return latestExpenses(repository, location); };
-    probe.appeared = [amount](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
-        return newRecordShows(before, now, [](const PosExpenseModel &e) { return e.id; },
-                              [&](const PosExpenseModel &e) { return PosMoney::shown(e.finalTotal) == amount; });
+    const auto idOf = [](const PosExpenseModel &e) { return e.id; };
+    const auto like = [amount](const PosExpenseModel &e) { return PosMoney::shown(e.finalTotal) == amount; };
+    probe.appeared = [idOf, like](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
+        return newRecordShows(before, now, idOf, like);
+    };
+    // Another till's expense of that amount looks the same: it is named for the user to tell.
+    probe.taken = [idOf, like](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
+        const PosExpenseModel *found = newRecordFound(before, now, idOf, like);
+        if (!found)
+            return QString();
+        const QString ref = found->refNo.isEmpty() ? QStringLiteral("#%1").arg(found->id) : found->refNo;
+        return ref + QStringLiteral(" · ") + kit::formatFixed(found->finalTotal) + QStringLiteral(" · ") + found->transactionDate;
     };
     const ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
     GuardedChange<Result<PosExpenseActionResponse>> change;
@@ -366,13 +376,13 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         // Never "failed": the expense may have been recorded (or an earlier one was, and this one
         // waits for a press of its own). The list shows what the server holds.
         setCreateExpenseStatus(change.sent ? result.failure() : StatusRequest::none);
-        feedback::tellChangeOutcome(change);
+        m_createNotice.tell(change);
         fetchExpenses(true);
         co_return false;
     }
     if (change.outcome == ChangeOutcome::foundDone) {
         setCreateExpenseStatus(StatusRequest::success);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_createNotice.tell(change);
         fetchExpenses(true);
         co_return true;
     }
@@ -395,6 +405,7 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         co_return false;
     }
     setCreateExpenseStatus(StatusRequest::success);
+    m_createNotice.tell(change);
     feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("expense_created_successfully"));
     fetchExpenses(true);
     co_return true;

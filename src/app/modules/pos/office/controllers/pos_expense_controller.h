@@ -4,6 +4,7 @@
 // add-expense form (branches and customers copied once at start, categories with their
 // sub-categories, users, payment methods with their accounts, tax rates, cost centers); and
 // creating an expense.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/business_location_model.h"
@@ -62,6 +63,8 @@ class PosExpenseController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool hasSelectedExpense READ hasSelectedExpense NOTIFY selectedExpenseChanged)
     Q_PROPERTY(QVariantMap selectedExpense READ selectedExpenseView NOTIFY selectedExpenseChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest createExpenseStatus READ createExpenseStatus NOTIFY createExpenseStatusChanged)
+    // A new expense in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *createNotice READ createNotice CONSTANT)
     // Drop-down items {value, text}.
     Q_PROPERTY(QVariantList locationItems READ locationItems NOTIFY optionsChanged)
     Q_PROPERTY(QVariantList categoryItems READ categoryItems NOTIFY optionsChanged)
@@ -110,6 +113,7 @@ public:
     // fetch counts: a reply that arrives after a later fetch started is dropped.
     QCoro::Task<void> fetchExpenses(bool refresh = false);
     Q_INVOKABLE void refresh() { fetchExpenses(true); }
+    ChangeNotice *createNotice() { return &m_createNotice; }
     Q_INVOKABLE void loadMore() { fetchExpenses(false); }
     QCoro::Task<void> loadExpenseDetails(int expenseId);
     Q_INVOKABLE void openExpense(int expenseId);
@@ -153,6 +157,7 @@ private:
 
     kit::Container &m_container;
     ChangeGuard m_changes;
+    ChangeNotice m_createNotice{m_changes};
     PosExpenseRepository m_repository;
     QPointer<PosController> m_posController;
 

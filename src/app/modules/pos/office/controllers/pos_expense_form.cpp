@@ -25,6 +25,10 @@ void PosExpenseForm::setController(PosExpenseController *controller)
             Q_EMIT optionsChanged();
         });
         connect(m_controller, &PosExpenseController::createExpenseStatusChanged, this, &PosExpenseForm::savingChanged);
+        // Settled from the notice, this form's save is pressed again (while the form is open).
+        m_controller->createNotice()->setRetry([form = QPointer<PosExpenseForm>(this)]() {
+            return form ? form->pressAgain() : ChangeNotice::nothingToPress();
+        });
     }
     applyDefaults();
     Q_EMIT controllerChanged();
@@ -150,6 +154,11 @@ void PosExpenseForm::setDateTime(const QDate &date, int hour, int minute)
         return;
     m_dateText = QDateTime(date, QTime(hour, minute, 0)).toString(kWireFormat);
     Q_EMIT changed();
+}
+
+QCoro::Task<void> PosExpenseForm::pressAgain()
+{
+    co_await save();
 }
 
 QCoro::Task<bool> PosExpenseForm::save()

@@ -86,6 +86,8 @@ public:
     // anything is sent. Emits saved() when the server accepted the expense.
     QCoro::Task<bool> save();
     Q_INVOKABLE void submit() { save(); }
+    // The save pressed again from the notice of an expense in doubt.
+    QCoro::Task<void> pressAgain();
 
 Q_SIGNALS:
     void controllerChanged();

@@ -77,115 +77,125 @@ AppDialog {
         onPicked: (hour, minute) => form.setDayAndTime(day, hour, minute)
     }
 
-    FormScroll {
-        objectName: "expenseForm"
-        LayoutMirroring.enabled: Tr.rightToLeft
-        LayoutMirroring.childrenInherit: true
+    // The fields scroll; an expense in doubt stays told below them, beside the buttons.
+    ColumnLayout {
         anchors.fill: parent
-        implicitHeight: body.implicitHeight
-        contentHeight: body.implicitHeight
-        ColumnLayout {
-            id: body
-            width: parent.width
-            spacing: 8
+        spacing: 8
+        FormScroll {
+            objectName: "expenseForm"
+            LayoutMirroring.enabled: Tr.rightToLeft
+            LayoutMirroring.childrenInherit: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            implicitHeight: body.implicitHeight
+            contentHeight: body.implicitHeight
+            ColumnLayout {
+                id: body
+                width: parent.width
+                spacing: 8
 
-            SectionTitle { text: Tr.t("basic_info") }
-            Dropdown {
-                objectName: "branchDropdown"
-                label: "branch"
-                items: dialog.controller.locationItems
-                value: form.branch
-                onChosen: value => form.branch = value
-            }
-            Dropdown {
-                objectName: "categoryDropdown"
-                label: "expense_category"
-                items: dialog.controller.categoryItems
-                value: form.category
-                onChosen: value => form.category = value
-            }
-            Dropdown {
-                objectName: "subCategoryDropdown"
-                label: "expense_sub_category"
-                items: dialog.controller.subCategoryItems
-                value: form.subCategory
-                onChosen: value => form.subCategory = value
-            }
-            Dropdown {
-                label: "cost_center"
-                items: dialog.controller.costCenterItems
-                value: form.costCenter
-                onChosen: value => form.costCenter = value
-            }
-            AppTextField {
-                filled: true
-                objectName: "dateField"
-                Layout.fillWidth: true
-                readOnly: true
-                placeholderText: Tr.t("date")
-                text: form.dateText
-                trailingIcon: "calendar_today"
-                onTrailingClicked: datePicker.openAt(Qt.formatDate(new Date(), "yyyy-MM-dd"))
-            }
+                SectionTitle { text: Tr.t("basic_info") }
+                Dropdown {
+                    objectName: "branchDropdown"
+                    label: "branch"
+                    items: dialog.controller.locationItems
+                    value: form.branch
+                    onChosen: value => form.branch = value
+                }
+                Dropdown {
+                    objectName: "categoryDropdown"
+                    label: "expense_category"
+                    items: dialog.controller.categoryItems
+                    value: form.category
+                    onChosen: value => form.category = value
+                }
+                Dropdown {
+                    objectName: "subCategoryDropdown"
+                    label: "expense_sub_category"
+                    items: dialog.controller.subCategoryItems
+                    value: form.subCategory
+                    onChosen: value => form.subCategory = value
+                }
+                Dropdown {
+                    label: "cost_center"
+                    items: dialog.controller.costCenterItems
+                    value: form.costCenter
+                    onChosen: value => form.costCenter = value
+                }
+                AppTextField {
+                    filled: true
+                    objectName: "dateField"
+                    Layout.fillWidth: true
+                    readOnly: true
+                    placeholderText: Tr.t("date")
+                    text: form.dateText
+                    trailingIcon: "calendar_today"
+                    onTrailingClicked: datePicker.openAt(Qt.formatDate(new Date(), "yyyy-MM-dd"))
+                }
 
-            SectionTitle { text: Tr.t("additional_details") }
-            Dropdown {
-                label: "expense_for"
-                items: dialog.controller.userItems
-                value: form.expenseFor
-                onChosen: value => form.expenseFor = value
-            }
-            Dropdown {
-                label: "contact"
-                items: dialog.controller.customerItems
-                value: form.contact
-                onChosen: value => form.contact = value
-            }
-            AppTextField {
-                filled: true
-                objectName: "refField"
-                Layout.fillWidth: true
-                placeholderText: Tr.t("ref_no") + " - " + Tr.t("leave_empty_for_auto_generate")
-                text: form.refText
-                onTextEdited: form.refText = text
-            }
-            Dropdown {
-                objectName: "taxDropdown"
-                label: "applicable_tax"
-                items: form.taxItems
-                value: form.tax
-                translated: true
-                onChosen: value => form.tax = value
-            }
-            MultiLineArea {
-                objectName: "noteField"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 72
-                placeholderText: Tr.t("expense_note")
-                text: form.noteText
-                onTextChanged: form.noteText = text
-                wrapMode: TextEdit.Wrap
-            }
+                SectionTitle { text: Tr.t("additional_details") }
+                Dropdown {
+                    label: "expense_for"
+                    items: dialog.controller.userItems
+                    value: form.expenseFor
+                    onChosen: value => form.expenseFor = value
+                }
+                Dropdown {
+                    label: "contact"
+                    items: dialog.controller.customerItems
+                    value: form.contact
+                    onChosen: value => form.contact = value
+                }
+                AppTextField {
+                    filled: true
+                    objectName: "refField"
+                    Layout.fillWidth: true
+                    placeholderText: Tr.t("ref_no") + " - " + Tr.t("leave_empty_for_auto_generate")
+                    text: form.refText
+                    onTextEdited: form.refText = text
+                }
+                Dropdown {
+                    objectName: "taxDropdown"
+                    label: "applicable_tax"
+                    items: form.taxItems
+                    value: form.tax
+                    translated: true
+                    onChosen: value => form.tax = value
+                }
+                MultiLineArea {
+                    objectName: "noteField"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 72
+                    placeholderText: Tr.t("expense_note")
+                    text: form.noteText
+                    onTextChanged: form.noteText = text
+                    wrapMode: TextEdit.Wrap
+                }
 
-            SectionTitle { text: Tr.t("payment_info") }
-            AppTextField {
-                filled: true
-                objectName: "amountField"
-                Layout.fillWidth: true
-                leadingIcon: "payments"
-                placeholderText: Tr.t("total")
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
-                text: form.amountText
-                onTextEdited: form.amountText = text
+                SectionTitle { text: Tr.t("payment_info") }
+                AppTextField {
+                    filled: true
+                    objectName: "amountField"
+                    Layout.fillWidth: true
+                    leadingIcon: "payments"
+                    placeholderText: Tr.t("total")
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    text: form.amountText
+                    onTextEdited: form.amountText = text
+                }
+                Dropdown {
+                    objectName: "paymentMethodDropdown"
+                    visible: form.paymentMethodItems.length > 0
+                    label: "payment_method"
+                    items: form.paymentMethodItems
+                    value: form.paymentMethod
+                    onChosen: value => form.paymentMethod = value
+                }
             }
-            Dropdown {
-                objectName: "paymentMethodDropdown"
-                visible: form.paymentMethodItems.length > 0
-                label: "payment_method"
-                items: form.paymentMethodItems
-                value: form.paymentMethod
-                onChosen: value => form.paymentMethod = value
-            }
+        }
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: dialog.controller.createNotice
         }
     }
 

@@ -305,7 +305,7 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone
         || change.outcome == ChangeOutcome::earlierFoundDone) {
         // Never "failed": the printers show what the server holds.
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_await loadPrintersFromServer();
         co_return;
     }

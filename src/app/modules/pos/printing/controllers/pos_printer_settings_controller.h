@@ -4,6 +4,8 @@
 // the local registry and on the server, except deleting a printer (local only) and brand links
 // (kept here in memory and on the server). Settings of a location are sent only while a
 // location is chosen (preference "location_id" not 0).
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/brand_printer_map.h"
 #include "app/data/models/pos/pos_printer_storage.h"
@@ -56,7 +58,10 @@ class PosPrinterSettingsController : public QObject, public kit::Lifecycle
     // [{id, name}] sorted by name.
     Q_PROPERTY(QVariantList brandsForPrinterSettings READ brandsForPrinterSettingsList NOTIFY brandsStatusChanged)
     Q_PROPERTY(AddPrinterDialogState *addPrinterDialog READ addPrinterDialog CONSTANT)
+    // A printer added in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     explicit PosPrinterSettingsController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
     ~PosPrinterSettingsController() override;
 
@@ -146,4 +151,5 @@ private:
     QString m_waiterPrinterId;
     QString m_kitchenDefaultPrinterId;
     AddPrinterDialogState m_addPrinterDialog;
+    ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("printerAdds"))};
 };

@@ -35,6 +35,8 @@ Page {
         return row <= 0 ? "" : page.controller.printerOptions[row - 1].id
     }
 
+    // A printer added in doubt, until the user settles it.
+    footer: ChangeDoubtNotice { notice: page.controller.changeNotice }
     header: AppToolBar {
         RowLayout {
             anchors.fill: parent

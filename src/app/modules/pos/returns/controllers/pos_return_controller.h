@@ -4,6 +4,7 @@
 // refund method and account shared by both kinds of return, the return without an invoice,
 // and the paged list of recorded returns with the details of one.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_payment_option_model.h"
 #include "app/data/models/pos/pos_return_models.h"
@@ -111,6 +112,8 @@ class PosReturnController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariantList directCustomerResults READ directCustomerResults NOTIFY directResultsChanged)
     Q_PROPERTY(QVariantList directProductResults READ directProductResults NOTIFY directResultsChanged)
     Q_PROPERTY(int directSummaryTick READ directSummaryTick NOTIFY directSummaryTickChanged)
+    // A return in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *returnNotice READ returnNotice CONSTANT)
 public:
     static constexpr int kReturnsPerPage = 20;
 
@@ -291,6 +294,7 @@ public:
 
     // Returns whose answer was lost, until they are found made or plainly not made.
     const ChangeGuard &changes() const { return m_changes; }
+    ChangeNotice *returnNotice() { return &m_notice; }
 
 Q_SIGNALS:
     void directFormChanged();
@@ -321,9 +325,15 @@ private:
     // lines are entered against; lines entered before that return start over at 0. True when
     // the lines stayed.
     QCoro::Task<bool> startAfterEarlierReturn();
+    // The area of a return against the sale; the notice presses that return again when settled.
+    QString pressedReturn(qint64 transactionId);
+    // A press from the notice: the return sent (or settled) and the screen closed once made.
+    QCoro::Task<void> returnAgain(qint64 transactionId);
+    QCoro::Task<void> directReturnAgain();
 
     kit::Container &m_container;
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
     PosReturnRepository m_returnRepository;
     PosPaymentRepository m_paymentRepository;
 

@@ -463,6 +463,17 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
             return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund && (!row.contactId || *row.contactId == contact);
         });
     };
+    // Another till's like refund looks the same: the one found is named for the user to tell.
+    probe.taken = [refund, contact](const std::optional<QList<PosReturnValidationModel>> &before, const QList<PosReturnValidationModel> &now) {
+        const PosReturnValidationModel *found = newRecordFound(before, now, [](const PosReturnValidationModel &row) { return row.id; },
+                                                               [&](const PosReturnValidationModel &row) {
+                                                                   return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund &&
+                                                                          (!row.contactId || *row.contactId == contact);
+                                                               });
+        return found ? QStringLiteral("#%1 · %2").arg(found->id).arg(kit::formatFixed(*found->finalTotal)) : QString();
+    };
+    // Settled from the notice, this form's save is pressed again.
+    m_notice.setRetry([self = QPointer<PosReturnController>(this)]() { return self ? self->directReturnAgain() : ChangeNotice::nothingToPress(); });
     const ChangeKey key = pos_return_sending::directReturnChange(m_changes, request, totals.finalTotal);
     const auto sendReturn = [repository = m_returnRepository, request]() { return repository.processReturn(request); };
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, probe, sendReturn);
@@ -473,7 +484,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     case ChangeOutcome::foundDone:
         m_directSubmitStatus = StatusRequest::success;
         Q_EMIT directFormChanged();
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
         co_return true;
@@ -483,7 +494,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         // returns list shows what the server holds.
         m_directSubmitStatus = change.sent ? change.answer.failure() : StatusRequest::none;
         Q_EMIT directFormChanged();
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_await loadReturnsList(true);
         co_return false;
     case ChangeOutcome::refused:
@@ -493,6 +504,14 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     Q_EMIT directFormChanged();
     feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
     co_return false;
+}
+
+QCoro::Task<void> PosReturnController::directReturnAgain()
+{
+    QPointer<PosReturnController> self(this);
+    const bool done = co_await submitDirectReturn();
+    if (self && done)
+        nav::back();
 }
 
 void PosReturnController::saveDirectReturn()

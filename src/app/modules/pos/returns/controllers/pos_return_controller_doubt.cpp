@@ -3,11 +3,11 @@
 // server holds now; once an earlier return is found recorded, nothing of it stays to be sent.
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 
+#include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "kit/log.h"
-#include "kit/translations.h"
 
 #include <QPointer>
 
@@ -24,7 +24,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
     if (m_processStatus == StatusRequest::loading)
         co_return false;
     QPointer<PosReturnController> self(this);
-    const QString area = pos_return_sending::saleArea(transactionId);
+    const QString area = pressedReturn(transactionId);
     try {
         QList<PosReturnItemModel> selected;
         for (const PosReturnItemModel &item : m_returnItems.items())
@@ -66,12 +66,12 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
         switch (change.outcome) {
         case ChangeOutcome::done:
             setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("return_processed_successfully"));
             co_return true;
         case ChangeOutcome::foundDone:
             setProcessStatus(StatusRequest::success);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_return true;
         case ChangeOutcome::earlierFoundDone: {
             // An earlier, different return was recorded and nothing of this one was sent.
@@ -80,17 +80,16 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             if (!self)
                 co_return false;
             if (linesStay)
-                feedback::tellChangeOutcome(change);
+                m_notice.tell(change);
             else
-                feedback::warningSnackbar(kReturnWarning, kit::Translations::fill(feedback::translate(QStringLiteral("return_earlier_found_saved")),
-                                                                            {{QStringLiteral("change"), change.earlier}}));
+                m_notice.tellEarlierSaved(QStringLiteral("return_earlier_found_saved"), change.earlier);
             co_return false;
         }
         case ChangeOutcome::unknown:
             // Never "failed": the refund may have been recorded. What the server holds now is
             // shown beside the lines, which stay as entered.
             setProcessStatus(change.sent ? change.answer.failure() : StatusRequest::none);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_await showWhatIsHeld();
             co_return false;
         case ChangeOutcome::refused:
@@ -105,6 +104,22 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             setProcessStatus(StatusRequest::serverException);
         co_return false;
     }
+}
+
+QString PosReturnController::pressedReturn(qint64 transactionId)
+{
+    m_notice.setRetry([self = QPointer<PosReturnController>(this), transactionId]() {
+        return self ? self->returnAgain(transactionId) : ChangeNotice::nothingToPress();
+    });
+    return pos_return_sending::saleArea(transactionId);
+}
+
+QCoro::Task<void> PosReturnController::returnAgain(qint64 transactionId)
+{
+    QPointer<PosReturnController> self(this);
+    const bool done = co_await processReturn(transactionId);
+    if (self && done)
+        nav::back();
 }
 
 QCoro::Task<std::optional<PosReturnValidationModel>> PosReturnController::readShownInvoiceAgain()

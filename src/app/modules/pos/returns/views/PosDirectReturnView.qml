@@ -434,6 +434,11 @@ Page {
                 enabled: !page.sending
                 onClicked: page.controller.saveDirectReturn()
             }
+            // Below the button, which never moves for it: a return in doubt until settled.
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.returnNotice
+            }
         }
     }
 }

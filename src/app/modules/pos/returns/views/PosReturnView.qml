@@ -215,6 +215,11 @@ Page {
                         enabled: !page.sending
                         onClicked: page.controller.submitReturn(page.sale.id ?? 0)
                     }
+                    // Below the button, which never moves for it: a return in doubt until settled.
+                    ChangeDoubtNotice {
+                        Layout.fillWidth: true
+                        notice: page.controller.returnNotice
+                    }
                 }
             }
         }

@@ -225,7 +225,7 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
             // one waits for a press of its own). The list shows what the server holds.
             kit::assign(this, m_createStatus, change.sent ? change.answer.failure() : StatusRequest::none,
                         &PosCustomerController::createStatusChanged);
-            feedback::tellChangeOutcome(change);
+            m_notice.tell(change);
             co_await loadCustomers();
             co_return std::nullopt;
         case ChangeOutcome::foundDone: {
@@ -236,7 +236,7 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
             for (const PosCustomerModel &customer : named.value_or(QList<PosCustomerModel>()))
                 if (wanted.is(customer) && (!created || customer.id > created->id))
                     created = customer;
-            feedback::tellChangeOutcome(change.outcome, change.sent);
+            m_notice.tell(change);
             co_await loadCustomers();
             if (!self)
                 co_return std::nullopt;

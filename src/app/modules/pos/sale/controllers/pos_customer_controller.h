@@ -2,6 +2,7 @@
 // The customers of the point of sale: the first page of the server's list, a local search
 // over it, the server's default customer (the sale's customer when none is chosen) and
 // customer creation.
+#include "app/core/class/change_notice.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
@@ -39,7 +40,10 @@ class PosCustomerController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QVariant defaultCustomer READ defaultCustomerVariant NOTIFY defaultCustomerChanged)
     // The sale whose customer the list screens pick.
     Q_PROPERTY(PosSaleController *saleController READ saleController CONSTANT)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     static constexpr int kPerPage = 20;
 
     explicit PosCustomerController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
@@ -93,6 +97,7 @@ private:
 
     kit::Container &m_container;
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
     PosCustomerRepository m_repository;
     QPointer<PosController> m_posController;
     PosCustomerListModel m_customers;

@@ -170,11 +170,11 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
     case ChangeOutcome::earlierFoundDone:
         // Never "failed": the rule may have been saved (or an earlier one was, and this one
         // waits for a press of its own). The form stays; the rules show what the server holds.
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_await getDiscounts();
         co_return;
     case ChangeOutcome::foundDone:
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         nav::back();
         co_await getDiscounts();
         co_return;
@@ -218,7 +218,7 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
         co_return false;
     case ChangeOutcome::unknown:
         // Never "failed": the rule may be gone. The rules show what the server holds.
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await getDiscounts();
         co_return false;
     case ChangeOutcome::foundDone:
@@ -229,7 +229,7 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("discount_deleted_successfully"));
     else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
     co_return true;
 }
 
@@ -281,7 +281,7 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
         co_return;
     }
     // Never "failed": the rules show what the server holds (the rule as it was until then).
-    feedback::tellChangeOutcome(change.outcome, change.sent);
+    m_notice.tell(change);
     co_await getDiscounts();
 }
 

@@ -2,6 +2,7 @@
 // The discount rules of the business: one list sorted by priority (the source of truth for
 // every consumer) and three lookup maps derived from it, by variation, category and brand.
 // The list screen switches rules on and off, deletes them and opens the rule form.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_discount_model.h"
@@ -30,7 +31,10 @@ class PosDiscountController : public QObject, public kit::Lifecycle
     QML_UNCREATABLE("Built by the POS bindings")
     Q_PROPERTY(StatusRequestNs::StatusRequest statusRequest READ statusRequest NOTIFY statusRequestChanged)
     Q_PROPERTY(kit::ListModelBase *discounts READ discountsModel CONSTANT)
+    // A change of this screen in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     explicit PosDiscountController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
 
     // Loads the rules.
@@ -70,6 +74,7 @@ private:
     void setStatus(StatusRequest status);
 
     ChangeGuard m_changes;
+    ChangeNotice m_notice{m_changes};
     PosDiscountRepository m_repository;
     StatusRequest m_status = StatusRequest::none;
     PosDiscountListModel m_discounts;

@@ -38,6 +38,11 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 8
+        // A customer change in doubt, until the user settles it.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: view.customers.changeNotice
+        }
         TextField {
             objectName: "customerSearchField"
             Layout.fillWidth: true

@@ -1,5 +1,6 @@
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "kit/router.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
@@ -68,15 +69,25 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
 
         book.loseNext(c.recorded, c.loss);
         EXPECT_FALSE(test::run(expenses.createExpense(input)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(expenses.createNotice()->inDoubt());
         EXPECT_FALSE(toldFailed());
         ASSERT_TRUE(waitUntil([&] { return expenses.expensesStatus() == StatusRequest::success; }));
         EXPECT_EQ(expenses.expenses().size(), c.recorded ? 1 : 0) << "the list shows what the server holds";
 
         notices.clear();
-        EXPECT_TRUE(test::run(expenses.createExpense(input)));
+        if (c.recorded) {
+            // Another till's expense of 12.50 would look the same: the one found is named and
+            // counts once the user says it is theirs.
+            EXPECT_FALSE(test::run(expenses.createExpense(input)));
+            EXPECT_EQ(expenses.createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00:00"));
+            test::run(expenses.createNotice()->settleByHand(Appeared::yes));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved"));
+        } else {
+            EXPECT_TRUE(test::run(expenses.createExpense(input)));
+        }
+        EXPECT_FALSE(expenses.createNotice()->inDoubt());
         EXPECT_EQ(book.size(), 1) << "one expense recorded";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
         EXPECT_EQ(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"), !c.recorded);
     }
 }
@@ -100,9 +111,13 @@ TEST_F(PosOfficeLostAnswerTest, AnotherExpenseOfTheSameAmountIsRecordedOnce)
 
         notices.clear();
         const bool sentAtOnce = test::run(expenses.createExpense(bread));
-        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(sentAtOnce, !c.recorded);
         if (c.recorded) {
+            // The milk found may be another till's: named, it waits for the cashier's word.
+            EXPECT_FALSE(expenses.createNotice()->likeRecord().isEmpty());
+            test::run(expenses.createNotice()->settleByHand(Appeared::yes));
+            EXPECT_EQ(book.size(), 1) << "nothing sent on the cashier's word";
             EXPECT_TRUE(test::run(expenses.createExpense(bread))) << "pressed again, the bread goes out";
         }
         EXPECT_EQ(book.size(), c.recorded ? 2 : 1) << "the bread recorded once";
@@ -128,7 +143,36 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillIsNeverTakenForTheLostO
     notices.clear();
     EXPECT_TRUE(test::run(screen.createExpense(input))) << "not made: sent again";
     EXPECT_EQ(book.size(), 2);
-    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
+}
+
+// Another till records an expense of 33.50 after this form's answer was lost unrecorded: the
+// look names it and the form stays; its user says it is not theirs, and the form's own expense
+// goes out once (the form pressed again from the notice).
+TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedByItsUserAndTheirsSentOnce)
+{
+    test::RecordBook book = expenseBook(server);
+    PosExpenseController screen{kit::Container::instance()};
+    PosExpenseForm form;
+    form.setController(&screen);
+    form.setProperty("amountText", QStringLiteral("33.50"));
+    book.loseNext(false, Loss::dropped);
+    EXPECT_FALSE(test::run(form.save()));
+    ASSERT_TRUE(screen.createNotice()->inDoubt());
+    PosExpenseInput theirs = cashExpense();
+    theirs.amount = 33.5;
+    PosExpenseController otherTill{kit::Container::instance()};
+    EXPECT_TRUE(test::run(otherTill.createExpense(theirs)));
+
+    EXPECT_FALSE(test::run(form.save()));
+    EXPECT_EQ(book.size(), 1);
+    EXPECT_EQ(screen.createNotice()->likeRecord(), QStringLiteral("#100 · 33.50 · 2026-01-01 09:00:00"));
+
+    notices.clear();
+    test::run(screen.createNotice()->settleByHand(Appeared::no));
+    EXPECT_EQ(book.size(), 2) << "the other till's and the user's own";
+    EXPECT_FALSE(screen.createNotice()->inDoubt());
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
 }
 
@@ -168,7 +212,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         *records = c.recorded;
         *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.openCashRegister(150)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(reg.isRegisterOpen(), c.recorded) << "the status is read again";
         EXPECT_EQ(router->currentRoute(), c.recorded ? "/pos/cashier" : "/pos");
@@ -176,7 +220,7 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         notices.clear();
         EXPECT_TRUE(test::run(reg.openCashRegister(150)));
         EXPECT_EQ(*changes, 1) << "opened once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         EXPECT_TRUE(reg.isRegisterOpen());
 
         // Closing.

@@ -45,14 +45,14 @@ TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
 
         book.loseNext(c.recorded, c.loss);
         test::run(printers->addPrinter(bar));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(printers->printers().size(), c.recorded ? 1 : 0) << "the printers the server holds";
 
         notices.clear();
         test::run(printers->addPrinter(bar));
         EXPECT_EQ(book.size(), 1) << "added once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
 
         shop.nextReturn(c.recorded, test::lostAnswer(c.lost));
         EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         // The lines show what the server holds now.
         EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, c.recorded ? 1 + c.quantity : 1);
@@ -169,7 +169,7 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
         EXPECT_EQ(shop.returned(31), 1 + c.quantity);
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
         if (c.recorded)
-            EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         else
             EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
         EXPECT_EQ(screen.processStatus(), StatusRequest::success);
@@ -193,7 +193,7 @@ TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
         const double refund = screen.calculateReturnTotal();
         shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
         EXPECT_FALSE(test::run(screen.processReturn(77)));
-        ASSERT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        ASSERT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
 
         // What is left to return is the server's; the lines and their refund are the cashier's.
         EXPECT_EQ(screen.invoiceLine(33)->quantityReturned, recorded ? 2 : 0);
@@ -210,8 +210,8 @@ TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
         if (!recorded) {
             EXPECT_EQ(sent.at(1).body, sent.at(0).body);
         }
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), recorded);
-        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
         EXPECT_EQ(shop.refunds(), QList<double>({refund}));
         EXPECT_EQ(shop.returned(31), 2);
         EXPECT_EQ(shop.returned(33), 2);
@@ -263,7 +263,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         if (c.recorded) {
             EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
             EXPECT_EQ(posts(), 1) << "nothing sent while the cashier was told of the earlier one";
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning",
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning",
                                     c.linesStay ? "change_earlier_found_saved" : "return_earlier_found_saved"));
             EXPECT_EQ(screen.processStatus(), StatusRequest::none);
             EXPECT_FALSE(screen.changes().anyInDoubt());
@@ -283,9 +283,9 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         }
         notices.clear();
         EXPECT_TRUE(test::run(screen.processReturn(77)));
-        EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved")) << "never \"it had been saved\" for a return never sent";
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved")) << "never \"it had been saved\" for a return never sent";
         EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_earlier_not_saved"), !c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"), !c.recorded);
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(posts(), 2) << "the other return sent once";
         EXPECT_EQ(shop.returned(31), c.tea);
@@ -310,7 +310,7 @@ TEST_F(PosReturnLostAnswerTest, TheSameReturnPressedOnTheInvoiceOpenedAgainIsFou
     returns.updateReturnQuantity(31, 1);
     notices.clear();
     EXPECT_TRUE(test::run(returns.processReturn(77)));
-    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
     EXPECT_EQ(posts(), 1);
 
     ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
@@ -330,14 +330,14 @@ TEST_F(PosReturnLostAnswerTest, WhileTheSaleCannotBeReadNothingIsSentAgain)
     shop.setUnreadable(true);
     notices.clear();
     EXPECT_FALSE(test::run(returns.processReturn(77)));
-    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_still_in_doubt"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
     EXPECT_FALSE(toldFailed());
     EXPECT_EQ(posts(), 1);
 
     shop.setUnreadable(false);
     notices.clear();
     EXPECT_TRUE(test::run(returns.processReturn(77)));
-    EXPECT_TRUE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
     EXPECT_EQ(posts(), 1);
     EXPECT_EQ(shop.refunds().size(), 1);
 }
@@ -359,17 +359,26 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
 
         shop.nextReturn(c.recorded, test::lostAnswer(c.loss));
         EXPECT_FALSE(test::run(screen.submitDirectReturn())) << "the form stays";
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(screen.returnsList().size(), c.recorded ? 1 : 0) << "the returns list shows what the server holds";
         EXPECT_EQ(screen.directReturnItems().size(), 1);
 
         notices.clear();
         shop.nextReturn(true, std::nullopt);
-        EXPECT_TRUE(test::run(screen.submitDirectReturn()));
+        if (c.recorded) {
+            // Another till's refund of 115 would look the same: the one found is named, the form
+            // stays until the cashier says it is theirs.
+            EXPECT_FALSE(test::run(screen.submitDirectReturn()));
+            EXPECT_FALSE(screen.returnNotice()->likeRecord().isEmpty());
+            test::run(screen.returnNotice()->settleByHand(Appeared::yes));
+        } else {
+            EXPECT_TRUE(test::run(screen.submitDirectReturn()));
+        }
+        EXPECT_FALSE(screen.returnNotice()->inDoubt());
         EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
     }
 }
 
@@ -393,12 +402,16 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheO
     test::run(returns.addDirectReturnProduct(7));
     notices.clear();
     EXPECT_FALSE(test::run(returns.submitDirectReturn())) << "the form stays with the other return";
-    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+    // The refund found may be another till's: the cashier says it is theirs (the notice presses
+    // save again, which tells of the earlier one and sends nothing).
+    EXPECT_FALSE(returns.returnNotice()->likeRecord().isEmpty());
+    test::run(returns.returnNotice()->settleByHand(Appeared::yes));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
     EXPECT_EQ(posts(), 1);
     EXPECT_EQ(returns.directReturnItems().size(), 1);
 
     EXPECT_TRUE(test::run(returns.submitDirectReturn()));
-    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
     EXPECT_EQ(posts(), 2);
     EXPECT_EQ(shop.refunds(), (QList<double>{115, 115}));
 }

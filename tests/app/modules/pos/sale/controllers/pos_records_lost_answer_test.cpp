@@ -48,7 +48,7 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
 
         book.loseNext(c.recorded, c.loss);
         EXPECT_FALSE(test::run(customers.createCustomer(body)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(customers.customers().size(), c.recorded ? 1 : 0) << "the list shows what the server holds";
 
@@ -57,7 +57,7 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
         ASSERT_TRUE(created) << "the customer to choose for the sale";
         EXPECT_EQ(created->id, 100);
         EXPECT_EQ(book.size(), 1) << "created once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
 
         book.loseNext(c.recorded, c.loss);
         test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(router->currentRoute(), "/pos/discounts/form") << "the form stays";
         EXPECT_EQ(rules.discounts().size(), c.recorded ? 1 : 0) << "the rules show what the server holds";
@@ -117,7 +117,7 @@ TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
         notices.clear();
         test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
         EXPECT_EQ(book.size(), 1) << "made once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         EXPECT_EQ(router->currentRoute(), "/pos/discounts");
     }
 }
@@ -181,7 +181,7 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
         notices.clear();
         script(c);
         test::run(rules.toggleStatus(rules.discounts().first()));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(rules.discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
         // A second press on the rule as it was shown before (a screen whose reload did not
@@ -192,13 +192,13 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
         test::run(rules.toggleStatus(shown));
         EXPECT_EQ(changes(), 1) << "switched once";
         EXPECT_FALSE(rules.discounts().first().isActive);
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
 
         // Deleted.
         notices.clear();
         script(c);
         EXPECT_FALSE(test::run(rules.deleteDiscount(1)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(rules.discounts().size(), c.recorded ? 0 : 1);
         notices.clear();

@@ -641,12 +641,12 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         // Never "failed": the product may have been saved (or an earlier one was, and this one
         // waits for a press of its own). The form stays as entered.
         setSaveStatus(before);
-        feedback::tellChangeOutcome(change);
+        m_notice.tell(change);
         co_return;
     }
     if (change.outcome == ChangeOutcome::foundDone) {
         setSaveStatus(StatusRequest::success);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         nav::back(true);
         co_return;
     }

@@ -4,6 +4,8 @@
 // the view shows them and forwards what the person types. Price fields re-derive the linked
 // prices as they change (PosProductPricing); variation values keep their prices in the model
 // and their fields mirror them by position ("group-value-field").
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_product_management_model.h"
 #include "app/data/models/pos/pos_product_model.h"
@@ -83,8 +85,11 @@ class PosProductFormController : public QObject, public kit::Lifecycle
     // last typed into the row's field, a translation key).
     Q_PROPERTY(kit::ListModelBase *comboRows READ comboRowModel CONSTANT)
     Q_PROPERTY(QString comboItemsPurchaseTotalText READ comboItemsPurchaseTotalText NOTIFY comboTotalChanged)
+    // A product save in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 
 public:
+    ChangeNotice *changeNotice() { return &m_notice; }
     // `arguments`: the route's argument; a map whose "product_id" is set opens the product
     // for editing.
     explicit PosProductFormController(const QVariant &arguments = {});
@@ -403,4 +408,5 @@ private:
 
     bool m_loading = false;
     bool m_closed = false;
+    ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("productSaves"))};
 };

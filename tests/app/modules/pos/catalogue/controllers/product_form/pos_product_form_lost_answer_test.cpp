@@ -65,7 +65,7 @@ TEST_F(ProductFormLostAnswerTest, ANewProductWhoseAnswerIsLostIsMadeOnce)
 
         loseNext(c.recorded, c.loss);
         test::run(form->saveProduct());
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(router().currentRoute(), "/pos-product-form") << "the form stays as entered";
         EXPECT_NE(form->saveStatus(), StatusRequest::loading);
@@ -74,7 +74,7 @@ TEST_F(ProductFormLostAnswerTest, ANewProductWhoseAnswerIsLostIsMadeOnce)
         test::run(form->saveProduct());
         EXPECT_EQ(made(), 1) << "made once";
         EXPECT_FALSE(toldFailed()) << "the product found made is not refused as a taken name";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         ASSERT_EQ(router().currentRoute(), "/pos/cashier") << "the form closes as after a save";
         EXPECT_EQ(test::run(std::move(closed)), QVariant(true));
     }

@@ -1,0 +1,99 @@
+#pragma once
+// What a screen shows of its changes in doubt, until its user settles them.
+//
+// A notice follows the doubts of one guard in the areas a screen covers. While one lasts it
+// shows that the change may have been saved, or the like record a look took for it, and offers
+// the ways to settle it: look again, "it was saved" (the user saw it), "send it anyway" (after a
+// warning that it may be made twice) and, for a like record, "that is mine" or "that one is not
+// mine: send mine". What became of an earlier change stays on it until the user acts.
+//
+// Settling by hand gives the guard the user's word and then presses the screen's own save again
+// (`setRetry`): the press settles the doubt on that word as any press does, so the screen goes on
+// as after any outcome (found saved, the form closes; not saved, what the form holds goes out
+// once). When the screen has nothing to press, the doubt is settled on the word alone.
+#include "app/core/class/change_guard.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ChangeNotice : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A part of a screen's controller")
+    // A change is in doubt in an area the notice covers.
+    Q_PROPERTY(bool inDoubt READ inDoubt NOTIFY changed)
+    // The change in doubt as its user knows it.
+    Q_PROPERTY(QString change READ change NOTIFY changed)
+    // The record a look took for the change, waiting for the user's word; empty when none.
+    Q_PROPERTY(QString likeRecord READ likeRecord NOTIFY changed)
+    // What became of the last attempt or of an earlier change, translated; empty when nothing.
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    // A look or a press started from the notice is running.
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+public:
+    using Retry = std::function<QCoro::Task<void>()>;
+
+    // Follows the doubts of `guard` whose areas start with one of `areas` (all when empty).
+    explicit ChangeNotice(ChangeGuard &guard, QStringList areas = {}, QObject *parent = nullptr);
+
+    // The screen's own save pressed again, for the notice's settling to go through.
+    void setRetry(Retry retry) { m_retry = std::move(retry); }
+    // A retry for a screen whose form holds nothing to send.
+    static QCoro::Task<void> nothingToPress() { co_return; }
+
+    bool inDoubt() const { return !area().isEmpty(); }
+    QString change() const;
+    QString likeRecord() const;
+    QString message() const { return m_message; }
+    bool busy() const { return m_busy; }
+
+    // Tells what became of an attempt (see GuardedChange): it stays until the user acts.
+    template <class R>
+    void tell(const GuardedChange<R> &change)
+    {
+        tell(change.earlier, change.earlierSeen, change.outcome, change.sent);
+    }
+    void tell(const QString &earlier, std::optional<Appeared> earlierSeen, ChangeOutcome outcome, bool sent);
+    // Tells a translation key's text.
+    void tellText(const QString &key);
+    // Tells in the screen's own words (`key`, naming the earlier change as @change) that an
+    // earlier change was found saved.
+    void tellEarlierSaved(const QString &key, const QString &earlier);
+
+    Q_INVOKABLE void lookAgain() { lookAgainAsync(); }
+    Q_INVOKABLE void itWasSaved() { settleByHand(Appeared::yes); }
+    Q_INVOKABLE void sendAnyway() { sendAnywayAsync(); }
+    // "That one is not mine: send mine": the user's own change goes out once.
+    Q_INVOKABLE void notMine() { settleByHand(Appeared::no); }
+    Q_INVOKABLE void dismiss();
+
+    QCoro::Task<void> lookAgainAsync();
+    // Asks first: sending may make the change twice. The question has no button Enter confirms.
+    QCoro::Task<void> sendAnywayAsync();
+    QCoro::Task<void> settleByHand(Appeared verdict);
+
+Q_SIGNALS:
+    void changed();
+    // A doubt was settled from the notice: the screen shows what the server holds.
+    void settledByHand();
+
+private:
+    // The area of the doubt shown: the first covered, in a steady order.
+    QString area() const;
+    void setBusy(bool busy);
+    // Shows `text` (none when empty) until the user acts; listeners hear it under `title`.
+    void show(const QString &text, const QString &title);
+
+    QPointer<ChangeGuard> m_guard;
+    QStringList m_areas;
+    Retry m_retry;
+    QString m_message;
+    bool m_busy = false;
+};

@@ -1,0 +1,117 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qalvorin
+
+// A screen's change whose answer was lost, shown until its user settles it, and what became of
+// an earlier change, shown until the user acts. It never times out. The ways to settle: look
+// again, "it was saved", "send it anyway" (after a warning); for a like record the server holds,
+// "that is mine" or "that one is not mine: send mine". Put it beside the save button, never
+// above it in a scrolled form: the button stays where it was.
+Rectangle {
+    id: box
+    objectName: "changeDoubtNotice"
+    required property ChangeNotice notice
+    readonly property bool hasLikeRecord: notice.likeRecord !== ""
+
+    visible: notice.inDoubt || notice.message !== ""
+    implicitHeight: visible ? column.implicitHeight + 16 : 0
+    radius: 8
+    color: "transparent"
+    border.color: AppTheme.current.accentOrange
+    Wash { radius: 8; color: AppTheme.current.accentOrange }
+
+    component Action: Button {
+        id: action
+        property string iconName
+        flat: true
+        enabled: !box.notice.busy
+        font.pixelSize: 12
+        contentItem: RowLayout {
+            spacing: 4
+            AppIcon { name: action.iconName; size: 16; color: AppTheme.current.accentOrange }
+            Label { text: action.text; font: action.font; color: AppTheme.current.bodyTextColor }
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 4
+        RowLayout {
+            Layout.fillWidth: true
+            visible: box.notice.inDoubt
+            spacing: 8
+            BusyIndicator {
+                visible: box.notice.busy
+                running: box.notice.busy
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+            }
+            AppIcon {
+                visible: !box.notice.busy
+                name: "sync_problem"
+                size: 22
+                color: AppTheme.current.accentOrange
+            }
+            Label {
+                objectName: "changeDoubtText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                text: box.hasLikeRecord ? Tr.t("change_like_record_found", { change: box.notice.change, record: box.notice.likeRecord })
+                                        : Tr.t("change_in_doubt_notice", { change: box.notice.change })
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            visible: box.notice.inDoubt
+            spacing: 4
+            // The same buttons whether or not a like record is named, each keeping its place and
+            // meaning: look again; made (it was saved / that is mine); send (anyway / mine).
+            Action {
+                objectName: "lookAgainButton"
+                iconName: "refresh"
+                text: Tr.t("change_look_again")
+                onClicked: box.notice.lookAgain()
+            }
+            Action {
+                objectName: box.hasLikeRecord ? "thatIsMineButton" : "itWasSavedButton"
+                iconName: "fact_check"
+                text: box.hasLikeRecord ? Tr.t("change_that_is_mine") : Tr.t("change_it_was_saved")
+                onClicked: box.notice.itWasSaved()
+            }
+            Action {
+                objectName: box.hasLikeRecord ? "notMineButton" : "sendAnywayButton"
+                iconName: "send"
+                text: box.hasLikeRecord ? Tr.t("change_not_mine_send_mine") : Tr.t("send_change_anyway")
+                onClicked: box.hasLikeRecord ? box.notice.notMine() : box.notice.sendAnyway()
+            }
+        }
+        // Below the actions, so that a word appearing never moves them under the pointer.
+        RowLayout {
+            Layout.fillWidth: true
+            visible: box.notice.message !== ""
+            spacing: 8
+            AppIcon { name: "info"; size: 20; color: AppTheme.current.accentOrange }
+            Label {
+                objectName: "changeNoticeMessage"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                text: box.notice.message
+            }
+            Action {
+                objectName: "dismissChangeMessageButton"
+                iconName: "close"
+                text: Tr.t("close")
+                onClicked: box.notice.dismiss()
+            }
+        }
+    }
+}
