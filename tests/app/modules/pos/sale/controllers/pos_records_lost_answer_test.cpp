@@ -27,18 +27,22 @@ protected:
     }
     bool toldFailed() const { return test::toldFailure(notices); }
     static kit::Json listed(const kit::Json &records) { return envelope(records); }
+    // The customers' list as the server keeps it: a customer is its id, name and mobile.
+    static test::RecordBook::Shape customerShape()
+    {
+        return {.list = listed,
+                .record = [](const kit::Json &body, qint64 id) {
+                    return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body["mobile"]}};
+                },
+                .answer = [](const kit::Json &record) { return envelope(record); }};
+    }
 
     kit::Router *router = nullptr;
 };
 
 TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChosenForTheSale)
 {
-    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"),
-                          {.list = listed,
-                           .record = [](const kit::Json &body, qint64 id) {
-                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body["mobile"]}};
-                           },
-                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"), customerShape());
     const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
@@ -65,12 +69,7 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
 // "found saved"; the earlier is settled first and the corrected one created once.
 TEST_F(PosRecordsLostAnswerTest, ACustomerCorrectedAfterALostAnswerIsCreatedOnce)
 {
-    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"),
-                          {.list = listed,
-                           .record = [](const kit::Json &body, qint64 id) {
-                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body["mobile"]}};
-                           },
-                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"), customerShape());
     const kit::Json typed = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
     const kit::Json corrected = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550002"), QString(), QString());
     for (const test::LostChange &c : test::lostChanges()) {
