@@ -40,7 +40,7 @@ ListedRecords accountRecords(const QList<AccountListModel> &accounts)
 {
     ListedRecords records;
     for (const AccountListModel &account : accounts)
-        records << ListedRecord{account.id, accountPrint(account.name, account.code.value_or(QString()))};
+        records << ListedRecord{account.id, accountPrint(account.name, account.code.value_or(QString())), recordNamed(account.id, account.name, QString())};
     return records;
 }
 

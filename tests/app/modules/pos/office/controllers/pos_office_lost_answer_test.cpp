@@ -80,7 +80,7 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
             // Another till's expense of 12.50 would look the same: the one found is named and
             // counts once the user says it is theirs.
             EXPECT_FALSE(test::run(expenses.createExpense(input)));
-            EXPECT_EQ(expenses.createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00:00"));
+            EXPECT_EQ(expenses.createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00"));
             test::run(expenses.createNotice()->settleByHand(Appeared::yes));
             EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved"));
         } else {
@@ -167,7 +167,7 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
 
     EXPECT_FALSE(test::run(form.save()));
     EXPECT_EQ(book.size(), 1);
-    EXPECT_EQ(screen.createNotice()->likeRecord(), QStringLiteral("#100 · 33.50 · 2026-01-01 09:00:00"));
+    EXPECT_EQ(screen.createNotice()->likeRecord(), QStringLiteral("#100 · 33.50 · 2026-01-01 09:00"));
 
     notices.clear();
     test::run(screen.createNotice()->settleByHand(Appeared::no));
