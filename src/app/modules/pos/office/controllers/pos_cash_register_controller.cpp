@@ -308,7 +308,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the register may have closed. Its status is read again.
         setRegisterStatus(StatusRequest::none);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await checkCashRegisterStatus(false);
         co_return false;
     }
@@ -326,7 +326,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
     else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
     nav::offAllNamed(QStringLiteral("/pos"));
     co_return true;
 }

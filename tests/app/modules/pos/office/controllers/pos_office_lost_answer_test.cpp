@@ -229,14 +229,18 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         *records = c.recorded;
         *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        // Told on the register's lasting notice, never by a snackbar that fades.
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(reg.isRegisterOpen(), !c.recorded) << "the status is read again";
 
         notices.clear();
         EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
         EXPECT_EQ(*changes, 1) << "closed once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(reg.isRegisterOpen());
         EXPECT_EQ(router->currentRoute(), "/pos");
     }
