@@ -196,6 +196,18 @@ TEST_P(ReturnsViewTest, TheNoticesOfAPaymentAndAReturnInDoubtAreInSight)
     ASSERT_TRUE(test::waitUntil([&] { return sales->history()->salesStatus() == StatusRequest::success && sales->history()->salesList().size() == 3; }));
     const test::ScriptedReply lost{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
 
+    // The draft's deletion lost: the list tells it below itself, named by its invoice.
+    server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/78"), lost);
+    EXPECT_FALSE(test::run(sales->history()->deleteSale(78)));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("lookAgainButton")) && sales->history()->salesStatus() == StatusRequest::success; }));
+    test::processEvents(300);
+    EXPECT_TRUE(item(QStringLiteral("changeDoubtText"))->property("text").toString().contains(QLatin1String("INV-78")));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("salesList")), item(QStringLiteral("salesSearchField"))}),
+              QStringList());
+    shot(QStringLiteral("sale_deletion_in_doubt"));
+    test::run(sales->history()->deletionNotice()->settleByHand(Appeared::no));
+
     QQuickItem *page = item(QStringLiteral("PosSaleListView"));
     ASSERT_TRUE(page);
     QMetaObject::invokeMethod(page, "openPayment", Q_ARG(QVariant, QVariant(qint64(77))));

@@ -187,7 +187,11 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     QList<PosSaleModel> held = salesList();
     if (m_selectedSale)
         held << *m_selectedSale;
+    // The user knows the sale by its invoice number.
+    QString invoiceNo = QStringLiteral("#%1").arg(saleId);
     for (const PosSaleModel &sale : held) {
+        if (sale.id == saleId && !sale.invoiceNo.isEmpty())
+            invoiceNo = sale.invoiceNo;
         if (sale.id == saleId && sale.status != QStringLiteral("draft")) {
             feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("permission_denied"));
             co_return false;
@@ -200,7 +204,7 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     probe.read = [repository = m_saleRepository, saleId]() { return saleHeld(repository, saleId); };
     probe.appeared = [](const std::optional<bool> &, bool held) { return held ? Appeared::no : Appeared::yes; };
     const auto sendDeletion = [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); };
-    const QString key = QStringLiteral("sale/delete/%1").arg(saleId);
+    const ChangeKey key(QStringLiteral("sale/delete/%1").arg(saleId), feedback::translate(QStringLiteral("delete")) + QLatin1Char(' ') + invoiceNo);
     ChangeGuard &guard = deletions();
     GuardedChange<SaleDeletion> change;
     try {
