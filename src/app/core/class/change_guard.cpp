@@ -269,52 +269,6 @@ ChangeGuard &lastingChangeGuard(const QString &name)
     return kit::Container::instance().findOrPut<LastingChangeGuards>(true)->named(name);
 }
 
-namespace feedback {
-
-void tellChangeOutcome(ChangeOutcome outcome, bool sent)
-{
-    switch (outcome) {
-    case ChangeOutcome::unknown:
-        warningSnackbar(QStringLiteral("warning"),
-                        sent ? QStringLiteral("change_may_have_been_saved") : QStringLiteral("change_still_in_doubt"));
-        break;
-    case ChangeOutcome::foundDone:
-        infoSnackbar(QStringLiteral("info"), QStringLiteral("change_found_saved"));
-        break;
-    case ChangeOutcome::earlierFoundDone:
-    case ChangeOutcome::done:
-    case ChangeOutcome::refused:
-        break;
-    }
-}
-
-void tellEarlierChange(const QString &earlier, std::optional<Appeared> seen, ChangeOutcome outcome, bool sent)
-{
-    if (!seen) {
-        tellChangeOutcome(outcome, sent);
-        return;
-    }
-    const auto told = [&earlier](const QString &key) { return kit::Translations::fill(translate(key), {{QStringLiteral("change"), earlier}}); };
-    switch (*seen) {
-    case Appeared::yes:
-        // Nothing of this change was sent: the form keeps it for a press of its own.
-        warningSnackbar(QStringLiteral("warning"), told(QStringLiteral("change_earlier_found_saved")));
-        break;
-    case Appeared::cannotTell:
-        warningSnackbar(QStringLiteral("warning"), told(QStringLiteral("change_earlier_still_in_doubt")));
-        break;
-    case Appeared::no:
-        // This change went out: its own outcome says the rest; a plain success names the earlier's fate.
-        if (outcome == ChangeOutcome::unknown || outcome == ChangeOutcome::refused)
-            tellChangeOutcome(outcome, sent);
-        else
-            infoSnackbar(QStringLiteral("info"), told(QStringLiteral("change_earlier_not_saved")));
-        break;
-    }
-}
-
-} // namespace feedback
-
 // ---- the notice of a screen's doubts ------------------------------------------------------------
 
 namespace {
@@ -330,7 +284,12 @@ QString noticeText(const QString &key, const QString &change)
 ChangeNotice::ChangeNotice(ChangeGuard &guard, QStringList areas, QObject *parent)
     : QObject(parent), m_guard(&guard), m_areas(std::move(areas))
 {
-    connect(&guard, &ChangeGuard::doubtsChanged, this, &ChangeNotice::changed);
+    connect(&guard, &ChangeGuard::doubtsChanged, this, [this] {
+        // A like record named answers what "cannot tell" said: the question replaces it.
+        if (m_cannotTell && !likeRecord().isEmpty())
+            show({}, {});
+        Q_EMIT changed();
+    });
 }
 
 QString ChangeNotice::area() const
@@ -372,8 +331,9 @@ void ChangeNotice::setBusy(bool busy)
     Q_EMIT changed();
 }
 
-void ChangeNotice::show(const QString &text, const QString &title)
+void ChangeNotice::show(const QString &text, const QString &title, bool cannotTell)
 {
+    m_cannotTell = cannotTell && !text.isEmpty();
     if (!text.isEmpty())
         feedback::lastingNotice(title, text);
     if (m_message == text)
@@ -383,6 +343,8 @@ void ChangeNotice::show(const QString &text, const QString &title)
 }
 
 void ChangeNotice::tellText(const QString &key) { show(key.isEmpty() ? QString() : feedback::translate(key), QStringLiteral("info")); }
+
+void ChangeNotice::tellCannotTell(const QString &text) { show(text, QStringLiteral("warning"), true); }
 
 void ChangeNotice::tellEarlierSaved(const QString &key, const QString &earlier) { show(noticeText(key, earlier), QStringLiteral("warning")); }
 
@@ -394,13 +356,13 @@ void ChangeNotice::tell(const QString &earlier, std::optional<Appeared> earlierS
         // Nothing of this change was sent: the form keeps it for a press of its own.
         show(noticeText(QStringLiteral("change_earlier_found_saved"), earlier), QStringLiteral("warning"));
     } else if (earlierSeen && *earlierSeen == Appeared::cannotTell) {
-        show(noticeText(QStringLiteral("change_earlier_still_in_doubt"), earlier), QStringLiteral("warning"));
+        tellCannotTell(noticeText(QStringLiteral("change_earlier_still_in_doubt"), earlier));
     } else if (earlierSeen && outcome == ChangeOutcome::done) {
         show(noticeText(QStringLiteral("change_earlier_not_saved"), earlier), QStringLiteral("info"));
     } else if (outcome == ChangeOutcome::foundDone) {
         show(feedback::translate(QStringLiteral("change_found_saved")), QStringLiteral("info"));
     } else if (outcome == ChangeOutcome::unknown && !sent) {
-        show(feedback::translate(QStringLiteral("change_still_in_doubt")), QStringLiteral("warning"));
+        tellCannotTell(feedback::translate(QStringLiteral("change_still_in_doubt")));
     } else if (outcome == ChangeOutcome::unknown) {
         // The doubt itself says that it may have been saved, while it lasts.
         feedback::lastingNotice(QStringLiteral("warning"), feedback::translate(QStringLiteral("change_may_have_been_saved")));
@@ -463,7 +425,10 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         break;
     case Appeared::cannotTell:
         // A like record waits for the user's word; otherwise the server still does not tell.
-        tellText(m_guard->likeRecordIn(shown).isEmpty() ? QStringLiteral("change_still_cannot_tell") : QString());
+        if (m_guard->likeRecordIn(shown).isEmpty())
+            tellCannotTell(feedback::translate(QStringLiteral("change_still_cannot_tell")));
+        else
+            dismiss();
         break;
     }
 }

@@ -337,23 +337,3 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
 // Guards whose doubts last as long as the process, not as the screen or form that made them:
 // a form opened anew for the same change looks first. One per `name`.
 ChangeGuard &lastingChangeGuard(const QString &name);
-
-namespace feedback {
-// What the user is told of a change that was not plainly done or refused: unknown, "it may
-// have been saved; what the server holds is shown again; check it before trying again";
-// unknown with nothing sent (an earlier attempt still cannot be told), "still cannot tell,
-// nothing sent"; foundDone, "it had been saved; nothing was sent again". Nothing for done or
-// refused, whose messages are the screen's own.
-void tellChangeOutcome(ChangeOutcome outcome, bool sent);
-
-// As above, and first what became of an earlier, different change that was looked at before
-// this one (`earlier`): "it had been saved: nothing was sent, what the form holds is kept; send
-// again to save it as a change of its own"; "it had not been saved"; "still cannot tell, nothing
-// sent".
-void tellEarlierChange(const QString &earlier, std::optional<Appeared> seen, ChangeOutcome outcome, bool sent);
-template <class R>
-void tellChangeOutcome(const GuardedChange<R> &change)
-{
-    tellEarlierChange(change.earlier, change.earlierSeen, change.outcome, change.sent);
-}
-} // namespace feedback

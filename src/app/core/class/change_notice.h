@@ -72,6 +72,7 @@ public:
     Q_INVOKABLE void sendAnyway() { sendAnywayAsync(); }
     // "That one is not mine: send mine": the user's own change goes out once.
     Q_INVOKABLE void notMine() { settleByHand(Appeared::no); }
+    // Drops what was told (a form opened fresh shows nothing of an earlier change).
     Q_INVOKABLE void dismiss();
 
     QCoro::Task<void> lookAgainAsync();
@@ -89,11 +90,14 @@ private:
     QString area() const;
     void setBusy(bool busy);
     // Shows `text` (none when empty) until the user acts; listeners hear it under `title`.
-    void show(const QString &text, const QString &title);
+    void show(const QString &text, const QString &title, bool cannotTell = false);
+    // Tells that the server does not tell: dropped once a like record is named after it.
+    void tellCannotTell(const QString &text);
 
     QPointer<ChangeGuard> m_guard;
     QStringList m_areas;
     Retry m_retry;
     QString m_message;
     bool m_busy = false;
+    bool m_cannotTell = false;
 };

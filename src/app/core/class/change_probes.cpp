@@ -1,6 +1,8 @@
 #include "app/core/class/change_probes.h"
 
+#include <QDateTime>
 #include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -59,6 +61,38 @@ ChangeOutcome successFlagOutcome(const JsonResult &result)
         const auto flag = reply.find("success");
         return flag != reply.end() && flag->is_boolean() && flag->get<bool>();
     });
+}
+
+QString recordNamed(const QString &reference, const QString &amount, const QString &time)
+{
+    QStringList parts;
+    if (!reference.trimmed().isEmpty())
+        parts << reference.trimmed();
+    if (!amount.trimmed().isEmpty())
+        parts << amount.trimmed();
+    const QString at = time.trimmed();
+    if (!at.isEmpty()) {
+        QDateTime moment = QDateTime::fromString(at, Qt::ISODateWithMs);
+        if (!moment.isValid())
+            moment = QDateTime::fromString(at.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!moment.isValid())
+            moment = QDateTime::fromString(at.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QDate day = QDate::fromString(at.left(10), Qt::ISODate);
+        if (moment.isValid() && at.size() > 10) {
+            // A time the server gives in UTC is the user's own time on screen.
+            if (moment.timeSpec() != Qt::LocalTime)
+                moment = moment.toLocalTime();
+            parts << moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        } else {
+            parts << (day.isValid() ? day.toString(Qt::ISODate) : at);
+        }
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString recordNamed(qint64 id, const QString &amount, const QString &time)
+{
+    return recordNamed(QStringLiteral("#") + QString::number(id), amount, time);
 }
 
 namespace change_probe {

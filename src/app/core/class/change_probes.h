@@ -17,13 +17,20 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+// A record as its user knows it, in the one form every screen names a like record by: its
+// reference, its amount and its time ("#123 · 75.00 SAR · 2025-03-04 09:30"). A part that is not
+// known is left out; the reference is "#id" when the record has none of its own; the time is
+// shown to the minute (a day alone when the record has no time).
+QString recordNamed(const QString &reference, const QString &amount, const QString &time);
+QString recordNamed(qint64 id, const QString &amount, const QString &time);
+
 struct ListedRecord {
     qint64 id = 0;
     QString print;
-    // The record as its user knows it ("#123 · 75.00 · 2025-03-04"); its id when empty.
+    // The record as its user knows it (see recordNamed); its id when empty.
     QString shown = {};
     bool operator==(const ListedRecord &) const = default;
-    QString named() const { return shown.isEmpty() ? QStringLiteral("#") + QString::number(id) : shown; }
+    QString named() const { return shown.isEmpty() ? recordNamed(id, QString(), QString()) : shown; }
 };
 using ListedRecords = QList<ListedRecord>;
 using ListedRecordsRead = std::function<QCoro::Task<std::optional<ListedRecords>>()>;

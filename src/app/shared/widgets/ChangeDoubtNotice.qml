@@ -9,14 +9,18 @@ import Qalvorin
 // an earlier change, shown until the user acts. It never times out. The ways to settle: look
 // again, "it was saved", "send it anyway" (after a warning); for a like record the server holds,
 // "that is mine" or "that one is not mine: send mine". Put it beside the save button, never
-// above it in a scrolled form: the button stays where it was.
+// above it in a scrolled form: the button stays where it was. A null notice (a form whose change
+// is not known yet) shows nothing.
 Rectangle {
     id: box
     objectName: "changeDoubtNotice"
     required property ChangeNotice notice
-    readonly property bool hasLikeRecord: notice.likeRecord !== ""
+    readonly property bool inDoubt: notice !== null && notice.inDoubt
+    readonly property bool busy: notice !== null && notice.busy
+    readonly property string message: notice !== null ? notice.message : ""
+    readonly property bool hasLikeRecord: notice !== null && notice.likeRecord !== ""
 
-    visible: notice.inDoubt || notice.message !== ""
+    visible: inDoubt || message !== ""
     implicitHeight: visible ? column.implicitHeight + 16 : 0
     radius: 8
     color: "transparent"
@@ -27,7 +31,7 @@ Rectangle {
         id: action
         property string iconName
         flat: true
-        enabled: !box.notice.busy
+        enabled: !box.busy
         font.pixelSize: 12
         contentItem: RowLayout {
             spacing: 4
@@ -43,16 +47,16 @@ Rectangle {
         spacing: 4
         RowLayout {
             Layout.fillWidth: true
-            visible: box.notice.inDoubt
+            visible: box.inDoubt
             spacing: 8
             BusyIndicator {
-                visible: box.notice.busy
-                running: box.notice.busy
+                visible: box.busy
+                running: box.busy
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
             }
             AppIcon {
-                visible: !box.notice.busy
+                visible: !box.busy
                 name: "sync_problem"
                 size: 22
                 color: AppTheme.current.accentOrange
@@ -63,13 +67,13 @@ Rectangle {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                text: box.hasLikeRecord ? Tr.t("change_like_record_found", { change: box.notice.change, record: box.notice.likeRecord })
-                                        : Tr.t("change_in_doubt_notice", { change: box.notice.change })
+                text: !box.inDoubt ? "" : box.hasLikeRecord ? Tr.t("change_like_record_found", { change: box.notice.change, record: box.notice.likeRecord })
+                                                             : Tr.t("change_in_doubt_notice", { change: box.notice.change })
             }
         }
         Flow {
             Layout.fillWidth: true
-            visible: box.notice.inDoubt
+            visible: box.inDoubt
             spacing: 4
             // The same buttons whether or not a like record is named, each keeping its place and
             // meaning: look again; made (it was saved / that is mine); send (anyway / mine).
@@ -95,7 +99,7 @@ Rectangle {
         // Below the actions, so that a word appearing never moves them under the pointer.
         RowLayout {
             Layout.fillWidth: true
-            visible: box.notice.message !== ""
+            visible: box.message !== ""
             spacing: 8
             AppIcon { name: "info"; size: 20; color: AppTheme.current.accentOrange }
             Label {
@@ -104,7 +108,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                text: box.notice.message
+                text: box.message
             }
             Action {
                 objectName: "dismissChangeMessageButton"

@@ -269,6 +269,37 @@ TEST_F(ChangeGuardTest, ANoticeShowsADoubtUntilItsUserSettlesIt)
     EXPECT_FALSE(elsewhere.inDoubt()) << "a notice shows the areas it covers only";
 }
 
+// "Still cannot tell" is answered once a like record is named: the question replaces the older
+// line, whether the record is named by a look or by the next press (which tells its own outcome).
+TEST_F(ChangeGuardTest, ALikeRecordsQuestionReplacesTheCannotTellLine)
+{
+    enum class Then { look, press };
+    for (const Then then : {Then::look, Then::press}) {
+        SCOPED_TRACE(then == Then::look ? "named by a look" : "named by a press");
+        guard.forgetAll();
+        server.clearRequests();
+        ChangeNotice notice(guard, {QStringLiteral("notes/")});
+        listing("[1,2]");
+        adding({.drop = true});
+        notice.tell(add(QStringLiteral("tea"), true));
+        listing("<html>down</html>", 500);
+        test::run(notice.lookAgainAsync());
+        ASSERT_EQ(notice.message(), QStringLiteral("change_still_cannot_tell"));
+
+        listing("[1,2,3]");
+        if (then == Then::look)
+            test::run(notice.lookAgainAsync());
+        else
+            notice.tell(add(QStringLiteral("tea"), true));
+        EXPECT_EQ(notice.likeRecord(), QStringLiteral("#3"));
+        EXPECT_NE(notice.message(), QStringLiteral("change_still_cannot_tell")) << "no older line under the question";
+        if (then == Then::look) {
+            EXPECT_EQ(notice.message(), QString());
+        }
+        EXPECT_EQ(posts(), 1);
+    }
+}
+
 // A lasting guard is one per name for the life of the process: a form made anew finds the
 // doubt its earlier self left.
 TEST_F(ChangeGuardTest, ALastingGuardIsTheSameForItsName)

@@ -155,3 +155,41 @@ TEST(ChangeProbes, AGuardKeptWithAnOwnerIsFoundAgainByNameAndGoesWithIt)
 }
 
 } // namespace
+
+// A like record is named the same way on every screen: its reference, amount and time, to the
+// minute, whatever form the server wrote the time in; what a screen does not know is left out.
+TEST(ChangeProbes, ALikeRecordIsNamedInOneFormOnEveryScreen)
+{
+    struct Case {
+        const char *screen;
+        QString reference;
+        QString amount;
+        QString time;
+        QString named;
+    };
+    const Case cases[] = {
+        {"transactions and invoices", QStringLiteral("#103"), QStringLiteral("250.00"), QStringLiteral("2025-03-04 12:00:00"),
+         QStringLiteral("#103 · 250.00 · 2025-03-04 12:00")},
+        {"till expense by its reference", QStringLiteral("EX-7"), QStringLiteral("12.50"), QStringLiteral("2026-01-01 09:00"),
+         QStringLiteral("EX-7 · 12.50 · 2026-01-01 09:00")},
+        {"journal entry, a day alone", QStringLiteral("#5"), QStringLiteral("1500.00"), QStringLiteral("2026-03-05"),
+         QStringLiteral("#5 · 1500.00 · 2026-03-05")},
+        {"ledger transaction in its currency", QStringLiteral("#12"), QStringLiteral("75.00 SAR"), QStringLiteral("2025-03-04T09:30:00"),
+         QStringLiteral("#12 · 75.00 SAR · 2025-03-04 09:30")},
+        {"ledger contact, no time known", QStringLiteral("Ali"), QStringLiteral("40.00 SAR"), QString(), QStringLiteral("Ali · 40.00 SAR")},
+        {"goal deposit without id nor date", QStringLiteral("Hajj"), QStringLiteral("300.00"), QString(), QStringLiteral("Hajj · 300.00")},
+        {"a time that does not read stays as written", QStringLiteral("#9"), QStringLiteral("5.00"), QStringLiteral("yesterday"),
+         QStringLiteral("#9 · 5.00 · yesterday")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(recordNamed(c.reference, c.amount, c.time), c.named);
+    }
+    // By id, and a listed record without a naming of its own: its id.
+    EXPECT_EQ(recordNamed(4, QStringLiteral("40.00"), QStringLiteral("2026-01-02 08:05:59")), QStringLiteral("#4 · 40.00 · 2026-01-02 08:05"));
+    EXPECT_EQ((ListedRecord{4, QStringLiteral("print")}.named()), QStringLiteral("#4"));
+    // A time in UTC is the user's own.
+    const QDateTime utc(QDate(2026, 1, 2), QTime(8, 5), Qt::UTC);
+    EXPECT_EQ(recordNamed(4, QString(), QStringLiteral("2026-01-02T08:05:00Z")),
+              QStringLiteral("#4 · ") + utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}

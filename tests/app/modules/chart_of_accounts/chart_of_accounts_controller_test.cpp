@@ -112,9 +112,11 @@ TEST_F(ChartOfAccountsControllerTest, EditSendsOnlyWhatTheFormHoldsAndARefusalKe
     server.on("PUT", kAccounts + "/15", 422, json({{"success", false}, {"message", "taken"}}));
     test::run(controller->submitAsync());
     EXPECT_EQ(server.lastRequest().body, QByteArray(R"({"name":"Rent","gl_code":"","account_primary_type":"expense"})"));
-    EXPECT_EQ(controller->formStatus(), StatusRequest::failure);
+    // The form stays as typed, with the server's reason.
+    EXPECT_EQ(controller->formStatus(), StatusRequest::none);
+    EXPECT_EQ(controller->accountName(), QStringLiteral("Rent"));
+    EXPECT_EQ(controller->saveError(), QStringLiteral("taken"));
     EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
-    EXPECT_TRUE(notices.has(Kind::errorSnackbar, "Error", "account_operation_failed"));
 
     server.on("PUT", kAccounts + "/15", 200, json({{"success", true}}));
     test::run(controller->submitAsync());
@@ -160,6 +162,40 @@ public:
         change(QStringLiteral("DELETE"), kAccounts + "/15", [](kit::Json &held, const kit::Json &) { held.erase(1); }, yes);
     }
 };
+
+// A new account whose answer was lost unmade, sent again and refused by the server (422 with its
+// reason): the form keeps everything typed and shows the reason; nothing of it is emptied.
+TEST_F(ChartOfAccountsControllerTest, ARefusedResentAccountKeepsTheFormAndShowsTheServersReason)
+{
+    ServedChart books(server);
+    auto *controller = openList();
+    controller->goToCreateAccount();
+    ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+    controller->setAccountName(QStringLiteral("Bank"));
+    controller->setAccountNumber(QStringLiteral("1002"));
+    controller->setDescription(QStringLiteral("Main bank"));
+    controller->setAccountSubTypeId(QStringLiteral("4"));
+    books.loseNextAnswer(test::lostAnswers().front().reply, false);
+    test::run(controller->submitAsync());
+    ASSERT_TRUE(controller->changeNotice()->inDoubt());
+
+    const QString why = QStringLiteral("The account number 1002 is already in use.");
+    server.on("POST", kAccounts, 422, json({{"success", false}, {"message", why.toStdString()}}));
+    test::run(controller->submitAsync());
+    EXPECT_EQ(requestsTo("POST", kAccounts).size(), 2);
+    EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+    EXPECT_NE(controller->formStatus(), StatusRequest::failure) << "no placeholder in place of the form";
+    EXPECT_EQ(controller->accountName(), QStringLiteral("Bank"));
+    EXPECT_EQ(controller->accountNumber(), QStringLiteral("1002"));
+    EXPECT_EQ(controller->description(), QStringLiteral("Main bank"));
+    EXPECT_EQ(controller->accountSubTypeId(), QStringLiteral("4"));
+    EXPECT_EQ(controller->saveError(), why);
+
+    // The next attempt starts without the last one's reason.
+    server.on("POST", kAccounts, 201, json({{"success", true}}));
+    test::run(controller->submitAsync());
+    EXPECT_EQ(controller->saveError(), QString());
+}
 
 TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {

@@ -150,7 +150,7 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
         if (c.landed) {
             // Found, but another device may have deposited it: named, and the amount stays typed
             // until the user says it is theirs (the page presses its deposit again).
-            EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("300.00"));
+            EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("سفر · 300.00"));
             EXPECT_EQ(detail->depositAmount()->text(), "300");
             test::run(goals.changeNotice()->settleByHand(Appeared::yes));
         }
@@ -347,7 +347,7 @@ TEST_F(GoalScreensTest, ALikeDepositOfAnotherDeviceIsRefusedByItsUserAndTheirsSe
 
     deposit(*detail, detail->depositAmount()->text());
     EXPECT_EQ(deposits(), 0);
-    EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("300.00"));
+    EXPECT_EQ(goals.changeNotice()->likeRecord(), QStringLiteral("حج · 300.00"));
     EXPECT_EQ(detail->depositAmount()->text(), "300");
 
     test::run(goals.changeNotice()->settleByHand(Appeared::no));

@@ -281,7 +281,7 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesB
             if (lost.made) {
                 // A like expense is there, which another device may have made: it is named, the
                 // form stays until the user says it is theirs.
-                EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#103 · 250.00 · 2025-03-04 12:00:00"));
+                EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#103 · 250.00 · 2025-03-04 12:00"));
                 EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
                 test::run(controller->saveNotice()->settleByHand(Appeared::yes));
                 EXPECT_EQ(books.changesReceived(), 1);
@@ -438,7 +438,7 @@ TEST_F(TransactionFormTest, ALikeExpenseOfAnotherDeviceIsRefusedByItsUserAndThei
     notices.clear();
     test::run(controller->saveTransactionAsync());
     EXPECT_EQ(books.changesReceived(), 1);
-    EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#77 · 290.00 · 2025-03-04 09:30:00"));
+    EXPECT_EQ(controller->saveNotice()->likeRecord(), QStringLiteral("#77 · 290.00 · 2025-03-04 09:30"));
     EXPECT_FALSE(toldFoundSaved());
     EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
 

@@ -1,6 +1,7 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/handling_data.h"
 #include "app/core/functions/user_feedback.h"
@@ -40,7 +41,7 @@ ListedRecords accountRecords(const QList<AccountListModel> &accounts)
 {
     ListedRecords records;
     for (const AccountListModel &account : accounts)
-        records << ListedRecord{account.id, accountPrint(account.name, account.code.value_or(QString()))};
+        records << ListedRecord{account.id, accountPrint(account.name, account.code.value_or(QString())), recordNamed(account.id, account.name, QString())};
     return records;
 }
 
@@ -148,6 +149,7 @@ void ChartOfAccountsControllerImp::clearForm()
     m_accountNumber.clear();
     m_description.clear();
     m_nameError.clear();
+    m_saveError.clear();
     m_accountPrimaryType.clear();
     m_accountSubTypeId.clear();
     m_detailTypeId.clear();
@@ -242,6 +244,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     if (m_formStatus == StatusRequest::loading || !validate())
         co_return;
     QPointer<ChartOfAccountsControllerImp> self(this);
+    m_saveError.clear();
     setFormStatus(StatusRequest::loading);
     AccountBody body;
     body.name = m_accountName;
@@ -281,8 +284,10 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
         Q_EMIT formChanged();
         co_return;
     }
-    setFormStatus(StatusRequest::failure);
-    feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_operation_failed"));
+    // Refused: the form stays as typed, with the server's reason beside its button.
+    const QString fallback = feedback::translate(QStringLiteral("account_operation_failed"));
+    m_saveError = change.answer.isSuccess() ? messageOr(change.answer.value(), fallback) : fallback;
+    setFormStatus(StatusRequest::none);
 }
 
 QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)

@@ -30,6 +30,8 @@ class ChartOfAccountsControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString accountNumber READ accountNumber WRITE setAccountNumber NOTIFY formChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY formChanged)
+    // Why the server refused the last save, as it said it; empty when it did not.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY formChanged)
     Q_PROPERTY(QString accountPrimaryType READ accountPrimaryType WRITE setAccountPrimaryType NOTIFY formChanged)
     Q_PROPERTY(QString accountSubTypeId READ accountSubTypeId WRITE setAccountSubTypeId NOTIFY formChanged)
     Q_PROPERTY(QString detailTypeId READ detailTypeId WRITE setDetailTypeId NOTIFY formChanged)
@@ -56,6 +58,7 @@ public:
     QString description() const { return m_description; }
     void setDescription(const QString &value);
     QString nameError() const { return m_nameError; }
+    QString saveError() const { return m_saveError; }
     // "" stands for none in the three choices.
     QString accountPrimaryType() const { return m_accountPrimaryType; }
     void setAccountPrimaryType(const QString &value);
@@ -108,6 +111,7 @@ private:
     QString m_accountNumber;
     QString m_description;
     QString m_nameError;
+    QString m_saveError;
     QString m_accountPrimaryType;
     QString m_accountSubTypeId;
     QString m_detailTypeId;

@@ -62,6 +62,12 @@ Page {
         return list.map(entry => ({ value: entry.id, text: entry.name }))
     }
 
+    // A change in doubt and what became of the last one: below the scrolled form, never
+    // scrolled away nor over a field; the form's own buttons stay where they are.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.changeNotice
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -148,10 +154,16 @@ Page {
                         loading: page.controller.formStatus === StatusRequest.loading
                         onClicked: page.controller.submit()
                     }
-                    // Below the button, which never moves for it: an account change in doubt.
-                    ChangeDoubtNotice {
+                    // Why the server refused the last save, below the button: the form stays as typed.
+                    Label {
+                        objectName: "saveError"
                         Layout.fillWidth: true
-                        notice: page.controller.changeNotice
+                        visible: text !== ""
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        color: AppTheme.current.error
+                        text: page.controller.saveError
                     }
                 }
             }

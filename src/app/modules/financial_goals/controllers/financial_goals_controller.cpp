@@ -1,5 +1,6 @@
 #include "app/modules/financial_goals/controllers/financial_goals_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/class/crud.h"
 #include "app/core/class/http_transport.h"
 #include "app/core/config/app_config.h"
@@ -427,15 +428,10 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
                                              : i < was->transactions.size());
             if (old || cents(kit::Decimal::fromText(made.amount)) != deposit)
                 continue;
-            QStringList named;
-            if (made.id)
-                named << QStringLiteral("#%1").arg(*made.id);
-            named << kit::formatFixed(double(deposit) / 100);
-            if (made.date)
-                named << *made.date;
-            return named.join(QStringLiteral(" · "));
+            return recordNamed(made.id ? QStringLiteral("#%1").arg(*made.id) : is->goalName, kit::formatFixed(double(deposit) / 100),
+                               made.date.value_or(QString()));
         }
-        return is->goalName + QStringLiteral(" · ") + kit::formatFixed(double(deposit) / 100);
+        return recordNamed(is->goalName, kit::formatFixed(double(deposit) / 100), QString());
     };
     co_return co_await command(std::move(request), key, std::move(seen), std::move(taken));
 }

@@ -45,6 +45,12 @@ Page {
         color: AppTheme.current.bodyTextColor
     }
 
+    // A change in doubt and what became of the last one: below the scrolled form, never
+    // scrolled away nor over a field; the form's own buttons stay where they are.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.saveNotice
+    }
+
     Flickable {
         id: flick
         objectName: "invoiceScroller"
@@ -239,11 +245,6 @@ Page {
                                 MenuItem { text: Tr.t("Print 58mm Receipt"); onTriggered: page.controller.print(2) }
                             }
                         }
-                    }
-                    // Below the buttons, which never move for it: an invoice in doubt until settled.
-                    ChangeDoubtNotice {
-                        Layout.fillWidth: true
-                        notice: page.controller.saveNotice
                     }
                 }
             }

@@ -369,6 +369,6 @@ QCoro::Task<std::optional<ListedPage>> JournalEntriesControllerImpl::entriesOfDa
     listed.lastPage = result.value().lastPage;
     for (const JournalEntryModel &entry : result.value().data)
         listed.records << ListedRecord{entry.id.value_or(0), entryPrint(entry.date, entry.lines),
-                                       QStringLiteral("#%1 · %2 · %3").arg(entry.id.value_or(0)).arg(entry.date, entry.totalDebit.toFixed(2))};
+                                       recordNamed(entry.id.value_or(0), entry.totalDebit.toFixed(2), entry.date)};
     co_return listed;
 }

@@ -28,6 +28,12 @@ Page {
         }
     }
 
+    // A change in doubt and what became of the last one: below the scrolled form, never
+    // scrolled away nor over a field; the form's own buttons stay where they are.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.saveNotice
+    }
+
     HandlingDataView {
         anchors.fill: parent
         status: page.controller.formStatus
@@ -93,11 +99,6 @@ Page {
                     iconName: "check_circle"
                     loading: page.controller.formStatus === StatusRequest.loading
                     onClicked: page.controller.createOrUpdate()
-                }
-                // Below the button, which never moves for it: an entry in doubt until settled.
-                ChangeDoubtNotice {
-                    Layout.fillWidth: true
-                    notice: page.controller.saveNotice
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "app/modules/personal_ledger/controllers/ledger_changes.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/class/crud.h"
 #include "app/data/datasource/remote/personal_ledger/personal_ledger_data.h"
 #include "app/data/repositories/personal_ledger/personal_contact_details_repository.h"
@@ -59,17 +60,15 @@ QString balanceMove(const PersonalContactModel *was, const PersonalContactModel 
                     before = heldAmount;
         if (before && *before == amount)
             continue;
-        const QString now = kit::formatFixed(amount);
-        moves << currency + QLatin1Char(' ') + (before ? kit::formatFixed(*before) + QStringLiteral(" → ") + now : now);
+        // The amount the balance moved by: what a like transaction carried.
+        moves << kit::formatFixed(amount - before.value_or(0)) + QLatin1Char(' ') + currency;
     }
-    return is.name + QStringLiteral(" · ") + moves.join(QStringLiteral(", "));
+    return recordNamed(is.name, moves.join(QStringLiteral(", ")), QString());
 }
 
 QString named(const PersonalTransactionModel &transaction)
 {
-    return QStringLiteral("#%1 · %2 %3 · %4")
-        .arg(transaction.id)
-        .arg(kit::formatFixed(transaction.amount), transaction.currency, transaction.transactionDate);
+    return recordNamed(transaction.id, kit::formatFixed(transaction.amount) + QLatin1Char(' ') + transaction.currency, transaction.transactionDate);
 }
 
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts()

@@ -29,7 +29,7 @@ const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionM
 // when it was made; any other reply refused it, but an empty one, which does not tell.
 ChangeOutcome outcomeOf(const JsonResult &result);
 
-// A contact's balances as they moved ("Ali · USD 100.00 → 175.00"), for the user to tell whether
+// A contact with what its balances moved by ("Ali · 75.00 USD"), for the user to tell whether
 // that move was theirs; `was` is none for a contact that was not listed before.
 QString balanceMove(const PersonalContactModel *was, const PersonalContactModel &is);
 // A listed transaction as its user knows it: "#12 · 75.00 USD · 2025-03-04".

@@ -33,6 +33,12 @@ Page {
             spacing: 14
         }
     }
+    // A change in doubt and what became of the last one: below the scrolled form, never
+    // scrolled away nor over a field; the form's own buttons stay where they are.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.saveNotice
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -308,9 +314,8 @@ Page {
                     onClicked: page.controller.saveTransaction()
                 }
 
-                // Below the save button, which never moves for them: why the last upload was
-                // refused (the fields above stay as typed), and an upload whose answer was lost
-                // until the user settles it.
+                // Below the save button, which never moves for it: why the last upload was
+                // refused (the fields above stay as typed).
                 Rectangle {
                     objectName: "saveRefusal"
                     Layout.fillWidth: true
@@ -327,10 +332,6 @@ Page {
                         text: Tr.t(page.controller.saveRefusal)
                         color: AppTheme.current.bodyTextColor
                     }
-                }
-                ChangeDoubtNotice {
-                    Layout.fillWidth: true
-                    notice: page.controller.saveNotice
                 }
             }
         }

@@ -203,7 +203,9 @@ QCoro::Task<void> TransactionsController::fetchAvailableAccounts()
 
 void TransactionsController::clearAddTransactionFields()
 {
-    // A transaction in doubt stays so: the next save looks for it first.
+    // A transaction in doubt stays so (the next save looks for it first); what became of an
+    // earlier one is no word for a fresh form.
+    m_saveNotice.dismiss();
     m_amount.clear();
     m_amountError.clear();
     m_notes.clear();

@@ -39,7 +39,8 @@ ListedRecords transferRecords(const QList<TransferListModel> &transfers)
 {
     ListedRecords records;
     for (const TransferListModel &t : transfers)
-        records << ListedRecord{t.id, transferPrint(t.fromAccount, t.toAccount, t.amount, t.formattedDate(), t.note.value_or(QString()))};
+        records << ListedRecord{t.id, transferPrint(t.fromAccount, t.toAccount, t.amount, t.formattedDate(), t.note.value_or(QString())),
+                                recordNamed(t.id, kit::formatFixed(t.amount), t.date ? t.date->toString(Qt::ISODate) : QString())};
     return records;
 }
 

@@ -40,6 +40,12 @@ Page {
         }
     }
 
+    // A transfer in doubt and what became of the last one: below the scrolled form, never
+    // scrolled away nor over a field; the form's own button stays where it is.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.changeNotice
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -171,11 +177,6 @@ Page {
                             iconName: "check_circle"
                             loading: page.controller.saveStatus === StatusRequest.loading
                             onClicked: page.controller.saveTransfer()
-                        }
-                        // Below the button, which never moves for it: a transfer in doubt.
-                        ChangeDoubtNotice {
-                            Layout.fillWidth: true
-                            notice: page.controller.changeNotice
                         }
                     }
                 }

@@ -4,7 +4,10 @@
 #include "kit/container.h"
 #include "kit/router.h"
 #include "support/language_screen_test.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
+
+#include <QQuickWindow>
 
 namespace {
 
@@ -92,6 +95,45 @@ TEST_P(ChartOfAccountsViewsTest, EditOpensTheFormFilledFromTheCard)
     EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField")))->property("text").toString(), QString());
     EXPECT_EQ(item(QStringLiteral("primaryTypeBox"))->property("current").toString(), QStringLiteral("income"));
     shoot(QStringLiteral("account-form-edit"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// An account whose answer is lost, at 1366 x 768: the notice is whole inside the window and over
+// none of the form. Sent again and refused by the server (422 with its reason): the form stays as
+// typed, in place of no placeholder, and shows the reason.
+TEST_P(ChartOfAccountsViewsTest, TheNoticeIsInSightAndARefusedAccountKeepsTheFormWithTheReason)
+{
+    start(QStringLiteral("/chart-of-accounts"));
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return items(QStringLiteral("accountName")).size() == 3; }));
+    click(item(QStringLiteral("addAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/account-form")
+                                                 && controller()->formStatus() == StatusRequest::success; }));
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField"))), QStringLiteral("Petty cash"));
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField"))), QStringLiteral("1020"));
+    server.on("POST", kAccounts, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    click(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->formStatus() != StatusRequest::loading && controller()->changeNotice()->inDoubt()
+                                                 && item(QStringLiteral("lookAgainButton")); }));
+    test::processEvents(100);
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("formScroller")), item(QStringLiteral("saveAccountButton"))}),
+              QStringList());
+    shoot(QStringLiteral("account-form-in-doubt"));
+
+    const QString why = QStringLiteral("The account number 1020 is already in use.");
+    server.on("POST", kAccounts, 422, QStringLiteral(R"({"success": false, "message": "%1"})").arg(why).toUtf8());
+    shownAsSent << why;
+    click(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->formStatus() != StatusRequest::loading && !controller()->saveError().isEmpty(); }));
+    test::processEvents(100);
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/account-form"));
+    ASSERT_TRUE(item(QStringLiteral("accountNameField")));
+    EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField")))->property("text").toString(), QStringLiteral("Petty cash"));
+    EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField")))->property("text").toString(), QStringLiteral("1020"));
+    ASSERT_TRUE(item(QStringLiteral("saveError")));
+    EXPECT_EQ(item(QStringLiteral("saveError"))->property("text").toString(), why);
+    shoot(QStringLiteral("account-form-refused"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -3,9 +3,11 @@
 // choices. With QALVORIN_SCREENSHOTS set to a folder, each state is saved there as a picture.
 #include "app/modules/invoice/controllers/invoice_controller.h"
 #include "kit/container.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 #include "support/screen_fixture.h"
 
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -89,6 +91,26 @@ TEST_P(AddInvoiceViewTest, ExcelRulePickerFilterAndNoWarnings)
     EXPECT_EQ(choices->property("count").toInt(), 1);
     shoot(QStringLiteral("invoice_editor_picker_") + language);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// An invoice whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
+// inside the window (no line cut at its edge) and over none of the editor.
+TEST_P(AddInvoiceViewTest, TheNoticeOfAnInvoiceInDoubtIsWholeInSight)
+{
+    start(GetParam());
+    app->window()->resize(1366, 768);
+    editor()->selectProduct(0, 0);
+    server.on("POST", "/api/v1/accounting/sells",
+              test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    editor()->save();
+    ASSERT_TRUE(test::waitUntil([this] { return editor()->saveNotice()->inDoubt() && item(QStringLiteral("lookAgainButton"))
+                                                 && editor()->saveStatus() != StatusRequest::loading; }));
+    test::processEvents(200);
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("invoiceScroller"))}),
+              QStringList());
+    shoot(QStringLiteral("invoice_editor_in_doubt_") + QString::fromLatin1(GetParam()));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddInvoiceViewTest, ::testing::Values("ar", "en"));

@@ -8,6 +8,7 @@
 #include "kit/router.h"
 #include "support/auth_fixture.h"
 #include "support/language_screen_test.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 
 #include <QDate>
@@ -146,6 +147,37 @@ TEST_P(JournalViewsTest, TheLinesEditorFiltersAmountsAndTheBalanceRuleGuardsTheS
         if (r.method == QLatin1String("POST"))
             posted = r.body == QByteArray(R"({"date":"2026-03-07","lines":[{"account_id":1,"credit":100.0},{"account_id":3,"debit":100.0}]})");
     EXPECT_TRUE(posted);
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// An entry whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
+// inside the window (no line cut at its edge) and over none of the form.
+TEST_P(JournalViewsTest, TheNoticeOfAnEntryInDoubtIsWholeInSight)
+{
+    start(QStringLiteral("/journal-entries"));
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
+    click(item(QStringLiteral("addEntryButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/journal-entry-form")
+                                                 && controller()->accounts().size() == 2; }));
+    click(item(QStringLiteral("addLine")));
+    click(item(QStringLiteral("addLine")));
+    ASSERT_NE(item(QStringLiteral("lineRow1")), nullptr);
+    controller()->setDate(QStringLiteral("2026-03-07"));
+    controller()->setLineAccount(0, 1);
+    controller()->setLineAccount(1, 3);
+    typeInto(field(0, "creditField"), QStringLiteral("100"));
+    typeInto(field(1, "debitField"), QStringLiteral("100"));
+    server.on("POST", kEntries, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    click(item(QStringLiteral("createEntryButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->saveNotice()->inDoubt() && item(QStringLiteral("lookAgainButton"))
+                                                 && controller()->formStatus() != StatusRequest::loading; }));
+    test::processEvents(100);
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/journal-entry-form"));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("formScroller")), item(QStringLiteral("createEntryButton"))}),
+              QStringList());
+    shoot(QStringLiteral("journal-entry-form-in-doubt"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
 #include "kit/container.h"
 #include "kit/json.h"
+#include "support/notice_in_sight.h"
 #include "support/language_screen_test.h"
 #include "support/quick_items.h"
 
@@ -143,8 +144,9 @@ TEST_P(PersonalStatementViewsTest, TheAddDebtFormStaysUntilTheServerTakesIt)
 }
 
 // A debt whose answer is lost, at 1366 x 768: the notice of the doubt, with its ways to settle it,
-// stays on the form however long the user takes (no time-out); it lies below the save button,
-// which stays where it was, whole inside the window at the form's end.
+// stays on the form however long the user takes (no time-out), whole inside the window as the
+// form opens (never scrolled away) and over none of the form; the save button stays whole inside
+// the window at the form's end.
 TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonStaysInTheWindow)
 {
     const QString create = QStringLiteral("/api/v1/personal-ledger/transactions");
@@ -165,9 +167,10 @@ TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonSt
         ASSERT_TRUE(item(QStringLiteral("changeDoubtNotice")));
         for (const char *action : {"lookAgainButton", "itWasSavedButton", "sendAnywayButton"})
             EXPECT_TRUE(item(QString::fromLatin1(action), item(QStringLiteral("changeDoubtNotice")))) << action;
-        // The form scrolled to its end, as the user goes to the button.
         QQuickItem *scroller = item(QStringLiteral("formScroller"));
         ASSERT_TRUE(scroller);
+        EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {scroller}), QStringList());
+        // The form scrolled to its end, as the user goes to the button.
         scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
         test::processEvents(100);
         QQuickItem *save = item(QStringLiteral("saveButton"));

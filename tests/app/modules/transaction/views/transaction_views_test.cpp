@@ -3,6 +3,7 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
+#include "support/notice_in_sight.h"
 #include "support/language_screen_test.h"
 #include "support/listed_pages.h"
 #include "support/served_state.h"
@@ -192,6 +193,7 @@ TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload
         return bodies;
     };
     start(QStringLiteral("/show_transactions_view"));
+    app->window()->resize(1366, 768);
     for (const bool recorded : {true, false}) {
         SCOPED_TRACE(recorded ? "recorded" : "not recorded");
         server.clearRequests();
@@ -199,6 +201,9 @@ TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload
         click(item(QStringLiteral("addTransactionButton")));
         ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/add_transaction_view")
                                                      && !controller()->assetAccountsView().isEmpty() && item(QStringLiteral("amountField")); }));
+        // A form opened fresh tells nothing of the change before it.
+        EXPECT_EQ(item(QStringLiteral("changeNoticeMessage")), nullptr);
+        EXPECT_EQ(item(QStringLiteral("changeDoubtNotice")), nullptr);
         typeInto(item(QStringLiteral("amountField")), QStringLiteral("250.75"));
         controller()->selectCategory(3);
         controller()->selectAccount(1);
@@ -217,6 +222,9 @@ TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload
         EXPECT_EQ(item(QStringLiteral("categoryBox"))->property("displayText").toString(), QStringLiteral("مصروف الإيجار"));
         EXPECT_EQ(item(QStringLiteral("accountBox"))->property("displayText").toString(), QStringLiteral("الصندوق"));
         EXPECT_EQ(item(QStringLiteral("notesField"))->property("text").toString(), QStringLiteral("rent"));
+        EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                         {item(QStringLiteral("formScroller")), item(QStringLiteral("saveTransactionButton"))}),
+                  QStringList());
 
         click(item(QStringLiteral("saveTransactionButton")));
         if (recorded) {

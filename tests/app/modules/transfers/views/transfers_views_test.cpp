@@ -5,6 +5,7 @@
 #include "kit/router.h"
 #include "support/contrast.h"
 #include "support/language_screen_test.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 
 #include <QQuickWindow>
@@ -161,6 +162,34 @@ TEST_P(TransfersViewsTest, ARefusedTransferKeepsItsFormAndSaysWhy)
         if (sent.method == QLatin1String("POST"))
             again = sent.body;
     EXPECT_TRUE(again.contains(R"("amount":90000.0)") && again.contains(R"("note":"rent")")) << again.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A transfer whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
+// inside the window and over none of the form.
+TEST_P(TransfersViewsTest, TheNoticeOfATransferInDoubtIsWholeInSight)
+{
+    server.on("POST", kTransfers, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    start(QStringLiteral("/transfers"));
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
+                                                 && !controller()->accounts().isEmpty(); }));
+    test::processEvents(50);
+    click(item(QStringLiteral("addTransferButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
+    test::processEvents(50);
+    controller()->selectFromAccount(1);
+    controller()->selectToAccount(2);
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("amountField"))), QStringLiteral("88"));
+    click(item(QStringLiteral("saveTransferButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->saveStatus() != StatusRequest::loading && controller()->changeNotice()->inDoubt()
+                                                 && item(QStringLiteral("lookAgainButton")); }));
+    test::processEvents(100);
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/transfer-form"));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("formScroller")), item(QStringLiteral("saveTransferButton"))}),
+              QStringList());
+    shoot(QStringLiteral("transfer-form-in-doubt"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

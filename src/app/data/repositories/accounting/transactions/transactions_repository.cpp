@@ -89,7 +89,7 @@ QCoro::Task<std::optional<ListedPage>> TransactionsRepository::recordsPage(QStri
     listed.lastPage = result.value().lastPage;
     for (const TransactionModel &row : result.value().data)
         listed.records << ListedRecord{row.id, recordPrint(row.finalTotal, row.transactionDate),
-                                       QStringLiteral("#%1 · %2 · %3").arg(row.id).arg(kit::formatFixed(row.finalTotal), row.transactionDate)};
+                                       recordNamed(row.id, kit::formatFixed(row.finalTotal), row.transactionDate)};
     co_return listed;
 }
 

@@ -127,6 +127,12 @@ Pane {
             Layout.bottomMargin: 10
             sale: bar.sale
         }
+        // The register's opening or closing in doubt, until the cashier settles it.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            Layout.bottomMargin: visible ? 10 : 0
+            notice: bar.home.cashRegister.changeNotice
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8

@@ -198,7 +198,8 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     };
     const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
     // The register is open or not, whatever amount it was opened with: every attempt is the same.
-    const ChangeKey key = ChangeKey::whole(QStringLiteral("register/open/%1").arg(location));
+    const ChangeKey key =
+        ChangeKey::whole(QStringLiteral("register/open/%1").arg(location), feedback::translate(QStringLiteral("open_cash_register")));
     GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendOpening);
@@ -291,7 +292,8 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         return !now.isOpen || (before && now.id != before->id) ? Appeared::yes : Appeared::no;
     };
     const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
-    const ChangeKey key = ChangeKey::whole(QStringLiteral("register/close/%1").arg(m_cashRegister->id));
+    const ChangeKey key =
+        ChangeKey::whole(QStringLiteral("register/close/%1").arg(m_cashRegister->id), feedback::translate(QStringLiteral("close_shift")));
     GuardedChange<Result<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendClosing);
@@ -308,7 +310,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the register may have closed. Its status is read again.
         setRegisterStatus(StatusRequest::none);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
         co_await checkCashRegisterStatus(false);
         co_return false;
     }
@@ -326,7 +328,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
     else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_notice.tell(change);
     nav::offAllNamed(QStringLiteral("/pos"));
     co_return true;
 }

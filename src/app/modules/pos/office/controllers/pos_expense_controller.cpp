@@ -350,7 +350,7 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         if (!found)
             return QString();
         const QString ref = found->refNo.isEmpty() ? QStringLiteral("#%1").arg(found->id) : found->refNo;
-        return ref + QStringLiteral(" · ") + kit::formatFixed(found->finalTotal) + QStringLiteral(" · ") + found->transactionDate;
+        return recordNamed(ref, kit::formatFixed(found->finalTotal), found->transactionDate);
     };
     const ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
     GuardedChange<Result<PosExpenseActionResponse>> change;

@@ -471,7 +471,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
                                                                    return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund &&
                                                                           (!row.contactId || *row.contactId == contact);
                                                                });
-        return found ? QStringLiteral("#%1 · %2").arg(found->id).arg(kit::formatFixed(*found->finalTotal)) : QString();
+        return found ? recordNamed(found->id, kit::formatFixed(*found->finalTotal), found->transactionDate) : QString();
     };
     // Settled from the notice, this form's save is pressed again.
     m_notice.setRetry([self = QPointer<PosReturnController>(this)]() { return self ? self->directReturnAgain() : ChangeNotice::nothingToPress(); });

@@ -69,6 +69,15 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     QPointer<PosSalePaymentForm> self(this);
     m_sales = sales;
     m_saleId = sale.id;
+    if (!m_notice) {
+        // The doubt outlives the dialog (it is kept with the sales); settled from the notice, the
+        // form's save is pressed again when it holds an amount.
+        ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
+        m_notice = std::make_unique<ChangeNotice>(guard, QStringList{QStringLiteral("payment/%1").arg(m_saleId)});
+        m_notice->setRetry([form = QPointer<PosSalePaymentForm>(this)]() {
+            return form && !form->m_amount.text().trimmed().isEmpty() ? form->saveAgain() : ChangeNotice::nothingToPress();
+        });
+    }
     co_await sales->history()->loadSaleDetails(int(sale.id));
     if (!self || !m_sales)
         co_return;
@@ -128,6 +137,8 @@ void PosSalePaymentForm::setSaving(bool value)
     Q_EMIT savingChanged();
 }
 
+QCoro::Task<void> PosSalePaymentForm::saveAgain() { co_await save(); }
+
 QCoro::Task<bool> PosSalePaymentForm::save()
 {
     if (m_saving || !m_sales)
@@ -163,8 +174,9 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);
+    if (self && m_notice)
+        m_notice->tell(change);
     if (change.outcome == ChangeOutcome::refused) {
-        feedback::tellChangeOutcome(change);
         feedback::errorSnackbar(QStringLiteral("error"), change.answer.message());
         co_return false;
     }
@@ -172,7 +184,6 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         // Never "failed": the payment may have been recorded (or an earlier one was, and this
         // one waits in the form for a press of its own). The sale and the list show what the
         // server holds.
-        feedback::tellChangeOutcome(change);
         const QString typed = self ? m_amount.text() : QString();
         if (self && sales)
             co_await prepare(sales, m_sale);
@@ -192,6 +203,5 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         co_await sales->history()->loadSalesList(true);
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("تمت إضافة الدفعة بنجاح"));
-    feedback::tellChangeOutcome(change);
     co_return true;
 }

@@ -2,6 +2,7 @@
 // The form of a further payment on an earlier sale, one per opening of the dialog: the sale
 // shown (its details reloaded first), the amount (the unpaid remainder proposed), the method
 // and the account it is paid into, a note; saving posts one payment and reloads the list.
+#include "app/core/class/change_notice.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "kit/form_text_field.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +32,9 @@ class PosSalePaymentForm : public QObject
     // [{id, name}] of the method.
     Q_PROPERTY(QVariantList accounts READ accountItems NOTIFY choiceChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // The sale's payment in doubt and what became of the last one, until the user acts; null
+    // until the sale is known.
+    Q_PROPERTY(ChangeNotice *notice READ notice NOTIFY readyChanged)
 public:
     explicit PosSalePaymentForm(QObject *parent = nullptr);
 
@@ -46,6 +51,7 @@ public:
     QVariant accountIdVariant() const;
     QVariantList accountItems() const;
     bool saving() const { return m_saving; }
+    ChangeNotice *notice() const { return m_notice.get(); }
 
     // Reloads the sale's details and the payment options of the current location, then
     // proposes the remainder and the default cash account.
@@ -73,6 +79,8 @@ private:
     // An account no longer offered for the method becomes its first, or none.
     void keepAccountOffered();
     void setSaving(bool value);
+    // The save pressed again from the notice.
+    QCoro::Task<void> saveAgain();
 
     QPointer<PosSaleController> m_sales;
     PosSaleModel m_sale;
@@ -83,4 +91,5 @@ private:
     QString m_method = QStringLiteral("cash");
     std::optional<qint64> m_accountId;
     bool m_saving = false;
+    std::unique_ptr<ChangeNotice> m_notice;
 };

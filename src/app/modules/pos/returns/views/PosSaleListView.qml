@@ -200,6 +200,11 @@ Page {
         }
     }
 
+    // A sale's deletion in doubt, until the user settles it: below the list, over nothing.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.history.deletionNotice
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 8

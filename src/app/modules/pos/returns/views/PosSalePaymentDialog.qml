@@ -68,6 +68,12 @@ AppDialog {
             placeholderText: "ملاحظة"
             field: dialog.form.note
         }
+        // A payment of this sale in doubt, until the user settles it; below the fields it
+        // covers nothing.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: dialog.form.notice
+        }
     }
     footer: DialogButtonBox {
         Button { text: Tr.t("cancel"); flat: true; onClicked: dialog.close() }

@@ -13,6 +13,7 @@
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "app/modules/auth/views/theme/app_theme.h"
 #include "support/contrast.h"
+#include "support/notice_in_sight.h"
 #include "support/pos_fixture.h"
 #include "support/quick_items.h"
 
@@ -395,6 +396,33 @@ TEST_P(PosHomeViewTest, AQuantityReadsAsTheCartKeepsIt)
 
 // In dark mode the till's quick actions and payment buttons, the split-payment dialog's mark and
 // the sales list's chosen filter read on what they are drawn on: words at 4.5:1, icons at 3:1.
+// The register's closing whose answer is lost, the register still open: the cashier's screen
+// tells it on its lasting notice, at 1366 x 768 whole inside the window and over none of the
+// figures and buttons of the payment bar.
+TEST_P(PosHomeViewTest, AClosingInDoubtIsToldOnTheTillOverNothingOfThePaymentBar)
+{
+    start(GetParam());
+    app->window()->resize(1366, 768);
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"),
+              test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    EXPECT_FALSE(test::run(home()->cashRegister()->closeCashRegister(QString(), 100, 0)));
+    ASSERT_TRUE(waitUntil([this] { return item(QStringLiteral("lookAgainButton"), item(QStringLiteral("PosHomeBottomBar"))) != nullptr; }));
+    test::processEvents(300);
+    EXPECT_EQ(kit::Container::instance().find<kit::Router>()->currentRoute(), QStringLiteral("/pos/cashier"));
+    // The closing is named in the cashier's words, never by an inner key.
+    const QString told = item(QStringLiteral("changeDoubtText"))->property("text").toString();
+    EXPECT_TRUE(told.contains(QLatin1String(GetParam()) == QLatin1String("ar") ? QStringLiteral("إغلاق") : QStringLiteral("Close Shift")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("register/"))) << told.toStdString();
+    QList<QQuickItem *> bar;
+    for (const char *name : {"totalCard", "paidCard", "balanceCard", "cashButton", "cardButton", "multiPaymentButton"})
+        bar << item(QString::fromLatin1(name));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice"), item(QStringLiteral("PosHomeBottomBar"))), app->window()->size(), bar),
+              QStringList());
+    shoot(QStringLiteral("pos_home_closing_in_doubt_") + QLatin1String(GetParam()));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(PosHomeViewTest, InDarkModeTheTillsButtonsAndChipsRead)
 {
     env.keyValue().write(QStringLiteral("isDarkMode"), kit::Json(true));

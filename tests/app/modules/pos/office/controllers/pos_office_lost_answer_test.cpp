@@ -80,7 +80,7 @@ TEST_F(PosOfficeLostAnswerTest, AnExpenseWhoseAnswerIsLostIsRecordedOnce)
             // Another till's expense of 12.50 would look the same: the one found is named and
             // counts once the user says it is theirs.
             EXPECT_FALSE(test::run(expenses.createExpense(input)));
-            EXPECT_EQ(expenses.createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00:00"));
+            EXPECT_EQ(expenses.createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00"));
             test::run(expenses.createNotice()->settleByHand(Appeared::yes));
             EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved"));
         } else {
@@ -167,7 +167,7 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
 
     EXPECT_FALSE(test::run(form.save()));
     EXPECT_EQ(book.size(), 1);
-    EXPECT_EQ(screen.createNotice()->likeRecord(), QStringLiteral("#100 · 33.50 · 2026-01-01 09:00:00"));
+    EXPECT_EQ(screen.createNotice()->likeRecord(), QStringLiteral("#100 · 33.50 · 2026-01-01 09:00"));
 
     notices.clear();
     test::run(screen.createNotice()->settleByHand(Appeared::no));
@@ -229,14 +229,18 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         *records = c.recorded;
         *next = int(c.loss);
         EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        // Told on the register's lasting notice, never by a snackbar that fades.
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(reg.isRegisterOpen(), !c.recorded) << "the status is read again";
 
         notices.clear();
         EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
         EXPECT_EQ(*changes, 1) << "closed once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(reg.isRegisterOpen());
         EXPECT_EQ(router->currentRoute(), "/pos");
     }

@@ -11,6 +11,7 @@
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "support/notice_in_sight.h"
 #include "support/contrast.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
@@ -267,6 +268,36 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
     EXPECT_TRUE(item(QStringLiteral("taxRow")));
     EXPECT_TRUE(item(QStringLiteral("paymentLinesCard")));
     shoot(QStringLiteral("expense_details"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// An expense whose answer is lost, in its dialog at 1366 x 768: the notice, its text and its
+// buttons are whole inside the window and over none of the dialog's fields, the total included.
+TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
+{
+    start(GetParam(), "/pos/expenses");
+    app->window()->resize(1366, 768);
+    auto *expenses = kit::Container::instance().find<PosExpenseController>();
+    ASSERT_TRUE(expenses);
+    ASSERT_TRUE(test::waitUntil([&] { return expenses->expensesStatus() == StatusRequest::success && !expenses->taxRates().isEmpty(); }));
+    QQuickItem *page = item(QStringLiteral("PosExpenseListView"));
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openDialog");
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
+    server.on(QStringLiteral("POST"), QStringLiteral("/connector/api/expense"),
+              test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    PosExpenseInput input;
+    input.amount = 12.5;
+    input.method = QStringLiteral("cash");
+    input.transactionDate = QStringLiteral("2026-01-01 09:00:00");
+    EXPECT_FALSE(test::run(expenses->createExpense(input)));
+    ASSERT_TRUE(test::waitUntil([&] { return expenses->createNotice()->inDoubt() && item(QStringLiteral("lookAgainButton")); }));
+    test::processEvents(300);
+    QList<QQuickItem *> fields{item(QStringLiteral("expenseForm"))};
+    for (const char *name : {"amountField", "paymentMethodDropdown", "saveButton", "cancelButton"})
+        fields << item(QString::fromLatin1(name));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), fields), QStringList());
+    shoot(QStringLiteral("expense_dialog_in_doubt"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -60,17 +60,22 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
             ASSERT_EQ(dialog.amountField()->text(), "100.00");
             payments.loseNext(c.recorded, c.loss);
             EXPECT_FALSE(test::run(dialog.save())) << "the dialog stays";
-            EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            // Told on the dialog's lasting notice, never by a snackbar that fades.
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+            ASSERT_TRUE(dialog.notice());
+            EXPECT_TRUE(dialog.notice()->inDoubt());
             EXPECT_FALSE(toldFailed());
         }
         // The cashier closes the dialog, opens it again and pays the 100.
         notices.clear();
         PosSalePaymentForm again;
         test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
+        EXPECT_TRUE(again.notice()->inDoubt()) << "the dialog opened again shows the payment in doubt";
         again.amountField()->setText(QStringLiteral("100"));
         EXPECT_TRUE(test::run(again.save()));
         EXPECT_EQ(payments.size(), 1) << "paid once";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
     }
 }
 
@@ -92,13 +97,14 @@ TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
     again.amountField()->setText(QStringLiteral("60"));
     notices.clear();
     EXPECT_FALSE(test::run(again.save())) << "the dialog stays with the 60";
-    EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_earlier_found_saved"));
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
+    EXPECT_FALSE(again.notice()->message().isEmpty()) << "the word stays on the dialog";
     EXPECT_EQ(payments.size(), 1);
     EXPECT_EQ(again.amountField()->text(), "60");
 
     EXPECT_TRUE(test::run(again.save()));
     EXPECT_EQ(payments.size(), 2);
-    EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
 }
 
 TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBeingGone)
@@ -138,7 +144,10 @@ TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBei
         *records = c.recorded;
         *loss = int(c.loss);
         EXPECT_FALSE(test::run(sales.history()->deleteSale(2)));
-        EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        // Told on the history's lasting notice, never by a snackbar that fades.
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
+        EXPECT_TRUE(sales.history()->deletionNotice()->inDoubt());
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(sales.history()->salesList().size(), c.recorded ? 0 : 1) << "the list shows what the server holds";
 
@@ -146,7 +155,8 @@ TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBei
         EXPECT_TRUE(test::run(sales.history()->deleteSale(2)));
         EXPECT_EQ(*deletions, 1);
         EXPECT_FALSE(toldFailed()) << "a sale already gone is no failure";
-        EXPECT_EQ(notices.has(Kind::infoSnackbar, "info", "change_found_saved"), c.recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(sales.history()->deletionNotice()->inDoubt());
         EXPECT_EQ(int(requestsTo("DELETE", "/sales/2").size()), c.recorded ? 1 : 2);
         server.clearRequests();
     }

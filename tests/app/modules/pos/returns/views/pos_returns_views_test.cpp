@@ -9,6 +9,7 @@
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "support/notice_in_sight.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 
@@ -185,6 +186,73 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     server.releasePiece();
     EXPECT_TRUE(test::run(std::move(sending)));
     EXPECT_TRUE(test::waitUntil([&] { return submit->isEnabled(); }));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// At 1366 x 768, a further payment and a return whose answers are lost: each notice, its text and
+// its buttons are whole inside the window and over none of the form; the return's lines keep
+// their room while the notice shows.
+TEST_P(ReturnsViewTest, TheNoticesOfAPaymentAndAReturnInDoubtAreInSight)
+{
+    open("/pos/sales");
+    app->window()->resize(1366, 768);
+    auto *sales = kit::Container::instance().find<PosSaleController>();
+    ASSERT_TRUE(sales);
+    ASSERT_TRUE(test::waitUntil([&] { return sales->history()->salesStatus() == StatusRequest::success && sales->history()->salesList().size() == 3; }));
+    const test::ScriptedReply lost{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
+
+    // The draft's deletion lost: the list tells it below itself, named by its invoice.
+    server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/78"), lost);
+    EXPECT_FALSE(test::run(sales->history()->deleteSale(78)));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("lookAgainButton")) && sales->history()->salesStatus() == StatusRequest::success; }));
+    test::processEvents(300);
+    EXPECT_TRUE(item(QStringLiteral("changeDoubtText"))->property("text").toString().contains(QLatin1String("INV-78")));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                     {item(QStringLiteral("salesList")), item(QStringLiteral("salesSearchField"))}),
+              QStringList());
+    shot(QStringLiteral("sale_deletion_in_doubt"));
+    test::run(sales->history()->deletionNotice()->settleByHand(Appeared::no));
+
+    QQuickItem *page = item(QStringLiteral("PosSaleListView"));
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openPayment", Q_ARG(QVariant, QVariant(qint64(77))));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) && item(QStringLiteral("amountField"))->property("text").toString() == "130.00"; }));
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales/77/payments"), lost);
+    QMetaObject::invokeMethod(item(QStringLiteral("saveButton")), "clicked");
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("lookAgainButton")) && item(QStringLiteral("saveButton"))->isEnabled(); }));
+    test::processEvents(300);
+    QList<QQuickItem *> paymentFields;
+    for (const char *name : {"amountField", "methodBox", "accountBox", "noteField", "saveButton"})
+        paymentFields << item(QString::fromLatin1(name));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), paymentFields), QStringList());
+    shot(QStringLiteral("sale_payment_in_doubt"));
+    QObject *payment = page->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
+    ASSERT_TRUE(payment);
+    QMetaObject::invokeMethod(payment, "close");
+    EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) == nullptr; }));
+
+    router().toNamed(QStringLiteral("/pos/sales/77"), 77);
+    test::run(sales->history()->loadSaleDetails(77));
+    auto *returns = kit::Container::instance().find<PosReturnController>();
+    ASSERT_TRUE(returns);
+    test::run(returns->startReturnForSale(sales->history()->selectedSale().value()));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("PosReturnView")) != nullptr; }));
+    returns->updateReturnQuantity(31, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("returnTotal")) && item(QStringLiteral("returnTotal"))->property("text").toString() == "115.00"; }));
+    test::processEvents(200);
+    QQuickItem *lines = item(QStringLiteral("returnLines"));
+    ASSERT_TRUE(lines);
+    const qreal linesHeight = lines->height();
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), lost);
+    EXPECT_FALSE(test::run(returns->processReturn(77)));
+    ASSERT_TRUE(test::waitUntil([&] { return returns->returnNotice()->inDoubt() && item(QStringLiteral("lookAgainButton")); }));
+    test::processEvents(300);
+    EXPECT_EQ(lines->height(), linesHeight) << "the lines keep their room";
+    QList<QQuickItem *> returnFields{lines};
+    for (const char *name : {"invoiceCard", "methodBox", "accountBox", "returnTotal", "submitButton"})
+        returnFields << item(QString::fromLatin1(name));
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), returnFields), QStringList());
+    shot(QStringLiteral("return_in_doubt"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

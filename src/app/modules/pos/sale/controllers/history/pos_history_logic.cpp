@@ -187,7 +187,11 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     QList<PosSaleModel> held = salesList();
     if (m_selectedSale)
         held << *m_selectedSale;
+    // The user knows the sale by its invoice number.
+    QString invoiceNo = QStringLiteral("#%1").arg(saleId);
     for (const PosSaleModel &sale : held) {
+        if (sale.id == saleId && !sale.invoiceNo.isEmpty())
+            invoiceNo = sale.invoiceNo;
         if (sale.id == saleId && sale.status != QStringLiteral("draft")) {
             feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("permission_denied"));
             co_return false;
@@ -200,8 +204,8 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     probe.read = [repository = m_saleRepository, saleId]() { return saleHeld(repository, saleId); };
     probe.appeared = [](const std::optional<bool> &, bool held) { return held ? Appeared::no : Appeared::yes; };
     const auto sendDeletion = [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); };
-    const QString key = QStringLiteral("sale/delete/%1").arg(saleId);
-    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("saleDeletions"));
+    const ChangeKey key(QStringLiteral("sale/delete/%1").arg(saleId), feedback::translate(QStringLiteral("delete")) + QLatin1Char(' ') + invoiceNo);
+    ChangeGuard &guard = deletions();
     GuardedChange<SaleDeletion> change;
     try {
         change = co_await guard.send(key, probe, sendDeletion);
@@ -219,10 +223,11 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the sale may be gone. The list shows what the server holds.
         setRequestStatus(change.sent ? outcome.status : StatusRequest::none);
-        feedback::tellChangeOutcome(change.outcome, change.sent);
+        m_deletionNotice.tell(change);
         co_await loadSalesList(true);
         co_return false;
     }
+    m_deletionNotice.tell(change);
     if (change.outcome == ChangeOutcome::refused) {
         setRequestStatus(outcome.status);
         feedback::errorSnackbar(kErrorTitle, outcome.message);
@@ -231,8 +236,6 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     setRequestStatus(StatusRequest::success);
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("sale_deleted_successfully"));
-    else
-        feedback::tellChangeOutcome(change.outcome, change.sent);
     if (m_sales.removeIf([saleId](const PosSaleModel &s) { return s.id == saleId; }) > 0)
         Q_EMIT salesListChanged();
     if (m_selectedSale && m_selectedSale->id == saleId)

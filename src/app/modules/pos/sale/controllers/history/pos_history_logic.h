@@ -4,6 +4,8 @@
 // text the sales list applies to what is loaded; the selected sale; the server's receipt
 // data and a location's invoice layout; deleting a sale. Every POS screen sees the same
 // state through the one PosSaleController that owns it.
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
@@ -43,6 +45,8 @@ class PosHistoryLogic : public QObject
     Q_PROPERTY(StatusRequestNs::StatusRequest receiptStatus READ receiptStatus NOTIFY receiptChanged)
     Q_PROPERTY(QVariant receiptData READ receiptDataVariant NOTIFY receiptChanged)
     Q_PROPERTY(StatusRequestNs::StatusRequest invoiceLayoutStatus READ invoiceLayoutStatus NOTIFY invoiceLayoutChanged)
+    // A deletion in doubt and what became of the last one, until the user acts.
+    Q_PROPERTY(ChangeNotice *deletionNotice READ deletionNotice CONSTANT)
 public:
     static constexpr int kSalesPerPage = 20;
     // A scroll position this close to the end asks for the next page.
@@ -60,6 +64,7 @@ public:
     };
 
     explicit PosHistoryLogic(kit::Container &container, Hooks hooks = {}, QObject *parent = nullptr);
+    ChangeNotice *deletionNotice() { return &m_deletionNotice; }
 
     const QList<PosSaleModel> &salesList() const { return m_sales.items(); }
     kit::ListModelBase *salesListModel() { return &m_sales; }
@@ -133,6 +138,8 @@ private:
     void setInvoiceLayout(std::optional<PosInvoiceLayoutModel> layout, StatusRequest status);
     std::optional<PosInvoiceLayoutModel> invoiceLayout() const;
     void setRequestStatus(StatusRequest status);
+    // The deletions' doubts: they outlive the screen that made them.
+    ChangeGuard &deletions() { return changeGuardOf(*this, QStringLiteral("saleDeletions")); }
 
     kit::Container &m_container;
     Hooks m_hooks;
@@ -154,4 +161,5 @@ private:
     std::optional<kit::Json> m_receiptData;
     StatusRequest m_receiptStatus = StatusRequest::none;
     StatusRequest m_invoiceLayoutStatus = StatusRequest::none;
+    ChangeNotice m_deletionNotice{deletions()};
 };

@@ -1,0 +1,86 @@
+#include "support/notice_in_sight.h"
+
+#include <QRectF>
+
+namespace test {
+
+namespace {
+
+QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
+
+// The part of `item` that shows: cut by every clipping item it lies in.
+QRectF shownRect(const QQuickItem *item)
+{
+    QRectF shown = sceneRect(item);
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem())
+        if (above->clip())
+            shown &= sceneRect(above);
+    return shown;
+}
+
+bool shows(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (!at->isVisible() || at->opacity() <= 0)
+            return false;
+    return item->width() > 0 && item->height() > 0;
+}
+
+void collectParts(QQuickItem *under, QList<QQuickItem *> &parts)
+{
+    static const QStringList names = {
+        QStringLiteral("changeDoubtText"),  QStringLiteral("changeNoticeMessage"), QStringLiteral("lookAgainButton"),
+        QStringLiteral("itWasSavedButton"), QStringLiteral("sendAnywayButton"),    QStringLiteral("thatIsMineButton"),
+        QStringLiteral("notMineButton"),    QStringLiteral("dismissChangeMessageButton"),
+    };
+    for (QQuickItem *child : under->childItems()) {
+        if (names.contains(child->objectName()) && shows(child))
+            parts << child;
+        collectParts(child, parts);
+    }
+}
+
+QString describe(const QQuickItem *item, const QRectF &rect)
+{
+    return QStringLiteral("%1 at (%2, %3, %4 x %5)")
+        .arg(item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName())
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+} // namespace
+
+QStringList noticeOutOfSight(QQuickItem *notice, const QSizeF &window, const QList<QQuickItem *> &clear)
+{
+    QStringList wrong;
+    if (!notice || !shows(notice))
+        return {QStringLiteral("no notice shows")};
+    QList<QQuickItem *> parts{notice};
+    collectParts(notice, parts);
+    if (parts.size() < 2)
+        wrong << QStringLiteral("the notice shows neither a text nor a button");
+    const QRectF inside = QRectF(QPointF(), window).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const QQuickItem *part : parts) {
+        const QRectF rect = sceneRect(part);
+        if (!inside.contains(rect))
+            wrong << describe(part, rect) + QStringLiteral(" is not whole inside the window");
+        if (shownRect(part).height() + 0.5 < rect.height())
+            wrong << describe(part, rect) + QStringLiteral(" is cut");
+        const QVariant implicit = part->property("implicitHeight");
+        if (part->inherits("QQuickText") && implicit.toReal() > part->height() + 0.5)
+            wrong << describe(part, rect) + QStringLiteral(" has no room for all its lines");
+    }
+    const QRectF noticeRect = sceneRect(notice);
+    for (const QQuickItem *item : clear) {
+        if (!item || !shows(item))
+            continue;
+        const QRectF shown = shownRect(item);
+        if (shown.intersects(noticeRect) && !shown.intersected(noticeRect).isEmpty())
+            wrong << QStringLiteral("the notice lies over ") + describe(item, shown);
+    }
+    return wrong;
+}
+
+} // namespace test
