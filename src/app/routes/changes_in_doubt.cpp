@@ -63,16 +63,23 @@ QString ChangesInDoubt::screenOf(const QString &guard)
 
 void ChangesInDoubt::routeShown()
 {
+    if (!m_router)
+        return;
     const QString owner = SessionService::signedInOwner();
-    if (owner.isEmpty()) {
-        // Signed out: the next sign-in is told anew.
+    if (owner.isEmpty() || signingIn(m_router->currentRoute())) {
+        // Signed out, or signing in: the next sign-in is told anew.
         m_toldTo.clear();
         dismiss();
         return;
     }
-    if (!m_router || signingIn(m_router->currentRoute()) || owner == m_toldTo)
+    if (owner == m_toldTo) {
+        // The notice belongs to the first screen: the user went on without it.
+        if (m_router->currentRoute() != m_toldOn)
+            dismiss();
         return;
+    }
     m_toldTo = owner;
+    m_toldOn = m_router->currentRoute();
     ChangeRecord &record = ChangeRecord::instance();
     m_keptAside = !record.keptAside().isEmpty();
     m_changes.clear();

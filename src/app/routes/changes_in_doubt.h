@@ -45,6 +45,7 @@ private:
     QPointer<kit::Router> m_router;
     // The owner the notice was last shown for: it shows again only for another sign-in.
     QString m_toldTo;
+    QString m_toldOn;
     QVariantList m_changes;
     bool m_keptAside = false;
 };
