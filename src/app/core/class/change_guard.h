@@ -335,8 +335,7 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     co_return change;
 }
 
-// Guards whose doubts last as long as the process, not as the screen or form that made them:
-// a form opened anew for the same change looks first. One per `name`.
+// A guard of `name` kept for the life of the process, for callers that share one instance.
 ChangeGuard &lastingChangeGuard(const QString &name);
 
 namespace feedback {

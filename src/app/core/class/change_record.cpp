@@ -90,7 +90,16 @@ std::optional<RecordedChange> fromJson(const kit::Json &entry)
 
 } // namespace
 
-ChangeRecord &ChangeRecord::instance() { return *kit::Container::instance().findOrPut<ChangeRecord>(true); }
+namespace {
+ChangeRecord *g_setInstead = nullptr;
+} // namespace
+
+ChangeRecord &ChangeRecord::instance()
+{
+    return g_setInstead ? *g_setInstead : *kit::Container::instance().findOrPut<ChangeRecord>(true);
+}
+
+void ChangeRecord::setInstance(ChangeRecord *record) { g_setInstead = record; }
 
 QString ChangeRecord::defaultFile() { return kit::StorePaths::file(QStringLiteral("changes_in_doubt.json")); }
 

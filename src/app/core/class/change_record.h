@@ -56,8 +56,10 @@ class ChangeRecord : public QObject
 {
     Q_OBJECT
 public:
-    // The record of the data folder (the container's, for the life of the process).
+    // The record of the data folder (the container's, for the life of the process), or the one
+    // set in its place (tests: another device's record).
     static ChangeRecord &instance();
+    static void setInstance(ChangeRecord *record);
     // The file of the record in the data folder.
     static QString defaultFile();
 

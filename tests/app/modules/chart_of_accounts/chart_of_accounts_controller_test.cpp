@@ -212,11 +212,7 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
                 EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
             }
             if (road != test::DoubtRoad::sameForm) {
-                QPointer<ChartOfAccountsControllerImp> left(controller);
-                open("/home_view");
-                ASSERT_FALSE(left);
-                if (road == test::DoubtRoad::restarted)
-                    test::restartChangeRecord();
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open("/home_view"); }));
                 controller = openList();
                 enter();
             }

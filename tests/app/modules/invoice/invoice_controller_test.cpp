@@ -347,11 +347,7 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
 
             if (road != test::DoubtRoad::sameForm) {
-                QPointer<InvoiceController> left(controller);
-                open(QStringLiteral("/home_view"));
-                ASSERT_FALSE(left);
-                if (road == test::DoubtRoad::restarted)
-                    test::restartChangeRecord();
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open(QStringLiteral("/home_view")); }));
                 openFromHome();
                 controller->selectProduct(0, 0);
             }

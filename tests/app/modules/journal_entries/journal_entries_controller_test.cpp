@@ -257,11 +257,7 @@ TEST_F(JournalEntryFormTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAg
             EXPECT_EQ(controller->formStatus(), StatusRequest::none);
 
             if (road != test::DoubtRoad::sameForm) {
-                QPointer<JournalEntriesControllerImpl> left(controller);
-                open("/home_view");
-                ASSERT_FALSE(left);
-                if (road == test::DoubtRoad::restarted)
-                    test::restartChangeRecord();
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open("/home_view"); }));
                 openNewForm();
                 enterEntry(QStringLiteral("120"));
             }

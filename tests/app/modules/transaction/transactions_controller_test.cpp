@@ -269,11 +269,7 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesB
             EXPECT_EQ(controller->amount(), QStringLiteral("250"));
 
             if (road != test::DoubtRoad::sameForm) {
-                QPointer<TransactionsController> left(controller);
-                open("/home_view");
-                ASSERT_FALSE(left);
-                if (road == test::DoubtRoad::restarted)
-                    test::restartChangeRecord();
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open("/home_view"); }));
                 openForm();
                 enterExpense(QStringLiteral("250"));
             }

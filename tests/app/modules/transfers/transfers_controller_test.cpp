@@ -279,11 +279,7 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
                 EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
             }
             if (road != test::DoubtRoad::sameForm) {
-                QPointer<TransfersController> left(controller);
-                open("/home_view");
-                ASSERT_FALSE(left);
-                if (road == test::DoubtRoad::restarted)
-                    test::restartChangeRecord();
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open("/home_view"); }));
                 openList();
                 enter();
             }
