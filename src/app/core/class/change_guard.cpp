@@ -256,6 +256,21 @@ QCoro::Task<Appeared> ChangeGuard::settle(QString area)
     co_return seen;
 }
 
+QCoro::Task<Appeared> ChangeGuard::settleIfMade(QString area)
+{
+    const RecordedChange *found = doubtOf(area);
+    if (!found)
+        co_return Appeared::no;
+    const RecordedChange doubt = *found;
+    const Appeared seen = co_await look(area);
+    // Only the doubt that was looked at: another change may have taken its place meanwhile.
+    ChangeRecord &record = ChangeRecord::instance();
+    const RecordedChange *still = record.find(doubt.owner, doubt.guard, doubt.area);
+    if (seen == Appeared::yes && still && !still->sending && still->print == doubt.print && still->label == doubt.label)
+        record.drop(doubt.owner, doubt.guard, doubt.area);
+    co_return seen;
+}
+
 ChangeGuard &lastingChangeGuard(const QString &name)
 {
     // Any guard of the name sees the same doubts: one kept for the process serves them all.
