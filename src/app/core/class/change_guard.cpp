@@ -2,18 +2,15 @@
 
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
-#include "app/core/class/crud.h"
 #include "app/core/services/session_service.h"
 #include "app/core/functions/user_feedback.h"
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/translations.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <algorithm>
-#include <coroutine>
-#include <deque>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
                               const std::function<bool(const QByteArray &body)> &readable)
@@ -32,60 +29,16 @@ ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
 
 namespace {
 
-// The guarded sends waiting for their turn, and whether one is running.
-struct Turns {
-    bool busy = false;
-    std::deque<std::coroutine_handle<>> waiting;
-};
-Turns &turns()
-{
-    static Turns all;
-    return all;
-}
-
-struct TurnAwaiter {
-    bool await_ready() const
-    {
-        if (turns().busy)
-            return false;
-        turns().busy = true;
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> waiting) const { turns().waiting.push_back(waiting); }
-    void await_resume() const {}
-};
+Q_LOGGING_CATEGORY(lcChangeGuard, "qalvorin.change")
 
 // Separates the owner from the area in the doubts' keys.
 constexpr QChar kOwnerEnd(0x1f);
 
 } // namespace
 
-QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
-
-void ChangeGuard::passTurn(Passage &passage)
+void ChangeGuard::noteUnmarked()
 {
-    if (passage.turnPassed)
-        return;
-    passage.turnPassed = true;
-    Turns &all = turns();
-    if (all.waiting.empty()) {
-        all.busy = false;
-        return;
-    }
-    // The next send goes on from the event loop, not inside the end of this one.
-    const std::coroutine_handle<> next = all.waiting.front();
-    all.waiting.pop_front();
-    QTimer::singleShot(0, QCoreApplication::instance(), [next]() { next.resume(); });
-}
-
-std::shared_ptr<ChangeGate> ChangeGuard::gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide)
-{
-    auto gate = std::make_shared<ChangeGate>();
-    // Only a request to the business server can be the change; a request elsewhere that races
-    // in while the gate is open passes untouched.
-    gate->admits = [](const QUrl &url) { return onApiBase(url); };
-    gate->decide = std::move(decide);
-    return gate;
+    qCWarning(lcChangeGuard) << "a guarded change awaited something before it built its request: it goes out unlooked-at";
 }
 
 QString ChangeGuard::ownedArea(const QString &area, const QString &owner) { return owner + kOwnerEnd + area; }
@@ -125,19 +78,18 @@ void ChangeGuard::forgetAll()
         Q_EMIT doubtsChanged();
 }
 
-QDateTime ChangeGuard::momentOf(const QString &area)
+QDateTime ChangeGuard::momentOf(ChangeKey &change, const QByteArray &undated) const
 {
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    const QDateTime moment = found != m_doubts.constEnd() && found->moment.isValid() ? found->moment : kit::Clock::instance().now();
-    m_moments.insert(owned, moment);
-    return moment;
+    change.undated = QCryptographicHash::hash(undated, QCryptographicHash::Sha256).toHex();
+    const auto found = m_doubts.constFind(ownedArea(change.area));
+    const bool same = found != m_doubts.constEnd() && found->change.moment.isValid() && found->change.undated == change.undated;
+    change.moment = same ? found->change.moment : kit::Clock::instance().now();
+    return change.moment;
 }
 
 void ChangeGuard::keepInDoubt(const ChangeKey &change, const Passage &passage)
 {
-    const QString owned = ownedArea(change.area, passage.owner);
-    m_doubts.insert(owned, Doubt{change, passage.print, m_moments.value(owned), passage.look});
+    m_doubts.insert(ownedArea(change.area, passage.owner), Doubt{change, passage.print, passage.look});
     Q_EMIT doubtsChanged();
 }
 
@@ -149,7 +101,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
         co_return true;
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
     const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
-    const Appeared seen = co_await settle(key.area);
+    const Appeared seen = co_await lookAt(passage->owner, key.area, true);
     if (!same) {
         passage->earlier = earlier;
         passage->earlierSeen = seen;
@@ -197,42 +149,36 @@ void ChangeGuard::decide(const QString &area, Appeared verdict)
     Q_EMIT doubtsChanged();
 }
 
-QCoro::Task<Appeared> ChangeGuard::look(QString area)
+QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, bool settling)
 {
-    // The doubt of the user signed in when the look starts, whoever is signed in when it ends.
-    const QString owned = ownedArea(area);
+    const QString owned = ownedArea(area, owner);
     const auto found = m_doubts.constFind(owned);
     if (found == m_doubts.constEnd())
         co_return Appeared::no;
-    if (found->verdict)
-        co_return *found->verdict;
     QPointer<ChangeGuard> self(this);
-    // A copy: the doubt may be dropped (or the guard gone) while the server is read.
-    const Look lookUp = found->look;
     const ChangeKey change = found->change;
     const QByteArray print = found->print;
-    const Sight seen = co_await lookUp();
-    // A like record is the change only on the user's word: until then nobody can tell.
-    if (Doubt *still = self ? self->heldDoubt(owned, change, print) : nullptr) {
-        if (still->verdict)
-            co_return *still->verdict;
-        if (still->likeRecord != seen.taken) {
-            still->likeRecord = seen.taken;
-            Q_EMIT self->doubtsChanged();
+    std::optional<Appeared> seen = found->verdict;
+    if (!seen) {
+        // A copy: the doubt may be dropped (or the guard gone) while the server is read.
+        const Look lookUp = found->look;
+        const Sight sight = co_await lookUp();
+        // A like record is the change only on the user's word: until then nobody can tell.
+        seen = sight.taken.isEmpty() ? sight.appeared : Appeared::cannotTell;
+        if (Doubt *still = self ? self->heldDoubt(owned, change, print) : nullptr) {
+            if (still->verdict) {
+                seen = still->verdict;
+            } else if (still->likeRecord != sight.taken) {
+                still->likeRecord = sight.taken;
+                Q_EMIT self->doubtsChanged();
+            }
         }
     }
-    if (!seen.taken.isEmpty())
-        co_return Appeared::cannotTell;
-    co_return seen.appeared;
-}
-
-QCoro::Task<Appeared> ChangeGuard::settle(QString area)
-{
-    QPointer<ChangeGuard> self(this);
-    const Appeared seen = co_await look(area);
-    if (self && seen != Appeared::cannotTell)
-        forget(area);
-    co_return seen;
+    if (settling && *seen != Appeared::cannotTell && self && self->heldDoubt(owned, change, print)) {
+        self->m_doubts.remove(owned);
+        Q_EMIT self->doubtsChanged();
+    }
+    co_return *seen;
 }
 
 namespace {

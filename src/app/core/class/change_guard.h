@@ -20,12 +20,12 @@
 //   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
-// While a guarded send runs its request, the first request to the API base that changes
-// something passes a gate (see ChangeGate) where the guard compares it with the doubt, reads
-// what the server holds and lets it out or keeps it back; later requests of the same send pass
-// untouched. Guarded sends open their gates one at a time, in turn: the next one opens its gate
-// once this one's change reached it. A send whose request never goes out (offline) settles
-// nothing.
+// The caller hands the guard the call that starts its change's request: the request that call
+// builds, before it awaits anything, is the change, marked for this send alone (see ChangeGate).
+// Before it goes out the guard takes its print, settles the doubt in the area, reads what the
+// server holds and lets exactly that request out, or keeps it back. No other request stands in
+// its place: later requests of the same send, and any request sent elsewhere meanwhile, pass
+// untouched. A send whose request never goes out (offline) settles nothing.
 //
 // A doubt belongs to the user and business signed in when it was sent: another sign-in neither
 // sees, settles nor waits on it, and it is there again when its owner signs in.
@@ -67,6 +67,10 @@ struct ChangeKey {
     // Every attempt in the area is the same change, whatever it sends: for a change that is
     // sent again only as first sent (a sale and its cart).
     bool wholeArea = false;
+    // For a change whose request carries its time of sending: that time, and a print of what the
+    // request sends besides it (see ChangeGuard::momentOf).
+    QDateTime moment = {};
+    QByteArray undated = {};
 
     ChangeKey() = default;
     ChangeKey(QString changeArea, QString changeLabel = {}) : area(std::move(changeArea)), label(std::move(changeLabel)) {}
@@ -165,20 +169,23 @@ public:
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
-    QCoro::Task<Appeared> settle(QString area);
+    // The doubt is that of the user signed in when the look starts, whoever is signed in when
+    // it ends.
+    QCoro::Task<Appeared> settle(QString area) { return lookAt(currentOwner(), std::move(area), true); }
     // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
-    QCoro::Task<Appeared> look(QString area);
+    QCoro::Task<Appeared> look(QString area) { return lookAt(currentOwner(), std::move(area), false); }
 
-    // The time of sending for a change in `area` whose request carries it (the moment it was
-    // made): the one the change in doubt there was sent with, so that pressing again sends the
-    // same request; otherwise now, kept for the change about to be sent.
-    QDateTime momentOf(const QString &area);
+    // The time of sending for `change`, whose request carries it (the moment it was made) and
+    // sends `undated` besides it: the time the change in doubt in its area was sent with when
+    // that is this same change, so that pressing again sends the same request; otherwise now.
+    // `change` keeps that time and a print of `undated`.
+    QDateTime momentOf(ChangeKey &change, const QByteArray &undated) const;
 
-    // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
-    // unless a doubt in the change's area settles otherwise first (see above). `outcomeOf` reads
-    // the result (changeOutcomeOf by default).
+    // Sends the request that `request` (a callable returning a QCoro::Task of a request class's
+    // result) builds once, unless a doubt in the change's area settles otherwise first (see
+    // above). `outcomeOf` reads the result (changeOutcomeOf by default).
     template <class State, class Send, class Classify>
     auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf)
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>;
@@ -227,8 +234,7 @@ private:
     using Look = std::function<QCoro::Task<Sight>()>;
     struct Doubt {
         ChangeKey change;
-        QByteArray print; // empty when the request went out without passing the gate
-        QDateTime moment;
+        QByteArray print; // empty when the request went out unmarked
         Look look;
         // The like record a look took for the change, waiting for the user's word.
         QString likeRecord = {};
@@ -245,7 +251,6 @@ private:
         QByteArray print;
         QString owner;
         Look look;
-        bool turnPassed = false;
     };
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
     // when it does, what the server holds is read first.
@@ -253,6 +258,8 @@ private:
     static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
                                           std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
+    // Looks at the doubt of `owner` in `area` (see look); `settling`, drops it as settle does.
+    QCoro::Task<Appeared> lookAt(QString owner, QString area, bool settling);
     void keepInDoubt(const ChangeKey &change, const Passage &passage);
     // The doubt under the owned key `owned` when it is still that of `change` sent as `print`.
     Doubt *heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print);
@@ -260,18 +267,20 @@ private:
     static QString ownedArea(const QString &area, const QString &owner);
     static QString ownedArea(const QString &area);
     static QString currentOwner();
-    // Guarded sends take turns to open their gate, in the order they came: a send passes its
-    // turn on once its change reached the gate (or its request ended without reaching it).
-    static QCoro::Task<void> takeTurn();
-    static void passTurn(Passage &passage);
-    struct Turn {
-        std::shared_ptr<Passage> passage;
-        ~Turn() { passTurn(*passage); }
-    };
-    static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
+    // Calls `request` with `gate` handed out, so that the request it builds is the change.
+    template <class Send>
+    static auto started(const std::shared_ptr<ChangeGate> &gate, Send &request) -> decltype(request())
+    {
+        const HandChangeGate hand(gate);
+        auto sending = request();
+        if (!gate->marked && !sending.isReady())
+            noteUnmarked();
+        return sending;
+    }
+    // A send's call awaited something before it built its request: that request goes out unlooked-at.
+    static void noteUnmarked();
 
     QHash<QString, Doubt> m_doubts;
-    QHash<QString, QDateTime> m_moments;
 };
 
 template <class State>
@@ -280,7 +289,6 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
 {
     passage->decided = true;
     passage->print = print;
-    passTurn(*passage);
     if (!self)
         co_return false;
     QCoro::Task<bool> settling = self->settleEarlier(key, passage);
@@ -301,14 +309,12 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     using R = typename decltype(request())::value_type;
     QPointer<ChangeGuard> self(this);
     GuardedChange<R> change;
-    co_await takeTurn();
     auto passage = std::make_shared<Passage>();
-    const Turn turn{passage};
     passage->owner = currentOwner();
-    {
-        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); }));
-        change.answer = co_await request();
-    }
+    const auto gate = std::make_shared<ChangeGate>();
+    gate->decide = [self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); };
+    decltype(request()) sending = started(gate, request);
+    change.answer = co_await std::move(sending);
     change.earlier = passage->earlier;
     change.earlierSeen = passage->earlierSeen;
     if (passage->decided && !passage->sent) {
@@ -316,14 +322,12 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
         co_return change;
     }
     change.outcome = outcomeOf(change.answer);
-    // A request that never came to the gate went out unlooked-at, or not at all.
+    // A request that was not marked went out unlooked-at, or not at all.
     change.sent = passage->sent || change.outcome != ChangeOutcome::refused;
     if (change.outcome == ChangeOutcome::unknown && self) {
         if (!passage->decided)
             passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
         keepInDoubt(key, *passage);
-    } else if (self && change.sent) {
-        m_moments.remove(ownedArea(key.area, passage->owner));
     }
     co_return change;
 }
