@@ -101,7 +101,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
         co_return true;
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
     const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
-    const Appeared seen = co_await lookAt(passage->owner, key.area, true);
+    const Appeared seen = co_await lookAt(passage->owner, key.area, Drop::whenTold);
     if (!same) {
         passage->earlier = earlier;
         passage->earlierSeen = seen;
@@ -149,7 +149,7 @@ void ChangeGuard::decide(const QString &area, Appeared verdict)
     Q_EMIT doubtsChanged();
 }
 
-QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, bool settling)
+QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, Drop drop)
 {
     const QString owned = ownedArea(area, owner);
     const auto found = m_doubts.constFind(owned);
@@ -174,7 +174,9 @@ QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, bool sett
             }
         }
     }
-    if (settling && *seen != Appeared::cannotTell && self && self->heldDoubt(owned, change, print)) {
+    // Only the doubt that was looked at: another change may have taken its place meanwhile.
+    const bool told = drop == Drop::whenMade ? *seen == Appeared::yes : drop == Drop::whenTold && *seen != Appeared::cannotTell;
+    if (told && self && self->heldDoubt(owned, change, print)) {
         self->m_doubts.remove(owned);
         Q_EMIT self->doubtsChanged();
     }

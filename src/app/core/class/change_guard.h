@@ -171,11 +171,17 @@ public:
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
     // The doubt is that of the user signed in when the look starts, whoever is signed in when
     // it ends.
-    QCoro::Task<Appeared> settle(QString area) { return lookAt(currentOwner(), std::move(area), true); }
+    QCoro::Task<Appeared> settle(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenTold); }
     // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
-    QCoro::Task<Appeared> look(QString area) { return lookAt(currentOwner(), std::move(area), false); }
+    QCoro::Task<Appeared> look(QString area) { return lookAt(currentOwner(), std::move(area), Drop::never); }
+    // For a read a screen makes of its own accord (the record opened again, its list loaded
+    // afresh) that may show the change in doubt in `area` made: looks as look does and drops the
+    // doubt it looked at only when the look shows it made, so that the next press is a change of
+    // its own. A look that shows nothing new (not made, cannot tell, a like record waiting for
+    // the user's word) keeps the doubt.
+    QCoro::Task<Appeared> settleIfMade(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenMade); }
 
     // The time of sending for `change`, whose request carries it (the moment it was made) and
     // sends `undated` besides it: the time the change in doubt in its area was sent with when
@@ -258,8 +264,9 @@ private:
     static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
                                           std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
-    // Looks at the doubt of `owner` in `area` (see look); `settling`, drops it as settle does.
-    QCoro::Task<Appeared> lookAt(QString owner, QString area, bool settling);
+    // Looks at the doubt of `owner` in `area` (see look), and drops it as `drop` says.
+    enum class Drop { never, whenTold, whenMade };
+    QCoro::Task<Appeared> lookAt(QString owner, QString area, Drop drop);
     void keepInDoubt(const ChangeKey &change, const Passage &passage);
     // The doubt under the owned key `owned` when it is still that of `change` sent as `print`.
     Doubt *heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print);
