@@ -2,18 +2,15 @@
 
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
-#include "app/core/class/crud.h"
 #include "app/core/services/session_service.h"
 #include "app/core/functions/user_feedback.h"
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/translations.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <algorithm>
-#include <coroutine>
-#include <deque>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
                               const std::function<bool(const QByteArray &body)> &readable)
@@ -32,57 +29,13 @@ ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
 
 namespace {
 
-// The guarded sends waiting for their turn, and whether one is running.
-struct Turns {
-    bool busy = false;
-    std::deque<std::coroutine_handle<>> waiting;
-};
-Turns &turns()
-{
-    static Turns all;
-    return all;
-}
-
-struct TurnAwaiter {
-    bool await_ready() const
-    {
-        if (turns().busy)
-            return false;
-        turns().busy = true;
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> waiting) const { turns().waiting.push_back(waiting); }
-    void await_resume() const {}
-};
+Q_LOGGING_CATEGORY(lcChangeGuard, "qalvorin.change")
 
 } // namespace
 
-QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
-
-void ChangeGuard::passTurn(Passage &passage)
+void ChangeGuard::noteUnmarked()
 {
-    if (passage.turnPassed)
-        return;
-    passage.turnPassed = true;
-    Turns &all = turns();
-    if (all.waiting.empty()) {
-        all.busy = false;
-        return;
-    }
-    // The next send goes on from the event loop, not inside the end of this one.
-    const std::coroutine_handle<> next = all.waiting.front();
-    all.waiting.pop_front();
-    QTimer::singleShot(0, QCoreApplication::instance(), [next]() { next.resume(); });
-}
-
-std::shared_ptr<ChangeGate> ChangeGuard::gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide)
-{
-    auto gate = std::make_shared<ChangeGate>();
-    // Only a request to the business server can be the change; a request elsewhere that races
-    // in while the gate is open passes untouched.
-    gate->admits = [](const QUrl &url) { return onApiBase(url); };
-    gate->decide = std::move(decide);
-    return gate;
+    qCWarning(lcChangeGuard) << "a guarded change awaited something before it built its request: it goes out unlooked-at";
 }
 
 ChangeGuard::ChangeGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
@@ -108,6 +61,8 @@ std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
         return std::nullopt;
     ChangeKey key(held->area, held->label);
     key.wholeArea = held->wholeArea;
+    key.moment = held->sentAt;
+    key.undated = held->undated;
     return key;
 }
 
@@ -119,12 +74,13 @@ void ChangeGuard::forgetAll()
         forget(area);
 }
 
-QDateTime ChangeGuard::momentOf(const QString &area)
+QDateTime ChangeGuard::momentOf(ChangeKey &change, const QByteArray &undated) const
 {
-    const RecordedChange *held = doubtOf(area);
-    const QDateTime moment = held && held->sentAt.isValid() ? held->sentAt : kit::Clock::instance().now();
-    m_moments.insert(currentOwner() + QLatin1Char('|') + area, moment);
-    return moment;
+    change.undated = QCryptographicHash::hash(undated, QCryptographicHash::Sha256).toHex();
+    const RecordedChange *held = doubtOf(change.area);
+    const bool same = held && held->sentAt.isValid() && held->undated == change.undated;
+    change.moment = same ? held->sentAt : kit::Clock::instance().now();
+    return change.moment;
 }
 
 RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change, const Passage &passage)
@@ -136,6 +92,8 @@ RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change
     entry.label = change.label;
     entry.wholeArea = change.wholeArea;
     entry.print = ChangeRecord::printHash(passage.print);
+    entry.undated = change.undated;
+    entry.sentAt = change.moment;
     entry.look = passage.lookData;
     return entry;
 }
@@ -143,7 +101,6 @@ RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change
 void ChangeGuard::recordSending(const ChangeKey &change, const Passage &passage)
 {
     RecordedChange sending = entryOf(m_name, change, passage);
-    sending.sentAt = m_moments.value(passage.owner + QLatin1Char('|') + change.area);
     sending.sending = true;
     ChangeRecord::instance().keep(sending);
     ChangeRecord::instance().setLiveLook(sending, passage.look);
@@ -159,7 +116,7 @@ void ChangeGuard::recordOutcome(const QString &name, const ChangeKey &change, co
     else if (ours)
         record.drop(passage.owner, name, change.area);
     else if (inDoubt) {
-        // A change whose request went out without being written first (it never came to the gate).
+        // A change whose request went out without being written first (it was not marked).
         const RecordedChange doubt = entryOf(name, change, passage);
         record.keep(doubt);
         record.setLiveLook(doubt, passage.look);
@@ -175,6 +132,13 @@ Look ChangeGuard::lookOf(const RecordedChange &doubt)
     return []() -> QCoro::Task<Sight> { co_return Sight{}; };
 }
 
+const RecordedChange *ChangeGuard::heldAsLooked(const RecordedChange &doubt)
+{
+    const RecordedChange *still = ChangeRecord::instance().find(doubt.owner, doubt.guard, doubt.area);
+    const bool same = still && !still->sending && still->print == doubt.print && still->label == doubt.label;
+    return same ? still : nullptr;
+}
+
 QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage)
 {
     QPointer<ChangeGuard> self(this);
@@ -184,7 +148,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
         co_return true;
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == ChangeRecord::printHash(passage->print));
     const QString earlier = found->shown();
-    const Appeared seen = co_await settle(key.area);
+    const Appeared seen = co_await lookAt(passage->owner, key.area, Drop::whenTold);
     if (!same) {
         passage->earlier = earlier;
         passage->earlierSeen = seen;
@@ -221,54 +185,31 @@ void ChangeGuard::decide(const QString &area, Appeared verdict)
         ChangeRecord::instance().update(currentOwner(), m_name, area, [verdict](RecordedChange &doubt) { doubt.verdict = verdict; });
 }
 
-QCoro::Task<Appeared> ChangeGuard::look(QString area)
+QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, Drop drop)
 {
-    // The doubt of the user signed in when the look starts, whoever is signed in when it ends.
-    const RecordedChange *found = doubtOf(area);
-    if (!found)
+    const RecordedChange *found = ChangeRecord::instance().find(owner, m_name, area);
+    if (!found || found->sending)
         co_return Appeared::no;
-    if (found->verdict)
-        co_return *found->verdict;
     // A copy: the doubt may be dropped (or the guard gone) while the server is read.
     const RecordedChange doubt = *found;
-    const Look lookUp = lookOf(doubt);
-    const Sight seen = co_await lookUp();
-    // A like record is the change only on the user's word: until then nobody can tell.
-    ChangeRecord &record = ChangeRecord::instance();
-    const RecordedChange *still = record.find(doubt.owner, doubt.guard, doubt.area);
-    if (still && !still->sending && still->print == doubt.print && still->label == doubt.label) {
-        if (still->verdict)
-            co_return *still->verdict;
-        if (still->likeRecord != seen.taken)
-            record.update(doubt.owner, doubt.guard, doubt.area, [&seen](RecordedChange &held) { held.likeRecord = seen.taken; });
+    std::optional<Appeared> seen = doubt.verdict;
+    if (!seen) {
+        const Look lookUp = lookOf(doubt);
+        const Sight sight = co_await lookUp();
+        // A like record is the change only on the user's word: until then nobody can tell.
+        seen = sight.taken.isEmpty() ? sight.appeared : Appeared::cannotTell;
+        if (const RecordedChange *still = heldAsLooked(doubt)) {
+            if (still->verdict)
+                seen = still->verdict;
+            else if (still->likeRecord != sight.taken)
+                ChangeRecord::instance().update(doubt.owner, doubt.guard, doubt.area, [&sight](RecordedChange &held) { held.likeRecord = sight.taken; });
+        }
     }
-    if (!seen.taken.isEmpty())
-        co_return Appeared::cannotTell;
-    co_return seen.appeared;
-}
-
-QCoro::Task<Appeared> ChangeGuard::settle(QString area)
-{
-    QPointer<ChangeGuard> self(this);
-    const Appeared seen = co_await look(area);
-    if (self && seen != Appeared::cannotTell)
-        forget(area);
-    co_return seen;
-}
-
-QCoro::Task<Appeared> ChangeGuard::settleIfMade(QString area)
-{
-    const RecordedChange *found = doubtOf(area);
-    if (!found)
-        co_return Appeared::no;
-    const RecordedChange doubt = *found;
-    const Appeared seen = co_await look(area);
     // Only the doubt that was looked at: another change may have taken its place meanwhile.
-    ChangeRecord &record = ChangeRecord::instance();
-    const RecordedChange *still = record.find(doubt.owner, doubt.guard, doubt.area);
-    if (seen == Appeared::yes && still && !still->sending && still->print == doubt.print && still->label == doubt.label)
-        record.drop(doubt.owner, doubt.guard, doubt.area);
-    co_return seen;
+    const bool told = drop == Drop::whenMade ? *seen == Appeared::yes : drop == Drop::whenTold && *seen != Appeared::cannotTell;
+    if (told && heldAsLooked(doubt))
+        ChangeRecord::instance().drop(doubt.owner, doubt.guard, doubt.area);
+    co_return *seen;
 }
 
 ChangeGuard &lastingChangeGuard(const QString &name)

@@ -20,12 +20,12 @@
 //   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
-// While a guarded send runs its request, the first request to the API base that changes
-// something passes a gate (see ChangeGate) where the guard compares it with the doubt, reads
-// what the server holds and lets it out or keeps it back; later requests of the same send pass
-// untouched. Guarded sends open their gates one at a time, in turn: the next one opens its gate
-// once this one's change reached it. A send whose request never goes out (offline) settles
-// nothing.
+// The caller hands the guard the call that starts its change's request: the request that call
+// builds, before it awaits anything, is the change, marked for this send alone (see ChangeGate).
+// Before it goes out the guard takes its print, settles the doubt in the area, reads what the
+// server holds and lets exactly that request out, or keeps it back. No other request stands in
+// its place: later requests of the same send, and any request sent elsewhere meanwhile, pass
+// untouched. A send whose request never goes out (offline) settles nothing.
 //
 // Doubts are kept in the durable record of changes in doubt (see ChangeRecord), under the
 // guard's name: a guard made again with its screen, or after a sign-in or a restart, finds them
@@ -72,6 +72,10 @@ struct ChangeKey {
     // Every attempt in the area is the same change, whatever it sends: for a change that is
     // sent again only as first sent (a sale and its cart).
     bool wholeArea = false;
+    // For a change whose request carries its time of sending: that time, and a print of what the
+    // request sends besides it (see ChangeGuard::momentOf).
+    QDateTime moment = {};
+    QByteArray undated = {};
 
     ChangeKey() = default;
     ChangeKey(QString changeArea, QString changeLabel = {}) : area(std::move(changeArea)), label(std::move(changeLabel)) {}
@@ -173,26 +177,29 @@ public:
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
-    QCoro::Task<Appeared> settle(QString area);
+    // The doubt is that of the user signed in when the look starts, whoever is signed in when
+    // it ends.
+    QCoro::Task<Appeared> settle(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenTold); }
     // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
-    QCoro::Task<Appeared> look(QString area);
+    QCoro::Task<Appeared> look(QString area) { return lookAt(currentOwner(), std::move(area), Drop::never); }
     // For a read a screen makes of its own accord (the record opened again, its list loaded
     // afresh) that may show the change in doubt in `area` made: looks as look does and drops the
     // doubt it looked at only when the look shows it made, so that the next press is a change of
     // its own. A look that shows nothing new (not made, cannot tell, a like record waiting for
     // the user's word) keeps the doubt.
-    QCoro::Task<Appeared> settleIfMade(QString area);
+    QCoro::Task<Appeared> settleIfMade(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenMade); }
 
-    // The time of sending for a change in `area` whose request carries it (the moment it was
-    // made): the one the change in doubt there was sent with, so that pressing again sends the
-    // same request; otherwise now, kept for the change about to be sent.
-    QDateTime momentOf(const QString &area);
+    // The time of sending for `change`, whose request carries it (the moment it was made) and
+    // sends `undated` besides it: the time the change in doubt in its area was sent with when
+    // that is this same change, so that pressing again sends the same request; otherwise now.
+    // `change` keeps that time and a print of `undated`.
+    QDateTime momentOf(ChangeKey &change, const QByteArray &undated) const;
 
-    // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
-    // unless a doubt in the change's area settles otherwise first (see above). `outcomeOf` reads
-    // the result (changeOutcomeOf by default).
+    // Sends the request that `request` (a callable returning a QCoro::Task of a request class's
+    // result) builds once, unless a doubt in the change's area settles otherwise first (see
+    // above). `outcomeOf` reads the result (changeOutcomeOf by default).
     template <class State, class Send, class Classify>
     auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf)
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>;
@@ -247,7 +254,6 @@ private:
         QString owner;
         Look look;
         kit::Json lookData;
-        bool turnPassed = false;
     };
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
     // when it does, what the server holds is read first.
@@ -255,6 +261,9 @@ private:
     static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
                                           std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
+    // Looks at the doubt of `owner` in `area` (see look), and drops it as `drop` says.
+    enum class Drop { never, whenTold, whenMade };
+    QCoro::Task<Appeared> lookAt(QString owner, QString area, Drop drop);
     static RecordedChange entryOf(const QString &name, const ChangeKey &change, const Passage &passage);
     // The change about to go out, written to the record before its request leaves.
     void recordSending(const ChangeKey &change, const Passage &passage);
@@ -263,22 +272,26 @@ private:
     static void recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt);
     // The signed-in user's doubt in `area` (a change still on its way is none).
     const RecordedChange *doubtOf(const QString &area) const;
+    // The doubt as it was looked at, when the record still holds it so.
+    static const RecordedChange *heldAsLooked(const RecordedChange &doubt);
     // How the doubt is looked at: its probe's own look in this process, its look as data after
     // a restart, otherwise a look that cannot tell.
     static Look lookOf(const RecordedChange &doubt);
     static QString currentOwner();
-    // Guarded sends take turns to open their gate, in the order they came: a send passes its
-    // turn on once its change reached the gate (or its request ended without reaching it).
-    static QCoro::Task<void> takeTurn();
-    static void passTurn(Passage &passage);
-    struct Turn {
-        std::shared_ptr<Passage> passage;
-        ~Turn() { passTurn(*passage); }
-    };
-    static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
+    // Calls `request` with `gate` handed out, so that the request it builds is the change.
+    template <class Send>
+    static auto started(const std::shared_ptr<ChangeGate> &gate, Send &request) -> decltype(request())
+    {
+        const HandChangeGate hand(gate);
+        auto sending = request();
+        if (!gate->marked && !sending.isReady())
+            noteUnmarked();
+        return sending;
+    }
+    // A send's call awaited something before it built its request: that request goes out unlooked-at.
+    static void noteUnmarked();
 
     QString m_name;
-    QHash<QString, QDateTime> m_moments;
 };
 
 template <class State>
@@ -287,7 +300,6 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
 {
     passage->decided = true;
     passage->print = print;
-    passTurn(*passage);
     if (!self)
         co_return false;
     QCoro::Task<bool> settling = self->settleEarlier(key, passage);
@@ -312,14 +324,12 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     QPointer<ChangeGuard> self(this);
     const QString name = m_name;
     GuardedChange<R> change;
-    co_await takeTurn();
     auto passage = std::make_shared<Passage>();
-    const Turn turn{passage};
     passage->owner = currentOwner();
-    {
-        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); }));
-        change.answer = co_await request();
-    }
+    const auto gate = std::make_shared<ChangeGate>();
+    gate->decide = [self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); };
+    decltype(request()) sending = started(gate, request);
+    change.answer = co_await std::move(sending);
     change.earlier = passage->earlier;
     change.earlierSeen = passage->earlierSeen;
     if (passage->decided && !passage->sent) {
@@ -327,7 +337,7 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
         co_return change;
     }
     change.outcome = outcomeOf(change.answer);
-    // A request that never came to the gate went out unlooked-at, or not at all.
+    // A request that was not marked went out unlooked-at, or not at all.
     change.sent = passage->sent || change.outcome != ChangeOutcome::refused;
     if (change.outcome == ChangeOutcome::unknown && !passage->decided) {
         passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
@@ -336,8 +346,6 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     }
     if (change.sent)
         recordOutcome(name, key, *passage, change.outcome == ChangeOutcome::unknown);
-    if (self && change.sent && change.outcome != ChangeOutcome::unknown)
-        m_moments.remove(passage->owner + QLatin1Char('|') + key.area);
     co_return change;
 }
 

@@ -58,7 +58,8 @@ kit::Json toJson(const RecordedChange &change)
     entry["label"] = kit::toStd(change.label);
     entry["wholeArea"] = change.wholeArea;
     entry["print"] = change.print.toStdString();
-    entry["sentAt"] = kit::toStd(change.sentAt.toUTC().toString(Qt::ISODateWithMs));
+    entry["sentAt"] = change.sentAt.isValid() ? kit::Json(kit::toStd(change.sentAt.toString(Qt::ISODateWithMs))) : kit::Json();
+    entry["undated"] = change.undated.toStdString();
     entry["likeRecord"] = kit::toStd(change.likeRecord);
     entry["verdict"] = change.verdict ? kit::Json(verdictName(*change.verdict)) : kit::Json();
     entry["look"] = change.look;
@@ -80,6 +81,7 @@ std::optional<RecordedChange> fromJson(const kit::Json &entry)
     change.wholeArea = whole != entry.end() && whole->is_boolean() && whole->get<bool>();
     change.print = recordedText(entry, "print").toLatin1();
     change.sentAt = QDateTime::fromString(recordedText(entry, "sentAt"), Qt::ISODateWithMs);
+    change.undated = recordedText(entry, "undated").toLatin1();
     change.likeRecord = recordedText(entry, "likeRecord");
     if (const auto verdict = entry.find("verdict"); verdict != entry.end())
         change.verdict = verdictNamed(*verdict);

@@ -41,7 +41,10 @@ struct RecordedChange {
     bool wholeArea = false;
     // The hash of the request's print; empty when the request went out without one.
     QByteArray print;
+    // For a change whose request carries its time of sending: that time, and the hash of what
+    // it sends besides it (see ChangeGuard::momentOf).
     QDateTime sentAt;
+    QByteArray undated;
     QString likeRecord;
     std::optional<Appeared> verdict;
     // How a look reads and judges, as data (see change_probes.h); null when it cannot be told so.
