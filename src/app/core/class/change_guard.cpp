@@ -2,18 +2,15 @@
 
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
-#include "app/core/class/crud.h"
 #include "app/core/services/session_service.h"
 #include "app/core/functions/user_feedback.h"
 #include "kit/clock.h"
 #include "kit/container.h"
 #include "kit/translations.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <algorithm>
-#include <coroutine>
-#include <deque>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
                               const std::function<bool(const QByteArray &body)> &readable)
@@ -32,124 +29,126 @@ ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
 
 namespace {
 
-// The guarded sends waiting for their turn, and whether one is running.
-struct Turns {
-    bool busy = false;
-    std::deque<std::coroutine_handle<>> waiting;
-};
-Turns &turns()
-{
-    static Turns all;
-    return all;
-}
-
-struct TurnAwaiter {
-    bool await_ready() const
-    {
-        if (turns().busy)
-            return false;
-        turns().busy = true;
-        return true;
-    }
-    void await_suspend(std::coroutine_handle<> waiting) const { turns().waiting.push_back(waiting); }
-    void await_resume() const {}
-};
-
-// Separates the owner from the area in the doubts' keys.
-constexpr QChar kOwnerEnd(0x1f);
+Q_LOGGING_CATEGORY(lcChangeGuard, "qalvorin.change")
 
 } // namespace
 
-QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
-
-void ChangeGuard::passTurn(Passage &passage)
+void ChangeGuard::noteUnmarked()
 {
-    if (passage.turnPassed)
-        return;
-    passage.turnPassed = true;
-    Turns &all = turns();
-    if (all.waiting.empty()) {
-        all.busy = false;
-        return;
-    }
-    // The next send goes on from the event loop, not inside the end of this one.
-    const std::coroutine_handle<> next = all.waiting.front();
-    all.waiting.pop_front();
-    QTimer::singleShot(0, QCoreApplication::instance(), [next]() { next.resume(); });
+    qCWarning(lcChangeGuard) << "a guarded change awaited something before it built its request: it goes out unlooked-at";
 }
 
-std::shared_ptr<ChangeGate> ChangeGuard::gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide)
+ChangeGuard::ChangeGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
-    auto gate = std::make_shared<ChangeGate>();
-    // Only a request to the business server can be the change; a request elsewhere that races
-    // in while the gate is open passes untouched.
-    gate->admits = [](const QUrl &url) { return onApiBase(url); };
-    gate->decide = std::move(decide);
-    return gate;
+    setObjectName(m_name);
+    connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangeGuard::doubtsChanged);
 }
-
-QString ChangeGuard::ownedArea(const QString &area, const QString &owner) { return owner + kOwnerEnd + area; }
 
 QString ChangeGuard::currentOwner() { return SessionService::signedInOwner(); }
 
-QString ChangeGuard::ownedArea(const QString &area) { return ownedArea(area, currentOwner()); }
-
-bool ChangeGuard::anyInDoubt() const
+const RecordedChange *ChangeGuard::doubtOf(const QString &area) const
 {
-    const QString mine = ownedArea({});
-    for (auto it = m_doubts.cbegin(); it != m_doubts.cend(); ++it)
-        if (it.key().startsWith(mine))
-            return true;
-    return false;
+    const RecordedChange *held = ChangeRecord::instance().find(currentOwner(), m_name, area);
+    return held && !held->sending ? held : nullptr;
 }
+
+bool ChangeGuard::anyInDoubt() const { return !areasInDoubt().isEmpty(); }
 
 std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
 {
-    const auto found = m_doubts.constFind(ownedArea(area));
-    if (found == m_doubts.constEnd())
+    const RecordedChange *held = doubtOf(area);
+    if (!held)
         return std::nullopt;
-    return found->change;
+    ChangeKey key(held->area, held->label);
+    key.wholeArea = held->wholeArea;
+    key.moment = held->sentAt;
+    key.undated = held->undated;
+    return key;
 }
 
-void ChangeGuard::forget(const QString &area)
-{
-    if (m_doubts.remove(ownedArea(area)) > 0)
-        Q_EMIT doubtsChanged();
-}
+void ChangeGuard::forget(const QString &area) { ChangeRecord::instance().drop(currentOwner(), m_name, area); }
 
 void ChangeGuard::forgetAll()
 {
-    const QString mine = ownedArea({});
-    const qsizetype dropped = m_doubts.removeIf([&mine](const auto &doubt) { return doubt.key().startsWith(mine); });
-    if (dropped > 0)
-        Q_EMIT doubtsChanged();
+    for (const QString &area : areasInDoubt())
+        forget(area);
 }
 
-QDateTime ChangeGuard::momentOf(const QString &area)
+QDateTime ChangeGuard::momentOf(ChangeKey &change, const QByteArray &undated) const
 {
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    const QDateTime moment = found != m_doubts.constEnd() && found->moment.isValid() ? found->moment : kit::Clock::instance().now();
-    m_moments.insert(owned, moment);
-    return moment;
+    change.undated = QCryptographicHash::hash(undated, QCryptographicHash::Sha256).toHex();
+    const RecordedChange *held = doubtOf(change.area);
+    const bool same = held && held->sentAt.isValid() && held->undated == change.undated;
+    change.moment = same ? held->sentAt : kit::Clock::instance().now();
+    return change.moment;
 }
 
-void ChangeGuard::keepInDoubt(const ChangeKey &change, const Passage &passage)
+RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change, const Passage &passage)
 {
-    const QString owned = ownedArea(change.area, passage.owner);
-    m_doubts.insert(owned, Doubt{change, passage.print, m_moments.value(owned), passage.look});
-    Q_EMIT doubtsChanged();
+    RecordedChange entry;
+    entry.owner = passage.owner;
+    entry.guard = name;
+    entry.area = change.area;
+    entry.label = change.label;
+    entry.wholeArea = change.wholeArea;
+    entry.print = ChangeRecord::printHash(passage.print);
+    entry.undated = change.undated;
+    entry.sentAt = change.moment;
+    entry.look = passage.lookData;
+    return entry;
+}
+
+void ChangeGuard::recordSending(const ChangeKey &change, const Passage &passage)
+{
+    RecordedChange sending = entryOf(m_name, change, passage);
+    sending.sending = true;
+    ChangeRecord::instance().keep(sending);
+    ChangeRecord::instance().setLiveLook(sending, passage.look);
+}
+
+void ChangeGuard::recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt)
+{
+    ChangeRecord &record = ChangeRecord::instance();
+    const RecordedChange *held = record.find(passage.owner, name, change.area);
+    const bool ours = held && held->sending && held->print == ChangeRecord::printHash(passage.print);
+    if (ours && inDoubt)
+        record.update(passage.owner, name, change.area, [](RecordedChange &doubt) { doubt.sending = false; });
+    else if (ours)
+        record.drop(passage.owner, name, change.area);
+    else if (inDoubt) {
+        // A change whose request went out without being written first (it was not marked).
+        const RecordedChange doubt = entryOf(name, change, passage);
+        record.keep(doubt);
+        record.setLiveLook(doubt, passage.look);
+    }
+}
+
+Look ChangeGuard::lookOf(const RecordedChange &doubt)
+{
+    if (Look live = ChangeRecord::instance().liveLook(doubt))
+        return live;
+    if (Look fromData = change_probe::lookOf(doubt.look))
+        return fromData;
+    return []() -> QCoro::Task<Sight> { co_return Sight{}; };
+}
+
+const RecordedChange *ChangeGuard::heldAsLooked(const RecordedChange &doubt)
+{
+    const RecordedChange *still = ChangeRecord::instance().find(doubt.owner, doubt.guard, doubt.area);
+    const bool same = still && !still->sending && still->print == doubt.print && still->label == doubt.label;
+    return same ? still : nullptr;
 }
 
 QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage)
 {
     QPointer<ChangeGuard> self(this);
-    const auto found = m_doubts.constFind(ownedArea(key.area, passage->owner));
-    if (found == m_doubts.constEnd())
+    // A change still on its way (another press's) is no doubt yet: this one goes out unlooked.
+    const RecordedChange *found = ChangeRecord::instance().find(passage->owner, m_name, key.area);
+    if (!found || found->sending)
         co_return true;
-    const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
-    const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
-    const Appeared seen = co_await settle(key.area);
+    const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == ChangeRecord::printHash(passage->print));
+    const QString earlier = found->shown();
+    const Appeared seen = co_await lookAt(passage->owner, key.area, Drop::whenTold);
     if (!same) {
         passage->earlier = earlier;
         passage->earlierSeen = seen;
@@ -167,106 +166,56 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
 
 QStringList ChangeGuard::areasInDoubt() const
 {
-    const QString mine = ownedArea({});
     QStringList areas;
-    for (auto it = m_doubts.cbegin(); it != m_doubts.cend(); ++it)
-        if (it.key().startsWith(mine))
-            areas << it.key().mid(mine.size());
+    for (const RecordedChange &held : ChangeRecord::instance().of(currentOwner(), m_name))
+        if (!held.sending)
+            areas << held.area;
     return areas;
 }
 
 QString ChangeGuard::likeRecordIn(const QString &area) const
 {
-    const auto found = m_doubts.constFind(ownedArea(area));
-    return found == m_doubts.constEnd() ? QString() : found->likeRecord;
-}
-
-ChangeGuard::Doubt *ChangeGuard::heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print)
-{
-    const auto found = m_doubts.find(owned);
-    const bool same = found != m_doubts.end() && found->print == print && found->change.label == change.label;
-    return same ? &*found : nullptr;
+    const RecordedChange *held = doubtOf(area);
+    return held ? held->likeRecord : QString();
 }
 
 void ChangeGuard::decide(const QString &area, Appeared verdict)
 {
-    const auto found = m_doubts.find(ownedArea(area));
-    if (found == m_doubts.end())
-        return;
-    found->verdict = verdict;
-    Q_EMIT doubtsChanged();
+    if (doubtOf(area))
+        ChangeRecord::instance().update(currentOwner(), m_name, area, [verdict](RecordedChange &doubt) { doubt.verdict = verdict; });
 }
 
-QCoro::Task<Appeared> ChangeGuard::look(QString area)
+QCoro::Task<Appeared> ChangeGuard::lookAt(QString owner, QString area, Drop drop)
 {
-    // The doubt of the user signed in when the look starts, whoever is signed in when it ends.
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    if (found == m_doubts.constEnd())
+    const RecordedChange *found = ChangeRecord::instance().find(owner, m_name, area);
+    if (!found || found->sending)
         co_return Appeared::no;
-    if (found->verdict)
-        co_return *found->verdict;
-    QPointer<ChangeGuard> self(this);
     // A copy: the doubt may be dropped (or the guard gone) while the server is read.
-    const Look lookUp = found->look;
-    const ChangeKey change = found->change;
-    const QByteArray print = found->print;
-    const Sight seen = co_await lookUp();
-    // A like record is the change only on the user's word: until then nobody can tell.
-    if (Doubt *still = self ? self->heldDoubt(owned, change, print) : nullptr) {
-        if (still->verdict)
-            co_return *still->verdict;
-        if (still->likeRecord != seen.taken) {
-            still->likeRecord = seen.taken;
-            Q_EMIT self->doubtsChanged();
+    const RecordedChange doubt = *found;
+    std::optional<Appeared> seen = doubt.verdict;
+    if (!seen) {
+        const Look lookUp = lookOf(doubt);
+        const Sight sight = co_await lookUp();
+        // A like record is the change only on the user's word: until then nobody can tell.
+        seen = sight.taken.isEmpty() ? sight.appeared : Appeared::cannotTell;
+        if (const RecordedChange *still = heldAsLooked(doubt)) {
+            if (still->verdict)
+                seen = still->verdict;
+            else if (still->likeRecord != sight.taken)
+                ChangeRecord::instance().update(doubt.owner, doubt.guard, doubt.area, [&sight](RecordedChange &held) { held.likeRecord = sight.taken; });
         }
     }
-    if (!seen.taken.isEmpty())
-        co_return Appeared::cannotTell;
-    co_return seen.appeared;
-}
-
-QCoro::Task<Appeared> ChangeGuard::settle(QString area)
-{
-    QPointer<ChangeGuard> self(this);
-    const Appeared seen = co_await look(area);
-    if (self && seen != Appeared::cannotTell)
-        forget(area);
-    co_return seen;
-}
-
-QCoro::Task<Appeared> ChangeGuard::settleIfMade(QString area)
-{
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    if (found == m_doubts.constEnd())
-        co_return Appeared::no;
-    QPointer<ChangeGuard> self(this);
-    const ChangeKey change = found->change;
-    const QByteArray print = found->print;
-    const Appeared seen = co_await look(area);
     // Only the doubt that was looked at: another change may have taken its place meanwhile.
-    if (seen == Appeared::yes && self && self->heldDoubt(owned, change, print)) {
-        self->m_doubts.remove(owned);
-        Q_EMIT self->doubtsChanged();
-    }
-    co_return seen;
+    const bool told = drop == Drop::whenMade ? *seen == Appeared::yes : drop == Drop::whenTold && *seen != Appeared::cannotTell;
+    if (told && heldAsLooked(doubt))
+        ChangeRecord::instance().drop(doubt.owner, doubt.guard, doubt.area);
+    co_return *seen;
 }
-
-namespace {
-
-// The process's lasting guards, one per name.
-class LastingChangeGuards : public QObject
-{
-public:
-    ChangeGuard &named(const QString &name) { return changeGuardOf(*this, name); }
-};
-
-} // namespace
 
 ChangeGuard &lastingChangeGuard(const QString &name)
 {
-    return kit::Container::instance().findOrPut<LastingChangeGuards>(true)->named(name);
+    // Any guard of the name sees the same doubts: one kept for the process serves them all.
+    return changeGuardOf(*kit::Container::instance().findOrPut<ChangeRecord>(true), name);
 }
 
 // ---- the notice of a screen's doubts ------------------------------------------------------------

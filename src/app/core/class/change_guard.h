@@ -20,22 +20,27 @@
 //   Made: nothing is sent (earlierFoundDone), the form keeps what it holds and the next press
 //   sends it as a change of its own. Not made: the new change goes out. Cannot tell: nothing is
 //   sent and the earlier doubt stays.
-// While a guarded send runs its request, the first request to the API base that changes
-// something passes a gate (see ChangeGate) where the guard compares it with the doubt, reads
-// what the server holds and lets it out or keeps it back; later requests of the same send pass
-// untouched. Guarded sends open their gates one at a time, in turn: the next one opens its gate
-// once this one's change reached it. A send whose request never goes out (offline) settles
-// nothing.
+// The caller hands the guard the call that starts its change's request: the request that call
+// builds, before it awaits anything, is the change, marked for this send alone (see ChangeGate).
+// Before it goes out the guard takes its print, settles the doubt in the area, reads what the
+// server holds and lets exactly that request out, or keeps it back. No other request stands in
+// its place: later requests of the same send, and any request sent elsewhere meanwhile, pass
+// untouched. A send whose request never goes out (offline) settles nothing.
 //
-// A doubt belongs to the user and business signed in when it was sent: another sign-in neither
-// sees, settles nor waits on it, and it is there again when its owner signs in.
-// `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
+// Doubts are kept in the durable record of changes in doubt (see ChangeRecord), under the
+// guard's name: a guard made again with its screen, or after a sign-in or a restart, finds them
+// there. A change is written there before its request goes out and leaves when its outcome is
+// known or its user settles it. A doubt belongs to the user and business signed in when it was
+// sent: another sign-in neither sees, settles nor waits on it, and it is there again when its
+// owner signs in. `forget` drops a doubt: the user chose to send again knowing it may make the
+// change twice.
 //
 // A look that finds a record like a new one sent (an added record of the same content) cannot
 // tell it from one another device made meanwhile: it names the record (`likeRecordIn`) and the
 // doubt stays until the user says whether it is theirs. The user settles any doubt by hand with
 // `decide`: made (they saw it saved, or the like record is theirs) or not made (send it anyway,
 // or the like record is not theirs); the next look gives that word without reading the server.
+#include "app/core/class/change_record.h"
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
@@ -67,6 +72,10 @@ struct ChangeKey {
     // Every attempt in the area is the same change, whatever it sends: for a change that is
     // sent again only as first sent (a sale and its cart).
     bool wholeArea = false;
+    // For a change whose request carries its time of sending: that time, and a print of what the
+    // request sends besides it (see ChangeGuard::momentOf).
+    QDateTime moment = {};
+    QByteArray undated = {};
 
     ChangeKey() = default;
     ChangeKey(QString changeArea, QString changeLabel = {}) : area(std::move(changeArea)), label(std::move(changeLabel)) {}
@@ -78,9 +87,6 @@ struct ChangeKey {
         return key;
     }
 };
-
-// What a look at the server says of a change in doubt.
-enum class Appeared { yes, no, cannotTell };
 
 // How a change is recognised among what the server holds.
 template <class State>
@@ -102,6 +108,10 @@ struct ChangeProbe {
     // record named here is the change only once the user says so. Unset for a change known by
     // its own record (an edit, a removal).
     std::function<QString(const std::optional<State> &before, const State &now)> taken;
+    // The look as data, given what was held before (see change_probes.h): kept in the record so
+    // that a look after a restart reads and judges as this one. Unset (or null) when it cannot
+    // be told as data: after a restart such a look cannot tell, and the user settles it.
+    std::function<kit::Json(const std::optional<State> &before)> data;
 };
 
 // The outcome of a request class's result: success is done, an unknown outcome is unknown,
@@ -141,10 +151,12 @@ class ChangeGuard : public QObject
 {
     Q_OBJECT
 public:
-    explicit ChangeGuard(QObject *parent = nullptr) : QObject(parent) {}
+    // The guard of the doubts kept under `name` (one name for each family of changes).
+    explicit ChangeGuard(QString name, QObject *parent = nullptr);
 
+    const QString &name() const { return m_name; }
     // Whether a change of the signed-in user is in doubt in `area`.
-    bool inDoubt(const QString &area) const { return m_doubts.contains(ownedArea(area)); }
+    bool inDoubt(const QString &area) const { return doubtOf(area) != nullptr; }
     bool anyInDoubt() const;
     // The change in doubt in `area`, if any.
     std::optional<ChangeKey> doubtIn(const QString &area) const;
@@ -165,26 +177,29 @@ public:
 
     // Looks at the server for the change in doubt in `area`: yes drops the doubt (the change
     // was made), no drops it (it was not), cannotTell keeps it. An area not in doubt gives no.
-    QCoro::Task<Appeared> settle(QString area);
+    // The doubt is that of the user signed in when the look starts, whoever is signed in when
+    // it ends.
+    QCoro::Task<Appeared> settle(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenTold); }
     // Looks as settle does but keeps the doubt whatever the server shows: for a look soon after
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
-    QCoro::Task<Appeared> look(QString area);
+    QCoro::Task<Appeared> look(QString area) { return lookAt(currentOwner(), std::move(area), Drop::never); }
     // For a read a screen makes of its own accord (the record opened again, its list loaded
     // afresh) that may show the change in doubt in `area` made: looks as look does and drops the
     // doubt it looked at only when the look shows it made, so that the next press is a change of
     // its own. A look that shows nothing new (not made, cannot tell, a like record waiting for
     // the user's word) keeps the doubt.
-    QCoro::Task<Appeared> settleIfMade(QString area);
+    QCoro::Task<Appeared> settleIfMade(QString area) { return lookAt(currentOwner(), std::move(area), Drop::whenMade); }
 
-    // The time of sending for a change in `area` whose request carries it (the moment it was
-    // made): the one the change in doubt there was sent with, so that pressing again sends the
-    // same request; otherwise now, kept for the change about to be sent.
-    QDateTime momentOf(const QString &area);
+    // The time of sending for `change`, whose request carries it (the moment it was made) and
+    // sends `undated` besides it: the time the change in doubt in its area was sent with when
+    // that is this same change, so that pressing again sends the same request; otherwise now.
+    // `change` keeps that time and a print of `undated`.
+    QDateTime momentOf(ChangeKey &change, const QByteArray &undated) const;
 
-    // Sends `request` (a callable returning a QCoro::Task of a request class's result) once,
-    // unless a doubt in the change's area settles otherwise first (see above). `outcomeOf` reads
-    // the result (changeOutcomeOf by default).
+    // Sends the request that `request` (a callable returning a QCoro::Task of a request class's
+    // result) builds once, unless a doubt in the change's area settles otherwise first (see
+    // above). `outcomeOf` reads the result (changeOutcomeOf by default).
     template <class State, class Send, class Classify>
     auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf)
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>;
@@ -201,12 +216,8 @@ Q_SIGNALS:
     // A change was put in doubt or its doubt settled or dropped.
     void doubtsChanged();
 
-private:
-    // What a look saw, and the record it took for the change when the probe names one.
-    struct Sight {
-        Appeared appeared = Appeared::cannotTell;
-        QString taken;
-    };
+public:
+    // What a look of `probe` sees now, given what was held `before`.
     template <class State>
     static QCoro::Task<Sight> lookFor(ChangeProbe<State> probe, std::optional<State> before)
     {
@@ -218,6 +229,8 @@ private:
             sight.taken = probe.taken(before, *now);
         co_return sight;
     }
+
+private:
     template <class State>
     static QCoro::Task<std::optional<State>> stateBefore(ChangeProbe<State> probe)
     {
@@ -230,17 +243,6 @@ private:
             co_return std::nullopt;
         co_return co_await probe.read();
     }
-    using Look = std::function<QCoro::Task<Sight>()>;
-    struct Doubt {
-        ChangeKey change;
-        QByteArray print; // empty when the request went out without passing the gate
-        QDateTime moment;
-        Look look;
-        // The like record a look took for the change, waiting for the user's word.
-        QString likeRecord = {};
-        // The user's word on the change, given by hand.
-        std::optional<Appeared> verdict = {};
-    };
     // What the gate of one send decided.
     struct Passage {
         bool decided = false;
@@ -251,7 +253,7 @@ private:
         QByteArray print;
         QString owner;
         Look look;
-        bool turnPassed = false;
+        kit::Json lookData;
     };
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
     // when it does, what the server holds is read first.
@@ -259,25 +261,37 @@ private:
     static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
                                           std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
-    void keepInDoubt(const ChangeKey &change, const Passage &passage);
-    // The doubt under the owned key `owned` when it is still that of `change` sent as `print`.
-    Doubt *heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print);
-    // The doubts' key of `area` for the user signed in now (or `owner`).
-    static QString ownedArea(const QString &area, const QString &owner);
-    static QString ownedArea(const QString &area);
+    // Looks at the doubt of `owner` in `area` (see look), and drops it as `drop` says.
+    enum class Drop { never, whenTold, whenMade };
+    QCoro::Task<Appeared> lookAt(QString owner, QString area, Drop drop);
+    static RecordedChange entryOf(const QString &name, const ChangeKey &change, const Passage &passage);
+    // The change about to go out, written to the record before its request leaves.
+    void recordSending(const ChangeKey &change, const Passage &passage);
+    // What became of a sent change of the guard `name`: in doubt it stays in the record,
+    // otherwise it leaves (also when its guard went with its screen meanwhile).
+    static void recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt);
+    // The signed-in user's doubt in `area` (a change still on its way is none).
+    const RecordedChange *doubtOf(const QString &area) const;
+    // The doubt as it was looked at, when the record still holds it so.
+    static const RecordedChange *heldAsLooked(const RecordedChange &doubt);
+    // How the doubt is looked at: its probe's own look in this process, its look as data after
+    // a restart, otherwise a look that cannot tell.
+    static Look lookOf(const RecordedChange &doubt);
     static QString currentOwner();
-    // Guarded sends take turns to open their gate, in the order they came: a send passes its
-    // turn on once its change reached the gate (or its request ended without reaching it).
-    static QCoro::Task<void> takeTurn();
-    static void passTurn(Passage &passage);
-    struct Turn {
-        std::shared_ptr<Passage> passage;
-        ~Turn() { passTurn(*passage); }
-    };
-    static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
+    // Calls `request` with `gate` handed out, so that the request it builds is the change.
+    template <class Send>
+    static auto started(const std::shared_ptr<ChangeGate> &gate, Send &request) -> decltype(request())
+    {
+        const HandChangeGate hand(gate);
+        auto sending = request();
+        if (!gate->marked && !sending.isReady())
+            noteUnmarked();
+        return sending;
+    }
+    // A send's call awaited something before it built its request: that request goes out unlooked-at.
+    static void noteUnmarked();
 
-    QHash<QString, Doubt> m_doubts;
-    QHash<QString, QDateTime> m_moments;
+    QString m_name;
 };
 
 template <class State>
@@ -286,7 +300,6 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
 {
     passage->decided = true;
     passage->print = print;
-    passTurn(*passage);
     if (!self)
         co_return false;
     QCoro::Task<bool> settling = self->settleEarlier(key, passage);
@@ -296,7 +309,10 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
     if (!self)
         co_return false;
     passage->look = [probe, before]() { return lookFor(probe, before); };
+    if (probe.data)
+        passage->lookData = probe.data(before);
     passage->sent = true;
+    self->recordSending(key, *passage);
     co_return true;
 }
 
@@ -306,15 +322,14 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
 {
     using R = typename decltype(request())::value_type;
     QPointer<ChangeGuard> self(this);
+    const QString name = m_name;
     GuardedChange<R> change;
-    co_await takeTurn();
     auto passage = std::make_shared<Passage>();
-    const Turn turn{passage};
     passage->owner = currentOwner();
-    {
-        const OpenChangeGate open(gateFor([self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); }));
-        change.answer = co_await request();
-    }
+    const auto gate = std::make_shared<ChangeGate>();
+    gate->decide = [self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); };
+    decltype(request()) sending = started(gate, request);
+    change.answer = co_await std::move(sending);
     change.earlier = passage->earlier;
     change.earlierSeen = passage->earlierSeen;
     if (passage->decided && !passage->sent) {
@@ -322,18 +337,17 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
         co_return change;
     }
     change.outcome = outcomeOf(change.answer);
-    // A request that never came to the gate went out unlooked-at, or not at all.
+    // A request that was not marked went out unlooked-at, or not at all.
     change.sent = passage->sent || change.outcome != ChangeOutcome::refused;
-    if (change.outcome == ChangeOutcome::unknown && self) {
-        if (!passage->decided)
-            passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
-        keepInDoubt(key, *passage);
-    } else if (self && change.sent) {
-        m_moments.remove(ownedArea(key.area, passage->owner));
+    if (change.outcome == ChangeOutcome::unknown && !passage->decided) {
+        passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
+        if (probe.data)
+            passage->lookData = probe.data(std::nullopt);
     }
+    if (change.sent)
+        recordOutcome(name, key, *passage, change.outcome == ChangeOutcome::unknown);
     co_return change;
 }
 
-// Guards whose doubts last as long as the process, not as the screen or form that made them:
-// a form opened anew for the same change looks first. One per `name`.
+// A guard of `name` kept for the life of the process, for callers that share one instance.
 ChangeGuard &lastingChangeGuard(const QString &name);

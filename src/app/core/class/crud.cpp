@@ -98,9 +98,6 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
         return loggableUrl(get ? QStringLiteral("Exception in getData for [") + shown + QStringLiteral("]: ") + error
                                : QStringLiteral("Exception in deleteData: ") + error);
     };
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
-    KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + shown);
     const QUrl target(url);
     HttpRequest request{verb, target,
                         withBearer(target,
@@ -108,6 +105,12 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}},
                                    lcCrud),
                         {}, nullptr, kRequestTimeLimitMs};
+    // Marked before the reachability test is awaited: the request of a guarded change is the
+    // one built as its send starts.
+    markChange(request);
+    if (!co_await checkInternet())
+        co_return fail(StatusRequest::offlinefailure);
+    KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + shown);
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrud, exception(response.errorString));
@@ -135,15 +138,16 @@ QCoro::Task<JsonResult> Crud::deleteData(QString url) { return sendBodiless("DEL
 
 QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
 {
+    HttpRequest request{"POST", QUrl(url),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
+                        formEncode(fields), nullptr, kRequestTimeLimitMs};
+    markChange(request);
     if (!co_await checkInternet()) {
         KIT_LOG(lcCrud, QStringLiteral("No internet connection"));
         co_return fail(StatusRequest::offlinefailure);
     }
     KIT_LOG(lcCrud, QStringLiteral("Sending POST request to: ") + loggableUrl(url));
     KIT_LOG(lcCrud, QStringLiteral("With data: ") + fieldNames(fields));
-    HttpRequest request{"POST", QUrl(url),
-                        {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
-                        formEncode(fields), nullptr, kRequestTimeLimitMs};
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrud, QStringLiteral("Exception occurred: ") + response.errorString);
@@ -183,13 +187,14 @@ QCoro::Task<JsonResult> CrudJson::putData(QString url, kit::Json body) { return 
 QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json body)
 {
     const QString what = verb == "POST" ? QStringLiteral("Exception in postData (JSON): ") : QStringLiteral("Exception in putData (JSON): ");
-    if (!co_await checkInternet())
-        co_return fail(StatusRequest::offlinefailure);
     const QUrl target(url);
     HttpRequest request{verb, target,
                         withBearer(target, {{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")},
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}}),
                         kit::dumpJson(body), nullptr, kRequestTimeLimitMs};
+    markChange(request);
+    if (!co_await checkInternet())
+        co_return fail(StatusRequest::offlinefailure);
     const HttpResponse response = co_await sendHttp(std::move(request));
     if (!response.answered()) {
         KIT_LOG(lcCrudJson, what + response.errorString);

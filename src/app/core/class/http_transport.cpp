@@ -117,33 +117,26 @@ bool HttpResponse::outcomeUnknown() const
 
 namespace {
 
-// The gate open now, if any (requests are sent from the main thread only).
-std::shared_ptr<ChangeGate> &openGate()
+// The gate handed out now, if any (requests are built and sent on the main thread only).
+std::shared_ptr<ChangeGate> &handedGate()
 {
     static std::shared_ptr<ChangeGate> gate;
     return gate;
 }
 
-// The open gate, taken (closed for every later request) when it admits `request`.
-std::shared_ptr<ChangeGate> takeGate(const HttpRequest &request)
-{
-    std::shared_ptr<ChangeGate> &open = openGate();
-    if (!open || !changesSomething(request.verb) || (open->admits && !open->admits(request.url)))
-        return nullptr;
-    std::shared_ptr<ChangeGate> taken = std::move(open);
-    open.reset();
-    taken->reached = true;
-    return taken;
-}
-
 } // namespace
 
-OpenChangeGate::OpenChangeGate(std::shared_ptr<ChangeGate> gate) : m_gate(std::move(gate)) { openGate() = m_gate; }
+HandChangeGate::HandChangeGate(std::shared_ptr<ChangeGate> gate) : m_previous(std::exchange(handedGate(), std::move(gate))) {}
 
-OpenChangeGate::~OpenChangeGate()
+HandChangeGate::~HandChangeGate() { handedGate() = std::move(m_previous); }
+
+void markChange(HttpRequest &request)
 {
-    if (openGate() == m_gate)
-        openGate().reset();
+    std::shared_ptr<ChangeGate> &handed = handedGate();
+    if (request.change || !handed || !changesSomething(request.verb))
+        return;
+    handed->marked = true;
+    request.change = std::exchange(handed, nullptr);
 }
 
 QByteArray requestPrint(const HttpRequest &request)
@@ -162,7 +155,8 @@ QByteArray requestPrint(const HttpRequest &request)
 
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 {
-    if (const std::shared_ptr<ChangeGate> gate = takeGate(request)) {
+    markChange(request);
+    if (const std::shared_ptr<ChangeGate> gate = std::move(request.change)) {
         const QByteArray print = requestPrint(request);
         QCoro::Task<bool> deciding = gate->decide(print);
         if (!co_await std::move(deciding)) {

@@ -16,6 +16,17 @@ class QNetworkAccessManager;
 // How long a request may take in all, and how long an upload may go without moving a byte.
 inline constexpr qint64 kRequestTimeLimitMs = 30000;
 
+// The gate of a change that ChangeGuard sends. The guard hands it out (HandChangeGate) while
+// the call that starts its change's request runs: the request that call builds, before it awaits
+// anything, is marked with it (markChange) and no other. Before a marked request goes out,
+// sendHttp asks `decide`, with the request's print, whether it goes out; a request kept back
+// comes back withheld (no answer, no unknown outcome). Requests that are not marked pass
+// untouched, whenever they are sent.
+struct ChangeGate {
+    std::function<QCoro::Task<bool>(QByteArray print)> decide;
+    bool marked = false; // a request was marked with it
+};
+
 struct HttpRequest {
     QByteArray verb;
     QUrl url;
@@ -25,6 +36,7 @@ struct HttpRequest {
     qint64 deadlineMs = 0;               // total time allowed, 0 for none
     qint64 idleLimitMs = 0;              // time allowed without a byte sent or received, 0 for none
     QByteArray multipartPrint = {};      // what the multipart carries (see MultipartForm)
+    std::shared_ptr<ChangeGate> change = {}; // the guarded change it is, if any (see markChange)
 };
 
 struct HttpResponse {
@@ -73,27 +85,24 @@ QNetworkAccessManager *newChangeAccess();
 // print send the same thing.
 QByteArray requestPrint(const HttpRequest &request);
 
-// A change gate: while one is open, the first request that changes something and that the gate
-// admits waits, before it goes out, for `decide` to answer with the request's print whether it
-// goes out. A request kept back comes back withheld (no answer, no unknown outcome). Later
-// requests pass untouched. One gate at a time: ChangeGuard opens it around a change it sends.
-struct ChangeGate {
-    std::function<bool(const QUrl &url)> admits;
-    std::function<QCoro::Task<bool>(QByteArray print)> decide;
-    bool reached = false; // a request came to the gate
-};
-// Opens `gate` until the scope ends or a request reaches it.
-class OpenChangeGate
+// Hands `gate` out while it lasts: the one request marked meanwhile is that gate's change.
+class HandChangeGate
 {
 public:
-    explicit OpenChangeGate(std::shared_ptr<ChangeGate> gate);
-    ~OpenChangeGate();
-    OpenChangeGate(const OpenChangeGate &) = delete;
-    OpenChangeGate &operator=(const OpenChangeGate &) = delete;
+    explicit HandChangeGate(std::shared_ptr<ChangeGate> gate);
+    ~HandChangeGate();
+    HandChangeGate(const HandChangeGate &) = delete;
+    HandChangeGate &operator=(const HandChangeGate &) = delete;
 
 private:
-    std::shared_ptr<ChangeGate> m_gate;
+    std::shared_ptr<ChangeGate> m_previous;
 };
+
+// Marks `request` with the gate handed out now, when one is, no request took it yet and `request`
+// changes something. sendHttp marks the request it is given; a request
+// class that awaits anything between building its request and sending it (a reachability test)
+// marks it as soon as it is built.
+void markChange(HttpRequest &request);
 
 // Never throws: a transport failure, a passed deadline or an idle limit reached comes back
 // with status 0. Both limits run on the process clock.

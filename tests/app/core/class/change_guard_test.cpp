@@ -4,6 +4,7 @@
 #include "app/core/services/session_service.h"
 #include "kit/preferences_store.h"
 #include "support/loopback_server.h"
+#include "support/note_list.h"
 #include "support/test_env.h"
 
 #include <QBuffer>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Ids = QList<qint64>;
 
 // Adds the note "250", then (when it went out) a note about it.
 QCoro::Task<HttpResponse> addWithFollowUp(QUrl url, int *followUps)
@@ -36,65 +35,19 @@ QCoro::Task<HttpResponse> neverSent()
     co_return none;
 }
 
-// A list of records on the loopback server ("/notes": GET lists the ids, POST adds one) and a
-// guard that adds to it.
+// A list of notes on the loopback server and a guard that adds to it.
 class ChangeGuardTest : public ::testing::Test
 {
 protected:
     test::LoopbackServer server;
     test::AppEnvironment env{server.baseUrl()};
-    ChangeGuard guard;
+    test::NoteList notes{server};
+    ChangeGuard guard{QStringLiteral("notes")};
 
-    void listing(const QByteArray &ids, int status = 200) { server.on(QStringLiteral("GET"), QStringLiteral("/notes"), status, ids); }
-    void adding(test::ScriptedReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/notes"), std::move(reply)); }
-    int posts() const
-    {
-        int n = 0;
-        for (const test::RecordedRequest &r : server.requests())
-            n += r.method == QStringLiteral("POST");
-        return n;
-    }
-
-    static QCoro::Task<std::optional<Ids>> readIds(QString url)
-    {
-        HttpRequest request{"GET", QUrl(url), {}, {}, nullptr, kRequestTimeLimitMs};
-        const HttpResponse response = co_await sendHttp(std::move(request));
-        std::optional<kit::Json> json = response.status == 200 ? kit::parseJson(response.body) : std::nullopt;
-        if (!json || !json->is_array())
-            co_return std::nullopt;
-        Ids ids;
-        for (const kit::Json &id : *json)
-            ids.append(id.get<qint64>());
-        co_return ids;
-    }
-
-    ChangeProbe<Ids> probe()
-    {
-        ChangeProbe<Ids> p;
-        p.read = [url = server.baseUrl() + QStringLiteral("/notes")]() { return readIds(url); };
-        p.appeared = [](const std::optional<Ids> &before, const Ids &now) {
-            if (!before)
-                return Appeared::cannotTell;
-            for (qint64 id : now)
-                if (!before->contains(id))
-                    return Appeared::yes;
-            return Appeared::no;
-        };
-        return p;
-    }
-
-    // The probe of a new note, which names the note it takes for the change ("#3").
-    ChangeProbe<Ids> namingProbe()
-    {
-        ChangeProbe<Ids> p = probe();
-        p.taken = [](const std::optional<Ids> &before, const Ids &now) {
-            for (qint64 id : now)
-                if (before && !before->contains(id))
-                    return QStringLiteral("#%1").arg(id);
-            return QString();
-        };
-        return p;
-    }
+    void listing(const QByteArray &ids, int status = 200) { notes.listing(ids, status); }
+    void adding(test::ScriptedReply reply) { notes.adding(std::move(reply)); }
+    int posts() const { return notes.posts(); }
+    ChangeProbe<test::NoteIds> probe() const { return notes.probe(); }
 
     // Adds a note of `text`: the change is its text, in the one area of new notes.
     GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"), bool naming = false)
@@ -103,7 +56,7 @@ protected:
         const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
         auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), naming ? namingProbe() : probe(), request, created));
+        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), notes.probe(naming), request, created));
     }
 };
 

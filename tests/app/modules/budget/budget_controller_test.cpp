@@ -1,6 +1,7 @@
 #include "app/modules/budget/controllers/budget_controller.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/doubt_roads.h"
 #include "support/served_state.h"
 
 #include <QUrlQuery>
@@ -150,29 +151,37 @@ public:
 
 TEST_F(BudgetControllerTest, ASaveWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {
-    for (const test::LostAnswer &lost : test::lostAnswers()) {
-        SCOPED_TRACE(lost.name);
-        ServedYear books(server);
-        test::run(controller->getBudgetData());
-        ASSERT_EQ(cell(0, 1), QStringLiteral("1500.00"));
-        controller->grid()->setCell(0, 1, QStringLiteral("2000"));
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::doubtRoadName(road));
+            ServedYear books(server);
+            test::run(controller->getBudgetData());
+            ASSERT_EQ(cell(0, 1), QStringLiteral("1500.00"));
+            controller->grid()->setCell(0, 1, QStringLiteral("2000"));
 
-        notices.clear();
-        books.loseNextAnswer(lost.reply, lost.made);
-        test::run(controller->saveBudgetAsync());
-        EXPECT_TRUE(toldMayHaveBeenSaved());
-        EXPECT_EQ(books.changesReceived(), 1);
-        // The grid shows what the server holds.
-        EXPECT_EQ(cell(0, 1), lost.made ? QStringLiteral("2000.00") : QStringLiteral("1500.00"));
+            notices.clear();
+            books.loseNextAnswer(lost.reply, lost.made);
+            test::run(controller->saveBudgetAsync());
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            EXPECT_EQ(books.changesReceived(), 1);
+            // The grid shows what the server holds.
+            EXPECT_EQ(cell(0, 1), lost.made ? QStringLiteral("2000.00") : QStringLiteral("1500.00"));
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, controller, [this] { open("/home_view"); }));
+                open("/budget");
+                controller = kit::Container::instance().find<BudgetControllerImp>();
+                ASSERT_TRUE(waitUntil([this] { return controller->status() != StatusRequest::loading; }));
+            }
 
-        // The user types the month again where it did not hold, and saves.
-        controller->grid()->setCell(0, 1, QStringLiteral("2000"));
-        notices.clear();
-        test::run(controller->saveBudgetAsync());
-        EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
-        EXPECT_EQ(toldFoundSaved(), lost.made);
-        EXPECT_EQ(books.held()[0]["monthly"][0], 2000.0);
-        EXPECT_EQ(cell(0, 1), QStringLiteral("2000.00"));
+            // The user types the month again where it did not hold, and saves.
+            controller->grid()->setCell(0, 1, QStringLiteral("2000"));
+            notices.clear();
+            test::run(controller->saveBudgetAsync());
+            EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
+            EXPECT_EQ(toldFoundSaved(), lost.made);
+            EXPECT_EQ(books.held()[0]["monthly"][0], 2000.0);
+            EXPECT_EQ(cell(0, 1), QStringLiteral("2000.00"));
+        }
     }
 }
 

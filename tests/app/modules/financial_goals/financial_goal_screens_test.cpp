@@ -6,6 +6,7 @@
 #include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
 #include "app/modules/financial_goals/controllers/financial_goals_controller.h"
 #include "kit/preferences_store.h"
+#include "support/doubt_roads.h"
 #include "support/auth_fixture.h"
 #include "support/goal_store.h"
 #include "support/test_env.h"
@@ -340,6 +341,7 @@ TEST_F(GoalScreensTest, ALikeDepositOfAnotherDeviceIsRefusedByItsUserAndTheirsSe
     deposit(*detail, QStringLiteral("300"));
     ASSERT_TRUE(goals.changeNotice()->inDoubt());
     {
+        const test::AnotherDevice another;
         FinancialGoalsController otherDevice;
         ASSERT_EQ(test::run(otherDevice.addAmountToGoal(7, 300)), ChangeOutcome::done);
     }

@@ -1,17 +1,8 @@
 #include "app/modules/invoice/controllers/invoice_controller.h"
-#include "app/core/class/crud.h"
-#include "app/core/services/excel_export_service.h"
-#include "app/modules/invoice/bindings/invoice_binding.h"
+#include "app/modules/invoice/invoice_fixture.h"
 #include "kit/container.h"
-#include "support/bookkeeping_fixture.h"
-#include "support/listed_pages.h"
-#include "support/report_doubles.h"
 #include "support/record_book.h"
-#include "support/served_state.h"
 
-#include <QDir>
-#include <QPointer>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,71 +10,13 @@
 
 namespace {
 
+using test::InvoiceControllerTest;
+using test::kContacts;
+using test::kMethods;
+using test::kProducts;
+using test::kSells;
+
 using feedback::Kind;
-
-const QString kContacts = QStringLiteral("/api/v1/accounting/data/contacts");
-const QString kProducts = QStringLiteral("/api/v1/accounting/data/products");
-const QString kMethods = QStringLiteral("/api/v1/accounting/data/payment-methods");
-const QString kSells = QStringLiteral("/api/v1/accounting/sells");
-
-class InvoiceControllerTest : public test::BookkeepingFixture
-{
-protected:
-    InvoiceControllerTest()
-    {
-        router().setRoutes(testRoutes({{"/home_view", {}}, {"/whatsapp_verification_view", {}}, {"/AddInvoiceView", &InvoiceBinding::dependencies}}));
-        auto &di = kit::Container::instance();
-        share = new test::RecordingShareService;
-        di.put<ShareService>(std::unique_ptr<ShareService>(share));
-        printer = new test::RecordingPrintService;
-        di.put<PrintService>(std::unique_ptr<PrintService>(printer));
-        excel = di.put(std::make_unique<ExcelExportService>());
-        di.put(std::make_unique<CrudJson>());
-        excel->setOutputDirectory(env.dir() + QStringLiteral("/documents"));
-        server.on("GET", kContacts, 200,
-                  json({{"success", true},
-                        {"data", {{{"id", 5}, {"name", "Acme Trading"}, {"contact_id", "C-5"}}, {{"id", 6}, {"name", "Noor Stores"}}}}}));
-        server.on("GET", kProducts, 200,
-                  json({{"success", true},
-                        {"data",
-                         {{{"product_id", 1}, {"variation_id", 11}, {"name", "Fresh Milk 1L"}, {"sku", "M1"}, {"selling_price", 23}},
-                          {{"product_id", 2}, {"variation_id", 22}, {"name", "Milk"}, {"sku", "M2"}, {"selling_price", "12.50"}}}}}));
-        server.on("GET", kMethods, 200,
-                  json({{"success", true}, {"data", {{{"id", 1}, {"name", "Cash"}, {"account_id", 31}}, {{"id", 2}, {"name", "Card"}}}}}));
-    }
-
-    void openEditor(const QVariant &arguments = {})
-    {
-        open(QStringLiteral("/AddInvoiceView"), arguments);
-        controller = kit::Container::instance().find<InvoiceController>();
-        ASSERT_TRUE(controller);
-        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
-    }
-
-    // The editor opened over the home screen, its lists loaded.
-    void openFromHome()
-    {
-        open(QStringLiteral("/home_view"));
-        router().toNamed(QStringLiteral("/AddInvoiceView"));
-        controller = kit::Container::instance().find<InvoiceController>();
-        ASSERT_TRUE(waitUntil([this] { return controller->pageStatus() != StatusRequest::loading; }));
-    }
-
-    InvoiceItem *line(int i) const { return controller->items().at(i); }
-    // The sale found behind a lost answer may be another device's: named, the editor waits for
-    // its user, who says it is theirs.
-    void sayTheLikeSaleIsMine()
-    {
-        EXPECT_FALSE(controller->saveNotice()->likeRecord().isEmpty());
-        EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-        test::run(controller->saveNotice()->settleByHand(Appeared::yes));
-    }
-
-    InvoiceController *controller = nullptr;
-    test::RecordingShareService *share = nullptr;
-    test::RecordingPrintService *printer = nullptr;
-    ExcelExportService *excel = nullptr;
-};
 
 TEST_F(InvoiceControllerTest, LoadPreselectsAndStartsWithOneEmptyLine)
 {
@@ -294,150 +227,6 @@ TEST_F(InvoiceControllerTest, SaveSendsTheBodyAndClosesTheEditor)
     EXPECT_EQ(kit::dumpJson(bodyJson(sent.first())), kit::dumpJson(expected));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "Invoice saved successfully!"));
     EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
-}
-
-// The sales the server holds, in `order` (the newest first unless told), two to a page: two
-// pages of the same day, one of them of the total of Fresh Milk 1L, then each invoice saved.
-class ServedSales : public test::ServedState
-{
-public:
-    explicit ServedSales(test::LoopbackServer &server, test::ListOrder order = test::ListOrder::idNewestFirst)
-        : ServedState(server, kit::Json::array({sale(39, 23), sale(40, 99), sale(41, 99)}))
-    {
-        show(QStringLiteral("/api/v1/accounting/transactions"), [order](const kit::Json &held, const test::RecordedRequest &request) {
-            return test::listedPage(held, order, std::max(1, QUrlQuery(request.query).queryItemValue("page").toInt()));
-        });
-        change(QStringLiteral("POST"), kSells, [](kit::Json &held, const kit::Json &body) {
-            held.push_back({{"id", 100 + held.size()}, {"type", "sell"}, {"final_total", body["payment"][0]["amount"]},
-                            {"transaction_date", body["transaction_date"]}});
-        }, kit::Json{{"success", true}});
-    }
-
-    // The totals of the sales held, oldest first.
-    QList<double> totals() const
-    {
-        QList<double> out;
-        for (const kit::Json &row : held())
-            out << std::round(row["final_total"].get<double>() * 100) / 100;
-        return out;
-    }
-
-    static kit::Json sale(int id, double total, const char *date = "2026-01-01 08:00:00")
-    {
-        return {{"id", id}, {"type", "sell"}, {"final_total", total}, {"transaction_date", date}};
-    }
-};
-
-TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSalesBeforeItIsSentAgain)
-{
-    test::VirtualTime time;
-    for (const bool reopened : {false, true}) {
-        for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the editor opened anew" : ", the same editor"));
-            ServedSales sales(server);
-            openFromHome();
-            controller->selectProduct(0, 0);
-
-            notices.clear();
-            sales.loseNextAnswer(lost.reply, lost.made);
-            test::run(controller->saveInvoice());
-            EXPECT_TRUE(toldMayHaveBeenSaved());
-            EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-            EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
-
-            if (reopened) {
-                QPointer<InvoiceController> left(controller);
-                open(QStringLiteral("/home_view"));
-                ASSERT_FALSE(left);
-                openFromHome();
-                controller->selectProduct(0, 0);
-            }
-            notices.clear();
-            test::run(controller->saveInvoice());
-            if (lost.made)
-                sayTheLikeSaleIsMine();
-            EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
-            EXPECT_EQ(sales.totals(), QList<double>({23, 99, 99, 23}));
-            EXPECT_EQ(toldFoundSaved(), lost.made);
-            EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
-        }
-    }
-}
-
-// Whatever order the server lists its sales in, the next save reads every page before it sends
-// anything: the invoice (09:00) comes after three sales rung up later that day (the newest date
-// first), after three dated the day before by other tills (the oldest date first), or last (the
-// oldest id first), more than a page from the start each time, and a like sale is held before.
-TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsFoundWhereverTheSalesListOrdersIt)
-{
-    test::VirtualTime time;
-    for (const test::ListOrder order : test::otherListOrders()) {
-        for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(lost.name) + ", " + test::listOrderName(order));
-            ServedSales sales(server, order);
-            sales.alter([](kit::Json &held) {
-                int id = 42;
-                for (const char *date : {"2026-01-01 10:00:00", "2026-01-01 10:05:00", "2026-01-01 10:10:00", "2025-12-31 17:00:00",
-                                         "2025-12-31 17:05:00", "2025-12-31 17:10:00"})
-                    held.push_back(ServedSales::sale(id++, 61, date));
-            });
-            openFromHome();
-            controller->selectProduct(0, 0);
-            sales.loseNextAnswer(lost.reply, lost.made);
-            test::run(controller->saveInvoice());
-            ASSERT_TRUE(toldMayHaveBeenSaved());
-
-            notices.clear();
-            test::run(controller->saveInvoice());
-            if (lost.made)
-                sayTheLikeSaleIsMine(); // found wherever it is listed
-            EXPECT_EQ(sales.changesReceived(), lost.made ? 1 : 2);
-            EXPECT_EQ(sales.totals().count(23), 2) << "the one held before and this one";
-            EXPECT_EQ(toldFoundSaved(), lost.made);
-            EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
-        }
-    }
-}
-
-// An invoice of one Fresh Milk 1L in doubt, its quantity corrected to 2: the first made, nothing
-// is sent and the editor keeps 2 for a press of its own; not made, the corrected one goes out.
-TEST_F(InvoiceControllerTest, ACorrectedInvoiceIsNeverTakenForTheOneInDoubt)
-{
-    test::VirtualTime time;
-    for (const test::LostAnswer &lost : test::lostAnswers()) {
-        SCOPED_TRACE(lost.name);
-        ServedSales sales(server);
-        openFromHome();
-        controller->setInvoiceNumber(QStringLiteral("INV-9"));
-        controller->selectProduct(0, 0);
-        sales.loseNextAnswer(lost.reply, lost.made);
-        test::run(controller->saveInvoice());
-        ASSERT_TRUE(toldMayHaveBeenSaved());
-
-        line(0)->setQuantity(QStringLiteral("2"));
-        notices.clear();
-        test::run(controller->saveInvoice());
-        EXPECT_FALSE(test::toldFailure(notices));
-        if (lost.made) {
-            // The sale found may be another device's: nothing is sent until the user says.
-            EXPECT_EQ(sales.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_still_in_doubt"));
-            notices.clear();
-            test::run(controller->saveNotice()->settleByHand(Appeared::yes));
-            EXPECT_EQ(sales.changesReceived(), 1);
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
-            EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
-            EXPECT_EQ(line(0)->quantity(), QStringLiteral("2"));
-
-            notices.clear();
-            test::run(controller->saveInvoice());
-        } else {
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"));
-        }
-        EXPECT_EQ(sales.changesReceived(), 2);
-        EXPECT_EQ(sales.totals(), lost.made ? QList<double>({23, 99, 99, 23, 46}) : QList<double>({23, 99, 99, 46}));
-        EXPECT_EQ(currentRoute(), QStringLiteral("/home_view"));
-    }
 }
 
 TEST_F(InvoiceControllerTest, SaveFailuresKeepTheEditor)

@@ -344,7 +344,7 @@ private:
     bool takeOffDirectReturnInDoubt();
 
     kit::Container &m_container;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("posReturns")};
     ChangeNotice m_notice{m_changes};
     PosReturnRepository m_returnRepository;
     PosPaymentRepository m_paymentRepository;

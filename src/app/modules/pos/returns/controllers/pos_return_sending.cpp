@@ -40,6 +40,15 @@ Appeared returnShows(const ReturnedQuantities &asked, const std::optional<Return
     return untouched ? Appeared::no : Appeared::cannotTell;
 }
 
+// Dates `request`, the return `change`: when it is made, or as first sent when it is the return
+// in doubt pressed again.
+void date(const ChangeGuard &guard, ChangeKey &change, PosReturnRequestModel &request)
+{
+    // Printed with a fixed mark for its date (without one, its refund would carry the time now).
+    request.transactionDate = QStringLiteral("undated");
+    request.transactionDate = posReturnTimestamp(guard.momentOf(change, kit::dumpJson(request.toJson())));
+}
+
 } // namespace
 
 ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
@@ -68,8 +77,8 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
         if (item.sellLineId)
             asked[*item.sellLineId] += item.quantity;
     const double refund = request.payment.isEmpty() ? 0 : request.payment.first().amount;
-    const ChangeKey key(saleArea(request.transactionId.value_or(0)), returnLabel(request.products, refund));
-    request.transactionDate = posReturnTimestamp(guard.momentOf(key.area));
+    ChangeKey key(saleArea(request.transactionId.value_or(0)), returnLabel(request.products, refund));
+    date(guard, key, request);
     ChangeProbe<ReturnedQuantities> probe;
     probe.read = [repository, invoiceNo, location = int(request.locationId)]() { return readReturned(repository, invoiceNo, location); };
     probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) { return returnShows(asked, before, now); };
@@ -80,8 +89,8 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
 
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund)
 {
-    const ChangeKey key(QStringLiteral("returns/direct/") + QString::number(request.contactId), returnLabel(request.products, refund));
-    request.transactionDate = posReturnTimestamp(guard.momentOf(key.area));
+    ChangeKey key(QStringLiteral("returns/direct/") + QString::number(request.contactId), returnLabel(request.products, refund));
+    date(guard, key, request);
     return key;
 }
 

@@ -32,7 +32,7 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
                                                           QString invoiceNo);
 
 // A return without an invoice: the customer's returns, told by its lines and refund. Dates
-// `request` with the moment it is sent at.
+// `request` when it is made, or as first sent when it is the return in doubt pressed again.
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund);
 
 } // namespace pos_return_sending

@@ -157,9 +157,12 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     const int saleId = int(m_saleId);
     ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
     const QString area = QStringLiteral("payment/%1").arg(saleId);
-    const kit::Json payment = body(amount, guard.momentOf(area));
     const kit::Decimal paid = PosMoney::shown(amount);
     const QString method = m_method;
+    // Another payment first settles the one in doubt.
+    ChangeKey key(area, paid.toFixed(2) + QLatin1Char(' ') + method);
+    // Paid when it is made; the payment in doubt pressed again goes out as it was first sent.
+    const kit::Json payment = body(amount, guard.momentOf(key, kit::dumpJson(body(amount, QDateTime()))));
     const std::optional<qint64> account = m_accountId;
     ChangeProbe<QList<PosPaymentModel>> probe;
     const PosSaleRepository repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
@@ -169,8 +172,6 @@ QCoro::Task<bool> PosSalePaymentForm::save()
                               [&](const PosPaymentModel &p) { return !p.isReturn && PosMoney::shown(p.amount) == paid && p.method == method; });
     };
     const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
-    // Another payment first settles the one in doubt.
-    const ChangeKey key(area, paid.toFixed(2) + QLatin1Char(' ') + method);
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
         setSaving(false);

@@ -2,6 +2,7 @@
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "kit/router.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
@@ -134,8 +135,11 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillIsNeverTakenForTheLostO
     PosExpenseController screen{kit::Container::instance()};
     test::run(screen.fetchExpenses(true));
     ASSERT_EQ(screen.expensesStatus(), StatusRequest::success);
-    PosExpenseController otherTill{kit::Container::instance()};
-    EXPECT_TRUE(test::run(otherTill.createExpense(input)));
+    {
+        const test::AnotherDevice another;
+        PosExpenseController otherTill{kit::Container::instance()};
+        EXPECT_TRUE(test::run(otherTill.createExpense(input)));
+    }
     ASSERT_TRUE(screen.expenses().isEmpty()) << "the screen still shows none";
 
     book.loseNext(false, Loss::dropped);
@@ -162,8 +166,11 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
     ASSERT_TRUE(screen.createNotice()->inDoubt());
     PosExpenseInput theirs = cashExpense();
     theirs.amount = 33.5;
-    PosExpenseController otherTill{kit::Container::instance()};
-    EXPECT_TRUE(test::run(otherTill.createExpense(theirs)));
+    {
+        const test::AnotherDevice another;
+        PosExpenseController otherTill{kit::Container::instance()};
+        EXPECT_TRUE(test::run(otherTill.createExpense(theirs)));
+    }
 
     EXPECT_FALSE(test::run(form.save()));
     EXPECT_EQ(book.size(), 1);

@@ -121,6 +121,15 @@ class PosReturnLostAnswerTest : public test::PosFixture
 {
 protected:
     int posts() const { return int(requestsTo("POST", "/sell-returns").size()); }
+    // When each return sent was made, as it says.
+    QStringList returnDates() const
+    {
+        QStringList dates;
+        for (const test::RecordedRequest &sent : requestsTo("POST", "/sell-returns"))
+            dates << QString::fromStdString(kit::parseJson(sent.body)->value("transaction_date", std::string()));
+        return dates;
+    }
+    static QString now() { return posReturnTimestamp(kit::Clock::instance().now()); }
     double returnedBefore(int row) const { return returns.invoiceLine(*returns.returnItems().at(row).sellLineId)->quantityReturned; }
     // An error shown: never for a return that may have been made.
     bool toldFailed() const { return test::toldFailure(notices); }
@@ -161,13 +170,17 @@ TEST_F(PosReturnLostAnswerTest, AReturnWhoseAnswerIsLostIsRefundedOnceAndTheCash
         EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, c.recorded ? 1 + c.quantity : 1);
         EXPECT_EQ(screen.returnItems().at(0).maxQuantity, c.recorded ? 2 - c.quantity : 2);
 
-        // The cashier presses again: the server answers this time.
+        // Two minutes on, the cashier presses again: the same return, made when it was first
+        // sent. The server answers this time.
+        const QString made = now();
+        time.advance(2 * 60 * 1000);
         notices.clear();
         shop.nextReturn(true, std::nullopt);
         EXPECT_TRUE(test::run(screen.processReturn(77)));
         EXPECT_EQ(shop.refunds().size(), 1) << "the customer is refunded once";
         EXPECT_EQ(shop.returned(31), 1 + c.quantity);
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
+        EXPECT_EQ(returnDates(), QStringList(posts(), made));
         if (c.recorded)
             EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         else
@@ -257,6 +270,8 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         EXPECT_FALSE(test::run(screen.processReturn(77)));
         EXPECT_EQ(screen.changes().doubtIn(QStringLiteral("returns/sale/77"))->label, QStringLiteral("Tea × 1: 115.00"));
 
+        // The next day the cashier changes the return: dated when it goes out.
+        time.advance(27 * 3600 * 1000);
         c.then(screen);
         notices.clear();
         if (c.recorded) {
@@ -279,6 +294,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"), !c.recorded);
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(posts(), 2) << "the other return sent once";
+        EXPECT_EQ(returnDates().constLast(), now());
         EXPECT_EQ(shop.returned(31), c.tea);
         EXPECT_EQ(shop.returned(33), c.cups);
         const QList<double> refunds = shop.refunds();
@@ -412,6 +428,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheO
         shop.nextReturn(true, test::lostAnswer(Loss::gateway504));
         EXPECT_FALSE(test::run(screen.submitDirectReturn()));
 
+        time.advance(27 * 3600 * 1000); // the next day
         if (!added)
             screen.removeDirectReturnItemAt(0);
         test::run(screen.addDirectReturnProduct(7));
@@ -431,6 +448,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheO
         EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(posts(), 2);
         EXPECT_EQ(shop.refunds(), (QList<double>{115, 115})) << "each product refunded once";
+        EXPECT_EQ(returnDates().constLast(), now()) << "dated when it went out";
     }
 }
 

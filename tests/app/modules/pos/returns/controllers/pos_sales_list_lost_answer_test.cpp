@@ -31,6 +31,14 @@ protected:
         EXPECT_EQ(sales.history()->salesList().size(), 1);
     }
     bool toldFailed() const { return test::toldFailure(notices); }
+    // When each payment sent was made, as it says.
+    QStringList paidOn() const
+    {
+        QStringList dates;
+        for (const test::RecordedRequest &sent : requestsTo("POST", "/sales/2/payments"))
+            dates << QString::fromStdString(kit::parseJson(sent.body)->value("paid_on", std::string()));
+        return dates;
+    }
     // The payments of sale 2 as the server records them.
     test::RecordBook paymentBook()
     {
@@ -53,6 +61,7 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
         SCOPED_TRACE(c.name());
         payments.reset();
         notices.clear();
+        const qsizetype sentBefore = paidOn().size();
         ASSERT_EQ(sales.history()->salesList().size(), 1);
         {
             PosSalePaymentForm dialog;
@@ -67,7 +76,9 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
             EXPECT_TRUE(dialog.notice()->inDoubt());
             EXPECT_FALSE(toldFailed());
         }
-        // The cashier closes the dialog, opens it again and pays the 100.
+        // Two minutes on, the cashier closes the dialog, opens it again and pays the 100: the
+        // same payment, made when it was first sent.
+        time.advance(2 * 60 * 1000);
         notices.clear();
         PosSalePaymentForm again;
         test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
@@ -76,12 +87,15 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
         EXPECT_TRUE(test::run(again.save()));
         EXPECT_EQ(payments.size(), 1) << "paid once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        const QStringList sent = paidOn().mid(sentBefore);
+        ASSERT_EQ(sent.size(), c.recorded ? 1 : 2);
+        EXPECT_EQ(sent.constLast(), sent.constFirst());
     }
 }
 
-// A payment of 40 recorded behind a lost answer; the dialog opened again pays the other 60: a
-// payment of its own, never taken for the 40. The cashier is told the 40 had been paid, the
-// dialog stays with the 60, and the next press pays it.
+// A payment of 40 recorded behind a lost answer; the dialog opened again the next day pays the
+// other 60: a payment of its own, never taken for the 40 nor dated as it. The cashier is told the
+// 40 had been paid, the dialog stays with the 60, and the next press pays it.
 TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
 {
     test::RecordBook payments = paymentBook();
@@ -92,6 +106,7 @@ TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
         payments.loseNext(true, Loss::gateway504);
         EXPECT_FALSE(test::run(dialog.save()));
     }
+    time.advance(27 * 3600 * 1000); // 2 January, 12:00
     PosSalePaymentForm again;
     test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
     again.amountField()->setText(QStringLiteral("60"));
@@ -105,6 +120,7 @@ TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
     EXPECT_TRUE(test::run(again.save()));
     EXPECT_EQ(payments.size(), 2);
     EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+    EXPECT_EQ(paidOn(), QStringList({QStringLiteral("2026-01-01T09:00:00.000"), QStringLiteral("2026-01-02T12:00:00.000")}));
 }
 
 TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBeingGone)

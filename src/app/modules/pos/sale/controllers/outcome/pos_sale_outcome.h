@@ -214,7 +214,7 @@ private:
     ProfileRepository m_profileRepository;
     Hooks m_hooks;
     // The doubts, one per cashier session, and what each was sold from.
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("posSales")};
     QHash<QString, UnansweredSale> m_unanswered;
     // The sales on their way, by the session they were sold from.
     QHash<QString, std::shared_ptr<SaleLook>> m_onTheirWay;

@@ -1,0 +1,63 @@
+#pragma once
+// The roads a change in doubt outlives before it is pressed again: the same form, the form
+// closed and opened again, and the application started again on the same folders (the record
+// of changes in doubt read anew from its file, nothing of the process's memory left).
+#include "app/core/class/change_record.h"
+#include "kit/container.h"
+
+#include <QDir>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace test {
+
+enum class DoubtRoad { sameForm, formOpenedAgain, restarted };
+inline constexpr DoubtRoad kDoubtRoads[] = {DoubtRoad::sameForm, DoubtRoad::formOpenedAgain, DoubtRoad::restarted};
+
+inline const char *doubtRoadName(DoubtRoad road)
+{
+    switch (road) {
+    case DoubtRoad::sameForm:
+        return "the same form";
+    case DoubtRoad::formOpenedAgain:
+        return "the form opened again";
+    case DoubtRoad::restarted:
+        break;
+    }
+    return "the application started again";
+}
+
+// The record of changes in doubt as a new process finds it.
+inline void restartChangeRecord() { kit::Container::instance().remove<ChangeRecord>(); }
+
+// The screens of `controller` left by `leave` (the controller goes with them) and, on the road
+// of a restart, the record started anew; false when the controller stayed.
+inline bool leaveScreens(DoubtRoad road, QObject *controller, const std::function<void()> &leave)
+{
+    const QPointer<QObject> left(controller);
+    leave();
+    if (left)
+        return false;
+    if (road == DoubtRoad::restarted)
+        restartChangeRecord();
+    return true;
+}
+
+// Another device of the business while alive: it keeps its own record of changes in doubt, so
+// what it sends is never this device's change (nor settles it).
+class AnotherDevice
+{
+public:
+    AnotherDevice() { ChangeRecord::setInstance(&m_record); }
+    ~AnotherDevice() { ChangeRecord::setInstance(nullptr); }
+    AnotherDevice(const AnotherDevice &) = delete;
+    AnotherDevice &operator=(const AnotherDevice &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    ChangeRecord m_record{QDir(m_dir.path()).filePath(QStringLiteral("changes_in_doubt.json"))};
+};
+
+} // namespace test
