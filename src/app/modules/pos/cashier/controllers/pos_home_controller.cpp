@@ -92,6 +92,7 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
             if (!askingBeforePrinting())
                 QMetaObject::invokeMethod(this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
         });
+        connect(m_sale, &PosSaleController::cartQuestionClosed, this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
     }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
@@ -500,9 +501,9 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
         sale->removeSelectedCartItem();
     } else if (actionKey == QLatin1String("checkout_cash") || actionKey == QLatin1String("checkout_card")) {
         const bool cash = actionKey == QLatin1String("checkout_cash");
-        // The key pays the whole total as the cash button does, and is refused as it is for a
-        // typed amount below the total.
-        if (!(cash && m_bottomBar->refusesShortCash())) {
+        // The key pays the whole total as the cash button does, with every figure being edited
+        // taken in first, and is refused as it is for a typed amount below the total.
+        if (sale->takeInFiguresBeingEdited() && !(cash ? m_bottomBar->refusesShortCash() : m_bottomBar->refusesUnreadablePaid())) {
             const bool hadLines = !sale->cart()->cartLines().isEmpty();
             const QString sessionId = sale->currentSessionId();
             const bool sold = co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
@@ -510,8 +511,7 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
                 m_bottomBar->afterCompletion(sessionId, sold);
         }
     } else if (actionKey == QLatin1String("clear_cart")) {
-        if (!sale->cart()->cartLines().isEmpty())
-            sale->clearCartForShortcut();
+        sale->askToClearCart(); // the question the trash icon asks
     } else if (actionKey == QLatin1String("print_invoice")) {
         KIT_LOG(lcShortcut, QStringLiteral("🖨️ PRINT SHORTCUT => reprintLastSaleShortcut"));
         co_await sale->reprintLastSaleShortcut();

@@ -33,6 +33,8 @@ TextField {
     onValueChanged: {
         if (!activeFocus && text !== value) {
             text = value
+            if (refused)
+                sale.figureShownAgain(lineIndex, kind)
             refused = false
         }
     }
