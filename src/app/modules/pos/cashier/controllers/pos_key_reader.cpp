@@ -35,16 +35,18 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     const bool character = typesACharacter(event) && !event.isAutoRepeat();
     const std::optional<qint64> gap = event.isAutoRepeat() ? std::nullopt : gapBefore(event);
     const bool afterAPause = gap && *gap > kKeyGapMs;
+    const bool atAScannersPace = gap && *gap <= kScannersGapMs;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
-    // back until the burst ends. Closed by Enter it is a scan; otherwise it was typed, and the
-    // keys go where they were typed, in order, before anything that follows them.
-    if (afterAPause && holding())
+    // back while they come at a scanner's pace. Closed by Enter it is a scan; a key that comes
+    // later, or the burst's end without Enter, shows it typed: the keys go where they were
+    // typed, in order, before anything that follows them.
+    if (holding() && !atAScannersPace)
         giveBack();
     if (holding() || (character && now.holdsScans)) {
         Reading reading;
         if (character) {
-            hold(event);
+            hold(event, atAScannersPace);
             reading.kind = Kind::held;
             return reading;
         }
@@ -117,12 +119,12 @@ std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
     return gap;
 }
 
-void PosKeyReader::hold(const QKeyEvent &event)
+void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
 {
     if (m_heldKeys.empty()) {
-        // Keys of the burst the till captured before are part of the code.
-        m_heldText = m_buffer;
-        m_buffer.clear();
+        // Keys of the burst the till captured just before are part of the code.
+        m_heldText = joinsTheTillsCode ? m_buffer : QString();
+        clear();
     }
     m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
     m_heldText += event.text();

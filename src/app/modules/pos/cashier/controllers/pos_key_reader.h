@@ -24,6 +24,10 @@ public:
     static constexpr qint64 kKeyGapMs = 100;
     static constexpr qint64 kIdleFlushMs = 80;
     static constexpr qint64 kDuplicateWindowMs = 500;
+    // Keys held back from what has the keyboard are a scanner's only while they come this close
+    // together: a wedge scanner sends its keys a few milliseconds apart, a person's fastest run on
+    // a number pad comes 40 ms apart and more. A key later than that gives the held keys back.
+    static constexpr qint64 kScannersGapMs = 30;
     // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
     // a person's "20" and Enter typed in a hurry stay the field's.
     static constexpr qsizetype kShortestScanInAField = 4;
@@ -95,7 +99,9 @@ private:
     // for an event without one); records this key as the previous one. None for the first key;
     // a time that goes back counts as a long pause.
     std::optional<qint64> gapBefore(const QKeyEvent &event);
-    void hold(const QKeyEvent &event);
+    // `joinsTheTillsCode`: the key follows the till's captured keys at a scanner's pace, and they
+    // begin the held code.
+    void hold(const QKeyEvent &event, bool joinsTheTillsCode);
     bool heldBurstIsAScan(const Situation &now) const;
     QString takeHeldScan();
     void flushIdle();
