@@ -30,7 +30,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcCashier, "qalvorin.pos.cashier")
 Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
-Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
 // screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);
@@ -295,7 +294,7 @@ bool PosHomeController::holdsScans() const
 
 void PosHomeController::takeHeldScan(const QString &code)
 {
-    KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE READ PAST WHAT HOLDS THE KEYBOARD => ") + code);
+    KIT_LOG(lcPosBarcode, QStringLiteral("📦 POS BARCODE READ PAST WHAT HOLDS THE KEYBOARD => ") + code);
     if (cover() == PosTillCover::saleNotice) {
         // The next sale has begun: the notice goes, as for a scan the till captures.
         Q_EMIT completionDialogDismissed();

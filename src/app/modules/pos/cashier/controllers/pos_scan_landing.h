@@ -6,11 +6,15 @@
 #include "app/modules/pos/catalogue/controllers/pos_product_code_index.h"
 #include "kit/container.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+// The scanner's channel: codes read, looked up and added.
+Q_DECLARE_LOGGING_CATEGORY(lcPosBarcode)
 
 class PosProductController;
 class PosSaleController;
