@@ -37,26 +37,11 @@ protected:
                                             {{"action_key", "suspend_sale"}, {"shortcut", "Ctrl+S"}, {"is_enabled", true}}}}}));
     }
 
-    void reachTheTill()
+    void reachTheTillSignedIn()
     {
         signInStaff(true);
         launch();
-        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
-        ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
-        ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
-        ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
-    }
-
-    // A scanner's code: the cart then has `lines` lines and the search is ready for the next.
-    void scan(const QString &code, qsizetype lines)
-    {
-        scanKeys(code);
-        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == lines; }))
-            << code.toStdString() << ": " << sale()->cart()->cartLines().size() << " lines; the keyboard is at " << focusedName();
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem *search = item(QStringLiteral("productSearchField"));
-            return search && search->property("text").toString().isEmpty();
-        })) << code.toStdString() << ": the search kept the code";
+        reachTheTill();
     }
 
     // Clicks into the field, selects its whole text and types over it, as a person.
@@ -91,7 +76,7 @@ using FiguresAtF9RoadTest = CartQuestionsRoad;
 TEST_F(FiguresAtF9RoadTest, EachFigureTypedThenF9AtOnceIsSold_OneNotTakenRefusesTheSale)
 {
     serveTheTill();
-    ASSERT_NO_FATAL_FAILURE(reachTheTill());
+    ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
 
     struct Case {
         const char *field;
@@ -186,7 +171,7 @@ protected:
                 listed.push_back(*shop->recorded);
             return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", listed}})};
         });
-        ASSERT_NO_FATAL_FAILURE(reachTheTill());
+        ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
         ASSERT_NO_FATAL_FAILURE(scan(kWater, 1));
         ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));
         key(Qt::Key_F9);
@@ -309,7 +294,7 @@ using NextCustomerRoadTest = CartQuestionsRoad;
 TEST_F(NextCustomerRoadTest, ACartClearedParkedOrSoldLeavesNoTypedAmount_TheClearKeyAsksAsTheIconDoes)
 {
     serveTheTill();
-    ASSERT_NO_FATAL_FAILURE(reachTheTill());
+    ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
     enum Way { clearKey, trashIcon, park, sell };
     const std::pair<Way, const char *> ways[] = {{clearKey, "the clear key"}, {trashIcon, "the trash icon"}, {park, "parked"}, {sell, "sold"}};
     for (const auto &[way, name] : ways) {
