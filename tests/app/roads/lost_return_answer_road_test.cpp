@@ -1,7 +1,8 @@
 // A return whose answer a gateway lost, through the real window: the cashier sells a coffee,
 // returns it from the side menu, the server records the return and a 504 comes back. The
 // cashier is told it may have been made (never that it failed), the return screen shows the
-// coffee as returned, and the second press refunds nothing more.
+// coffee as returned, and the second press refunds nothing more. Opened again, the invoice that
+// shows such a return made settles it: the next coffee returned is a return of its own.
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -38,8 +39,8 @@ protected:
         ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
         ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
     }
-    // The goods of `barcodes` sold in cash: sale 77, "INV-77".
-    void sellInCash(const QStringList &barcodes)
+    // The goods of `barcodes` sold in cash, `quantity` of the last: sale 77, "INV-77".
+    void sellInCash(const QStringList &barcodes, int quantity = 1)
     {
         for (const QString &barcode : barcodes) {
             const qsizetype lines = sale()->cart()->cartLines().size();
@@ -47,6 +48,16 @@ protected:
             type(barcode);
             key(Qt::Key_Return);
             ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == lines + 1; }));
+        }
+        if (quantity > 1) {
+            const double total = sale()->cart()->finalTotal();
+            QQuickItem *field = waitForItem(QStringLiteral("quantityField"));
+            ASSERT_NE(field, nullptr);
+            click(field);
+            ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::number(quantity));
+            ASSERT_TRUE(waitFor([&] { return sale()->cart()->finalTotal() > total; })) << "the quantity was not taken";
         }
         ASSERT_TRUE(click(QStringLiteral("cashButton")));
         ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; }));
@@ -59,7 +70,9 @@ protected:
     // The return screen of INV-77, from the side menu.
     void openReturn()
     {
-        ASSERT_TRUE(click(QStringLiteral("menuButton")));
+        if (!sideMenu()->isOpen()) {
+            ASSERT_TRUE(click(QStringLiteral("menuButton")));
+        }
         ASSERT_TRUE(waitFor([&] {
             QQuickItem *panel = item(QStringLiteral("drawerPanel"));
             return sideMenu()->isOpen() && panel && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
@@ -86,6 +99,31 @@ protected:
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
         type(quantity);
     }
+    // `sold` coffees sold in cash, one of them returned: the server records the return and the
+    // gateway's 504 is all that comes back. Told on the screen until settled, beside the return
+    // button.
+    void returnOneCoffeeLost(int sold)
+    {
+        ASSERT_NO_FATAL_FAILURE(openTill());
+        ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011")}, sold));
+        ASSERT_NO_FATAL_FAILURE(openReturn());
+        ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
+        business.loseReturnAnswers(1);
+        pressReturn();
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("changeDoubtText")) != nullptr; })) << snackbarText().toStdString();
+        EXPECT_EQ(returnsSent(), 1);
+    }
+    // Back to the till by the screen's back arrow.
+    void goBack()
+    {
+        QQuickItem *arrow = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            arrow = test::visibleItemWhere(screen(), [](QQuickItem *candidate) { return candidate->property("iconName").toString() == QLatin1String("arrow_back"); });
+            return arrow != nullptr;
+        }));
+        click(arrow);
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    }
     // Presses return once it can be pressed.
     void pressReturn()
     {
@@ -97,17 +135,7 @@ protected:
 
 TEST_P(LostReturnAnswerRoadTest, TheCashierIsToldTheReturnMayHaveBeenMadeAndTheSecondPressRefundsNothingMore)
 {
-    ASSERT_NO_FATAL_FAILURE(openTill());
-    ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011")}));
-    ASSERT_NO_FATAL_FAILURE(openReturn());
-    ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
-
-    // The server records the return; the gateway's 504 is all that comes back.
-    business.loseReturnAnswers(1);
-    pressReturn();
-    // Told on the screen until settled, beside the return button.
-    ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("changeDoubtText")) != nullptr; })) << snackbarText().toStdString();
-    EXPECT_EQ(returnsSent(), 1);
+    ASSERT_NO_FATAL_FAILURE(returnOneCoffeeLost(1));
     EXPECT_EQ(screen()->objectName(), QStringLiteral("PosReturnView")) << "the return screen stays";
     shoot(QStringLiteral("road-lost-return-answer-%1").arg(QLatin1String(GetParam())));
 
@@ -116,6 +144,40 @@ TEST_P(LostReturnAnswerRoadTest, TheCashierIsToldTheReturnMayHaveBeenMadeAndTheS
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
     EXPECT_EQ(returnsSent(), 1) << "the customer was refunded twice";
     EXPECT_NE(snackbarText(), tr("failed_to_process_return"));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// Two coffees sold; one returned, recorded, its answer lost. The cashier goes back and opens the
+// invoice again: it shows one coffee returned and one left, and the cashier is told the return
+// was recorded. The last coffee returned there (the very same lines) goes out: two returns, both
+// coffees back, each refunded once.
+TEST_P(LostReturnAnswerRoadTest, TheInvoiceOpenedAgainShowsTheReturnMadeAndTheLastCoffeeGoesOut)
+{
+    ASSERT_NO_FATAL_FAILURE(returnOneCoffeeLost(2));
+
+    ASSERT_NO_FATAL_FAILURE(goBack());
+    ASSERT_NO_FATAL_FAILURE(openReturn());
+    const QString told = kit::Translations::fill(tr("return_shown_saved"), {{QStringLiteral("change"), QStringLiteral("قهوة عربية × 1: 12.00")}});
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *message = item(QStringLiteral("changeNoticeMessage"));
+        return message && message->property("text").toString() == told;
+    })) << "the cashier is not told the return was recorded";
+    EXPECT_EQ(item(QStringLiteral("changeDoubtText")), nullptr) << "still in doubt";
+    QQuickItem *left = test::visibleItem(screen(), QStringLiteral("leftToReturn"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->property("text").toString().endsWith(QStringLiteral(": 1"))) << left->property("text").toString().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
+    pressReturn();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    const QList<test::RecordedRequest> sent = business.posRequests("POST", "/sell-returns");
+    ASSERT_EQ(sent.size(), 2) << "the last coffee was taken for the return in doubt";
+    for (const test::RecordedRequest &request : sent) {
+        const kit::Json body = business.bodyOf(request);
+        EXPECT_EQ(body["products"].size(), 1u);
+        EXPECT_EQ(body["products"][0]["quantity"], 1.0);
+        EXPECT_EQ(body["payment"][0]["amount"], 12.0);
+    }
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -235,6 +235,24 @@ QCoro::Task<Appeared> ChangeGuard::settle(QString area)
     co_return seen;
 }
 
+QCoro::Task<Appeared> ChangeGuard::settleIfMade(QString area)
+{
+    const QString owned = ownedArea(area);
+    const auto found = m_doubts.constFind(owned);
+    if (found == m_doubts.constEnd())
+        co_return Appeared::no;
+    QPointer<ChangeGuard> self(this);
+    const ChangeKey change = found->change;
+    const QByteArray print = found->print;
+    const Appeared seen = co_await look(area);
+    // Only the doubt that was looked at: another change may have taken its place meanwhile.
+    if (seen == Appeared::yes && self && self->heldDoubt(owned, change, print)) {
+        self->m_doubts.remove(owned);
+        Q_EMIT self->doubtsChanged();
+    }
+    co_return seen;
+}
+
 namespace {
 
 // The process's lasting guards, one per name.

@@ -170,6 +170,12 @@ public:
     // the answer was lost, when a change not shown yet may still be on its way. The caller
     // drops the doubt with forget once it takes what it saw as settled.
     QCoro::Task<Appeared> look(QString area);
+    // For a read a screen makes of its own accord (the record opened again, its list loaded
+    // afresh) that may show the change in doubt in `area` made: looks as look does and drops the
+    // doubt it looked at only when the look shows it made, so that the next press is a change of
+    // its own. A look that shows nothing new (not made, cannot tell, a like record waiting for
+    // the user's word) keeps the doubt.
+    QCoro::Task<Appeared> settleIfMade(QString area);
 
     // The time of sending for a change in `area` whose request carries it (the moment it was
     // made): the one the change in doubt there was sent with, so that pressing again sends the

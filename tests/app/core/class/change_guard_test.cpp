@@ -209,6 +209,9 @@ TEST_F(ChangeGuardTest, ALikeRecordWaitsForItsUsersWord)
         EXPECT_EQ(looked.outcome, ChangeOutcome::unknown);
         EXPECT_FALSE(looked.sent);
         EXPECT_EQ(guard.likeRecordIn(QStringLiteral("notes/add")), QStringLiteral("#3"));
+        // A read of the screen's own that shows the like record settles nothing either.
+        EXPECT_EQ(test::run(guard.settleIfMade(QStringLiteral("notes/add"))), Appeared::cannotTell);
+        EXPECT_TRUE(guard.inDoubt(QStringLiteral("notes/add")));
 
         guard.decide(QStringLiteral("notes/add"), word);
         listing("<html>down</html>", 500); // the word is taken without reading the server
@@ -304,7 +307,8 @@ TEST_F(ChangeGuardTest, WhileTheServerCannotBeReadNothingIsSentAndTheDoubtStays)
 }
 
 // A look soon after the answer was lost keeps the doubt whatever it shows: a change not shown
-// yet may still be on its way. Only settle (or forget) drops it.
+// yet may still be on its way. Only settle (or forget) drops it. A read a screen makes of its own
+// accord drops it only when it shows the change made (settleIfMade).
 TEST_F(ChangeGuardTest, ALookLeavesTheDoubtWhereASettleDropsIt)
 {
     const QString key = QStringLiteral("notes/add");
@@ -328,6 +332,10 @@ TEST_F(ChangeGuardTest, ALookLeavesTheDoubtWhereASettleDropsIt)
         listing(c.listed, c.status);
         EXPECT_EQ(test::run(guard.look(key)), c.seen);
         EXPECT_TRUE(guard.inDoubt(key)) << "a look dropped the doubt";
+        EXPECT_EQ(test::run(guard.settleIfMade(key)), c.seen);
+        EXPECT_EQ(guard.inDoubt(key), c.seen != Appeared::yes) << "dropped by a read that showed nothing new";
+        if (c.seen == Appeared::yes)
+            continue;
         EXPECT_EQ(test::run(guard.settle(key)), c.seen);
         EXPECT_EQ(guard.inDoubt(key), c.seen == Appeared::cannotTell);
     }

@@ -38,6 +38,27 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return controller->statusRequest() != StatusRequest::loading && !controller->accounts().isEmpty(); }));
     }
 
+    // Save pressed; one that goes through closes the form after its pause.
+    void pressSave(test::VirtualTime &time)
+    {
+        QCoro::Task<void> saving = controller->saveTransferAsync();
+        ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+        time.advance(900);
+        test::run(std::move(saving));
+    }
+    // The form of a new transfer from Cash to Bank, or of the first one listed, with `amount`.
+    void openForm(bool adding, const QString &amount)
+    {
+        if (adding) {
+            controller->goToAddTransfer();
+            controller->selectFromAccount(1);
+            controller->selectToAccount(2);
+        } else {
+            controller->goToEditTransfer(0);
+        }
+        controller->setAmount(amount);
+    }
+
     TransfersController *controller = nullptr;
 };
 
@@ -301,20 +322,8 @@ TEST_F(TransfersControllerTest, ATransferCorrectedAfterALostAnswerIsSentOnce)
             SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + lost.name);
             ServedTransfers books(server);
             openList();
-            const auto press = [&] {
-                QCoro::Task<void> saving = controller->saveTransferAsync();
-                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
-                time.advance(900);
-                test::run(std::move(saving));
-            };
-            if (adding) {
-                controller->goToAddTransfer();
-                controller->selectFromAccount(1);
-                controller->selectToAccount(2);
-            } else {
-                controller->goToEditTransfer(0);
-            }
-            controller->setAmount(adding ? QStringLiteral("40") : QStringLiteral("300"));
+            const auto press = [&] { pressSave(time); };
+            openForm(adding, adding ? QStringLiteral("40") : QStringLiteral("300"));
             books.loseNextAnswer(lost.reply, lost.made);
             press();
             ASSERT_EQ(books.changesReceived(), 1);
@@ -344,6 +353,50 @@ TEST_F(TransfersControllerTest, ATransferCorrectedAfterALostAnswerIsSentOnce)
             const kit::Json held = books.held();
             EXPECT_EQ(held.back()["amount"], adding ? 45.0 : 310.0);
             EXPECT_EQ(held.size(), adding ? (lost.made ? 3u : 2u) : 1u);
+        }
+    }
+}
+
+// The list loaded again of its own accord (refreshed) after a lost answer reads what the server
+// holds: an edit it shows made is settled (the user told) and the form keeps what was typed, so
+// the corrected amount saved next is a change of its own and goes out at once. A list that shows
+// nothing new keeps the doubt, and a new transfer's like record waits for its user's word.
+TEST_F(TransfersControllerTest, TheListReloadedSettlesTheChangeItShowsAndTheFormKeepsWhatWasTyped)
+{
+    test::VirtualTime time;
+    for (const bool adding : {false, true}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(adding ? "add, " : "edit, ") + lost.name);
+            ServedTransfers books(server);
+            openList();
+            const QString typed = adding ? QStringLiteral("40") : QStringLiteral("300");
+            openForm(adding, typed);
+            books.loseNextAnswer(lost.reply, lost.made);
+            pressSave(time);
+            ASSERT_EQ(books.changesReceived(), 1);
+
+            notices.clear();
+            test::run(controller->reloadTransfersAsync());
+            const bool settled = lost.made && !adding;
+            EXPECT_EQ(controller->changeNotice()->inDoubt(), !settled);
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "change_shown_saved"), settled);
+            EXPECT_EQ(controller->changeNotice()->likeRecord().isEmpty(), !(lost.made && adding));
+            EXPECT_EQ(controller->amount(), typed) << "what was typed stays";
+            EXPECT_EQ(controller->fromAccountIdView().toLongLong(), 1);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+            EXPECT_EQ(books.changesReceived(), 1);
+            if (adding)
+                continue;
+
+            controller->setAmount(QStringLiteral("320"));
+            notices.clear();
+            pressSave(time);
+            EXPECT_EQ(books.changesReceived(), 2) << "the corrected edit goes out on its first press";
+            EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
+            EXPECT_FALSE(toldFoundSaved());
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"), !lost.made);
+            EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+            EXPECT_EQ(books.held()[0]["amount"], 320.0);
         }
     }
 }

@@ -62,7 +62,7 @@ TransfersController::TransfersController(TransfersRepository *repository, ChartO
 
 void TransfersController::onInit()
 {
-    fetchTransfersAsync();
+    reloadTransfersAsync();
     loadAccountsForForm();
 }
 
@@ -135,6 +135,22 @@ QCoro::Task<void> TransfersController::fetchTransfersAsync()
     }
     setTransfers(std::move(result).value());
     setStatusRequest(StatusRequest::success);
+}
+
+QCoro::Task<void> TransfersController::reloadTransfersAsync()
+{
+    QPointer<TransfersController> self(this);
+    co_await fetchTransfersAsync();
+    if (!self)
+        co_return;
+    const QString area = m_formChange;
+    const std::optional<ChangeKey> doubt = m_guard.doubtIn(area);
+    if (!doubt)
+        co_return;
+    // A list that shows nothing new keeps the doubt, and a like record waits for its user's word.
+    const Appeared seen = co_await m_guard.settleIfMade(area);
+    if (self && seen == Appeared::yes)
+        m_notice.tellEarlierSaved(QStringLiteral("change_shown_saved"), doubt->label);
 }
 
 QCoro::Task<void> TransfersController::loadAccountsForForm()

@@ -72,7 +72,7 @@ public:
     // The amount as the edit form shows it: the shortest text of the double (150 -> "150.0").
     static QString amountText(double amount);
 
-    Q_INVOKABLE void fetchTransfers() { fetchTransfersAsync(); }
+    Q_INVOKABLE void fetchTransfers() { reloadTransfersAsync(); }
     Q_INVOKABLE void goToAddTransfer();
     Q_INVOKABLE void goToEditTransfer(int row);
     Q_INVOKABLE void selectFromAccount(const QVariant &id);
@@ -81,6 +81,10 @@ public:
     Q_INVOKABLE void deleteTransfer(int row) { deleteTransferAsync(row); }
 
     QCoro::Task<void> fetchTransfersAsync();
+    // The list loaded of its own accord (opened, refreshed): the form's change in doubt that it
+    // shows made is settled (the user told), so that the next save is a change of its own; the
+    // form keeps what it holds.
+    QCoro::Task<void> reloadTransfersAsync();
     QCoro::Task<void> loadAccountsForForm();
     QCoro::Task<void> saveTransferAsync();
     QCoro::Task<void> deleteTransferAsync(int row);

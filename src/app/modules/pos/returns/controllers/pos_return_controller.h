@@ -321,15 +321,27 @@ private:
     // After a lost answer: what the server holds is shown (returned before, left to return);
     // the lines entered stay.
     QCoro::Task<void> showWhatIsHeld();
+    // The lines as an earlier return found recorded leaves them: as entered, less what that
+    // return gave back, or started over.
+    enum class LinesAfterEarlier { kept, lessTheEarlier, startOver };
     // After an earlier return was found recorded: the invoice read again becomes the one the
-    // lines are entered against; lines entered before that return start over at 0. True when
-    // the lines stayed.
-    QCoro::Task<bool> startAfterEarlierReturn();
+    // lines are entered against, and each line keeps what was entered less what came back of it
+    // since the reading it was entered against (the recorded return); unreadable, they start
+    // over at 0.
+    QCoro::Task<LinesAfterEarlier> startAfterEarlierReturn();
+    // The lines start at 0, entered against `invoice` (what the server holds of the sale).
+    void startLines(PosReturnValidationModel invoice);
+    // The invoice opened afresh: a return in doubt of its sale that the server shows made is
+    // settled (the cashier told), so that what is entered now is a return of its own.
+    QCoro::Task<void> settleReturnShownMade(qint64 transactionId);
     // The area of a return against the sale; the notice presses that return again when settled.
     QString pressedReturn(qint64 transactionId);
     // A press from the notice: the return sent (or settled) and the screen closed once made.
     QCoro::Task<void> returnAgain(qint64 transactionId);
     QCoro::Task<void> directReturnAgain();
+    // A return without an invoice found recorded after another was pressed: its lines come off
+    // the form (none of it is sent twice), what else was entered stays. True when a line changed.
+    bool takeOffDirectReturnInDoubt();
 
     kit::Container &m_container;
     ChangeGuard m_changes;
@@ -389,6 +401,8 @@ private:
     QString m_directTaxName;
     QString m_directDiscountType = QStringLiteral("none");
     PosReturnItemListModel m_directItems;
+    // The lines of the return without an invoice whose answer was lost, while they are on the form.
+    QList<PosReturnItemModel> m_directInDoubt;
     QVariantList m_directInvoiceResults;
     QVariantList m_directCustomerResults;
     QVariantList m_directProductResults;

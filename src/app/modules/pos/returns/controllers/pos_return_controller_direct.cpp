@@ -14,6 +14,7 @@
 #include "services/api/pos_api_service.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -482,6 +483,7 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     switch (change.outcome) {
     case ChangeOutcome::done:
     case ChangeOutcome::foundDone:
+        m_directInDoubt.clear();
         m_directSubmitStatus = StatusRequest::success;
         Q_EMIT directFormChanged();
         m_notice.tell(change);
@@ -494,7 +496,12 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         // returns list shows what the server holds.
         m_directSubmitStatus = change.sent ? change.answer.failure() : StatusRequest::none;
         Q_EMIT directFormChanged();
-        m_notice.tell(change);
+        if (change.sent)
+            m_directInDoubt = selected;
+        if (change.outcome == ChangeOutcome::earlierFoundDone && takeOffDirectReturnInDoubt())
+            m_notice.tellEarlierSaved(QStringLiteral("return_earlier_taken_off_lines"), change.earlier);
+        else
+            m_notice.tell(change);
         co_await loadReturnsList(true);
         co_return false;
     case ChangeOutcome::refused:
@@ -504,6 +511,32 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     Q_EMIT directFormChanged();
     feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_process_return"));
     co_return false;
+}
+
+bool PosReturnController::takeOffDirectReturnInDoubt()
+{
+    QList<PosReturnItemModel> items = m_directItems.items();
+    bool taken = false;
+    for (const PosReturnItemModel &recorded : std::as_const(m_directInDoubt)) {
+        double left = recorded.quantity;
+        for (PosReturnItemModel &line : items) {
+            if (left <= 0)
+                break;
+            if (line.productId != recorded.productId || line.variationId != recorded.variationId || line.sellLineId != recorded.sellLineId)
+                continue;
+            const double part = std::min(left, line.quantity);
+            line.quantity -= part;
+            left -= part;
+            taken = taken || part > 0;
+        }
+    }
+    m_directInDoubt.clear();
+    if (!taken)
+        return false;
+    items.removeIf([](const PosReturnItemModel &line) { return line.quantity <= 0; });
+    m_directItems.replace(items);
+    refreshDirectSummary();
+    return true;
 }
 
 QCoro::Task<void> PosReturnController::directReturnAgain()

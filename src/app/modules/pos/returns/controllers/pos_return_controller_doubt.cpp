@@ -1,6 +1,8 @@
 // The return against an invoice sent once, and what the screen shows while it is in doubt: the
 // lines stay as the cashier entered them (the same press is the same return), beside what the
-// server holds now; once an earlier return is found recorded, nothing of it stays to be sent.
+// server holds now; once an earlier return is found recorded, nothing of it stays to be sent and
+// the rest of what was entered stays. The invoice opened afresh settles a return in doubt that it
+// shows recorded: what is entered on it is a return of its own.
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 
 #include "app/core/functions/app_navigation.h"
@@ -10,6 +12,7 @@
 #include "kit/log.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -76,13 +79,15 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
         case ChangeOutcome::earlierFoundDone: {
             // An earlier, different return was recorded and nothing of this one was sent.
             setProcessStatus(StatusRequest::none);
-            const bool linesStay = co_await startAfterEarlierReturn();
+            const LinesAfterEarlier lines = co_await startAfterEarlierReturn();
             if (!self)
                 co_return false;
-            if (linesStay)
+            if (lines == LinesAfterEarlier::kept)
                 m_notice.tell(change);
             else
-                m_notice.tellEarlierSaved(QStringLiteral("return_earlier_found_saved"), change.earlier);
+                m_notice.tellEarlierSaved(lines == LinesAfterEarlier::lessTheEarlier ? QStringLiteral("return_earlier_taken_off_lines")
+                                                                                     : QStringLiteral("return_earlier_found_saved"),
+                                          change.earlier);
             co_return false;
         }
         case ChangeOutcome::unknown:
@@ -148,28 +153,59 @@ QCoro::Task<void> PosReturnController::showWhatIsHeld()
     m_returnItems.assign(items);
 }
 
-QCoro::Task<bool> PosReturnController::startAfterEarlierReturn()
+QCoro::Task<PosReturnController::LinesAfterEarlier> PosReturnController::startAfterEarlierReturn()
 {
     QPointer<PosReturnController> self(this);
     std::optional<PosReturnValidationModel> read = co_await readShownInvoiceAgain();
     if (!self || !m_validatedInvoice)
-        co_return false;
-    // Entered against a reading that showed the earlier return already, the lines are a return
-    // of their own; entered before, they may hold some of it: they start over from what is left.
-    const bool linesStay = read && pos_return_sending::returnedOf(*read) == pos_return_sending::returnedOf(*m_validatedInvoice);
-    if (read)
+        co_return LinesAfterEarlier::startOver;
+    // What came back of each line since the reading the lines were entered against: the return
+    // found recorded (and any other meanwhile). It is taken off what was entered, so that none of
+    // it is sent again and the rest stays. Unreadable, nothing tells what came back: the lines
+    // start over.
+    const pos_return_sending::ReturnedQuantities entered = pos_return_sending::returnedOf(*m_validatedInvoice);
+    std::optional<pos_return_sending::ReturnedQuantities> now;
+    if (read) {
+        now = pos_return_sending::returnedOf(*read);
         m_validatedInvoice = std::move(read);
+    }
     m_heldNow.reset();
+    bool changed = false;
     QList<PosReturnItemModel> items = m_returnItems.items();
     for (PosReturnItemModel &item : items) {
-        if (const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr)
-            item.maxQuantity = line->availableQuantity;
-        if (!linesStay)
-            item.quantity = 0;
+        const PosReturnLineModel *line = item.sellLineId ? invoiceLine(*item.sellLineId) : nullptr;
+        if (!line)
+            continue;
+        item.maxQuantity = line->availableQuantity;
+        const double back = now ? std::max(0.0, now->value(line->id) - entered.value(line->id)) : item.quantity;
+        const double kept = std::clamp(item.quantity - back, 0.0, std::max(0.0, line->availableQuantity));
+        changed = changed || kept != item.quantity;
+        item.quantity = kept;
     }
     m_returnItems.assign(items);
     for (const PosReturnItemModel &item : items)
         if (item.sellLineId)
             syncQtyController(*item.sellLineId, item.quantity);
-    co_return linesStay;
+    if (!now)
+        co_return LinesAfterEarlier::startOver;
+    co_return changed ? LinesAfterEarlier::lessTheEarlier : LinesAfterEarlier::kept;
+}
+
+QCoro::Task<void> PosReturnController::settleReturnShownMade(qint64 transactionId)
+{
+    const QString area = pos_return_sending::saleArea(transactionId);
+    const std::optional<ChangeKey> doubt = m_changes.doubtIn(area);
+    if (!doubt)
+        co_return;
+    QPointer<PosReturnController> self(this);
+    // A reading that shows nothing new keeps the doubt: the return may still be on its way, and
+    // the same lines pressed are then looked for first.
+    const Appeared seen = co_await m_changes.settleIfMade(area);
+    if (!self || seen != Appeared::yes)
+        co_return;
+    m_notice.tellEarlierSaved(QStringLiteral("return_shown_saved"), doubt->label);
+    // The lines are entered against a reading that shows it.
+    std::optional<PosReturnValidationModel> read = co_await readShownInvoiceAgain();
+    if (self && read)
+        startLines(std::move(*read));
 }

@@ -220,11 +220,9 @@ TEST_F(PosReturnLostAnswerTest, TheLinesStayAsEnteredWhileTheReturnIsInDoubt)
 
 // A return of one Tea is recorded and its answer lost; the cashier then presses return with
 // another return on the screen: it is never taken for the one in doubt. When that one was
-// recorded nothing is sent and the cashier is told so by its lines: lines entered before it was
-// recorded start over from what is left (nothing of the recorded return stays to be sent), and
-// the cashier enters again what is still to come back; lines entered on the invoice opened again
-// (which showed it) stay and the next press sends them. When it was not recorded, the other
-// return goes out at once.
+// recorded nothing is sent and the cashier is told so: what it returned is taken off the lines
+// (nothing of it is sent twice) and the rest of what was entered stays for the next press. When
+// it was not recorded, the other return goes out at once.
 TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDoubt)
 {
     const auto enter = [](double tea, double cups) {
@@ -237,15 +235,16 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         const char *name;
         bool recorded; // the Tea's return was made before its answer was lost
         std::function<void(PosReturnController &)> then;
-        bool linesStay;                                   // after the earlier one was found recorded
-        std::function<void(PosReturnController &)> again; // what the cashier enters then
-        double tea;                                       // returned of line 31 in the end (1 before any of these)
+        double teaLeft; // on the lines once the earlier one was found recorded
+        double cupsLeft;
+        const char *told;
+        double tea; // returned of line 31 in the end (1 before any of these)
         double cups;
     };
     const Case cases[] = {
-        {"a Cup added to the return", true, enter(1, 1), false, enter(0, 1), 2, 1},
-        {"both Cups instead", true, enter(0, 2), false, enter(0, 2), 2, 2},
-        {"a Cup added, the Tea not recorded", false, enter(1, 1), false, nullptr, 2, 1},
+        {"a Cup added to the return", true, enter(1, 1), 0, 1, "return_earlier_taken_off_lines", 2, 1},
+        {"both Cups instead", true, enter(0, 2), 0, 2, "change_earlier_found_saved", 2, 2},
+        {"a Cup added, the Tea not recorded", false, enter(1, 1), 0, 0, nullptr, 2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,23 +262,15 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         if (c.recorded) {
             EXPECT_FALSE(test::run(screen.processReturn(77))) << "the screen stays";
             EXPECT_EQ(posts(), 1) << "nothing sent while the cashier was told of the earlier one";
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning",
-                                    c.linesStay ? "change_earlier_found_saved" : "return_earlier_found_saved"));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", c.told));
             EXPECT_EQ(screen.processStatus(), StatusRequest::none);
             EXPECT_FALSE(screen.changes().anyInDoubt());
             EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, 2) << "the lines show the recorded return";
             EXPECT_EQ(screen.returnItems().at(0).maxQuantity, 1);
-            if (!c.linesStay) {
-                for (const PosReturnItemModel &line : screen.returnItems())
-                    EXPECT_EQ(line.quantity, 0) << line.productName.toStdString();
-                EXPECT_EQ(screen.calculateReturnTotal(), 0);
-                // Pressed untouched, nothing goes out: nothing of the recorded return is left.
-                notices.clear();
-                EXPECT_FALSE(test::run(screen.processReturn(77)));
-                EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "please_select_items_to_return"));
-                EXPECT_EQ(posts(), 1);
-                c.again(screen);
-            }
+            // What was entered stays, less the Tea already returned.
+            EXPECT_EQ(screen.returnItems().at(0).quantity, c.teaLeft);
+            EXPECT_EQ(screen.returnItems().at(2).quantity, c.cupsLeft);
+            EXPECT_EQ(screen.calculateReturnTotal(), c.teaLeft * 115 + c.cupsLeft * 50);
         }
         notices.clear();
         EXPECT_TRUE(test::run(screen.processReturn(77)));
@@ -292,32 +283,49 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnOfTheSaleIsNeverTakenForTheOneInDou
         EXPECT_EQ(shop.returned(33), c.cups);
         const QList<double> refunds = shop.refunds();
         ASSERT_EQ(refunds.size(), c.recorded ? 2 : 1);
-        EXPECT_LE(std::accumulate(refunds.cbegin(), refunds.cend(), 0.0), 445) << "never more than was paid";
+        EXPECT_EQ(std::accumulate(refunds.cbegin(), refunds.cend(), 0.0), (c.tea - 1) * 115 + c.cups * 50) << "each item refunded once";
     }
 }
 
-// A return is the request it sends: the invoice opened again and the same Tea pressed is the
-// same return (found: nothing sent); once that is settled, the last Tea goes out on its own.
-TEST_F(PosReturnLostAnswerTest, TheSameReturnPressedOnTheInvoiceOpenedAgainIsFoundNotSent)
+// The invoice opened again reads what the server holds: a return in doubt that it shows recorded
+// is settled (the cashier told), so the last Tea entered on it is a return of its own and goes
+// out. A reading that shows nothing new keeps the doubt: the same Tea pressed is looked for
+// first, then sent once.
+TEST_F(PosReturnLostAnswerTest, TheInvoiceOpenedAgainSettlesTheReturnItShowsMade)
 {
-    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
-    returns.updateReturnQuantity(31, 1);
-    shop.nextReturn(true, test::lostAnswer(Loss::dropped));
-    EXPECT_FALSE(test::run(returns.processReturn(77)));
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, 1);
+        shop.nextReturn(recorded, test::lostAnswer(Loss::dropped));
+        EXPECT_FALSE(test::run(screen.processReturn(77)));
 
-    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
-    EXPECT_EQ(returns.invoiceLine(31)->quantityReturned, 2);
-    returns.updateReturnQuantity(31, 1);
-    notices.clear();
-    EXPECT_TRUE(test::run(returns.processReturn(77)));
-    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
-    EXPECT_EQ(posts(), 1);
+        notices.clear();
+        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        EXPECT_EQ(screen.invoiceLine(31)->quantityReturned, recorded ? 2 : 1);
+        EXPECT_EQ(screen.returnItems().at(0).maxQuantity, recorded ? 1 : 2);
+        EXPECT_EQ(screen.changes().anyInDoubt(), !recorded);
+        EXPECT_EQ(screen.returnNotice()->inDoubt(), !recorded);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), recorded);
+        EXPECT_EQ(posts(), 1);
 
-    ASSERT_TRUE(test::run(returns.validateReturn(QStringLiteral("INV-77"))));
-    returns.updateReturnQuantity(31, 1);
-    EXPECT_TRUE(test::run(returns.processReturn(77)));
-    EXPECT_EQ(posts(), 2);
-    EXPECT_EQ(shop.returned(31), 3);
+        screen.updateReturnQuantity(31, 1);
+        notices.clear();
+        EXPECT_TRUE(test::run(screen.processReturn(77)));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+        EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
+        const QList<test::RecordedRequest> sent = requestsTo("POST", "/sell-returns");
+        ASSERT_EQ(sent.size(), 2);
+        if (!recorded) {
+            EXPECT_EQ(sent.at(1).body, sent.at(0).body) << "the return in doubt, sent again as it was";
+        }
+        EXPECT_EQ(shop.returned(31), recorded ? 3 : 2);
+        EXPECT_EQ(shop.refunds(), recorded ? QList<double>({115, 115}) : QList<double>({115}));
+        EXPECT_FALSE(screen.changes().anyInDoubt());
+    }
 }
 
 TEST_F(PosReturnLostAnswerTest, WhileTheSaleCannotBeReadNothingIsSentAgain)
@@ -383,7 +391,8 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
 }
 
 // A return without an invoice recorded behind a lost answer; the cashier then puts another
-// product of the same price in its place: told of the earlier one, and the other sent on the
+// product of the same price in its place, or adds it to the one in doubt: told of the earlier
+// one (whose lines come off the form: nothing of it is sent twice), and the other sent on the
 // next press, never taken for it.
 TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheOneInDoubt)
 {
@@ -392,28 +401,37 @@ TEST_F(PosReturnLostAnswerTest, AnotherReturnWithoutAnInvoiceIsNeverTakenForTheO
            envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
     answer("GET", "/sell-returns/product-row/7/1",
            envelope({{"product_id", 1007}, {"variation_id", 7}, {"name", "P7"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
-    test::run(returns.loadDirectReturnCreateData());
-    returns.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
-    test::run(returns.addDirectReturnProduct(6));
-    shop.nextReturn(true, test::lostAnswer(Loss::gateway504));
-    EXPECT_FALSE(test::run(returns.submitDirectReturn()));
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "P7 added to P6" : "P7 in place of P6");
+        PosReturnController screen{kit::Container::instance()};
+        shop.reset();
+        server.clearRequests();
+        test::run(screen.loadDirectReturnCreateData());
+        screen.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+        test::run(screen.addDirectReturnProduct(6));
+        shop.nextReturn(true, test::lostAnswer(Loss::gateway504));
+        EXPECT_FALSE(test::run(screen.submitDirectReturn()));
 
-    returns.removeDirectReturnItemAt(0);
-    test::run(returns.addDirectReturnProduct(7));
-    notices.clear();
-    EXPECT_FALSE(test::run(returns.submitDirectReturn())) << "the form stays with the other return";
-    // The refund found may be another till's: the cashier says it is theirs (the notice presses
-    // save again, which tells of the earlier one and sends nothing).
-    EXPECT_FALSE(returns.returnNotice()->likeRecord().isEmpty());
-    test::run(returns.returnNotice()->settleByHand(Appeared::yes));
-    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
-    EXPECT_EQ(posts(), 1);
-    EXPECT_EQ(returns.directReturnItems().size(), 1);
+        if (!added)
+            screen.removeDirectReturnItemAt(0);
+        test::run(screen.addDirectReturnProduct(7));
+        notices.clear();
+        EXPECT_FALSE(test::run(screen.submitDirectReturn())) << "the form stays with the other return";
+        // The refund found may be another till's: the cashier says it is theirs (the notice presses
+        // save again, which tells of the earlier one and sends nothing).
+        EXPECT_FALSE(screen.returnNotice()->likeRecord().isEmpty());
+        test::run(screen.returnNotice()->settleByHand(Appeared::yes));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", added ? "return_earlier_taken_off_lines" : "change_earlier_found_saved"));
+        EXPECT_EQ(posts(), 1);
+        ASSERT_EQ(screen.directReturnItems().size(), 1);
+        EXPECT_EQ(screen.directReturnItems().at(0).variationId, 7);
+        EXPECT_EQ(screen.directReturnItems().at(0).quantity, 1);
 
-    EXPECT_TRUE(test::run(returns.submitDirectReturn()));
-    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
-    EXPECT_EQ(posts(), 2);
-    EXPECT_EQ(shop.refunds(), (QList<double>{115, 115}));
+        EXPECT_TRUE(test::run(screen.submitDirectReturn()));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+        EXPECT_EQ(posts(), 2);
+        EXPECT_EQ(shop.refunds(), (QList<double>{115, 115})) << "each product refunded once";
+    }
 }
 
 } // namespace
