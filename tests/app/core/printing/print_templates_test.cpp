@@ -91,7 +91,10 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
         QStringLiteral("رقم الطلب: 23"), QStringLiteral("السجل التجاري: 1010"), QString(46, QLatin1Char('-'))}));
     EXPECT_EQ(lines[0].style.fontSize, 37);
     EXPECT_EQ(lines[10].gapAfter, 12);
-    const PrintLine *heads = find(lines, QStringLiteral("Qty   Unit Price    Line Total"));
+    // Each column closed by a left-to-right mark, so a unit's Arabic name keeps the figures after
+    // it in their order.
+    const QChar mark(0x200E);
+    const PrintLine *heads = find(lines, QStringLiteral("Qty") + mark + QStringLiteral("   Unit Price") + mark + QStringLiteral("    Line Total") + mark);
     ASSERT_NE(heads, nullptr);
     EXPECT_EQ(heads->textDirection, Qt::LeftToRight);
     EXPECT_EQ(heads->align, PrintAlign::left);
@@ -100,8 +103,8 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->maxLines, 4);
     // Quantity, unit price with tax and line total, padded to 3, 11 and 12 characters.
-    const auto row = [](const QString &qty, const QString &price, const QString &total) {
-        return qty.rightJustified(3) + QStringLiteral("  ") + price.rightJustified(11) + QStringLiteral("  ") + total.rightJustified(12);
+    const auto row = [mark](const QString &qty, const QString &price, const QString &total) {
+        return qty.rightJustified(3) + mark + QStringLiteral("  ") + price.rightJustified(11) + mark + QStringLiteral("  ") + total.rightJustified(12) + mark;
     };
     EXPECT_EQ((name + 1)->text, row(QStringLiteral("2 حبة"), QStringLiteral("34.50"), QStringLiteral("69.00")));
     EXPECT_NE(find(lines, row(QStringLiteral("1.50"), QStringLiteral("4.00"), QStringLiteral("6.00"))), nullptr);
@@ -137,7 +140,7 @@ TEST(CashierReceiptTemplateTest, OptionalLinesAndItemValues)
                                   QStringLiteral("الخصم"), QStringLiteral("طريقة الدفع")})
         EXPECT_EQ(countStarting(short58, prefix), 0) << prefix.toStdString();
     EXPECT_NE(find(short58, QStringLiteral("رقم الفاتورة:   ")), nullptr);  // the invoice number untrimmed
-    EXPECT_NE(find(short58, QStringLiteral("Qty Unit Price Line Total")), nullptr);
+    EXPECT_NE(find(short58, QStringLiteral("Qty") + mark + QStringLiteral(" Unit Price") + mark + QStringLiteral(" Line Total") + mark), nullptr);
     EXPECT_EQ(short58[0].style.fontSize, 31);
     EXPECT_EQ(short58[2].text, QString(30, QChar(0x2550)));
 }

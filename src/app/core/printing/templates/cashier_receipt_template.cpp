@@ -22,9 +22,12 @@ QList<PrintLine> CashierReceiptTemplate::build(const CashierReceiptDocument &p, 
     const PrintTextStyle small{wide ? 21 : 18, 900, 1.08};
     const QString rule(wide ? 46 : 30, QLatin1Char('-'));
     const QString doubleRule(wide ? 48 : 30, QChar(0x2550));
+    // Quantity, price and total, each right-aligned in its column behind the spaces that open it
+    // (two on wide paper, one on narrow), a figure too wide for its column as far from the one
+    // before it. A left-to-right mark closes each column: a unit's Arabic name would otherwise
+    // draw the figures after it into its own right-to-left run, the total before the price.
     const auto rowNums = [wide](const QString &qty, const QString &price, const QString &total) {
-        return wide ? qty.rightJustified(3) + QStringLiteral("  ") + price.rightJustified(11) + QStringLiteral("  ") + total.rightJustified(12)
-                    : qty.rightJustified(2) + QLatin1Char(' ') + price.rightJustified(9) + QLatin1Char(' ') + total.rightJustified(10);
+        return PrintFormat::columns({qty, price, total}, wide ? QList<int>{3, 13, 14} : QList<int>{2, 10, 11}, wide ? 2 : 1, QChar(0x200E));
     };
     const auto C = PrintAlign::center;
     const auto R = PrintAlign::right;

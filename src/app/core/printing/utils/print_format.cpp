@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace PrintFormat {
@@ -20,6 +21,19 @@ QString fixed(double value, int decimals)
 double lineAmount(double quantity, double unitPrice)
 {
     return kit::Decimal::cents(unitPrice).timesToCents(quantity).toDouble();
+}
+
+QString columns(const QStringList &figures, const QList<int> &widths, int gap, QChar mark)
+{
+    QString row;
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        const QString &figure = figures.at(i);
+        const qsizetype padding = std::max<qsizetype>(widths.value(i) - figure.size(), i == 0 ? 0 : gap);
+        row += QString(padding, QLatin1Char(' ')) + figure;
+        if (!mark.isNull())
+            row += mark;
+    }
+    return row;
 }
 
 QString whole(double value) { return fixed(value, 0); }

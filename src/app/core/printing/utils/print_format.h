@@ -2,6 +2,8 @@
 // Numbers and dates as printed documents write them: Western digits, a point for decimals,
 // no grouping, whatever the interface language.
 #include <QDateTime>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace PrintFormat {
@@ -15,6 +17,11 @@ inline QString money(double value) { return fixed(value, 2); }
 // A line's amount as a reader checks it on paper: the quantity times the unit price as
 // printed (to the cent), to the cent.
 double lineAmount(double quantity, double unitPrice);
+// Figures side by side, each right-aligned in its column of `widths` characters, followed by
+// `mark` when it is not null (a left-to-right mark keeps Arabic words in their columns). A
+// figure too wide for its column pushes the ones after it along: two figures are always at
+// least `gap` spaces apart, so a price never runs into the quantity beside it.
+QString columns(const QStringList &figures, const QList<int> &widths, int gap = 2, QChar mark = QChar());
 // Rounded half away from zero to a whole number.
 QString whole(double value);
 // A quantity: without decimals within 1e-7 of a whole number, else with two to four (0.125 kg

@@ -103,16 +103,19 @@ kit::Json PosLocationModel::toJson() const
 
 namespace {
 
-// `tax_amount`, else `tax`, else final_total - total_before_tax. A value sent as 0 falls
-// through to the next source. A derived tax below 0 (a tax-free sale with a discount) is
-// no tax at all, not a negative one.
+// `tax_amount`, else `tax`, else final_total - total_before_tax - shipping_charges (the
+// shipping is no tax). A value sent as 0 falls through to the next source. A derived tax below
+// 0 (a tax-free sale with a discount) is no tax at all, not a negative one.
 double readTaxAmount(const kit::Json &json)
 {
     double tax = pos::number(pos::at(json, "tax_amount"));
     if (tax == 0)
         tax = pos::number(pos::at(json, "tax"));
     if (tax == 0) {
-        tax = pos::number(pos::at(json, "final_total")) - pos::number(pos::at(json, "total_before_tax"));
+        const kit::Decimal derived = kit::Decimal::fromDouble(pos::number(pos::at(json, "final_total")))
+                                     - kit::Decimal::fromDouble(pos::number(pos::at(json, "total_before_tax")))
+                                     - kit::Decimal::fromDouble(pos::number(pos::at(json, "shipping_charges")));
+        tax = derived.toDouble();
         if (tax < 0)
             tax = 0;
     }
@@ -148,6 +151,7 @@ std::optional<PosSaleModel> PosSaleModel::fromJson(const kit::Json &json, QStrin
         s.taxAmount = readTaxAmount(json);
         s.discountAmount = number(at(json, "discount_amount"));
         s.discountType = text(at(json, "discount_type"));
+        s.shippingCharges = number(at(json, "shipping_charges"));
         s.business = nestedOrNone<PosBusinessModel>(at(json, "business"), "business");
         s.contact = nestedOrNone<PosCustomerModel>(at(json, "contact"), "contact");
         s.location = nestedOrNone<PosLocationModel>(at(json, "location"), "location");
@@ -184,6 +188,7 @@ kit::Json PosSaleModel::toJson() const
     j["tax_amount"] = taxAmount;
     j["discount_amount"] = discountAmount;
     j["discount_type"] = pos::toJson(discountType);
+    j["shipping_charges"] = shippingCharges;
     j["business"] = record(business);
     j["contact"] = record(contact);
     j["location"] = record(location);
@@ -220,6 +225,12 @@ double PosSaleModel::discountTaken() const
 {
     if (discountType != QLatin1String("percentage"))
         return discountAmount;
+    const kit::Decimal share = kit::Decimal::fromDouble(std::clamp(discountAmount, 0.0, 100.0));
+    if (sellLines.isEmpty()) {
+        // The final total without shipping is what the lines came to less the share taken.
+        const double after = std::max(0.0, (kit::Decimal::cents(finalTotal) - kit::Decimal::cents(shippingCharges)).toDouble());
+        return share < kit::Decimal::fromInt(100) ? kit::Decimal::cents(after * share.toDouble() / (100 - share.toDouble())).toDouble() : 0.0;
+    }
     double gross = 0;
     for (const PosSaleLineModel &line : sellLines) {
         gross += line.quantity * line.unitPriceIncTax;
@@ -232,21 +243,28 @@ double PosSaleModel::discountTaken() const
 
 PosSaleModel::TotalsBlock PosSaleModel::totalsBlock() const
 {
-    const double taken = discountTaken();
-    const kit::Decimal before = kit::Decimal::cents(totalBeforeTax), tax = kit::Decimal::cents(taxAmount), total = kit::Decimal::cents(finalTotal),
-                       off = kit::Decimal::cents(taken);
-    if (!off.isPositive() || !before.isPositive())
-        return {totalBeforeTax, taken, taxAmount, finalTotal};
-    // The total before tax is the subtotal: what it and the tax come to above the final total is
-    // the discount's part without tax.
-    const kit::Decimal withoutTax = before + tax - total;
+    const kit::Decimal before = kit::Decimal::cents(totalBeforeTax), tax = kit::Decimal::cents(taxAmount), shipping = kit::Decimal::cents(shippingCharges),
+                       total = kit::Decimal::cents(finalTotal);
+    const auto block = [&](kit::Decimal first, kit::Decimal off) {
+        return TotalsBlock{first.toDouble(), off.toDouble(), tax.toDouble(), shipping.toDouble(), total.toDouble()};
+    };
+    // A sale without a discount reads as stored (none when its amount is 0 or below).
+    if (!kit::Decimal::fromDouble(discountAmount).isPositive())
+        return block(before, kit::Decimal());
+    const kit::Decimal taken = kit::Decimal::cents(discountTaken());
+    if (!before.isPositive())
+        return block(before, taken);
+    // The total before tax is the subtotal: what it, the tax and the shipping come to above the
+    // final total is the discount's part without tax.
+    const kit::Decimal withoutTax = before + tax + shipping - total;
     if (withoutTax.isPositive() && withoutTax <= before)
-        return {before.toDouble(), withoutTax.toDouble(), tax.toDouble(), total.toDouble()};
-    // A total before tax stored after the discount (it and the tax make the final total): the
-    // discount's part without tax at the sale's own rate, added back to the first row.
-    if (withoutTax.isZero() && total.isPositive()) {
-        const kit::Decimal share = kit::Decimal::cents(off.toDouble() * before.toDouble() / total.toDouble());
-        return {(before + share).toDouble(), share.toDouble(), tax.toDouble(), total.toDouble()};
+        return block(before, withoutTax);
+    // A total before tax stored after the discount (it, the tax and the shipping make the final
+    // total): the discount's part without tax at the sale's own rate, added back to the first row.
+    const kit::Decimal goods = total - shipping;
+    if (withoutTax.isZero() && goods.isPositive() && taken.isPositive()) {
+        const kit::Decimal share = kit::Decimal::cents(taken.toDouble() * before.toDouble() / goods.toDouble());
+        return block(before + share, share);
     }
-    return {totalBeforeTax, taken, taxAmount, finalTotal};
+    return block(before, taken);
 }

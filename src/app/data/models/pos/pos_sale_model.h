@@ -68,6 +68,9 @@ struct PosSaleModel {
     double taxAmount = 0;
     double discountAmount = 0;
     std::optional<QString> discountType;
+    // What the customer paid for delivery (`shipping_charges`), in the final total after the
+    // invoice discount, which does not take from it.
+    double shippingCharges = 0;
     std::optional<PosBusinessModel> business;
     std::optional<PosCustomerModel> contact;
     std::optional<PosLocationModel> location;
@@ -92,7 +95,8 @@ struct PosSaleModel {
     // a line without a product object, a line discount type that is not text, or a
     // consulted `zatca_document` that is not an object.
     static std::optional<PosSaleModel> fromJson(const kit::Json &json, QString *error = nullptr);
-    // All 28 keys, nulls included; the table and the waiter under `res_table`/`res_waiter`.
+    // All 29 keys, nulls included (`shipping_charges` after `discount_type`); the table and the
+    // waiter under `res_table`/`res_waiter`.
     kit::Json toJson() const;
 
     // The payments that are not refunds, summed in list order.
@@ -101,17 +105,19 @@ struct PosSaleModel {
     double remainingAmount() const;
     // What the invoice discount took off: `discount_amount` itself, unless `discount_type` is
     // "percentage"; then that share of the lines' amounts with tax (modifiers included), never
-    // more than they come to.
+    // more than they come to. A sale without lines takes its percentage from its own totals:
+    // of what the final total without shipping was before the discount.
     double discountTaken() const;
-    // The totals as a block prints them, each row before tax but the tax itself, reading top
-    // down as beforeTax - discount + tax = total. For a discounted sale the total before tax is
-    // its subtotal (before the invoice discount), so the discount shown is its part without tax:
-    // total before tax + tax - final total. A sale whose total before tax was stored after the
-    // discount (with the tax it makes the final total) shows the discount's part without tax at
-    // the sale's own rate, added back to the first row. A sale stored otherwise gives its figures
-    // as stored (the discount as taken).
+    // The totals as a block prints them, each row before tax but the tax and the shipping,
+    // reading top down as beforeTax - discount + tax + shipping = total, every figure to the
+    // cent. For a discounted sale the total before tax is its subtotal (before the invoice
+    // discount), so the discount shown is its part without tax: total before tax + tax +
+    // shipping - final total (whether the sale holds its lines or not). A sale whose total
+    // before tax was stored after the discount (with the tax and the shipping it makes the final
+    // total) shows the discount's part without tax at the sale's own rate, added back to the
+    // first row. A sale stored otherwise gives its figures as stored (the discount as taken).
     struct TotalsBlock {
-        double beforeTax = 0, discount = 0, tax = 0, total = 0;
+        double beforeTax = 0, discount = 0, tax = 0, shipping = 0, total = 0;
     };
     TotalsBlock totalsBlock() const;
 };

@@ -56,6 +56,12 @@ TEST_F(PosSaleModelTest, ReadsEachFieldByItsOwnRule)
         {"a derived tax below 0 reads as no tax",
          R"({"tax_amount": 0, "tax": 0, "final_total": 90, "total_before_tax": 100})",
          [](const PosSaleModel &s) { EXPECT_EQ(s.taxAmount, 0); }},
+        {"the shipping is read and is no part of a derived tax",
+         R"({"final_total": "120.0000", "total_before_tax": "100.0000", "shipping_charges": "5.0000"})",
+         [](const PosSaleModel &s) {
+             EXPECT_EQ(s.shippingCharges, 5);
+             EXPECT_EQ(s.taxAmount, 15);
+         }},
         {"a negative tax sent by the server is kept", R"({"tax_amount": -3})",
          [](const PosSaleModel &s) { EXPECT_EQ(s.taxAmount, -3); }},
         {"res_table is read when table is null",
@@ -213,7 +219,7 @@ TEST_F(PosSaleModelTest, WritersKeepTheirKeyOrderAndNullRules)
         "is_suspend": 1})");
     EXPECT_TRUE(sameJson(sale.toJson(), R"({"id": 7, "invoice_no": "INV-7", "status": "final", "payment_status": "due",
         "transaction_date": "2024-03-05T10:00:00.000", "final_total": 115.0, "total_before_tax": 100.0,
-        "tax_amount": 15.0, "discount_amount": 0.0, "discount_type": null, "business": null, "contact": null,
+        "tax_amount": 15.0, "discount_amount": 0.0, "discount_type": null, "shipping_charges": 0.0, "business": null, "contact": null,
         "location": null, "sell_lines": [], "payment_lines": [], "created_by": null,
         "created_at": "2024-03-05T10:00:00.000Z", "updated_at": null, "additional_notes": null, "staff_note": null,
         "invoice_note": null, "is_direct_sale": false, "is_suspend": true, "res_table_id": 3,

@@ -10,9 +10,9 @@
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/shared/widgets/qr_image_provider.h"
+#include "kit/decimal.h"
 
 #include <QUrl>
-#include <cmath>
 
 namespace {
 
@@ -179,7 +179,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
 
     // Lines.
     QVariantList lines;
-    double quantitySum = 0;
+    kit::Decimal quantitySum;
     for (const PosSaleLineModel &line : sale.sellLines) {
         QString name = line.product.name;
         if (line.variation && line.variation->name != QLatin1String("DUMMY"))
@@ -201,7 +201,7 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
                                   {QStringLiteral("total"), money(PrintFormat::lineAmount(addOn.quantity, addOn.unitPriceIncTax))}};
         item[QStringLiteral("addOns")] = addOns;
         lines << item;
-        quantitySum += line.quantity;
+        quantitySum += kit::Decimal::fromDouble(line.quantity);
     }
     out[QStringLiteral("lines")] = lines;
 
@@ -212,9 +212,12 @@ QVariantMap PosReceiptViewState::build(const PosSaleModel &sale, const PosReceip
         out[QStringLiteral("discount")] = numbers::withSign(QStringLiteral("-"), money(block.discount));
     if (block.tax > 0)
         out[QStringLiteral("tax")] = money(block.tax);
+    if (block.shipping > 0)
+        out[QStringLiteral("shipping")] = money(block.shipping);
     out[QStringLiteral("total")] = money(block.total);
     out[QStringLiteral("itemsCount")] = int(sale.sellLines.size());
-    out[QStringLiteral("totalQty")] = qint64(std::round(quantitySum));
+    // The quantities as the cart kept them, summed exactly: 0.125 + 2.5 + 1 is 3.625, as on paper.
+    out[QStringLiteral("totalQty")] = PrintFormat::quantity(quantitySum.toDouble());
 
     QVariantList payments;
     for (const PosPaymentModel &payment : sale.paymentLines) {

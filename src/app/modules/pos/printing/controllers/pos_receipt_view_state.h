@@ -56,7 +56,9 @@ public:
     //   logoSource, logoIsLocal, businessName, locationName, cityLine, phone, taxNumber;
     //   particulars [{label, value, valueIsKey}]; customer [{label, value}]; notes [text];
     //   lines [{name, sku (absent when none), qty, unit, price, total}];
-    //   subTotal, discount (absent when 0), tax (absent when 0), total, itemsCount, totalQty;
+    //   subTotal, discount (absent when 0), tax (absent when 0), shipping (absent when 0),
+    //   total (reading subTotal - discount + tax + shipping), itemsCount, totalQty (the sum of
+    //   the quantities as the paper prints it: "3.625");
     //   payments [{label, suffix, amount, isReturn}]; footerText (empty: the thank-you line);
     //   showQr, qrSource, qrCaption (the invoice number under a fallback code, else empty).
     static QVariantMap build(const PosSaleModel &sale, const PosReceiptSources &sources);

@@ -395,6 +395,12 @@ Page {
                             label: "tax"
                             amount: page.receipt.tax ?? ""
                         }
+                        TotalLine {
+                            objectName: "shippingLine"
+                            visible: page.receipt.shipping !== undefined
+                            label: "shipping"
+                            amount: page.receipt.shipping ?? ""
+                        }
                         Rectangle {
                             Layout.fillWidth: true
                             Layout.topMargin: 8
@@ -418,7 +424,8 @@ Page {
                             Layout.fillWidth: true
                             Layout.topMargin: 8
                             horizontalAlignment: Text.AlignHCenter
-                            text: Tr.t("items_count") + ": " + (page.receipt.itemsCount ?? 0) + "  |  " + Tr.t("total_qty") + ": " + (page.receipt.totalQty ?? 0)
+                            objectName: "countsLine"
+                            text: Tr.t("items_count") + ": " + (page.receipt.itemsCount ?? 0) + "  |  " + Tr.t("total_qty") + ": " + (page.receipt.totalQty ?? "0")
                             font.pixelSize: 11
                         }
 

@@ -196,6 +196,7 @@ QVariantMap PosSaleActions::selectedSaleView() const
             {QStringLiteral("subtotal"), block.beforeTax},
             {QStringLiteral("discount"), block.discount},
             {QStringLiteral("tax"), block.tax},
+            {QStringLiteral("shipping"), block.shipping},
             {QStringLiteral("total"), block.total}};
 }
 

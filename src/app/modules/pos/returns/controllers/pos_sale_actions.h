@@ -19,7 +19,8 @@ class PosSaleActions : public QObject
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
     // The selected sale: {id, invoiceNo, dateText, status, paymentStatus, customerName (""
     // without a customer), hasCustomer, tableName, waiterName, lines: [{name, variation,
-    // quantityText, unitPrice, lineTotal}], subtotal, discount, tax, total}; empty without one.
+    // quantityText, unitPrice, lineTotal}], subtotal, discount, tax, shipping, total}, the
+    // totals reading subtotal - discount + tax + shipping = total; empty without one.
     Q_PROPERTY(QVariantMap selectedSale READ selectedSaleView NOTIFY selectedSaleChanged)
 public:
     explicit PosSaleActions(QObject *parent = nullptr);

@@ -298,6 +298,12 @@ Page {
                             amount: -(page.sale.discount ?? 0)
                         }
                         TotalRow { objectName: "taxRow"; visible: (page.sale.tax ?? 0) > 0; label: Tr.t("tax"); amount: page.sale.tax ?? 0 }
+                        TotalRow {
+                            objectName: "shippingRow"
+                            visible: (page.sale.shipping ?? 0) > 0
+                            label: Tr.t("shipping")
+                            amount: page.sale.shipping ?? 0
+                        }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
                         TotalRow { label: Tr.t("total"); amount: page.sale.total ?? 0; strong: true }
                     }

@@ -371,6 +371,7 @@ Page {
 
                 delegate: ItemDelegate {
                     id: card
+                    objectName: "saleCard"
                     required property var saleId
                     required property string invoiceNo
                     required property string status

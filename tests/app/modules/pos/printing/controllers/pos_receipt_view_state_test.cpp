@@ -1,10 +1,13 @@
 // What the on-screen receipt shows of a sale: its sections' rules, the QR payload and logo.
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 #include "app/shared/widgets/qr_image_provider.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
+#include "app/core/printing/print_lines_support.h"
 
 #include "kit/decimal.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -74,7 +77,7 @@ TEST(PosReceiptViewState, LinesTotalsAndPayments)
     EXPECT_EQ(lines[1].toMap().value(QStringLiteral("qty")), QStringLiteral("2.50"));
     EXPECT_EQ(lines[1].toMap().value(QStringLiteral("name")), QStringLiteral("Cake"));
     EXPECT_FALSE(lines[1].toMap().contains(QStringLiteral("sku")));
-    EXPECT_EQ(content.value(QStringLiteral("totalQty")).toLongLong(), 5);  // 4.5 rounds to 5
+    EXPECT_EQ(content.value(QStringLiteral("totalQty")), QStringLiteral("4.50"));  // as the paper prints it
     EXPECT_EQ(content.value(QStringLiteral("itemsCount")).toInt(), 2);
     EXPECT_FALSE(content.contains(QStringLiteral("discount")));
     EXPECT_EQ(content.value(QStringLiteral("tax")), QStringLiteral("5.50"));  // total minus before tax
@@ -107,6 +110,32 @@ TEST(PosReceiptViewState, LinesTotalsAndPayments)
     const QVariantMap discounted = PosReceiptViewState::build(sale({{"discount_amount", 3}, {"tax_amount", 0}, {"final_total", 55}}), {});
     EXPECT_EQ(discounted.value(QStringLiteral("discount")), QStringLiteral("\u2066-3.00\u2069"));
     EXPECT_FALSE(discounted.contains(QStringLiteral("tax")));
+}
+
+// The count of pieces is the quantities as kept, summed exactly and written as the full receipt
+// writes it: weighed 0.125 and 2.5 with 1 whole are 3.625, not 4.
+TEST(PosReceiptViewState, TheTotalQuantityIsTheSumAsKept)
+{
+    const struct {
+        std::vector<double> quantities;
+        const char *shown;
+    } cases[] = {
+        {{0.125, 2.5, 1}, "3.625"}, {{2, 1}, "3"}, {{0.1, 0.2}, "0.30"}, {{1.3333, 1}, "2.3333"}, {{0.5, 0.5}, "1"}, {{}, "0"},
+    };
+    for (const auto &c : cases) {
+        kit::Json lines = kit::Json::array();
+        for (const double quantity : c.quantities)
+            lines.push_back({{"product", {{"name", "Tea"}}}, {"quantity", quantity}, {"unit_price_inc_tax", 2}});
+        const PosSaleModel stored = sale({{"sell_lines", lines}});
+        EXPECT_EQ(PosReceiptViewState::build(stored, {}).value(QStringLiteral("totalQty")), QString::fromLatin1(c.shown)) << lines.dump();
+        HighFidelityReceiptParams params;
+        params.sale = stored;
+        params.templateMode = QStringLiteral("arabic_english");
+        const QStringList paper = printtest::texts(HighFidelityReceiptTemplate::build(params, 80));
+        const qsizetype row = paper.indexOf(QStringLiteral("إجمالي الكمية"));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(paper.at(row + 1), QString::fromLatin1(c.shown)) << "the paper reads the same";
+    }
 }
 
 TEST(PosReceiptViewState, TheDiscountShownIsTheAmountTakenOff)

@@ -29,8 +29,9 @@ const kit::Json kSale = {
     {"status", "final"},
     {"payment_status", "paid"},
     {"transaction_date", "2026-03-05 18:40:00"},
-    {"final_total", 60.5},
+    {"final_total", 63.5},
     {"total_before_tax", 55},
+    {"shipping_charges", 3},
     {"tax_amount", 7.5},
     {"discount_amount", 2},
     {"business", {{"name", "مطعم النخيل"}, {"tax_number_1", "300012345600003"}}},
@@ -42,13 +43,13 @@ const kit::Json kSale = {
      {{{"product", {{"name", "قهوة عربية"}, {"sku", "C-1"}, {"unit", "كوب"}}}, {"quantity", 2}, {"unit_price_inc_tax", 11.5}, {"line_total", 23},
        {"modifiers", {{{"name", "هيل"}, {"quantity", 2}, {"unit_price_inc_tax", 1}, {"line_total", 2}}}}},
       {{"product", {{"name", "Chocolate cake"}}}, {"variation", {{"name", "Large"}}}, {"quantity", 2.5}, {"unit_price_inc_tax", 15}, {"line_total", 37.5}}}},
-    {"payment_lines", {{{"amount", 60.5}, {"method", "cash"}}, {{"amount", 5}, {"method", "card"}, {"is_return", 1}}}},
+    {"payment_lines", {{{"amount", 63.5}, {"method", "cash"}}, {{"amount", 5}, {"method", "card"}, {"is_return", 1}}}},
 };
 
 const char *kReceiptHtml = R"(<div dir="rtl" style="font-family: sans-serif; padding: 16px">
 <h2 style="text-align:center">مطعم النخيل</h2><p>فاتورة ضريبية مبسطة INV-0011</p>
 <table style="width:100%"><tr><td>قهوة عربية</td><td>2</td><td>23.00</td></tr></table>
-<p style="text-align:center"><b>الإجمالي 60.50</b></p><p>التاريخ: 2026-03-05 18:40:00</p>
+<p style="text-align:center"><b>الإجمالي 63.50</b></p><p>التاريخ: 2026-03-05 18:40:00</p>
 <div style="text-align:center">AQVTYXJhaA==</div></div>)";
 
 class ReceiptViewsTest : public ::testing::TestWithParam<const char *>
@@ -149,6 +150,11 @@ TEST_P(ReceiptViewsTest, TheOnScreenReceipt)
     EXPECT_TRUE(item(QStringLiteral("receiptQr")));
     EXPECT_TRUE(item(QStringLiteral("grandTotal")));
     EXPECT_TRUE(item(QStringLiteral("receiptAddOn"))) << "the coffee's add-on is not under its line";
+    // 55.00 - 2.00 + 7.50 + 3.00 of shipping = 63.50; 2 cups and 2.5 cakes are 4.50, as on paper.
+    ASSERT_TRUE(item(QStringLiteral("shippingLine")));
+    const QQuickItem *counts = item(QStringLiteral("countsLine"));
+    ASSERT_TRUE(counts);
+    EXPECT_TRUE(counts->property("text").toString().endsWith(QStringLiteral(": 4.50"))) << counts->property("text").toString().toStdString();
     shoot(QStringLiteral("receipt_on_screen"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

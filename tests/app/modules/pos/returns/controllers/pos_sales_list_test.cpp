@@ -3,6 +3,9 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/printing/controllers/pos_receipt_view_state.h"
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
+#include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
+#include "app/core/localization/my_translation.h"
+#include "app/core/printing/print_lines_support.h"
 #include "app/core/functions/number_format.h"
 #include "app/data/models/pos/pos_json.h"
 #include "kit/decimal.h"
@@ -10,6 +13,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <random>
 
 namespace {
@@ -295,6 +299,95 @@ TEST_F(PosSalesListTest, EachLineOfASaleReadsQuantityTimesPriceIsItsTotal)
         }
         if (HasFailure())
             break;
+    }
+}
+
+// Stored sales as the server sends them (its figures as texts of four decimals), with and
+// without shipping, with and without their lines: the sale details, the on-screen receipt and
+// the full receipt in both layouts read subtotal - discount + tax + shipping = total, each
+// figure as shown. The invoice discount takes from the goods, not the shipping (10 % of 115
+// with 5 of shipping is 11.50); a sale without lines takes its discount from its own totals.
+TEST_F(PosSalesListTest, AStoredSalesTotalsAddUpWithShippingAndWithoutLines)
+{
+    const auto figure = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+        return kit::Decimal::fromText(text).value_or(kit::Decimal());
+    };
+    struct Case {
+        const char *name;
+        kit::Json sale;
+        QStringList block;  // subtotal, discount, tax, shipping, total
+    };
+    const kit::Json goods = {{{"product", {{"name", "Tea"}}}, {"quantity", "1.0000"}, {"unit_price_inc_tax", "115.0000"}}};
+    const kit::Json halves = {{{"product", {{"name", "Tea"}}}, {"quantity", "2.0000"}, {"unit_price_inc_tax", "25.0000"}}};
+    const kit::Json percent10 = {{"discount_type", "percentage"}, {"discount_amount", "10.0000"}};
+    const kit::Json fixed10 = {{"discount_type", "fixed"}, {"discount_amount", "10.0000"}};
+    const auto sale = [](kit::Json discount, const char *beforeTax, const char *tax, const char *shipping, const char *total, kit::Json lines) {
+        kit::Json json = std::move(discount);
+        json.update({{"total_before_tax", beforeTax}, {"shipping_charges", shipping}, {"final_total", total}});
+        if (tax)
+            json["tax_amount"] = tax;
+        if (!lines.is_null())
+            json["sell_lines"] = std::move(lines);
+        return json;
+    };
+    const Case cases[] = {
+        {"10 % off 115 with shipping 5", sale(percent10, "115.0000", "0.0000", "5.0000", "108.5000", goods), {"115.00", "11.50", "0.00", "5.00", "108.50"}},
+        {"the same listed without its lines", sale(percent10, "115.0000", "0.0000", "5.0000", "108.5000", nullptr),
+         {"115.00", "11.50", "0.00", "5.00", "108.50"}},
+        {"10 off 50 with shipping 10", sale(fixed10, "50.0000", "0.0000", "10.0000", "50.0000", halves), {"50.00", "10.00", "0.00", "10.00", "50.00"}},
+        {"the same without its lines", sale(fixed10, "50.0000", "0.0000", "10.0000", "50.0000", nullptr), {"50.00", "10.00", "0.00", "10.00", "50.00"}},
+        {"10 % off 115 without shipping or lines", sale(percent10, "115.0000", "0.0000", "0.0000", "103.5000", nullptr),
+         {"115.00", "11.50", "0.00", "0.00", "103.50"}},
+        // 100.00 at 15 % less 10 % (11.50 with tax, 10.00 of it without), then 7.50 of shipping.
+        {"taxed, 10 % off, shipping 7.50", sale(percent10, "100.0000", "13.5000", "7.5000", "111.0000", goods),
+         {"100.00", "10.00", "13.50", "7.50", "111.00"}},
+        {"the same without its lines", sale(percent10, "100.0000", "13.5000", "7.5000", "111.0000", nullptr), {"100.00", "10.00", "13.50", "7.50", "111.00"}},
+        // No tax sent: the tax is what the total holds beyond the goods and the shipping.
+        {"no discount, the tax read from the totals", sale(kit::Json::object(), "100.0000", nullptr, "5.0000", "120.0000", nullptr),
+         {"100.00", "0.00", "15.00", "5.00", "120.00"}},
+    };
+    int id = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Json json = c.sale;
+        json.update({{"id", ++id}, {"invoice_no", "INV"}, {"status", "final"}});
+        answer("GET", QStringLiteral("/sales/%1").arg(id), envelope(json));
+        test::run(sales.history()->loadSaleDetails(id));
+        ASSERT_TRUE(sales.history()->selectedSale());
+
+        const QVariantMap details = actions.selectedSaleView();
+        QStringList shown;
+        for (const char *key : {"subtotal", "discount", "tax", "shipping", "total"})
+            shown << NumberFormat::fixed2(details.value(QString::fromLatin1(key)).toDouble());
+        EXPECT_EQ(shown, c.block) << "the sale details";
+
+        const QVariantMap receipt = PosReceiptViewState::build(*sales.history()->selectedSale(), {});
+        shown.clear();
+        for (const char *key : {"subTotal", "discount", "tax", "shipping", "total"})
+            shown << NumberFormat::fixed2(figure(receipt.value(QString::fromLatin1(key)).toString()).toDouble());
+        EXPECT_EQ(shown, c.block) << "the on-screen receipt";
+
+        for (const bool bilingual : {false, true}) {
+            SCOPED_TRACE(bilingual ? "full receipt, bilingual" : "full receipt, Arabic");
+            HighFidelityReceiptParams params;
+            params.sale = *sales.history()->selectedSale();
+            params.templateMode = bilingual ? QStringLiteral("arabic_english") : QStringLiteral("arabic");
+            const QStringList printed = printtest::texts(HighFidelityReceiptTemplate::build(params, 58));
+            const auto row = [&](const char *key, const char *arabic) {
+                const QString label = bilingual ? QString::fromUtf8(arabic) : MyTranslation::tr(QString::fromLatin1(key)) + QStringLiteral(":  ");
+                for (qsizetype i = 0; i + 1 < printed.size(); ++i) {
+                    if (bilingual ? printed[i] == label : printed[i].startsWith(label))
+                        return NumberFormat::fixed2(figure(bilingual ? printed[i + 1] : printed[i].mid(label.size())).toDouble());
+                }
+                return QStringLiteral("0.00");
+            };
+            EXPECT_EQ((QStringList{row("total_before_tax", "المجموع بدون الضريبة"), row("total_discount", "الخصم"), row("vat_tax", "الضريبة"),
+                                   row("shipping", "الشحن"), row("grand_total_inc_tax", "الإجمالي شامل الضريبة")}),
+                      c.block);
+        }
+        const auto at = [&](int i) { return kit::Decimal::fromText(c.block[i]).value(); };
+        EXPECT_EQ(at(0) - at(1) + at(2) + at(3), at(4)) << "the block adds up";
     }
 }
 

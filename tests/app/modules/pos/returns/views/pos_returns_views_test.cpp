@@ -135,12 +135,17 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
     QMetaObject::invokeMethod(payment, "close");
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) == nullptr; }));
 
+    // The sale as stored with 10.00 of shipping beyond its 230.00: its own row in the totals.
+    kit::Json shipped = saleJson(77, "final", "partial");
+    shipped.update({{"shipping_charges", "10.0000"}, {"final_total", "240.0000"}});
+    pos("GET", "/sales/77", {{"success", true}, {"data", shipped}});
     router().toNamed(QStringLiteral("/pos/sales/77"), 77);
     test::run(sales->history()->loadSaleDetails(77));
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("processReturnButton")) != nullptr; }));
     EXPECT_TRUE(item(QStringLiteral("returnsButton")));
     EXPECT_FALSE(item(QStringLiteral("deleteButton")));
     EXPECT_FALSE(item(QStringLiteral("taxRow")) == nullptr) << "a tax above 0";
+    EXPECT_FALSE(item(QStringLiteral("shippingRow")) == nullptr) << "shipping above 0";
     EXPECT_TRUE(item(QStringLiteral("saleAddOn"))) << "the tea's add-on is not under its line";
     shot(QStringLiteral("sale_details"));
 

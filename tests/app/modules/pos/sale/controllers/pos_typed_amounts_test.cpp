@@ -694,7 +694,7 @@ TEST_F(PosTypedAmountsTest, TheSaleSendsItsSubtotalAndItsReceiptsAddUpAsPrinted)
             printtest::texts(CashierReceiptTemplate::build(pos_print::cashierReceiptDocument(*sale->printing()->lastPrintSnapshot()), 80));
         kit::Decimal rows;
         for (const QString &text : compact) {
-            const QStringList figures = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList figures = QString(text).remove(QChar(0x200E)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (figures.size() == 3 && kit::Decimal::fromText(figures[0]) && kit::Decimal::fromText(figures[2]))
                 rows += kit::Decimal::fromText(figures[2]).value();
         }

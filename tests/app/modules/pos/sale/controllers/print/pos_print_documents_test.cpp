@@ -61,8 +61,10 @@ TEST(PosPrintDocumentsTest, ReceiptItemsCarryTheUnitPriceWithTax)
     QStringList texts;
     for (const PrintLine &line : CashierReceiptTemplate::build(receipt, 80))
         texts << line.text;
+    // Each column closed by a left-to-right mark.
     const auto row = [](const QString &qty, const QString &price, const QString &total) {
-        return qty.rightJustified(3) + QStringLiteral("  ") + price.rightJustified(11) + QStringLiteral("  ") + total.rightJustified(12);
+        const QChar mark(0x200E);
+        return qty.rightJustified(3) + mark + QStringLiteral("  ") + price.rightJustified(11) + mark + QStringLiteral("  ") + total.rightJustified(12) + mark;
     };
     const qsizetype name = texts.indexOf(QStringLiteral("عصير برتقال"));
     ASSERT_GE(name, 0);

@@ -4,6 +4,7 @@
 #include "app/core/localization/my_translation.h"
 #include "app/core/printing/utils/print_format.h"
 #include "app/core/services/kot_printing_service.h"
+#include "kit/decimal.h"
 
 namespace {
 
@@ -84,11 +85,12 @@ QString quantityText(const PosSaleLineModel &line)
 }
 
 // R8. A left-to-right mark closes each column: without it the Arabic headings run together
-// into one right-to-left run and print in reverse order, each over the wrong column.
+// into one right-to-left run and print in reverse order, each over the wrong column. A figure
+// wider than its column (a quantity with its unit, a long total) keeps two spaces from the one
+// before it.
 QString columns(const QString &total, const QString &price, const QString &quantity, const int (&widths)[3])
 {
-    const QChar mark(0x200E);
-    return total.rightJustified(widths[0]) + mark + price.rightJustified(widths[1]) + mark + quantity.rightJustified(widths[2]) + mark;
+    return PrintFormat::columns({total, price, quantity}, {widths[0], widths[1], widths[2]}, 2, QChar(0x200E));
 }
 
 // R9
@@ -117,10 +119,10 @@ PaymentSums paymentSums(const PosSaleModel &sale)
 // R10
 QString totalQuantity(const PosSaleModel &sale)
 {
-    double total = 0;
+    kit::Decimal total;
     for (const PosSaleLineModel &line : sale.sellLines)
-        total += line.quantity;
-    return PrintFormat::quantity(total);
+        total += kit::Decimal::fromDouble(line.quantity);
+    return PrintFormat::quantity(total.toDouble());
 }
 
 QString saleDate(const PosSaleModel &sale)
@@ -288,6 +290,8 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicOnly(const HighFidelity
         totalRow(tr("vat_tax"), fmt2(block.tax), labelStyle);
     if (block.discount > 0)
         totalRow(tr("total_discount"), numbers::withSign(QStringLiteral("- "), fmt2(block.discount)), labelStyle);
+    if (block.shipping > 0)
+        totalRow(tr("shipping"), fmt2(block.shipping), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 4);
     totalRow(tr("grand_total_inc_tax"), fmt2(block.total), headlineStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 8);
@@ -452,6 +456,8 @@ QList<PrintLine> HighFidelityReceiptTemplate::buildArabicEnglish(const HighFidel
         totalRow(QStringLiteral("الضريبة"), QStringLiteral("VAT"), fmt2(block.tax), labelStyle);
     if (block.discount > 0)
         totalRow(QStringLiteral("الخصم"), QStringLiteral("Discount"), fmt2(block.discount), labelStyle);
+    if (block.shipping > 0)
+        totalRow(QStringLiteral("الشحن"), QStringLiteral("Shipping"), fmt2(block.shipping), labelStyle);
     lines << printLine(rules.doubleRule, bodyStyle, C, 2);
     totalRow(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total Incl Tax"), fmt2(block.total), labelBoldStyle);
 

@@ -359,7 +359,8 @@ TEST_F(HighFidelityReceiptTemplateTest, PaperItemsNotesAndNames)
         {"product": {"name": "E"}, "quantity": 3, "unit_price_inc_tax": 3.333, "line_total": 8.7}]})")));
     // Each total is the quantity times the price printed beside it: 11.50 with tax is 11.50 a
     // line, whatever the line's total without tax (10.00); 3 x 3.33 is 9.99.
-    EXPECT_TRUE(t.contains(row(QStringLiteral("10.00"), QStringLiteral("5.00"), QStringLiteral("2.0001 كوب"), 12, 12, 10)));
+    // A quantity with its unit that fills its column keeps two spaces from the price.
+    EXPECT_TRUE(t.contains(row(QStringLiteral("10.00"), QStringLiteral("5.00"), QStringLiteral("  2.0001 كوب"), 12, 12, 10)));
     EXPECT_TRUE(t.contains(row(QStringLiteral("0.00"), QStringLiteral("7.00"), QStringLiteral("0"), 12, 12, 10)));
     EXPECT_TRUE(t.contains(row(QStringLiteral("11.50"), QStringLiteral("11.50"), QStringLiteral("1"), 12, 12, 10)));
     EXPECT_TRUE(t.contains(row(QStringLiteral("9.99"), QStringLiteral("3.33"), QStringLiteral("3"), 12, 12, 10)));
