@@ -27,10 +27,11 @@
 #include <QQuickWindow>
 #include <utility>
 
+Q_DECLARE_LOGGING_CATEGORY(lcBarcode)
+
 namespace {
 Q_LOGGING_CATEGORY(lcCashier, "qalvorin.pos.cashier")
 Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
-Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
 // screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);

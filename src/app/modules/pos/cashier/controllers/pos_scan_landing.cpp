@@ -6,9 +6,8 @@
 #include "kit/log.h"
 #include "kit/translations.h"
 
-namespace {
-Q_LOGGING_CATEGORY(lcScanLanding, "qalvorin.pos.barcode")
-} // namespace
+// The scanner's channel, shared with the cashier screen's controller.
+Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
 PosScanLanding::PosScanLanding(kit::Container &container, PosSaleController *sale, QObject *parent)
     : QObject(parent), m_container(container), m_sale(sale)
@@ -38,7 +37,7 @@ std::optional<PosProductModel> PosScanLanding::findLoadedProduct(const QString &
 QCoro::Task<void> PosScanLanding::land(QString code, bool held, std::function<bool()> dialogOpen)
 {
     QPointer<PosScanLanding> self(this);
-    KIT_LOG(lcScanLanding, QStringLiteral("📦 POS BARCODE SCANNED => ") + code);
+    KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE SCANNED => ") + code);
     std::exception_ptr failure;
     try {
         std::optional<PosProductModel> product = findLoadedProduct(code);
@@ -53,7 +52,7 @@ QCoro::Task<void> PosScanLanding::land(QString code, bool held, std::function<bo
         if (!self)
             co_return;
         if (!product) {
-            KIT_LOG(lcScanLanding, QStringLiteral("⚠️ POS BARCODE NOT FOUND => ") + code);
+            KIT_LOG(lcBarcode, QStringLiteral("⚠️ POS BARCODE NOT FOUND => ") + code);
             feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("no_product_found"));
             co_return;
         }
@@ -66,21 +65,21 @@ QCoro::Task<void> PosScanLanding::land(QString code, bool held, std::function<bo
         if (held && chosen.hasModifiers() && dialogOpen && dialogOpen()) {
             // Its extras would be asked in a dialog over the one open: it waits for the
             // cashier to close that one and scan it again.
-            KIT_LOG(lcScanLanding, QStringLiteral("⚠️ POS BARCODE NOT ADDED UNDER A DIALOG => ") + code);
+            KIT_LOG(lcBarcode, QStringLiteral("⚠️ POS BARCODE NOT ADDED UNDER A DIALOG => ") + code);
             feedback::warningSnackbar(QStringLiteral("warning"), kit::Translations::fill(feedback::translate(QStringLiteral("scan_not_added_dialog_open")),
                                                                                          {{QStringLiteral("code"), code}}));
         } else if (m_sale) {
             co_await m_sale->cart()->addProductToCart(chosen);
             if (!self)
                 co_return;
-            KIT_LOG(lcScanLanding, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
+            KIT_LOG(lcBarcode, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
                                        + chosen.sku.value_or(QString()));
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (self && failure) {
-        KIT_LOG(lcScanLanding, QStringLiteral("❌ POS BARCODE ERROR => ") + kit::describeException(failure));
+        KIT_LOG(lcBarcode, QStringLiteral("❌ POS BARCODE ERROR => ") + kit::describeException(failure));
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("something_went_wrong"));
     }
 }
