@@ -168,8 +168,7 @@ public:
     // or one refused before whose text still stands in its field): the sale does not go with the
     // figure the line had.
     bool takeInFiguresBeingEdited();
-    // The field shows the line's figure again (changed from elsewhere): its refused text is gone.
-    Q_INVOKABLE void figureShownAgain(int index, int field);
+
     // The quantity and an amount as the cart shows them ("2", "1.50", "0.125"; "34.50").
     Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
     Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }
@@ -262,6 +261,8 @@ private:
     void setLinesInFlight(const QString &sessionId, const QList<PosCartLine> &lines);
     void setSubmitStatus(StatusRequest status);
     void setCurrentSessionId(const QString &id);
+    // The line's field no longer holds a refused text (typed anew, or its figure changed).
+    void forgetUnreadFigure(const PosCartLine &line, int field);
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
     // Follows the session's sale being sent or checked and takes what became of it.

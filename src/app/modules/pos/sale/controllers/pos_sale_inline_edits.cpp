@@ -17,7 +17,7 @@ void PosSaleController::editLineInline(int index, int field, const QString &text
     // the time the edit lands (removed, the cart cleared, another session loaded) it is dropped.
     const std::weak_ptr<PosCartItem> target = m_cart.cartLines().at(index);
     // Typed anew: a refused text no longer stands in the field.
-    m_unreadFigures.removeIf([&](const auto &unread) { return unread.second == field && unread.first.lock() == m_cart.cartLines().at(index); });
+    forgetUnreadFigure(m_cart.cartLines().at(index), field);
     debounceUpdate([this, target, field, text] {
         const PosCartLine line = target.lock();
         const int at = line ? int(m_cart.cartLines().indexOf(line)) : -1;
@@ -42,6 +42,12 @@ void PosSaleController::editLineInline(int index, int field, const QString &text
         if (taken)
             return;
         m_unreadFigures.append({target, field});
+        // Changed from elsewhere (plus or minus, a dialog, the same product scanned), the field
+        // shows the line's figure again and its refused text no longer stands.
+        const auto changed = field == QuantityField ? &PosCartItem::quantityChanged
+                             : field == DiscountField ? &PosCartItem::lineDiscountAmountChanged
+                                                      : &PosCartItem::unitPriceIncTaxChanged;
+        connect(line.get(), changed, this, [this, target, field] { forgetUnreadFigure(target.lock(), field); }, Qt::SingleShotConnection);
         Q_EMIT lineEditRefused(at, field);
     });
 }
@@ -67,11 +73,8 @@ bool PosSaleController::takeInFiguresBeingEdited()
     return !unread;
 }
 
-void PosSaleController::figureShownAgain(int index, int field)
+void PosSaleController::forgetUnreadFigure(const PosCartLine &line, int field)
 {
-    if (!m_cart.lineIndexValid(index))
-        return;
-    const PosCartLine line = m_cart.cartLines().at(index);
     m_unreadFigures.removeIf([&](const auto &unread) { return unread.second == field && unread.first.lock() == line; });
 }
 

@@ -33,8 +33,6 @@ TextField {
     onValueChanged: {
         if (!activeFocus && text !== value) {
             text = value
-            if (refused)
-                sale.figureShownAgain(lineIndex, kind)
             refused = false
         }
     }

@@ -1,6 +1,6 @@
 // Completing a sale takes in the figures being edited, against the loopback business server: a
 // line's edit still waiting for its pause is sold, and a figure typed that was not taken keeps
-// every completion from selling the line's old figure until it is typed again or shown again.
+// every completion from selling the line's old figure until it is typed again or changed from elsewhere.
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "pos_till_fixture.h"
 
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(PosFiguresTakenTest, AnEditStillWaitingIsSold_AFigureNotTakenRefusesEveryCompletionUntilTypedOrShownAgain)
+TEST_F(PosFiguresTakenTest, AnEditStillWaitingIsSold_AFigureNotTakenRefusesEveryCompletionUntilTypedOrChanged)
 {
     start();
     for (const char *way : {"cash", "card", "split"}) {
@@ -59,8 +59,8 @@ TEST_F(PosFiguresTakenTest, AnEditStillWaitingIsSold_AFigureNotTakenRefusesEvery
             EXPECT_FALSE(complete(way)) << "press " << press;
             EXPECT_TRUE(notices.has(Kind::warningSnackbar, "warning", "sale_refused_figure_not_taken")) << "press " << press;
         }
-        // Shown again (the line changed from elsewhere), it stands no more.
-        sale->figureShownAgain(0, PosSaleController::PriceField);
+        // Its figure changed from elsewhere, it stands no more.
+        sale->cart()->updateLineInclusivePrice(0, 12);
         sale->editLineInline(0, PosSaleController::DiscountField, QStringLiteral("-1"));
         time.advance(PosSaleController::kEditDebounceMs);
         EXPECT_FALSE(complete(way)) << "a discount refused at its pause";
@@ -69,7 +69,7 @@ TEST_F(PosFiguresTakenTest, AnEditStillWaitingIsSold_AFigureNotTakenRefusesEvery
         ASSERT_TRUE(complete(way));
         EXPECT_EQ(salePosts().size(), sold + 1);
         EXPECT_DOUBLE_EQ(bodyOf(salePosts().last())["products"][0]["line_discount_amount"].get<double>(), 2);
-        EXPECT_DOUBLE_EQ(bodyOf(salePosts().last())["final_total"].get<double>(), 8);
+        EXPECT_DOUBLE_EQ(bodyOf(salePosts().last())["final_total"].get<double>(), 10);
     }
 
     // A figure refused on a cart left behind does not stand in the cart on screen.
