@@ -3,6 +3,7 @@
 #include "app/core/services/my_services.h"
 #include "app/core/services/snackbar_service.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/json.h"
 #include "kit/key_value_store.h"
@@ -198,6 +199,28 @@ bool RoadFixture::searchHasTheKeyboard() const
 {
     QQuickItem *search = item(QStringLiteral("productSearchField"));
     return search && search->hasActiveFocus();
+}
+
+void RoadFixture::reachTheTill()
+{
+    const auto sale = [] { return kit::Container::instance().find<PosSaleController>(); };
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
+    ASSERT_TRUE(waitFor([&] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
+    ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
+}
+
+void RoadFixture::scan(const QString &code, qsizetype lines)
+{
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    ASSERT_NE(sale, nullptr);
+    scanKeys(code);
+    ASSERT_TRUE(waitFor([&] { return sale->cart()->cartLines().size() == lines; }))
+        << code.toStdString() << " did not land: " << sale->cart()->cartLines().size() << " lines; the keyboard is at " << focusedName();
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *search = item(QStringLiteral("productSearchField"));
+        return search && search->property("text").toString().isEmpty();
+    })) << code.toStdString() << ": the search kept the code";
 }
 
 bool RoadFixture::holdsTheKeyboard(const QQuickItem *popup) const

@@ -84,6 +84,12 @@ protected:
     std::string focusedName() const;
     // The till's product search has the keyboard.
     bool searchHasTheKeyboard() const;
+    // The till after launch: its grid drawn, a customer chosen and the keyboard in the search.
+    void reachTheTill();
+    // A scanner's keys as it sends them, then Enter: the cart then has `lines` lines. Unless a
+    // dialog holds the keyboard, the scan is over when the search is empty again and holds the
+    // keyboard for the next code (a click before that may land on the search's closing list).
+    void scan(const QString &code, qsizetype lines);
     // The keyboard rests in `popup` (a dialog's item or one inside it).
     bool holdsTheKeyboard(const QQuickItem *popup) const;
     // Shown whole in the window (a bar still sliding in is not).

@@ -43,6 +43,22 @@ inline void run(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 void processEvents(int ms = 0);
 // Processes events until `done` holds; false after `timeoutMs`.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = test::kPatienceMs);
+// run() for at most `timeoutMs`: a coroutine that has not ended by then fails the test, which
+// goes on without its result (none). The coroutine is left to itself: destroyed half way, it
+// would free what its pending steps still use.
+template <class T>
+std::optional<T> runWithin(QCoro::Task<T> &&task, int timeoutMs = kPatienceMs)
+{
+    auto *held = new QCoro::Task<T>(std::move(task));
+    const bool ended = waitUntil([held] { return held->isReady(); }, timeoutMs);
+    if (!ended) {
+        ADD_FAILURE() << "the coroutine did not end within " << timeoutMs << " ms";
+        return std::nullopt;
+    }
+    std::optional<T> out = QCoro::waitFor(std::move(*held));
+    delete held;
+    return out;
+}
 
 // Collects the warnings `engine` reports, as text, into `into` (which must outlive the engine).
 void collectQmlWarnings(QQmlEngine &engine, QStringList &into);

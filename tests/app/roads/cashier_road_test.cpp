@@ -531,6 +531,9 @@ TEST_F(TillKeysRoadTest, KeysTypedInTheTillsFieldsStayInThem_FunctionKeysAndCtrl
         key(Qt::Key_Tab);
         EXPECT_EQ(quantities(), start) << qPrintable(name);
     }
+    // Refused, the discount and price typed stand and keep any sale from going: typed again.
+    typeOver(fields(QStringLiteral("discountField")).first(), QStringLiteral("0"));
+    typeOver(fields(QStringLiteral("priceField")).first(), QStringLiteral("12"));
     // The quantity field still sets the quantity, and Ctrl+Q still runs from it.
     typeOver(fields(QStringLiteral("quantityField")).first(), QStringLiteral("3"));
     ASSERT_TRUE(test::waitUntil([&] { return quantities() == QList<double>{3, 1}; }, kWaitMs));

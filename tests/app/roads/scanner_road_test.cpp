@@ -1,8 +1,9 @@
 // The scanner through the real window, its keys carrying their own times: a burst read as a scan
 // answers no question and fills no figure field, and its product lands in a cart (or is refused
 // aloud, naming its code); a scan is read whole however late its keys are handled; a person's
-// keys, slower than a scanner's by their own times, stay typing.
+// keys, slower than a scanner's by their own times, stay typing, a figure in its field.
 #include "app/core/localization/my_translation.h"
+#include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/json.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -201,7 +203,96 @@ TEST_P(ScanInAFieldRoadTest, AScanWithTheCursorInTheAmountPaidLandsInTheCartAndT
 INSTANTIATE_TEST_SUITE_P(Languages, ScanInAFieldRoadTest, ::testing::Values("ar", "en"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
-// ---- 3. a scan read whole however late its keys are handled ---------------------------------------
+// ---- 3. a figure typed by hand stays in its field ---------------------------------------------------
+
+using FigureByHandRoadTest = ScannerRoad;
+
+// A figure typed on the number keys at a person's pace (40, 60, 100, 150 ms a key by the keys'
+// own times, Latin or Arabic-Indic digits) and then Enter stays in its field: a line's quantity,
+// price and discount, the amount paid and a row of the split dialog. Nothing is looked up and
+// the cart keeps its lines. A scanner's code in the same field (keys 7 ms apart) lands in the
+// cart and the figure typed stays.
+TEST_P(FigureByHandRoadTest, AFigureTypedByHandAtAnyPaceStaysInItsField_AScannersCodeReachesTheCart)
+{
+    business.servePos(true);
+    signInStaff(true);
+    ASSERT_NO_FATAL_FAILURE(reachTheTill());
+    scanKeys(kWater);
+    ASSERT_TRUE(waitFor([&] { return inTheCart(kWater) == 1 && searchText().isEmpty(); })) << "the first scan did not land";
+
+    const auto line = [this]() -> PosCartLine {
+        const int at = sale()->cart()->selectedLineIndex();
+        return at >= 0 && at < sale()->cart()->cartLines().size() ? sale()->cart()->cartLines().at(at) : PosCartLine();
+    };
+    const auto typed = [](const QString &text) { return pos::typedAmount(text).value_or(-1); };
+    struct Field {
+        const char *name;
+        std::function<double(QQuickItem *)> figure; // the figure the field's place holds now
+    };
+    const Field fields[] = {
+        {"quantityField", [&](QQuickItem *) { return line() ? line()->quantity() : -1; }},
+        {"priceField", [&](QQuickItem *) { return line() ? line()->unitPriceIncTax() : -1; }},
+        {"discountField", [&](QQuickItem *) { return line() ? line()->lineDiscountAmount() : -1; }},
+        {"paidField", [&](QQuickItem *field) { return typed(field->property("text").toString()); }},
+        {"amountField", [&](QQuickItem *field) { return typed(field->property("text").toString()); }},
+    };
+    const QString notFound = MyTranslation::tr(QStringLiteral("no_product_found"));
+    const QString codes[] = {kCoffee, kWater};
+    int scans = 0;
+    for (const Field &f : fields) {
+        const QString name = QLatin1String(f.name);
+        if (name == QLatin1String("amountField")) {
+            ASSERT_TRUE(click(QStringLiteral("multiPaymentButton")));
+            ASSERT_NE(waitForItem(name), nullptr) << "no split dialog";
+        }
+        for (const qint64 pace : {40, 60, 100, 150, 7}) {
+            SCOPED_TRACE(std::string(f.name) + ", keys " + std::to_string(pace) + " ms apart");
+            QQuickItem *field = waitForItem(name);
+            ASSERT_NE(field, nullptr);
+            if (!field->hasActiveFocus())
+                click(field);
+            ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); })) << "the keyboard is at " << focusedName();
+            const qsizetype lines = sale()->cart()->cartLines().size();
+            if (pace == kScannersGapMs) {
+                const double before = f.figure(field);
+                const QString code = codes[scans++ % 2];
+                const double had = inTheCart(code);
+                scanKeys(code);
+                ASSERT_TRUE(waitFor([&] { return inTheCart(code) == had + 1; })) << "the scanned product is not in the cart";
+                field = waitForItem(name);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(f.figure(field), before) << "the scan changed the figure";
+                continue;
+            }
+            key(Qt::Key_A, Qt::ControlModifier);
+            // 1040, ١٠٦٠, 1100, ١١٥٠: Arabic-Indic digits every other pace.
+            const QString latin = QString::number(1000 + pace);
+            QString figure = latin;
+            if (pace == 60 || pace == 150)
+                for (QChar &c : figure)
+                    c = QChar(0x0660 + c.digitValue());
+            keyAt(kPersonsGapMs, Qt::Key_unknown, Qt::NoModifier, figure.left(1));
+            for (const QChar c : figure.mid(1))
+                keyAt(pace, c.unicode() < 0x80 ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+            keyAt(pace, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            ASSERT_TRUE(waitFor([&] {
+                QQuickItem *now = item(name);
+                return now && f.figure(now) == latin.toDouble();
+            })) << "the figure typed is not in its field: " << (item(name) ? f.figure(item(name)) : -1) << "; the snackbar "
+                << snackbarText().toStdString();
+            EXPECT_EQ(sale()->cart()->cartLines().size(), lines);
+            EXPECT_NE(snackbarText(), notFound) << "the figure was looked up as a code";
+        }
+    }
+    ASSERT_TRUE(click(QStringLiteral("cancelSplitButton")));
+    EXPECT_TRUE(business.posRequests("POST", "/sales").isEmpty());
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FigureByHandRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// ---- 4. a scan read whole however late its keys are handled ---------------------------------------
 
 using LateKeysRoadTest = ScannerRoad;
 

@@ -59,28 +59,6 @@ protected:
                                             {{"action_key", "suspend_sale"}, {"shortcut", "Ctrl+S"}, {"is_enabled", true}}}}}));
     }
 
-    void reachTheTill()
-    {
-        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
-        ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
-        ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
-        ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); })) << "the keyboard is at " << focusedName();
-    }
-
-    // A scanner's keys as it sends them, then Enter: the cart then has `lines` lines. Unless a
-    // dialog holds the keyboard, the scan is over when the search is empty again and holds the
-    // keyboard for the next code (a click before that may land on the search's closing list).
-    void scan(const QString &code, qsizetype lines)
-    {
-        scanKeys(code);
-        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == lines; }))
-            << code.toStdString() << " did not land: " << sale()->cart()->cartLines().size() << " lines; the keyboard is at " << focusedName();
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem *search = item(QStringLiteral("productSearchField"));
-            return search && search->property("text").toString().isEmpty();
-        })) << code.toStdString() << ": the search kept the code";
-    }
-
     TillState till() const
     {
         TillState s;

@@ -42,7 +42,8 @@ void showSuccessDialog(const QString &title, const QString &message)
     });
 }
 
-QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault)
+QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault,
+                                  QPointer<DialogWithdrawal> withdrawal)
 {
     if (!rootDialogHost()) {
         KIT_LOG(lcDialogs, QStringLiteral("⚠️ askConfirmation: no overlay to hold the dialog"));
@@ -54,6 +55,6 @@ QCoro::Task<bool> askConfirmation(QString title, QString message, QString confir
                            {QStringLiteral("cancelLabel"), cancelLabel},
                            {QStringLiteral("dismissible"), dismissible},
                            {QStringLiteral("noDefault"), noDefault}};
-    const DialogOutcome outcome = co_await awaitDialog(DialogHost::ConfirmKind, std::move(properties));
+    const DialogOutcome outcome = co_await awaitDialog(DialogHost::ConfirmKind, std::move(properties), withdrawal);
     co_return outcome.actions.contains(QStringLiteral("confirm"));
 }

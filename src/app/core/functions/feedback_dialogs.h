@@ -2,8 +2,11 @@
 // The dialogs of the sign-up and password-recovery screens.
 #include "app/core/class/status_request.h"
 
+#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+class DialogWithdrawal;
 
 // The title, the message and the animation of `status` (as HandlingDataView shows it), with
 // one "Back" button.
@@ -18,4 +21,4 @@ void showSuccessDialog(const QString &title, const QString &message);
 // there is no overlay to hold it. `noDefault`: no button has the keyboard when it opens (a
 // question whose confirmation may make a change twice is answered by no Enter).
 QCoro::Task<bool> askConfirmation(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true,
-                                  bool noDefault = false);
+                                  bool noDefault = false, QPointer<DialogWithdrawal> withdrawal = {});

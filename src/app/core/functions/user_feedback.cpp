@@ -83,10 +83,11 @@ void dismissSnackbars()
 
 void lastingNotice(const QString &title, const QString &message) { notify({Kind::lastingNotice, title, message}); }
 
-QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault)
+QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible, bool noDefault,
+                              QPointer<DialogWithdrawal> withdrawal)
 {
     notify({Kind::confirmDialog, title, message});
-    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel, dismissible, noDefault);
+    co_return co_await askConfirmation(title, message, confirmLabel, cancelLabel, dismissible, noDefault, withdrawal);
 }
 
 void errorDialog(const QString &title, const QString &message, StatusRequest status)

@@ -3,9 +3,12 @@
 // texts or translation keys, translated when shown.
 #include "app/core/class/status_request.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
+
+class DialogWithdrawal;
 
 namespace feedback {
 
@@ -40,9 +43,10 @@ void plainDialog(const QString &title, const QString &text);
 
 // A modal question with a confirm and a cancel button (translation keys); true only when the
 // confirm button was pressed. The notice's message is the question. Unless `dismissible`, a tap
-// beside it or Escape leaves it open: only its buttons answer.
+// beside it or Escape leaves it open: only its buttons answer. `withdrawal` takes the question
+// back while it is open (false then).
 QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel, QString cancelLabel, bool dismissible = true,
-                              bool noDefault = false);
+                              bool noDefault = false, QPointer<DialogWithdrawal> withdrawal = {});
 
 // A text a screen keeps on show beside its fields until its user acts (a change's notice): the
 // screen draws it; here the listeners hear of it as of any other notice.

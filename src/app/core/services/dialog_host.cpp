@@ -96,7 +96,15 @@ void DialogHost::reportAction(int id, const QString &action)
         Q_EMIT actionTriggered(id, action);
 }
 
-QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties)
+void DialogWithdrawal::withdraw()
+{
+    if (m_withdrawn)
+        return;
+    m_withdrawn = true;
+    Q_EMIT withdrawing();
+}
+
+QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties, QPointer<DialogWithdrawal> withdrawal)
 {
     DialogHost *host = rootDialogHost();
     if (!host) {
@@ -124,6 +132,15 @@ QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties)
     for (const auto &[finished, result] : std::as_const(finishedWhileOpening))
         if (finished == id)
             answer.give(result);
+    if (withdrawal) {
+        QPointer<DialogHost> opener(host);
+        QObject::connect(withdrawal, &DialogWithdrawal::withdrawing, &watch, [opener, &id] {
+            if (opener)
+                opener->close(id);
+        });
+        if (withdrawal->withdrawn())
+            host->close(id);
+    }
     outcome.result = co_await answer;
     co_return outcome;
 }

@@ -80,6 +80,23 @@ private:
 // The root dialog host; null while no overlay is there to hold a dialog.
 DialogHost *rootDialogHost();
 
+// Takes back a question still open: withdraw() closes the dialogs awaited with it as if they had
+// been cancelled (what they asked about is gone), and any opened with it afterwards at once.
+class DialogWithdrawal : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void withdraw();
+    bool withdrawn() const { return m_withdrawn; }
+
+Q_SIGNALS:
+    void withdrawing();
+
+private:
+    bool m_withdrawn = false;
+};
+
 // What an awaited dialog ended with: the result it reported (invalid when it closed without
 // one) and the actions its buttons triggered while it was open, in order.
 struct DialogOutcome {
@@ -90,7 +107,8 @@ struct DialogOutcome {
 // Opens a dialog of `kind` on the root host and completes with its outcome once it has closed:
 // an empty one when the host goes away, or when there is no host (logged). The awaiting
 // coroutine goes on from the event loop, after the view's handler that closed the dialog has
-// returned (kit::QueuedAnswer): nothing it does next runs inside that handler.
-QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties = {});
+// returned (kit::QueuedAnswer): nothing it does next runs inside that handler. `withdrawal`,
+// when given, closes it without an answer.
+QCoro::Task<DialogOutcome> awaitDialog(QString kind, QVariantMap properties = {}, QPointer<DialogWithdrawal> withdrawal = {});
 // The result of awaitDialog.
 QCoro::Task<QVariant> execDialog(QString kind, QVariantMap properties = {});

@@ -15,6 +15,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +235,67 @@ TEST_F(FeedbackHostsTest, TheStatusDialogShowsTheStatusAnimationAndClosesWithBac
     EXPECT_EQ(host->propertiesOf(host->openDialogs().constFirst()).value(QStringLiteral("status")).toInt(), int(StatusRequest::error));
     QMetaObject::invokeMethod(find("statusDialog"), "close");
     test::processEvents(400);
+    EXPECT_TRUE(host->openDialogs().isEmpty());
+}
+
+// The confirmation holds the keyboard: which of its buttons has it when it opens, and what a
+// person's Enter then does. A question that may be waved away starts on cancel; one only its
+// buttons answer starts on confirm; one whose confirmation may make a change twice starts on
+// neither, and Enter answers nothing. Withdrawn while open, it closes unanswered.
+TEST_F(FeedbackHostsTest, TheConfirmationsKeyboardAndEnterFollowItsKind)
+{
+    enum Answer { cancelled, confirmed, stillOpen };
+    struct Case {
+        bool dismissible;
+        bool noDefault;
+        const char *focused; // the button that has the keyboard, or none
+        Answer enter;
+    };
+    const Case cases[] = {
+        {true, false, "cancelButton", cancelled},
+        {false, false, "confirmButton", confirmed},
+        {true, true, nullptr, stillOpen},
+        {false, true, nullptr, stillOpen},
+    };
+    DialogHost *host = rootDialogHost();
+    ASSERT_NE(host, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "dismissible " << c.dismissible << ", no default " << c.noDefault);
+        QCoro::Task<bool> asked = askConfirmation(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("yes"), QStringLiteral("no"),
+                                                  c.dismissible, c.noDefault);
+        ASSERT_TRUE(test::waitUntil([&] { return visible("confirmButton") && find("confirmDialog")->property("opened").toBool(); }));
+        auto *dialog = qobject_cast<QQuickItem *>(find("confirmDialog")->property("contentItem").value<QObject *>());
+        QQuickItem *focused = app->window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        if (c.focused) {
+            EXPECT_EQ(focused->objectName(), QLatin1String(c.focused));
+        } else {
+            EXPECT_NE(focused->objectName(), QLatin1String("confirmButton"));
+            EXPECT_NE(focused->objectName(), QLatin1String("cancelButton"));
+            QQuickItem *popup = dialog ? dialog->parentItem() : nullptr; // the popup's own item
+            EXPECT_TRUE(popup && (focused == popup || popup->isAncestorOf(focused)))
+                << "the keyboard left the question: " << focused->metaObject()->className();
+        }
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        test::processEvents(100);
+        if (c.enter == stillOpen) {
+            EXPECT_FALSE(asked.isReady()) << "Enter answered a question without a default";
+            ASSERT_EQ(host->openDialogs().size(), 1);
+            host->close(host->openDialogs().constFirst());
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return asked.isReady(); }));
+        EXPECT_EQ(test::run(std::move(asked)), c.enter == confirmed);
+        ASSERT_TRUE(test::waitUntil([&] { return !visible("confirmDialog"); }));
+    }
+
+    DialogWithdrawal withdrawal;
+    QCoro::Task<bool> withdrawn = askConfirmation(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("yes"), QStringLiteral("no"), false,
+                                                  true, &withdrawal);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("confirmButton"); }));
+    withdrawal.withdraw();
+    ASSERT_TRUE(test::waitUntil([&] { return withdrawn.isReady(); }));
+    EXPECT_FALSE(test::run(std::move(withdrawn)));
+    EXPECT_TRUE(test::waitUntil([&] { return !visible("confirmDialog"); }));
     EXPECT_TRUE(host->openDialogs().isEmpty());
 }
 

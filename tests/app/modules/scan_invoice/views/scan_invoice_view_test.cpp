@@ -88,7 +88,8 @@ TEST_P(ScanInvoiceViewTest, WithoutACameraThePageSaysSoAndClosesWithTheChosenIma
     EXPECT_EQ(item(QStringLiteral("frameHint")), nullptr); // no preview, no frame
     shoot(QStringLiteral("scan-invoice-no-camera"));
     click(item(QStringLiteral("closeButton")));
-    EXPECT_FALSE(test::run(std::move(closed)).isValid());
+    // Every wait is bounded: a road that breaks fails here rather than hanging the run.
+    EXPECT_EQ(test::runWithin(std::move(closed)), std::optional<QVariant>(QVariant()));
     EXPECT_EQ(router.depth(), depth);
     picker->file = image("late.png");
     picker->answered = true;
@@ -100,7 +101,7 @@ TEST_P(ScanInvoiceViewTest, WithoutACameraThePageSaysSoAndClosesWithTheChosenIma
     ASSERT_TRUE(test::waitUntil([&] { return picker->waiting; }));
     picker->file = image("invoice.png");
     picker->answered = true;
-    EXPECT_EQ(test::run(std::move(scanned)), QVariant(QVariantMap{{"invoiceNumber", "S-3"}}));
+    EXPECT_EQ(test::runWithin(std::move(scanned)), std::optional<QVariant>(QVariantMap{{"invoiceNumber", "S-3"}}));
     EXPECT_EQ(router.depth(), depth);
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
@@ -159,7 +160,7 @@ TEST_P(ScanInvoiceViewTest, WithoutAServiceBothRoadsSayWhichSettingSetsIt)
         const auto saysSo = [&] {
             return test::waitUntil([&] { return said() == expected; }) && (feedback::dismissSnackbars(), SnackbarService::resetDuplicateGuard(), true);
         };
-        EXPECT_FALSE(test::run(scanner->showCameraPage()).isValid());
+        EXPECT_EQ(test::runWithin(scanner->showCameraPage()), std::optional<QVariant>(QVariant()));
         EXPECT_EQ(router.depth(), depth) << "no camera page";
         if (address[0] == '\0')
             shoot(QStringLiteral("scan-invoice-not-set-up"));

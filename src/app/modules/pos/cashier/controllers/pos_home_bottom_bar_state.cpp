@@ -359,7 +359,7 @@ bool PosMultiPaymentDialogState::writePayments()
 
 bool PosMultiPaymentDialogState::completeSale()
 {
-    if (!writePayments())
+    if (!m_sale || !m_sale->takeInFiguresBeingEdited() || !writePayments())
         return false;
     Q_EMIT closeRequested();
     completeThenClear(m_bar, m_sale->currentSessionId());
@@ -382,6 +382,7 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale, &PosSaleController::nextCartOnScreen, this, &PosHomeBottomBarState::clearPaidInput);
     }
 }
 
@@ -506,12 +507,8 @@ bool PosHomeBottomBarState::refusesShortCash()
 
 void PosHomeBottomBarState::afterCompletion(const QString &sessionId, bool sold)
 {
-    if (!m_sale || m_sale->currentSessionId() != sessionId)
+    if (sold || !m_sale || m_sale->currentSessionId() != sessionId)
         return;
-    if (sold) {
-        clearPaidInput();
-        return;
-    }
     // The sale did not go through: the rows written for it record no money taken, and the bar
     // must not show the cart as paid.
     m_sale->cart()->setPayments({});
@@ -561,7 +558,7 @@ QCoro::Task<void> PosHomeBottomBarState::payAndComplete(QString method)
     QPointer<PosHomeBottomBarState> self(this);
     QPointer<PosSaleController> sale = m_sale;
     const bool cash = method == QLatin1String("cash");
-    if (cash ? refusesShortCash() : refusesUnreadablePaid())
+    if (!sale->takeInFiguresBeingEdited() || (cash ? refusesShortCash() : refusesUnreadablePaid()))
         co_return;
     const std::optional<qint64> account = sale->payments()->getDefaultAccountIdForMethod(method);
     if (!account) {

@@ -204,10 +204,10 @@ public:
     // total (by anything on a total in whole cents): warns, naming what is still to pay and
     // the split payment, and gives true.
     bool refusesShortCash();
-    // After the completion of the cart `sessionId`: a sale that went through empties the paid
-    // input (what the cashier scanned meanwhile is the next customer's); one that did not drops
-    // the payment rows written for it. Nothing when another cart is on screen by then: moving
-    // to it already left the sent cart's payments behind.
+    // After the completion of the cart `sessionId`: a sale that did not go through drops the
+    // payment rows written for it. Nothing when another cart is on screen by then: moving to it
+    // already left the sent cart's payments behind. (A cart sold, cleared or left behind empties
+    // the paid input: nothing typed for it stays for the next customer.)
     void afterCompletion(const QString &sessionId, bool sold);
 
     QCoro::Task<void> loadPaymentOptions();

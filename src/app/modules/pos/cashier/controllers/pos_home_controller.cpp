@@ -30,7 +30,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcCashier, "qalvorin.pos.cashier")
 Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
-Q_LOGGING_CATEGORY(lcBarcode, "qalvorin.pos.barcode")
 
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
 // screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);
@@ -52,26 +51,6 @@ private:
     QPointer<PosHomeController> m_home;
 };
 
-// A key that types a character (as a scanner's do): not a blank, a control key or a command.
-bool typesACharacter(const QKeyEvent &event)
-{
-    const QString text = event.text();
-    return !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
-           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
 } // namespace
 
 PosHomeController::PosHomeController(kit::Container &container, QObject *parent) : QObject(parent), m_container(container)
@@ -83,8 +62,15 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_customers = container.find<PosCustomerController>();
     m_products = container.find<PosProductController>();
     m_drawer = container.find<PosDrawerController>();
+    m_scans = new PosScanLanding(container, m_sale, this);
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
-    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosHomeController::flushIdleBuffer);
+    m_keys.setDelivery([this](QKeyEvent &key) {
+        if (!m_window)
+            return false;
+        QCoreApplication::sendEvent(m_window, &key);
+        return true;
+    });
+    connect(&m_keys, &PosKeyReader::codeCompleted, this, [this](const QString &code) { processBarcode(code); });
     if (m_sale) {
         // Once the question before printing is answered the keyboard goes back where the next
         // scan lands (unless a dialog that follows it has taken it).
@@ -92,6 +78,7 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
             if (!askingBeforePrinting())
                 QMetaObject::invokeMethod(this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
         });
+        connect(m_sale, &PosSaleController::cartQuestionClosed, this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
     }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
@@ -150,9 +137,7 @@ void PosHomeController::detachScreen(QQuickItem *keyListener)
     if (m_window && m_keyFilter)
         m_window->removeEventFilter(m_keyFilter);
     m_window.clear();
-    m_idleTimer.stop();
-    m_heldKeys.clear();
-    m_heldText.clear();
+    m_keys.reset();
 }
 
 QString PosHomeController::currentRoute() const
@@ -185,68 +170,6 @@ bool PosHomeController::editableTextFocused() const
 
 // ---- keys --------------------------------------------------------------------------------------
 
-std::optional<QString> PosHomeController::eventToShortcutString(int key, const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    QString token;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        token = QStringLiteral("F") + QString::number(key - Qt::Key_F1 + 1);
-    else if (key == Qt::Key_Escape)
-        token = QStringLiteral("ESC");
-    else if (key == Qt::Key_Delete)
-        token = QStringLiteral("DELETE");
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        token = QStringLiteral("ENTER");
-    else if (key == Qt::Key_Plus || text == QLatin1String("+"))
-        token = QStringLiteral("PLUS");
-    else if (key == Qt::Key_Minus || text == QLatin1String("-"))
-        token = QStringLiteral("MINUS");
-    else if (key == Qt::Key_Up)
-        token = QStringLiteral("ARROWUP");
-    else if (key == Qt::Key_Down)
-        token = QStringLiteral("ARROWDOWN");
-    else {
-        // Printable keys carry their character as the key code; special keys lie above it.
-        const char32_t codePoint = char32_t(key);
-        const QString label = key > 0 && key < 0x01000000 ? QString::fromUcs4(&codePoint, 1).trimmed() : QString();
-        // Control characters (Backspace, Escape) type nothing.
-        const QString typed = text.size() == 1 && text.at(0).category() == QChar::Other_Control ? QString() : text.trimmed();
-        if (label.size() == 1)
-            token = label.toUpper();
-        else if (typed.size() == 1)
-            token = typed.toUpper();
-        else
-            return std::nullopt;
-    }
-    QStringList parts;
-    if (modifiers & Qt::ControlModifier)
-        parts << QStringLiteral("CTRL");
-    if (modifiers & Qt::AltModifier)
-        parts << QStringLiteral("ALT");
-    if (modifiers & Qt::MetaModifier)
-        parts << QStringLiteral("META");
-    if (modifiers & Qt::ShiftModifier)
-        parts << QStringLiteral("SHIFT");
-    parts << token;
-    return PosController::normalizeShortcutString(parts.join(QLatin1Char('+')));
-}
-
-bool PosHomeController::shouldTryShortcutExecution(const QString &text)
-{
-    static const QStringList named{QStringLiteral("DELETE"), QStringLiteral("ESC"), QStringLiteral("ENTER"), QStringLiteral("PLUS"),
-                                   QStringLiteral("MINUS"), QStringLiteral("ARROWUP"), QStringLiteral("ARROWDOWN")};
-    return text.startsWith(QLatin1Char('F')) || text.contains(QLatin1String("CTRL+")) || text.contains(QLatin1String("ALT+"))
-        || text.contains(QLatin1String("META+")) || text.contains(QLatin1String("SHIFT+")) || named.contains(text);
-}
-
-bool PosHomeController::runsFromTextField(int key, Qt::KeyboardModifiers modifiers)
-{
-    // A key that types or edits text belongs to the field that has the focus ("+", "-",
-    // Delete, Enter, the arrows, letters and digits, with or without Shift); function keys,
-    // Escape and combinations with Ctrl, Alt or Meta type nothing there.
-    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Escape
-        || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 bool PosHomeController::askingBeforePrinting() const { return m_sale && m_sale->printing()->askingBeforePrinting(); }
 
 bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
@@ -259,7 +182,7 @@ bool PosHomeController::leavesTheSaleNotice(const QKeyEvent &event)
                                                : m_window && !keyboardInAPopup(m_window);
     if (keyboardLeft)
         return true; // it has left the notice already, while the notice fades
-    if (!typesACharacter(event) || event.isAutoRepeat())
+    if (!PosKeyReader::typesACharacter(event) || event.isAutoRepeat())
         return false;
     Q_EMIT completionDialogDismissed();
     focusWhereTheNextScanLands();
@@ -278,14 +201,11 @@ void PosHomeController::focusWhereTheNextScanLands()
         node->forceActiveFocus(Qt::OtherFocusReason);
 }
 
-std::optional<QString> PosHomeController::shortcutAction(const QKeyEvent &event)
+std::optional<QString> PosHomeController::shortcutAction(const PosKeyReader::Reading &reading)
 {
-    const std::optional<QString> text = eventToShortcutString(event.key(), event.text(), event.modifiers());
-    KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + text.value_or(QStringLiteral("null")));
-    if (!text || !shouldTryShortcutExecution(*text) || !m_pos
-        || (editableTextFocused() && !runsFromTextField(event.key(), event.modifiers())))
+    if (reading.kind != PosKeyReader::Kind::command || !m_pos)
         return std::nullopt;
-    QString tried = *text;
+    QString tried = reading.shortcut;
     if (tried == QLatin1String("ARROWUP") && !m_pos->resolveShortcutAction(tried))
         tried = QStringLiteral("PLUS");
     else if (tried == QLatin1String("ARROWDOWN") && !m_pos->resolveShortcutAction(tried))
@@ -298,41 +218,13 @@ std::optional<QString> PosHomeController::shortcutAction(const QKeyEvent &event)
 
 bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
 {
-    if (event.type() != QEvent::KeyPress || currentRoute() != kRoute || m_givingBack)
+    if (event.type() != QEvent::KeyPress || currentRoute() != kRoute)
         return false;
-    // A modifier pressed alone types nothing (a scanner presses Shift for a capital letter): it
-    // neither ends a burst nor counts as one of its keys.
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-        return false;
-    default:
-        break;
-    }
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    const bool character = typesACharacter(event) && !event.isAutoRepeat();
-    const bool afterAPause = !event.isAutoRepeat() && comesAfterAPause(event);
-    // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
-    // is: where its keys would press a dialog's button or fill a figure field they are held
-    // back until the burst ends. Closed by Enter it is a scan; otherwise it was typed, and the
-    // keys go where they were typed, in order, before anything that follows them.
-    if (afterAPause && !m_heldKeys.empty())
-        giveBackHeldKeys();
-    if (!m_heldKeys.empty() || (character && holdsScans())) {
-        if (character) {
-            holdKey(event);
-            return true;
-        }
-        if (enter && heldBurstIsAScan()) {
-            takeHeldScan();
-            return true;
-        }
-        giveBackHeldKeys();
-    }
+    const PosKeyReader::Reading reading = m_keys.read(event, {holdsScans(), editableTextFocused()});
+    if (reading.kind == PosKeyReader::Kind::scan)
+        takeHeldScan(reading.code);
+    if (reading.kind == PosKeyReader::Kind::ignored || reading.kept())
+        return reading.kept();
     // The question before printing holds the keyboard: Tab, Space and Enter work its buttons,
     // and nothing of the till runs beneath it (no shortcut, no capture).
     if (askingBeforePrinting())
@@ -344,8 +236,8 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         // A dialog over the till holds the keyboard as the question does: no command of the
         // till runs and nothing is captured beneath it, but the cashier's cancel key, which
         // closes it. A key that would still reach the till beneath it reaches nothing.
-        clearBarcodeBuffer();
-        if (!event.isAutoRepeat() && shortcutAction(event) == QStringLiteral("cancel_action")) {
+        m_keys.clear();
+        if (!event.isAutoRepeat() && shortcutAction(reading) == QStringLiteral("cancel_action")) {
             handleShortcutAction(QStringLiteral("cancel_action"));
             return false;
         }
@@ -358,39 +250,18 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         m_drawer->close(QStringLiteral("escape"));
         return false;
     }
-    if (const std::optional<QString> action = shortcutAction(event)) {
+    KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + (reading.shortcut.isEmpty() ? QStringLiteral("null") : reading.shortcut));
+    if (const std::optional<QString> action = shortcutAction(reading)) {
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
-        m_confirmedCode = *action == QLatin1String("confirm_action") && !afterAPause ? m_buffer.trimmed() : QString();
-        clearBarcodeBuffer();
+        m_confirmedCode = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
+        m_keys.clear();
         handleShortcutAction(*action);
         return false;
     }
-    if (afterAPause)
-        clearBarcodeBuffer();
-    captureKey(event.key(), event.text(), event.modifiers());
+    if (shouldHandleBarcodeInput())
+        if (const std::optional<QString> code = m_keys.capture(event))
+            processBarcode(*code);
     return false;
-}
-
-void PosHomeController::handleMousePress()
-{
-    if (!m_heldKeys.empty())
-        giveBackHeldKeys();
-}
-
-bool PosHomeController::comesAfterAPause(const QKeyEvent &event)
-{
-    // The events' own times tell when the keys were pressed, however late they are handled
-    // (the application busy rendering a receipt or loading a list).
-    const quint64 stamp = event.timestamp();
-    const qint64 now = kit::Clock::instance().elapsedMs();
-    bool pause = false;
-    if (stamp != 0 && m_lastKeyStamp && *m_lastKeyStamp != 0)
-        pause = stamp < *m_lastKeyStamp || stamp - *m_lastKeyStamp > quint64(kKeyGapMs);
-    else if (m_lastKeyMs)
-        pause = now - *m_lastKeyMs > kKeyGapMs;
-    m_lastKeyStamp = stamp;
-    m_lastKeyMs = now;
-    return pause;
 }
 
 bool PosHomeController::figureFieldFocused() const
@@ -421,48 +292,9 @@ bool PosHomeController::holdsScans() const
     return figureFieldFocused();
 }
 
-void PosHomeController::holdKey(const QKeyEvent &event)
+void PosHomeController::takeHeldScan(const QString &code)
 {
-    if (m_heldKeys.empty()) {
-        // Keys of the burst the till captured before are part of the code.
-        m_heldText = m_buffer;
-        m_buffer.clear();
-    }
-    m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
-    m_heldText += event.text();
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
-}
-
-void PosHomeController::giveBackHeldKeys()
-{
-    m_idleTimer.stop();
-    std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(m_heldKeys, {});
-    m_heldText.clear();
-    if (!m_window)
-        return;
-    QPointer<QQuickWindow> window = m_window;
-    m_givingBack = true;
-    for (const std::unique_ptr<QKeyEvent> &key : keys) {
-        if (!window)
-            break;
-        QCoreApplication::sendEvent(window, key.get());
-    }
-    m_givingBack = false;
-}
-
-bool PosHomeController::heldBurstIsAScan() const
-{
-    const QString code = m_heldText.trimmed();
-    return !code.isEmpty() && (!editableTextFocused() || code.size() >= kShortestScanInAField);
-}
-
-void PosHomeController::takeHeldScan()
-{
-    m_idleTimer.stop();
-    m_heldKeys.clear();
-    const QString code = std::exchange(m_heldText, QString()).trimmed();
-    KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE READ PAST WHAT HOLDS THE KEYBOARD => ") + code);
+    KIT_LOG(lcPosBarcode, QStringLiteral("📦 POS BARCODE READ PAST WHAT HOLDS THE KEYBOARD => ") + code);
     if (cover() == PosTillCover::saleNotice) {
         // The next sale has begun: the notice goes, as for a scan the till captures.
         Q_EMIT completionDialogDismissed();
@@ -500,9 +332,9 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
         sale->removeSelectedCartItem();
     } else if (actionKey == QLatin1String("checkout_cash") || actionKey == QLatin1String("checkout_card")) {
         const bool cash = actionKey == QLatin1String("checkout_cash");
-        // The key pays the whole total as the cash button does, and is refused as it is for a
-        // typed amount below the total.
-        if (!(cash && m_bottomBar->refusesShortCash())) {
+        // The key pays the whole total as the cash button does, with every figure being edited
+        // taken in first, and is refused as it is for a typed amount below the total.
+        if (sale->takeInFiguresBeingEdited() && !(cash ? m_bottomBar->refusesShortCash() : m_bottomBar->refusesUnreadablePaid())) {
             const bool hadLines = !sale->cart()->cartLines().isEmpty();
             const QString sessionId = sale->currentSessionId();
             const bool sold = co_await sale->processExpressSale(cash ? QStringLiteral("cash") : QStringLiteral("card"));
@@ -510,8 +342,7 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
                 m_bottomBar->afterCompletion(sessionId, sold);
         }
     } else if (actionKey == QLatin1String("clear_cart")) {
-        if (!sale->cart()->cartLines().isEmpty())
-            sale->clearCartForShortcut();
+        sale->askToClearCart(); // the question the trash icon asks
     } else if (actionKey == QLatin1String("print_invoice")) {
         KIT_LOG(lcShortcut, QStringLiteral("🖨️ PRINT SHORTCUT => reprintLastSaleShortcut"));
         co_await sale->reprintLastSaleShortcut();
@@ -527,7 +358,7 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
     } else if (actionKey == QLatin1String("resume_suspended_sale")) {
         Q_EMIT cashierSessionsDialogRequested();
     } else if (actionKey == QLatin1String("cancel_action")) {
-        clearBarcodeBuffer();
+        m_keys.clear();
         if (dialogOpen())
             Q_EMIT closeDialogRequested();
         else if (m_window && m_window->contentItem())
@@ -535,9 +366,9 @@ QCoro::Task<void> PosHomeController::handleShortcutAction(QString actionKey)
     } else if (actionKey == QLatin1String("confirm_action")) {
         if (dialogOpen())
             co_return;
-        const QString code = m_confirmedCode.isEmpty() ? m_buffer.trimmed() : m_confirmedCode;
+        const QString code = m_confirmedCode.isEmpty() ? m_keys.buffer().trimmed() : m_confirmedCode;
         m_confirmedCode.clear();
-        clearBarcodeBuffer();
+        m_keys.clear();
         if (!code.isEmpty())
             co_await processBarcode(code);
     } else {
@@ -561,89 +392,12 @@ bool PosHomeController::shouldHandleBarcodeInput() const
     return !(m_sale && m_sale->inlineEditing());
 }
 
-void PosHomeController::clearBarcodeBuffer()
-{
-    m_idleTimer.stop();
-    m_buffer.clear();
-}
-
-void PosHomeController::captureKey(int key, const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    if (!shouldHandleBarcodeInput())
-        return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString code = m_buffer.trimmed();
-        clearBarcodeBuffer();
-        if (!code.isEmpty())
-            processBarcode(code);
-        return;
-    }
-    if (text.isEmpty() || text == QLatin1String("\n") || text == QLatin1String("\r") || text == QLatin1String("\t"))
-        return;
-    if (text.size() == 1 && text.at(0).category() == QChar::Other_Control)
-        return;
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return;
-    m_buffer += text;
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
-}
-
-void PosHomeController::flushIdleBuffer()
-{
-    // A flush that comes late finds the application busy since the last key: the scanner's next
-    // keys may be waiting to be handled. They are given one more round before the burst ends.
-    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > kKeyGapMs) {
-        m_idleDeferred = true;
-        m_idleTimer.start(kIdleFlushMs);
-        return;
-    }
-    if (!m_heldKeys.empty()) {
-        giveBackHeldKeys();
-        return;
-    }
-    const QString code = m_buffer.trimmed();
-    m_buffer.clear();
-    if (!code.isEmpty())
-        processBarcode(code);
-}
-
-bool PosHomeController::isDuplicateBarcode(const QString &code)
-{
-    const qint64 now = kit::Clock::instance().elapsedMs();
-    if (m_lastAcceptedCode && *m_lastAcceptedCode == code && now - m_lastAcceptedMs < kDuplicateWindowMs)
-        return true;
-    m_lastAcceptedCode = code;
-    m_lastAcceptedMs = now;
-    return false;
-}
-
 void PosHomeController::setProcessing(bool value)
 {
     if (m_processing == value)
         return;
     m_processing = value;
     Q_EMIT processingBarcodeChanged();
-}
-
-std::optional<PosProductModel> PosHomeController::findLoadedProduct(const QString &code)
-{
-    auto *catalogue = m_container.find<PosProductController>();
-    if (!catalogue)
-        return std::nullopt;
-    if (catalogue != m_indexedCatalogue) {
-        // Each new page of the catalogue is indexed again at the next scan.
-        if (m_indexedCatalogue)
-            disconnect(m_indexedCatalogue, nullptr, this, nullptr);
-        m_indexedCatalogue = catalogue;
-        connect(catalogue, &PosProductController::productsChanged, this, [this] { m_codeIndexStale = true; });
-        m_codeIndexStale = true;
-    }
-    if (m_codeIndexStale) {
-        m_codeIndex.rebuild(catalogue->products());
-        m_codeIndexStale = false;
-    }
-    return m_codeIndex.find(code);
 }
 
 QCoro::Task<void> PosHomeController::processBarcode(QString code)
@@ -664,58 +418,14 @@ QCoro::Task<void> PosHomeController::addScannedCode(QString code, bool held)
                                                                                          {{QStringLiteral("code"), code}}));
         co_return;
     }
-    if (code.isEmpty() || isDuplicateBarcode(code))
+    if (code.isEmpty() || m_keys.isDuplicate(code))
         co_return;
     QPointer<PosHomeController> self(this);
     setProcessing(true);
-    KIT_LOG(lcBarcode, QStringLiteral("📦 POS BARCODE SCANNED => ") + code);
-    std::exception_ptr failure;
-    try {
-        std::optional<PosProductModel> product = findLoadedProduct(code);
-        QPointer<PosProductController> catalogue = m_container.find<PosProductController>();
-        if (!product && catalogue) {
-            // The server's suggestions match by its own rule; only the product whose code is
-            // exactly the scanned one is taken.
-            const std::optional<PosProductModel> suggested = co_await catalogue->findProductByBarcodeFromApi(code);
-            if (suggested && PosProductCodeIndex::matches(*suggested, code))
-                product = suggested;
-        }
-        if (!self)
-            co_return;
-        if (!product) {
-            KIT_LOG(lcBarcode, QStringLiteral("⚠️ POS BARCODE NOT FOUND => ") + code);
-            feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("no_product_found"));
-        } else {
-            std::optional<PosProductModel> details;
-            if (catalogue)
-                details = co_await catalogue->getProductDetails(int(product->variationId));
-            if (!self)
-                co_return;
-            const PosProductModel chosen = details.value_or(*product);
-            if (held && chosen.hasModifiers() && dialogOpen()) {
-                // Its extras would be asked in a dialog over the one open: it waits for the
-                // cashier to close that one and scan it again.
-                KIT_LOG(lcBarcode, QStringLiteral("⚠️ POS BARCODE NOT ADDED UNDER A DIALOG => ") + code);
-                feedback::warningSnackbar(QStringLiteral("warning"),
-                                          kit::Translations::fill(feedback::translate(QStringLiteral("scan_not_added_dialog_open")),
-                                                                  {{QStringLiteral("code"), code}}));
-            } else if (m_sale) {
-                co_await m_sale->cart()->addProductToCart(chosen);
-                if (!self)
-                    co_return;
-                KIT_LOG(lcBarcode, QStringLiteral("✅ POS BARCODE ADDED TO CART => ") + chosen.name + QStringLiteral(" | SKU: ")
-                                       + chosen.sku.value_or(QString()));
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::function<bool()> underADialog = [self] { return self && self->dialogOpen(); };
+    co_await m_scans->land(code, held, underADialog);
     if (!self)
         co_return;
-    if (failure) {
-        KIT_LOG(lcBarcode, QStringLiteral("❌ POS BARCODE ERROR => ") + errorText(failure));
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("something_went_wrong"));
-    }
     setProcessing(false);
     requestBarcodeFocus();
 }

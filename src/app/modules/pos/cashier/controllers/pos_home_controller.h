@@ -7,29 +7,26 @@
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/sale/controllers/payments/pos_payment_row.h"
-#include "app/modules/pos/catalogue/controllers/pos_product_code_index.h"
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
+#include "app/modules/pos/cashier/controllers/pos_key_reader.h"
+#include "app/modules/pos/cashier/controllers/pos_scan_landing.h"
 #include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
-#include "kit/clock.h"
 #include "app/modules/pos/cashier/services/pos_search_focus_service.h"
 #include "app/modules/pos/cashier/services/pos_till_cover.h"
 #include "kit/container.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
-#include <memory>
-#include <vector>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -56,12 +53,7 @@ class PosHomeController : public QObject, public kit::Lifecycle
     Q_PROPERTY(QString locationName READ locationName NOTIFY locationChanged)
     Q_PROPERTY(int currentLocationId READ currentLocationId NOTIFY locationChanged)
 public:
-    static constexpr qint64 kKeyGapMs = 100;
-    static constexpr qint64 kIdleFlushMs = 80;
-    static constexpr qint64 kDuplicateWindowMs = 500;
-    // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
-    // a person's "20" and Enter typed in a hurry stay the field's.
-    static constexpr qsizetype kShortestScanInAField = 4;
+    static constexpr qint64 kIdleFlushMs = PosKeyReader::kIdleFlushMs;
     static inline const QString kRoute = QStringLiteral("/pos/cashier");
 
     // What the screen around the controller looks like right now. The defaults read the
@@ -108,31 +100,25 @@ public:
 
     // ---- keys ------------------------------------------------------------------------------
     // True when the key is kept from everything else: a scanner's keys where they would press a
-    // dialog's button or land in a figure field (they are held until the burst shows whether it
-    // is a scan, and given back in order when it is not), and a key that would reach the till
-    // beneath a dialog. Gaps are read from the key events' own times.
+    // dialog's button or land in a figure field (held until the burst shows whether it is a scan,
+    // and given back in order when it is not), and a key that would reach the till beneath a
+    // dialog. The reader of keys says what each key is; this runs what it means here.
     bool handleKeyEvent(const QKeyEvent &event);
     // A mouse press: keys held back are given to their field first.
-    void handleMousePress();
-    // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
-    // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
-    static std::optional<QString> eventToShortcutString(int key, const QString &text, Qt::KeyboardModifiers modifiers);
-    // Function keys (and a bare F), combinations with a modifier and the named keys are looked
-    // up; a bare letter or digit goes to the scanner.
-    static bool shouldTryShortcutExecution(const QString &text);
-    // Whether a key pressed while a text field has the focus may still run a command: only
-    // function keys, Escape and Ctrl, Alt or Meta combinations; every other key is the field's.
-    static bool runsFromTextField(int key, Qt::KeyboardModifiers modifiers);
+    void handleMousePress() { m_keys.giveBack(); }
+    static std::optional<QString> eventToShortcutString(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+    {
+        return PosKeyReader::shortcutText(key, text, modifiers);
+    }
+    static bool shouldTryShortcutExecution(const QString &text) { return PosKeyReader::triedAsShortcut(text); }
     QCoro::Task<void> handleShortcutAction(QString actionKey);
 
     // ---- scanner -----------------------------------------------------------------------------
     bool shouldHandleBarcodeInput() const;
     // The characters of the burst in progress (captured or held back).
-    QString barcodeBuffer() const { return m_heldText.isEmpty() ? m_buffer : m_heldText; }
-    void clearBarcodeBuffer();
+    QString barcodeBuffer() const { return m_keys.buffer(); }
+    void clearBarcodeBuffer() { m_keys.clear(); }
     QCoro::Task<void> processBarcode(QString code);
-    // Records the code unless it is the last accepted code within 500 ms.
-    bool isDuplicateBarcode(const QString &code);
     // Sends the keyboard focus where the next scan or shortcut should land.
     Q_INVOKABLE void requestBarcodeFocus();
 
@@ -166,22 +152,14 @@ Q_SIGNALS:
     void returnSearchDialogRequested();
 
 private:
-    void captureKey(int key, const QString &text, Qt::KeyboardModifiers modifiers);
     // The question before printing is open over the till.
     bool askingBeforePrinting() const;
     // Whether a scanner's keys are held back here rather than given to what has the keyboard:
     // the question before printing, a dialog (but in a field of words or codes), a figure field.
     bool holdsScans() const;
     bool figureFieldFocused() const;
-    // More than 100 ms since the previous key press, by the events' own times (by when they are
-    // handled for an event without one); records this key as the previous one.
-    bool comesAfterAPause(const QKeyEvent &event);
-    void holdKey(const QKeyEvent &event);
-    // The keys held back, in order, to what has the keyboard now: they were typed, not scanned.
-    void giveBackHeldKeys();
-    // A held-back burst closed by Enter: a scan, whatever holds the keyboard.
-    bool heldBurstIsAScan() const;
-    void takeHeldScan();
+    // A burst held back and closed by Enter: a scan, whatever holds the keyboard.
+    void takeHeldScan(const QString &code);
     // Looks a scanned code up and adds its product to the cart. `held`: the code was read
     // from keys held back from a dialog or a field, which keeps the keyboard.
     QCoro::Task<void> addScannedCode(QString code, bool held);
@@ -191,14 +169,12 @@ private:
     // The keyboard to the product search (or the key listener) now.
     void focusWhereTheNextScanLands();
     PosTillCover cover() const;
-    // The action of the cashier's shortcut table the key press runs here, if any.
-    std::optional<QString> shortcutAction(const QKeyEvent &event);
-    void flushIdleBuffer();
+    // The action of the cashier's shortcut table the key's shortcut text runs here, if any.
+    std::optional<QString> shortcutAction(const PosKeyReader::Reading &reading);
     void setProcessing(bool value);
     QString currentRoute() const;
     bool dialogOpen() const;
     bool editableTextFocused() const;
-    std::optional<PosProductModel> findLoadedProduct(const QString &code);
     // The sale-completed dialog, once the question before printing (if one is open) is answered.
     void requestCompletionDialog(const PosPrintLogic &printing, qint64 saleId, const QString &invoiceNo);
 
@@ -215,22 +191,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QObject *m_keyFilter = nullptr;
 
-    PosProductCodeIndex m_codeIndex;
-    QPointer<PosProductController> m_indexedCatalogue;
-    bool m_codeIndexStale = true;
-    QString m_buffer;
+    PosScanLanding *m_scans = nullptr;
+    PosKeyReader m_keys;
     QString m_confirmedCode;
-    kit::Timer m_idleTimer;
-    // The previous key press: its own time (0: none given) and when it was handled.
-    std::optional<quint64> m_lastKeyStamp;
-    std::optional<qint64> m_lastKeyMs;
-    // The idle flush came late once for this burst (the application was busy).
-    bool m_idleDeferred = false;
-    // A burst held back from what has the keyboard, and its characters.
-    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
-    QString m_heldText;
-    bool m_givingBack = false;
     bool m_processing = false;
-    std::optional<QString> m_lastAcceptedCode;
-    qint64 m_lastAcceptedMs = 0;
 };

@@ -87,14 +87,6 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
     connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
 }
 
-void PosSaleController::settlePendingEdit()
-{
-    m_editDebounce.stop();
-    std::function<void()> action = std::exchange(m_pendingEdit, nullptr);
-    if (action)
-        action();
-}
-
 PosSaleController::~PosSaleController() = default;
 
 // ---- hooks -------------------------------------------------------------------------------------
@@ -447,31 +439,6 @@ QCoro::Task<void> PosSaleController::checkSaleInDoubtAgain()
     co_await std::move(looking);
 }
 
-void PosSaleController::takeRecordedSale(qint64 saleId)
-{
-    if (submitting())
-        return;
-    const PosSaleOutcome::Verdict taken = m_outcome.takeRecordedSale(m_currentSessionId, saleId);
-    if (taken.kind == PosSaleOutcome::Verdict::recorded)
-        finishSale(*taken.sale, taken.sold, taken.message);
-}
-
-QCoro::Task<void> PosSaleController::sendSaleInDoubtAgain()
-{
-    if (submitting() || !m_outcome.inDoubt(m_currentSessionId))
-        co_return;
-    QPointer<PosSaleController> self(this);
-    const QString sessionId = m_currentSessionId;
-    // Sending again may record the sale twice: no Enter (a scan's among them) answers it.
-    const bool confirmed = co_await feedback::confirmDialog(QStringLiteral("warning"), QStringLiteral("send_sale_again_question"),
-                                                            QStringLiteral("send_sale_again"), QStringLiteral("cancel"), false, true);
-    if (!self || !confirmed || sessionId != m_currentSessionId || submitting())
-        co_return;
-    say(QStringLiteral("POS SALE HISTORY CHECK => the cashier sends the unanswered sale again"));
-    QCoro::Task<std::optional<PosSaleModel>> again = follow(sessionId, m_outcome.sendAgain(sessionId));
-    co_await std::move(again);
-}
-
 PrintSnapshot PosSaleController::buildPrintSnapshot(QList<PosCartLine> lines) const
 {
     PrintSnapshot snapshot;
@@ -549,6 +516,7 @@ void PosSaleController::finishSale(const PosSaleModel &sale, PosSoldCart sent, c
         resetCustomerToDefault();
         if (m_restaurantController)
             m_restaurantController->clearSelection();
+        Q_EMIT nextCartOnScreen();
     }
     feedback::successSnackbar(QStringLiteral("success"), message);
 }
@@ -595,57 +563,6 @@ void PosSaleController::selectCartItem(int index)
 {
     if (m_cart.lineIndexValid(index))
         m_cart.setSelectedLineIndex(index);
-}
-
-void PosSaleController::editLineInline(int index, int field, const QString &text)
-{
-    if (!m_cart.lineIndexValid(index))
-        return;
-    selectCartItem(index);
-    setInlineEditing(true);
-    // The edit belongs to the line it was typed on, not to its row: when the line is gone by
-    // the time the edit lands (removed, the cart cleared, another session loaded) it is dropped.
-    const std::weak_ptr<PosCartItem> target = m_cart.cartLines().at(index);
-    debounceUpdate([this, target, field, text] {
-        const PosCartLine line = target.lock();
-        const int at = line ? int(m_cart.cartLines().indexOf(line)) : -1;
-        if (at < 0)
-            return;
-        // A field emptied to type anew waits for the digits; what cannot be read, or is no
-        // value for the field, is refused aloud and the field shows the line's value again.
-        if (text.trimmed().isEmpty())
-            return;
-        const std::optional<double> value = pos::typedAmount(text);
-        if (!value || (field == QuantityField ? !(*value > 0) : *value < 0)) {
-            warn(QStringLiteral("please_enter_valid_amount"));
-            Q_EMIT lineEditRefused(at, field);
-            return;
-        }
-        bool taken = true;
-        if (field == QuantityField) {
-            m_cart.updateProductQuantity(at, *value);
-            taken = line->quantity() == *value; // the stock may refuse it
-        } else if (field == DiscountField) {
-            taken = m_cart.applyLineDiscount(at, *value);
-        } else if (field == PriceField) {
-            m_cart.updateLineInclusivePrice(at, *value);
-        }
-        if (!taken)
-            Q_EMIT lineEditRefused(at, field);
-    });
-}
-
-void PosSaleController::debounceUpdate(std::function<void()> action)
-{
-    m_pendingEdit = std::move(action);
-    m_editDebounce.start(kEditDebounceMs);
-}
-
-void PosSaleController::debounceUpdate(const QJSValue &action)
-{
-    if (!action.isCallable())
-        return;
-    debounceUpdate([action]() mutable { action.call(); });
 }
 
 bool PosSaleController::requireSelection()
@@ -765,16 +682,6 @@ void PosSaleController::clearMultiPaymentDialogOwner(QObject *owner)
 {
     if (m_multiPaymentOwner == owner)
         m_multiPaymentOwner.clear();
-}
-
-void PosSaleController::clearCartForShortcut()
-{
-    m_cart.clearCart();
-    m_cart.setPayments({});
-    m_cart.calculateChangeReturn(0);
-    setCreditSale(false);
-    setInlineEditing(false);
-    m_cart.setSelectedLineIndex(-1);
 }
 
 QCoro::Task<void> PosSaleController::reprintLastSaleShortcut()

@@ -130,6 +130,9 @@ public:
     // after a question that says it may then be recorded twice, sends the cart again.
     Q_INVOKABLE void checkSaleAgain() { checkSaleInDoubtAgain(); }
     Q_INVOKABLE void takeRecordedSale(qint64 saleId);
+    // A list of recorded sales open about a cart closed when the till moved on to another cart:
+    // the cashier is told that nothing was done.
+    Q_INVOKABLE void tellQuestionClosedByMove();
     Q_INVOKABLE void sendSaleAgain() { sendSaleInDoubtAgain(); }
     QCoro::Task<void> checkSaleInDoubtAgain();
     QCoro::Task<void> sendSaleInDoubtAgain();
@@ -160,6 +163,12 @@ public:
     Q_INVOKABLE void editLineInline(int index, int field, const QString &text);
     // The edit still waiting for its pause lands now (a field is left).
     Q_INVOKABLE void settlePendingEdit();
+    // Completing a sale takes in every figure being edited first: the edit still waiting for its
+    // pause lands now. False, said aloud, when a figure typed in a line cannot be read (that one,
+    // or one refused before whose text still stands in its field): the sale does not go with the
+    // figure the line had.
+    bool takeInFiguresBeingEdited();
+
     // The quantity and an amount as the cart shows them ("2", "1.50", "0.125"; "34.50").
     Q_INVOKABLE QString formatQuantity(double quantity) const { return quantityDialogText(quantity); }
     Q_INVOKABLE QString formatAmount(double amount) const { return kit::formatFixed(amount, 2); }
@@ -180,7 +189,12 @@ public:
     static QString lineDiscountDialogText(double amount);
     Q_INVOKABLE void openInvoiceDiscountFromShortcut();
     Q_INVOKABLE void openMultiPaymentFromShortcut();
+    // Empties the cart on screen without asking (the cashier has said so).
     Q_INVOKABLE void clearCartForShortcut();
+    // The trash icon and the clear key: the question first, then the cart is emptied. An empty
+    // cart is left alone; one whose sale is in doubt takes no change and says so.
+    Q_INVOKABLE void askToClearCart();
+    QCoro::Task<void> clearCartWhenConfirmed();
     // Ctrl+P: the last sale's cashier receipt again (as after the sale, without asking); the
     // kitchen and the waiter get nothing.
     QCoro::Task<void> reprintLastSaleShortcut();
@@ -223,6 +237,11 @@ Q_SIGNALS:
     void multiPaymentDialogRequested();
     // The cashier chose to settle the sale of a cart they were closing: it is on screen now.
     void cartToSettle();
+    // A question about the cart on screen closed, answered or not.
+    void cartQuestionClosed();
+    // The cart on screen was cleared or sold, or another cart took its place: nothing typed for
+    // it (the amount handed over) stays for the next customer.
+    void nextCartOnScreen();
 
 private:
     std::optional<QString> selectedTableName() const;
@@ -242,6 +261,8 @@ private:
     void setLinesInFlight(const QString &sessionId, const QList<PosCartLine> &lines);
     void setSubmitStatus(StatusRequest status);
     void setCurrentSessionId(const QString &id);
+    // The line's field no longer holds a refused text (typed anew, or its figure changed).
+    void forgetUnreadFigure(const PosCartLine &line, int field);
     // The selected-line commands need a selection within the cart lines.
     bool requireSelection();
     // Follows the session's sale being sent or checked and takes what became of it.
@@ -283,6 +304,8 @@ private:
 
     kit::Timer m_editDebounce;
     std::function<void()> m_pendingEdit;
+    // The line fields whose typed text was refused and still stands (the line keeps its figure).
+    QList<std::pair<std::weak_ptr<PosCartItem>, int>> m_unreadFigures;
     QPointer<QObject> m_invoiceDiscountOwner;
     QPointer<QObject> m_multiPaymentOwner;
 

@@ -25,6 +25,9 @@ void PosSaleController::setCurrentSessionId(const QString &id)
     const bool wasSending = submitting();
     if (!kit::assign(this, m_currentSessionId, id, &PosSaleController::currentSessionIdChanged))
         return;
+    // The fields of the cart left show nothing typed for it any more.
+    m_unreadFigures.clear();
+    Q_EMIT nextCartOnScreen();
     m_outcome.currentSessionChanged();
     if (wasSending != submitting())
         Q_EMIT submittingChanged();
@@ -152,6 +155,7 @@ void PosSaleController::dropSession(const QString &id)
         m_cart.replaceCartLines({});
         m_cart.setPayments({});
         m_cart.setSelectedLineIndex(-1);
+        Q_EMIT nextCartOnScreen();
         return;
     }
     const bool wasCurrent = id == m_currentSessionId;

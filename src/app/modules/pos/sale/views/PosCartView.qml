@@ -85,7 +85,8 @@ Pane {
                     contentItem: AppIcon { name: "delete_sweep"; size: 20; color: AppTheme.current.accentRed }
                     ToolTip.visible: hovered
                     ToolTip.text: Tr.t("clear_cart")
-                    onClicked: clearDialog.open()
+                    // The same question as the clear key's.
+                    onClicked: cart.sale.askToClearCart()
                 }
             }
 
@@ -312,22 +313,5 @@ Pane {
                 }
             }
         }
-    }
-
-    AppDialog {
-        id: clearDialog
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        title: Tr.t("clear_cart")
-        width: 380
-        Label { width: clearDialog.availableWidth; text: Tr.t("are_you_sure_clear_cart"); wrapMode: Text.WordWrap }
-        footer: DialogButtonBox {
-            Button { text: Tr.t("cancel"); flat: true; onClicked: clearDialog.close() }
-            Button {
-                text: Tr.t("clear")
-                onClicked: { cart.sale.cart.clearCart(); clearDialog.close() }
-            }
-        }
-        onClosed: cart.restoreFocus()
     }
 }

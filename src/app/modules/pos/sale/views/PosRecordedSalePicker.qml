@@ -20,6 +20,17 @@ AppDialog {
     title: Tr.t("choose_recorded_sale")
     closePolicy: Popup.CloseOnEscape
     onOpened: outcome.listRecordedSales()
+    // The list is the sales of the cart on screen when it opened: when the till moves on to
+    // another cart it closes, and the cashier is told that nothing was done.
+    Connections {
+        target: dialog.sale
+        function onCurrentSessionIdChanged() {
+            if (!dialog.opened)
+                return
+            dialog.close()
+            dialog.sale.tellQuestionClosedByMove()
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -11,6 +11,7 @@
 #include "app/modules/pos/office/controllers/pos_register_forms.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/core/localization/my_translation.h"
+#include "support/confirmation_answerer.h"
 #include "support/pos_fixture.h"
 
 #include <QKeyEvent>
@@ -473,12 +474,16 @@ TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThe
     home->handleKeyEvent(press(Qt::Key_J, QStringLiteral("J"), Qt::ControlModifier | Qt::ShiftModifier));
     test::processEvents(20);
     EXPECT_EQ(sale->cart()->cartLines().size(), 1);
-    // A key-repeat of F9 is ignored; a press clears the cart, and the scanner never saw it.
+    // A key-repeat of F9 is ignored; a press asks the trash icon's question and, confirmed,
+    // clears the cart, and the scanner never saw it.
+    test::ConfirmationAnswerer answerer;
     home->handleKeyEvent(press(Qt::Key_F9, {}, Qt::NoModifier, true));
     EXPECT_EQ(sale->cart()->cartLines().size(), 1);
     home->handleKeyEvent(press(Qt::Key_3, QStringLiteral("3")));
     home->handleKeyEvent(press(Qt::Key_F9));
     ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().isEmpty(); }));
+    EXPECT_EQ(answerer.asked, 1);
+    EXPECT_EQ(answerer.lastMessage, QStringLiteral("are_you_sure_clear_cart"));
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
 
     // Enter bound to confirm_action flushes what was typed as a code.

@@ -1,0 +1,260 @@
+#include "app/modules/pos/cashier/controllers/pos_key_reader.h"
+
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+
+#include <QKeyEvent>
+#include <QStringList>
+#include <limits>
+#include <utility>
+
+PosKeyReader::PosKeyReader(QObject *parent) : QObject(parent)
+{
+    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosKeyReader::flushIdle);
+}
+
+PosKeyReader::~PosKeyReader() = default;
+
+PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation &now)
+{
+    if (event.type() != QEvent::KeyPress || m_givingBack)
+        return {};
+    // A modifier pressed alone types nothing (a scanner presses Shift for a capital letter): it
+    // neither ends a burst nor counts as one of its keys.
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return {};
+    default:
+        break;
+    }
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const bool character = typesACharacter(event) && !event.isAutoRepeat();
+    const std::optional<qint64> gap = event.isAutoRepeat() ? std::nullopt : gapBefore(event);
+    const bool afterAPause = gap && *gap > kKeyGapMs;
+    const bool atAScannersPace = gap && *gap <= kScannersGapMs;
+    // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
+    // is: where its keys would press a dialog's button or fill a figure field they are held
+    // back while they come at a scanner's pace. Closed by Enter it is a scan; a key that comes
+    // later, or the burst's end without Enter, shows it typed: the keys go where they were
+    // typed, in order, before anything that follows them.
+    if (holding() && !atAScannersPace)
+        giveBack();
+    if (holding() || (character && now.holdsScans)) {
+        Reading reading;
+        if (character) {
+            hold(event, atAScannersPace);
+            reading.kind = Kind::held;
+            return reading;
+        }
+        if (enter && heldBurstIsAScan(now)) {
+            reading.kind = Kind::scan;
+            reading.code = takeHeldScan();
+            return reading;
+        }
+        giveBack();
+    }
+    if (afterAPause)
+        clear();
+    Reading reading;
+    reading.kind = Kind::typed;
+    reading.afterAPause = afterAPause;
+    const std::optional<QString> text = shortcutText(event.key(), event.text(), event.modifiers());
+    if (text && triedAsShortcut(*text) && (!now.inAField || runsFromTextField(event.key(), event.modifiers()))) {
+        reading.kind = Kind::command;
+        reading.shortcut = *text;
+    }
+    return reading;
+}
+
+std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        const QString code = m_buffer.trimmed();
+        clear();
+        return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || text == QLatin1String("\n") || text == QLatin1String("\r") || text == QLatin1String("\t"))
+        return std::nullopt;
+    if (text.size() == 1 && text.at(0).category() == QChar::Other_Control)
+        return std::nullopt;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    m_buffer += text;
+    m_idleDeferred = false;
+    m_idleTimer.start(kIdleFlushMs);
+    return std::nullopt;
+}
+
+void PosKeyReader::clear()
+{
+    m_idleTimer.stop();
+    m_buffer.clear();
+}
+
+void PosKeyReader::reset()
+{
+    clear();
+    m_heldKeys.clear();
+    m_heldText.clear();
+}
+
+std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
+{
+    // The events' own times tell when the keys were pressed, however late they are handled
+    // (the application busy rendering a receipt or loading a list).
+    const quint64 stamp = event.timestamp();
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    std::optional<qint64> gap;
+    if (stamp != 0 && m_lastKeyStamp && *m_lastKeyStamp != 0)
+        gap = stamp < *m_lastKeyStamp ? std::numeric_limits<qint64>::max() : qint64(stamp - *m_lastKeyStamp);
+    else if (m_lastKeyMs)
+        gap = now - *m_lastKeyMs;
+    m_lastKeyStamp = stamp;
+    m_lastKeyMs = now;
+    return gap;
+}
+
+void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
+{
+    if (m_heldKeys.empty()) {
+        // Keys of the burst the till captured just before are part of the code.
+        m_heldText = joinsTheTillsCode ? m_buffer : QString();
+        clear();
+    }
+    m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
+    m_heldText += event.text();
+    m_idleDeferred = false;
+    m_idleTimer.start(kIdleFlushMs);
+}
+
+void PosKeyReader::giveBack()
+{
+    m_idleTimer.stop();
+    std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(m_heldKeys, {});
+    m_heldText.clear();
+    if (!m_deliver)
+        return;
+    m_givingBack = true;
+    for (const std::unique_ptr<QKeyEvent> &key : keys)
+        if (!m_deliver(*key))
+            break;
+    m_givingBack = false;
+}
+
+bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
+{
+    const QString code = m_heldText.trimmed();
+    return !code.isEmpty() && (!now.inAField || code.size() >= kShortestScanInAField);
+}
+
+QString PosKeyReader::takeHeldScan()
+{
+    m_idleTimer.stop();
+    m_heldKeys.clear();
+    return std::exchange(m_heldText, QString()).trimmed();
+}
+
+void PosKeyReader::flushIdle()
+{
+    // A flush that comes late finds the application busy since the last key: the scanner's next
+    // keys may be waiting to be handled. They are given one more round before the burst ends.
+    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > kKeyGapMs) {
+        m_idleDeferred = true;
+        m_idleTimer.start(kIdleFlushMs);
+        return;
+    }
+    if (holding()) {
+        giveBack();
+        return;
+    }
+    const QString code = m_buffer.trimmed();
+    m_buffer.clear();
+    if (!code.isEmpty())
+        Q_EMIT codeCompleted(code);
+}
+
+bool PosKeyReader::isDuplicate(const QString &code)
+{
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    if (m_lastAcceptedCode && *m_lastAcceptedCode == code && now - m_lastAcceptedMs < kDuplicateWindowMs)
+        return true;
+    m_lastAcceptedCode = code;
+    m_lastAcceptedMs = now;
+    return false;
+}
+
+// ---- the shortcut text of a key ----------------------------------------------------------------
+
+bool PosKeyReader::typesACharacter(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && !text.at(0).isSpace() && text.at(0).category() != QChar::Other_Control
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+std::optional<QString> PosKeyReader::shortcutText(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    QString token;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        token = QStringLiteral("F") + QString::number(key - Qt::Key_F1 + 1);
+    else if (key == Qt::Key_Escape)
+        token = QStringLiteral("ESC");
+    else if (key == Qt::Key_Delete)
+        token = QStringLiteral("DELETE");
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        token = QStringLiteral("ENTER");
+    else if (key == Qt::Key_Plus || text == QLatin1String("+"))
+        token = QStringLiteral("PLUS");
+    else if (key == Qt::Key_Minus || text == QLatin1String("-"))
+        token = QStringLiteral("MINUS");
+    else if (key == Qt::Key_Up)
+        token = QStringLiteral("ARROWUP");
+    else if (key == Qt::Key_Down)
+        token = QStringLiteral("ARROWDOWN");
+    else {
+        // Printable keys carry their character as the key code; special keys lie above it.
+        const char32_t codePoint = char32_t(key);
+        const QString label = key > 0 && key < 0x01000000 ? QString::fromUcs4(&codePoint, 1).trimmed() : QString();
+        // Control characters (Backspace, Escape) type nothing.
+        const QString typed = text.size() == 1 && text.at(0).category() == QChar::Other_Control ? QString() : text.trimmed();
+        if (label.size() == 1)
+            token = label.toUpper();
+        else if (typed.size() == 1)
+            token = typed.toUpper();
+        else
+            return std::nullopt;
+    }
+    QStringList parts;
+    if (modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("CTRL");
+    if (modifiers & Qt::AltModifier)
+        parts << QStringLiteral("ALT");
+    if (modifiers & Qt::MetaModifier)
+        parts << QStringLiteral("META");
+    if (modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("SHIFT");
+    parts << token;
+    return PosController::normalizeShortcutString(parts.join(QLatin1Char('+')));
+}
+
+bool PosKeyReader::triedAsShortcut(const QString &text)
+{
+    static const QStringList named{QStringLiteral("DELETE"), QStringLiteral("ESC"), QStringLiteral("ENTER"), QStringLiteral("PLUS"),
+                                   QStringLiteral("MINUS"), QStringLiteral("ARROWUP"), QStringLiteral("ARROWDOWN")};
+    return text.startsWith(QLatin1Char('F')) || text.contains(QLatin1String("CTRL+")) || text.contains(QLatin1String("ALT+"))
+        || text.contains(QLatin1String("META+")) || text.contains(QLatin1String("SHIFT+")) || named.contains(text);
+}
+
+bool PosKeyReader::runsFromTextField(int key, Qt::KeyboardModifiers modifiers)
+{
+    // A key that types or edits text belongs to the field that has the focus ("+", "-",
+    // Delete, Enter, the arrows, letters and digits, with or without Shift); function keys,
+    // Escape and combinations with Ctrl, Alt or Meta type nothing there.
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Escape
+        || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}

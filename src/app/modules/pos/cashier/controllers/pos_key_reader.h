@@ -1,0 +1,122 @@
+#pragma once
+// The cashier screen's reader of keys. Fed every key press with the time it carries, it says what
+// the key is: typed (it goes on to what has the keyboard), a command for the till's shortcut
+// table, held back (it may be the start of a scanner's code), or the end of a scan. It keeps the
+// till's own capture of a code (the buffer and its idle wait), the keys held back from what has
+// the keyboard and given back in order when they prove typed, and the guard against a code read
+// twice in a row. Gaps are read from the key events' own times, not from when they are handled.
+#include "kit/clock.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+class PosKeyReader : public QObject
+{
+    Q_OBJECT
+public:
+    // The till's own capture: a pause longer than this before a key starts a fresh code.
+    static constexpr qint64 kKeyGapMs = 100;
+    static constexpr qint64 kIdleFlushMs = 80;
+    static constexpr qint64 kDuplicateWindowMs = 500;
+    // Keys held back from what has the keyboard are a scanner's only while they come this close
+    // together: a wedge scanner sends its keys a few milliseconds apart, a person's fastest run on
+    // a number pad comes 40 ms apart and more. A key later than that gives the held keys back.
+    static constexpr qint64 kScannersGapMs = 30;
+    // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
+    // a person's "20" and Enter typed in a hurry stay the field's.
+    static constexpr qsizetype kShortestScanInAField = 4;
+
+    // What has the keyboard when the key comes, as the till sees it.
+    struct Situation {
+        // A scanner's keys would press a button or fill a figure there: they are held back until
+        // the burst shows what it is.
+        bool holdsScans = false;
+        // A text field has the keyboard.
+        bool inAField = false;
+    };
+    enum class Kind {
+        ignored, // nothing for the till (a modifier alone, a key given back, a release)
+        held,    // kept from what has the keyboard: its burst may be a scan
+        scan,    // a burst held back and closed by Enter: `code` is a scan
+        command, // a key for the till's shortcut table (`shortcut`), then its capture
+        typed,   // a key for what has the keyboard and the till's capture
+    };
+    struct Reading {
+        Kind kind = Kind::ignored;
+        QString code;
+        QString shortcut;
+        // More than the till's gap since the key before, by their own times.
+        bool afterAPause = false;
+        bool kept() const { return kind == Kind::held || kind == Kind::scan; }
+    };
+
+    explicit PosKeyReader(QObject *parent = nullptr);
+    ~PosKeyReader() override;
+
+    // Where keys given back go (the window); false when there is nowhere to send them.
+    void setDelivery(std::function<bool(QKeyEvent &)> deliver) { m_deliver = std::move(deliver); }
+
+    Reading read(const QKeyEvent &event, const Situation &now);
+    // The till's capture of a key its commands did not take: a character joins the code and the
+    // idle wait starts again; Enter closes the code, returned when it is not empty.
+    std::optional<QString> capture(const QKeyEvent &event);
+    // The keys held back, in order, to what has the keyboard now: they were typed, not scanned.
+    void giveBack();
+    // Empties the till's code and stops its wait.
+    void clear();
+    // Forgets everything in progress (the screen is gone).
+    void reset();
+    // The characters of the burst in progress (captured or held back).
+    QString buffer() const { return m_heldText.isEmpty() ? m_buffer : m_heldText; }
+    bool holding() const { return !m_heldKeys.empty(); }
+    // Records the code unless it is the last accepted code within 500 ms.
+    bool isDuplicate(const QString &code);
+
+    // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
+    // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
+    static std::optional<QString> shortcutText(int key, const QString &text, Qt::KeyboardModifiers modifiers);
+    // Function keys (and a bare F), combinations with a modifier and the named keys are looked
+    // up; a bare letter or digit goes to the scanner.
+    static bool triedAsShortcut(const QString &text);
+    // Whether a key pressed while a text field has the focus may still run a command: only
+    // function keys, Escape and Ctrl, Alt or Meta combinations; every other key is the field's.
+    static bool runsFromTextField(int key, Qt::KeyboardModifiers modifiers);
+    // A key that types a character (as a scanner's do): not a blank, a control key or a command.
+    static bool typesACharacter(const QKeyEvent &event);
+
+Q_SIGNALS:
+    // The till's code completed by the idle wait.
+    void codeCompleted(const QString &code);
+
+private:
+    // The gap since the previous key press, by the events' own times (by when they are handled
+    // for an event without one); records this key as the previous one. None for the first key;
+    // a time that goes back counts as a long pause.
+    std::optional<qint64> gapBefore(const QKeyEvent &event);
+    // `joinsTheTillsCode`: the key follows the till's captured keys at a scanner's pace, and they
+    // begin the held code.
+    void hold(const QKeyEvent &event, bool joinsTheTillsCode);
+    bool heldBurstIsAScan(const Situation &now) const;
+    QString takeHeldScan();
+    void flushIdle();
+
+    std::function<bool(QKeyEvent &)> m_deliver;
+    QString m_buffer;
+    kit::Timer m_idleTimer;
+    // The previous key press: its own time (0: none given) and when it was handled.
+    std::optional<quint64> m_lastKeyStamp;
+    std::optional<qint64> m_lastKeyMs;
+    // The idle flush came late once for this burst (the application was busy).
+    bool m_idleDeferred = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
+    QString m_heldText;
+    bool m_givingBack = false;
+    std::optional<QString> m_lastAcceptedCode;
+    qint64 m_lastAcceptedMs = 0;
+};

@@ -1,0 +1,275 @@
+// The cashier's reader of keys without a window: key presses carrying their own times, read
+// against what has the keyboard, in virtual time. What a person types reaches the field in
+// order, a scanner's burst is a scan, the till's own capture keeps its pause between codes.
+#include "app/modules/pos/cashier/controllers/pos_key_reader.h"
+#include "support/test_env.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace key_reader_test {
+
+using Kind = PosKeyReader::Kind;
+
+// The screen around the reader: what has the keyboard, what reached it, and the codes read.
+class KeyReaderTest : public ::testing::Test
+{
+protected:
+    KeyReaderTest()
+    {
+        reader.setDelivery([this](QKeyEvent &key) {
+            delivered += shown(key);
+            return true;
+        });
+        QObject::connect(&reader, &PosKeyReader::codeCompleted, [this](const QString &code) { scans << code; });
+    }
+
+    static QString shown(const QKeyEvent &key)
+    {
+        return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ? QStringLiteral("<enter>") : key.text();
+    }
+
+    // One key press `gapMs` after the one before by its own time, handled 1 ms after the one
+    // before. A key the reader does not keep goes on to what has the keyboard and, where the till
+    // captures, to its capture.
+    Kind press(qint64 gapMs, int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        stamp += quint64(gapMs);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        event.setTimestamp(stamp);
+        const PosKeyReader::Reading reading = reader.read(event, now);
+        if (reading.kind == Kind::scan)
+            scans << reading.code;
+        if (!reading.kept() && reading.kind != Kind::ignored) {
+            delivered += shown(event);
+            if (captures)
+                if (const std::optional<QString> code = reader.capture(event))
+                    scans << *code;
+        }
+        time.advance(1);
+        return reading.kind;
+    }
+    // The characters `gapMs` apart (the first after a person's pause), then Enter as long after.
+    QList<Kind> type(const QString &keys, qint64 gapMs, bool enter = true)
+    {
+        QList<Kind> kinds;
+        qint64 gap = 1000;
+        for (const QChar c : keys) {
+            kinds << press(gap, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
+            gap = gapMs;
+        }
+        if (enter)
+            kinds << press(gapMs, Qt::Key_Return, QStringLiteral("\r"));
+        return kinds;
+    }
+    // Long enough for any wait of the reader to end.
+    void settle() { time.advance(1000); }
+    void forget()
+    {
+        delivered.clear();
+        scans.clear();
+    }
+
+    test::VirtualTime time;
+    PosKeyReader reader;
+    PosKeyReader::Situation now;
+    bool captures = false;
+    quint64 stamp = 10000;
+    QString delivered;
+    QStringList scans;
+};
+
+// Where the keys would fill a figure field (the amount paid, a line's quantity, price or
+// discount, a split row) or press a dialog's button, a scanner's code is a scan and reaches
+// nothing; a person's keys, at any pace a person reaches, reach the field in order with their
+// Enter, and nothing is read as a scan. Arabic-Indic digits are keys like any other.
+TEST_F(KeyReaderTest, AScannersBurstIsAScan_APersonsKeysAtAnyPaceReachTheField)
+{
+    struct Where {
+        const char *name;
+        PosKeyReader::Situation situation;
+    };
+    const Where places[] = {{"a figure field", {true, true}}, {"a dialog's button", {true, false}}};
+    struct Pace {
+        qint64 gapMs;
+        bool scanner;
+    };
+    const Pace paces[] = {{1, true}, {7, true}, {20, true}, {40, false}, {60, false}, {100, false}, {150, false}};
+    const QString figures[] = {QStringLiteral("1000"), QStringLiteral("١٠٠٠"), QStringLiteral("6281000000011"), QStringLiteral("12.50")};
+    for (const Where &where : places) {
+        now = where.situation;
+        for (const Pace &pace : paces) {
+            for (const QString &keys : figures) {
+                SCOPED_TRACE(std::string(where.name) + ", " + keys.toStdString() + ", keys " + std::to_string(pace.gapMs) + " ms apart");
+                forget();
+                const QList<Kind> kinds = type(keys, pace.gapMs);
+                settle();
+                if (pace.scanner) {
+                    EXPECT_EQ(scans, QStringList{keys});
+                    EXPECT_EQ(delivered, QString()) << "a scanner's key reached what has the keyboard";
+                    EXPECT_EQ(kinds.last(), Kind::scan);
+                } else {
+                    EXPECT_EQ(scans, QStringList()) << "typed by hand, read as a scan";
+                    EXPECT_EQ(delivered, keys + QStringLiteral("<enter>"));
+                    EXPECT_NE(kinds.last(), Kind::scan);
+                }
+            }
+        }
+    }
+}
+
+// A person's fingers may roll two keys a few milliseconds apart; a code is a scan only when all
+// of its keys come at a scanner's pace, and in a field only from a code's length on.
+TEST_F(KeyReaderTest, InAFieldOnlyAWholeBurstAtAScannersPaceAsLongAsACodeIsAScan)
+{
+    now = {true, true};
+    struct Case {
+        const char *what;
+        QList<qint64> gaps; // before each key after the first, then before Enter
+        bool scan;
+    };
+    const Case cases[] = {
+        {"two keys rolled, then a person's pace", {10, 60, 60, 60}, false},
+        {"a person's pace, the last two rolled", {60, 60, 10, 10}, false},
+        {"a scanner's pace, Enter late", {7, 7, 7, 60}, false},
+        {"a scanner's pace throughout", {7, 7, 7, 7}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        press(1000, Qt::Key_5, QStringLiteral("5"));
+        const QString rest = QStringLiteral("000");
+        for (int i = 0; i < rest.size(); ++i)
+            press(c.gaps.at(i), Qt::Key_0, rest.mid(i, 1));
+        press(c.gaps.last(), Qt::Key_Return, QStringLiteral("\r"));
+        settle();
+        EXPECT_EQ(scans, c.scan ? QStringList{QStringLiteral("5000")} : QStringList());
+        EXPECT_EQ(delivered, c.scan ? QString() : QStringLiteral("5000<enter>"));
+    }
+    // "20" and Enter at a scanner's pace is too short for a code: the field's.
+    forget();
+    type(QStringLiteral("20"), 7);
+    settle();
+    EXPECT_EQ(scans, QStringList());
+    EXPECT_EQ(delivered, QStringLiteral("20<enter>"));
+    // A burst without Enter was typed: its keys reach the field once the burst is over, or at
+    // once when the mouse is pressed.
+    forget();
+    type(QStringLiteral("6281"), 7, false);
+    EXPECT_EQ(delivered, QString());
+    time.advance(PosKeyReader::kIdleFlushMs);
+    EXPECT_EQ(delivered, QStringLiteral("6281"));
+    forget();
+    type(QStringLiteral("77"), 7, false);
+    reader.giveBack();
+    EXPECT_EQ(delivered, QStringLiteral("77"));
+    EXPECT_TRUE(scans.isEmpty());
+}
+
+// A modifier pressed alone (a scanner's Shift before a capital) neither ends a burst nor joins
+// it; a key repeat is never held.
+TEST_F(KeyReaderTest, AModifierAloneNeitherEndsNorJoinsABurst_ARepeatIsNeverHeld)
+{
+    now = {true, true};
+    press(1000, Qt::Key_6, QStringLiteral("6"));
+    press(7, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(press(3, Qt::Key_Shift, {}), Kind::ignored);
+    press(4, Qt::Key_Q, QStringLiteral("Q"), Qt::ShiftModifier);
+    press(7, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(press(7, Qt::Key_Return, QStringLiteral("\r")), Kind::scan);
+    EXPECT_EQ(scans, QStringList{QStringLiteral("62Q1")});
+    EXPECT_EQ(delivered, QString());
+
+    forget();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"), true);
+    repeat.setTimestamp(stamp += 7);
+    EXPECT_FALSE(reader.read(repeat, now).kept());
+}
+
+// Where the till captures keys itself (no field, no dialog), the pause that ends a code is
+// 100 ms by the keys' own times; without Enter a code ends 80 ms after its last key.
+TEST_F(KeyReaderTest, TheTillsOwnCaptureEndsACodeAfterAPauseOrItsIdleWait)
+{
+    captures = true;
+    struct Case {
+        const char *what;
+        qint64 gapMs;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"a scanner", 7, {QStringLiteral("12345")}},
+        {"keys 60 ms apart", 60, {QStringLiteral("12345")}},
+        // Each key starts afresh, and the Enter after a pause closes an empty code.
+        {"keys 150 ms apart, handled at once", 150, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        type(QStringLiteral("12345"), c.gapMs);
+        EXPECT_EQ(scans, c.codes);
+        EXPECT_EQ(delivered, QStringLiteral("12345<enter>")) << "the till captures without keeping a key";
+        EXPECT_TRUE(reader.buffer().isEmpty());
+    }
+    forget();
+    type(QStringLiteral("987"), 5, false);
+    EXPECT_EQ(reader.buffer(), QStringLiteral("987"));
+    time.advance(PosKeyReader::kIdleFlushMs - 2); // 79 ms after the last key
+    EXPECT_TRUE(scans.isEmpty());
+    time.advance(1);
+    EXPECT_EQ(scans, QStringList{QStringLiteral("987")});
+
+    // A scanner's code begun where the till captures and ended where a dialog opened meanwhile
+    // holds it is one code.
+    forget();
+    type(QStringLiteral("62"), 7, false);
+    now = {true, false};
+    EXPECT_EQ(press(7, Qt::Key_8, QStringLiteral("8")), Kind::held);
+    press(7, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(press(7, Qt::Key_Return, QStringLiteral("\r")), Kind::scan);
+    EXPECT_EQ(scans, QStringList{QStringLiteral("6281")});
+}
+
+// Function keys and combinations are commands wherever the keyboard is; "+", Enter and the
+// arrows are commands only where no field takes them; letters and digits are typed.
+TEST_F(KeyReaderTest, CommandsAndTypedKeys)
+{
+    struct Case {
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool inAField;
+        Kind kind;
+        QString shortcut;
+    };
+    const Case cases[] = {
+        {Qt::Key_F9, {}, Qt::NoModifier, false, Kind::command, QStringLiteral("F9")},
+        {Qt::Key_F9, {}, Qt::NoModifier, true, Kind::command, QStringLiteral("F9")},
+        {Qt::Key_Delete, {}, Qt::ControlModifier, true, Kind::command, QStringLiteral("CTRL+DELETE")},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, false, Kind::command, QStringLiteral("PLUS")},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, true, Kind::typed, {}},
+        {Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, true, Kind::typed, {}},
+        {Qt::Key_5, QStringLiteral("5"), Qt::NoModifier, false, Kind::typed, {}},
+    };
+    for (const Case &c : cases) {
+        now = {false, c.inAField};
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        event.setTimestamp(stamp += 500);
+        const PosKeyReader::Reading reading = reader.read(event, now);
+        EXPECT_EQ(reading.kind, c.kind) << c.key << (c.inAField ? " in a field" : "");
+        EXPECT_EQ(reading.shortcut, c.shortcut) << c.key;
+    }
+}
+
+// The same code again within 500 ms of its last accepted reading is a repeat.
+TEST_F(KeyReaderTest, ACodeAgainWithinHalfASecondIsARepeat)
+{
+    EXPECT_FALSE(reader.isDuplicate(QStringLiteral("12345")));
+    time.advance(499);
+    EXPECT_TRUE(reader.isDuplicate(QStringLiteral("12345")));
+    EXPECT_FALSE(reader.isDuplicate(QStringLiteral("67890")));
+    EXPECT_FALSE(reader.isDuplicate(QStringLiteral("12345")));
+    time.advance(500);
+    EXPECT_FALSE(reader.isDuplicate(QStringLiteral("12345")));
+}
+
+} // namespace key_reader_test
