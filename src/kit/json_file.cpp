@@ -20,6 +20,8 @@ JsonFile::JsonFile(QString path, QFileDevice::Permissions permissions)
 
 Json JsonFile::load()
 {
+    m_damaged = false;
+    m_setAside.clear();
     QFile file(m_path);
     if (!file.exists())
         return Json::object();
@@ -32,6 +34,7 @@ Json JsonFile::load()
         KIT_LOG(lcStores, QStringLiteral("⚠️ Cannot narrow the permissions of ") + m_path + QStringLiteral(": ") + file.errorString());
     if (!file.open(QIODevice::ReadOnly)) {
         KIT_LOG(lcStores, QStringLiteral("⚠️ Cannot read ") + m_path + QStringLiteral(": ") + file.errorString());
+        m_damaged = true;
         return Json::object();
     }
     const QByteArray text = file.readAll();
@@ -39,6 +42,7 @@ Json JsonFile::load()
     auto parsed = parseJson(text);
     if (parsed && parsed->is_object())
         return *parsed;
+    m_damaged = true;
     // Every copy is kept: a second bad file within the same second gets a name of its own.
     const QString stamped = m_path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -52,6 +56,7 @@ Json JsonFile::load()
     }
     KIT_LOG(lcStores, QStringLiteral("⚠️ Store file did not parse; moved aside to ") + aside
         + QStringLiteral(", starting empty"));
+    m_setAside = aside;
     return Json::object();
 }
 

@@ -23,10 +23,16 @@ public:
     Json load();
     bool save(const Json &object);
     const QString &path() const { return m_path; }
+    // The last load found a file it could not use (unreadable, or not a JSON object), and where
+    // it moved it (empty when it could not be moved: the file is still in place then).
+    bool damaged() const { return m_damaged; }
+    const QString &setAside() const { return m_setAside; }
 
 private:
     QString m_path;
     QFileDevice::Permissions m_permissions;
+    bool m_damaged = false;
+    QString m_setAside;
 };
 
 } // namespace kit

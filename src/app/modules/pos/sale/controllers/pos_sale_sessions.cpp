@@ -35,9 +35,27 @@ void PosSaleController::ensureInitialCartSession()
 {
     if (!m_sessions.isEmpty())
         return;
-    m_sessionCounter = 1;
-    m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
-    setCurrentSessionId(QStringLiteral("session_1"));
+    // The carts whose sale was on its way or in doubt when the till last stopped, or its user
+    // signed out, come back with their doubt; the first of them is on screen.
+    m_sessionCounter = 0;
+    const QList<PosSoldCart> kept = m_outcome.restoreKept([this] { return QStringLiteral("session_") + QString::number(++m_sessionCounter); });
+    for (const PosSoldCart &cart : kept)
+        m_sessions.append({cart.sessionId, QStringLiteral("كاشير ") + cart.sessionId.section(QLatin1Char('_'), 1), cart.lines});
+    if (kept.isEmpty()) {
+        m_sessionCounter = 1;
+        m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
+        setCurrentSessionId(QStringLiteral("session_1"));
+        return;
+    }
+    const PosCartSession first = m_sessions.at(0);
+    setCurrentSessionId(first.id);
+    loadSession(first);
+    // The tables and waiters may come after: the cart in doubt on screen shows those it was sent with.
+    if (m_restaurantController) {
+        const auto showSent = [this] { showTableAndWaiterSent(m_currentSessionId); };
+        connect(m_restaurantController, &PosRestaurantController::tablesStatusChanged, this, showSent);
+        connect(m_restaurantController, &PosRestaurantController::waitersStatusChanged, this, showSent);
+    }
 }
 
 void PosSaleController::saveCurrentSession()
