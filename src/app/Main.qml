@@ -78,6 +78,16 @@ ApplicationWindow {
             replaceExit: null
         }
 
+        // The signed-in user's changes in doubt, on the first screen after a sign-in or a start.
+        ChangesInDoubtNotice {
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            // Below the screens' title bars: their back and menu buttons stay in reach.
+            anchors.topMargin: 64
+            width: Math.min(parent.width - 16, 560)
+            z: 10
+        }
+
         // The feedback hosts: dialogs open in the overlay; snackbars float above the screens
         // and above the overlay, so a notice raised while a dialog is open is not dimmed.
         RootSnackbar {

@@ -43,6 +43,14 @@ T *ownedByCpp(T *object)
 void qml_register_types_Qalvorin();
 
 kit::Router *RouterSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&g_current->router()); }
+ChangesInDoubt *ChangesInDoubtSingleton::create(QQmlEngine *engine, QJSEngine *)
+{
+    // The application's, following its router; a view loaded without it gets one that never shows.
+    if (!g_current)
+        return new ChangesInDoubt(nullptr, engine);
+    auto *told = g_current->findChild<ChangesInDoubt *>(QString(), Qt::FindDirectChildrenOnly);
+    return ownedByCpp(told ? told : new ChangesInDoubt(&g_current->router(), g_current));
+}
 kit::Translations *TranslationsSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&g_current->translations()); }
 AppTheme *AppThemeSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&AppTheme::instance()); }
 ResponsiveWindow *ResponsiveHelperSingleton::create(QQmlEngine *, QJSEngine *) { return ownedByCpp(&ResponsiveWindow::instance()); }

@@ -4,6 +4,7 @@
 // build a new instance of a class it can construct).
 #include "app/core/utils/responsive_helper.h"
 #include "app/modules/auth/views/theme/app_theme.h"
+#include "app/routes/changes_in_doubt.h"
 #include "kit/router.h"
 #include "kit/translations.h"
 #include "services/api/base_api_service.h"
@@ -21,6 +22,16 @@ struct RouterSingleton {
     QML_SINGLETON
 public:
     static kit::Router *create(QQmlEngine *, QJSEngine *);
+};
+
+// The signed-in user's changes in doubt, told after a sign-in or a start.
+struct ChangesInDoubtSingleton {
+    Q_GADGET
+    QML_FOREIGN(ChangesInDoubt)
+    QML_NAMED_ELEMENT(ChangesInDoubt)
+    QML_SINGLETON
+public:
+    static ChangesInDoubt *create(QQmlEngine *, QJSEngine *);
 };
 
 // The translations of the running application. Views read them through the QML singleton

@@ -55,9 +55,6 @@ struct TurnAwaiter {
     void await_resume() const {}
 };
 
-// Separates the owner from the area in the doubts' keys.
-constexpr QChar kOwnerEnd(0x1f);
-
 } // namespace
 
 QCoro::Task<void> ChangeGuard::takeTurn() { co_await TurnAwaiter{}; }
@@ -88,67 +85,105 @@ std::shared_ptr<ChangeGate> ChangeGuard::gateFor(std::function<QCoro::Task<bool>
     return gate;
 }
 
-QString ChangeGuard::ownedArea(const QString &area, const QString &owner) { return owner + kOwnerEnd + area; }
+ChangeGuard::ChangeGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
+{
+    setObjectName(m_name);
+    connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangeGuard::doubtsChanged);
+}
 
 QString ChangeGuard::currentOwner() { return SessionService::signedInOwner(); }
 
-QString ChangeGuard::ownedArea(const QString &area) { return ownedArea(area, currentOwner()); }
-
-bool ChangeGuard::anyInDoubt() const
+const RecordedChange *ChangeGuard::doubtOf(const QString &area) const
 {
-    const QString mine = ownedArea({});
-    for (auto it = m_doubts.cbegin(); it != m_doubts.cend(); ++it)
-        if (it.key().startsWith(mine))
-            return true;
-    return false;
+    const RecordedChange *held = ChangeRecord::instance().find(currentOwner(), m_name, area);
+    return held && !held->sending ? held : nullptr;
 }
+
+bool ChangeGuard::anyInDoubt() const { return !areasInDoubt().isEmpty(); }
 
 std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
 {
-    const auto found = m_doubts.constFind(ownedArea(area));
-    if (found == m_doubts.constEnd())
+    const RecordedChange *held = doubtOf(area);
+    if (!held)
         return std::nullopt;
-    return found->change;
+    ChangeKey key(held->area, held->label);
+    key.wholeArea = held->wholeArea;
+    return key;
 }
 
-void ChangeGuard::forget(const QString &area)
-{
-    if (m_doubts.remove(ownedArea(area)) > 0)
-        Q_EMIT doubtsChanged();
-}
+void ChangeGuard::forget(const QString &area) { ChangeRecord::instance().drop(currentOwner(), m_name, area); }
 
 void ChangeGuard::forgetAll()
 {
-    const QString mine = ownedArea({});
-    const qsizetype dropped = m_doubts.removeIf([&mine](const auto &doubt) { return doubt.key().startsWith(mine); });
-    if (dropped > 0)
-        Q_EMIT doubtsChanged();
+    for (const QString &area : areasInDoubt())
+        forget(area);
 }
 
 QDateTime ChangeGuard::momentOf(const QString &area)
 {
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    const QDateTime moment = found != m_doubts.constEnd() && found->moment.isValid() ? found->moment : kit::Clock::instance().now();
-    m_moments.insert(owned, moment);
+    const RecordedChange *held = doubtOf(area);
+    const QDateTime moment = held && held->sentAt.isValid() ? held->sentAt : kit::Clock::instance().now();
+    m_moments.insert(currentOwner() + QLatin1Char('|') + area, moment);
     return moment;
 }
 
-void ChangeGuard::keepInDoubt(const ChangeKey &change, const Passage &passage)
+RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change, const Passage &passage)
 {
-    const QString owned = ownedArea(change.area, passage.owner);
-    m_doubts.insert(owned, Doubt{change, passage.print, m_moments.value(owned), passage.look});
-    Q_EMIT doubtsChanged();
+    RecordedChange entry;
+    entry.owner = passage.owner;
+    entry.guard = name;
+    entry.area = change.area;
+    entry.label = change.label;
+    entry.wholeArea = change.wholeArea;
+    entry.print = ChangeRecord::printHash(passage.print);
+    entry.look = passage.lookData;
+    return entry;
+}
+
+void ChangeGuard::recordSending(const ChangeKey &change, const Passage &passage)
+{
+    RecordedChange sending = entryOf(m_name, change, passage);
+    sending.sentAt = m_moments.value(passage.owner + QLatin1Char('|') + change.area);
+    sending.sending = true;
+    ChangeRecord::instance().keep(sending);
+    ChangeRecord::instance().setLiveLook(sending, passage.look);
+}
+
+void ChangeGuard::recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt)
+{
+    ChangeRecord &record = ChangeRecord::instance();
+    const RecordedChange *held = record.find(passage.owner, name, change.area);
+    const bool ours = held && held->sending && held->print == ChangeRecord::printHash(passage.print);
+    if (ours && inDoubt)
+        record.update(passage.owner, name, change.area, [](RecordedChange &doubt) { doubt.sending = false; });
+    else if (ours)
+        record.drop(passage.owner, name, change.area);
+    else if (inDoubt) {
+        // A change whose request went out without being written first (it never came to the gate).
+        const RecordedChange doubt = entryOf(name, change, passage);
+        record.keep(doubt);
+        record.setLiveLook(doubt, passage.look);
+    }
+}
+
+Look ChangeGuard::lookOf(const RecordedChange &doubt)
+{
+    if (Look live = ChangeRecord::instance().liveLook(doubt))
+        return live;
+    if (Look fromData = change_probe::lookOf(doubt.look))
+        return fromData;
+    return []() -> QCoro::Task<Sight> { co_return Sight{}; };
 }
 
 QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage)
 {
     QPointer<ChangeGuard> self(this);
-    const auto found = m_doubts.constFind(ownedArea(key.area, passage->owner));
-    if (found == m_doubts.constEnd())
+    // A change still on its way (another press's) is no doubt yet: this one goes out unlooked.
+    const RecordedChange *found = ChangeRecord::instance().find(passage->owner, m_name, key.area);
+    if (!found || found->sending)
         co_return true;
-    const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == passage->print);
-    const QString earlier = found->change.label.isEmpty() ? found->change.area : found->change.label;
+    const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == ChangeRecord::printHash(passage->print));
+    const QString earlier = found->shown();
     const Appeared seen = co_await settle(key.area);
     if (!same) {
         passage->earlier = earlier;
@@ -167,59 +202,45 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
 
 QStringList ChangeGuard::areasInDoubt() const
 {
-    const QString mine = ownedArea({});
     QStringList areas;
-    for (auto it = m_doubts.cbegin(); it != m_doubts.cend(); ++it)
-        if (it.key().startsWith(mine))
-            areas << it.key().mid(mine.size());
+    for (const RecordedChange &held : ChangeRecord::instance().of(currentOwner(), m_name))
+        if (!held.sending)
+            areas << held.area;
     return areas;
 }
 
 QString ChangeGuard::likeRecordIn(const QString &area) const
 {
-    const auto found = m_doubts.constFind(ownedArea(area));
-    return found == m_doubts.constEnd() ? QString() : found->likeRecord;
-}
-
-ChangeGuard::Doubt *ChangeGuard::heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print)
-{
-    const auto found = m_doubts.find(owned);
-    const bool same = found != m_doubts.end() && found->print == print && found->change.label == change.label;
-    return same ? &*found : nullptr;
+    const RecordedChange *held = doubtOf(area);
+    return held ? held->likeRecord : QString();
 }
 
 void ChangeGuard::decide(const QString &area, Appeared verdict)
 {
-    const auto found = m_doubts.find(ownedArea(area));
-    if (found == m_doubts.end())
-        return;
-    found->verdict = verdict;
-    Q_EMIT doubtsChanged();
+    if (doubtOf(area))
+        ChangeRecord::instance().update(currentOwner(), m_name, area, [verdict](RecordedChange &doubt) { doubt.verdict = verdict; });
 }
 
 QCoro::Task<Appeared> ChangeGuard::look(QString area)
 {
     // The doubt of the user signed in when the look starts, whoever is signed in when it ends.
-    const QString owned = ownedArea(area);
-    const auto found = m_doubts.constFind(owned);
-    if (found == m_doubts.constEnd())
+    const RecordedChange *found = doubtOf(area);
+    if (!found)
         co_return Appeared::no;
     if (found->verdict)
         co_return *found->verdict;
-    QPointer<ChangeGuard> self(this);
     // A copy: the doubt may be dropped (or the guard gone) while the server is read.
-    const Look lookUp = found->look;
-    const ChangeKey change = found->change;
-    const QByteArray print = found->print;
+    const RecordedChange doubt = *found;
+    const Look lookUp = lookOf(doubt);
     const Sight seen = co_await lookUp();
     // A like record is the change only on the user's word: until then nobody can tell.
-    if (Doubt *still = self ? self->heldDoubt(owned, change, print) : nullptr) {
+    ChangeRecord &record = ChangeRecord::instance();
+    const RecordedChange *still = record.find(doubt.owner, doubt.guard, doubt.area);
+    if (still && !still->sending && still->print == doubt.print && still->label == doubt.label) {
         if (still->verdict)
             co_return *still->verdict;
-        if (still->likeRecord != seen.taken) {
-            still->likeRecord = seen.taken;
-            Q_EMIT self->doubtsChanged();
-        }
+        if (still->likeRecord != seen.taken)
+            record.update(doubt.owner, doubt.guard, doubt.area, [&seen](RecordedChange &held) { held.likeRecord = seen.taken; });
     }
     if (!seen.taken.isEmpty())
         co_return Appeared::cannotTell;
@@ -235,20 +256,10 @@ QCoro::Task<Appeared> ChangeGuard::settle(QString area)
     co_return seen;
 }
 
-namespace {
-
-// The process's lasting guards, one per name.
-class LastingChangeGuards : public QObject
-{
-public:
-    ChangeGuard &named(const QString &name) { return changeGuardOf(*this, name); }
-};
-
-} // namespace
-
 ChangeGuard &lastingChangeGuard(const QString &name)
 {
-    return kit::Container::instance().findOrPut<LastingChangeGuards>(true)->named(name);
+    // Any guard of the name sees the same doubts: one kept for the process serves them all.
+    return changeGuardOf(*kit::Container::instance().findOrPut<ChangeRecord>(true), name);
 }
 
 namespace feedback {

@@ -27,15 +27,20 @@
 // once this one's change reached it. A send whose request never goes out (offline) settles
 // nothing.
 //
-// A doubt belongs to the user and business signed in when it was sent: another sign-in neither
-// sees, settles nor waits on it, and it is there again when its owner signs in.
-// `forget` drops a doubt: the user chose to send again knowing it may make the change twice.
+// Doubts are kept in the durable record of changes in doubt (see ChangeRecord), under the
+// guard's name: a guard made again with its screen, or after a sign-in or a restart, finds them
+// there. A change is written there before its request goes out and leaves when its outcome is
+// known or its user settles it. A doubt belongs to the user and business signed in when it was
+// sent: another sign-in neither sees, settles nor waits on it, and it is there again when its
+// owner signs in. `forget` drops a doubt: the user chose to send again knowing it may make the
+// change twice.
 //
 // A look that finds a record like a new one sent (an added record of the same content) cannot
 // tell it from one another device made meanwhile: it names the record (`likeRecordIn`) and the
 // doubt stays until the user says whether it is theirs. The user settles any doubt by hand with
 // `decide`: made (they saw it saved, or the like record is theirs) or not made (send it anyway,
 // or the like record is not theirs); the next look gives that word without reading the server.
+#include "app/core/class/change_record.h"
 #include "app/core/class/http_transport.h"
 #include "app/core/class/request_result.h"
 
@@ -79,9 +84,6 @@ struct ChangeKey {
     }
 };
 
-// What a look at the server says of a change in doubt.
-enum class Appeared { yes, no, cannotTell };
-
 // How a change is recognised among what the server holds.
 template <class State>
 struct ChangeProbe {
@@ -102,6 +104,10 @@ struct ChangeProbe {
     // record named here is the change only once the user says so. Unset for a change known by
     // its own record (an edit, a removal).
     std::function<QString(const std::optional<State> &before, const State &now)> taken;
+    // The look as data, given what was held before (see change_probes.h): kept in the record so
+    // that a look after a restart reads and judges as this one. Unset (or null) when it cannot
+    // be told as data: after a restart such a look cannot tell, and the user settles it.
+    std::function<kit::Json(const std::optional<State> &before)> data;
 };
 
 // The outcome of a request class's result: success is done, an unknown outcome is unknown,
@@ -141,10 +147,12 @@ class ChangeGuard : public QObject
 {
     Q_OBJECT
 public:
-    explicit ChangeGuard(QObject *parent = nullptr) : QObject(parent) {}
+    // The guard of the doubts kept under `name` (one name for each family of changes).
+    explicit ChangeGuard(QString name, QObject *parent = nullptr);
 
+    const QString &name() const { return m_name; }
     // Whether a change of the signed-in user is in doubt in `area`.
-    bool inDoubt(const QString &area) const { return m_doubts.contains(ownedArea(area)); }
+    bool inDoubt(const QString &area) const { return doubtOf(area) != nullptr; }
     bool anyInDoubt() const;
     // The change in doubt in `area`, if any.
     std::optional<ChangeKey> doubtIn(const QString &area) const;
@@ -195,12 +203,8 @@ Q_SIGNALS:
     // A change was put in doubt or its doubt settled or dropped.
     void doubtsChanged();
 
-private:
-    // What a look saw, and the record it took for the change when the probe names one.
-    struct Sight {
-        Appeared appeared = Appeared::cannotTell;
-        QString taken;
-    };
+public:
+    // What a look of `probe` sees now, given what was held `before`.
     template <class State>
     static QCoro::Task<Sight> lookFor(ChangeProbe<State> probe, std::optional<State> before)
     {
@@ -212,6 +216,8 @@ private:
             sight.taken = probe.taken(before, *now);
         co_return sight;
     }
+
+private:
     template <class State>
     static QCoro::Task<std::optional<State>> stateBefore(ChangeProbe<State> probe)
     {
@@ -224,17 +230,6 @@ private:
             co_return std::nullopt;
         co_return co_await probe.read();
     }
-    using Look = std::function<QCoro::Task<Sight>()>;
-    struct Doubt {
-        ChangeKey change;
-        QByteArray print; // empty when the request went out without passing the gate
-        QDateTime moment;
-        Look look;
-        // The like record a look took for the change, waiting for the user's word.
-        QString likeRecord = {};
-        // The user's word on the change, given by hand.
-        std::optional<Appeared> verdict = {};
-    };
     // What the gate of one send decided.
     struct Passage {
         bool decided = false;
@@ -245,6 +240,7 @@ private:
         QByteArray print;
         QString owner;
         Look look;
+        kit::Json lookData;
         bool turnPassed = false;
     };
     // Whether the request of `print` goes out, as the doubt in the area settles (see above);
@@ -253,12 +249,17 @@ private:
     static QCoro::Task<bool> decideAtGate(QPointer<ChangeGuard> self, ChangeKey key, ChangeProbe<State> probe,
                                           std::shared_ptr<Passage> passage, QByteArray print);
     QCoro::Task<bool> settleEarlier(ChangeKey key, std::shared_ptr<Passage> passage);
-    void keepInDoubt(const ChangeKey &change, const Passage &passage);
-    // The doubt under the owned key `owned` when it is still that of `change` sent as `print`.
-    Doubt *heldDoubt(const QString &owned, const ChangeKey &change, const QByteArray &print);
-    // The doubts' key of `area` for the user signed in now (or `owner`).
-    static QString ownedArea(const QString &area, const QString &owner);
-    static QString ownedArea(const QString &area);
+    static RecordedChange entryOf(const QString &name, const ChangeKey &change, const Passage &passage);
+    // The change about to go out, written to the record before its request leaves.
+    void recordSending(const ChangeKey &change, const Passage &passage);
+    // What became of a sent change of the guard `name`: in doubt it stays in the record,
+    // otherwise it leaves (also when its guard went with its screen meanwhile).
+    static void recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt);
+    // The signed-in user's doubt in `area` (a change still on its way is none).
+    const RecordedChange *doubtOf(const QString &area) const;
+    // How the doubt is looked at: its probe's own look in this process, its look as data after
+    // a restart, otherwise a look that cannot tell.
+    static Look lookOf(const RecordedChange &doubt);
     static QString currentOwner();
     // Guarded sends take turns to open their gate, in the order they came: a send passes its
     // turn on once its change reached the gate (or its request ended without reaching it).
@@ -270,7 +271,7 @@ private:
     };
     static std::shared_ptr<ChangeGate> gateFor(std::function<QCoro::Task<bool>(QByteArray)> decide);
 
-    QHash<QString, Doubt> m_doubts;
+    QString m_name;
     QHash<QString, QDateTime> m_moments;
 };
 
@@ -290,7 +291,10 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
     if (!self)
         co_return false;
     passage->look = [probe, before]() { return lookFor(probe, before); };
+    if (probe.data)
+        passage->lookData = probe.data(before);
     passage->sent = true;
+    self->recordSending(key, *passage);
     co_return true;
 }
 
@@ -300,6 +304,7 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
 {
     using R = typename decltype(request())::value_type;
     QPointer<ChangeGuard> self(this);
+    const QString name = m_name;
     GuardedChange<R> change;
     co_await takeTurn();
     auto passage = std::make_shared<Passage>();
@@ -318,13 +323,15 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     change.outcome = outcomeOf(change.answer);
     // A request that never came to the gate went out unlooked-at, or not at all.
     change.sent = passage->sent || change.outcome != ChangeOutcome::refused;
-    if (change.outcome == ChangeOutcome::unknown && self) {
-        if (!passage->decided)
-            passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
-        keepInDoubt(key, *passage);
-    } else if (self && change.sent) {
-        m_moments.remove(ownedArea(key.area, passage->owner));
+    if (change.outcome == ChangeOutcome::unknown && !passage->decided) {
+        passage->look = [probe]() { return lookFor(probe, std::optional<State>()); };
+        if (probe.data)
+            passage->lookData = probe.data(std::nullopt);
     }
+    if (change.sent)
+        recordOutcome(name, key, *passage, change.outcome == ChangeOutcome::unknown);
+    if (self && change.sent && change.outcome != ChangeOutcome::unknown)
+        m_moments.remove(passage->owner + QLatin1Char('|') + key.area);
     co_return change;
 }
 

@@ -1,8 +1,40 @@
 #include "app/core/class/change_probes.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
+
+using MakeRead = std::function<ListedRecordsRead(const kit::Json &params)>;
+QHash<QString, MakeRead> &readers()
+{
+    static QHash<QString, MakeRead> all;
+    return all;
+}
+
+// A print as the record keeps it: its hash, none of the fields it is made of.
+QString hashed(const QString &print) { return QString::fromLatin1(ChangeRecord::printHash(print.toUtf8())); }
+
+// The list `read` gives, each record's print as the record keeps it.
+QCoro::Task<std::optional<ListedRecords>> withHashedPrints(ListedRecordsRead read)
+{
+    std::optional<ListedRecords> records = co_await read();
+    if (records)
+        for (ListedRecord &record : *records)
+            record.print = hashed(record.print);
+    co_return records;
+}
+
+kit::Json lookData(const ListedReader &reader, const char *judge)
+{
+    return kit::Json{{"judge", judge}, {"reader", kit::toStd(reader.name)}, {"params", reader.params}};
+}
+
+QString lookText(const kit::Json &data, const char *key)
+{
+    const auto found = data.find(key);
+    return found != data.end() && found->is_string() ? kit::fromStd(found->get<std::string>()) : QString();
+}
 
 const ListedRecord *recordWithId(const ListedRecords &records, qint64 id)
 {
@@ -39,6 +71,27 @@ ChangeProbe<ListedRecords> judgedOnWhatIsHeld(ListedRecordsRead read, std::funct
 }
 
 } // namespace
+
+namespace listed_readers {
+
+void add(const QString &name, std::function<ListedRecordsRead(const kit::Json &params)> make) { readers().insert(name, std::move(make)); }
+
+void addPages(const QString &name, std::function<ListedPageRead(const kit::Json &params)> make)
+{
+    add(name, [make = std::move(make)](const kit::Json &params) -> ListedRecordsRead {
+        return [readPage = make(params)]() { return allPages(readPage); };
+    });
+}
+
+ListedRecordsRead read(const ListedReader &reader)
+{
+    const auto found = readers().constFind(reader.name);
+    if (found == readers().constEnd())
+        return [] { return nothingToRead(); };
+    return (*found)(reader.params);
+}
+
+} // namespace listed_readers
 
 QCoro::Task<std::optional<ListedRecords>> allPages(ListedPageRead readPage)
 {
@@ -116,6 +169,94 @@ ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read)
 ChangeProbe<ListedRecords> unseen()
 {
     return judgedOnWhatIsHeld([] { return nothingToRead(); }, [](const ListedRecords &) { return Appeared::cannotTell; });
+}
+
+} // namespace change_probe
+
+namespace change_probe {
+
+ChangeProbe<ListedRecords> added(QString print, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = added(print, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, print = hashed(print)](const std::optional<ListedRecords> &before) {
+        kit::Json data = lookData(reader, "added");
+        data["print"] = kit::toStd(print);
+        kit::Json ids;
+        if (before) {
+            ids = kit::Json::array();
+            for (const ListedRecord &record : *before)
+                ids.push_back(record.id);
+        }
+        data["before"] = ids;
+        return data;
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedReader reader, ListedRecordsRead read)
+{
+    kit::Json wanted = kit::Json::array();
+    for (const ListedRecord &record : expected)
+        wanted.push_back(kit::Json{{"id", record.id}, {"print", kit::toStd(hashed(record.print))}});
+    ChangeProbe<ListedRecords> probe = holds(std::move(expected), read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, wanted](const std::optional<ListedRecords> &) {
+        kit::Json data = lookData(reader, "holds");
+        data["expected"] = wanted;
+        return data;
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedReader reader, ListedRecordsRead read)
+{
+    if (editedId)
+        return holds({{*editedId, std::move(print)}}, std::move(reader), std::move(read));
+    return added(std::move(print), std::move(reader), std::move(read));
+}
+
+ChangeProbe<ListedRecords> removed(qint64 id, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = removed(id, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, id](const std::optional<ListedRecords> &) {
+        kit::Json data = lookData(reader, "removed");
+        data["id"] = id;
+        return data;
+    };
+    return probe;
+}
+
+Look lookOf(const kit::Json &data)
+{
+    if (!data.is_object())
+        return {};
+    const ListedReader reader{lookText(data, "reader"), data.value("params", kit::Json::object())};
+    if (!readers().contains(reader.name))
+        return {};
+    const ListedRecordsRead read = [inner = listed_readers::read(reader)]() { return withHashedPrints(inner); };
+    const QString judge = lookText(data, "judge");
+    ChangeProbe<ListedRecords> probe;
+    std::optional<ListedRecords> before = ListedRecords{};
+    if (judge == QLatin1String("added")) {
+        probe = added(lookText(data, "print"), read);
+        const auto held = data.find("before");
+        if (held == data.end() || !held->is_array())
+            before.reset();
+        else
+            for (const kit::Json &id : *held)
+                if (id.is_number_integer())
+                    before->append(ListedRecord{id.get<qint64>(), {}});
+    } else if (judge == QLatin1String("holds")) {
+        ListedRecords expected;
+        for (const kit::Json &wanted : data.value("expected", kit::Json::array()))
+            if (wanted.is_object() && wanted.value("id", kit::Json()).is_number_integer())
+                expected.append(ListedRecord{wanted["id"].get<qint64>(), lookText(wanted, "print")});
+        probe = holds(std::move(expected), read);
+    } else if (judge == QLatin1String("removed") && data.value("id", kit::Json()).is_number_integer()) {
+        probe = removed(data["id"].get<qint64>(), read);
+    } else {
+        return {};
+    }
+    return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
 }
 
 } // namespace change_probe

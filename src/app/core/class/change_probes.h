@@ -39,12 +39,34 @@ using ListedPageRead = std::function<QCoro::Task<std::optional<ListedPage>>(int 
 // Every page of a list as one list; none when a page cannot be read.
 QCoro::Task<std::optional<ListedRecords>> allPages(ListedPageRead readPage);
 
+// A list a look reads, named in the registry of readers, with its parameters (a kind, a year,
+// a contact): what a look reads is kept as data, so it reads the same after a restart. A
+// feature registers its readers before its changes are sent (its controller or bindings).
+struct ListedReader {
+    QString name;
+    kit::Json params = kit::Json::object();
+};
+namespace listed_readers {
+// Registers (again) the reader `name`: it makes the read of a list from its parameters.
+void add(const QString &name, std::function<ListedRecordsRead(const kit::Json &params)> make);
+// As add, for a list read a page at a time: the look reads every page.
+void addPages(const QString &name, std::function<ListedPageRead(const kit::Json &params)> make);
+// The read `reader` names; unset when no reader of its name is registered.
+ListedRecordsRead read(const ListedReader &reader);
+} // namespace listed_readers
+
 namespace change_probe {
+
+// The probes below read a list: named (`ListedReader`), their look is kept as data and works
+// after a restart; given as a bare read, it works in this process only, and after a restart
+// cannot tell until its user settles it. A named list may be read otherwise in this process
+// (`read`, the screen's own repository): the reader of its name is read after a restart.
 
 // A new record of `print`: made when the list holds a record of that print under an id it did
 // not hold before (the list is read from the server just before sending); not made while it
 // holds none. The record found is named for the user to say whether it is theirs.
 ChangeProbe<ListedRecords> added(QString print, ListedRecordsRead read);
+ChangeProbe<ListedRecords> added(QString print, ListedReader reader, ListedRecordsRead read = {});
 
 // A new record of `print` on a list read a page at a time, in whatever order it lists its
 // records: every page is read just before sending and again at each look, so that "not made"
@@ -56,17 +78,24 @@ ChangeProbe<ListedRecords> addedToPages(QString print, ListedPageRead readPage);
 // listed with its print; not made when one of them shows another; cannot tell when one of them
 // is gone. What the server held before does not count: it is not read before sending.
 ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedRecordsRead read);
+ChangeProbe<ListedRecords> holds(ListedRecords expected, ListedReader reader, ListedRecordsRead read = {});
 
 // What a form saves: with `editedId`, that record holding `print` (holds); otherwise a new
 // record of `print` (added).
 ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedRecordsRead read);
+ChangeProbe<ListedRecords> saved(std::optional<qint64> editedId, QString print, ListedReader reader, ListedRecordsRead read = {});
 
 // The record `id` removed: made when the list no longer holds it, not made while it does.
 ChangeProbe<ListedRecords> removed(qint64 id, ListedRecordsRead read);
+ChangeProbe<ListedRecords> removed(qint64 id, ListedReader reader, ListedRecordsRead read = {});
 
-// A change that nothing the server shows can confirm: once in doubt, it stays so until the
-// screen that made it closes.
+// A change that nothing the server shows can confirm: once in doubt, it stays so until its
+// user settles it.
 ChangeProbe<ListedRecords> unseen();
+
+// The look a probe above kept as data (see ChangeProbe::data); unset when there is none or its
+// reader is not registered.
+Look lookOf(const kit::Json &data);
 
 } // namespace change_probe
 
@@ -120,13 +149,11 @@ Appeared newRecordShows(const std::optional<QList<Row>> &before, const QList<Row
     return newRecordFound(before, now, idOf, isIt) ? Appeared::yes : Appeared::no;
 }
 
-// The guard named `name` that lives with `owner`, made on first use: doubts that outlive the
-// dialog or screen part that made them (the next opening finds them) and go with the owner.
+// The guard named `name` that lives with `owner`, made on first use (its doubts are kept in the
+// record under its name, whoever holds it).
 inline ChangeGuard &changeGuardOf(QObject &owner, const QString &name)
 {
     if (ChangeGuard *held = owner.findChild<ChangeGuard *>(name, Qt::FindDirectChildrenOnly))
         return *held;
-    auto *made = new ChangeGuard(&owner);
-    made->setObjectName(name);
-    return *made;
+    return *new ChangeGuard(name, &owner);
 }

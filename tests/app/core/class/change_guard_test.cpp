@@ -43,7 +43,7 @@ class ChangeGuardTest : public ::testing::Test
 protected:
     test::LoopbackServer server;
     test::AppEnvironment env{server.baseUrl()};
-    ChangeGuard guard;
+    ChangeGuard guard{QStringLiteral("notes")};
 
     void listing(const QByteArray &ids, int status = 200) { server.on(QStringLiteral("GET"), QStringLiteral("/notes"), status, ids); }
     void adding(test::ScriptedReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/notes"), std::move(reply)); }

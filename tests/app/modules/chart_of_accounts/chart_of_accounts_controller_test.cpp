@@ -1,6 +1,7 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/doubt_roads.h"
 #include "support/served_state.h"
 
 #include <gtest/gtest.h>
@@ -164,20 +165,33 @@ public:
 TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {
     enum What { add, edit, remove };
-    for (What what : {add, edit, remove}) {
+    struct Road {
+        What what;
+        test::DoubtRoad road;
+    };
+    // A removal is pressed again on the list it left: only the same list's road.
+    const Road roads[] = {{add, test::DoubtRoad::sameForm},   {add, test::DoubtRoad::formOpenedAgain},  {add, test::DoubtRoad::restarted},
+                          {edit, test::DoubtRoad::sameForm},  {edit, test::DoubtRoad::formOpenedAgain}, {edit, test::DoubtRoad::restarted},
+                          {remove, test::DoubtRoad::sameForm}};
+    for (const Road &taken : roads) {
+        const What what = taken.what;
+        const test::DoubtRoad road = taken.road;
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name);
+            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name + ", " + test::doubtRoadName(road));
             ServedChart books(server);
-            auto *controller = openList();
-            if (what == add) {
-                controller->goToCreateAccount();
-                controller->setAccountName(QStringLiteral("Bank"));
-                controller->setAccountNumber(QStringLiteral("1002"));
-            } else if (what == edit) {
-                test::run(controller->goToEditAccountAsync(1));
-                controller->setAccountName(QStringLiteral("Office rent"));
-            }
-            ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            ChartOfAccountsControllerImp *controller = openList();
+            const auto enter = [&] {
+                if (what == add) {
+                    controller->goToCreateAccount();
+                    controller->setAccountName(QStringLiteral("Bank"));
+                    controller->setAccountNumber(QStringLiteral("1002"));
+                } else if (what == edit) {
+                    test::run(controller->goToEditAccountAsync(1));
+                    controller->setAccountName(QStringLiteral("Office rent"));
+                }
+                ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            };
+            enter();
             const auto press = [&] {
                 if (what == remove)
                     test::run(controller->deleteAccountAsync(15));
@@ -196,6 +210,15 @@ TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeI
             }));
             if (what != remove) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/account-form"));
+            }
+            if (road != test::DoubtRoad::sameForm) {
+                QPointer<ChartOfAccountsControllerImp> left(controller);
+                open("/home_view");
+                ASSERT_FALSE(left);
+                if (road == test::DoubtRoad::restarted)
+                    test::restartChangeRecord();
+                controller = openList();
+                enter();
             }
 
             notices.clear();

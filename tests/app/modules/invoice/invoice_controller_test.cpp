@@ -3,6 +3,7 @@
 #include "app/core/services/excel_export_service.h"
 #include "app/modules/invoice/bindings/invoice_binding.h"
 #include "kit/container.h"
+#include "support/doubt_roads.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/listed_pages.h"
 #include "support/report_doubles.h"
@@ -331,9 +332,9 @@ public:
 TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSalesBeforeItIsSentAgain)
 {
     test::VirtualTime time;
-    for (const bool reopened : {false, true}) {
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the editor opened anew" : ", the same editor"));
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::doubtRoadName(road));
             ServedSales sales(server);
             openFromHome();
             controller->selectProduct(0, 0);
@@ -345,10 +346,12 @@ TEST_F(InvoiceControllerTest, AnInvoiceWhoseAnswerIsLostIsLookedForAmongTheSales
             EXPECT_EQ(currentRoute(), QStringLiteral("/AddInvoiceView"));
             EXPECT_EQ(controller->saveStatus(), StatusRequest::none);
 
-            if (reopened) {
+            if (road != test::DoubtRoad::sameForm) {
                 QPointer<InvoiceController> left(controller);
                 open(QStringLiteral("/home_view"));
                 ASSERT_FALSE(left);
+                if (road == test::DoubtRoad::restarted)
+                    test::restartChangeRecord();
                 openFromHome();
                 controller->selectProduct(0, 0);
             }

@@ -1,6 +1,7 @@
 #include "app/modules/journal_entries/controllers/journal_entries_controller.h"
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
+#include "support/doubt_roads.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/record_book.h"
 #include "support/served_state.h"
@@ -241,9 +242,9 @@ protected:
 // entries of the day run to several pages.
 TEST_F(JournalEntryFormTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {
-    for (const bool reopened : {false, true}) {
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the form opened anew" : ", the same form"));
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::doubtRoadName(road));
             ServedEntries books(server);
             openNewForm();
             enterEntry(QStringLiteral("120"));
@@ -255,10 +256,12 @@ TEST_F(JournalEntryFormTest, AnEntryWhoseAnswerIsLostIsLookedForBeforeItIsSentAg
             EXPECT_EQ(currentRoute(), QStringLiteral("/journal-entry-form"));
             EXPECT_EQ(controller->formStatus(), StatusRequest::none);
 
-            if (reopened) {
+            if (road != test::DoubtRoad::sameForm) {
                 QPointer<JournalEntriesControllerImpl> left(controller);
                 open("/home_view");
                 ASSERT_FALSE(left);
+                if (road == test::DoubtRoad::restarted)
+                    test::restartChangeRecord();
                 openNewForm();
                 enterEntry(QStringLiteral("120"));
             }

@@ -1,6 +1,7 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
+#include "support/doubt_roads.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/listed_pages.h"
 #include "support/record_book.h"
@@ -253,9 +254,9 @@ protected:
 // list runs to two pages, and a like expense already held on the second never counts.
 TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesBeforeItIsSentAgain)
 {
-    for (const bool reopened : {false, true}) {
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(lost.name) + (reopened ? ", the form opened anew" : ", the same form"));
+            SCOPED_TRACE(std::string(lost.name) + ", " + test::doubtRoadName(road));
             ServedTransactions books(server);
             openForm();
             enterExpense(QStringLiteral("250"));
@@ -267,10 +268,12 @@ TEST_F(TransactionFormTest, AnExpenseWhoseAnswerIsLostIsFoundOnAListOfManyPagesB
             EXPECT_EQ(currentRoute(), QStringLiteral("/add_transaction_view"));
             EXPECT_EQ(controller->amount(), QStringLiteral("250"));
 
-            if (reopened) {
+            if (road != test::DoubtRoad::sameForm) {
                 QPointer<TransactionsController> left(controller);
                 open("/home_view");
                 ASSERT_FALSE(left);
+                if (road == test::DoubtRoad::restarted)
+                    test::restartChangeRecord();
                 openForm();
                 enterExpense(QStringLiteral("250"));
             }

@@ -2,6 +2,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
+#include "support/doubt_roads.h"
 #include "support/served_state.h"
 
 #include <gtest/gtest.h>
@@ -220,11 +221,32 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
 {
     enum What { add, edit, remove };
     test::VirtualTime time;
-    for (What what : {add, edit, remove}) {
+    struct Road {
+        What what;
+        test::DoubtRoad road;
+    };
+    // A removal is pressed again on the list it left: only the same list's road.
+    const Road roads[] = {{add, test::DoubtRoad::sameForm},   {add, test::DoubtRoad::formOpenedAgain},  {add, test::DoubtRoad::restarted},
+                          {edit, test::DoubtRoad::sameForm},  {edit, test::DoubtRoad::formOpenedAgain}, {edit, test::DoubtRoad::restarted},
+                          {remove, test::DoubtRoad::sameForm}};
+    for (const Road &taken : roads) {
+        const What what = taken.what;
+        const test::DoubtRoad road = taken.road;
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name);
+            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name + ", " + test::doubtRoadName(road));
             ServedTransfers books(server);
             openList();
+            const auto enter = [&] {
+                if (what == add) {
+                    controller->goToAddTransfer();
+                    controller->selectFromAccount(1);
+                    controller->selectToAccount(2);
+                    controller->setAmount(QStringLiteral("40"));
+                } else if (what == edit) {
+                    controller->goToEditTransfer(0);
+                    controller->setAmount(QStringLiteral("300"));
+                }
+            };
             const auto press = [&] {
                 if (what == remove) {
                     test::run(controller->deleteTransferAsync(0));
@@ -236,15 +258,7 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
                 time.advance(900);
                 test::run(std::move(saving));
             };
-            if (what == add) {
-                controller->goToAddTransfer();
-                controller->selectFromAccount(1);
-                controller->selectToAccount(2);
-                controller->setAmount(QStringLiteral("40"));
-            } else if (what == edit) {
-                controller->goToEditTransfer(0);
-                controller->setAmount(QStringLiteral("300"));
-            }
+            enter();
             notices.clear();
             books.loseNextAnswer(lost.reply, lost.made);
             const qsizetype reads = requestsTo("GET", kTransfers).size();
@@ -263,6 +277,15 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
             }
             if (what != remove) {
                 EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+            }
+            if (road != test::DoubtRoad::sameForm) {
+                QPointer<TransfersController> left(controller);
+                open("/home_view");
+                ASSERT_FALSE(left);
+                if (road == test::DoubtRoad::restarted)
+                    test::restartChangeRecord();
+                openList();
+                enter();
             }
 
             notices.clear();

@@ -11,7 +11,7 @@ using auth::read::integer;
 using auth::read::text;
 
 // The text form of the value under `key`; "null" when it is absent.
-QString textForm(const kit::Json &object, const char *key)
+QString amountText(const kit::Json &object, const char *key)
 {
     const auto it = object.find(key);
     return it == object.end() ? QStringLiteral("null") : kit::jsonToText(*it);
@@ -27,7 +27,7 @@ std::optional<GoalTransactionModel> GoalTransactionModel::fromJson(const kit::Js
     if (!integer(json, "id", deposit.id) || !integer(json, "goal_id", deposit.goalId) || !text(json, "date", deposit.date)
         || !text(json, "type", deposit.type) || !text(json, "note", deposit.note))
         return std::nullopt;
-    deposit.amount = textForm(json, "amount");
+    deposit.amount = amountText(json, "amount");
     return deposit;
 }
 
@@ -43,7 +43,7 @@ std::optional<FinancialGoalModel> FinancialGoalModel::fromJson(const kit::Json &
         return std::nullopt;
     goal.goalName = name.value_or(QString());
     goal.status = status.value_or(QStringLiteral("active"));
-    goal.targetAmount = textForm(json, "target_amount");
+    goal.targetAmount = amountText(json, "target_amount");
     if (const kit::Json *list = auth::read::present(json, "transactions")) {
         if (!list->is_array())
             return std::nullopt;

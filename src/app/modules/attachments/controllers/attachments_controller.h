@@ -129,6 +129,6 @@ private:
     QByteArray m_boldFont;
     QString m_documents;
     QStringList m_made; // the image copies this composer made, removed with it
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("attachments")};
     ChangeNotice m_notice{m_changes};
 };

@@ -15,7 +15,7 @@
 namespace {
 
 const QString kFailed = QStringLiteral("فشل");
-const QString kError = QStringLiteral("خطأ");
+const QString kOtpErrorTitle = QStringLiteral("خطأ");
 
 bool succeeded(const kit::Json &reply)
 {
@@ -155,7 +155,7 @@ QCoro::Task<void> CustomerAuthController::sendOtpAsync()
         startTimer();
         nav::toNamed(QStringLiteral("/customer-verify-otp"));
     } else {
-        feedback::errorSnackbar(kError, messageOr(result.value(), QStringLiteral("فشل إرسال الرمز")));
+        feedback::errorSnackbar(kOtpErrorTitle, messageOr(result.value(), QStringLiteral("فشل إرسال الرمز")));
     }
 }
 
@@ -173,7 +173,7 @@ QCoro::Task<void> CustomerAuthController::resendOtpAsync()
         feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم إرسال رمز جديد."));
         startTimer();
     } else {
-        feedback::errorSnackbar(kError, messageOr(result.value(), QStringLiteral("فشل إرسال الرمز")));
+        feedback::errorSnackbar(kOtpErrorTitle, messageOr(result.value(), QStringLiteral("فشل إرسال الرمز")));
     }
 }
 
@@ -210,7 +210,7 @@ QCoro::Task<void> CustomerAuthController::verifyOtpAsync()
     }
     // Rejected: report it, then give the boxes back empty for another attempt.
     setVerifyStatus(StatusRequest::failure);
-    feedback::errorSnackbar(kError, messageOr(reply, QStringLiteral("رمز التحقق غير صحيح")));
+    feedback::errorSnackbar(kOtpErrorTitle, messageOr(reply, QStringLiteral("رمز التحقق غير صحيح")));
     m_otpCode.clear();
     Q_EMIT otpCodeChanged();
     setCodeComplete(false);

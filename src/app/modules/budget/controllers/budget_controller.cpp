@@ -35,6 +35,10 @@ ListedRecords budgetRecords(const QList<QPair<qint64, BudgetSaveEntry>> &entries
 BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_selectedYear(QString::number(kit::Clock::instance().now().date().year()))
 {
+    // A look at a year in doubt after a restart reads the year through this reader.
+    listed_readers::add(QStringLiteral("budgetYear"), [](const kit::Json &params) -> ListedRecordsRead {
+        return [year = kit::fromStd(params.value("year", std::string()))] { return listedYear(nullptr, year); };
+    });
 }
 
 void BudgetControllerImp::onInit()
@@ -109,9 +113,9 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
     QPointer<BudgetControllerImp> self(this);
     setStatus(StatusRequest::loading);
     // The year is saved when the server holds every account's months as sent.
-    ChangeProbe<ListedRecords> probe = change_probe::holds(budgetRecords(model.budget), [self, year = m_selectedYear]() {
-        return listedYear(self, year);
-    });
+    ChangeProbe<ListedRecords> probe = change_probe::holds(
+        budgetRecords(model.budget), ListedReader{QStringLiteral("budgetYear"), kit::Json{{"year", kit::toStd(m_selectedYear)}}},
+        [self, year = m_selectedYear]() { return listedYear(self, year); });
     auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
     const ChangeKey key(QStringLiteral("budget/") + m_selectedYear, m_selectedYear);
     const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
@@ -143,9 +147,11 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
 
 QCoro::Task<std::optional<ListedRecords>> BudgetControllerImp::listedYear(QPointer<BudgetControllerImp> self, QString year)
 {
-    if (!self)
+    // The screen's repository, or once the screen is gone the one registered now.
+    BudgetRepository *repository = self ? self->m_repository : kit::Container::instance().find<BudgetRepository>();
+    if (!repository)
         co_return std::nullopt;
-    const JsonResult result = co_await self->m_repository->getBudgetData(std::move(year));
+    const JsonResult result = co_await repository->getBudgetData(std::move(year));
     if (result.isFailure())
         co_return std::nullopt;
     const kit::Json *data = accounting::read::present(result.value(), "data");

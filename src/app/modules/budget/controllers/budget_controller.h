@@ -63,6 +63,6 @@ private:
     std::optional<BudgetResponseModel> m_budgetData;
     BudgetGridModel m_grid;
     // A save whose answer was lost, until the server shows whether it was made.
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("budget")};
     ChangeNotice m_notice{m_guard};
 };

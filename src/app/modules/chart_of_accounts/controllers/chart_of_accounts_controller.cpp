@@ -60,6 +60,8 @@ ChartOfAccountsControllerImp::ChartOfAccountsControllerImp(ChartOfAccountsReposi
       m_accountsModel({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("type"),
                        QStringLiteral("status"), QStringLiteral("isActive")})
 {
+    // A look at an account in doubt after a restart reads the accounts through this reader.
+    listed_readers::add(QStringLiteral("accounts"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedAccounts(nullptr); }; });
 }
 
 void ChartOfAccountsControllerImp::onInit()
@@ -158,16 +160,18 @@ void ChartOfAccountsControllerImp::clearForm()
 
 void ChartOfAccountsControllerImp::openFormChange(const QString &key)
 {
-    // A form opened anew is a new change: one in doubt was told and the list shows it.
-    m_guard.forget(m_formChange);
+    // A doubt of an earlier form stays until its user settles it: the form opened anew for the
+    // same change shows it, and its press looks first.
     m_formChange = key;
 }
 
 QCoro::Task<std::optional<ListedRecords>> ChartOfAccountsControllerImp::listedAccounts(QPointer<ChartOfAccountsControllerImp> self)
 {
-    if (!self)
+    // The screen's repository, or once the screen is gone the one registered now.
+    ChartOfAccountsRepository *repository = self ? self->m_repository : kit::Container::instance().find<ChartOfAccountsRepository>();
+    if (!repository)
         co_return std::nullopt;
-    const JsonResult result = co_await self->m_repository->listAccounts();
+    const JsonResult result = co_await repository->listAccounts();
     if (result.isFailure())
         co_return std::nullopt;
     const std::optional<QList<AccountListModel>> accounts = AccountListModel::fromReply(result.value());
@@ -255,7 +259,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     const QString print = accountPrint(body.name, body.glCode);
     auto read = [self]() { return listedAccounts(self); };
     ChangeProbe<ListedRecords> probe = change_probe::saved(
-        editing ? m_editingAccountId : std::nullopt, print, read);
+        editing ? m_editingAccountId : std::nullopt, print, ListedReader{QStringLiteral("accounts")}, read);
     auto send = [repository = m_repository, body, id = m_editingAccountId.value_or(0), editing]() {
         return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
     };
@@ -294,7 +298,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
         co_return;
     auto send = [repository = m_repository, id]() { return repository->deleteAccount(id); };
     const QString key = QStringLiteral("account/%1/delete").arg(id);
-    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedAccounts(self); });
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("accounts")}, [self]() { return listedAccounts(self); });
     const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)
         co_return;

@@ -116,7 +116,7 @@ private:
     QList<DropdownModel> m_subTypes;
     QList<DropdownModel> m_detailTypes;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("chartOfAccounts")};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

@@ -99,7 +99,7 @@ private:
 
     kit::RecordListModel<FinancialGoalModel> m_goals;
     bool m_loaded = false; // the list holds what the server gave
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("financialGoals")};
     ChangeNotice m_notice{m_changes};
     bool m_isLoading = true;
     bool m_hasError = false;

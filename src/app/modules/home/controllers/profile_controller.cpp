@@ -25,11 +25,13 @@ QString profilePrint(const QString &name, const QString &email) { return name + 
 
 } // namespace
 
-ProfileControllerImp::ProfileControllerImp() : m_services(MyServices::find()) {}
+ProfileControllerImp::ProfileControllerImp() : ProfileControllerImp(ProfileRepository()) {}
 
 ProfileControllerImp::ProfileControllerImp(ProfileRepository repository)
     : m_repository(std::move(repository)), m_services(MyServices::find())
 {
+    // A look at a profile change in doubt after a restart reads the profile through this reader.
+    listed_readers::add(QStringLiteral("profile"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedProfile(nullptr); }; });
 }
 
 void ProfileControllerImp::onInit()
@@ -95,9 +97,7 @@ bool ProfileControllerImp::validateForm()
 void ProfileControllerImp::toggleEditMode()
 {
     m_editMode = !m_editMode;
-    // An edit begun anew is a new change: one in doubt was told and the profile shows it.
-    if (m_editMode)
-        m_guard.forget(kProfileEdit);
+    // An edit in doubt stays until its user settles it: the next save looks at it first.
     if (!m_editMode)
         setSelectedImage(QString());
     Q_EMIT editModeChanged();
@@ -138,7 +138,7 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     QPointer<ProfileControllerImp> self(this);
     const UserModel toSend = m_user->copyWith(m_nameText, m_emailText);
     ChangeProbe<ListedRecords> probe = change_probe::holds({{kProfileRecord, profilePrint(toSend.name, toSend.email)}},
-                                                           [self]() { return listedProfile(self); });
+                                                           ListedReader{QStringLiteral("profile")}, [self]() { return listedProfile(self); });
     auto send = [repository = &m_repository, toSend]() { return repository->updateProfile(toSend); };
     const auto change = co_await m_guard.send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
     if (!self)
@@ -193,7 +193,8 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
     setStatus(StatusRequest::loading);
     QPointer<ProfileControllerImp> self(this);
     auto send = [repository = &m_repository]() { return repository->deleteAccount(); };
-    ChangeProbe<ListedRecords> gone = change_probe::removed(kProfileRecord, [self]() { return listedProfile(self); });
+    ChangeProbe<ListedRecords> gone =
+        change_probe::removed(kProfileRecord, ListedReader{QStringLiteral("profile")}, [self]() { return listedProfile(self); });
     const auto change =
         co_await m_guard.send(kProfileDelete, std::move(gone), send);
     if (!self)
@@ -228,9 +229,10 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
 
 QCoro::Task<std::optional<ListedRecords>> ProfileControllerImp::listedProfile(QPointer<ProfileControllerImp> self)
 {
-    if (!self)
-        co_return std::nullopt;
-    const Result<UserModel> result = co_await self->m_repository.getProfile();
+    // The screen's repository, or once the screen is gone one over the container's requests.
+    ProfileRepository fresh;
+    ProfileRepository &repository = self ? self->m_repository : fresh;
+    const Result<UserModel> result = co_await repository.getProfile();
     if (result.isFailure())
         co_return std::nullopt;
     co_return ListedRecords{{kProfileRecord, profilePrint(result.value().name, result.value().email)}};

@@ -95,6 +95,6 @@ private:
     QString m_selectedImage;
     QString m_nameText, m_emailText, m_nameError, m_emailError;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("profile")};
     ChangeNotice m_notice{m_guard};
 };

@@ -85,6 +85,8 @@ InvoiceController::InvoiceController(InvoiceRepository *repository, CrudJson *cr
     : QObject(parent), m_repository(repository), m_crudJson(crudJson), m_excel(excel), m_share(share), m_print(print),
       m_saveNotice(lastingChangeGuard(kInvoicesGuard))
 {
+    // A look at an invoice in doubt after a restart reads the sales through this reader.
+    TransactionsRepository::registerListReader();
     // Settled from the notice, the editor's save is pressed again (when it holds an invoice).
     m_saveNotice.setRetry([this]() { return m_items.isEmpty() ? ChangeNotice::nothingToPress() : saveInvoice(); });
     connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { refreshDashboard(); });
@@ -516,8 +518,8 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     body["transaction_date"] = kit::toStd(invoicesGuard().momentOf(kNewInvoice).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     // A saved invoice shows among the sales with its total on its day.
     const QString day = kit::fromStd(body.at("transaction_date").get<std::string>());
-    ChangeProbe<ListedRecords> probe = change_probe::addedToPages(TransactionsRepository::recordPrint(m_grandTotal, day),
-                                                                  TransactionsRepository::registeredPages(QStringLiteral("sell")));
+    ChangeProbe<ListedRecords> probe = change_probe::added(TransactionsRepository::recordPrint(m_grandTotal, day),
+                                                           TransactionsRepository::listReader(QStringLiteral("sell")));
     auto send = [crud = m_crudJson, url, body]() { return crud->postData(url, body); };
     const ChangeKey key = invoiceChange(body, m_grandTotal);
     const auto change = co_await invoicesGuard().send(key, std::move(probe), send, successFlagOutcome);

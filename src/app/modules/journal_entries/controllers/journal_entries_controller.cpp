@@ -59,6 +59,10 @@ JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesReposit
       m_entriesModel({QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("date")}),
       m_saveNotice(newEntriesGuard(), {kNewEntryChange})
 {
+    // A look at an entry in doubt after a restart reads the entries of its day through this reader.
+    listed_readers::add(QStringLiteral("journalEntriesOfDay"), [](const kit::Json &params) -> ListedRecordsRead {
+        return [date = kit::fromStd(params.value("date", std::string()))] { return entriesOfDay(date); };
+    });
     // Settled from the notice, the form's save is pressed again (when it holds lines).
     m_saveNotice.setRetry([this]() { return m_lineControllers.size() < 2 ? ChangeNotice::nothingToPress() : createOrUpdateAsync(); });
     connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { fetchListAsync(); });
@@ -326,7 +330,8 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     // The user knows the entry by its day and total. It is found among the entries of its day by
     // its lines.
     const ChangeKey key(kNewEntryChange, entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
-    ChangeProbe<ListedRecords> probe = change_probe::added(entryPrint(entry.date, formLines), [date = entry.date]() { return entriesOfDay(date); });
+    ChangeProbe<ListedRecords> probe = change_probe::added(entryPrint(entry.date, formLines),
+                                                           ListedReader{QStringLiteral("journalEntriesOfDay"), kit::Json{{"date", kit::toStd(entry.date)}}});
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };
     const auto change = co_await newEntriesGuard().send(key, std::move(probe), create, &createdOutcome);
     if (!self)

@@ -159,7 +159,7 @@ private:
     QHash<QString, QString> m_errors;
     QPointer<QObject> m_sender;
     // What the form shows without an opener that uploads: nothing is ever in doubt there.
-    ChangeGuard m_noUploads;
+    ChangeGuard m_noUploads{QStringLiteral("personalTransactionUploads")};
     ChangeNotice m_noNotice{m_noUploads};
     bool m_isSaving = false;
     QString m_saveRefusal;

@@ -129,7 +129,7 @@ private:
     NotificationService *m_notifications;
     Crud m_crud;
     PersonalContactDetailsRepository m_repository;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("personalTransactions")};
     // The form's uploads and the deletions in doubt, shown until the user settles them.
     ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/add"), QStringLiteral("transaction/edit")}};
     ChangeNotice m_deleteNotice{m_changes, {QStringLiteral("transaction/delete")}};

@@ -144,7 +144,7 @@ private:
     static QString authToken();
 
     PersonalLedgerRepository *m_repository;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("personalContacts")};
     // The form's uploads and the archives in doubt, shown until the user settles them.
     ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/")}};
     ChangeNotice m_archiveNotice{m_changes, {QStringLiteral("contact")}};

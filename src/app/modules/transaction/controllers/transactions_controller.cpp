@@ -53,6 +53,8 @@ TransactionsController::TransactionsController(TransactionsRepository *repositor
       m_saveNotice(newTransactionsGuard(), {kNewTransaction}),
       m_mapNotice(m_guard)
 {
+    // A look at a transaction in doubt after a restart reads the transactions through this reader.
+    TransactionsRepository::registerListReader();
     // Settled from the notice: the save is pressed again, and settles the doubt on the user's word.
     m_saveNotice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransactionAsync(); });
     for (ChangeNotice *notice : {&m_saveNotice, &m_mapNotice})
@@ -244,7 +246,7 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     const QString print = TransactionsRepository::recordPrint(amount, date);
     // The user knows the transaction by its amount and day.
     const ChangeKey key(kNewTransaction, kit::formatFixed(amount) + QStringLiteral(" · ") + date);
-    ChangeProbe<ListedRecords> probe = change_probe::addedToPages(print, TransactionsRepository::registeredPages(m_transactionType));
+    ChangeProbe<ListedRecords> probe = change_probe::added(print, TransactionsRepository::listReader(m_transactionType));
     auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
                    type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };
     const auto change = co_await newTransactionsGuard().send(key, std::move(probe), create);

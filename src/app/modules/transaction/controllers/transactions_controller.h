@@ -168,7 +168,7 @@ private:
 
     // Mappings whose answer was lost, while this screen lives (a new transaction's doubt is
     // kept by a guard that outlives it).
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("transactionMaps")};
     ChangeNotice m_saveNotice;
     ChangeNotice m_mapNotice;
 };

@@ -55,6 +55,8 @@ TransfersController::TransfersController(TransfersRepository *repository, ChartO
                         QStringLiteral("toAccount"), QStringLiteral("date"), QStringLiteral("addedBy")}),
       m_operationDate(kit::Clock::instance().now().date())
 {
+    // A look at a transfer in doubt after a restart reads the transfers through this reader.
+    listed_readers::add(QStringLiteral("transfers"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedTransfers(nullptr); }; });
     connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchTransfersAsync(); });
     // Settled from the notice, the form's save is pressed again (when it holds a transfer).
     m_notice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransferAsync(); });
@@ -219,8 +221,8 @@ void TransfersController::goToEditTransfer(int row)
 
 void TransfersController::openFormChange(const QString &key)
 {
-    // A form opened anew is a new change: one in doubt was told and the list shows it.
-    m_guard.forget(m_formChange);
+    // A doubt of an earlier form stays until its user settles it: the form opened anew for the
+    // same change shows it, and its press looks first.
     m_formChange = key;
 }
 
@@ -234,9 +236,11 @@ QString TransfersController::accountName(qint64 id) const
 
 QCoro::Task<std::optional<ListedRecords>> TransfersController::listedTransfers(QPointer<TransfersController> self)
 {
-    if (!self)
+    // The screen's repository, or once the screen is gone the one registered now.
+    TransfersRepository *repository = self ? self->m_repository : kit::Container::instance().find<TransfersRepository>();
+    if (!repository)
         co_return std::nullopt;
-    const Result<QList<TransferListModel>> result = co_await self->m_repository->getTransfers();
+    const Result<QList<TransferListModel>> result = co_await repository->getTransfers();
     if (result.isFailure())
         co_return std::nullopt;
     co_return transferRecords(result.value());
@@ -286,7 +290,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
                                         model.operationDate.toString(Qt::ISODate), model.note);
     auto read = [self]() { return listedTransfers(self); };
     ChangeProbe<ListedRecords> probe = change_probe::saved(
-        editing ? m_editingTransferId : std::nullopt, print, read);
+        editing ? m_editingTransferId : std::nullopt, print, ListedReader{QStringLiteral("transfers")}, read);
     auto send = [repository = m_repository, model, id = m_editingTransferId.value_or(0), editing]() {
         return editing ? repository->updateTransfer(id, model) : repository->createTransfer(model);
     };
@@ -334,7 +338,7 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
         co_return;
     auto send = [repository = m_repository, id]() { return repository->deleteTransfer(id); };
     const QString key = transferDeleteKey(id);
-    ChangeProbe<ListedRecords> gone = change_probe::removed(id, [self]() { return listedTransfers(self); });
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("transfers")}, [self]() { return listedTransfers(self); });
     const auto change =
         co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
     if (!self)

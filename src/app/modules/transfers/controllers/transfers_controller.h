@@ -119,7 +119,7 @@ private:
     QString m_saveRefusal;
     std::optional<qint64> m_editingTransferId;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard;
+    ChangeGuard m_guard{QStringLiteral("transfers")};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

@@ -97,3 +97,16 @@ ListedPageRead TransactionsRepository::registeredPages(QString type)
 {
     return [type](int page) { return registeredPage(type, page); };
 }
+
+void TransactionsRepository::registerListReader()
+{
+    listed_readers::addPages(QStringLiteral("transactions"), [](const kit::Json &params) {
+        return registeredPages(kit::fromStd(params.value("type", std::string())));
+    });
+}
+
+ListedReader TransactionsRepository::listReader(QString type)
+{
+    registerListReader();
+    return {QStringLiteral("transactions"), kit::Json{{"type", kit::toStd(type)}}};
+}

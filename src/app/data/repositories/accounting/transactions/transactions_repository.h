@@ -28,6 +28,10 @@ public:
     // The pages of `type`, each read through the repository registered when it is read: a
     // change in doubt outlives the screen (and the repository) that sent it.
     static ListedPageRead registeredPages(QString type);
+    // The transactions of `type` as a look names them (kept as data, read the same after a
+    // restart), and the reader of that name registered.
+    static ListedReader listReader(QString type);
+    static void registerListReader();
 
 private:
     TransactionsApiService *m_api;

@@ -145,7 +145,7 @@ private:
     static void goToCashierUnlessThere();
 
     kit::Container &m_container;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("cashRegister")};
     ChangeNotice m_notice{m_changes};
     PosCashRegisterRepository m_repository;
     QPointer<PosController> m_posController;

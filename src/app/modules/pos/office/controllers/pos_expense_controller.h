@@ -156,7 +156,7 @@ private:
     void setSelected(std::optional<PosExpenseModel> expense, StatusRequest status);
 
     kit::Container &m_container;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("posExpenses")};
     ChangeNotice m_createNotice{m_changes};
     PosExpenseRepository m_repository;
     QPointer<PosController> m_posController;

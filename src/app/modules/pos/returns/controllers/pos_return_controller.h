@@ -332,7 +332,7 @@ private:
     QCoro::Task<void> directReturnAgain();
 
     kit::Container &m_container;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("posReturns")};
     ChangeNotice m_notice{m_changes};
     PosReturnRepository m_returnRepository;
     PosPaymentRepository m_paymentRepository;

@@ -96,7 +96,7 @@ private:
     void setStatusRequest(StatusRequest status);
 
     kit::Container &m_container;
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("posCustomers")};
     ChangeNotice m_notice{m_changes};
     PosCustomerRepository m_repository;
     QPointer<PosController> m_posController;

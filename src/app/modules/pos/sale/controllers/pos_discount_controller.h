@@ -73,7 +73,7 @@ Q_SIGNALS:
 private:
     void setStatus(StatusRequest status);
 
-    ChangeGuard m_changes;
+    ChangeGuard m_changes{QStringLiteral("posDiscounts")};
     ChangeNotice m_notice{m_changes};
     PosDiscountRepository m_repository;
     StatusRequest m_status = StatusRequest::none;

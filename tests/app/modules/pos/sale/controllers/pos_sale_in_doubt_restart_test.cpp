@@ -1,10 +1,10 @@
 // A sale whose answer was lost outlives the till: the application's container rebuilt on the same
 // folders (a restart), or another user signed in and out, brings its cart back in doubt for its
 // owner, and F9 reads the history first as it did before, against the loopback business server.
+#include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/preferences_store.h"
-#include "kit/store_paths.h"
 #include "support/business_server.h"
 #include "support/pos_fixture.h"
 
@@ -19,7 +19,7 @@ namespace {
 using feedback::Kind;
 using test::makeProduct;
 
-QString recordPath() { return kit::StorePaths::file(QStringLiteral("pos_sales_in_doubt.json")); }
+QString recordPath() { return ChangeRecord::defaultFile(); }
 
 kit::Json readRecord()
 {
@@ -29,8 +29,15 @@ kit::Json readRecord()
     return kit::parseJson(file.readAll()).value_or(kit::Json::object());
 }
 
-// The sales the record holds.
-std::size_t keptSales() { return readRecord().value("sales", kit::Json::object()).size(); }
+// The till's sales the record holds.
+std::vector<kit::Json> keptSales(const kit::Json &record = readRecord())
+{
+    std::vector<kit::Json> sales;
+    for (const kit::Json &entry : record.value("changes", kit::Json::array()))
+        if (entry.value("guard", "") == "posSales")
+            sales.push_back(entry);
+    return sales;
+}
 
 // A server that keeps the sales it records and lists them newest first. The first sale's answer
 // is lost (the sale recorded or not, as the test says) and its history cannot be read from then
@@ -61,9 +68,8 @@ protected:
             const int n = ++shop->posts;
             QFile kept(shop->recordPath);
             const kit::Json record = kept.open(QIODevice::ReadOnly) ? kit::parseJson(kept.readAll()).value_or(kit::Json()) : kit::Json();
-            if (record.is_object() && record.contains("sales"))
-                for (const auto &[key, entry] : record["sales"].items())
-                    shop->keptBeforeSent = shop->keptBeforeSent || entry.value("request", kit::Json()) == body;
+            for (const kit::Json &entry : keptSales(record.is_object() ? record : kit::Json::object()))
+                shop->keptBeforeSent = shop->keptBeforeSent || entry["look"].value("request", kit::Json()) == body;
             const int id = 76 + n;
             const kit::Json sale = listed(id, body);
             if (n > 1 || shop->recordFirst)
@@ -170,7 +176,7 @@ TEST_F(PosSaleInDoubtRestartTest, TheCartInDoubtComesBackAfterARestartAndF9Looks
         }
         loseTheSale();
         EXPECT_TRUE(shop->keptBeforeSent) << "the sale went out before it was kept";
-        EXPECT_EQ(keptSales(), 1u);
+        EXPECT_EQ(keptSales().size(), 1u);
         constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
             | QFileDevice::ExeOther;
@@ -200,7 +206,7 @@ TEST_F(PosSaleInDoubtRestartTest, TheCartInDoubtComesBackAfterARestartAndF9Looks
         EXPECT_EQ(recorded(), 1) << "the server holds the sale twice";
         EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
         EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
-        EXPECT_EQ(keptSales(), 0u) << "the sale stays in the record once its outcome is known";
+        EXPECT_EQ(keptSales().size(), 0u) << "the sale stays in the record once its outcome is known";
         restart();
         EXPECT_TRUE(sale->cart()->cartLines().isEmpty()) << "a settled sale came back";
         EXPECT_FALSE(sale->outcome()->inDoubt(sale->currentSessionId()));
@@ -219,7 +225,7 @@ TEST_F(PosSaleInDoubtRestartTest, TheCartInDoubtComesBackToItsOwnerAlone)
     EXPECT_EQ(sale->outcome()->saleCheck(), PosSaleOutcome::NoSaleCheck);
     EXPECT_FALSE(test::run(sale->createSale()).has_value());
     EXPECT_EQ(posts(), 0);
-    EXPECT_EQ(keptSales(), 1u) << "another user's sign-in dropped the doubt";
+    EXPECT_EQ(keptSales().size(), 1u) << "another user's sign-in dropped the doubt";
 
     restart(test::kCashierUserId);
     expectTheCartInDoubt();
@@ -235,37 +241,42 @@ TEST_F(PosSaleInDoubtRestartTest, TheCartInDoubtComesBackToItsOwnerAlone)
     sale->takeRecordedSale(77);
     EXPECT_FALSE(sale->outcome()->inDoubt(inDoubt));
     EXPECT_EQ(posts(), 0);
-    EXPECT_EQ(keptSales(), 0u) << "a doubt settled by hand stays in the record";
+    EXPECT_EQ(keptSales().size(), 0u) << "a doubt settled by hand stays in the record";
 }
 
-// A record that cannot be read is told and set aside as it is, never emptied; an entry that
+// A record that cannot be read is told and set aside as it is, never emptied; a sale whose data
 // cannot be read is told and stays in the record while the till goes on selling.
 TEST_F(PosSaleInDoubtRestartTest, ADamagedRecordIsToldAndKeptAside)
 {
-    const auto writeRecord = [](const QByteArray &text) {
-        QFile file(recordPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    };
     // The till's start forgets the notices of getting there: these are caught on their own.
     auto caught = std::make_unique<test::NoticeCapture>();
-    const auto told = [&caught] { return caught->has(Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("sales_in_doubt_record_damaged")); };
-
-    writeRecord("{\"sales\": {\"a\": ");
+    {
+        QFile file(recordPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"changes\": [");
+    }
     restart();
-    EXPECT_TRUE(told()) << "the damaged record was not told";
+    EXPECT_TRUE(std::any_of(caught->notices().cbegin(), caught->notices().cend(),
+                            [](const feedback::Notice &notice) { return notice.kind == Kind::lastingNotice; }))
+        << "the damaged record was not told";
     EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
-    const QStringList aside = QDir(QFileInfo(recordPath()).absolutePath()).entryList({QStringLiteral("pos_sales_in_doubt.json.corrupt-*")});
+    const QStringList aside = QDir(QFileInfo(recordPath()).absolutePath()).entryList({QFileInfo(recordPath()).fileName() + QStringLiteral(".corrupt-*")});
     ASSERT_EQ(aside.size(), 1) << "the damaged record was not set aside";
     QFile setAside(QFileInfo(recordPath()).absolutePath() + QLatin1Char('/') + aside.first());
     ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(setAside.readAll(), QByteArray("{\"sales\": {\"a\": ")) << "the record set aside is not the one found";
+    EXPECT_EQ(setAside.readAll(), QByteArray("{\"changes\": [")) << "the record set aside is not the one found";
 
-    const kit::Json broken = {{"owner", SessionService::signedInOwner().toStdString()}, {"lines", 5}};
-    writeRecord(kit::dumpJson({{"sales", {{"broken", broken}}}}));
+    // A sale whose data cannot be read: told at the start, and left as it is while the till sells.
+    RecordedChange broken;
+    broken.owner = SessionService::signedInOwner();
+    broken.guard = QStringLiteral("posSales");
+    broken.area = QStringLiteral("broken");
+    broken.look = {{"lines", 5}};
+    ChangeRecord::instance().keep(broken);
     caught->clear();
     restart();
-    EXPECT_TRUE(told()) << "the unreadable entry was not told";
+    EXPECT_TRUE(caught->has(Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("sales_in_doubt_record_damaged")))
+        << "the unreadable sale was not told";
     EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
     setHistoryDown(false);
     {
@@ -275,7 +286,10 @@ TEST_F(PosSaleInDoubtRestartTest, ADamagedRecordIsToldAndKeptAside)
     test::run(sale->cart()->addProductToCart(makeProduct(1, 20, 15)));
     sale->cart()->setPayments({sale->payments()->paymentRowFor(QStringLiteral("cash"), 11, 23)});
     ASSERT_TRUE(test::run(sale->createSale()).has_value());
-    EXPECT_EQ(readRecord()["sales"], kit::Json({{"broken", broken}})) << "the unreadable entry did not stay as it was";
+    const std::vector<kit::Json> kept = keptSales();
+    ASSERT_EQ(kept.size(), 1u) << "the unreadable sale did not stay in the record";
+    EXPECT_EQ(kept.front()["area"], "broken");
+    EXPECT_EQ(kept.front()["look"], kit::Json({{"lines", 5}}));
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "app/modules/pos/sale/controllers/outcome/pos_kept_sales.h"
 
-#include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
-#include "kit/json_file.h"
 #include "kit/log.h"
-#include "kit/store_paths.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,8 +12,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPosSale)
 namespace kept_sales {
 
 using kit::Json;
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void logKept(const QString &message) { KIT_LOG(lcPosSale, message); }
 
@@ -220,17 +215,11 @@ SaleRequest requestFrom(const Json &body)
     return request;
 }
 
-const char *const kSales = "sales";
-
 } // namespace kept_sales
 
 using namespace kept_sales;
 
-PosKeptSales::PosKeptSales() : PosKeptSales(kit::StorePaths::file(QStringLiteral("pos_sales_in_doubt.json"))) {}
-
-PosKeptSales::PosKeptSales(QString path) : m_path(std::move(path)) {}
-
-Json PosKeptSales::toJson(const PosSentSale &sale, const QSet<qint64> &notIt)
+Json PosKeptSale::toJson(const PosSentSale &sale, const QSet<qint64> &notIt)
 {
     Json lines = Json::array();
     for (const PosCartLine &line : sale.sold.lines)
@@ -240,8 +229,7 @@ Json PosKeptSales::toJson(const PosSentSale &sale, const QSet<qint64> &notIt)
     Json notItJson = Json::array();
     for (const qint64 id : std::as_const(excluded))
         notItJson.push_back(id);
-    return {{"owner", kit::toStd(sale.owner)},
-            {"sent_at_ms", sale.sentAt.isValid() ? Json(sale.sentAt.toMSecsSinceEpoch()) : Json(nullptr)},
+    return {{"sent_at_ms", sale.sentAt.isValid() ? Json(sale.sentAt.toMSecsSinceEpoch()) : Json(nullptr)},
             {"seller_id", optional(sale.sellerId)},
             {"seen_up_to", optional(sale.seenUpTo)},
             {"not_it", notItJson},
@@ -252,11 +240,10 @@ Json PosKeptSales::toJson(const PosSentSale &sale, const QSet<qint64> &notIt)
             {"receipt", receiptJson(sale.sold.snapshot)}};
 }
 
-std::optional<PosSentSale> PosKeptSales::fromJson(const Json &entry, QSet<qint64> &notIt)
+std::optional<PosSentSale> PosKeptSale::fromJson(const Json &entry, QSet<qint64> &notIt)
 {
     try {
         PosSentSale sale;
-        sale.owner = text(entry, "owner");
         if (const std::optional<qint64> sentAt = optionalInteger(entry, "sent_at_ms"))
             sale.sentAt = QDateTime::fromMSecsSinceEpoch(*sentAt);
         sale.sellerId = optionalInteger(entry, "seller_id");
@@ -280,64 +267,4 @@ std::optional<PosSentSale> PosKeptSales::fromJson(const Json &entry, QSet<qint64
         logKept(QStringLiteral("⚠️ POS SALES IN DOUBT => an entry cannot be read: ") + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
-}
-
-Json PosKeptSales::load(bool &writable)
-{
-    kit::JsonFile file(m_path, kOwnerOnly);
-    Json record = file.load();
-    writable = !file.damaged() || !file.setAside().isEmpty();
-    if (file.damaged()) {
-        logKept(QStringLiteral("⚠️ POS SALES IN DOUBT => the record cannot be read")
-            + (file.setAside().isEmpty() ? QStringLiteral(" and stays where it is: ") + m_path : QStringLiteral("; set aside as ") + file.setAside()));
-        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("sales_in_doubt_record_damaged"));
-    }
-    if (!record.contains(kSales) || !record[kSales].is_object())
-        record[kSales] = Json::object();
-    return record;
-}
-
-bool PosKeptSales::keep(const PosSentSale &sale, const QSet<qint64> &notIt)
-{
-    bool writable = true;
-    Json record = load(writable);
-    if (!writable)
-        return false;
-    record[kSales][kit::toStd(sale.keptAs)] = toJson(sale, notIt);
-    return kit::JsonFile(m_path, kOwnerOnly).save(record);
-}
-
-void PosKeptSales::drop(const QString &keptAs)
-{
-    bool writable = true;
-    Json record = load(writable);
-    if (!writable || !record[kSales].contains(kit::toStd(keptAs)))
-        return;
-    record[kSales].erase(kit::toStd(keptAs));
-    if (!kit::JsonFile(m_path, kOwnerOnly).save(record))
-        logKept(QStringLiteral("⚠️ POS SALES IN DOUBT => a settled sale stays in the record: ") + keptAs);
-}
-
-QList<PosSentSale> PosKeptSales::of(const QString &owner, QSet<qint64> &notIt)
-{
-    bool writable = true;
-    const Json record = load(writable);
-    QList<PosSentSale> sales;
-    bool unreadable = false;
-    for (auto it = record[kSales].cbegin(); it != record[kSales].cend(); ++it) {
-        const Json &owned = it.value().is_object() ? it.value().value("owner", Json()) : Json();
-        // Another user's entry is theirs: neither read nor told here.
-        if (owned.is_string() && kit::fromStd(owned.get<std::string>()) != owner)
-            continue;
-        std::optional<PosSentSale> sale = fromJson(it.value(), notIt);
-        if (!sale) {
-            unreadable = true;
-            continue;
-        }
-        sale->keptAs = kit::fromStd(it.key());
-        sales << *sale;
-    }
-    if (unreadable)
-        feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("sales_in_doubt_record_damaged"));
-    return sales;
 }

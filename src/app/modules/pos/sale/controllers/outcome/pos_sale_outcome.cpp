@@ -124,35 +124,22 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
     look->owner = SessionService::signedInOwner();
     look->keptAs = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    look->sentAt = pos::now();
     look->check = SaleCheckRunning;
     const QString sessionId = look->sold.sessionId;
-    // Kept before it leaves: should its answer never come, or the till stop or its user sign out
-    // while it is on its way, the cart comes back in doubt. A sale that cannot be kept is not sent.
-    if (!keep(*look)) {
-        logLine(QStringLiteral("❌ POS SALE NOT SENT => it could not be written to the record of sales in doubt"));
-        verdict.kind = Verdict::refused;
-        verdict.message = QStringLiteral("sale_not_kept");
-        co_return verdict;
-    }
     auto post = [this, look]() {
         m_hooks.linesInFlight(look->sold.sessionId, look->sold.lines);
         look->sentAt = pos::now();
         m_onTheirWay.insert(look->sold.sessionId, look);
-        keep(*look);
         return m_saleRepository.createSale(look->body);
     };
-    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(ChangeKey::whole(sessionId), probeFor(look), std::move(post));
+    // Each sale under an area of its own: the guard writes it to the record, with its cart and its
+    // look as data, before its request goes out; it stays there while its outcome is unknown.
+    const ChangeKey key = ChangeKey::whole(look->keptAs, kit::formatFixed(look->request.finalTotal, 2) + QStringLiteral(" · ") + pos::dateTimeText(pos::now()));
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(key, probeFor(look), std::move(post));
     if (!self)
         co_return verdict;
     m_onTheirWay.remove(sessionId);
     m_hooks.linesInFlight(sessionId, {});
-    // The outcome is known unless the answer was lost; a lost answer's doubt is the record's and
-    // the outcome's, with its cart, not the guard's.
-    if (change.outcome == ChangeOutcome::unknown)
-        m_guard.forget(sessionId);
-    else
-        m_kept.drop(look->keptAs);
     switch (change.outcome) {
     case ChangeOutcome::done:
         verdict.kind = Verdict::recorded;
@@ -283,6 +270,7 @@ ChangeProbe<PosSalesView> PosSaleOutcome::probeFor(std::shared_ptr<SaleLook> loo
     probe.read = [this, look]() { return readHistory(look); };
     probe.readBefore = [this, look]() { return readNewest(look); };
     probe.appeared = [this, look](const std::optional<PosSalesView> &, const PosSalesView &now) { return judge(now, *look); };
+    probe.data = [this, look](const std::optional<PosSalesView> &) { return keptData(*look); };
     return probe;
 }
 
@@ -296,8 +284,6 @@ QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readNewest(std::shared_
         co_return std::nullopt;
     noteSalesSeen(locationId, latest.value());
     look->seenUpTo = m_newestSaleSeen.value(locationId);
-    // Read just before the sale leaves: the record's entry reads back as far.
-    keep(*look);
     PosSalesView now;
     now.seenUpTo = look->seenUpTo;
     co_return now;
@@ -513,19 +499,15 @@ bool PosSaleOutcome::keepsCart(const QString &sessionId, bool tell) const
 
 void PosSaleOutcome::forget(const QString &sessionId)
 {
-    m_guard.forget(sessionId);
     if (const std::shared_ptr<SaleLook> look = m_unanswered.take(sessionId))
-        m_kept.drop(look->keptAs);
+        ChangeRecord::instance().drop(look->owner, m_guard.name(), look->keptAs);
     announce();
 }
 
 void PosSaleOutcome::settled(const QString &sessionId, const std::shared_ptr<SaleLook> &look)
 {
-    if (m_unanswered.value(sessionId) != look)
-        return;
-    m_unanswered.remove(sessionId);
-    m_kept.drop(look->keptAs);
-    announce();
+    if (m_unanswered.value(sessionId) == look)
+        forget(sessionId);
 }
 
 PosSaleOutcome::SaleCheck PosSaleOutcome::saleCheck() const
@@ -547,14 +529,20 @@ void PosSaleOutcome::setState(const QString &sessionId, SaleCheck state)
     announce();
 }
 
-bool PosSaleOutcome::keep(const SaleLook &look)
+kit::Json PosSaleOutcome::keptData(const SaleLook &look) const
 {
     // The sales this till completed that the look could otherwise take for this one.
     QSet<qint64> notIt;
     for (const qint64 id : std::as_const(m_completedSaleIds))
         if (!look.seenUpTo || id > *look.seenUpTo)
             notIt.insert(id);
-    return m_kept.keep(look, notIt);
+    return PosKeptSale::toJson(look, notIt);
+}
+
+void PosSaleOutcome::keep(const SaleLook &look)
+{
+    const kit::Json data = keptData(look);
+    ChangeRecord::instance().update(look.owner, m_guard.name(), look.keptAs, [&data](RecordedChange &entry) { entry.look = data; });
 }
 
 // ---- kept from before ----------------------------------------------------------------------------
@@ -562,10 +550,18 @@ bool PosSaleOutcome::keep(const SaleLook &look)
 QList<PosSoldCart> PosSaleOutcome::restoreKept(const std::function<QString()> &nextSession)
 {
     QSet<qint64> notIt;
-    const QList<PosSentSale> kept = m_kept.of(SessionService::signedInOwner(), notIt);
     QList<PosSoldCart> carts;
-    for (const PosSentSale &sale : kept) {
-        auto look = std::make_shared<SaleLook>(sale);
+    bool unreadable = false;
+    for (const RecordedChange &entry : ChangeRecord::instance().of(SessionService::signedInOwner(), m_guard.name())) {
+        std::optional<PosSentSale> sale = PosKeptSale::fromJson(entry.look, notIt);
+        // Told, and left in the record as it is.
+        if (!sale) {
+            unreadable = true;
+            continue;
+        }
+        auto look = std::make_shared<SaleLook>(std::move(*sale));
+        look->owner = entry.owner;
+        look->keptAs = entry.area;
         look->sold.sessionId = nextSession();
         // A look or a sending under way when the till stopped concluded nothing.
         if (look->check != SaleNotFoundYet)
@@ -575,6 +571,8 @@ QList<PosSoldCart> PosSaleOutcome::restoreKept(const std::function<QString()> &n
         logLine(QStringLiteral("POS SALE IN DOUBT => kept from before, back with its cart: ") + look->keptAs);
     }
     m_completedSaleIds.unite(notIt);
+    if (unreadable)
+        warnCashier(QStringLiteral("sales_in_doubt_record_damaged"));
     announce();
     return carts;
 }

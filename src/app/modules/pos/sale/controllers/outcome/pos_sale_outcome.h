@@ -19,9 +19,10 @@
 // out as the very request sent the first time, never one rebuilt from its cart; until then its
 // cart is closed to changes (its table and waiter too), and to closing without the cashier's word.
 //
-// Every sale is kept in the till's record (PosKeptSales) before its request goes out and leaves it
-// once its outcome is known or the cashier settles it: the till started again, or its user signed
-// in again, has the carts in doubt back as they were, and their look reads and judges as before.
+// Every sale is kept in the record of changes in doubt, with its cart and its look as data (see
+// PosKeptSale), before its request goes out, and leaves it once its outcome is known or the
+// cashier settles it: the till started again, or its user signed in again, has the carts in doubt
+// back as they were, and their look reads and judges as before.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_sale_model.h"
@@ -194,17 +195,20 @@ private:
     QCoro::Task<void> readRecordedSales(QString sessionId);
     void setState(const QString &sessionId, SaleCheck state);
     void announce();
-    // Writes the sale to the record as it stands; false when it cannot be written.
-    bool keep(const SaleLook &look);
+    // What the record keeps of the sale as it stands now.
+    kit::Json keptData(const SaleLook &look) const;
+    // The sale's entry in the record brought up to date.
+    void keep(const SaleLook &look);
     // The session's sale is no longer in doubt (`look` when it is still that one).
     void settled(const QString &sessionId, const std::shared_ptr<SaleLook> &look);
 
     PosSaleRepository m_saleRepository;
     ProfileRepository m_profileRepository;
     Hooks m_hooks;
-    // Sends each sale once; the doubts, one per cashier session, are the record's (below).
-    ChangeGuard m_guard;
-    PosKeptSales m_kept;
+    // Sends each sale once, each under an area of its own; a sale's doubt, with its cart and its
+    // look as data, is kept in the record of changes in doubt under the guard's name.
+    ChangeGuard m_guard{QStringLiteral("posSales")};
+    // The sales in doubt, one per cashier session.
     QHash<QString, std::shared_ptr<SaleLook>> m_unanswered;
     // The sales on their way, by the session they were sold from.
     QHash<QString, std::shared_ptr<SaleLook>> m_onTheirWay;

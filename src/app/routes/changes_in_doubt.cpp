@@ -1,0 +1,128 @@
+#include "app/routes/changes_in_doubt.h"
+
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "kit/router.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariantMap>
+
+namespace {
+
+// The screens a user reaches before being signed in (or while signing in).
+bool signingIn(const QString &route)
+{
+    static const QSet<QString> screens{
+        QStringLiteral("/splash"), QStringLiteral("/login_view"), QStringLiteral("/signup_view"),
+        QStringLiteral("/reset_password_view"), QStringLiteral("/verification_code_view"),
+        QStringLiteral("/verification_code_signup_view"), QStringLiteral("/new_password_view"),
+        QStringLiteral("/webview"), QStringLiteral("/employee-login"), QStringLiteral("/customer-login"),
+        QStringLiteral("/customer-verify-otp"), QStringLiteral("/biometric_auth_view"),
+    };
+    return route.isEmpty() || screens.contains(route);
+}
+
+} // namespace
+
+ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(parent), m_router(router)
+{
+    if (router)
+        connect(router, &kit::Router::currentChanged, this, &ChangesInDoubt::routeShown);
+    connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangesInDoubt::refresh);
+}
+
+QString ChangesInDoubt::screenOf(const QString &guard)
+{
+    static const QHash<QString, QString> screens{
+        {QStringLiteral("transfers"), QStringLiteral("/transfers")},
+        {QStringLiteral("chartOfAccounts"), QStringLiteral("/chart-of-accounts")},
+        {QStringLiteral("budget"), QStringLiteral("/budget")},
+        {QStringLiteral("profile"), QStringLiteral("/profile_view")},
+        {QStringLiteral("attachments"), QStringLiteral("/attachments")},
+        {QStringLiteral("financialGoals"), QStringLiteral("/financial-goals")},
+        {QStringLiteral("transactionMaps"), QStringLiteral("/show_transactions_view")},
+        {QStringLiteral("bookkeepingTransactions"), QStringLiteral("/add_transaction_view")},
+        {QStringLiteral("salesInvoices"), QStringLiteral("/AddInvoiceView")},
+        {QStringLiteral("journalEntries"), QStringLiteral("/journal-entry-form")},
+        {QStringLiteral("personalContacts"), QStringLiteral("/personal-ledger")},
+        {QStringLiteral("personalTransactions"), QStringLiteral("/personal-ledger")},
+        {QStringLiteral("posSales"), QStringLiteral("/pos")},
+        {QStringLiteral("cashRegister"), QStringLiteral("/pos")},
+        {QStringLiteral("productSaves"), QStringLiteral("/pos")},
+        {QStringLiteral("posExpenses"), QStringLiteral("/pos/expenses")},
+        {QStringLiteral("posCustomers"), QStringLiteral("/pos/customers")},
+        {QStringLiteral("posDiscounts"), QStringLiteral("/pos/discounts")},
+        {QStringLiteral("posReturns"), QStringLiteral("/pos/returns-list")},
+        {QStringLiteral("earlierSalePayments"), QStringLiteral("/pos/sales")},
+        {QStringLiteral("saleDeletions"), QStringLiteral("/pos/sales")},
+        {QStringLiteral("printerAdds"), QStringLiteral("/pos/printers")},
+    };
+    return screens.value(guard);
+}
+
+void ChangesInDoubt::routeShown()
+{
+    if (!m_router)
+        return;
+    const QString owner = SessionService::signedInOwner();
+    if (owner.isEmpty() || signingIn(m_router->currentRoute())) {
+        // Signed out, or signing in: the next sign-in is told anew.
+        m_toldTo.clear();
+        dismiss();
+        return;
+    }
+    if (owner == m_toldTo) {
+        // The notice belongs to the first screen: the user went on without it.
+        if (m_router->currentRoute() != m_toldOn)
+            dismiss();
+        return;
+    }
+    m_toldTo = owner;
+    m_toldOn = m_router->currentRoute();
+    ChangeRecord &record = ChangeRecord::instance();
+    m_keptAside = !record.keptAside().isEmpty();
+    m_changes.clear();
+    for (const RecordedChange &change : record.of(owner))
+        if (!change.sending)
+            m_changes << QVariantMap{{QStringLiteral("label"), change.shown()}, {QStringLiteral("screen"), screenOf(change.guard)},
+                                 {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area}};
+    Q_EMIT changed();
+}
+
+void ChangesInDoubt::refresh()
+{
+    // An entry settled meanwhile (on its screen, or its outcome heard) leaves the list.
+    if (m_changes.isEmpty())
+        return;
+    const QString owner = SessionService::signedInOwner();
+    QVariantList still;
+    for (const QVariant &entry : std::as_const(m_changes)) {
+        const QVariantMap change = entry.toMap();
+        if (ChangeRecord::instance().find(owner, change.value(QStringLiteral("guard")).toString(), change.value(QStringLiteral("area")).toString()))
+            still << entry;
+    }
+    if (still.size() == m_changes.size())
+        return;
+    m_changes = still;
+    Q_EMIT changed();
+}
+
+void ChangesInDoubt::open(int index)
+{
+    if (index < 0 || index >= m_changes.size())
+        return;
+    const QString screen = m_changes.at(index).toMap().value(QStringLiteral("screen")).toString();
+    dismiss();
+    if (m_router && !screen.isEmpty())
+        m_router->toNamed(screen);
+}
+
+void ChangesInDoubt::dismiss()
+{
+    if (m_changes.isEmpty() && !m_keptAside)
+        return;
+    m_changes.clear();
+    m_keptAside = false;
+    Q_EMIT changed();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the signed-in user has in doubt, told at once after a sign-in or a start.
+//
+// On the first screen a user reaches after signing in (or after the application starts with
+// them signed in), a notice lists the changes of theirs that the record of changes in doubt
+// holds, whatever screen, sign-in or restart came between; each entry opens the screen where
+// it is settled (whose own notice then shows it). Another user's doubts are never listed.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+namespace kit {
+class Router;
+}
+
+class ChangesInDoubt : public QObject
+{
+    Q_OBJECT
+    // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows.
+    Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
+    // The record of changes in doubt was damaged and kept aside (told until dismissed).
+    Q_PROPERTY(bool recordKeptAside READ recordKeptAside NOTIFY changed)
+public:
+    // Follows `router` (none: the notice is never shown).
+    explicit ChangesInDoubt(kit::Router *router, QObject *parent = nullptr);
+
+    // The screen where the changes of the guard `guard` are settled; empty when none is known.
+    static QString screenOf(const QString &guard);
+
+    QVariantList changes() const { return m_changes; }
+    bool recordKeptAside() const { return m_keptAside; }
+
+    // Opens the screen of the entry `index` and closes the notice.
+    Q_INVOKABLE void open(int index);
+    Q_INVOKABLE void dismiss();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void routeShown();
+    void refresh();
+
+    QPointer<kit::Router> m_router;
+    // The owner the notice was last shown for: it shows again only for another sign-in.
+    QString m_toldTo;
+    QString m_toldOn;
+    QVariantList m_changes;
+    bool m_keptAside = false;
+};

@@ -1,0 +1,222 @@
+// The durable record of changes in doubt: a change is written before its request goes out and
+// stays until it is settled, through a guard made again, a sign-out and a restart; its look is
+// kept as data and reads the same after a restart; the file is its user's alone, holds no
+// secret, and when damaged is told and kept aside.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
+#include "app/core/class/change_record.h"
+
+#include "app/core/services/session_service.h"
+#include "kit/container.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kArea = QStringLiteral("notes/add");
+const QString kGuard = QStringLiteral("notes");
+
+// The notes on the loopback server, listed by the reader "notes" as {id, text}.
+QCoro::Task<std::optional<ListedRecords>> readNotes(QString url)
+{
+    HttpRequest listing{"GET", QUrl(url), {}, {}, nullptr, kRequestTimeLimitMs};
+    const HttpResponse response = co_await sendHttp(std::move(listing));
+    const std::optional<kit::Json> json = response.status == 200 ? kit::parseJson(response.body) : std::nullopt;
+    if (!json || !json->is_array())
+        co_return std::nullopt;
+    ListedRecords notes;
+    for (const kit::Json &note : *json)
+        notes.append({note["id"].get<qint64>(), kit::fromStd(note["text"].get<std::string>())});
+    co_return notes;
+}
+
+class ChangeRecordTest : public ::testing::Test
+{
+protected:
+    test::LoopbackServer server;
+    test::AppEnvironment env{server.baseUrl()};
+
+    void SetUp() override
+    {
+        listed_readers::add(QStringLiteral("notes"), [url = server.baseUrl() + QStringLiteral("/notes")](const kit::Json &) -> ListedRecordsRead {
+            return [url]() { return readNotes(url); };
+        });
+        signIn(QStringLiteral("amira"), 11);
+    }
+
+    static void signIn(const QString &name, qint64 id)
+    {
+        ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("token of ") + name, name, id, 7)));
+    }
+    static void signOut() { test::run(SessionService::clearStaffSession()); }
+    // The application started again on the same folders: the record is read from its file and
+    // nothing of the earlier process's memory is left.
+    static void restart() { kit::Container::instance().remove<ChangeRecord>(); }
+
+    QString recordFile() const { return QDir(env.dir()).filePath(QStringLiteral("changes_in_doubt.json")); }
+    void listing(const QByteArray &notes) { server.on(QStringLiteral("GET"), QStringLiteral("/notes"), 200, notes); }
+    void adding(test::ScriptedReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/notes"), std::move(reply)); }
+    int posts() const
+    {
+        int n = 0;
+        for (const test::RecordedRequest &r : server.requests())
+            n += r.method == QStringLiteral("POST");
+        return n;
+    }
+
+    // Adds the note `text` through a guard of the name "notes", made for this press as a form
+    // makes its own; its look is data (`asData`) or a bare read.
+    GuardedChange<HttpResponse> add(const QString &text, bool asData = true)
+    {
+        ChangeGuard guard(kGuard);
+        const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
+        const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
+        auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
+        ChangeProbe<ListedRecords> probe = asData ? change_probe::added(text, ListedReader{QStringLiteral("notes")})
+                                                  : change_probe::added(text, [u = url.toString()]() { return readNotes(u); });
+        auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
+        return test::run(guard.send(ChangeKey(kArea, text), probe, request, created));
+    }
+    static bool inDoubt() { return ChangeGuard(kGuard).inDoubt(kArea); }
+};
+
+// The roads a doubt outlives, each ending with the note held once: the guard made again (a form
+// closed and opened), a sign-out with another user in and out, and a restart.
+TEST_F(ChangeRecordTest, ADoubtOutlivesItsFormItsSignInAndTheProcess)
+{
+    const struct {
+        const char *name;
+        std::function<void()> between;
+    } roads[] = {
+        {"the form closed and opened again", [] {}},
+        {"signed out, another user in and out, back",
+         [] {
+             signOut();
+             signIn(QStringLiteral("badr"), 12);
+             EXPECT_FALSE(inDoubt()) << "another user never sees it";
+             ChangeGuard(kGuard).forgetAll();
+             ChangeGuard(kGuard).decide(kArea, Appeared::no);
+             signOut();
+             signIn(QStringLiteral("amira"), 11);
+         }},
+        {"the application started again", [] { restart(); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        server.clearRequests();
+        listing(R"([{"id":1,"text":"40"}])");
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::unknown);
+        // The note landed: the server holds it.
+        listing(R"([{"id":1,"text":"40"},{"id":2,"text":"88"}])");
+        road.between();
+        ASSERT_TRUE(inDoubt());
+        adding({.status = 201, .body = "{\"id\":3}"});
+        const GuardedChange<HttpResponse> again = add(QStringLiteral("88"));
+        // A like record is named for its owner's word: the look read the list after the road.
+        EXPECT_EQ(again.outcome, ChangeOutcome::unknown);
+        EXPECT_FALSE(again.sent);
+        EXPECT_EQ(ChangeGuard(kGuard).likeRecordIn(kArea), QStringLiteral("#2"));
+        ChangeGuard(kGuard).decide(kArea, Appeared::yes);
+        EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::foundDone);
+        EXPECT_EQ(posts(), 1) << "the note is held once";
+        EXPECT_FALSE(inDoubt());
+    }
+}
+
+// A look kept as data reads and judges after a restart as before it (made, not made); a look
+// that is not data cannot tell after a restart, so nothing is sent until its user settles it.
+TEST_F(ChangeRecordTest, ALookAfterARestartWorksAsBeforeItOrCannotTell)
+{
+    const struct {
+        const char *name;
+        bool asData;
+        QByteArray listedAfter;
+        Appeared seen;
+    } cases[] = {
+        {"data, landed", true, R"([{"id":1,"text":"40"},{"id":2,"text":"88"}])", Appeared::cannotTell},
+        {"data, not landed", true, R"([{"id":1,"text":"40"}])", Appeared::no},
+        {"data, another note landed", true, R"([{"id":1,"text":"40"},{"id":2,"text":"77"}])", Appeared::no},
+        {"not data, landed", false, R"([{"id":1,"text":"40"},{"id":2,"text":"88"}])", Appeared::cannotTell},
+        {"not data, not landed", false, R"([{"id":1,"text":"40"}])", Appeared::cannotTell},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeGuard(kGuard).forgetAll();
+        listing(R"([{"id":1,"text":"40"}])");
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("88"), c.asData).outcome, ChangeOutcome::unknown);
+        restart();
+        listing(c.listedAfter);
+        ChangeGuard guard(kGuard);
+        EXPECT_EQ(test::run(guard.look(kArea)), c.seen);
+        // A data look that found it names the note it took for the change.
+        EXPECT_EQ(guard.likeRecordIn(kArea), c.asData && c.seen == Appeared::cannotTell ? QStringLiteral("#2") : QString());
+        EXPECT_TRUE(guard.inDoubt(kArea)) << "a look keeps the doubt";
+    }
+}
+
+// The change is in the record before its request goes out, and leaves it once its answer says
+// what became of it.
+TEST_F(ChangeRecordTest, AChangeIsWrittenBeforeItsRequestGoesOut)
+{
+    std::atomic<bool> writtenFirst = false;
+    const QString file = recordFile();
+    listing("[]");
+    server.on(QStringLiteral("POST"), QStringLiteral("/notes"), [&writtenFirst, file](const test::RecordedRequest &) {
+        QFile record(file);
+        writtenFirst = record.open(QIODevice::ReadOnly) && record.readAll().contains("notes/add");
+        return test::ScriptedReply{.status = 201, .body = "{\"id\":1}"};
+    });
+    EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done);
+    EXPECT_TRUE(writtenFirst);
+    EXPECT_FALSE(inDoubt());
+    QFile record(file);
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(record.readAll().contains("notes/add")) << "the outcome known, the change leaves the record";
+}
+
+// The file is its user's alone and holds no secret: no token, no body, no field of the note.
+TEST_F(ChangeRecordTest, TheRecordIsItsUsersAloneAndHoldsNoSecret)
+{
+    listing(R"([{"id":1,"text":"40"}])");
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("secret note 4711")).outcome, ChangeOutcome::unknown);
+    QFile record(recordFile());
+    EXPECT_EQ(record.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray text = record.readAll();
+    EXPECT_FALSE(text.contains("token of amira"));
+    EXPECT_FALSE(text.contains("4711\\\"")) << "no body of the request";
+    EXPECT_FALSE(text.contains("{\\\"text")) << "no body of the request";
+}
+
+// A damaged record is told (a log line) and kept aside under a name of its own, never emptied;
+// the record goes on empty.
+TEST_F(ChangeRecordTest, ADamagedRecordIsToldAndKeptAside)
+{
+    restart();
+    {
+        QFile record(recordFile());
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("{\"changes\": [ {\"owner\": \"cut");
+    }
+    test::LogCapture log;
+    EXPECT_FALSE(inDoubt());
+    const QString aside = ChangeRecord::instance().keptAside();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("changes_in_doubt.json.corrupt-")));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{\"changes\": [ {\"owner\": \"cut"));
+    EXPECT_TRUE(log.contains(QStringLiteral("could not be read; kept aside")));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// A change left in doubt by an earlier run, through the real window: the application started
+// again on the same folders shows its owner, on the first screen, what is in doubt; the entry
+// opens the screen where it is settled, whose own notice shows it. Another user signed in on
+// the same machine is never told of it.
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "kit/container.h"
+#include "support/office_road.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+
+namespace {
+
+class DoubtOnStartRoadTest : public test::OfficeRoad
+{
+protected:
+    // The transfer of 88 the earlier run sent and heard nothing back about, as it left it in
+    // the record.
+    void leaveATransferInDoubt()
+    {
+        ChangeRecord record;
+        RecordedChange transfer;
+        transfer.owner = SessionService::signedInOwner();
+        transfer.guard = QStringLiteral("transfers");
+        transfer.area = QStringLiteral("transfer/new");
+        transfer.label = QStringLiteral("88.00 · 2026-03-05");
+        transfer.print = ChangeRecord::printHash("POST transfers 88");
+        transfer.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+        transfer.look = kit::Json{{"judge", "added"}, {"reader", "transfers"}, {"params", kit::Json::object()},
+                                  {"print", "0"}, {"before", kit::Json::array({7, 8})}};
+        record.keep(transfer);
+    }
+    QString noticeText(const char *name) const
+    {
+        QQuickItem *found = item(QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    }
+};
+
+TEST_F(DoubtOnStartRoadTest, AChangeInDoubtIsToldOnTheFirstScreenAfterAStartAndOpensItsScreen)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    signInStaff(false);
+    setLanguage("en");
+    ASSERT_NO_FATAL_FAILURE(leaveATransferInDoubt());
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    QQuickItem *entry = waitForItem(QStringLiteral("changeInDoubtEntry"));
+    ASSERT_NE(entry, nullptr) << "the owner is told at once";
+    EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
+    EXPECT_NE(itemWithText(QStringLiteral("88.00 · 2026-03-05")), nullptr);
+    shoot(QStringLiteral("road-doubt-on-start"));
+
+    click(entry);
+    ASSERT_TRUE(reach(QStringLiteral("TransfersView")));
+    ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("88.00 · 2026-03-05")); }))
+        << "the screen's own notice shows the change in doubt";
+    EXPECT_EQ(item(QStringLiteral("changeInDoubtEntry")), nullptr) << "the start notice closed";
+    EXPECT_TRUE(business.server.requests().isEmpty() || std::none_of(business.server.requests().cbegin(), business.server.requests().cend(),
+                                                                        [](const test::RecordedRequest &r) { return r.method == "POST"; }))
+        << "nothing was sent again";
+    expectNoQmlProblems();
+}
+
+TEST_F(DoubtOnStartRoadTest, AnotherUserIsNeverToldOfIt)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    signInStaff(false);
+    setLanguage("en");
+    ASSERT_NO_FATAL_FAILURE(leaveATransferInDoubt());
+    // Another staff user of the same business signs in on this machine.
+    SessionService::rememberEmployeeId(4242);
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    EXPECT_EQ(item(QStringLiteral("changeInDoubtEntry")), nullptr);
+    expectNoQmlProblems();
+}
+
+} // namespace
