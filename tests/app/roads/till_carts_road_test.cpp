@@ -386,16 +386,11 @@ protected:
         serveTheTill();
         business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const test::RecordedRequest &request) {
             const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-            kit::Json lines = kit::Json::array();
-            for (const kit::Json &product : body.value("products", kit::Json::array()))
-                lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                                 {"variation", {{"id", product["variation_id"]}}},
-                                 {"quantity", product["quantity"]}});
             const std::lock_guard lock(shop->guard);
             shop->recorded.push_back({{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
                                       {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
                                       {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
-                                      {"sell_lines", lines}});
+                                      {"sell_lines", test::listedSaleLines(body)}});
             shop->historyDown = true;
             return test::ScriptedReply{.closeUnanswered = true};
         });

@@ -91,18 +91,13 @@ protected:
 
     static kit::Json listed(int id, const kit::Json &body)
     {
-        kit::Json lines = kit::Json::array();
-        for (const kit::Json &product : body.value("products", kit::Json::array()))
-            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                             {"variation", {{"id", product["variation_id"]}}},
-                             {"quantity", product["quantity"]}});
         return {{"id", id},
                 {"invoice_no", QStringLiteral("INV-%1").arg(id).toStdString()},
                 {"final_total", body["final_total"]},
                 {"transaction_date", "2026-01-01 09:00:04"},
                 {"location", {{"id", 1}, {"name", "Main Branch"}}},
                 {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
-                {"sell_lines", lines}};
+                {"sell_lines", test::listedSaleLines(body)}};
     }
 
     void startTill()
