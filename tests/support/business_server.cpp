@@ -98,6 +98,16 @@ QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *m
 
 kit::Json jsonBody(const RecordedRequest &request) { return kit::parseJson(request.body).value_or(kit::Json()); }
 
+kit::Json listedSaleLines(const kit::Json &body)
+{
+    kit::Json lines = kit::Json::array();
+    for (const kit::Json &product : body.value("products", kit::Json::array()))
+        lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
+                         {"variation", {{"id", product["variation_id"]}}},
+                         {"quantity", product["quantity"]}});
+    return lines;
+}
+
 QList<RecordedRequest> BusinessServer::posRequests(const char *method, const QString &path) const
 {
     return posRequestsTo(server, method, path);

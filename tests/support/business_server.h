@@ -44,6 +44,9 @@ void seedReceiptPrinter(int port);
 // The requests `server` received for METHOD /api/pos/v1 + PATH, in order; a request's JSON body.
 QList<RecordedRequest> posRequestsTo(const LoopbackServer &server, const char *method, const QString &path);
 kit::Json jsonBody(const RecordedRequest &request);
+// The lines of a sale as the sales history lists them, from the body of the request that created
+// it: each product's id, variation and quantity.
+kit::Json listedSaleLines(const kit::Json &body);
 
 class BusinessServer
 {

@@ -91,6 +91,14 @@ kit::SecureStore &AppEnvironment::secure() { return m_services->secureStore(); }
 
 void AppEnvironment::setApiBase(const QString &url) { AppSettings::instance().set(AppSettings::ApiBaseUrl, url); }
 
+void AppEnvironment::restart()
+{
+    kit::Container::instance().reset();
+    processEvents();
+    QCoro::waitFor(openKeyValueStore());
+    m_services = kit::Container::instance().put(QCoro::waitFor(MyServices::init()), true);
+}
+
 void AppEnvironment::goOffline() { AppSettings::instance().set(AppSettings::ReachabilityHost, QStringLiteral("offline.invalid")); }
 
 void collectQmlWarnings(QQmlEngine &engine, QStringList &into)

@@ -118,6 +118,9 @@ public:
     void setApiBase(const QString &url);
     // Makes every reachability test fail (a host that does not resolve).
     void goOffline();
+    // The application's container rebuilt on the same folders, as a start of the application
+    // again finds them: whatever lived in memory is gone, the stores' files stay and are read anew.
+    void restart();
 
 private:
     QTemporaryDir m_dir;

@@ -5,14 +5,17 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/translations.h"
+#include "support/auth_fixture.h"
 #include "support/business_server.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
+#include <mutex>
 
 namespace {
 
@@ -341,6 +344,92 @@ TEST_F(DialogOverTheTillRoadTest, UnderTheExtrasDialogTheTillsKeysDoNothing_AnEm
     // The till's keys are its own again: Ctrl+S parks the cart, F9 on the new one is refused.
     key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return sale()->cashierSessions().size() == 2 && sale()->cart()->cartLines().isEmpty(); }));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- 4. the till started again -------------------------------------------------------------------
+
+class TillStartedAgainRoadTest : public TillRoad
+{
+protected:
+    // The server records the first sale and loses its answer; its history cannot be read from
+    // then until the test says.
+    struct Shop {
+        std::mutex guard;
+        kit::Json recorded = kit::Json::array();
+        bool historyDown = false;
+    };
+    void serveTheShop()
+    {
+        serveTheTill();
+        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const test::RecordedRequest &request) {
+            const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+            const std::lock_guard lock(shop->guard);
+            shop->recorded.push_back({{"id", 90}, {"invoice_no", "INV-90"}, {"final_total", body["final_total"]},
+                                      {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+                                      {"location", {{"id", 1}, {"name", "Main"}}}, {"created_by", {{"id", test::kCashierUserId}, {"name", "ali"}}},
+                                      {"sell_lines", test::listedSaleLines(body)}});
+            shop->historyDown = true;
+            return test::ScriptedReply{.closeUnanswered = true};
+        });
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const test::RecordedRequest &) {
+            const std::lock_guard lock(shop->guard);
+            if (shop->historyDown)
+                return test::ScriptedReply{500, R"({"message":"down"})"};
+            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", shop->recorded}})};
+        });
+    }
+    bool bannerSays(const char *key) const
+    {
+        QQuickItem *text = item(QStringLiteral("saleCheckText"));
+        return text && text->property("text").toString() == translated(key);
+    }
+
+    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
+};
+
+// F9 sells the cart; the server records the sale and its answer is lost, the history cannot
+// tell. The till is closed and started again on the same folders: the cart is on screen with its
+// doubt and the bar says so, with no word of a closed cart. F9 reads the history first, finds
+// the sale and sends nothing again: the server holds it once.
+TEST_F(TillStartedAgainRoadTest, ACartInDoubtIsOnScreenWhenTheTillStartsAgain)
+{
+    serveTheShop();
+    signInStaff(true);
+    launch();
+    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6281000000028"), 1));
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown") && !sale()->submitting(); }))
+        << "the bar does not show the sale in doubt";
+    ASSERT_EQ(business.posRequests("POST", "/sales").size(), 1);
+    // The till stops once the history it reloads has answered (a process that ends takes its
+    // requests with it; a window closed under them would leave their notices for the next one).
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() != StatusRequest::loading; }));
+    test::processEvents(50);
+
+    app.reset();
+    test::processEvents(50);
+    test::NoticeCapture notices;
+    launch();
+    reachTheTill();
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); })) << "the till started again without the cart in doubt";
+    ASSERT_EQ(sale()->cart()->cartLines().size(), 1);
+    EXPECT_EQ(sale()->cart()->cartLines().first()->product().variationId, 102);
+    EXPECT_TRUE(sale()->outcome()->inDoubt(sale()->currentSessionId()));
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("sale_in_doubt_cart_closed")))
+        << "the start told of a closed cart";
+    shoot(QStringLiteral("road-till-started-again-in-doubt"));
+
+    {
+        const std::lock_guard lock(shop->guard);
+        shop->historyDown = false;
+    }
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty() && !item(QStringLiteral("saleCheckBanner")); }))
+        << "F9 did not find the sale recorded";
+    EXPECT_EQ(business.posRequests("POST", "/sales").size(), 1) << "the sale was sent again";
+    EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

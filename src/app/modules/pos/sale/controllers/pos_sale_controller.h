@@ -255,6 +255,8 @@ private:
     void dropSession(const QString &id);
     // The table and waiter the session's sale in doubt was sent with, selected again.
     void showTableAndWaiterSent(const QString &sessionId);
+    // The customer the session's sale in doubt was sent to, selected again.
+    void showCustomerSent(const QString &sessionId);
     void updateCashierInvoiceNavigationState();
     // Marks the session's sale as on its way (or its answer in); the cart on screen follows.
     void setSending(const QString &sessionId, bool value);

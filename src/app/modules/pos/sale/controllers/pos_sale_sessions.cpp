@@ -3,6 +3,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 
 #include "app/core/functions/user_feedback.h"
+#include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "kit/property.h"
 
@@ -38,9 +39,51 @@ void PosSaleController::ensureInitialCartSession()
 {
     if (!m_sessions.isEmpty())
         return;
-    m_sessionCounter = 1;
-    m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
-    setCurrentSessionId(QStringLiteral("session_1"));
+    // The carts whose sale was on its way or in doubt when the till last stopped, or its user
+    // signed out, come back with their doubt; the first of them is on screen.
+    m_sessionCounter = 0;
+    const QList<PosSoldCart> kept = m_outcome.restoreKept([this] { return QStringLiteral("session_") + QString::number(++m_sessionCounter); });
+    for (const PosSoldCart &cart : kept)
+        m_sessions.append({cart.sessionId, QStringLiteral("كاشير ") + cart.sessionId.section(QLatin1Char('_'), 1), cart.lines});
+    if (kept.isEmpty()) {
+        m_sessionCounter = 1;
+        m_sessions.append({QStringLiteral("session_1"), QStringLiteral("كاشير 1"), {}});
+        setCurrentSessionId(QStringLiteral("session_1"));
+        return;
+    }
+    const PosCartSession first = m_sessions.at(0);
+    setCurrentSessionId(first.id);
+    loadSession(first);
+    showCustomerSent(first.id);
+    // The lists may come after: the cart in doubt on screen shows the customer, table and waiter
+    // its sale was sent with.
+    const auto showSent = [this] {
+        showCustomerSent(m_currentSessionId);
+        showTableAndWaiterSent(m_currentSessionId);
+    };
+    if (m_restaurantController) {
+        connect(m_restaurantController, &PosRestaurantController::tablesStatusChanged, this, showSent);
+        connect(m_restaurantController, &PosRestaurantController::waitersStatusChanged, this, showSent);
+    }
+    if (m_customerController)
+        connect(m_customerController, &PosCustomerController::customersChanged, this, showSent);
+}
+
+void PosSaleController::showCustomerSent(const QString &sessionId)
+{
+    const SaleRequest *sent = m_outcome.requestInDoubt(sessionId);
+    if (!sent || (m_selectedCustomer && m_selectedCustomer->id == sent->contactId && !m_selectedCustomer->name.isEmpty()))
+        return;
+    // Known by its id alone until the customers are in.
+    PosCustomerModel customer;
+    customer.id = sent->contactId;
+    if (m_customerController)
+        for (const PosCustomerModel &listed : m_customerController->customers())
+            if (listed.id == sent->contactId)
+                customer = listed;
+    // Not a change of the cart in doubt: the customer it was sold to.
+    m_selectedCustomer = std::move(customer);
+    Q_EMIT selectedCustomerChanged();
 }
 
 void PosSaleController::saveCurrentSession()

@@ -55,7 +55,7 @@ protected:
                                     {"transaction_date", "2026-01-01 09:00:04"},
                                     {"location", {{"id", 1}, {"name", "Main Branch"}}},
                                     {"created_by", {{"id", test::kCashierUserId}, {"name", "Ali"}}},
-                                    {"sell_lines", linesOf(body)}};
+                                    {"sell_lines", test::listedSaleLines(body)}};
             if (n > 1 || shop->firstRecorded || shop->holdFirst)
                 shop->recorded.insert(shop->recorded.begin(), sale);
             if (n == 1 && shop->holdFirst) {
@@ -75,15 +75,6 @@ protected:
     }
     ~PosSaleInDoubtCartTest() override { shop->release(); }
 
-    static kit::Json linesOf(const kit::Json &body)
-    {
-        kit::Json lines = kit::Json::array();
-        for (const kit::Json &product : body.value("products", kit::Json::array()))
-            lines.push_back({{"product", {{"id", product["product_id"]}, {"name", "P"}}},
-                             {"variation", {{"id", product["variation_id"]}}},
-                             {"quantity", product["quantity"]}});
-        return lines;
-    }
     void setHistoryDown(bool down)
     {
         const std::lock_guard lock(shop->guard);

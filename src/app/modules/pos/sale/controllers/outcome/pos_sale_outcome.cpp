@@ -11,6 +11,7 @@
 #include "kit/property.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -109,26 +110,32 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     QPointer<PosSaleOutcome> self(this);
     auto look = std::make_shared<SaleLook>();
     look->request = std::move(request);
+    look->body = std::move(body);
+    look->sold = std::move(sold);
     // The sale is the signed-in user's: the server records it as created by them, whoever
     // opened the register.
     const std::optional<qint64> seller = co_await signedInSeller();
     Verdict verdict;
-    verdict.sold = std::move(sold);
+    verdict.sold = look->sold;
     if (!self)
         co_return verdict;
     look->sellerId = seller;
     const qint64 locationId = look->request.locationId;
     look->seenUpTo = m_newestSaleSeen.contains(locationId) ? std::optional<qint64>(m_newestSaleSeen.value(locationId)) : std::nullopt;
-    const QString sessionId = verdict.sold.sessionId;
-    const QList<PosCartLine> lines = verdict.sold.lines;
-    const kit::Json sent = body;
-    auto post = [this, look, sessionId, lines, body = std::move(body)]() {
-        m_hooks.linesInFlight(sessionId, lines);
+    look->owner = SessionService::signedInOwner();
+    look->keptAs = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    look->check = SaleCheckRunning;
+    const QString sessionId = look->sold.sessionId;
+    auto post = [this, look]() {
+        m_hooks.linesInFlight(look->sold.sessionId, look->sold.lines);
         look->sentAt = pos::now();
-        m_onTheirWay.insert(sessionId, look);
-        return m_saleRepository.createSale(body);
+        m_onTheirWay.insert(look->sold.sessionId, look);
+        return m_saleRepository.createSale(look->body);
     };
-    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(ChangeKey::whole(sessionId), probeFor(look), std::move(post));
+    // Each sale under an area of its own: the guard writes it to the record, with its cart and its
+    // look as data, before its request goes out; it stays there while its outcome is unknown.
+    const ChangeKey key = ChangeKey::whole(look->keptAs, kit::formatFixed(look->request.finalTotal, 2) + QStringLiteral(" · ") + pos::dateTimeText(pos::now()));
+    const GuardedChange<PosEnvelope::MessageResult<PosSaleModel>> change = co_await m_guard.send(key, probeFor(look), std::move(post));
     if (!self)
         co_return verdict;
     m_onTheirWay.remove(sessionId);
@@ -151,7 +158,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     // The sale went out and no answer came back: the server may have recorded it. The sales
     // history tells; until it has, the cart it was sold from is not sent again. A sale the
     // history does not show yet stays in doubt too: the server may still be recording it.
-    m_unanswered.insert(sessionId, UnansweredSale{look, sent, verdict.sold, SaleCheckRunning});
+    m_unanswered.insert(sessionId, look);
     announce();
     logLine(QStringLiteral("⚠️ POS SALE OUTCOME UNKNOWN => ") + change.answer.message());
     warnCashier(QStringLiteral("sale_may_have_been_recorded"));
@@ -167,14 +174,14 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::check(QString sessionId)
     return checkThenSend(*it);
 }
 
-QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::checkThenSend(UnansweredSale pending)
+QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::checkThenSend(std::shared_ptr<SaleLook> pending)
 {
     QPointer<PosSaleOutcome> self(this);
-    const Verdict seen = co_await lookFor(pending.sold.sessionId, true);
+    const Verdict seen = co_await lookFor(pending->sold.sessionId, true);
     if (!self || seen.kind != Verdict::notRecorded)
         co_return seen;
     logLine(QStringLiteral("POS SALE HISTORY CHECK => the unanswered sale was not recorded; it goes out again as it was sent"));
-    QCoro::Task<Verdict> again = sendAsSent(pending);
+    QCoro::Task<Verdict> again = sendAsSent(*pending);
     co_return co_await std::move(again);
 }
 
@@ -183,9 +190,9 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::sendAgain(QString sessionId
     const auto it = m_unanswered.constFind(sessionId);
     if (it == m_unanswered.cend())
         return lookFor(std::move(sessionId), true);
-    const UnansweredSale pending = *it;
+    const std::shared_ptr<SaleLook> pending = *it;
     forget(sessionId);
-    return sendAsSent(pending);
+    return sendAsSent(*pending);
 }
 
 QCoro::Task<std::optional<qint64>> PosSaleOutcome::signedInSeller()
@@ -215,20 +222,18 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, 
         verdict.kind = Verdict::notRecorded;
         co_return verdict;
     }
-    const UnansweredSale pending = *it;
-    verdict.sold = pending.sold;
+    const std::shared_ptr<SaleLook> pending = *it;
+    verdict.sold = pending->sold;
     setState(sessionId, SaleCheckRunning);
-    pending.look->found.reset();
-    QCoro::Task<Appeared> looking = settling ? m_guard.settle(sessionId) : m_guard.look(sessionId);
+    pending->found.reset();
+    QCoro::Task<Appeared> looking = lookAtHistory(pending);
     const Appeared seen = co_await std::move(looking);
     if (!self)
         co_return verdict;
-    if (seen == Appeared::yes && pending.look->found) {
-        m_guard.forget(sessionId);
-        m_unanswered.remove(sessionId);
-        announce();
+    if (seen == Appeared::yes && pending->found) {
+        settled(sessionId, pending);
         verdict.kind = Verdict::recorded;
-        verdict.sale = pending.look->found;
+        verdict.sale = pending->found;
         verdict.message = QStringLiteral("sale_was_recorded");
         co_return verdict;
     }
@@ -240,8 +245,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::lookFor(QString sessionId, 
     }
     setState(sessionId, SaleNotFoundYet);
     if (settling) {
-        m_unanswered.remove(sessionId);
-        announce();
+        settled(sessionId, pending);
     } else {
         warnCashier(QStringLiteral("sale_not_in_history"));
     }
@@ -266,6 +270,7 @@ ChangeProbe<PosSalesView> PosSaleOutcome::probeFor(std::shared_ptr<SaleLook> loo
     probe.read = [this, look]() { return readHistory(look); };
     probe.readBefore = [this, look]() { return readNewest(look); };
     probe.appeared = [this, look](const std::optional<PosSalesView> &, const PosSalesView &now) { return judge(now, *look); };
+    probe.data = [this, look](const std::optional<PosSalesView> &) { return keptData(*look); };
     return probe;
 }
 
@@ -282,6 +287,15 @@ QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readNewest(std::shared_
     PosSalesView now;
     now.seenUpTo = look->seenUpTo;
     co_return now;
+}
+
+QCoro::Task<Appeared> PosSaleOutcome::lookAtHistory(std::shared_ptr<SaleLook> look)
+{
+    QPointer<PosSaleOutcome> self(this);
+    const std::optional<PosSalesView> now = co_await readHistory(look);
+    if (!self || !now)
+        co_return Appeared::cannotTell;
+    co_return judge(*now, *look);
 }
 
 QCoro::Task<std::optional<PosSalesView>> PosSaleOutcome::readHistory(std::shared_ptr<SaleLook> look)
@@ -384,8 +398,7 @@ bool PosSaleOutcome::mayBeAnotherCarts(const PosSaleModel &listed, const SaleLoo
     const auto mayBeIts = [&](const std::shared_ptr<SaleLook> &other) {
         return other.get() != &look && mayBe(listed, *other) && sameLines(listed, other->request);
     };
-    return std::any_of(m_onTheirWay.cbegin(), m_onTheirWay.cend(), mayBeIts)
-           || std::any_of(m_unanswered.cbegin(), m_unanswered.cend(), [&](const UnansweredSale &other) { return mayBeIts(other.look); });
+    return std::any_of(m_onTheirWay.cbegin(), m_onTheirWay.cend(), mayBeIts) || std::any_of(m_unanswered.cbegin(), m_unanswered.cend(), mayBeIts);
 }
 
 PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, const SaleLook &look)
@@ -407,6 +420,11 @@ void PosSaleOutcome::noteCompleted(qint64 saleId, qint64 locationId)
 {
     m_completedSaleIds.insert(saleId);
     m_newestSaleSeen.insert(locationId, std::max(m_newestSaleSeen.value(locationId, 0), saleId));
+    // The sales kept know it too, so that a look after a restart never takes it for them.
+    for (const std::shared_ptr<SaleLook> &look : std::as_const(m_unanswered))
+        keep(*look);
+    for (const std::shared_ptr<SaleLook> &look : std::as_const(m_onTheirWay))
+        keep(*look);
 }
 
 // ---- settled by the cashier ------------------------------------------------------------------------
@@ -424,7 +442,7 @@ QCoro::Task<void> PosSaleOutcome::readRecordedSales(QString sessionId)
         kit::assign(this, m_recordedSalesStatus, StatusRequest::none, &PosSaleOutcome::recordedSalesChanged);
         co_return;
     }
-    const std::shared_ptr<SaleLook> look = it->look;
+    const std::shared_ptr<SaleLook> look = *it;
     kit::assign(this, m_recordedSalesStatus, StatusRequest::loading, &PosSaleOutcome::recordedSalesChanged);
     const std::optional<PosSalesView> now = co_await readHistory(look);
     if (!self || m_recordedSalesSession != sessionId)
@@ -461,7 +479,7 @@ PosSaleOutcome::Verdict PosSaleOutcome::takeRecordedSale(const QString &sessionI
     logLine(QStringLiteral("POS SALE HISTORY CHECK => the cashier took sale ") + QString::number(saleId) + QStringLiteral(" for the unanswered sale"));
     verdict.kind = Verdict::recorded;
     verdict.sale = *chosen;
-    verdict.sold = it->sold;
+    verdict.sold = (*it)->sold;
     verdict.message = QStringLiteral("sale_was_recorded");
     forget(sessionId);
     m_recordedSales.clear();
@@ -481,15 +499,21 @@ bool PosSaleOutcome::keepsCart(const QString &sessionId, bool tell) const
 
 void PosSaleOutcome::forget(const QString &sessionId)
 {
-    m_guard.forget(sessionId);
-    m_unanswered.remove(sessionId);
+    if (const std::shared_ptr<SaleLook> look = m_unanswered.take(sessionId))
+        ChangeRecord::instance().drop(look->owner, m_guard.name(), look->keptAs);
     announce();
+}
+
+void PosSaleOutcome::settled(const QString &sessionId, const std::shared_ptr<SaleLook> &look)
+{
+    if (m_unanswered.value(sessionId) == look)
+        forget(sessionId);
 }
 
 PosSaleOutcome::SaleCheck PosSaleOutcome::saleCheck() const
 {
     const auto it = m_unanswered.constFind(m_hooks.currentSessionId ? m_hooks.currentSessionId() : QString());
-    return it == m_unanswered.cend() ? NoSaleCheck : it->state;
+    return it == m_unanswered.cend() ? NoSaleCheck : SaleCheck((*it)->check);
 }
 
 void PosSaleOutcome::setState(const QString &sessionId, SaleCheck state)
@@ -497,8 +521,60 @@ void PosSaleOutcome::setState(const QString &sessionId, SaleCheck state)
     const auto it = m_unanswered.find(sessionId);
     if (it == m_unanswered.end())
         return;
-    it->state = state;
+    const bool changed = (*it)->check != state;
+    (*it)->check = state;
+    // What a look concluded comes back with the cart; a look under way concluded nothing yet.
+    if (changed && state != SaleCheckRunning)
+        keep(**it);
     announce();
+}
+
+kit::Json PosSaleOutcome::keptData(const SaleLook &look) const
+{
+    // The sales this till completed that the look could otherwise take for this one.
+    QSet<qint64> notIt;
+    for (const qint64 id : std::as_const(m_completedSaleIds))
+        if (!look.seenUpTo || id > *look.seenUpTo)
+            notIt.insert(id);
+    return PosKeptSale::toJson(look, notIt);
+}
+
+void PosSaleOutcome::keep(const SaleLook &look)
+{
+    const kit::Json data = keptData(look);
+    ChangeRecord::instance().update(look.owner, m_guard.name(), look.keptAs, [&data](RecordedChange &entry) { entry.look = data; });
+}
+
+// ---- kept from before ----------------------------------------------------------------------------
+
+QList<PosSoldCart> PosSaleOutcome::restoreKept(const std::function<QString()> &nextSession)
+{
+    QSet<qint64> notIt;
+    QList<PosSoldCart> carts;
+    bool unreadable = false;
+    for (const RecordedChange &entry : ChangeRecord::instance().of(SessionService::signedInOwner(), m_guard.name())) {
+        std::optional<PosSentSale> sale = PosKeptSale::fromJson(entry.look, notIt);
+        // Told, and left in the record as it is.
+        if (!sale) {
+            unreadable = true;
+            continue;
+        }
+        auto look = std::make_shared<SaleLook>(std::move(*sale));
+        look->owner = entry.owner;
+        look->keptAs = entry.area;
+        look->sold.sessionId = nextSession();
+        // A look or a sending under way when the till stopped concluded nothing.
+        if (look->check != SaleNotFoundYet)
+            look->check = SaleOutcomeUnknown;
+        m_unanswered.insert(look->sold.sessionId, look);
+        carts << look->sold;
+        logLine(QStringLiteral("POS SALE IN DOUBT => kept from before, back with its cart: ") + look->keptAs);
+    }
+    m_completedSaleIds.unite(notIt);
+    if (unreadable)
+        warnCashier(QStringLiteral("sales_in_doubt_record_damaged"));
+    announce();
+    return carts;
 }
 
 void PosSaleOutcome::announce() { kit::assign(this, m_shown, saleCheck(), &PosSaleOutcome::saleCheckChanged); }

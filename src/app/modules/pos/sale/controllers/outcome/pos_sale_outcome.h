@@ -18,6 +18,11 @@
 // Sent again (the history shows it absent, or the cashier chose to after a warning), a sale goes
 // out as the very request sent the first time, never one rebuilt from its cart; until then its
 // cart is closed to changes (its table and waiter too), and to closing without the cashier's word.
+//
+// Every sale is kept in the record of changes in doubt, with its cart and its look as data (see
+// PosKeptSale), before its request goes out, and leaves it once its outcome is known or the
+// cashier settles it: the till started again, or its user signed in again, has the carts in doubt
+// back as they were, and their look reads and judges as before.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_sale_model.h"
@@ -25,7 +30,7 @@
 #include "app/data/repositories/accounting/profile/profile_repository.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
 #include "app/modules/pos/sale/controllers/cart/pos_cart_logic.h"
-#include "app/modules/pos/sale/controllers/print/pos_print_snapshot.h"
+#include "app/modules/pos/sale/controllers/outcome/pos_kept_sales.h"
 #include "kit/container.h"
 #include "kit/json.h"
 #include "kit/list_model.h"
@@ -39,15 +44,6 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
-
-// A cart as it was sold: the cart lines sent (the objects themselves), the cashier session they
-// were sold from, its location and the receipt taken of them when they were sent.
-struct PosSoldCart {
-    QList<PosCartLine> lines;
-    QString sessionId;
-    qint64 locationId = 0;
-    PrintSnapshot snapshot;
-};
 
 // What the register knows of a location's sales history: before a sale is sent, the newest sale
 // it had read (none when it had read none); when it looks again, the sales listed now, with the
@@ -120,8 +116,11 @@ public:
     const SaleRequest *requestInDoubt(const QString &sessionId) const
     {
         const auto it = m_unanswered.constFind(sessionId);
-        return it == m_unanswered.cend() ? nullptr : &it->look->request;
+        return it == m_unanswered.cend() ? nullptr : &(*it)->request;
     }
+    // The sales of the user signed in that the record kept on their way or in doubt, each in
+    // doubt again with the cashier session `nextSession` gives it: their carts as they were sold.
+    QList<PosSoldCart> restoreKept(const std::function<QString()> &nextSession);
 
     // Reads the location's latest sales when none of them were read yet; a failed read leaves
     // the newest sale unknown.
@@ -167,22 +166,7 @@ Q_SIGNALS:
     void recordedSalesChanged();
 
 private:
-    // One sale sent: its request, the user who sent it, when it left and the newest sale of its
-    // location read by then; the sale found for it when the history is read.
-    struct SaleLook {
-        SaleRequest request;
-        std::optional<qint64> sellerId;
-        QDateTime sentAt;
-        std::optional<qint64> seenUpTo;
-        std::optional<PosSaleModel> found;
-    };
-    struct UnansweredSale {
-        std::shared_ptr<SaleLook> look;
-        // The request body as it was sent, which goes out again as it is.
-        kit::Json body;
-        PosSoldCart sold;
-        SaleCheck state = SaleCheckRunning;
-    };
+    using SaleLook = PosSentSale;
     // Who made a listed sale: the user who sent the sale, another user, or nobody can tell
     // (the sender or the creator is not known).
     enum class Seller { sender, anotherUser, unknown };
@@ -195,27 +179,37 @@ private:
     QCoro::Task<std::optional<PosSalesView>> readHistory(std::shared_ptr<SaleLook> look);
     QCoro::Task<std::optional<PosSalesView>> readNewest(std::shared_ptr<SaleLook> look);
     Appeared judge(const PosSalesView &now, SaleLook &look) const;
+    // Reads the history and judges what it shows of the sale.
+    QCoro::Task<Appeared> lookAtHistory(std::shared_ptr<SaleLook> look);
     // The listed sale may as well be the one another cart of this till sent and has not heard
     // back about (on its way or in doubt).
     bool mayBeAnotherCarts(const PosSaleModel &listed, const SaleLook &look) const;
     // The user signed in; read from the server (and kept) when the sign-in did not name them.
     QCoro::Task<std::optional<qint64>> signedInSeller();
     // Reads the history for the sale in doubt and sends it again as it was sent when it is not there.
-    QCoro::Task<Verdict> checkThenSend(UnansweredSale pending);
+    QCoro::Task<Verdict> checkThenSend(std::shared_ptr<SaleLook> pending);
     // The sale in doubt sent again as it was sent.
-    QCoro::Task<Verdict> sendAsSent(const UnansweredSale &pending) { return send(pending.look->request, pending.body, pending.sold); }
+    QCoro::Task<Verdict> sendAsSent(const SaleLook &pending) { return send(pending.request, pending.body, pending.sold); }
     // Looks for the session's sale; `settling` drops the doubt when it is not there.
     QCoro::Task<Verdict> lookFor(QString sessionId, bool settling);
     QCoro::Task<void> readRecordedSales(QString sessionId);
     void setState(const QString &sessionId, SaleCheck state);
     void announce();
+    // What the record keeps of the sale as it stands now.
+    kit::Json keptData(const SaleLook &look) const;
+    // The sale's entry in the record brought up to date.
+    void keep(const SaleLook &look);
+    // The session's sale is no longer in doubt (`look` when it is still that one).
+    void settled(const QString &sessionId, const std::shared_ptr<SaleLook> &look);
 
     PosSaleRepository m_saleRepository;
     ProfileRepository m_profileRepository;
     Hooks m_hooks;
-    // The doubts, one per cashier session, and what each was sold from.
+    // Sends each sale once, each under an area of its own; a sale's doubt, with its cart and its
+    // look as data, is kept in the record of changes in doubt under the guard's name.
     ChangeGuard m_guard{QStringLiteral("posSales")};
-    QHash<QString, UnansweredSale> m_unanswered;
+    // The sales in doubt, one per cashier session.
+    QHash<QString, std::shared_ptr<SaleLook>> m_unanswered;
     // The sales on their way, by the session they were sold from.
     QHash<QString, std::shared_ptr<SaleLook>> m_onTheirWay;
     SaleCheck m_shown = NoSaleCheck;
