@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 namespace test {
 
@@ -27,6 +28,25 @@ inline const char *doubtRoadName(DoubtRoad road)
         break;
     }
     return "the application started again";
+}
+
+// What a form's change does, and the roads it is pressed again on: a removal is pressed again on
+// the list it left, so only the same list's road.
+enum class FormChange { add, edit, remove };
+struct FormRoad {
+    FormChange what;
+    DoubtRoad road;
+};
+inline constexpr FormRoad kFormRoads[] = {
+    {FormChange::add, DoubtRoad::sameForm},  {FormChange::add, DoubtRoad::formOpenedAgain},  {FormChange::add, DoubtRoad::restarted},
+    {FormChange::edit, DoubtRoad::sameForm}, {FormChange::edit, DoubtRoad::formOpenedAgain}, {FormChange::edit, DoubtRoad::restarted},
+    {FormChange::remove, DoubtRoad::sameForm}};
+
+// "add, <lost>, the form opened again": a form road's trace.
+inline std::string formRoadName(const FormRoad &road, const std::string &lost)
+{
+    const char *what = road.what == FormChange::add ? "add, " : road.what == FormChange::edit ? "edit, " : "delete, ";
+    return what + lost + ", " + doubtRoadName(road.road);
 }
 
 // The record of changes in doubt as a new process finds it.

@@ -200,20 +200,12 @@ TEST_F(ChartOfAccountsControllerTest, ARefusedResentAccountKeepsTheFormAndShowsT
 
 TEST_F(ChartOfAccountsControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {
-    enum What { add, edit, remove };
-    struct Road {
-        What what;
-        test::DoubtRoad road;
-    };
-    // A removal is pressed again on the list it left: only the same list's road.
-    const Road roads[] = {{add, test::DoubtRoad::sameForm},   {add, test::DoubtRoad::formOpenedAgain},  {add, test::DoubtRoad::restarted},
-                          {edit, test::DoubtRoad::sameForm},  {edit, test::DoubtRoad::formOpenedAgain}, {edit, test::DoubtRoad::restarted},
-                          {remove, test::DoubtRoad::sameForm}};
-    for (const Road &taken : roads) {
-        const What what = taken.what;
+    using enum test::FormChange;
+    for (const test::FormRoad &taken : test::kFormRoads) {
+        const test::FormChange what = taken.what;
         const test::DoubtRoad road = taken.road;
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name + ", " + test::doubtRoadName(road));
+            SCOPED_TRACE(test::formRoadName(taken, lost.name));
             ServedChart books(server);
             ChartOfAccountsControllerImp *controller = openList();
             const auto enter = [&] {

@@ -240,21 +240,13 @@ public:
 
 TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {
-    enum What { add, edit, remove };
+    using enum test::FormChange;
     test::VirtualTime time;
-    struct Road {
-        What what;
-        test::DoubtRoad road;
-    };
-    // A removal is pressed again on the list it left: only the same list's road.
-    const Road roads[] = {{add, test::DoubtRoad::sameForm},   {add, test::DoubtRoad::formOpenedAgain},  {add, test::DoubtRoad::restarted},
-                          {edit, test::DoubtRoad::sameForm},  {edit, test::DoubtRoad::formOpenedAgain}, {edit, test::DoubtRoad::restarted},
-                          {remove, test::DoubtRoad::sameForm}};
-    for (const Road &taken : roads) {
-        const What what = taken.what;
+    for (const test::FormRoad &taken : test::kFormRoads) {
+        const test::FormChange what = taken.what;
         const test::DoubtRoad road = taken.road;
         for (const test::LostAnswer &lost : test::lostAnswers()) {
-            SCOPED_TRACE(std::string(what == add ? "add, " : what == edit ? "edit, " : "delete, ") + lost.name + ", " + test::doubtRoadName(road));
+            SCOPED_TRACE(test::formRoadName(taken, lost.name));
             ServedTransfers books(server);
             openList();
             const auto enter = [&] {

@@ -47,6 +47,20 @@ protected:
         return item(QString::fromLatin1(name), item(QStringLiteral("lineRow%1").arg(line)));
     }
     QString text(int line, const char *name) const { return field(line, name)->property("text").toString(); }
+    // The entries opened (at `size` when given) and a new entry's form with two lines.
+    void openFormWithTwoLines(QSize size = {})
+    {
+        start(QStringLiteral("/journal-entries"));
+        if (size.isValid())
+            app->window()->resize(size);
+        ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
+        click(item(QStringLiteral("addEntryButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/journal-entry-form")
+                                                     && controller()->accounts().size() == 2; }));
+        click(item(QStringLiteral("addLine")));
+        click(item(QStringLiteral("addLine")));
+        ASSERT_NE(item(QStringLiteral("lineRow1")), nullptr);
+    }
 };
 
 TEST_P(JournalViewsTest, ListsTheEntriesAndShowsOne)
@@ -74,14 +88,7 @@ TEST_P(JournalViewsTest, ListsTheEntriesAndShowsOne)
 
 TEST_P(JournalViewsTest, TheLinesEditorFiltersAmountsAndTheBalanceRuleGuardsTheSave)
 {
-    start(QStringLiteral("/journal-entries"));
-    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
-    click(item(QStringLiteral("addEntryButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/journal-entry-form")
-                                                 && controller()->accounts().size() == 2; }));
-    click(item(QStringLiteral("addLine")));
-    click(item(QStringLiteral("addLine")));
-    ASSERT_NE(item(QStringLiteral("lineRow1")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFormWithTwoLines());
 
     // What the amount fields keep of what is typed: digits, one point, two decimals.
     const struct {
@@ -154,15 +161,7 @@ TEST_P(JournalViewsTest, TheLinesEditorFiltersAmountsAndTheBalanceRuleGuardsTheS
 // inside the window (no line cut at its edge) and over none of the form.
 TEST_P(JournalViewsTest, TheNoticeOfAnEntryInDoubtIsWholeInSight)
 {
-    start(QStringLiteral("/journal-entries"));
-    app->window()->resize(1366, 768);
-    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->listStatus() == StatusRequest::success; }));
-    click(item(QStringLiteral("addEntryButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/journal-entry-form")
-                                                 && controller()->accounts().size() == 2; }));
-    click(item(QStringLiteral("addLine")));
-    click(item(QStringLiteral("addLine")));
-    ASSERT_NE(item(QStringLiteral("lineRow1")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFormWithTwoLines(QSize(1366, 768)));
     controller()->setDate(QStringLiteral("2026-03-07"));
     controller()->setLineAccount(0, 1);
     controller()->setLineAccount(1, 3);

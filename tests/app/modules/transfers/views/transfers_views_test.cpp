@@ -33,6 +33,21 @@ protected:
     }
 
     TransfersController *controller() const { return kit::Container::instance().find<TransfersController>(); }
+    // The transfers opened (at `size` when given), the add form opened from them, accounts 1 to 2.
+    void openAddForm(QSize size = {})
+    {
+        start(QStringLiteral("/transfers"));
+        if (size.isValid())
+            app->window()->resize(size);
+        ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
+                                                     && !controller()->accounts().isEmpty(); }));
+        test::processEvents(50);
+        click(item(QStringLiteral("addTransferButton")));
+        ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
+        test::processEvents(50);
+        controller()->selectFromAccount(1);
+        controller()->selectToAccount(2);
+    }
 };
 
 TEST_P(TransfersViewsTest, CardsPullToRefreshAndTheAddForm)
@@ -128,15 +143,7 @@ TEST_P(TransfersViewsTest, ARefusedTransferKeepsItsFormAndSaysWhy)
                                                           : QStringLiteral("The source account's balance is too low.");
     server.on("POST", kTransfers, 422, QByteArray(R"({"success": false, "message": ")") + why.toUtf8() + R"("})");
     shownAsSent << why;
-    start(QStringLiteral("/transfers"));
-    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
-                                                 && !controller()->accounts().isEmpty(); }));
-    test::processEvents(50);
-    click(item(QStringLiteral("addTransferButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
-    test::processEvents(50);
-    controller()->selectFromAccount(1);
-    controller()->selectToAccount(2);
+    ASSERT_NO_FATAL_FAILURE(openAddForm());
     typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("amountField"))), QStringLiteral("90000"));
     typeInto(item(QStringLiteral("multiLine"), item(QStringLiteral("noteField"))), QStringLiteral("rent"));
     server.clearRequests();
@@ -170,16 +177,7 @@ TEST_P(TransfersViewsTest, ARefusedTransferKeepsItsFormAndSaysWhy)
 TEST_P(TransfersViewsTest, TheNoticeOfATransferInDoubtIsWholeInSight)
 {
     server.on("POST", kTransfers, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
-    start(QStringLiteral("/transfers"));
-    app->window()->resize(1366, 768);
-    ASSERT_TRUE(test::waitUntil([this] { return controller() && controller()->statusRequest() == StatusRequest::success
-                                                 && !controller()->accounts().isEmpty(); }));
-    test::processEvents(50);
-    click(item(QStringLiteral("addTransferButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/transfer-form"); }));
-    test::processEvents(50);
-    controller()->selectFromAccount(1);
-    controller()->selectToAccount(2);
+    ASSERT_NO_FATAL_FAILURE(openAddForm(QSize(1366, 768)));
     typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("amountField"))), QStringLiteral("88"));
     click(item(QStringLiteral("saveTransferButton")));
     ASSERT_TRUE(test::waitUntil([this] { return controller()->saveStatus() != StatusRequest::loading && controller()->changeNotice()->inDoubt()
