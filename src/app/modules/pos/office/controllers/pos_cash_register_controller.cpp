@@ -34,6 +34,23 @@ QString dialogPage(const char *name)
     return QStringLiteral("qrc:/qt/qml/Qalvorin/app/modules/pos/office/views/") + QLatin1String(name) + QStringLiteral(".qml");
 }
 
+// The register as a list a look reads: the till's register under id -1, its print its state
+// ("open" or "closed"), and the open register under its own id. An opening shows as the till's
+// register open; a closing as the register it closed no longer listed.
+const QString kRegisterReader = QStringLiteral("posCashRegister");
+constexpr qint64 kTillsRegister = -1;
+const QString kOpenPrint = QStringLiteral("open");
+
+QCoro::Task<std::optional<ListedRecords>> listedRegister(PosCashRegisterRepository repository)
+{
+    const std::optional<PosCashRegisterModel> status = co_await valueOrNone(repository.getCashRegisterStatus());
+    if (!status)
+        co_return std::nullopt;
+    if (!status->isOpen)
+        co_return ListedRecords{ListedRecord{kTillsRegister, QStringLiteral("closed")}};
+    co_return ListedRecords{ListedRecord{kTillsRegister, kOpenPrint}, ListedRecord{status->id, kOpenPrint}};
+}
+
 bool mentionsAlreadyOpen(const QString &message)
 {
     return message.contains(QStringLiteral("يوجد صندوق مفتوح بالفعل")) || message.contains(QStringLiteral("already open"));
@@ -49,6 +66,10 @@ const QString PosCashRegisterController::detailsDialogPage = dialogPage("PosRegi
 PosCashRegisterController::PosCashRegisterController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosCashRegisterRepository>(container))
 {
+    // A look at an opening or a closing in doubt after a restart reads the register through this reader.
+    listed_readers::add(kRegisterReader, [](const kit::Json &) -> ListedRecordsRead {
+        return [repository = registeredOrDefault<PosCashRegisterRepository>(kit::Container::instance())]() { return listedRegister(repository); };
+    });
 }
 
 PosCashRegisterController::~PosCashRegisterController() { QObject::disconnect(m_connectionWatch); }
@@ -190,12 +211,8 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
     body["initial_amount"] = amount;
     body["opening_note"] = openingNote.toStdString();
     // An opening in doubt shows as an open register.
-    ChangeProbe<PosCashRegisterModel> probe;
-    probe.known = [] { return std::optional<PosCashRegisterModel>(PosCashRegisterModel{}); };
-    probe.read = [repository = m_repository]() { return valueOrNone(repository.getCashRegisterStatus()); };
-    probe.appeared = [](const std::optional<PosCashRegisterModel> &, const PosCashRegisterModel &now) {
-        return now.isOpen ? Appeared::yes : Appeared::no;
-    };
+    ChangeProbe<ListedRecords> probe = change_probe::holds({ListedRecord{kTillsRegister, kOpenPrint}}, ListedReader{kRegisterReader},
+                                                           [repository = m_repository]() { return listedRegister(repository); });
     const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
     // The register is open or not, whatever amount it was opened with: every attempt is the same.
     const ChangeKey key =
@@ -285,12 +302,8 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     body["total_cheques"] = 0;
     body["closing_note"] = note.trimmed().toStdString();
     // A closing in doubt shows as a register no longer open (closed, or another one opened since).
-    ChangeProbe<PosCashRegisterModel> probe;
-    probe.known = [held = *m_cashRegister] { return std::optional<PosCashRegisterModel>(held); };
-    probe.read = [repository = m_repository]() { return valueOrNone(repository.getCashRegisterStatus()); };
-    probe.appeared = [](const std::optional<PosCashRegisterModel> &before, const PosCashRegisterModel &now) {
-        return !now.isOpen || (before && now.id != before->id) ? Appeared::yes : Appeared::no;
-    };
+    ChangeProbe<ListedRecords> probe = change_probe::removed(m_cashRegister->id, ListedReader{kRegisterReader},
+                                                             [repository = m_repository]() { return listedRegister(repository); });
     const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
     const ChangeKey key =
         ChangeKey::whole(QStringLiteral("register/close/%1").arg(m_cashRegister->id), feedback::translate(QStringLiteral("close_shift")));

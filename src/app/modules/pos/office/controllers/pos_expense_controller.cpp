@@ -28,14 +28,24 @@ QVariantList items(const QList<T> &list, Text text)
     return out;
 }
 
-// The location's latest expenses; none when they cannot be read.
-QCoro::Task<std::optional<QList<PosExpenseModel>>> latestExpenses(PosExpenseRepository repository, std::optional<int> locationId)
+// What tells an expense apart on the list: its amount as shown.
+QString expensePrint(double amount) { return PosMoney::shown(amount).toFixed(2); }
+
+// The location's latest expenses as listed records; none when they cannot be read.
+QCoro::Task<std::optional<ListedRecords>> latestExpenses(PosExpenseRepository repository, std::optional<int> locationId)
 {
     const std::optional<PosExpenseListResponse> page = co_await valueOrNone(repository.getExpenses(locationId, 1));
     if (!page)
         co_return std::nullopt;
-    co_return page->expenses;
+    ListedRecords records;
+    for (const PosExpenseModel &e : page->expenses) {
+        const QString ref = e.refNo.isEmpty() ? QStringLiteral("#%1").arg(e.id) : e.refNo;
+        records << ListedRecord{e.id, expensePrint(e.finalTotal), recordNamed(ref, kit::formatFixed(e.finalTotal), e.transactionDate)};
+    }
+    co_return records;
 }
+
+const QString kExpensesReader = QStringLiteral("posExpenses");
 } // namespace
 
 PosExpenseListModel::PosExpenseListModel(QObject *parent)
@@ -58,6 +68,13 @@ PosExpenseListModel::PosExpenseListModel(QObject *parent)
 PosExpenseController::PosExpenseController(kit::Container &container, QObject *parent)
     : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosExpenseRepository>(container))
 {
+    // A look at an expense in doubt after a restart reads the location's expenses through this reader.
+    listed_readers::add(kExpensesReader, [](const kit::Json &params) -> ListedRecordsRead {
+        std::optional<int> location;
+        if (params.contains("location"))
+            location = params["location"].get<int>();
+        return [repository = registeredOrDefault<PosExpenseRepository>(kit::Container::instance()), location]() { return latestExpenses(repository, location); };
+    });
     connect(&m_createNotice, &ChangeNotice::settledByHand, this, [this] { fetchExpenses(true); });
 }
 
@@ -334,24 +351,12 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     line.method = input.method;
     line.accountId = input.accountId;
     request.payment << line;
-    // Looked for among the location's latest expenses: a new one of this amount.
+    // Looked for among the location's latest expenses: a new one of this amount. Another till's
+    // expense of that amount looks the same: it is named for the user to tell.
     const kit::Decimal amount = PosMoney::shown(input.amount);
     const std::optional<int> location = int(request.locationId);
-    ChangeProbe<QList<PosExpenseModel>> probe;
-    probe.read = [repository = m_repository, location]() { return latestExpenses(repository, location); };
-    const auto idOf = [](const PosExpenseModel &e) { return e.id; };
-    const auto like = [amount](const PosExpenseModel &e) { return PosMoney::shown(e.finalTotal) == amount; };
-    probe.appeared = [idOf, like](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
-        return newRecordShows(before, now, idOf, like);
-    };
-    // Another till's expense of that amount looks the same: it is named for the user to tell.
-    probe.taken = [idOf, like](const std::optional<QList<PosExpenseModel>> &before, const QList<PosExpenseModel> &now) {
-        const PosExpenseModel *found = newRecordFound(before, now, idOf, like);
-        if (!found)
-            return QString();
-        const QString ref = found->refNo.isEmpty() ? QStringLiteral("#%1").arg(found->id) : found->refNo;
-        return recordNamed(ref, kit::formatFixed(found->finalTotal), found->transactionDate);
-    };
+    ChangeProbe<ListedRecords> probe = change_probe::added(expensePrint(input.amount), ListedReader{kExpensesReader, {{"location", request.locationId}}},
+                                                           [repository = m_repository, location]() { return latestExpenses(repository, location); });
     const ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
     GuardedChange<Result<PosExpenseActionResponse>> change;
     try {

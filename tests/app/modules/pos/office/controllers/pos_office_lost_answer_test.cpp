@@ -19,6 +19,9 @@ using test::Loss;
 
 class PosOfficeLostAnswerTest : public test::PosFixture
 {
+public:
+    using test::PosFixture::envelope;
+
 protected:
     PosOfficeLostAnswerTest()
     {
@@ -125,6 +128,41 @@ TEST_F(PosOfficeLostAnswerTest, AnotherExpenseOfTheSameAmountIsRecordedOnce)
     }
 }
 
+// An expense in doubt is looked for again when pressed on the same form, on the form opened
+// again, and after the application started again: each road ends with it recorded once.
+TEST_F(PosOfficeLostAnswerTest, AnExpenseInDoubtIsLookedForOnEveryRoadAndRecordedOnce)
+{
+    test::RecordBook book = expenseBook(server);
+    const PosExpenseInput input = cashExpense();
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            book.reset();
+            notices.clear();
+            auto expenses = std::make_unique<PosExpenseController>(kit::Container::instance());
+            book.loseNext(c.recorded, c.loss);
+            EXPECT_FALSE(test::run(expenses->createExpense(input)));
+            ASSERT_TRUE(expenses->createNotice()->inDoubt());
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, expenses.get(), [&] { expenses.reset(); }));
+                expenses = std::make_unique<PosExpenseController>(kit::Container::instance());
+            }
+
+            notices.clear();
+            if (c.recorded) {
+                // The expense found may be another till's: named, it counts on the user's word.
+                EXPECT_FALSE(test::run(expenses->createExpense(input)));
+                EXPECT_EQ(expenses->createNotice()->likeRecord(), QStringLiteral("#100 · 12.50 · 2026-01-01 09:00"));
+                test::run(expenses->createNotice()->settleByHand(Appeared::yes));
+            } else {
+                EXPECT_TRUE(test::run(expenses->createExpense(input)));
+            }
+            EXPECT_FALSE(expenses->createNotice()->inDoubt());
+            EXPECT_EQ(book.size(), 1) << "one expense recorded";
+        }
+    }
+}
+
 // What the expenses held before a new one is what the server held when it was sent, never the
 // list on screen: a like expense another till recorded meanwhile is never taken for a lost one
 // that was not made.
@@ -183,29 +221,50 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
 }
 
+// The till's register on the server: its status, and its opening and closing, whose next
+// answer can be lost (the change made or not behind it).
+struct ServedRegister {
+    explicit ServedRegister(test::LoopbackServer &server)
+    {
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [open = open](const test::RecordedRequest &) {
+            return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope({{"register", {{"id", 3}, {"status", *open ? "open" : "close"}}}}))};
+        });
+        const auto change = [open = open, next = next, records = records, changes = changes](bool opening) {
+            return [=](const test::RecordedRequest &) {
+                const int loss = next->exchange(-1);
+                if (loss < 0 || *records) {
+                    *open = opening;
+                    ++*changes;
+                }
+                if (loss >= 0)
+                    return test::lostAnswer(Loss(loss));
+                return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope({{"id", 3}, {"status", opening ? "open" : "close"}}))};
+            };
+        };
+        server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), change(true));
+        server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), change(false));
+    }
+    // The answer to the next change lost as `c` says; the count of changes made starts anew.
+    void loseNext(const test::LostChange &c) const
+    {
+        *changes = 0;
+        *records = c.recorded;
+        *next = int(c.loss);
+    }
+
+    std::shared_ptr<std::atomic_bool> open = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<std::atomic_int> next = std::make_shared<std::atomic_int>(-1); // the loss of the next change, -1 for none
+    std::shared_ptr<std::atomic_bool> records = std::make_shared<std::atomic_bool>(true);
+    std::shared_ptr<std::atomic_int> changes = std::make_shared<std::atomic_int>(0);
+};
+
 TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLostIsFoundByItsStatus)
 {
-    auto open = std::make_shared<std::atomic_bool>(false);
-    auto next = std::make_shared<std::atomic_int>(-1); // the loss of the next change, -1 for none
-    auto records = std::make_shared<std::atomic_bool>(true);
-    auto changes = std::make_shared<std::atomic_int>(0);
-    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [open](const test::RecordedRequest &) {
-        return test::ScriptedReply{.body = kit::dumpJson(envelope({{"register", {{"id", 3}, {"status", *open ? "open" : "close"}}}}))};
-    });
-    const auto change = [open, next, records, changes](bool opening) {
-        return [=](const test::RecordedRequest &) {
-            const int loss = next->exchange(-1);
-            if (loss < 0 || *records) {
-                *open = opening;
-                ++*changes;
-            }
-            if (loss >= 0)
-                return test::lostAnswer(Loss(loss));
-            return test::ScriptedReply{.body = kit::dumpJson(envelope({{"id", 3}, {"status", opening ? "open" : "close"}}))};
-        };
-    };
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), change(true));
-    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), change(false));
+    const ServedRegister served(server);
+    const auto &open = served.open;
+    const auto &next = served.next;
+    const auto &records = served.records;
+    const auto &changes = served.changes;
 
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
@@ -250,6 +309,45 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
         EXPECT_FALSE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(reg.isRegisterOpen());
         EXPECT_EQ(router->currentRoute(), "/pos");
+    }
+}
+
+// An opening or a closing in doubt is looked for again on the same screen, on the screen opened
+// again, and after the application started again: the register is opened once and closed once.
+TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingInDoubtIsFoundByItsStatusOnEveryRoad)
+{
+    const ServedRegister served(server);
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            *served.open = false;
+            auto reg = std::make_unique<PosCashRegisterController>(kit::Container::instance());
+            const auto comeBack = [&] {
+                if (road == test::DoubtRoad::sameForm)
+                    return;
+                ASSERT_TRUE(test::leaveScreens(road, reg.get(), [&] { reg.reset(); }));
+                reg = std::make_unique<PosCashRegisterController>(kit::Container::instance());
+                test::run(reg->checkCashRegisterStatus(false));
+            };
+
+            served.loseNext(c);
+            EXPECT_FALSE(test::run(reg->openCashRegister(150)));
+            comeBack();
+            notices.clear();
+            EXPECT_TRUE(test::run(reg->openCashRegister(150)));
+            EXPECT_EQ(*served.changes, 1) << "opened once";
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+
+            served.loseNext(c);
+            EXPECT_FALSE(test::run(reg->closeCashRegister(QString(), 100, 0)));
+            comeBack();
+            notices.clear();
+            EXPECT_TRUE(test::run(reg->closeCashRegister(QString(), 100, 0)));
+            EXPECT_EQ(*served.changes, 1) << "closed once";
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+            EXPECT_FALSE(reg->changeNotice()->inDoubt());
+            EXPECT_FALSE(*served.open);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
@@ -22,6 +23,9 @@ kit::Json saleJson(const kit::Json &payments = kit::Json::array())
 
 class PosSalesListLostAnswerTest : public test::PosFixture
 {
+public:
+    using test::PosFixture::envelope;
+
 protected:
     PosSalesListLostAnswerTest()
     {
@@ -123,32 +127,55 @@ TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
     EXPECT_EQ(paidOn(), QStringList({QStringLiteral("2026-01-01T09:00:00.000"), QStringLiteral("2026-01-02T12:00:00.000")}));
 }
 
+// Sale 2 on the server, and its deletion, whose next answer can be lost (the sale deleted or
+// not behind it).
+struct ServedSale {
+    explicit ServedSale(test::LoopbackServer &server)
+    {
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/2"), [gone = gone](const test::RecordedRequest &) {
+            if (*gone)
+                return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
+            return test::ScriptedReply{.body = kit::dumpJson(PosSalesListLostAnswerTest::envelope(saleJson()))};
+        });
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [gone = gone](const test::RecordedRequest &) {
+            return test::ScriptedReply{.body = kit::dumpJson(PosSalesListLostAnswerTest::envelope(*gone ? kit::Json::array() : kit::Json::array({saleJson()})))};
+        });
+        server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/2"),
+                  [gone = gone, loss = loss, records = records, deletions = deletions](const test::RecordedRequest &) {
+                      const int lost = loss->exchange(-1);
+                      if (*gone)
+                          return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
+                      if (lost < 0 || *records) {
+                          *gone = true;
+                          ++*deletions;
+                      }
+                      if (lost >= 0)
+                          return test::lostAnswer(Loss(lost));
+                      return test::ScriptedReply{.body = kit::dumpJson({{"success", true}})};
+                  });
+    }
+    // The sale held again, and the answer to its next deletion lost as `c` says.
+    void loseNext(const test::LostChange &c) const
+    {
+        *gone = false;
+        *deletions = 0;
+        *records = c.recorded;
+        *loss = int(c.loss);
+    }
+
+    std::shared_ptr<std::atomic_bool> gone = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<std::atomic_int> loss = std::make_shared<std::atomic_int>(-1);
+    std::shared_ptr<std::atomic_bool> records = std::make_shared<std::atomic_bool>(true);
+    std::shared_ptr<std::atomic_int> deletions = std::make_shared<std::atomic_int>(0);
+};
+
 TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBeingGone)
 {
-    auto gone = std::make_shared<std::atomic_bool>(false);
-    auto loss = std::make_shared<std::atomic_int>(-1);
-    auto records = std::make_shared<std::atomic_bool>(true);
-    auto deletions = std::make_shared<std::atomic_int>(0);
-    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/2"), [gone](const test::RecordedRequest &) {
-        if (*gone)
-            return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
-        return test::ScriptedReply{.body = kit::dumpJson(envelope(saleJson()))};
-    });
-    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [gone](const test::RecordedRequest &) {
-        return test::ScriptedReply{.body = kit::dumpJson(envelope(*gone ? kit::Json::array() : kit::Json::array({saleJson()})))};
-    });
-    server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/2"), [gone, loss, records, deletions](const test::RecordedRequest &) {
-        const int lost = loss->exchange(-1);
-        if (*gone)
-            return test::ScriptedReply{.status = 404, .body = kit::dumpJson({{"success", false}, {"message", "not found"}})};
-        if (lost < 0 || *records) {
-            *gone = true;
-            ++*deletions;
-        }
-        if (lost >= 0)
-            return test::lostAnswer(Loss(lost));
-        return test::ScriptedReply{.body = kit::dumpJson({{"success", true}})};
-    });
+    const ServedSale served(server);
+    const auto &gone = served.gone;
+    const auto &loss = served.loss;
+    const auto &records = served.records;
+    const auto &deletions = served.deletions;
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         *gone = false;
@@ -175,6 +202,36 @@ TEST_F(PosSalesListLostAnswerTest, ADeletionWhoseAnswerIsLostIsFoundByTheSaleBei
         EXPECT_FALSE(sales.history()->deletionNotice()->inDoubt());
         EXPECT_EQ(int(requestsTo("DELETE", "/sales/2").size()), c.recorded ? 1 : 2);
         server.clearRequests();
+    }
+}
+
+// A deletion in doubt is looked for again on the same list, on the list opened again, and after
+// the application started again: each road ends with the sale deleted once.
+TEST_F(PosSalesListLostAnswerTest, ADeletionInDoubtIsFoundOnEveryRoad)
+{
+    const ServedSale served(server);
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            served.loseNext(c);
+            auto list = std::make_unique<PosSaleController>(kit::Container::instance());
+            test::run(list->history()->loadSalesList(true));
+            ASSERT_EQ(list->history()->salesList().size(), 1);
+            EXPECT_FALSE(test::run(list->history()->deleteSale(2)));
+            ASSERT_TRUE(list->history()->deletionNotice()->inDoubt());
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, list.get(), [&] { list.reset(); }));
+                list = std::make_unique<PosSaleController>(kit::Container::instance());
+                test::run(list->history()->loadSalesList(true));
+            }
+
+            notices.clear();
+            EXPECT_TRUE(test::run(list->history()->deleteSale(2)));
+            EXPECT_EQ(*served.deletions, 1) << "deleted once";
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+            EXPECT_FALSE(list->history()->deletionNotice()->inDoubt());
+        }
     }
 }
 

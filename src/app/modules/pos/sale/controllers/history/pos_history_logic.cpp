@@ -18,17 +18,19 @@ const QString kErrorTitle = QStringLiteral("error_title");
 
 void logError(const QString &prefix) { KIT_LOG(lcSale, prefix + kit::describeException(std::current_exception())); }
 
-// Whether the server still holds the sale: its details read (yes), refused as not found (no),
-// or none when that cannot be told.
-QCoro::Task<std::optional<bool>> saleHeld(PosSaleRepository repository, int saleId)
+// The sale as a list a look reads: itself when the server still holds it (its details read),
+// nothing when they are refused as not found, none when that cannot be told.
+QCoro::Task<std::optional<ListedRecords>> listedSale(PosSaleRepository repository, int saleId)
 {
     const Result<PosSaleModel> details = co_await repository.getSaleDetails(saleId);
     if (details.isSuccess())
-        co_return true;
+        co_return ListedRecords{ListedRecord{saleId, QStringLiteral("held")}};
     if (!details.outcomeUnknown() && details.failure() == StatusRequest::failure)
-        co_return false;
+        co_return ListedRecords{};
     co_return std::nullopt;
 }
+
+const QString kSaleReader = QStringLiteral("posSale");
 } // namespace
 
 PosSaleListModel::PosSaleListModel(QObject *parent)
@@ -52,6 +54,11 @@ PosHistoryLogic::PosHistoryLogic(kit::Container &container, Hooks hooks, QObject
     : QObject(parent), m_container(container), m_hooks(std::move(hooks)),
       m_saleRepository(registeredOrDefault<PosSaleRepository>(container))
 {
+    // A look at a deletion in doubt after a restart reads the sale through this reader.
+    listed_readers::add(kSaleReader, [](const kit::Json &params) -> ListedRecordsRead {
+        const int saleId = params.value("id", 0);
+        return [repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance()), saleId]() { return listedSale(repository, saleId); };
+    });
 }
 
 std::optional<PosInvoiceLayoutModel> PosHistoryLogic::invoiceLayout() const
@@ -199,10 +206,8 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
     }
     setRequestStatus(StatusRequest::loading);
     // A deletion whose answer was lost shows as a sale the server no longer holds.
-    ChangeProbe<bool> probe;
-    probe.known = [] { return std::optional<bool>(true); };
-    probe.read = [repository = m_saleRepository, saleId]() { return saleHeld(repository, saleId); };
-    probe.appeared = [](const std::optional<bool> &, bool held) { return held ? Appeared::no : Appeared::yes; };
+    ChangeProbe<ListedRecords> probe = change_probe::removed(saleId, ListedReader{kSaleReader, {{"id", saleId}}},
+                                                             [repository = m_saleRepository, saleId]() { return listedSale(repository, saleId); });
     const auto sendDeletion = [repository = m_saleRepository, saleId]() { return repository.deleteSale(saleId); };
     const ChangeKey key(QStringLiteral("sale/delete/%1").arg(saleId), feedback::translate(QStringLiteral("delete")) + QLatin1Char(' ') + invoiceNo);
     ChangeGuard &guard = deletions();
