@@ -1,5 +1,6 @@
 #include "app/modules/attachments/controllers/attachments_controller.h"
 
+#include "app/core/class/change_probes.h"
 #include "app/core/class/http_transport.h"
 #include "app/core/config/app_config.h"
 #include "app/core/functions/camera_capture.h"
@@ -429,6 +430,20 @@ const AttachmentModel *newFile(const std::optional<QList<AttachmentModel>> &befo
     return found;
 }
 
+// The files of the user signed in, printed by their names; none when they cannot be read.
+QCoro::Task<std::optional<ListedRecords>> libraryFiles()
+{
+    const std::optional<QList<AttachmentModel>> files = co_await UserAttachmentsController::readLibrary(attachments::storedToken());
+    if (!files)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const AttachmentModel &file : *files)
+        listed << ListedRecord{file.id, file.fileName, recordNamed(file.fileName, QString(), file.createdAt.value_or(QString()))};
+    co_return listed;
+}
+
+const QString kLibraryFiles = QStringLiteral("libraryFiles");
+
 } // namespace
 
 QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToServer(QString file, QString name)
@@ -450,13 +465,11 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     const QByteArray bytes = pdf.readAll();
     const QString fileName = name + QStringLiteral(".pdf");
     // Made: a file of that name that was not there before.
-    ChangeProbe<QList<AttachmentModel>> probe;
-    probe.read = [token]() { return UserAttachmentsController::readLibrary(token); };
-    probe.appeared = [fileName](const std::optional<QList<AttachmentModel>> &before, const QList<AttachmentModel> &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        return newFile(before, now, fileName) ? Appeared::yes : Appeared::no;
-    };
+    listed_readers::add(kLibraryFiles, [](const kit::Json &) -> ListedRecordsRead { return [] { return libraryFiles(); }; });
+    ChangeProbe<ListedRecords> probe = change_probe::added(fileName, ListedReader{kLibraryFiles});
+    // Within this run the file found is taken as this one; after a restart it is named for the
+    // user to say.
+    probe.taken = {};
     QPointer<AttachmentsController> self(this);
     // One upload in doubt at a time; a file is its bytes, whatever its name.
     const ChangeKey key(QStringLiteral("attachment/new"), fileName);

@@ -453,26 +453,9 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     if (totals.finalTotal > 0)
         request.payment << refundPayment(totals.finalTotal);
     // A return whose answer was lost is looked for in the returns list: a new return of this
-    // customer for this refund.
-    const kit::Decimal refund = PosMoney::shown(totals.finalTotal);
-    const qint64 contact = request.contactId;
-    ChangeProbe<QList<PosReturnValidationModel>> probe;
-    probe.read = [repository = m_returnRepository]() { return valueOrNone(repository.getReturnsList(1)); };
-    probe.appeared = [refund, contact](const std::optional<QList<PosReturnValidationModel>> &before, const QList<PosReturnValidationModel> &now) {
-        // A row that names no customer is taken by its refund alone.
-        return newRecordShows(before, now, [](const PosReturnValidationModel &row) { return row.id; }, [&](const PosReturnValidationModel &row) {
-            return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund && (!row.contactId || *row.contactId == contact);
-        });
-    };
-    // Another till's like refund looks the same: the one found is named for the user to tell.
-    probe.taken = [refund, contact](const std::optional<QList<PosReturnValidationModel>> &before, const QList<PosReturnValidationModel> &now) {
-        const PosReturnValidationModel *found = newRecordFound(before, now, [](const PosReturnValidationModel &row) { return row.id; },
-                                                               [&](const PosReturnValidationModel &row) {
-                                                                   return row.finalTotal && PosMoney::shown(*row.finalTotal) == refund &&
-                                                                          (!row.contactId || *row.contactId == contact);
-                                                               });
-        return found ? recordNamed(found->id, kit::formatFixed(*found->finalTotal), found->transactionDate) : QString();
-    };
+    // customer for this refund. Another till's like refund looks the same: the one found is named
+    // for the user to tell.
+    const ChangeProbe<ListedRecords> probe = pos_return_sending::directReturnProbe(request.contactId, totals.finalTotal);
     // Settled from the notice, this form's save is pressed again.
     m_notice.setRetry([self = QPointer<PosReturnController>(this)]() { return self ? self->directReturnAgain() : ChangeNotice::nothingToPress(); });
     const ChangeKey key = pos_return_sending::directReturnChange(m_changes, request, totals.finalTotal);

@@ -1,6 +1,9 @@
 #include "app/modules/pos/returns/controllers/pos_return_sending.h"
 
+#include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
+#include "kit/container.h"
+#include "kit/decimal.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -49,7 +52,34 @@ void date(const ChangeGuard &guard, ChangeKey &change, PosReturnRequestModel &re
     request.transactionDate = posReturnTimestamp(guard.momentOf(change, kit::dumpJson(request.toJson())));
 }
 
+// The first page of returns, those of `contactId` or naming no customer, each printed by its
+// refund as shown.
+QCoro::Task<std::optional<ListedRecords>> customerReturns(qint64 contactId)
+{
+    const auto repository = registeredOrDefault<PosReturnRepository>(kit::Container::instance());
+    const Result<QList<PosReturnValidationModel>> read = co_await repository.getReturnsList(1);
+    if (read.isFailure())
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const PosReturnValidationModel &row : read.value())
+        if (row.finalTotal && (!row.contactId || *row.contactId == contactId))
+            listed << ListedRecord{row.id, PosMoney::shown(*row.finalTotal).toFixed(2),
+                                   recordNamed(row.id, kit::formatFixed(*row.finalTotal), row.transactionDate)};
+    co_return listed;
+}
+
+const QString kCustomerReturns = QStringLiteral("customerReturns");
+
 } // namespace
+
+ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund)
+{
+    listed_readers::add(kCustomerReturns, [](const kit::Json &params) -> ListedRecordsRead {
+        const qint64 contact = params.value("contact_id", qint64(0));
+        return [contact] { return customerReturns(contact); };
+    });
+    return change_probe::added(PosMoney::shown(refund).toFixed(2), ListedReader{kCustomerReturns, {{"contact_id", contactId}}});
+}
 
 ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
 {

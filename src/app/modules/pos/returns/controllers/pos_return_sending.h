@@ -4,6 +4,7 @@
 // sent at the moment of the return in doubt there, if any, so that the same lines pressed again
 // send the same request. The user is told of a return by its lines and refund.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/request_result.h"
 #include "app/data/models/pos/pos_return_models.h"
 #include "app/data/repositories/pos/pos_return_repository.h"
@@ -34,5 +35,10 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
 // A return without an invoice: the customer's returns, told by its lines and refund. Dates
 // `request` when it is made, or as first sent when it is the return in doubt pressed again.
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund);
+
+// The look for a return without an invoice: a new return of `refund` on the first page of the
+// returns list, of the customer `contactId` or naming none (kept as data: it reads the same
+// after a restart). Registers its reader.
+ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund);
 
 } // namespace pos_return_sending

@@ -12,14 +12,26 @@
 
 namespace {
 
-// The payments of a sale as the server holds them; none when they cannot be read.
-QCoro::Task<std::optional<QList<PosPaymentModel>>> salePayments(PosSaleRepository repository, int saleId)
+// A payment as a look lists it: printed by its amount as shown and its method.
+QString paymentPrint(const kit::Decimal &paid, const QString &method) { return paid.toFixed(2) + QLatin1Char(' ') + method; }
+
+// The payments made on a sale (returns' refunds left out) as the server holds them; none when
+// they cannot be read.
+QCoro::Task<std::optional<ListedRecords>> salePayments(qint64 saleId)
 {
-    const std::optional<PosSaleModel> sale = co_await valueOrNone(repository.getSaleDetails(saleId));
+    const auto repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
+    const std::optional<PosSaleModel> sale = co_await valueOrNone(repository.getSaleDetails(int(saleId)));
     if (!sale)
         co_return std::nullopt;
-    co_return sale->paymentLines;
+    ListedRecords listed;
+    for (const PosPaymentModel &payment : sale->paymentLines)
+        if (!payment.isReturn)
+            listed << ListedRecord{payment.id, paymentPrint(PosMoney::shown(payment.amount), payment.method),
+                                   recordNamed(payment.id, kit::formatFixed(payment.amount), payment.paidOn.toString(Qt::ISODate))};
+    co_return listed;
 }
+
+const QString kSalePayments = QStringLiteral("salePayments");
 
 } // namespace
 
@@ -164,13 +176,14 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     // Paid when it is made; the payment in doubt pressed again goes out as it was first sent.
     const kit::Json payment = body(amount, guard.momentOf(key, kit::dumpJson(body(amount, QDateTime()))));
     const std::optional<qint64> account = m_accountId;
-    ChangeProbe<QList<PosPaymentModel>> probe;
-    const PosSaleRepository repository = registeredOrDefault<PosSaleRepository>(kit::Container::instance());
-    probe.read = [repository, saleId]() { return salePayments(repository, saleId); };
-    probe.appeared = [paid, method](const std::optional<QList<PosPaymentModel>> &before, const QList<PosPaymentModel> &now) {
-        return newRecordShows(before, now, [](const PosPaymentModel &p) { return p.id; },
-                              [&](const PosPaymentModel &p) { return !p.isReturn && PosMoney::shown(p.amount) == paid && p.method == method; });
-    };
+    listed_readers::add(kSalePayments, [](const kit::Json &params) -> ListedRecordsRead {
+        const qint64 sale = params.value("sale_id", qint64(0));
+        return [sale] { return salePayments(sale); };
+    });
+    ChangeProbe<ListedRecords> probe = change_probe::added(paymentPrint(paid, method), ListedReader{kSalePayments, {{"sale_id", saleId}}});
+    // Within this run the payment found is taken as this one; after a restart it is named for the
+    // cashier to say.
+    probe.taken = {};
     const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)

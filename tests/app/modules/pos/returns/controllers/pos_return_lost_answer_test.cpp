@@ -1,9 +1,11 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <numeric>
 
@@ -403,6 +405,51 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
         EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
         EXPECT_EQ(int(requestsTo("POST", "/sell-returns").size()), c.recorded ? 1 : 2);
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+// A return without an invoice in doubt, pressed again on the same form, on the form opened
+// again (its lines entered anew) or after a restart: the returns list is looked at first, and
+// the customer is refunded once whichever road the return took.
+TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceInDoubtIsLookedForOnEveryRoad)
+{
+    answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
+    answer("GET", "/sell-returns/product-row/6/1",
+           envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const bool recorded : {true, false}) {
+            SCOPED_TRACE(std::string(test::doubtRoadName(road)) + (recorded ? ", recorded" : ", not recorded"));
+            auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
+            const auto fill = [&screen] {
+                test::run(screen->loadDirectReturnCreateData());
+                screen->selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+                test::run(screen->addDirectReturnProduct(6));
+            };
+            shop.reset();
+            server.clearRequests();
+            fill();
+            shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
+            EXPECT_FALSE(test::run(screen->submitDirectReturn()));
+
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                screen = std::make_unique<PosReturnController>(kit::Container::instance());
+                fill();
+            }
+            notices.clear();
+            shop.nextReturn(true, std::nullopt);
+            if (recorded) {
+                EXPECT_FALSE(test::run(screen->submitDirectReturn())) << "the like refund found waits for the cashier";
+                EXPECT_FALSE(screen->returnNotice()->likeRecord().isEmpty());
+                test::run(screen->returnNotice()->settleByHand(Appeared::yes));
+            } else {
+                EXPECT_TRUE(test::run(screen->submitDirectReturn()));
+            }
+            EXPECT_FALSE(screen->returnNotice()->inDoubt());
+            EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
+            EXPECT_EQ(posts(), recorded ? 1 : 2);
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
+        }
     }
 }
 

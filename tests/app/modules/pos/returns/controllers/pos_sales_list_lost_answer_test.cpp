@@ -97,6 +97,56 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
     }
 }
 
+// A payment in doubt paid again from the same dialog, from the dialog opened again, or after a
+// restart (the sales and their dialog made anew): the sale's payments are looked at first and
+// the sale is paid once. After a restart the payment found is named for the cashier to say.
+TEST_F(PosSalesListLostAnswerTest, APaymentInDoubtIsLookedForOnEveryRoad)
+{
+    test::RecordBook payments = paymentBook();
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const bool recorded : {true, false}) {
+            SCOPED_TRACE(std::string(test::doubtRoadName(road)) + (recorded ? ", recorded" : ", not recorded"));
+            payments.reset();
+            auto till = std::make_unique<PosSaleController>(kit::Container::instance());
+            auto dialog = std::make_unique<PosSalePaymentForm>();
+            const auto open = [&] {
+                test::run(till->history()->loadSalesList(true));
+                ASSERT_EQ(till->history()->salesList().size(), 1);
+                test::run(dialog->prepare(till.get(), till->history()->salesList().at(0)));
+                dialog->amountField()->setText(QStringLiteral("40"));
+            };
+            open();
+            payments.loseNext(recorded, Loss::gateway504);
+            EXPECT_FALSE(test::run(dialog->save()));
+
+            if (road != test::DoubtRoad::sameForm) {
+                const auto leave = [&] {
+                    dialog.reset();
+                    if (road == test::DoubtRoad::restarted)
+                        till.reset();
+                };
+                ASSERT_TRUE(test::leaveScreens(road, dialog.get(), leave));
+                if (!till)
+                    till = std::make_unique<PosSaleController>(kit::Container::instance());
+                dialog = std::make_unique<PosSalePaymentForm>();
+                open();
+            }
+            // Paid again as it was (the form offers what is now due).
+            dialog->amountField()->setText(QStringLiteral("40"));
+            notices.clear();
+            const bool named = recorded && road == test::DoubtRoad::restarted;
+            EXPECT_EQ(test::run(dialog->save()), !named);
+            if (named) {
+                EXPECT_FALSE(dialog->notice()->likeRecord().isEmpty());
+                test::run(dialog->notice()->settleByHand(Appeared::yes));
+            }
+            EXPECT_FALSE(dialog->notice() && dialog->notice()->inDoubt());
+            EXPECT_EQ(payments.size(), 1) << "paid once";
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded && !named);
+        }
+    }
+}
+
 // A payment of 40 recorded behind a lost answer; the dialog opened again the next day pays the
 // other 60: a payment of its own, never taken for the 40 nor dated as it. The cashier is told the
 // 40 had been paid, the dialog stays with the 60, and the next press pays it.
