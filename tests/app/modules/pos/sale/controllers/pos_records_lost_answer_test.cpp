@@ -1,11 +1,13 @@
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "kit/router.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -62,6 +64,42 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
         EXPECT_EQ(created->id, 100);
         EXPECT_EQ(book.size(), 1) << "created once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+// Pressed again on the same form, on the form opened again or after a restart, the customer in
+// doubt is looked for among those of its name before it is sent again.
+TEST_F(PosRecordsLostAnswerTest, ACustomerInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"), customerShape());
+    const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            book.reset();
+            notices.clear();
+            auto customers = std::make_unique<PosCustomerController>(kit::Container::instance());
+            book.loseNext(c.recorded, c.loss);
+            EXPECT_FALSE(test::run(customers->createCustomer(body)));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, customers.get(), [&customers] { customers.reset(); }));
+                customers = std::make_unique<PosCustomerController>(kit::Container::instance());
+            }
+
+            notices.clear();
+            const std::optional<PosCustomerModel> created = test::run(customers->createCustomer(body));
+            const bool named = road == test::DoubtRoad::restarted && c.recorded;
+            // After a restart the customer found is named, and is this one once its user says so.
+            EXPECT_EQ(customers->changeNotice()->likeRecord().isEmpty(), !named);
+            if (named)
+                test::run(customers->changeNotice()->settleByHand(Appeared::yes));
+            else
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+            EXPECT_EQ(created.has_value(), !named);
+            EXPECT_EQ(book.size(), 1) << "held once on the server";
+            EXPECT_FALSE(toldFailed());
+        }
     }
 }
 
