@@ -39,6 +39,48 @@ protected:
                 .answer = [](const kit::Json &record) { return envelope(record); }};
     }
 
+    static test::RecordBook::Shape ruleShape()
+    {
+        return {.list = listed,
+                .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
+                .answer = [](const kit::Json &record) { return envelope(record); }};
+    }
+
+    // A change whose answer is lost, pressed again on the same form, on the form opened again
+    // and after a restart: looked for first, held once on the server. After a restart the record
+    // found is named, and taken once its user says so. `press(screen, taken)` presses it and
+    // checks the screen went on as after a success when `taken`.
+    template <class Screen, class Press>
+    void pressedAgainOnEveryRoad(test::RecordBook &book, Press press)
+    {
+        for (const test::DoubtRoad road : test::kDoubtRoads) {
+            for (const test::LostChange &c : test::lostChanges()) {
+                SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+                book.reset();
+                notices.clear();
+                auto screen = std::make_unique<Screen>(kit::Container::instance());
+                book.loseNext(c.recorded, c.loss);
+                press(*screen, false);
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                    screen = std::make_unique<Screen>(kit::Container::instance());
+                }
+
+                notices.clear();
+                const bool named = road == test::DoubtRoad::restarted && c.recorded;
+                press(*screen, !named);
+                EXPECT_EQ(screen->changeNotice()->likeRecord().isEmpty(), !named);
+                if (named)
+                    test::run(screen->changeNotice()->settleByHand(Appeared::yes));
+                else
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+                EXPECT_EQ(book.size(), 1) << "held once on the server";
+                EXPECT_FALSE(toldFailed());
+            }
+        }
+    }
+
     kit::Router *router = nullptr;
 };
 
@@ -67,40 +109,24 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
     }
 }
 
-// Pressed again on the same form, on the form opened again or after a restart, the customer in
-// doubt is looked for among those of its name before it is sent again.
 TEST_F(PosRecordsLostAnswerTest, ACustomerInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
 {
     test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"), customerShape());
     const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
-    for (const test::DoubtRoad road : test::kDoubtRoads) {
-        for (const test::LostChange &c : test::lostChanges()) {
-            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
-            book.reset();
-            notices.clear();
-            auto customers = std::make_unique<PosCustomerController>(kit::Container::instance());
-            book.loseNext(c.recorded, c.loss);
-            EXPECT_FALSE(test::run(customers->createCustomer(body)));
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-            if (road != test::DoubtRoad::sameForm) {
-                ASSERT_TRUE(test::leaveScreens(road, customers.get(), [&customers] { customers.reset(); }));
-                customers = std::make_unique<PosCustomerController>(kit::Container::instance());
-            }
+    pressedAgainOnEveryRoad<PosCustomerController>(book, [&](PosCustomerController &customers, bool taken) {
+        EXPECT_EQ(test::run(customers.createCustomer(body)).has_value(), taken) << "the customer to choose for the sale";
+    });
+}
 
-            notices.clear();
-            const std::optional<PosCustomerModel> created = test::run(customers->createCustomer(body));
-            const bool named = road == test::DoubtRoad::restarted && c.recorded;
-            // After a restart the customer found is named, and is this one once its user says so.
-            EXPECT_EQ(customers->changeNotice()->likeRecord().isEmpty(), !named);
-            if (named)
-                test::run(customers->changeNotice()->settleByHand(Appeared::yes));
-            else
-                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-            EXPECT_EQ(created.has_value(), !named);
-            EXPECT_EQ(book.size(), 1) << "held once on the server";
-            EXPECT_FALSE(toldFailed());
-        }
-    }
+TEST_F(PosRecordsLostAnswerTest, ADiscountRuleInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"), ruleShape());
+    pressedAgainOnEveryRoad<PosDiscountController>(book, [&](PosDiscountController &rules, bool taken) {
+        router->offAllNamed(QStringLiteral("/pos/discounts"));
+        router->toNamed(QStringLiteral("/pos/discounts/form"));
+        test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
+        EXPECT_EQ(router->currentRoute(), taken ? "/pos/discounts" : "/pos/discounts/form");
+    });
 }
 
 // A customer corrected after the answer was lost (another mobile) is another customer: never
@@ -132,10 +158,7 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerCorrectedAfterALostAnswerIsCreatedOnce
 
 TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
 {
-    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"),
-                          {.list = listed,
-                           .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
-                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"), ruleShape());
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         book.reset();
