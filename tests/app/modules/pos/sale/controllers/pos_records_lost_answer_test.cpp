@@ -226,46 +226,60 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
         const std::lock_guard lock(rule->guard);
         return rule->changes;
     };
-    for (const test::LostChange &c : test::lostChanges()) {
-        SCOPED_TRACE(c.name());
-        {
-            const std::lock_guard lock(rule->guard);
-            rule->active = true;
-            rule->gone = false;
+    // Each pressed again on the same screen, on the screen opened again and after a restart.
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            {
+                const std::lock_guard lock(rule->guard);
+                rule->active = true;
+                rule->gone = false;
+            }
+            auto rules = std::make_unique<PosDiscountController>(kit::Container::instance());
+            test::run(rules->getDiscounts());
+            ASSERT_EQ(rules->discounts().size(), 1);
+            const auto openedAgain = [&] {
+                if (road == test::DoubtRoad::sameForm)
+                    return true;
+                if (!test::leaveScreens(road, rules.get(), [&rules] { rules.reset(); }))
+                    return false;
+                rules = std::make_unique<PosDiscountController>(kit::Container::instance());
+                test::run(rules->getDiscounts());
+                return true;
+            };
+
+            // Switched off.
+            notices.clear();
+            script(c);
+            test::run(rules->toggleStatus(rules->discounts().first()));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(rules->discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
+            ASSERT_TRUE(openedAgain());
+            // A second press on the rule as it was shown before (a screen whose reload did not
+            // come in): it is meant to switch the rule off, not back on.
+            PosDiscountModel shown = rules->discounts().first();
+            shown.isActive = true;
+            notices.clear();
+            test::run(rules->toggleStatus(shown));
+            EXPECT_EQ(changes(), 1) << "switched once";
+            EXPECT_FALSE(rules->discounts().first().isActive);
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+
+            // Deleted.
+            notices.clear();
+            script(c);
+            EXPECT_FALSE(test::run(rules->deleteDiscount(1)));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(rules->discounts().size(), c.recorded ? 0 : 1);
+            ASSERT_TRUE(openedAgain());
+            notices.clear();
+            EXPECT_TRUE(test::run(rules->deleteDiscount(1)));
+            EXPECT_EQ(changes(), 1) << "deleted once";
+            EXPECT_FALSE(toldFailed());
+            EXPECT_TRUE(rules->discounts().isEmpty());
         }
-        PosDiscountController rules{kit::Container::instance()};
-        test::run(rules.getDiscounts());
-        ASSERT_EQ(rules.discounts().size(), 1);
-
-        // Switched off.
-        notices.clear();
-        script(c);
-        test::run(rules.toggleStatus(rules.discounts().first()));
-        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(toldFailed());
-        EXPECT_EQ(rules.discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
-        // A second press on the rule as it was shown before (a screen whose reload did not
-        // come in): it is meant to switch the rule off, not back on.
-        PosDiscountModel shown = rules.discounts().first();
-        shown.isActive = true;
-        notices.clear();
-        test::run(rules.toggleStatus(shown));
-        EXPECT_EQ(changes(), 1) << "switched once";
-        EXPECT_FALSE(rules.discounts().first().isActive);
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-
-        // Deleted.
-        notices.clear();
-        script(c);
-        EXPECT_FALSE(test::run(rules.deleteDiscount(1)));
-        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(toldFailed());
-        EXPECT_EQ(rules.discounts().size(), c.recorded ? 0 : 1);
-        notices.clear();
-        EXPECT_TRUE(test::run(rules.deleteDiscount(1)));
-        EXPECT_EQ(changes(), 1) << "deleted once";
-        EXPECT_FALSE(toldFailed());
-        EXPECT_TRUE(rules.discounts().isEmpty());
     }
 }
 
