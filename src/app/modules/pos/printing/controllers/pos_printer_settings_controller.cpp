@@ -36,6 +36,35 @@ QString memberText(const kit::Json &object, const char *key)
     return kit::jsonToText(object[key]);
 }
 
+
+// The printers the server lists; none when they cannot be read.
+QCoro::Task<std::optional<QList<SavedPrinter>>> listedPrinters()
+{
+    const JsonResult result = co_await PosApiService::getPrinters();
+    if (result.isFailure() || !result.value().is_object() || !result.value().contains("data") || !result.value()["data"].is_array())
+        co_return std::nullopt;
+    QList<SavedPrinter> listed;
+    for (const kit::Json &element : result.value()["data"])
+        if (element.is_object())
+            listed << SavedPrinter::fromApiJson(element);
+    co_return listed;
+}
+
+// A printer's print: its name at its address, made the same way for what is sent and what is listed.
+QString printerPrint(const SavedPrinter &printer) { return kit::dumpJsonText(kit::Json::array({printer.name.toStdString(), printer.address.toStdString()})); }
+
+QCoro::Task<std::optional<ListedRecords>> listedPrinterRecords()
+{
+    const std::optional<QList<SavedPrinter>> printers = co_await listedPrinters();
+    if (!printers)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const SavedPrinter &printer : *printers)
+        records << ListedRecord{printer.id.toLongLong(), printerPrint(printer)};
+    co_return records;
+}
+
+const QString kPrinters = QStringLiteral("pos-printers");
 } // namespace
 
 PosSavedPrinterListModel::PosSavedPrinterListModel(QObject *parent)
@@ -59,6 +88,8 @@ PosPrinterSettingsController::PosPrinterSettingsController(kit::Container &conta
       m_kotService(container.find<KotPrintingService>()),
       m_addPrinterDialog(&PosPrinterSettingsController::newId, [this](SavedPrinter printer) { addPrinter(std::move(printer)); })
 {
+    // A look at a printer in doubt after a restart reads the printers through this reader.
+    listed_readers::add(kPrinters, [](const kit::Json &) -> ListedRecordsRead { return [] { return listedPrinterRecords(); }; });
 }
 
 PosPrinterSettingsController::~PosPrinterSettingsController() = default;
@@ -269,33 +300,15 @@ QCoro::Task<void> PosPrinterSettingsController::loadBrands()
 
 // ---- printers ------------------------------------------------------------------------------------
 
-namespace {
-// The printers the server lists; none when they cannot be read.
-QCoro::Task<std::optional<QList<SavedPrinter>>> listedPrinters()
-{
-    const JsonResult result = co_await PosApiService::getPrinters();
-    if (result.isFailure() || !result.value().is_object() || !result.value().contains("data") || !result.value()["data"].is_array())
-        co_return std::nullopt;
-    QList<SavedPrinter> listed;
-    for (const kit::Json &element : result.value()["data"])
-        if (element.is_object())
-            listed << SavedPrinter::fromApiJson(element);
-    co_return listed;
-}
-} // namespace
-
 QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
 {
     QPointer<PosPrinterSettingsController> self(this);
     const kit::Json body = printer.toApiJson();
     // A printer whose answer was lost is looked for in the server's list: a new one of this
     // name at this address.
-    ChangeProbe<QList<SavedPrinter>> probe;
-    probe.read = [] { return listedPrinters(); };
-    probe.appeared = [printer](const std::optional<QList<SavedPrinter>> &before, const QList<SavedPrinter> &now) {
-        return newRecordShows(before, now, [](const SavedPrinter &p) { return p.id; },
-                              [&](const SavedPrinter &p) { return p.name == printer.name && p.address == printer.address; });
-    };
+    // This screen takes the printer found without asking.
+    ChangeProbe<ListedRecords> probe = change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
+    probe.taken = nullptr;
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
     const ChangeKey key(QStringLiteral("printer/new"), printer.name);
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));

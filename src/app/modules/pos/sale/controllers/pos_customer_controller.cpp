@@ -43,11 +43,31 @@ NewCustomer newCustomerOf(const kit::Json &body)
     return wanted;
 }
 
+// A customer's print: its name and mobile, made the same way for what is sent and what is listed.
+QString customerPrint(const QString &name, const std::optional<QString> &mobile)
+{
+    return kit::dumpJsonText(kit::Json::array({name.toStdString(), mobile.value_or(QString()).toStdString()}));
+}
+
 // The customers the server finds by the name; none when they cannot be read.
 QCoro::Task<std::optional<QList<PosCustomerModel>>> customersNamed(PosCustomerRepository repository, QString name)
 {
     co_return co_await valueOrNone(repository.getCustomers(1, name));
 }
+
+// The customers found by the name as listed records.
+QCoro::Task<std::optional<ListedRecords>> listedCustomersNamed(PosCustomerRepository repository, QString name)
+{
+    const std::optional<QList<PosCustomerModel>> customers = co_await customersNamed(repository, name);
+    if (!customers)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const PosCustomerModel &c : *customers)
+        records << ListedRecord{c.id, customerPrint(c.name, c.mobile)};
+    co_return records;
+}
+
+const QString kCustomersNamed = QStringLiteral("pos-customers-named");
 
 } // namespace
 
@@ -72,6 +92,11 @@ PosCustomerController::PosCustomerController(kit::Container &container, QObject 
     , m_repository(registeredOrDefault<PosCustomerRepository>(container))
     , m_posController(container.find<PosController>())
 {
+    // A look at a customer in doubt after a restart reads the customers of its name through this.
+    listed_readers::add(kCustomersNamed, [](const kit::Json &params) -> ListedRecordsRead {
+        const QString name = QString::fromStdString(params.value("name", std::string()));
+        return [name] { return listedCustomersNamed(registeredOrDefault<PosCustomerRepository>(kit::Container::instance()), name); };
+    });
 }
 
 QVariant PosCustomerController::defaultCustomerVariant() const
@@ -203,11 +228,11 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         // A customer whose answer was lost is looked for by the name: a new one with this name
         // (and mobile, when given).
         const NewCustomer wanted = newCustomerOf(body);
-        ChangeProbe<QList<PosCustomerModel>> probe;
-        probe.read = [repository = m_repository, name = wanted.name]() { return customersNamed(repository, name); };
-        probe.appeared = [wanted](const std::optional<QList<PosCustomerModel>> &before, const QList<PosCustomerModel> &now) {
-            return newRecordShows(before, now, [](const PosCustomerModel &c) { return c.id; }, [&](const PosCustomerModel &c) { return wanted.is(c); });
-        };
+        ChangeProbe<ListedRecords> probe =
+            change_probe::added(customerPrint(wanted.name, wanted.mobile), ListedReader{kCustomersNamed, {{"name", wanted.name.toStdString()}}},
+                                [repository = m_repository, name = wanted.name]() { return listedCustomersNamed(repository, name); });
+        // A customer of this name and mobile is this one: this screen takes it without asking.
+        probe.taken = nullptr;
         const ChangeKey key(QStringLiteral("customer/new"), wanted.name);
         const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
         const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);

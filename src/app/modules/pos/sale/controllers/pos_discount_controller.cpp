@@ -22,13 +22,25 @@ QString optionalText(const std::optional<qint64> &value) { return value ? QStrin
 
 using Rules = QList<PosDiscountModel>;
 
-const PosDiscountModel *ruleWithId(const Rules &rules, qint64 id)
+// A rule's print for a look: its name, or whether it is active, as the look's parameters ask
+// ("print": "name" or "active"); what is sent is printed the same way.
+QString rulePrint(const QString &name) { return QStringLiteral("name:") + name; }
+QString rulePrint(bool active) { return active ? QStringLiteral("active") : QStringLiteral("inactive"); }
+
+QCoro::Task<std::optional<ListedRecords>> listedRules(PosDiscountRepository repository, bool byName)
 {
-    for (const PosDiscountModel &rule : rules)
-        if (rule.id == id)
-            return &rule;
-    return nullptr;
+    const std::optional<Rules> rules = co_await valueOrNone(repository.getDiscounts());
+    if (!rules)
+        co_return std::nullopt;
+    ListedRecords records;
+    for (const PosDiscountModel &rule : *rules)
+        records << ListedRecord{rule.id, byName ? rulePrint(rule.name) : rulePrint(rule.isActive)};
+    co_return records;
 }
+
+const QString kRules = QStringLiteral("pos-discounts");
+
+ListedReader rulesBy(const char *print) { return ListedReader{kRules, {{"print", print}}}; }
 
 } // namespace
 
@@ -57,6 +69,11 @@ PosDiscountListModel::PosDiscountListModel(QObject *parent)
 PosDiscountController::PosDiscountController(kit::Container &container, QObject *parent)
     : QObject(parent), m_repository(registeredOrDefault<PosDiscountRepository>(container))
 {
+    // A look at a rule in doubt after a restart reads the rules through this reader.
+    listed_readers::add(kRules, [](const kit::Json &params) -> ListedRecordsRead {
+        const bool byName = params.value("print", std::string()) == "name";
+        return [byName] { return listedRules(registeredOrDefault<PosDiscountRepository>(kit::Container::instance()), byName); };
+    });
 }
 
 void PosDiscountController::onInit() { getDiscounts(); }
@@ -138,23 +155,24 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
 {
     QPointer<PosDiscountController> self(this);
     setStatus(StatusRequest::loading);
-    ChangeProbe<Rules> probe;
-    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
     ChangeKey key;
     GuardedChange<Result<PosDiscountModel>> change;
     if (id) {
         // Saving the same rule again changes nothing more: an update in doubt is sent again.
+        ChangeProbe<Rules> probe;
+        probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
         probe.known = [] { return std::optional<Rules>(Rules()); };
         probe.appeared = [](const std::optional<Rules> &, const Rules &) { return Appeared::no; };
         auto sendUpdate = [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); };
         key = ChangeKey(QStringLiteral("discount/update/%1").arg(*id), QString::fromStdString(body.value("name", std::string())));
         change = co_await m_changes.send(key, probe, sendUpdate);
     } else {
-        // A new rule in doubt shows as a rule of its name that was not there before.
+        // A new rule in doubt shows as a rule of its name that was not there before; this
+        // screen takes it without asking.
         const QString name = QString::fromStdString(body.value("name", std::string()));
-        probe.appeared = [name](const std::optional<Rules> &before, const Rules &now) {
-            return newRecordShows(before, now, [](const PosDiscountModel &r) { return r.id; }, [&](const PosDiscountModel &r) { return r.name == name; });
-        };
+        ChangeProbe<ListedRecords> probe = change_probe::added(rulePrint(name), rulesBy("name"),
+                                                               [repository = m_repository]() { return listedRules(repository, true); });
+        probe.taken = nullptr;
         const auto sendRule = [repository = m_repository, body]() { return repository.createDiscount(body); };
         key = ChangeKey(QStringLiteral("discount/new"), name);
         change = co_await m_changes.send(key, probe, sendRule);
@@ -202,10 +220,8 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
 {
     QPointer<PosDiscountController> self(this);
     // A deletion in doubt shows as the rule gone from the rules.
-    ChangeProbe<Rules> probe;
-    probe.known = [] { return std::optional<Rules>(Rules()); };
-    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
-    probe.appeared = [id](const std::optional<Rules> &, const Rules &now) { return ruleWithId(now, id) ? Appeared::no : Appeared::yes; };
+    const ChangeProbe<ListedRecords> probe =
+        change_probe::removed(id, rulesBy("active"), [repository = m_repository]() { return listedRules(repository, false); });
     const auto sendDeletion = [repository = m_repository, id]() { return repository.deleteDiscount(int(id)); };
     const QString key = QStringLiteral("discount/delete/%1").arg(id);
     const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendDeletion);
@@ -255,15 +271,8 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
     // would turn it back).
     const bool wanted = !rule.isActive;
     const qint64 id = rule.id;
-    ChangeProbe<Rules> probe;
-    probe.known = [] { return std::optional<Rules>(Rules()); };
-    probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
-    probe.appeared = [id, wanted](const std::optional<Rules> &, const Rules &now) {
-        const PosDiscountModel *held = ruleWithId(now, id);
-        if (!held)
-            return Appeared::cannotTell;
-        return held->isActive == wanted ? Appeared::yes : Appeared::no;
-    };
+    const ChangeProbe<ListedRecords> probe = change_probe::holds({ListedRecord{id, rulePrint(wanted)}}, rulesBy("active"),
+                                                                 [repository = m_repository]() { return listedRules(repository, false); });
     const auto sendSwitch = [repository = m_repository, id]() { return repository.toggleDiscountActive(int(id)); };
     const QString key = QStringLiteral("discount/toggle/%1/%2").arg(id).arg(wanted);
     const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendSwitch);

@@ -3,8 +3,11 @@
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "kit/preferences_store.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -21,22 +24,31 @@ protected:
         answer("GET", QStringLiteral("/brands"), envelope(kit::Json::array()));
     }
     bool toldFailed() const { return test::toldFailure(notices); }
+    static test::RecordBook::Shape printerShape()
+    {
+        return {.list = [](const kit::Json &records) { return envelope(records); },
+                .record = [](const kit::Json &body, qint64 id) {
+                    return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"type", "network"}, {"address", body.value("address", "")}};
+                },
+                .answer = [](const kit::Json &record) { return envelope(record); }};
+    }
+    PosPrinterSettingsController *openPrinters()
+    {
+        kit::Container &di = kit::Container::instance();
+        KotPrintingService::registerLazily();
+        if (!di.find<PosProductController>())
+            di.put(std::make_unique<PosProductController>());
+        PosPrinterSettingsController *printers = di.put(std::make_unique<PosPrinterSettingsController>());
+        EXPECT_TRUE(waitUntil([&] { return printers->brandsStatus() == StatusRequest::success && !printers->isLoadingBrands(); }));
+        return printers;
+    }
+    const SavedPrinter bar{QStringLiteral("local"), QStringLiteral("Bar"), PrinterConnectionType::network, QStringLiteral("127.0.0.1")};
 };
 
 TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
 {
-    test::RecordBook book(server, QStringLiteral("/api/pos/v1/printers"), QStringLiteral("/api/pos/v1/printers"),
-                          {.list = [](const kit::Json &records) { return envelope(records); },
-                           .record = [](const kit::Json &body, qint64 id) {
-                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"type", "network"}, {"address", body.value("address", "")}};
-                           },
-                           .answer = [](const kit::Json &record) { return envelope(record); }});
-    kit::Container &di = kit::Container::instance();
-    KotPrintingService::registerLazily();
-    di.put(std::make_unique<PosProductController>());
-    PosPrinterSettingsController *printers = di.put(std::make_unique<PosPrinterSettingsController>());
-    ASSERT_TRUE(waitUntil([&] { return printers->brandsStatus() == StatusRequest::success && !printers->isLoadingBrands(); }));
-    const SavedPrinter bar(QStringLiteral("local"), QStringLiteral("Bar"), PrinterConnectionType::network, QStringLiteral("127.0.0.1"));
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/printers"), QStringLiteral("/api/pos/v1/printers"), printerShape());
+    PosPrinterSettingsController *printers = openPrinters();
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         book.reset();
@@ -53,6 +65,44 @@ TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
         test::run(printers->addPrinter(bar));
         EXPECT_EQ(book.size(), 1) << "added once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+    }
+}
+
+// Pressed again on the same screen, on the screen opened again or after a restart, the printer in
+// doubt is looked for first; after a restart the printer found is named, and taken once its user
+// says so.
+TEST_F(PosPrinterLostAnswerTest, APrinterInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/printers"), QStringLiteral("/api/pos/v1/printers"), printerShape());
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            book.reset();
+            notices.clear();
+            PosPrinterSettingsController *printers = openPrinters();
+            book.loseNext(c.recorded, c.loss);
+            test::run(printers->addPrinter(bar));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, printers, [] {
+                    kit::Container::instance().remove<PosPrinterSettingsController>();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }));
+                printers = openPrinters();
+            }
+
+            notices.clear();
+            const bool named = road == test::DoubtRoad::restarted && c.recorded;
+            test::run(printers->addPrinter(bar));
+            EXPECT_EQ(printers->changeNotice()->likeRecord().isEmpty(), !named);
+            if (named)
+                test::run(printers->changeNotice()->settleByHand(Appeared::yes));
+            else
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+            EXPECT_EQ(book.size(), 1) << "held once on the server";
+            EXPECT_FALSE(toldFailed());
+            kit::Container::instance().remove<PosPrinterSettingsController>();
+        }
     }
 }
 

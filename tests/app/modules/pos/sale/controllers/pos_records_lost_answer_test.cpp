@@ -1,11 +1,13 @@
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_discount_controller.h"
 #include "kit/router.h"
+#include "support/doubt_roads.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -37,6 +39,48 @@ protected:
                 .answer = [](const kit::Json &record) { return envelope(record); }};
     }
 
+    static test::RecordBook::Shape ruleShape()
+    {
+        return {.list = listed,
+                .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
+                .answer = [](const kit::Json &record) { return envelope(record); }};
+    }
+
+    // A change whose answer is lost, pressed again on the same form, on the form opened again
+    // and after a restart: looked for first, held once on the server. After a restart the record
+    // found is named, and taken once its user says so. `press(screen, taken)` presses it and
+    // checks the screen went on as after a success when `taken`.
+    template <class Screen, class Press>
+    void pressedAgainOnEveryRoad(test::RecordBook &book, Press press)
+    {
+        for (const test::DoubtRoad road : test::kDoubtRoads) {
+            for (const test::LostChange &c : test::lostChanges()) {
+                SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+                book.reset();
+                notices.clear();
+                auto screen = std::make_unique<Screen>(kit::Container::instance());
+                book.loseNext(c.recorded, c.loss);
+                press(*screen, false);
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                    screen = std::make_unique<Screen>(kit::Container::instance());
+                }
+
+                notices.clear();
+                const bool named = road == test::DoubtRoad::restarted && c.recorded;
+                press(*screen, !named);
+                EXPECT_EQ(screen->changeNotice()->likeRecord().isEmpty(), !named);
+                if (named)
+                    test::run(screen->changeNotice()->settleByHand(Appeared::yes));
+                else
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+                EXPECT_EQ(book.size(), 1) << "held once on the server";
+                EXPECT_FALSE(toldFailed());
+            }
+        }
+    }
+
     kit::Router *router = nullptr;
 };
 
@@ -63,6 +107,26 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
         EXPECT_EQ(book.size(), 1) << "created once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
     }
+}
+
+TEST_F(PosRecordsLostAnswerTest, ACustomerInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/customers"), QStringLiteral("/api/pos/v1/customers"), customerShape());
+    const kit::Json body = PosCustomerController::createBody(QStringLiteral("Sara"), QStringLiteral("0550001"), QString(), QString());
+    pressedAgainOnEveryRoad<PosCustomerController>(book, [&](PosCustomerController &customers, bool taken) {
+        EXPECT_EQ(test::run(customers.createCustomer(body)).has_value(), taken) << "the customer to choose for the sale";
+    });
+}
+
+TEST_F(PosRecordsLostAnswerTest, ADiscountRuleInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"), ruleShape());
+    pressedAgainOnEveryRoad<PosDiscountController>(book, [&](PosDiscountController &rules, bool taken) {
+        router->offAllNamed(QStringLiteral("/pos/discounts"));
+        router->toNamed(QStringLiteral("/pos/discounts/form"));
+        test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
+        EXPECT_EQ(router->currentRoute(), taken ? "/pos/discounts" : "/pos/discounts/form");
+    });
 }
 
 // A customer corrected after the answer was lost (another mobile) is another customer: never
@@ -94,10 +158,7 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerCorrectedAfterALostAnswerIsCreatedOnce
 
 TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
 {
-    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"),
-                          {.list = listed,
-                           .record = [](const kit::Json &body, qint64 id) { return test::ruleJson(id, QString::fromStdString(body.value("name", "")), 1, "fixed", 5); },
-                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/discounts"), QStringLiteral("/api/pos/v1/discounts"), ruleShape());
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         book.reset();
@@ -165,46 +226,60 @@ TEST_F(PosRecordsLostAnswerTest, ADiscountRuleSwitchedOrDeletedBehindALostAnswer
         const std::lock_guard lock(rule->guard);
         return rule->changes;
     };
-    for (const test::LostChange &c : test::lostChanges()) {
-        SCOPED_TRACE(c.name());
-        {
-            const std::lock_guard lock(rule->guard);
-            rule->active = true;
-            rule->gone = false;
+    // Each pressed again on the same screen, on the screen opened again and after a restart.
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(c.name() + ", " + test::doubtRoadName(road));
+            {
+                const std::lock_guard lock(rule->guard);
+                rule->active = true;
+                rule->gone = false;
+            }
+            auto rules = std::make_unique<PosDiscountController>(kit::Container::instance());
+            test::run(rules->getDiscounts());
+            ASSERT_EQ(rules->discounts().size(), 1);
+            const auto openedAgain = [&] {
+                if (road == test::DoubtRoad::sameForm)
+                    return true;
+                if (!test::leaveScreens(road, rules.get(), [&rules] { rules.reset(); }))
+                    return false;
+                rules = std::make_unique<PosDiscountController>(kit::Container::instance());
+                test::run(rules->getDiscounts());
+                return true;
+            };
+
+            // Switched off.
+            notices.clear();
+            script(c);
+            test::run(rules->toggleStatus(rules->discounts().first()));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(rules->discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
+            ASSERT_TRUE(openedAgain());
+            // A second press on the rule as it was shown before (a screen whose reload did not
+            // come in): it is meant to switch the rule off, not back on.
+            PosDiscountModel shown = rules->discounts().first();
+            shown.isActive = true;
+            notices.clear();
+            test::run(rules->toggleStatus(shown));
+            EXPECT_EQ(changes(), 1) << "switched once";
+            EXPECT_FALSE(rules->discounts().first().isActive);
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+
+            // Deleted.
+            notices.clear();
+            script(c);
+            EXPECT_FALSE(test::run(rules->deleteDiscount(1)));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(rules->discounts().size(), c.recorded ? 0 : 1);
+            ASSERT_TRUE(openedAgain());
+            notices.clear();
+            EXPECT_TRUE(test::run(rules->deleteDiscount(1)));
+            EXPECT_EQ(changes(), 1) << "deleted once";
+            EXPECT_FALSE(toldFailed());
+            EXPECT_TRUE(rules->discounts().isEmpty());
         }
-        PosDiscountController rules{kit::Container::instance()};
-        test::run(rules.getDiscounts());
-        ASSERT_EQ(rules.discounts().size(), 1);
-
-        // Switched off.
-        notices.clear();
-        script(c);
-        test::run(rules.toggleStatus(rules.discounts().first()));
-        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(toldFailed());
-        EXPECT_EQ(rules.discounts().first().isActive, !c.recorded) << "the rule as the server holds it";
-        // A second press on the rule as it was shown before (a screen whose reload did not
-        // come in): it is meant to switch the rule off, not back on.
-        PosDiscountModel shown = rules.discounts().first();
-        shown.isActive = true;
-        notices.clear();
-        test::run(rules.toggleStatus(shown));
-        EXPECT_EQ(changes(), 1) << "switched once";
-        EXPECT_FALSE(rules.discounts().first().isActive);
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-
-        // Deleted.
-        notices.clear();
-        script(c);
-        EXPECT_FALSE(test::run(rules.deleteDiscount(1)));
-        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(toldFailed());
-        EXPECT_EQ(rules.discounts().size(), c.recorded ? 0 : 1);
-        notices.clear();
-        EXPECT_TRUE(test::run(rules.deleteDiscount(1)));
-        EXPECT_EQ(changes(), 1) << "deleted once";
-        EXPECT_FALSE(toldFailed());
-        EXPECT_TRUE(rules.discounts().isEmpty());
     }
 }
 
