@@ -11,6 +11,7 @@
 #include "kit/container.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
+#include "support/doubt_roads.h"
 #include "support/ledger_fixture.h"
 #include "support/ledger_store.h"
 
@@ -215,6 +216,44 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
                       },
                       [&store] { return store.contact(3).value("archived", false) && !store.contact(1).value("archived", false); }};
     });
+}
+
+// An archive whose answer was lost is pressed again on the same dashboard, on the dashboard
+// opened again, and after the application started again: it is looked for (on the server's
+// contacts) and sent again only when it was not made.
+TEST_F(LedgerLostAnswerTest, AnArchiveInDoubtIsLookedForOnEveryRoad)
+{
+    const QString path = QStringLiteral("/api/v1/personal-ledger/contacts/3/archive");
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const Loss &loss : kLosses) {
+            SCOPED_TRACE(std::string(loss.name) + ", " + test::doubtRoadName(road));
+            test::LedgerStore store(server);
+            test::run(dashboard().getLedgerDataAsync());
+            PersonalContactModel omar;
+            for (const PersonalContactModel &c : dashboard().allContacts())
+                if (c.id == 3)
+                    omar = c;
+            ASSERT_EQ(omar.id, 3);
+            server.clearRequests();
+            notices.clear();
+            store.loseNextAnswer(loss.lost, loss.made);
+            test::run(dashboard().archiveContact(omar));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            ASSERT_TRUE(test::waitUntil([this] { return dashboard().statusRequest() != StatusRequest::loading; }));
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, &dashboard(), [this] { open(QStringLiteral("/home_view")); }));
+            }
+
+            notices.clear();
+            PersonalLedgerController &ledger = dashboard();
+            test::run(ledger.archiveContact(omar));
+            EXPECT_EQ(requestsTo("PUT", path).size(), loss.made ? 1 : 2);
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
+            EXPECT_TRUE(store.contact(3).value("archived", false));
+            EXPECT_FALSE(ledger.changes().anyInDoubt());
+            test::processEvents(20);
+        }
+    }
 }
 
 TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)

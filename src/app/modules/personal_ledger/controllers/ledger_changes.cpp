@@ -84,6 +84,22 @@ QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts()
     co_return std::move(dashboard->contacts);
 }
 
+QCoro::Task<std::optional<ListedRecords>> listedContacts()
+{
+    const std::optional<QList<PersonalContactModel>> contacts = co_await readContacts();
+    if (!contacts)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const PersonalContactModel &contact : *contacts)
+        listed << ListedRecord{contact.id, contact.name, contact.name};
+    co_return listed;
+}
+
+void addReaders()
+{
+    listed_readers::add(QStringLiteral("ledger.contacts"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedContacts(); }; });
+}
+
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id)
 {
     Crud crud;

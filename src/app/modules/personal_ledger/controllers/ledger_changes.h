@@ -3,6 +3,7 @@
 // upload is kept in doubt in, what the form says meanwhile, and the reads of what the
 // server holds that tell whether a change was made.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 
@@ -18,6 +19,10 @@ ChangeKey formChange(const TransactionFormResult &form);
 
 // The contacts of the dashboard on the server; none when they cannot be read.
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
+// The contacts as listed records (id, name); the reader "ledger.contacts" reads them after a
+// restart (registered by addReaders).
+QCoro::Task<std::optional<ListedRecords>> listedContacts();
+void addReaders();
 // One contact with its transactions on the server; none when it cannot be read.
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id);
 

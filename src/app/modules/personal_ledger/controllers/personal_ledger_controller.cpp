@@ -71,6 +71,7 @@ PersonalLedgerController::PersonalLedgerController(PersonalLedgerRepository *rep
       m_firstCards(cardRoles()),
       m_moreCards(cardRoles())
 {
+    ledger_changes::addReaders();
     for (ChangeNotice *notice : {&m_formNotice, &m_archiveNotice})
         connect(notice, &ChangeNotice::settledByHand, this, [this] { getLedgerDataAsync(); });
 }
@@ -237,16 +238,15 @@ QCoro::Task<void> PersonalLedgerController::archiveContact(PersonalContactModel 
     }
     const qint64 id = contact.id;
     PersonalLedgerRepository *repository = m_repository;
+    QPointer<PersonalLedgerController> self(this);
     // Archived: gone from the contacts.
-    auto seen = [id](const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &now) {
-        return std::any_of(now.cbegin(), now.cend(), [id](const PersonalContactModel &c) { return c.id == id; }) ? Appeared::no : Appeared::yes;
-    };
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("ledger.contacts")});
     const QString key = QStringLiteral("contact/%1/archive").arg(id);
     std::function<QCoro::Task<JsonResult>()> request = [repository, id]() { return repository->archiveContact(id); };
-    std::function<bool(const PersonalContactModel &)> archived = [id](const PersonalContactModel &c) { return c.id == id; };
-    const QString failure = QStringLiteral("failed_to_archive_contact");
-    const QString success = QStringLiteral("contact_archived_successfully");
-    co_await archive(key, request, seen, failure, success, archived);
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, gone, request, ledger_changes::outcomeOf);
+    if (self)
+        archived(change, QStringLiteral("failed_to_archive_contact"), QStringLiteral("contact_archived_successfully"),
+                 [id](const PersonalContactModel &c) { return c.id == id; });
 }
 
 ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe(
@@ -258,21 +258,14 @@ ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe
     return probe;
 }
 
-QCoro::Task<void> PersonalLedgerController::archive(
-    QString key, std::function<QCoro::Task<JsonResult>()> request,
-    std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen, QString failure,
-    QString success, std::function<bool(const PersonalContactModel &)> archived)
+void PersonalLedgerController::archived(const GuardedChange<JsonResult> &change, const QString &failure, const QString &success,
+                                        const std::function<bool(const PersonalContactModel &)> &leaves)
 {
-    QPointer<PersonalLedgerController> self(this);
-    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(std::move(seen));
-    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, request, ledger_changes::outcomeOf);
-    if (!self)
-        co_return;
     switch (change.outcome) {
     case ChangeOutcome::done: {
         // The totals stay as they were until the next load.
         QList<PersonalContactModel> kept = m_allContacts;
-        kept.removeIf(archived);
+        kept.removeIf(leaves);
         setAllContacts(std::move(kept));
         feedback::successSnackbar(QStringLiteral("archived"), messageOr(change.answer.value(), success));
         break;
@@ -305,10 +298,10 @@ QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
     auto progress = std::make_unique<LoadingDialog>();
     const QString key = QStringLiteral("contacts/archive-all");
     std::function<QCoro::Task<JsonResult>()> request = [repository]() { return repository->archiveAllContacts(); };
-    std::function<bool(const PersonalContactModel &)> archived = [](const PersonalContactModel &c) { return c.isSettled(); };
-    const QString failure = QStringLiteral("failed_to_archive_contacts");
-    const QString success = QStringLiteral("Zero balance contacts archived.");
-    co_await archive(key, request, seen, failure, success, archived);
+    std::function<bool(const PersonalContactModel &)> leaves = [](const PersonalContactModel &c) { return c.isSettled(); };
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, contactsProbe(seen), request, ledger_changes::outcomeOf);
+    if (self)
+        archived(change, QStringLiteral("failed_to_archive_contacts"), QStringLiteral("Zero balance contacts archived."), leaves);
     progress.reset();
 }
 
