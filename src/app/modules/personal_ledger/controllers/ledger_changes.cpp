@@ -29,6 +29,11 @@ std::optional<std::int64_t> cents(const std::optional<kit::Decimal> &amount)
     return (units + (units < 0 ? -unit / 2 : unit / 2)) / unit;
 }
 
+QString printed(const QString &type, std::optional<std::int64_t> amount, const QString &currency, const QString &date)
+{
+    return QStringList{type, amount ? QString::number(*amount) : QString(), currency, date.left(10)}.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 ChangeKey formChange(const TransactionFormResult &form)
@@ -95,9 +100,40 @@ QCoro::Task<std::optional<ListedRecords>> listedContacts()
     co_return listed;
 }
 
+QCoro::Task<std::optional<ListedRecords>> listedTransactions(qint64 contactId)
+{
+    const std::optional<PersonalContactDetailsModel> contact = co_await readContact(contactId);
+    if (!contact)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const PersonalTransactionModel &transaction : contact->transactions)
+        listed << ListedRecord{transaction.id, printOf(transaction), named(transaction)};
+    co_return listed;
+}
+
+ListedReader transactionsOf(qint64 contactId)
+{
+    return ListedReader{QStringLiteral("ledger.transactions"), kit::Json{{"contact", contactId}}};
+}
+
 void addReaders()
 {
     listed_readers::add(QStringLiteral("ledger.contacts"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedContacts(); }; });
+    listed_readers::add(QStringLiteral("ledger.transactions"), [](const kit::Json &params) -> ListedRecordsRead {
+        const qint64 contactId = params.value("contact", qint64(0));
+        return [contactId] { return listedTransactions(contactId); };
+    });
+}
+
+QString printOf(const PersonalTransactionModel &transaction)
+{
+    return printed(transaction.type, cents(kit::Decimal::fromJson(kit::Json(transaction.amount))), transaction.currency, transaction.transactionDate);
+}
+
+QString printOf(const TransactionFormResult &form)
+{
+    const std::optional<kit::Decimal> amount = kit::Decimal::fromText(kit::typedNumberText(form.field(QStringLiteral("amount"))).value_or(QString()));
+    return printed(form.field(QStringLiteral("type")), cents(amount), form.field(QStringLiteral("currency")), form.field(QStringLiteral("transaction_date")));
 }
 
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id)

@@ -22,7 +22,15 @@ QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
 // The contacts as listed records (id, name); the reader "ledger.contacts" reads them after a
 // restart (registered by addReaders).
 QCoro::Task<std::optional<ListedRecords>> listedContacts();
+// A contact's transactions as listed records (id, print, named), read by the reader
+// `transactionsOf(contactId)` names.
+QCoro::Task<std::optional<ListedRecords>> listedTransactions(qint64 contactId);
+ListedReader transactionsOf(qint64 contactId);
 void addReaders();
+// The print of a transaction: its type, amount in cents, currency and day; a form's print is
+// made the same way from what it sends.
+QString printOf(const PersonalTransactionModel &transaction);
+QString printOf(const TransactionFormResult &form);
 // One contact with its transactions on the server; none when it cannot be read.
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id);
 
