@@ -335,16 +335,6 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
     const ChangeKey key = ledger_changes::formChange(result);
     const QString name = result.field(QStringLiteral("contact_name"));
     const QString phone = result.field(QStringLiteral("contact_phone"));
-    // The form's contact appeared, or its balances moved.
-    auto seen = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        const PersonalContactModel *was = ledger_changes::findContact(*before, name, phone);
-        const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
-        if (!is)
-            return was ? Appeared::cannotTell : Appeared::no;
-        return !was || was->balances != is->balances ? Appeared::yes : Appeared::no;
-    };
     // Saved is 200 or 201; another success does not say what became of the form.
     const auto outcomeOf = [](const TransactionUploadReply &reply) {
         if (reply.outcomeUnknown || (reply.answeredOk() && !reply.saved()))
@@ -352,14 +342,10 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
         return reply.saved() ? ChangeOutcome::done : ChangeOutcome::refused;
     };
     auto upload = [result, token]() { return PersonalLedgerData::sendTransactionForm(result, token); };
-    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(seen);
-    // A new transaction moves its contact's balances as another device's like one would: the
-    // move is named for the user to tell. An edit is its own record.
-    if (!result.isEdit)
-        look.taken = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
-            const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
-            return is ? ledger_changes::balanceMove(before ? ledger_changes::findContact(*before, name, phone) : nullptr, *is) : QString();
-        };
+    // A new transaction of the form's contact that carries it (named for the user to tell: it
+    // may be another device's), or the edited one carrying it now.
+    const std::optional<qint64> edited = result.isEdit ? std::optional<qint64>(result.id.value_or(result.transactionId)) : std::nullopt;
+    ChangeProbe<ListedRecords> look = change_probe::saved(edited, ledger_changes::printOf(result), ledger_changes::debtsOf(name, phone));
     const GuardedChange<TransactionUploadReply> change = co_await m_changes.send(key, look, upload, outcomeOf);
     if (!self)
         co_return TransactionFormOutcome{};
