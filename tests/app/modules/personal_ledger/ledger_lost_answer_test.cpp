@@ -218,40 +218,60 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
     });
 }
 
-// An archive whose answer was lost is pressed again on the same dashboard, on the dashboard
-// opened again, and after the application started again: it is looked for (on the server's
-// contacts) and sent again only when it was not made.
-TEST_F(LedgerLostAnswerTest, AnArchiveInDoubtIsLookedForOnEveryRoad)
+// The dashboard's archive and form whose answer was lost, pressed again on the same dashboard, on
+// the dashboard opened again and after the application started again: looked for on the
+// server (its contacts, the form's contact's transactions) and sent again only when not made.
+TEST_F(LedgerLostAnswerTest, ADashboardsChangeInDoubtIsLookedForOnEveryRoad)
 {
-    const QString path = QStringLiteral("/api/v1/personal-ledger/contacts/3/archive");
+    PersonalContactModel omar;
+    const struct {
+        const char *name;
+        QString method;
+        QString path;
+        std::function<void()> press;
+        std::function<bool(test::LedgerStore &)> shows;
+        bool named; // a like record found is named for its user to tell
+    } changes[] = {
+        {"archive", "PUT", QStringLiteral("/api/v1/personal-ledger/contacts/3/archive"), [&] { test::run(dashboard().archiveContact(omar)); },
+         [](test::LedgerStore &store) { return store.contact(3).value("archived", false); }, false},
+        {"new contact's debt", "POST", kTransactions,
+         [this] { test::run(dashboard().handleAddTransactionResult(formOf("Nora", "0599", "40"))); },
+         [](test::LedgerStore &store) { return store.transactionsOf("0599").size() == 1; }, true},
+    };
     for (const test::DoubtRoad road : test::kDoubtRoads) {
-        for (const Loss &loss : kLosses) {
-            SCOPED_TRACE(std::string(loss.name) + ", " + test::doubtRoadName(road));
-            test::LedgerStore store(server);
-            test::run(dashboard().getLedgerDataAsync());
-            PersonalContactModel omar;
-            for (const PersonalContactModel &c : dashboard().allContacts())
-                if (c.id == 3)
-                    omar = c;
-            ASSERT_EQ(omar.id, 3);
-            server.clearRequests();
-            notices.clear();
-            store.loseNextAnswer(loss.lost, loss.made);
-            test::run(dashboard().archiveContact(omar));
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-            ASSERT_TRUE(test::waitUntil([this] { return dashboard().statusRequest() != StatusRequest::loading; }));
-            if (road != test::DoubtRoad::sameForm) {
-                ASSERT_TRUE(test::leaveScreens(road, &dashboard(), [this] { open(QStringLiteral("/home_view")); }));
-            }
+        for (const auto &change : changes) {
+            for (const Loss &loss : kLosses) {
+                SCOPED_TRACE(std::string(change.name) + ", " + loss.name + ", " + test::doubtRoadName(road));
+                test::LedgerStore store(server);
+                test::run(dashboard().getLedgerDataAsync());
+                for (const PersonalContactModel &c : dashboard().allContacts())
+                    if (c.id == 3)
+                        omar = c;
+                ASSERT_EQ(omar.id, 3);
+                server.clearRequests();
+                notices.clear();
+                store.loseNextAnswer(loss.lost, loss.made);
+                change.press();
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                ASSERT_TRUE(test::waitUntil([this] { return dashboard().statusRequest() != StatusRequest::loading; }));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, &dashboard(), [this] { open(QStringLiteral("/home_view")); }));
+                }
 
-            notices.clear();
-            PersonalLedgerController &ledger = dashboard();
-            test::run(ledger.archiveContact(omar));
-            EXPECT_EQ(requestsTo("PUT", path).size(), loss.made ? 1 : 2);
-            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
-            EXPECT_TRUE(store.contact(3).value("archived", false));
-            EXPECT_FALSE(ledger.changes().anyInDoubt());
-            test::processEvents(20);
+                notices.clear();
+                change.press();
+                PersonalLedgerController &ledger = dashboard();
+                if (change.named && loss.made) {
+                    EXPECT_FALSE(ledger.formNotice()->likeRecord().isEmpty());
+                    test::run(ledger.formNotice()->settleByHand(Appeared::yes));
+                } else {
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
+                }
+                EXPECT_EQ(requestsTo(change.method, change.path).size(), loss.made ? 1 : 2);
+                EXPECT_TRUE(change.shows(store));
+                EXPECT_FALSE(ledger.changes().anyInDoubt());
+                test::processEvents(20);
+            }
         }
     }
 }
