@@ -87,7 +87,8 @@ void LedgerStore::Records::answerOn(LoopbackServer &server, const std::shared_pt
     };
 
     on("GET", "/api/v1/personal-ledger", [this](const RecordedRequest &) { return reply(200, dashboard()); });
-    for (qint64 id = 1; id <= 9; ++id) {
+    // The contacts held and those a test's forms add.
+    for (qint64 id = 1; id <= 19; ++id) {
         const QString contactPath = QStringLiteral("/api/v1/personal-ledger/contacts/%1").arg(id);
         on("GET", contactPath, [this, id](const RecordedRequest &) {
             const kit::Json found = details(id);

@@ -165,6 +165,68 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
     }
 }
 
+// A deposit whose answer was lost, pressed again on the same page, on the goals opened again and
+// after the application started again: looked for among the goal's deposits on the server,
+// sent again only when it did not land, recorded once.
+TEST_F(GoalScreensTest, ADepositInDoubtIsLookedForOnEveryRoad)
+{
+    int goalId = 1;
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const bool landed : {true, false}) {
+            SCOPED_TRACE(std::string(landed ? "landed, " : "not landed, ") + test::doubtRoadName(road));
+            store.add({{"id", goalId}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
+            std::unique_ptr<FinancialGoalsController> page;
+            std::unique_ptr<FinancialGoalDetailViewState> detail;
+            const auto openGoal = [&] {
+                page = std::make_unique<FinancialGoalsController>();
+                test::run(page->fetchGoals());
+                FinancialGoalModel goal;
+                for (const FinancialGoalModel &held : page->goals())
+                    if (held.id == goalId)
+                        goal = held;
+                detail = std::make_unique<FinancialGoalDetailViewState>(*page, goal);
+                detail->start();
+                EXPECT_TRUE(test::waitUntil([&] { return !page->isLoading(); }));
+            };
+            const auto press = [&] {
+                detail->depositAmount()->setText(QStringLiteral("300"));
+                test::run(detail->depositAsync());
+                EXPECT_TRUE(test::waitUntil([&] { return !page->isLoading(); }));
+            };
+            openGoal();
+            server.clearRequests();
+            store.loseNextAnswer({.drop = true}, landed);
+            press();
+            ASSERT_TRUE(page->changeNotice()->inDoubt());
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, page.get(), [&] {
+                    detail.reset();
+                    page.reset();
+                }));
+                openGoal();
+            }
+
+            notices.clear();
+            press();
+            if (landed) {
+                // Found, but another device may have deposited it: named, and its user says it is theirs.
+                EXPECT_EQ(page->changeNotice()->likeRecord(), QStringLiteral("سفر · 300.00"));
+                test::run(page->changeNotice()->settleByHand(Appeared::yes));
+            }
+            EXPECT_EQ(depositsTo(goalId), landed ? 1 : 2);
+            EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), landed);
+            size_t recorded = 0;
+            for (const kit::Json &g : store.list())
+                if (g.value("id", 0) == goalId)
+                    recorded = g["transactions"].size();
+            EXPECT_EQ(recorded, 2u) << "one deposit recorded";
+            EXPECT_FALSE(page->changes().anyInDoubt());
+            detail.reset();
+            ++goalId;
+        }
+    }
+}
+
 // A deposit corrected after its answer was lost (300, then 350) is another deposit: never "found
 // saved"; the 300 is settled first and the 350 recorded once.
 TEST_F(GoalScreensTest, ADepositCorrectedAfterALostAnswerIsRecordedOnce)

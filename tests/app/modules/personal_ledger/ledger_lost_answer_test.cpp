@@ -11,6 +11,7 @@
 #include "kit/container.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"
+#include "support/doubt_roads.h"
 #include "support/ledger_fixture.h"
 #include "support/ledger_store.h"
 
@@ -217,6 +218,64 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
     });
 }
 
+// The dashboard's archive and form whose answer was lost, pressed again on the same dashboard, on
+// the dashboard opened again and after the application started again: looked for on the
+// server (its contacts, the form's contact's transactions) and sent again only when not made.
+TEST_F(LedgerLostAnswerTest, ADashboardsChangeInDoubtIsLookedForOnEveryRoad)
+{
+    PersonalContactModel omar;
+    const struct {
+        const char *name;
+        QString method;
+        QString path;
+        std::function<void()> press;
+        std::function<bool(test::LedgerStore &)> shows;
+        bool named; // a like record found is named for its user to tell
+    } changes[] = {
+        {"archive", "PUT", QStringLiteral("/api/v1/personal-ledger/contacts/3/archive"), [&] { test::run(dashboard().archiveContact(omar)); },
+         [](test::LedgerStore &store) { return store.contact(3).value("archived", false); }, false},
+        {"new contact's debt", "POST", kTransactions,
+         [this] { test::run(dashboard().handleAddTransactionResult(formOf("Nora", "0599", "40"))); },
+         [](test::LedgerStore &store) { return store.transactionsOf("0599").size() == 1; }, true},
+    };
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const auto &change : changes) {
+            for (const Loss &loss : kLosses) {
+                SCOPED_TRACE(std::string(change.name) + ", " + loss.name + ", " + test::doubtRoadName(road));
+                test::LedgerStore store(server);
+                test::run(dashboard().getLedgerDataAsync());
+                for (const PersonalContactModel &c : dashboard().allContacts())
+                    if (c.id == 3)
+                        omar = c;
+                ASSERT_EQ(omar.id, 3);
+                server.clearRequests();
+                notices.clear();
+                store.loseNextAnswer(loss.lost, loss.made);
+                change.press();
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                ASSERT_TRUE(test::waitUntil([this] { return dashboard().statusRequest() != StatusRequest::loading; }));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, &dashboard(), [this] { open(QStringLiteral("/home_view")); }));
+                }
+
+                notices.clear();
+                change.press();
+                PersonalLedgerController &ledger = dashboard();
+                if (change.named && loss.made) {
+                    EXPECT_FALSE(ledger.formNotice()->likeRecord().isEmpty());
+                    test::run(ledger.formNotice()->settleByHand(Appeared::yes));
+                } else {
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
+                }
+                EXPECT_EQ(requestsTo(change.method, change.path).size(), loss.made ? 1 : 2);
+                EXPECT_TRUE(change.shows(store));
+                EXPECT_FALSE(ledger.changes().anyInDoubt());
+                test::processEvents(20);
+            }
+        }
+    }
+}
+
 TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
 {
     std::unique_ptr<PersonalContactDetailsController> page;
@@ -249,6 +308,69 @@ TEST_F(LedgerLostAnswerTest, TheStatementsAddEditAndDeleteAreMadeOnce)
                       },
                       [&store] { return store.transactionsOf("0501").empty(); }};
     }, true);
+}
+
+// The statement's add, edit and delete whose answer was lost, pressed again on the same page,
+// on the page opened again and after the application started again: looked for among the
+// contact's transactions on the server, sent again only when not made, held once.
+TEST_F(LedgerLostAnswerTest, AStatementsChangeInDoubtIsLookedForOnEveryRoad)
+{
+    const struct {
+        const char *name;
+        QString method;
+        QString path;
+        std::function<void(PersonalContactDetailsController &)> press;
+        std::function<bool(test::LedgerStore &)> shows;
+    } changes[] = {
+        {"add", "POST", kTransactions, [](PersonalContactDetailsController &page) { test::run(page.uploadTransactionForm(formOf("Ali", "0501", "40"))); },
+         [](test::LedgerStore &store) { return store.transactionsOf("0501").size() == 2; }},
+        {"edit", "POST", kTransactions + "/31",
+         [](PersonalContactDetailsController &page) { test::run(page.uploadTransactionForm(formOf("Ali", "0501", "150", 31))); },
+         [](test::LedgerStore &store) {
+             const kit::Json all = store.transactionsOf("0501");
+             return all.size() == 1 && all[0].value("amount", 0.0) == 150.0;
+         }},
+        {"delete", "DELETE", kTransactions + "/31", [](PersonalContactDetailsController &page) { test::run(page.deleteTransaction(31)); },
+         [](test::LedgerStore &store) { return store.transactionsOf("0501").empty(); }},
+    };
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const auto &change : changes) {
+            const bool deleting = change.method == "DELETE";
+            for (const Loss &loss : kLosses) {
+                if (deleting && loss.lost.status == 204)
+                    continue; // a deletion's plain success
+                SCOPED_TRACE(std::string(change.name) + ", " + loss.name + ", " + test::doubtRoadName(road));
+                test::LedgerStore store(server);
+                test::run(dashboard().getLedgerDataAsync()); // the dashboard's repository uploads the forms
+                std::unique_ptr<PersonalContactDetailsController> page = statement();
+                server.clearRequests();
+                notices.clear();
+                store.loseNextAnswer(loss.lost, loss.made);
+                change.press(*page);
+                EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                ASSERT_TRUE(page->changes().anyInDoubt());
+                ASSERT_TRUE(test::waitUntil([&] { return page->statusRequest() != StatusRequest::loading; }));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, page.get(), [&page] { page.reset(); }));
+                    page = statement();
+                }
+
+                notices.clear();
+                change.press(*page);
+                if (change.path == kTransactions && loss.made) {
+                    // The transaction found may be another device's: named, and its user says it is theirs.
+                    EXPECT_FALSE(page->formNotice()->likeRecord().isEmpty());
+                    test::run(page->formNotice()->settleByHand(Appeared::yes));
+                } else {
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), loss.made);
+                }
+                EXPECT_EQ(requestsTo(change.method, change.path).size(), loss.made ? 1 : 2);
+                EXPECT_TRUE(change.shows(store));
+                EXPECT_FALSE(page->changes().anyInDoubt());
+                test::processEvents(20);
+            }
+        }
+    }
 }
 
 // A form corrected after its answer was lost (40, then 45; an edit to 150, then 160) is another

@@ -72,15 +72,6 @@ std::int64_t cents(const std::optional<kit::Decimal> &amount)
 
 std::int64_t centsOf(double amount) { return cents(kit::Decimal::fromJson(kit::Json(amount))); }
 
-// The sum of a goal's deposits in cents.
-std::int64_t savedCents(const FinancialGoalModel &goal)
-{
-    std::int64_t sum = 0;
-    for (const GoalTransactionModel &deposit : goal.transactions)
-        sum += cents(kit::Decimal::fromText(deposit.amount));
-    return sum;
-}
-
 const FinancialGoalModel *goalIn(const QList<FinancialGoalModel> &goals, qint64 id)
 {
     for (const FinancialGoalModel &goal : goals)
@@ -125,6 +116,10 @@ struct FinancialGoalsController::Request {
 
 FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(parent), m_goals(goalRoles())
 {
+    listed_readers::add(QStringLiteral("goal.deposits"), [](const kit::Json &params) -> ListedRecordsRead {
+        const qint64 goalId = params.value("goal", qint64(0));
+        return [goalId] { return listedDeposits(goalId); };
+    });
     connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchGoals(); });
 }
 
@@ -296,7 +291,27 @@ QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::
     co_return readGoals(response.body);
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken)
+QCoro::Task<std::optional<ListedRecords>> FinancialGoalsController::listedDeposits(qint64 goalId)
+{
+    const std::optional<QList<FinancialGoalModel>> goals = co_await readServerGoals(authToken());
+    if (!goals)
+        co_return std::nullopt;
+    const FinancialGoalModel *goal = goalIn(*goals, goalId);
+    if (!goal)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (qsizetype i = 0; i < goal->transactions.size(); ++i) {
+        const GoalTransactionModel &made = goal->transactions.at(i);
+        const std::int64_t amount = cents(kit::Decimal::fromText(made.amount));
+        const QString shown = recordNamed(made.id ? QStringLiteral("#%1").arg(*made.id) : goal->goalName,
+                                          kit::formatFixed(double(amount) / 100), made.date.value_or(QString()));
+        listed << ListedRecord{made.id.value_or(i + 1), QString::number(amount), shown};
+    }
+    co_return listed;
+}
+
+template <class State>
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, ChangeProbe<State> look)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -313,8 +328,6 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
     const auto outcomeOf = [successStatus](const HttpResponse &r) {
         return changeOutcomeOf(r, successStatus, [](const QByteArray &body) { return kit::parseJson(body).has_value(); });
     };
-    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
-    look.taken = std::move(taken);
     const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return change.outcome;
@@ -345,6 +358,13 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
     }
     setLoading(false);
     co_return change.outcome;
+}
+
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken)
+{
+    ChangeProbe<QList<FinancialGoalModel>> look = probe(authToken(), std::move(seen));
+    look.taken = std::move(taken);
+    co_return co_await command(std::move(request), std::move(key), std::move(look));
 }
 
 namespace {
@@ -402,38 +422,16 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
     kit::Json body = kit::Json::object();
     body["amount"] = amount;
     const std::int64_t deposit = centsOf(amount);
-    // The goal's saved amount grew by the deposit; it stands as before when it was not made.
-    GoalsSeen seen = [goalId, deposit](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
-        return seenOnGoal(
-            before, now, goalId,
-            [deposit](const FinancialGoalModel &was, const FinancialGoalModel &is) { return savedCents(is) == savedCents(was) + deposit; },
-            [](const FinancialGoalModel &was, const FinancialGoalModel &is) { return savedCents(is) == savedCents(was); });
-    };
     Request request{"POST", QStringLiteral("/api/goals/%1/add-amount").arg(goalId), std::move(body), 200,
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
     const ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
-    // Another device's deposit of the same amount moves the goal alike: the deposit found is named
-    // for the user to tell.
-    GoalsTaken taken = [goalId, deposit](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
-        const FinancialGoalModel *was = before ? goalIn(*before, goalId) : nullptr;
-        const FinancialGoalModel *is = goalIn(now, goalId);
-        if (!is)
-            return QString();
-        for (qsizetype i = 0; i < is->transactions.size(); ++i) {
-            const GoalTransactionModel &made = is->transactions.at(i);
-            // Held before: by its id, or by its place when the list gives none.
-            const bool old = was && (made.id ? std::any_of(was->transactions.cbegin(), was->transactions.cend(),
-                                                           [&made](const GoalTransactionModel &held) { return held.id == made.id; })
-                                             : i < was->transactions.size());
-            if (old || cents(kit::Decimal::fromText(made.amount)) != deposit)
-                continue;
-            return recordNamed(made.id ? QStringLiteral("#%1").arg(*made.id) : is->goalName, kit::formatFixed(double(deposit) / 100),
-                               made.date.value_or(QString()));
-        }
-        return recordNamed(is->goalName, kit::formatFixed(double(deposit) / 100), QString());
-    };
-    co_return co_await command(std::move(request), key, std::move(seen), std::move(taken));
+    // A new deposit of the amount on the goal; another device's like deposit would look the
+    // same, so the one found is named for the user to tell.
+    ChangeProbe<ListedRecords> look =
+        change_probe::added(QString::number(deposit), ListedReader{QStringLiteral("goal.deposits"), kit::Json{{"goal", goalId}}});
+    co_return co_await command(std::move(request), key, std::move(look));
+
 }
 
 QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()

@@ -6,6 +6,7 @@
 // loaded again, and the same change pressed again first looks at the list before it is sent.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/http_transport.h"
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/container.h"
@@ -92,6 +93,12 @@ private:
     // Update, delete, pause and deposit, guarded under `key`: the request, then the reload
     // when it was made or may have been.
     QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken = {});
+    // As above, looked for by `look` (a listed look is kept as data: it outlives a restart).
+    template <class State>
+    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, ChangeProbe<State> look);
+    // A goal's deposits as listed records (id, or place when the list gives none; amount in
+    // cents; named), read by the reader "goal.deposits" for {"goal": id}.
+    static QCoro::Task<std::optional<ListedRecords>> listedDeposits(qint64 goalId);
     QCoro::Task<void> openAddGoalAsync();
     QCoro::Task<void> openGoalAsync(int row);
     void setLoading(bool loading);

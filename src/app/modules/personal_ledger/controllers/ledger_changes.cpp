@@ -29,6 +29,11 @@ std::optional<std::int64_t> cents(const std::optional<kit::Decimal> &amount)
     return (units + (units < 0 ? -unit / 2 : unit / 2)) / unit;
 }
 
+QString printed(const QString &type, std::optional<std::int64_t> amount, const QString &currency, const QString &date)
+{
+    return QStringList{type, amount ? QString::number(*amount) : QString(), currency, date.left(10)}.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 ChangeKey formChange(const TransactionFormResult &form)
@@ -49,23 +54,6 @@ ChangeOutcome outcomeOf(const JsonResult &result)
     return result.value().empty() ? ChangeOutcome::unknown : ChangeOutcome::refused;
 }
 
-QString balanceMove(const PersonalContactModel *was, const PersonalContactModel &is)
-{
-    QStringList moves;
-    for (const auto &[currency, amount] : is.balances) {
-        std::optional<double> before;
-        if (was)
-            for (const auto &[held, heldAmount] : was->balances)
-                if (held == currency)
-                    before = heldAmount;
-        if (before && *before == amount)
-            continue;
-        // The amount the balance moved by: what a like transaction carried.
-        moves << kit::formatFixed(amount - before.value_or(0)) + QLatin1Char(' ') + currency;
-    }
-    return recordNamed(is.name, moves.join(QStringLiteral(", ")), QString());
-}
-
 QString named(const PersonalTransactionModel &transaction)
 {
     return recordNamed(transaction.id, kit::formatFixed(transaction.amount) + QLatin1Char(' ') + transaction.currency, transaction.transactionDate);
@@ -82,6 +70,74 @@ QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts()
     if (!dashboard)
         co_return std::nullopt;
     co_return std::move(dashboard->contacts);
+}
+
+QCoro::Task<std::optional<ListedRecords>> listedContacts()
+{
+    const std::optional<QList<PersonalContactModel>> contacts = co_await readContacts();
+    if (!contacts)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const PersonalContactModel &contact : *contacts)
+        listed << ListedRecord{contact.id, contact.name, contact.name};
+    co_return listed;
+}
+
+QCoro::Task<std::optional<ListedRecords>> listedTransactions(qint64 contactId)
+{
+    const std::optional<PersonalContactDetailsModel> contact = co_await readContact(contactId);
+    if (!contact)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const PersonalTransactionModel &transaction : contact->transactions)
+        listed << ListedRecord{transaction.id, printOf(transaction), named(transaction)};
+    co_return listed;
+}
+
+ListedReader transactionsOf(qint64 contactId)
+{
+    return ListedReader{QStringLiteral("ledger.transactions"), kit::Json{{"contact", contactId}}};
+}
+
+QCoro::Task<std::optional<ListedRecords>> listedDebtsOf(QString name, QString phone)
+{
+    const std::optional<QList<PersonalContactModel>> contacts = co_await readContacts();
+    if (!contacts)
+        co_return std::nullopt;
+    const PersonalContactModel *contact = findContact(*contacts, name, phone);
+    if (!contact)
+        co_return ListedRecords{};
+    co_return co_await listedTransactions(contact->id);
+}
+
+ListedReader debtsOf(const QString &name, const QString &phone)
+{
+    return ListedReader{QStringLiteral("ledger.debts"), kit::Json{{"name", kit::toStd(name)}, {"phone", kit::toStd(phone)}}};
+}
+
+void addReaders()
+{
+    listed_readers::add(QStringLiteral("ledger.debts"), [](const kit::Json &params) -> ListedRecordsRead {
+        const QString name = QString::fromStdString(params.value("name", std::string()));
+        const QString phone = QString::fromStdString(params.value("phone", std::string()));
+        return [name, phone] { return listedDebtsOf(name, phone); };
+    });
+    listed_readers::add(QStringLiteral("ledger.contacts"), [](const kit::Json &) -> ListedRecordsRead { return [] { return listedContacts(); }; });
+    listed_readers::add(QStringLiteral("ledger.transactions"), [](const kit::Json &params) -> ListedRecordsRead {
+        const qint64 contactId = params.value("contact", qint64(0));
+        return [contactId] { return listedTransactions(contactId); };
+    });
+}
+
+QString printOf(const PersonalTransactionModel &transaction)
+{
+    return printed(transaction.type, cents(kit::Decimal::fromJson(kit::Json(transaction.amount))), transaction.currency, transaction.transactionDate);
+}
+
+QString printOf(const TransactionFormResult &form)
+{
+    const std::optional<kit::Decimal> amount = kit::Decimal::fromText(kit::typedNumberText(form.field(QStringLiteral("amount"))).value_or(QString()));
+    return printed(form.field(QStringLiteral("type")), cents(amount), form.field(QStringLiteral("currency")), form.field(QStringLiteral("transaction_date")));
 }
 
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id)
@@ -103,23 +159,6 @@ const PersonalContactModel *findContact(const QList<PersonalContactModel> &conta
         if (phone.isEmpty() ? contact.name == name : contact.phone == phone)
             return &contact;
     return nullptr;
-}
-
-const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionModel> &transactions, qint64 id)
-{
-    for (const PersonalTransactionModel &transaction : transactions)
-        if (transaction.id == id)
-            return &transaction;
-    return nullptr;
-}
-
-bool carries(const PersonalTransactionModel &transaction, const TransactionFormResult &form)
-{
-    const std::optional<std::int64_t> sent = cents(kit::Decimal::fromText(kit::typedNumberText(form.field(QStringLiteral("amount"))).value_or(QString())));
-    const std::optional<std::int64_t> held = cents(kit::Decimal::fromJson(kit::Json(transaction.amount)));
-    return sent && held && *sent == *held && transaction.type == form.field(QStringLiteral("type")) &&
-           transaction.currency == form.field(QStringLiteral("currency")) &&
-           transaction.transactionDate.left(10) == form.field(QStringLiteral("transaction_date")).left(10);
 }
 
 } // namespace ledger_changes

@@ -3,6 +3,7 @@
 // upload is kept in doubt in, what the form says meanwhile, and the reads of what the
 // server holds that tell whether a change was made.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/change_probes.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 
@@ -18,24 +19,33 @@ ChangeKey formChange(const TransactionFormResult &form);
 
 // The contacts of the dashboard on the server; none when they cannot be read.
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
+// The contacts as listed records (id, name); the reader "ledger.contacts" reads them after a
+// restart (registered by addReaders).
+QCoro::Task<std::optional<ListedRecords>> listedContacts();
+// A contact's transactions as listed records (id, print, named), read by the reader
+// `transactionsOf(contactId)` names.
+QCoro::Task<std::optional<ListedRecords>> listedTransactions(qint64 contactId);
+ListedReader transactionsOf(qint64 contactId);
+// The transactions of the contact a form names (by phone, else name), read by the reader
+// `debtsOf` names; none listed while the contact is not.
+QCoro::Task<std::optional<ListedRecords>> listedDebtsOf(QString name, QString phone);
+ListedReader debtsOf(const QString &name, const QString &phone);
+void addReaders();
+// The print of a transaction: its type, amount in cents, currency and day; a form's print is
+// made the same way from what it sends.
+QString printOf(const PersonalTransactionModel &transaction);
+QString printOf(const TransactionFormResult &form);
 // One contact with its transactions on the server; none when it cannot be read.
 QCoro::Task<std::optional<PersonalContactDetailsModel>> readContact(qint64 id);
 
 // A contact of the list: by its phone when the form gives one, else by its name.
 const PersonalContactModel *findContact(const QList<PersonalContactModel> &contacts, const QString &name, const QString &phone);
-const PersonalTransactionModel *findTransaction(const QList<PersonalTransactionModel> &transactions, qint64 id);
 
 // What became of a change by the ledger's request classes, whose replies say "success": true
 // when it was made; any other reply refused it, but an empty one, which does not tell.
 ChangeOutcome outcomeOf(const JsonResult &result);
 
-// A contact with what its balances moved by ("Ali · 75.00 USD"), for the user to tell whether
-// that move was theirs; `was` is none for a contact that was not listed before.
-QString balanceMove(const PersonalContactModel *was, const PersonalContactModel &is);
 // A listed transaction as its user knows it: "#12 · 75.00 USD · 2025-03-04".
 QString named(const PersonalTransactionModel &transaction);
-
-// Whether `transaction` carries what the form sent: type, currency, amount (in cents) and date.
-bool carries(const PersonalTransactionModel &transaction, const TransactionFormResult &form);
 
 } // namespace ledger_changes

@@ -49,14 +49,6 @@ bool succeeded(const JsonResult &result)
     return it != result.value().end() && it->is_boolean() && it->get<bool>();
 }
 
-QCoro::Task<std::optional<QList<PersonalTransactionModel>>> readTransactions(qint64 contactId)
-{
-    std::optional<PersonalContactDetailsModel> contact = co_await ledger_changes::readContact(contactId);
-    if (!contact)
-        co_return std::nullopt;
-    co_return std::move(contact->transactions);
-}
-
 } // namespace
 
 PersonalContactDetailsController::PersonalContactDetailsController(UrlLauncher *launcher, PrintService *print, ShareService *share,
@@ -72,6 +64,7 @@ PersonalContactDetailsController::PersonalContactDetailsController(UrlLauncher *
                       {"notes", [](const PersonalTransactionModel &t) { return QVariant(t.notes.value_or(QString())); }},
                       {"attachmentUrl", [](const PersonalTransactionModel &t) { return QVariant(t.attachmentUrl.value_or(QString())); }}})
 {
+    ledger_changes::addReaders();
     for (ChangeNotice *notice : {&m_formNotice, &m_deleteNotice})
         connect(notice, &ChangeNotice::settledByHand, this, [this] { updateDataAfterChange(); });
 }
@@ -204,15 +197,6 @@ QCoro::Task<void> PersonalContactDetailsController::handleTransactionResult(QVar
         co_await uploadTransactionForm(std::move(*result));
 }
 
-ChangeProbe<QList<PersonalTransactionModel>> PersonalContactDetailsController::transactionsProbe(
-    std::function<Appeared(const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &)> seen)
-{
-    ChangeProbe<QList<PersonalTransactionModel>> probe;
-    probe.read = [id = m_contactId]() -> QCoro::Task<std::optional<QList<PersonalTransactionModel>>> { return readTransactions(id); };
-    probe.appeared = std::move(seen);
-    return probe;
-}
-
 QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTransactionForm(TransactionFormResult result)
 {
     const QString failed = QStringLiteral("operation_failed");
@@ -230,35 +214,16 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         fields << qMakePair(QStringLiteral("attachment_url"), result.file);
     else if (result.fileKind == TransactionFormResult::FileKind::localFile)
         filePath = result.file;
-    // A new transaction that carries the form, or the edited one carrying it now (sending an
-    // edit again changes nothing more).
-    auto seen = [result](const std::optional<QList<PersonalTransactionModel>> &before, const QList<PersonalTransactionModel> &now) {
-        if (result.isEdit) {
-            const PersonalTransactionModel *edited = ledger_changes::findTransaction(now, result.id.value_or(0));
-            return edited && ledger_changes::carries(*edited, result) ? Appeared::yes : Appeared::no;
-        }
-        if (!before)
-            return Appeared::cannotTell;
-        for (const PersonalTransactionModel &transaction : now)
-            if (!ledger_changes::findTransaction(*before, transaction.id) && ledger_changes::carries(transaction, result))
-                return Appeared::yes;
-        return Appeared::no;
-    };
     auto upload = [ledger, result, fields, filePath]() {
         FormFields sent = fields;
         return result.isEdit ? ledger->updateTransaction(result.id.value_or(0), sent, filePath) : ledger->createTransaction(sent, filePath);
     };
     QPointer<PersonalContactDetailsController> self(this);
     const ChangeKey key = ledger_changes::formChange(result);
-    ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
-    // A new transaction like the form's may be another device's: it is named for the user to tell.
-    if (!result.isEdit)
-        look.taken = [result](const std::optional<QList<PersonalTransactionModel>> &before, const QList<PersonalTransactionModel> &now) {
-            for (const PersonalTransactionModel &transaction : now)
-                if (before && !ledger_changes::findTransaction(*before, transaction.id) && ledger_changes::carries(transaction, result))
-                    return ledger_changes::named(transaction);
-            return QString();
-        };
+    // A new transaction that carries the form (named for the user to tell: it may be another
+    // device's), or the edited one carrying it now (sending an edit again changes nothing more).
+    const std::optional<qint64> edited = result.isEdit ? std::optional<qint64>(result.id.value_or(result.transactionId)) : std::nullopt;
+    ChangeProbe<ListedRecords> look = change_probe::saved(edited, ledger_changes::printOf(result), ledger_changes::transactionsOf(m_contactId));
     const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, upload, ledger_changes::outcomeOf);
     progress.close();
     if (!self)
@@ -304,14 +269,11 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
 {
     LoadingDialog progress;
     QPointer<PersonalContactDetailsController> self(this);
-    auto seen = [id](const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &now) {
-        return ledger_changes::findTransaction(now, id) ? Appeared::no : Appeared::yes;
-    };
     PersonalContactDetailsRepository *repository = &m_repository;
     auto remove = [repository, id]() { return repository->deleteTransaction(id); };
     const QString key = QStringLiteral("transaction/delete/%1").arg(id);
-    ChangeProbe<QList<PersonalTransactionModel>> look = transactionsProbe(seen);
-    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, remove);
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, ledger_changes::transactionsOf(m_contactId));
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, gone, remove);
     progress.close();
     if (!self)
         co_return;

@@ -119,9 +119,6 @@ private:
         StatementDocument document;
     };
     QCoro::Task<std::optional<Written>> writeStatement(const char *failureMessage, bool logFailure);
-    // The probe of a change among this contact's transactions: those shown, else the server's.
-    ChangeProbe<QList<PersonalTransactionModel>> transactionsProbe(
-        std::function<Appeared(const std::optional<QList<PersonalTransactionModel>> &, const QList<PersonalTransactionModel> &)> seen);
 
     UrlLauncher *m_launcher;
     PrintService *m_print;

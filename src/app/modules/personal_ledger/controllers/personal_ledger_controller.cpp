@@ -71,6 +71,7 @@ PersonalLedgerController::PersonalLedgerController(PersonalLedgerRepository *rep
       m_firstCards(cardRoles()),
       m_moreCards(cardRoles())
 {
+    ledger_changes::addReaders();
     for (ChangeNotice *notice : {&m_formNotice, &m_archiveNotice})
         connect(notice, &ChangeNotice::settledByHand, this, [this] { getLedgerDataAsync(); });
 }
@@ -237,16 +238,15 @@ QCoro::Task<void> PersonalLedgerController::archiveContact(PersonalContactModel 
     }
     const qint64 id = contact.id;
     PersonalLedgerRepository *repository = m_repository;
+    QPointer<PersonalLedgerController> self(this);
     // Archived: gone from the contacts.
-    auto seen = [id](const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &now) {
-        return std::any_of(now.cbegin(), now.cend(), [id](const PersonalContactModel &c) { return c.id == id; }) ? Appeared::no : Appeared::yes;
-    };
+    ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("ledger.contacts")});
     const QString key = QStringLiteral("contact/%1/archive").arg(id);
     std::function<QCoro::Task<JsonResult>()> request = [repository, id]() { return repository->archiveContact(id); };
-    std::function<bool(const PersonalContactModel &)> archived = [id](const PersonalContactModel &c) { return c.id == id; };
-    const QString failure = QStringLiteral("failed_to_archive_contact");
-    const QString success = QStringLiteral("contact_archived_successfully");
-    co_await archive(key, request, seen, failure, success, archived);
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, gone, request, ledger_changes::outcomeOf);
+    if (self)
+        archived(change, QStringLiteral("failed_to_archive_contact"), QStringLiteral("contact_archived_successfully"),
+                 [id](const PersonalContactModel &c) { return c.id == id; });
 }
 
 ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe(
@@ -258,21 +258,14 @@ ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe
     return probe;
 }
 
-QCoro::Task<void> PersonalLedgerController::archive(
-    QString key, std::function<QCoro::Task<JsonResult>()> request,
-    std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen, QString failure,
-    QString success, std::function<bool(const PersonalContactModel &)> archived)
+void PersonalLedgerController::archived(const GuardedChange<JsonResult> &change, const QString &failure, const QString &success,
+                                        const std::function<bool(const PersonalContactModel &)> &leaves)
 {
-    QPointer<PersonalLedgerController> self(this);
-    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(std::move(seen));
-    const GuardedChange<JsonResult> change = co_await m_changes.send(key, look, request, ledger_changes::outcomeOf);
-    if (!self)
-        co_return;
     switch (change.outcome) {
     case ChangeOutcome::done: {
         // The totals stay as they were until the next load.
         QList<PersonalContactModel> kept = m_allContacts;
-        kept.removeIf(archived);
+        kept.removeIf(leaves);
         setAllContacts(std::move(kept));
         feedback::successSnackbar(QStringLiteral("archived"), messageOr(change.answer.value(), success));
         break;
@@ -305,10 +298,10 @@ QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
     auto progress = std::make_unique<LoadingDialog>();
     const QString key = QStringLiteral("contacts/archive-all");
     std::function<QCoro::Task<JsonResult>()> request = [repository]() { return repository->archiveAllContacts(); };
-    std::function<bool(const PersonalContactModel &)> archived = [](const PersonalContactModel &c) { return c.isSettled(); };
-    const QString failure = QStringLiteral("failed_to_archive_contacts");
-    const QString success = QStringLiteral("Zero balance contacts archived.");
-    co_await archive(key, request, seen, failure, success, archived);
+    std::function<bool(const PersonalContactModel &)> leaves = [](const PersonalContactModel &c) { return c.isSettled(); };
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, contactsProbe(seen), request, ledger_changes::outcomeOf);
+    if (self)
+        archived(change, QStringLiteral("failed_to_archive_contacts"), QStringLiteral("Zero balance contacts archived."), leaves);
     progress.reset();
 }
 
@@ -342,16 +335,6 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
     const ChangeKey key = ledger_changes::formChange(result);
     const QString name = result.field(QStringLiteral("contact_name"));
     const QString phone = result.field(QStringLiteral("contact_phone"));
-    // The form's contact appeared, or its balances moved.
-    auto seen = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        const PersonalContactModel *was = ledger_changes::findContact(*before, name, phone);
-        const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
-        if (!is)
-            return was ? Appeared::cannotTell : Appeared::no;
-        return !was || was->balances != is->balances ? Appeared::yes : Appeared::no;
-    };
     // Saved is 200 or 201; another success does not say what became of the form.
     const auto outcomeOf = [](const TransactionUploadReply &reply) {
         if (reply.outcomeUnknown || (reply.answeredOk() && !reply.saved()))
@@ -359,14 +342,10 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
         return reply.saved() ? ChangeOutcome::done : ChangeOutcome::refused;
     };
     auto upload = [result, token]() { return PersonalLedgerData::sendTransactionForm(result, token); };
-    ChangeProbe<QList<PersonalContactModel>> look = contactsProbe(seen);
-    // A new transaction moves its contact's balances as another device's like one would: the
-    // move is named for the user to tell. An edit is its own record.
-    if (!result.isEdit)
-        look.taken = [name, phone](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
-            const PersonalContactModel *is = ledger_changes::findContact(now, name, phone);
-            return is ? ledger_changes::balanceMove(before ? ledger_changes::findContact(*before, name, phone) : nullptr, *is) : QString();
-        };
+    // A new transaction of the form's contact that carries it (named for the user to tell: it
+    // may be another device's), or the edited one carrying it now.
+    const std::optional<qint64> edited = result.isEdit ? std::optional<qint64>(result.id.value_or(result.transactionId)) : std::nullopt;
+    ChangeProbe<ListedRecords> look = change_probe::saved(edited, ledger_changes::printOf(result), ledger_changes::debtsOf(name, phone));
     const GuardedChange<TransactionUploadReply> change = co_await m_changes.send(key, look, upload, outcomeOf);
     if (!self)
         co_return TransactionFormOutcome{};

@@ -132,12 +132,11 @@ private:
     void setCurrencyBalances(QList<CurrencyBalanceModel> balances);
     void setAllContacts(QList<PersonalContactModel> contacts);
     void refreshContacts();
-    // An archive guarded under `key`: on success (or found made) the archived contacts leave and
+    // What an archive sent came to: on success (or found made) the archived contacts leave and
     // the server's message (else `success`) shows; a lost answer is told and the dashboard
     // loaded again; otherwise the `failure` snackbar.
-    QCoro::Task<void> archive(QString key, std::function<QCoro::Task<JsonResult>()> request,
-                              std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen,
-                              QString failure, QString success, std::function<bool(const PersonalContactModel &)> archived);
+    void archived(const GuardedChange<JsonResult> &change, const QString &failure, const QString &success,
+                  const std::function<bool(const PersonalContactModel &)> &leaves);
     // The probe of a change among the contacts: the contacts as last loaded, else the server's.
     ChangeProbe<QList<PersonalContactModel>> contactsProbe(
         std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen);

@@ -232,7 +232,7 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     form->onUserTypeChanged(QStringLiteral("general"));
     form->saveTransaction();
     ASSERT_TRUE(test::waitUntil([form] { return !form->saveRefusal().isEmpty(); }));
-    ASSERT_EQ(server.requestCount(), 2); // the contact read just before, and the update
+    ASSERT_EQ(server.requestCount(), 1); // the update alone: an edit is looked for by its own record
     EXPECT_EQ(server.lastRequest().part("_method")->content, "PUT");
     EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error", "nope"));
     EXPECT_EQ(form->saveRefusal(), "nope");
@@ -240,7 +240,7 @@ TEST_F(PersonalContactDetailsTest, TheFormsResultIsUploadedAndBothScreensReload)
     EXPECT_EQ(form->selectedUserType(), "general");
     router().back();
     test::run(std::move(editing));
-    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requestCount(), 1);
 
     // Going back without saving changes nothing.
     server.clearRequests();
@@ -272,11 +272,10 @@ TEST_F(PersonalContactDetailsTest, DeletionAsksFirstAndAnEmptyReplyIsASuccess)
     server.on("DELETE", kCreate + QStringLiteral("/72"), 200, "");
     answers.push(true);
     test::run(controller->confirmDeleteAsync(72));
-    // What the contact held is read just before the deletion goes out.
-    ASSERT_TRUE(server.waitForRequests(4));
-    EXPECT_EQ(server.requests().at(0).method, "GET");
-    EXPECT_EQ(server.requests().at(1).method, "DELETE");
-    QStringList reloaded{server.requests().at(2).path, server.requests().at(3).path};
+    // A deletion is looked for by its record alone: nothing is read before it goes out.
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_EQ(server.requests().at(0).method, "DELETE");
+    QStringList reloaded{server.requests().at(1).path, server.requests().at(2).path};
     reloaded.sort();
     EXPECT_EQ(reloaded, (QStringList{QStringLiteral("/api/v1/personal-ledger"), kContact}));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "transaction_deleted_successfully"));
