@@ -73,7 +73,9 @@ std::string amount(double value) { return kit::toStd(kit::formatFixed(value, 2))
 
 QString printOf(Printed p)
 {
+    // Lists the server may give back in another order are printed in one.
     std::sort(p.locations.begin(), p.locations.end());
+    p.subBarcodes.sort();
     kit::Json print = {{"name", kit::toStd(p.name.trimmed())},
                        {"name_en", kit::toStd(p.nameEn.trimmed())},
                        {"sku", kit::toStd(p.sku.trimmed())},
@@ -105,9 +107,10 @@ QString printOf(Printed p)
     } else {
         kit::Json groups = kit::Json::array();
         std::sort(p.groups.begin(), p.groups.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
-        for (const PosProductVariationGroupInput &group : std::as_const(p.groups)) {
+        for (PosProductVariationGroupInput &group : p.groups) {
+            std::sort(group.variations.begin(), group.variations.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
             kit::Json values = kit::Json::array();
-            for (const PosProductVariationValueInput &value : group.variations)
+            for (const PosProductVariationValueInput &value : std::as_const(group.variations))
                 if (value.id)
                     values.push_back({*value.id, amount(value.defaultPurchasePrice), amount(value.defaultSellPrice)});
             groups.push_back({idJson(group.id), kit::toStd(group.name), values});

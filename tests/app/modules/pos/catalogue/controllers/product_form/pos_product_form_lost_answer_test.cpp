@@ -1,6 +1,7 @@
 // A product saved behind a lost answer, new or edited: looked for among what the server holds,
 // on the same form, the form opened again and after the application started again.
 #include "pos_product_form_fixture.h"
+#include "app/modules/pos/catalogue/controllers/product_form/pos_product_save_looks.h"
 #include "support/doubt_roads.h"
 #include "support/record_book.h"
 
@@ -104,6 +105,12 @@ public:
     {
         const std::lock_guard lock(m_state->mutex);
         return int(std::count_if(m_state->products.begin(), m_state->products.end(), [&](const kit::Json &p) { return p["name"] == name; }));
+    }
+    // The edited product (#5) as the server holds it.
+    void hold(kit::Json product)
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->products[0] = std::move(product);
     }
     kit::Json edited() const
     {
@@ -277,6 +284,43 @@ TEST_F(ProductFormLostAnswerTest, AProductOfTheSameNameMadeElsewhereIsRefusedByI
     EXPECT_FALSE(toldFailed());
     ASSERT_EQ(router().currentRoute(), "/pos/cashier");
     EXPECT_EQ(test::run(std::move(closed)), QVariant(true));
+}
+
+// What an update sets prints the same from the form's request as from the product the server
+// gives to edit while it holds just that, for each kind of product; a price changed on the form
+// prints otherwise.
+TEST_F(ProductFormLostAnswerTest, AnUpdatePrintsAsTheProductItSetsIsGivenToEdit)
+{
+    struct Case {
+        const char *type;
+        kit::Json held;
+        std::function<kit::FormTextField *()> price;
+    };
+    const kit::Json value = {{"id", 11}, {"value", "S"}, {"sub_sku", "T-S"}, {"default_purchase_price", 2}, {"default_sell_price", 3}};
+    const QList<Case> cases = {
+        {"single", kit::Json::object(), [&] { return form->singleDspController(); }},
+        {"variable", {{"product_variations", {{{"id", 7}, {"name", "Size"}, {"variations", kit::Json::array({value})}}}}}, [&] { return form->variationSellController(0, 0); }},
+        // Two of a component that costs 4, at 25% profit.
+        {"combo",
+         {{"combo", {{"combo_variation_id", 30}, {"item_level_purchase_price_total", 8}, {"profit_percent", 25}, {"selling_price", 10},
+                     {"composition", {{{"variation_id", 201}, {"quantity", 2}, {"unit_id", 1}}}}}}},
+         [&] { return form->comboSellController(); }},
+    };
+    openCatalogue({test::catalogueProduct({{"id", 201}, {"variation_id", 201}, {"name", "Water"}, {"cost_price", 4}})});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        kit::Json held = served.edited();
+        held["type"] = c.type;
+        held.update(c.held);
+        served.hold(held);
+        QCoro::Task<QVariant> closed = openForm(FormChange::edit);
+        const PosEditableProduct product = PosEditableProduct::fromJson(held).value();
+        EXPECT_EQ(product_save_looks::updatePrint(form->buildRequest()), product_save_looks::updatePrint(product));
+        type(c.price(), QStringLiteral("12.5"));
+        EXPECT_NE(product_save_looks::updatePrint(form->buildRequest()), product_save_looks::updatePrint(product));
+        leaveForm();
+        test::run(std::move(closed));
+    }
 }
 
 } // namespace
