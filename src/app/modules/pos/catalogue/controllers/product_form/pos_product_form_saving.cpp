@@ -11,7 +11,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcProductSave, "qalvorin.pos.product_form")
+Q_LOGGING_CATEGORY(lcProductSave, "qalvorin.pos.product_form_save")
 
 // Whether a check reply says the thing exists: `data.exists`, else the top-level `exists`,
 // exactly true.
