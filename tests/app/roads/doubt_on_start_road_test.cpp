@@ -102,6 +102,39 @@ TEST_F(DoubtOnStartRoadTest, TheCashierIsToldOnTheTillTheGateLeadsTo)
     expectNoQmlProblems();
 }
 
+// A product's edit in doubt: its entry opens the product form on that product, whose own notice
+// shows the change.
+TEST_F(DoubtOnStartRoadTest, AProductEditInDoubtOpensTheFormOnThatProduct)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage("en");
+    {
+        ChangeRecord record;
+        RecordedChange edit;
+        edit.owner = SessionService::signedInOwner();
+        edit.guard = QStringLiteral("productSaves");
+        edit.area = QStringLiteral("product/update/1101");
+        edit.label = QStringLiteral("Arabic coffee");
+        edit.print = ChangeRecord::printHash("PUT product 1101");
+        record.keep(edit);
+    }
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    QQuickItem *entry = waitForItem(QStringLiteral("changeInDoubtEntry"));
+    ASSERT_NE(entry, nullptr);
+    click(entry);
+    ASSERT_TRUE(reach(QStringLiteral("PosProductFormView")));
+    QObject *form = item(QStringLiteral("PosProductFormView"))->property("controller").value<QObject *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->property("productId").toLongLong(), 1101) << "the form opened on another product";
+    ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("Arabic coffee")); }))
+        << "the form does not show the edit in doubt";
+    expectNoQmlProblems();
+}
+
 TEST_F(DoubtOnStartRoadTest, AnotherUserIsNeverToldOfIt)
 {
     test::serveStaffOffice(business);
