@@ -409,18 +409,26 @@ TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
         for (const feedback::Notice &notice : notices.notices())
             EXPECT_FALSE(notice.message.startsWith(QStringLiteral("حدث خطأ"))) << notice.message.toStdString();
 
+        // Uploaded again: a file of that name found is named (another device's would look the
+        // same) until the user says it is theirs.
         notices.clear();
         const std::optional<AttachmentModel> again = test::run(controller.uploadPdfToServer(pdf, name));
-        ASSERT_TRUE(again.has_value());
-        EXPECT_EQ(again->fileName, name + ".pdf");
+        EXPECT_EQ(again.has_value(), !c.stored);
+        if (again) {
+            EXPECT_EQ(again->fileName, name + ".pdf");
+        }
+        EXPECT_EQ(controller.changeNotice()->likeRecord().isEmpty(), !c.stored);
+        if (c.stored)
+            test::run(controller.changeNotice()->settleByHand(Appeared::yes));
+        EXPECT_FALSE(controller.changeNotice()->inDoubt());
         EXPECT_EQ(uploads(), c.stored ? 1 : 2);
         EXPECT_TRUE(storedOnce());
-        EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), c.stored);
     }
 }
 
 // A document of the name of the one in doubt but other pages is another file: never "found
-// saved"; the earlier is settled first and the other file stored once.
+// saved"; the earlier is settled first (the file found named for the user to say it is theirs)
+// and the other file stored once.
 TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
 {
     const QString first = fileWith(QDir(documents.path()).filePath("first.pdf"), "%PDF-1.4 first pages");
@@ -439,8 +447,10 @@ TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
         const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
         EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
         EXPECT_EQ(atOnce.has_value(), !stored);
+        EXPECT_EQ(controller.changeNotice()->likeRecord().isEmpty(), !stored);
         if (stored) {
-            EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";
+            EXPECT_EQ(uploads(), 1) << "nothing sent while the earlier file waits for the user's word";
+            test::run(controller.changeNotice()->settleByHand(Appeared::yes));
             EXPECT_TRUE(test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice"))).has_value());
         }
         EXPECT_EQ(uploads(), 2);

@@ -67,8 +67,8 @@ protected:
     test::AnswerToLose lost;
 };
 
-// Stored or not behind a dropped answer, the file is uploaded again and stored once; after a
-// restart the file found is named for the user to say it is theirs.
+// Stored or not behind a dropped answer, the file is uploaded again and stored once; on every
+// road the file found is named for the user to say it is theirs.
 TEST_F(AttachmentsDoubtRoadsTest, AnUploadInDoubtIsLookedForOnEveryRoad)
 {
     const QString pdf = QDir(documents.path()).filePath(QStringLiteral("doc.pdf"));
@@ -95,17 +95,14 @@ TEST_F(AttachmentsDoubtRoadsTest, AnUploadInDoubtIsLookedForOnEveryRoad)
                 page = std::make_unique<AttachmentsController>(&picker);
             }
             notices.clear();
-            const bool named = recorded && road == test::DoubtRoad::restarted;
             const std::optional<AttachmentModel> again = test::run(page->uploadPdfToServer(pdf, name));
-            EXPECT_EQ(again.has_value(), !named);
-            if (named) {
-                EXPECT_FALSE(page->changeNotice()->likeRecord().isEmpty());
+            EXPECT_EQ(again.has_value(), !recorded);
+            EXPECT_EQ(page->changeNotice()->likeRecord().isEmpty(), !recorded);
+            if (recorded)
                 test::run(page->changeNotice()->settleByHand(Appeared::yes));
-            }
             EXPECT_FALSE(page->changeNotice()->inDoubt());
             EXPECT_EQ(uploads(), recorded ? 1 : 2);
             EXPECT_EQ(stored(), before + 1) << "stored once";
-            EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), recorded && !named);
         }
     }
 }

@@ -108,6 +108,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::optional<QString>> generate(QString name, bool keepLoading);
+    // Uploads the written PDF and, once uploaded, closes the page with the attachment.
+    QCoro::Task<void> uploadAndClose(QString file, QString name);
+    // The PDF written last, uploaded again (pressed from the notice).
+    QCoro::Task<void> uploadAgain();
     // The crop page's outcome: the cropped copy, nothing when cancelled, or `failed`.
     struct Crop {
         std::optional<QString> path;
@@ -131,4 +135,10 @@ private:
     QStringList m_made; // the image copies this composer made, removed with it
     ChangeGuard m_changes{QStringLiteral("attachments")};
     ChangeNotice m_notice{m_changes};
+    // The PDF written for the upload last sent, until it is uploaded.
+    struct Written {
+        QString file;
+        QString name;
+    };
+    std::optional<Written> m_pressed;
 };
