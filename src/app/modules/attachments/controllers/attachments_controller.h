@@ -95,6 +95,9 @@ public:
     // The multipart upload of the written PDF as `name`.pdf; nothing after a failure or a lost
     // answer (told).
     QCoro::Task<std::optional<AttachmentModel>> uploadPdfToServer(QString file, QString name);
+    // The save's upload of the PDF written as `name`: once uploaded, the page closes with the
+    // attachment; in doubt, the file is kept to be uploaded again from the notice.
+    QCoro::Task<void> uploadAndClose(QString file, QString name);
 
     // Reads the font files into regularFont and boldFont.
     void loadArabicFont();
@@ -108,8 +111,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::optional<QString>> generate(QString name, bool keepLoading);
-    // Uploads the written PDF and, once uploaded, closes the page with the attachment.
-    QCoro::Task<void> uploadAndClose(QString file, QString name);
     // The PDF written last, uploaded again (pressed from the notice).
     QCoro::Task<void> uploadAgain();
     // The crop page's outcome: the cropped copy, nothing when cancelled, or `failed`.
