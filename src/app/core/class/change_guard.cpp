@@ -293,11 +293,7 @@ void ChangeNotice::show(const QString &text, const QString &title, bool cannotTe
 
 void ChangeNotice::tellText(const QString &key) { show(key.isEmpty() ? QString() : feedback::translate(key), QStringLiteral("info")); }
 
-void ChangeNotice::tellCannotTell(const QString &text)
-{
-    // A like record waiting for the user's word is the answer: its question stands alone.
-    show(likeRecord().isEmpty() ? text : QString(), QStringLiteral("warning"), true);
-}
+void ChangeNotice::tellCannotTell(const QString &text) { show(text, QStringLiteral("warning"), true); }
 
 void ChangeNotice::tellEarlierSaved(const QString &key, const QString &earlier) { show(noticeText(key, earlier), QStringLiteral("warning")); }
 

@@ -182,7 +182,6 @@ TEST_P(LikeRecordNoticesViewTest, TheLikeRecordIsNamedInSight)
     QQuickItem *notice = item(QStringLiteral("changeDoubtNotice"), within);
     ASSERT_TRUE(notice);
     EXPECT_TRUE(item(QStringLiteral("thatIsMineButton"), notice));
-    EXPECT_FALSE(item(QStringLiteral("changeNoticeMessage"), notice)) << "the question stands alone, no older word beneath it";
     const QString named = screen.route == QLatin1String("/attachments") ? QStringLiteral("report.pdf") : QStringLiteral("#100");
     EXPECT_TRUE(item(QStringLiteral("changeDoubtText"), notice)->property("text").toString().contains(named));
     QList<QQuickItem *> clear;
