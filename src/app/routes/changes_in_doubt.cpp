@@ -23,6 +23,10 @@ bool signingIn(const QString &route)
     return route.isEmpty() || screens.contains(route);
 }
 
+// A screen that passes on by itself (the till's gate opens the cashier's screen, or the
+// register's opening): the notice goes on with it to the screen it leads to.
+bool passesOn(const QString &route) { return route == QLatin1String("/pos"); }
+
 } // namespace
 
 ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(parent), m_router(router)
@@ -77,6 +81,10 @@ void ChangesInDoubt::routeShown()
         return;
     }
     if (owner == m_toldTo) {
+        if (passesOn(m_toldOn)) {
+            m_toldOn = m_router->currentRoute();
+            return;
+        }
         // The notice belongs to the first screen: the user went on without it.
         if (m_router->currentRoute() != m_toldOn)
             dismiss();
