@@ -34,6 +34,10 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
     if (router)
         connect(router, &kit::Router::currentChanged, this, &ChangesInDoubt::routeShown);
     connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangesInDoubt::refresh);
+    connect(&ChangeRecord::instance(), &ChangeRecord::notWritten, this, [this] {
+        m_notSent = true;
+        Q_EMIT changed();
+    });
 }
 
 QString ChangesInDoubt::screenOf(const QString &guard)
@@ -148,9 +152,10 @@ void ChangesInDoubt::open(int index)
 
 void ChangesInDoubt::dismiss()
 {
-    if (m_changes.isEmpty() && !m_keptAside)
+    if (m_changes.isEmpty() && !m_keptAside && !m_notSent)
         return;
     m_changes.clear();
     m_keptAside = false;
+    m_notSent = false;
     Q_EMIT changed();
 }

@@ -21,6 +21,8 @@ class ChangesInDoubt : public QObject
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
     // The record of changes in doubt was damaged and kept aside (told until dismissed).
     Q_PROPERTY(bool recordKeptAside READ recordKeptAside NOTIFY changed)
+    // A change was not sent: the record could not be written (told until dismissed).
+    Q_PROPERTY(bool changeNotSent READ changeNotSent NOTIFY changed)
 public:
     // Follows `router` (none: the notice is never shown).
     explicit ChangesInDoubt(kit::Router *router, QObject *parent = nullptr);
@@ -30,6 +32,7 @@ public:
 
     QVariantList changes() const { return m_changes; }
     bool recordKeptAside() const { return m_keptAside; }
+    bool changeNotSent() const { return m_notSent; }
 
     // Opens the screen of the entry `index` and closes the notice.
     Q_INVOKABLE void open(int index);
@@ -48,4 +51,5 @@ private:
     QString m_toldOn;
     QVariantList m_changes;
     bool m_keptAside = false;
+    bool m_notSent = false;
 };

@@ -98,12 +98,14 @@ RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change
     return entry;
 }
 
-void ChangeGuard::recordSending(const ChangeKey &change, const Passage &passage)
+bool ChangeGuard::recordSending(const ChangeKey &change, const Passage &passage)
 {
     RecordedChange sending = entryOf(m_name, change, passage);
     sending.sending = true;
-    ChangeRecord::instance().keep(sending);
+    if (!ChangeRecord::instance().keepBeforeSending(sending))
+        return false;
     ChangeRecord::instance().setLiveLook(sending, passage.look);
+    return true;
 }
 
 void ChangeGuard::recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt)

@@ -25,7 +25,8 @@
 // Before it goes out the guard takes its print, settles the doubt in the area, reads what the
 // server holds and lets exactly that request out, or keeps it back. No other request stands in
 // its place: later requests of the same send, and any request sent elsewhere meanwhile, pass
-// untouched. A send whose request never goes out (offline) settles nothing.
+// untouched. A send whose request never goes out (offline) settles nothing. A change the record
+// cannot take is not sent (refused).
 //
 // Doubts are kept in the durable record of changes in doubt (see ChangeRecord), under the
 // guard's name: a guard made again with its screen, or after a sign-in or a restart, finds them
@@ -265,8 +266,9 @@ private:
     enum class Drop { never, whenTold, whenMade };
     QCoro::Task<Appeared> lookAt(QString owner, QString area, Drop drop);
     static RecordedChange entryOf(const QString &name, const ChangeKey &change, const Passage &passage);
-    // The change about to go out, written to the record before its request leaves.
-    void recordSending(const ChangeKey &change, const Passage &passage);
+    // The change about to go out, written to the record before its request leaves; false when
+    // the record could not take it: the request is kept back (refused, the user told why).
+    bool recordSending(const ChangeKey &change, const Passage &passage);
     // What became of a sent change of the guard `name`: in doubt it stays in the record,
     // otherwise it leaves (also when its guard went with its screen meanwhile).
     static void recordOutcome(const QString &name, const ChangeKey &change, const Passage &passage, bool inDoubt);
@@ -311,8 +313,9 @@ QCoro::Task<bool> ChangeGuard::decideAtGate(QPointer<ChangeGuard> self, ChangeKe
     passage->look = [probe, before]() { return lookFor(probe, before); };
     if (probe.data)
         passage->lookData = probe.data(before);
+    if (!self->recordSending(key, *passage))
+        co_return false;
     passage->sent = true;
-    self->recordSending(key, *passage);
     co_return true;
 }
 

@@ -136,15 +136,15 @@ void ChangeRecord::load()
             m_changes << *change;
 }
 
-void ChangeRecord::write()
+bool ChangeRecord::write()
 {
-    if (!m_writable)
-        return;
     kit::Json entries = kit::Json::array();
     for (const RecordedChange &change : std::as_const(m_changes))
         entries.push_back(toJson(change));
-    if (!kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}}))
-        KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt could not be written: ") + m_file);
+    if (m_writable && kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}}))
+        return true;
+    KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt could not be written: ") + m_file);
+    return false;
 }
 
 const RecordedChange *ChangeRecord::find(const QString &owner, const QString &guard, const QString &area) const
@@ -164,17 +164,38 @@ QList<RecordedChange> ChangeRecord::of(const QString &owner, const QString &guar
     return mine;
 }
 
-void ChangeRecord::keep(RecordedChange change)
+void ChangeRecord::place(RecordedChange change)
 {
-    const QString key = keyOf(change.owner, change.guard, change.area);
-    m_looks.remove(key);
+    m_looks.remove(keyOf(change.owner, change.guard, change.area));
     const auto same = [&change](const RecordedChange &held) {
         return held.owner == change.owner && held.guard == change.guard && held.area == change.area;
     };
     m_changes.removeIf(same);
     m_changes << std::move(change);
+}
+
+void ChangeRecord::keep(RecordedChange change)
+{
+    place(std::move(change));
     write();
     Q_EMIT changed();
+}
+
+bool ChangeRecord::keepBeforeSending(const RecordedChange &change)
+{
+    const QList<RecordedChange> held = m_changes;
+    const QHash<QString, Look> looks = m_looks;
+    place(change);
+    if (write()) {
+        Q_EMIT changed();
+        return true;
+    }
+    m_changes = held;
+    m_looks = looks;
+    KIT_LOG(lcChanges, QStringLiteral("❌ Not sent: the record of changes in doubt could not take it: ") + change.shown());
+    feedback::lastingNotice(QStringLiteral("warning"), feedback::translate(QStringLiteral("change_not_sent_unrecorded")));
+    Q_EMIT notWritten();
+    return false;
 }
 
 bool ChangeRecord::drop(const QString &owner, const QString &guard, const QString &area)

@@ -11,7 +11,12 @@
 // restart, nobody can tell without the user's word).
 //
 // One file in the data folder, readable by its user alone, written whole at each change. A
-// file that cannot be read is told (a log line and a notice) and kept aside, never emptied.
+// file that cannot be read is told (a log line and a notice) and kept aside, never emptied. A
+// change the file cannot take before it is sent (a full disk, a folder that cannot be written,
+// a damaged file that could not be moved aside) is not held at all and is not sent: held in
+// memory alone, a lost answer would be forgotten at a restart. Any other write that fails is
+// logged, and the process goes on with the record as it should be: the next write that the
+// file takes carries the whole of it.
 #include "kit/json.h"
 
 #include <QDateTime>
@@ -75,8 +80,12 @@ public:
     const RecordedChange *find(const QString &owner, const QString &guard, const QString &area) const;
     // Every entry of `owner` (of `guard` when given), in the order they were sent.
     QList<RecordedChange> of(const QString &owner, const QString &guard = {}) const;
-    // Keeps `change` in place of any entry of its owner, guard and area, and writes the file.
+    // Keeps `change` in place of any entry of its owner, guard and area, and writes the file (the
+    // entry is held in this process alone when the file cannot be written).
     void keep(RecordedChange change);
+    // Keeps a change about to be sent, as keep does, only when the file takes it. Otherwise the
+    // record stays as it was, the change must not be sent, and the user is told why: false.
+    bool keepBeforeSending(const RecordedChange &change);
     // Drops the entry; false when there was none.
     bool drop(const QString &owner, const QString &guard, const QString &area);
     // Changes the entry in place and writes the file; nothing when there is none.
@@ -93,11 +102,16 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A change was not sent: the record could not be written (see keepBeforeSending).
+    void notWritten();
 
 private:
     static QString keyOf(const QString &owner, const QString &guard, const QString &area);
     void load();
-    void write();
+    // Puts `change` in place of any entry of its owner, guard and area.
+    void place(RecordedChange change);
+    // Writes the file whole; false when it could not be written.
+    bool write();
 
     QString m_file;
     QList<RecordedChange> m_changes;

@@ -7,11 +7,12 @@ import Qalvorin
 
 // The signed-in user's changes still in doubt, told on the first screen after a sign-in or a
 // start; each entry opens the screen where it is settled. It stays until the user opens one or
-// closes it.
+// closes it. It tells too that the record of changes in doubt was damaged, or that a change was
+// not sent because that record could not be written.
 Rectangle {
     id: box
     objectName: "changesInDoubtNotice"
-    readonly property bool told: ChangesInDoubt.changes.length > 0 || ChangesInDoubt.recordKeptAside
+    readonly property bool told: ChangesInDoubt.changes.length > 0 || ChangesInDoubt.recordKeptAside || ChangesInDoubt.changeNotSent
 
     visible: told
     implicitHeight: visible ? column.implicitHeight + 16 : 0
@@ -35,7 +36,8 @@ Rectangle {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                text: ChangesInDoubt.changes.length > 0 ? Tr.t("changes_in_doubt_on_start") : Tr.t("change_record_damaged")
+                text: ChangesInDoubt.changeNotSent ? Tr.t("change_not_sent_unrecorded")
+                    : ChangesInDoubt.changes.length > 0 ? Tr.t("changes_in_doubt_on_start") : Tr.t("change_record_damaged")
             }
             Button {
                 objectName: "closeChangesInDoubtButton"

@@ -1,20 +1,24 @@
 // The durable record of changes in doubt: a change is written before its request goes out and
 // stays until it is settled, through a guard made again, a sign-out and a restart; its look is
 // kept as data and reads the same after a restart; the file is its user's alone, holds no
-// secret, and when damaged is told and kept aside.
+// secret, and when damaged is told and kept aside; a change it cannot take is not sent.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/change_record.h"
 
 #include "app/core/services/session_service.h"
+#include "app/routes/changes_in_doubt.h"
 #include "kit/container.h"
+#include "kit/json_file.h"
+#include "support/auth_fixture.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -217,6 +221,108 @@ TEST_F(ChangeRecordTest, ADamagedRecordIsToldAndKeptAside)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{\"changes\": [ {\"owner\": \"cut"));
     EXPECT_TRUE(log.contains(QStringLiteral("could not be read; kept aside")));
+}
+
+// A change the record's file cannot take is not sent: nothing reaches the server, the caller
+// hears it refused, the user is told why once, and nothing of it is held as a doubt. Each way
+// fails for root too. Once the file can be written again the next press goes out once; a
+// damaged file that could not be moved aside is written over only by the next start.
+TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
+{
+    const auto toDirectory = [](const QString &path) { QFile::remove(path); return QDir().mkpath(path); };
+    const auto toRegularFile = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0;
+    };
+    const struct {
+        const char *name;
+        QString file;
+        // Makes the file unwritable (before the record is read when `blockedWhenRead`); undoes it.
+        std::function<bool(const QString &file)> block;
+        std::function<bool(const QString &file)> unblock;
+        bool blockedWhenRead;
+    } ways[] = {
+        {"the file's path an existing folder", recordFile(), toDirectory,
+         [](const QString &file) { return QDir(file).removeRecursively(); }, false},
+        {"the folder's path a regular file", QDir(env.dir()).filePath(QStringLiteral("held/changes_in_doubt.json")),
+         [toRegularFile](const QString &file) { return toRegularFile(QFileInfo(file).path()); },
+         [](const QString &file) { return QFile::remove(QFileInfo(file).path()); }, false},
+        {"damaged, and could not be moved aside", QDir(env.dir()).filePath(QStringLiteral("aside/changes_in_doubt.json")), toDirectory,
+         [](const QString &file) { return QDir(file).removeRecursively(); }, true},
+    };
+    const auto backToTheDefault = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
+    listing("[]");
+    adding({.status = 201, .body = "{\"id\":1}"});
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        server.clearRequests();
+        if (way.blockedWhenRead) {
+            ASSERT_TRUE(way.block(way.file));
+        }
+        auto record = std::make_unique<ChangeRecord>(way.file);
+        ChangeRecord::setInstance(record.get());
+        if (!way.blockedWhenRead) {
+            ASSERT_TRUE(way.block(way.file));
+        }
+        ASSERT_FALSE(kit::JsonFile(way.file).save(kit::Json::object())) << "the way fails for this user";
+        ChangesInDoubt told(nullptr);
+        test::NoticeCapture notices;
+        test::LogCapture log;
+
+        const GuardedChange<HttpResponse> refused = add(QStringLiteral("88"));
+        EXPECT_EQ(refused.outcome, ChangeOutcome::refused);
+        EXPECT_FALSE(refused.sent);
+        EXPECT_EQ(posts(), 0) << "nothing reached the server";
+        EXPECT_TRUE(record->of(SessionService::signedInOwner()).isEmpty()) << "nothing of it is held, not even as on its way";
+        EXPECT_TRUE(told.changeNotSent());
+        EXPECT_EQ(std::count_if(notices.notices().cbegin(), notices.notices().cend(),
+                                [](const feedback::Notice &n) { return n.message == feedback::translate(QStringLiteral("change_not_sent_unrecorded")); }),
+                  1);
+        EXPECT_TRUE(log.contains(QStringLiteral("Not sent: the record of changes in doubt could not take it")));
+
+        ASSERT_TRUE(way.unblock(way.file));
+        if (way.blockedWhenRead) {
+            // Started again: the folder in the file's place is gone, the record reads empty.
+            record = std::make_unique<ChangeRecord>(way.file);
+            ChangeRecord::setInstance(record.get());
+        }
+        EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done);
+        EXPECT_EQ(posts(), 1) << "the next press goes out once";
+        EXPECT_FALSE(inDoubt());
+        told.dismiss();
+        EXPECT_FALSE(told.changeNotSent());
+        ChangeRecord::setInstance(nullptr);
+    }
+}
+
+// The file taken from the record while the request is out: what became of the change is held
+// in this process as it should be (known, it leaves; lost, it stays in doubt) and the write
+// that failed is logged.
+TEST_F(ChangeRecordTest, AnOutcomeTheRecordCannotTakeIsLoggedAndHeldInMemory)
+{
+    const struct {
+        const char *name;
+        test::ScriptedReply reply;
+        ChangeOutcome outcome;
+    } cases[] = {
+        {"answered", {.status = 201, .body = "{\"id\":1}"}, ChangeOutcome::done},
+        {"answer lost", {.drop = true}, ChangeOutcome::unknown},
+    };
+    listing("[]");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeGuard(kGuard).forgetAll();
+        server.on(QStringLiteral("POST"), QStringLiteral("/notes"), [file = recordFile(), reply = c.reply](const test::RecordedRequest &) {
+            QFile::remove(file);
+            QDir().mkpath(file);
+            return reply;
+        });
+        test::LogCapture log;
+        EXPECT_EQ(add(QStringLiteral("88")).outcome, c.outcome);
+        EXPECT_EQ(inDoubt(), c.outcome == ChangeOutcome::unknown);
+        EXPECT_TRUE(log.contains(QStringLiteral("could not be written")));
+        ASSERT_TRUE(QDir(recordFile()).removeRecursively());
+    }
 }
 
 } // namespace

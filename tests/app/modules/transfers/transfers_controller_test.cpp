@@ -1,10 +1,13 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
+#include "app/core/class/change_record.h"
 #include "app/core/functions/app_navigation.h"
+#include "app/routes/changes_in_doubt.h"
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/doubt_roads.h"
 #include "support/served_state.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +218,35 @@ TEST_F(TransfersControllerTest, DeleteNeedsConfirmationAndTheServersYes)
     ASSERT_EQ(controller->transfers().size(), 1);
     EXPECT_EQ(controller->transfers()[0].id, 8);
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "transfer_deleted_successfully"));
+}
+
+// The record of changes in doubt cannot be written (its file's path is a folder: that fails for
+// root too): the save is not sent, the user is told why and the form keeps what was typed; once
+// the record can be written again the next press goes out once.
+TEST_F(TransfersControllerTest, ASaveTheRecordCannotTakeIsNotSentAndTheFormStays)
+{
+    test::VirtualTime time;
+    openList();
+    ChangesInDoubt told(nullptr);
+    const QString file = ChangeRecord::defaultFile();
+    ASSERT_TRUE(QDir().mkpath(file));
+    openForm(true, QStringLiteral("88"));
+    controller->setNote(QStringLiteral("rent"));
+    server.on("POST", kTransfers, 201, R"({"success": true})");
+    pressSave(time);
+    EXPECT_TRUE(requestsTo("POST", kTransfers).isEmpty());
+    EXPECT_TRUE(told.changeNotSent());
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", feedback::translate(QStringLiteral("change_not_sent_unrecorded"))));
+    EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+    EXPECT_EQ(controller->fromAccountId(), 1);
+    EXPECT_EQ(controller->toAccountId(), 2);
+    EXPECT_EQ(controller->amount(), QStringLiteral("88"));
+    EXPECT_EQ(controller->note(), QStringLiteral("rent"));
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    pressSave(time);
+    EXPECT_EQ(requestsTo("POST", kTransfers).size(), 1);
+    EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
 }
 
 // The transfers the server holds, as the list shows them: a new one is listed with the names of
