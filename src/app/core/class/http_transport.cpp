@@ -165,7 +165,7 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
             kept.changing = true;
             kept.withheld = true;
             kept.error = QNetworkReply::OperationCanceledError;
-            kept.errorString = QStringLiteral("not sent: a change in doubt was settled first");
+            kept.errorString = QStringLiteral("not sent: kept back by the guard of changes in doubt");
             co_return kept;
         }
     }
