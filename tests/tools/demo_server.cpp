@@ -5,13 +5,15 @@
 //
 // signs DIR's stores in as that user, points DIR's settings at the server and prints the
 // command that starts the application on them (a customer signing in again gets the code
-// 482913). It serves until stopped; every request and
-// every printed job is logged on standard output.
+// 482913). The personal ledger and the savings goals keep what their changes make. It serves
+// until stopped; every request and every printed job is logged on standard output.
 #include "app/core/services/my_services.h"
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/store_paths.h"
 #include "support/business_server.h"
+#include "support/goal_store.h"
+#include "support/ledger_store.h"
 #include "support/loopback_printer.h"
 #include "support/office_server.h"
 
@@ -56,6 +58,11 @@ int main(int argc, char *argv[])
     }
     test::serveCustomerSignIn(business);
     test::serveOutsideServices(business);
+    // In place of the fixed ledger and goals above: contacts, debts and goals that change.
+    const test::LedgerStore ledger(business.server);
+    test::GoalStore goals(business.server);
+    goals.add({{"id", 7}, {"goal_name", "سيارة"}, {"start_date", "2026-01-01"}, {"end_date", "2026-12-31"},
+               {"target_amount", 50000.0}, {"monthly_saving", 1000.0}, {"status", "active"}, {"transactions", kit::Json::array()}});
 
     // The settings file that points the application at this server.
     const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));
