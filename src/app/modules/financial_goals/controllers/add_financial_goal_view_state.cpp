@@ -15,8 +15,10 @@ AddFinancialGoalViewState::AddFinancialGoalViewState(FinancialGoalsController &g
     : QObject(parent), m_goals(goals)
 {
     connect(&goals, &FinancialGoalsController::isLoadingChanged, this, &AddFinancialGoalViewState::isLoadingChanged);
-    // Settled from the notice, the form is saved again (while it is open).
-    goals.changeNotice()->setRetry([form = QPointer<AddFinancialGoalViewState>(this)]() { return form ? form->saveAgain() : ChangeNotice::nothingToPress(); });
+    // Settled from the notice, the form is saved again (while it is open and a save is in doubt).
+    goals.changeNotice()->setRetry([form = QPointer<AddFinancialGoalViewState>(this), &goals]() {
+        return form && goals.changes().inDoubt(FinancialGoalsController::addArea()) ? form->saveAgain() : ChangeNotice::nothingToPress();
+    });
 }
 
 bool AddFinancialGoalViewState::isLoading() const { return m_goals.isLoading(); }

@@ -233,7 +233,7 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     body["monthly_saving"] = monthlySaving;
     body["income_amount"] = incomeAmount;
     body["deduction_percent"] = deductionPercent;
-    const ChangeKey key(QStringLiteral("goals/add"), goalName);
+    const ChangeKey key(addArea(), goalName);
     // A goal of that name that was not there before; another device's like goal would look the
     // same, so the one found is named for the user to tell.
     ChangeProbe<ListedRecords> look = change_probe::added(goalName, goalsBy(kByName));

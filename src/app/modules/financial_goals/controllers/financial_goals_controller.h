@@ -54,6 +54,8 @@ public:
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
     ChangeNotice *changeNotice() { return &m_notice; }
+    // Where a new goal's save is kept in doubt.
+    static QString addArea() { return QStringLiteral("goals/add"); }
 
     // The sum of the goal's deposits; sends nothing.
     static double fetchSavedAmount(const FinancialGoalModel &goal) { return goal_math::saved(goal); }

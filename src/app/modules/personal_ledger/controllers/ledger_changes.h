@@ -19,10 +19,9 @@ ChangeKey formChange(const TransactionFormResult &form);
 
 // The contacts of the dashboard on the server; none when they cannot be read.
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
-// The contacts as listed records (id, kSettled for a settled contact, name); the reader
-// "ledger.contacts" reads them after a restart (registered by addReaders).
+// The contacts as listed records (id; print kSettled for a settled contact, "owing" for any
+// other; name); the reader "ledger.contacts" reads them after a restart (registered by addReaders).
 QCoro::Task<std::optional<ListedRecords>> listedContacts();
-// The print of a settled contact among the listed contacts (any other's is "owing").
 inline const QString kSettled = QStringLiteral("settled");
 // A contact's transactions as listed records (id, print, named), read by the reader
 // `transactionsOf(contactId)` names.
