@@ -1,5 +1,7 @@
 #include "app/core/class/change_probes.h"
 
+#include "kit/decimal.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -259,6 +261,9 @@ ChangeProbe<ListedRecords> removed(qint64 id, ListedReader reader, ListedRecords
     return probe;
 }
 
+// The look of grownBy kept as data: its quantities are read as listed, not hashed.
+Look grownByLook(const ListedReader &reader, const kit::Json &data);
+
 Look lookOf(const kit::Json &data)
 {
     if (!data.is_object())
@@ -266,6 +271,8 @@ Look lookOf(const kit::Json &data)
     const ListedReader reader{lookText(data, "reader"), data.value("params", kit::Json::object())};
     if (!readers().contains(reader.name))
         return {};
+    if (lookText(data, "judge") == QLatin1String("grownBy"))
+        return grownByLook(reader, data);
     const ListedRecordsRead read = [inner = listed_readers::read(reader)]() { return withHashedPrints(inner); };
     const QString judge = lookText(data, "judge");
     ChangeProbe<ListedRecords> probe;
@@ -296,6 +303,104 @@ Look lookOf(const kit::Json &data)
     } else {
         return {};
     }
+    return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
+}
+
+} // namespace change_probe
+
+// ---- quantities kept per record ------------------------------------------------------------------
+
+namespace {
+
+// The quantity `records` list for `id`; none when it is not listed or its print is no number.
+std::optional<kit::Decimal> quantityIn(const ListedRecords &records, qint64 id)
+{
+    const ListedRecord *listed = recordWithId(records, id);
+    return listed ? kit::Decimal::fromText(listed->print) : std::nullopt;
+}
+
+Appeared grownSince(const ListedRecords &asked, const std::optional<ListedRecords> &before, const ListedRecords &now)
+{
+    if (!before || asked.isEmpty())
+        return Appeared::cannotTell;
+    bool whole = true;
+    bool untouched = true;
+    for (const ListedRecord &wanted : asked) {
+        const std::optional<kit::Decimal> by = kit::Decimal::fromText(wanted.print);
+        const std::optional<kit::Decimal> was = quantityIn(*before, wanted.id);
+        const std::optional<kit::Decimal> is = quantityIn(now, wanted.id);
+        if (!by || !was || !is)
+            return Appeared::cannotTell;
+        const kit::Decimal grown = *is - *was;
+        whole = whole && grown >= *by;
+        untouched = untouched && grown.isZero();
+    }
+    if (whole)
+        return Appeared::yes;
+    return untouched ? Appeared::no : Appeared::cannotTell;
+}
+
+// Records and their quantities as a look keeps them: [{"id": 31, "quantity": "1.5"}].
+kit::Json quantitiesData(const ListedRecords &records)
+{
+    kit::Json list = kit::Json::array();
+    for (const ListedRecord &record : records)
+        list.push_back(kit::Json{{"id", record.id}, {"quantity", kit::toStd(record.print)}});
+    return list;
+}
+
+ListedRecords quantitiesOf(const kit::Json &list)
+{
+    ListedRecords records;
+    if (list.is_array())
+        for (const kit::Json &held : list)
+            if (held.is_object() && held.value("id", kit::Json()).is_number_integer())
+                records.append(ListedRecord{held["id"].get<qint64>(), lookText(held, "quantity")});
+    return records;
+}
+
+} // namespace
+
+namespace change_probe {
+
+ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe;
+    probe.read = std::move(read);
+    probe.appeared = [asked = std::move(asked)](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        return grownSince(asked, before, now);
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = grownBy(asked, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, asked](const std::optional<ListedRecords> &before) {
+        kit::Json data = lookData(reader, "grownBy");
+        data["asked"] = quantitiesData(asked);
+        kit::Json held;
+        if (before) {
+            // Only what the look compares: the asked records as they were.
+            ListedRecords was;
+            for (const ListedRecord &wanted : asked)
+                if (const ListedRecord *listed = recordWithId(*before, wanted.id))
+                    was.append(*listed);
+            held = quantitiesData(was);
+        }
+        data["before"] = held;
+        return data;
+    };
+    return probe;
+}
+
+Look grownByLook(const ListedReader &reader, const kit::Json &data)
+{
+    const ChangeProbe<ListedRecords> probe = grownBy(quantitiesOf(data.value("asked", kit::Json())), listed_readers::read(reader));
+    const auto held = data.find("before");
+    std::optional<ListedRecords> before;
+    if (held != data.end() && held->is_array())
+        before = quantitiesOf(*held);
     return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
 }
 

@@ -165,6 +165,24 @@ inline ChangeGuard &changeGuardOf(QObject &owner, const QString &name)
     return *new ChangeGuard(name, &owner);
 }
 
+// ---- quantities kept per record ------------------------------------------------------------------
+
+namespace change_probe {
+
+// A change that adds to quantities the server keeps per record (what has come back of each line
+// of a sale): each listed record's print is its quantity, a number as text ("2", "1.5"), and
+// `asked` gives each record the change adds to with what it adds, as text. Made when every one of
+// them grew since before by at least what was asked; not made when every one of them stayed as
+// it was; cannot tell otherwise (one grew by less, or shrank, or is not listed), nor when nothing
+// was read before. Grown by more counts as made: another device may add to the same record
+// meanwhile, and a look that asked for the exact sum would take the change for not made and send
+// it again. Named, the quantities before are kept in its look as they are (no hash): a look after
+// a restart compares them.
+ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedRecordsRead read);
+ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedReader reader, ListedRecordsRead read = {});
+
+} // namespace change_probe
+
 // ---- many records removed at once --------------------------------------------------------------
 
 namespace change_probe {

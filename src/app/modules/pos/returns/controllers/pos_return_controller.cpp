@@ -3,6 +3,7 @@
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
@@ -86,6 +87,8 @@ PosReturnController::PosReturnController(kit::Container &container, QObject *par
       m_directTaxName(QStringLiteral("لا يوجد ضريبة")),
       m_directItems(this)
 {
+    // A return in doubt is looked for through these, also after a restart.
+    pos_return_sending::addReaders();
     // The totals follow every keystroke of the discount and the note; the three searches
     // follow what the person types.
     connect(&m_directDiscount, &kit::FormTextField::textChanged, this, &PosReturnController::refreshDirectSummary);

@@ -7,40 +7,25 @@
 
 #include <QLocale>
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 
 namespace pos_return_sending {
 
 namespace {
 
-QCoro::Task<std::optional<ReturnedQuantities>> readReturned(PosReturnRepository repository, QString invoiceNo, int locationId)
+// What has come back of each line of the sale of `invoiceNo`, each line printed by its quantity
+// returned (see change_probe::grownBy).
+QCoro::Task<std::optional<ListedRecords>> returnedQuantities(QString invoiceNo, int locationId)
 {
     if (invoiceNo.isEmpty())
         co_return std::nullopt;
+    const auto repository = registeredOrDefault<PosReturnRepository>(kit::Container::instance());
     const Result<PosReturnValidationModel> invoice = co_await repository.validateReturn(invoiceNo, locationId);
     if (invoice.isFailure())
         co_return std::nullopt;
-    co_return returnedOf(invoice.value());
-}
-
-// Whether the sale's returned quantities grew by what `asked` returns (yes), stayed as they
-// were (no), or moved otherwise (somebody else's return: cannot tell).
-Appeared returnShows(const ReturnedQuantities &asked, const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now)
-{
-    if (!before)
-        return Appeared::cannotTell;
-    constexpr double kSlack = 1e-6;
-    bool whole = true;
-    bool untouched = true;
-    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
-        const double grown = now.value(it.key()) - before->value(it.key());
-        whole = whole && grown + kSlack >= it.value();
-        untouched = untouched && std::abs(grown) <= kSlack;
-    }
-    if (whole)
-        return Appeared::yes;
-    return untouched ? Appeared::no : Appeared::cannotTell;
+    ListedRecords listed;
+    for (const PosReturnLineModel &line : invoice.value().sellLines)
+        listed << ListedRecord{line.id, kit::Decimal::fromDouble(line.quantityReturned).toString(), line.productName};
+    co_return listed;
 }
 
 // Dates `request`, the return `change`: when it is made, or as first sent when it is the return
@@ -69,15 +54,25 @@ QCoro::Task<std::optional<ListedRecords>> customerReturns(qint64 contactId)
 }
 
 const QString kCustomerReturns = QStringLiteral("customerReturns");
+const QString kSaleReturned = QStringLiteral("saleReturnedQuantities");
 
 } // namespace
 
-ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund)
+void addReaders()
 {
     listed_readers::add(kCustomerReturns, [](const kit::Json &params) -> ListedRecordsRead {
         const qint64 contact = params.value("contact_id", qint64(0));
         return [contact] { return customerReturns(contact); };
     });
+    listed_readers::add(kSaleReturned, [](const kit::Json &params) -> ListedRecordsRead {
+        const QString invoiceNo = kit::fromStd(params.value("invoice_no", std::string()));
+        const int location = params.value("location_id", 0);
+        return [invoiceNo, location] { return returnedQuantities(invoiceNo, location); };
+    });
+}
+
+ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund)
+{
     return change_probe::added(PosMoney::shown(refund).toFixed(2), ListedReader{kCustomerReturns, {{"contact_id", contactId}}});
 }
 
@@ -102,16 +97,18 @@ QString returnLabel(const QList<PosReturnItemModel> &lines, double refund)
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
                                                           QString invoiceNo)
 {
-    ReturnedQuantities asked;
+    QHash<qint64, kit::Decimal> asked;
     for (const PosReturnItemModel &item : std::as_const(request.products))
         if (item.sellLineId)
-            asked[*item.sellLineId] += item.quantity;
+            asked[*item.sellLineId] += kit::Decimal::fromDouble(item.quantity);
+    ListedRecords grown;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        grown << ListedRecord{it.key(), it.value().toString()};
     const double refund = request.payment.isEmpty() ? 0 : request.payment.first().amount;
     ChangeKey key(saleArea(request.transactionId.value_or(0)), returnLabel(request.products, refund));
     date(guard, key, request);
-    ChangeProbe<ReturnedQuantities> probe;
-    probe.read = [repository, invoiceNo, location = int(request.locationId)]() { return readReturned(repository, invoiceNo, location); };
-    probe.appeared = [asked](const std::optional<ReturnedQuantities> &before, const ReturnedQuantities &now) { return returnShows(asked, before, now); };
+    const ChangeProbe<ListedRecords> probe =
+        change_probe::grownBy(grown, ListedReader{kSaleReturned, {{"invoice_no", kit::toStd(invoiceNo)}, {"location_id", request.locationId}}});
     const auto send = [repository, request]() { return repository.processReturn(request); };
     GuardedChange<JsonResult> change = co_await guard.send(key, probe, send);
     co_return change;

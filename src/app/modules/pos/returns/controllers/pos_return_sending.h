@@ -26,9 +26,13 @@ QString saleArea(qint64 transactionId);
 // "Tea × 1, Cup × 2: 165.00": the lines of a return and its refund.
 QString returnLabel(const QList<PosReturnItemModel> &lines, double refund);
 
+// Registers the readers the looks below read through, so that a look at a return in doubt reads
+// the same after a restart: before any return of this run is sent or looked for.
+void addReaders();
+
 // Sends `request` (a return against the sale of `invoiceNo`) once. The server's returned
 // quantities are read just before sending; the return shows as made when each of its lines grew
-// by at least what it asked.
+// by at least what it asked (change_probe::grownBy, kept as data).
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
                                                           QString invoiceNo);
 
@@ -38,7 +42,7 @@ ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request,
 
 // The look for a return without an invoice: a new return of `refund` on the first page of the
 // returns list, of the customer `contactId` or naming none (kept as data: it reads the same
-// after a restart). Registers its reader.
+// after a restart).
 ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund);
 
 } // namespace pos_return_sending

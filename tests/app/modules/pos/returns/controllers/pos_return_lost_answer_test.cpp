@@ -1,12 +1,10 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "support/doubt_roads.h"
-#include "support/pos_fixture.h"
-#include "support/record_book.h"
+#include "support/returns_server.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <numeric>
 
 namespace {
@@ -14,130 +12,9 @@ namespace {
 using feedback::Kind;
 using test::Loss;
 
-// The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (Tea: 3 sold, 1
-// returned before), line 32 (a gift, 1 sold) and line 33 (Cup: 2 sold), the returns it
-// recorded, and the way it answers the next return: recorded or not, then its answer lost, or
-// recorded and answered.
-class ReturnsServer
-{
-public:
-    explicit ReturnsServer(test::LoopbackServer &server) : m_server(server)
-    {
-        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/validate-return/INV-77"), [this](const test::RecordedRequest &) {
-            const std::lock_guard lock(m_guard);
-            if (m_unreadable)
-                return test::ScriptedReply{.status = 500, .body = "{}"};
-            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", invoice()}})};
-        });
-        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const test::RecordedRequest &) {
-            const std::lock_guard lock(m_guard);
-            if (m_unreadable)
-                return test::ScriptedReply{.status = 500, .body = "{}"};
-            kit::Json list = kit::Json::array();
-            for (int i = int(m_refunds.size()) - 1; i >= 0; --i)
-                list.push_back({{"id", 500 + i}, {"invoice_no", "RET-" + std::to_string(500 + i)}, {"final_total", m_refunds[i]},
-                                {"contact", {{"id", 9}, {"name", "Sara"}}}});
-            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", list}})};
-        });
-        m_server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const test::RecordedRequest &request) {
-            const std::lock_guard lock(m_guard);
-            const bool record = m_next.records;
-            const std::optional<test::ScriptedReply> lost = m_next.lost;
-            m_next = {};
-            if (record) {
-                const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-                for (const kit::Json &line : body.value("products", kit::Json::array()))
-                    m_returned[line.value("sell_line_id", 0)] += line.value("quantity", 0.0);
-                m_refunds.push_back(body.value("final_total", body.value("payment", kit::Json::array()).empty()
-                                                                  ? 0.0
-                                                                  : body["payment"][0].value("amount", 0.0)));
-            }
-            if (lost)
-                return *lost;
-            return test::ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", {{"id", 600}}}})};
-        });
-        m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/payments/options"), 200,
-                    kit::dumpJson({{"success", true}, {"data", {{"payment_types", {{{"value", "cash"}, {"name", "Cash"}}}}}}}));
-    }
-
-    // The next return: recorded or not, and its answer lost (none: answered as recorded).
-    void nextReturn(bool records, std::optional<test::ScriptedReply> lost)
-    {
-        const std::lock_guard lock(m_guard);
-        m_next = {records, std::move(lost)};
-    }
-    // Sale 77 as sold, no return recorded yet.
-    void reset()
-    {
-        const std::lock_guard lock(m_guard);
-        m_returned = {{31, 1}};
-        m_refunds.clear();
-        m_next = {};
-        m_unreadable = false;
-    }
-    void setUnreadable(bool unreadable)
-    {
-        const std::lock_guard lock(m_guard);
-        m_unreadable = unreadable;
-    }
-    // Every refund the server recorded, in order.
-    QList<double> refunds() const
-    {
-        const std::lock_guard lock(m_guard);
-        return m_refunds;
-    }
-    // What the server holds as returned of the sell line.
-    double returned(int line) const
-    {
-        const std::lock_guard lock(m_guard);
-        return m_returned.value(line);
-    }
-
-private:
-    kit::Json invoice() const
-    {
-        return {{"id", 77}, {"invoice_no", "INV-77"}, {"transaction_date", "2026-01-01 08:30:00"}, {"final_total", 445},
-                {"contact", {{"id", 9}, {"name", "Sara"}}},
-                {"sell_lines",
-                 {{{"id", 31}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 3}, {"quantity_returned", m_returned.value(31)},
-                   {"available_quantity", 3 - m_returned.value(31)}, {"unit_price", 100}, {"unit_price_inc_tax", 115}},
-                  {{"id", 32}, {"product_id", 5}, {"variation_id", 7}, {"name", "Gift"}, {"quantity", 1}, {"available_quantity", 1},
-                   {"unit_price", 0}, {"unit_price_inc_tax", 0}},
-                  {{"id", 33}, {"product_id", 8}, {"variation_id", 9}, {"name", "Cup"}, {"quantity", 2}, {"quantity_returned", m_returned.value(33)},
-                   {"available_quantity", 2 - m_returned.value(33)}, {"unit_price", 50}, {"unit_price_inc_tax", 50}}}}};
-    }
-
-    struct Next {
-        bool records = true;
-        std::optional<test::ScriptedReply> lost;
-    };
-    test::LoopbackServer &m_server;
-    mutable std::mutex m_guard;
-    QHash<int, double> m_returned{{31, 1}};
-    QList<double> m_refunds;
-    Next m_next;
-    bool m_unreadable = false;
-};
-
-class PosReturnLostAnswerTest : public test::PosFixture
+class PosReturnLostAnswerTest : public test::ReturnsFixture
 {
 protected:
-    int posts() const { return int(requestsTo("POST", "/sell-returns").size()); }
-    // When each return sent was made, as it says.
-    QStringList returnDates() const
-    {
-        QStringList dates;
-        for (const test::RecordedRequest &sent : requestsTo("POST", "/sell-returns"))
-            dates << QString::fromStdString(kit::parseJson(sent.body)->value("transaction_date", std::string()));
-        return dates;
-    }
-    static QString now() { return posReturnTimestamp(kit::Clock::instance().now()); }
-    double returnedBefore(int row) const { return returns.invoiceLine(*returns.returnItems().at(row).sellLineId)->quantityReturned; }
-    // An error shown: never for a return that may have been made.
-    bool toldFailed() const { return test::toldFailure(notices); }
-
-    ReturnsServer shop{server};
-    test::VirtualTime time; // 2026-01-01 09:00
     PosReturnController returns{kit::Container::instance()};
 };
 
@@ -343,6 +220,67 @@ TEST_F(PosReturnLostAnswerTest, TheInvoiceOpenedAgainSettlesTheReturnItShowsMade
         EXPECT_EQ(shop.returned(31), recorded ? 3 : 2);
         EXPECT_EQ(shop.refunds(), recorded ? QList<double>({115, 115}) : QList<double>({115}));
         EXPECT_FALSE(screen.changes().anyInDoubt());
+    }
+}
+
+// A return of one Tea against the invoice whose answer is lost, pressed again on the same screen,
+// on the return screen opened again on the invoice, or after a restart: what has come back of
+// the sale's lines is looked at first. Opened again, a return it shows recorded is settled (the
+// cashier told); one not recorded stays in doubt, and the same Tea entered goes out once, dated
+// as first sent. Another till returning a Tea of the same sale meanwhile never makes the one
+// recorded go out again. The customer is refunded once on every road.
+TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEveryRoad)
+{
+    struct Lost {
+        test::LostChange change;
+        bool elsewhere; // another till returned a Tea of the sale after the answer was lost
+    };
+    QList<Lost> losses;
+    for (const test::LostChange &c : test::lostChanges())
+        losses << Lost{c, false};
+    losses << Lost{{Loss::gateway504, true}, true};
+    for (const test::DoubtRoad road : test::kDoubtRoads) {
+        for (const Lost &c : losses) {
+            SCOPED_TRACE(c.change.name() + (c.elsewhere ? ", another till's Tea" : "") + ", " + test::doubtRoadName(road));
+            const bool recorded = c.change.recorded;
+            shop.reset();
+            server.clearRequests();
+            auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
+            ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
+            screen->updateReturnQuantity(31, 1);
+            shop.nextReturn(recorded, test::lostAnswer(c.change.loss));
+            EXPECT_FALSE(test::run(screen->processReturn(77)));
+            ASSERT_TRUE(screen->returnNotice()->inDoubt());
+            const QString made = now();
+            if (c.elsewhere)
+                shop.returnElsewhere(31, 1, 115);
+            time.advance(2 * 60 * 1000);
+
+            bool inDoubt = true;
+            if (road != test::DoubtRoad::sameForm) {
+                ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                screen = std::make_unique<PosReturnController>(kit::Container::instance());
+                notices.clear();
+                ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
+                inDoubt = !recorded;
+                EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt);
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), recorded);
+                if (inDoubt)
+                    screen->updateReturnQuantity(31, 1);
+            }
+            if (inDoubt) {
+                notices.clear();
+                EXPECT_TRUE(test::run(screen->processReturn(77))) << "the screen closes";
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
+                EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded);
+            }
+            EXPECT_FALSE(screen->returnNotice()->inDoubt());
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(posts(), recorded ? 1 : 2);
+            EXPECT_EQ(returnDates(), QStringList(posts(), made)) << "the same return, as first sent";
+            EXPECT_EQ(shop.returned(31), c.elsewhere ? 3 : 2) << "the Tea returned once";
+            EXPECT_EQ(shop.refunds(), c.elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
+        }
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (Tea: 3 sold, 1
+// returned before), line 32 (a gift, 1 sold) and line 33 (Cup: 2 sold), the returns it
+// recorded, and the way it answers the next return: recorded or not, then its answer lost, or
+// recorded and answered. And what the tests of returns in doubt share.
+#include "support/loopback_server.h"
+#include "support/pos_fixture.h"
+#include "support/record_book.h"
+#include "support/test_env.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+
+namespace test {
+
+class ReturnsServer
+{
+public:
+    explicit ReturnsServer(LoopbackServer &server);
+
+    // The next return: recorded or not, and its answer lost (none: answered as recorded).
+    void nextReturn(bool records, std::optional<ScriptedReply> lost);
+    // Another till's return of `quantity` of the sell line, refunding `refund`.
+    void returnElsewhere(int line, double quantity, double refund);
+    // Sale 77 as sold, no return recorded yet.
+    void reset();
+    void setUnreadable(bool unreadable);
+    // Every refund the server recorded, in order.
+    QList<double> refunds() const;
+    // What the server holds as returned of the sell line.
+    double returned(int line) const;
+
+private:
+    kit::Json invoice() const;
+
+    struct Next {
+        bool records = true;
+        std::optional<ScriptedReply> lost;
+    };
+    LoopbackServer &m_server;
+    mutable std::mutex m_guard;
+    QHash<int, double> m_returned{{31, 1}};
+    QList<double> m_refunds;
+    Next m_next;
+    bool m_unreadable = false;
+};
+
+// The POS loopback server serving sale 77's returns, on a virtual clock (2026-01-01 09:00).
+class ReturnsFixture : public PosFixture
+{
+protected:
+    // The returns sent to the server.
+    int posts() const { return int(requestsTo("POST", "/sell-returns").size()); }
+    // When each return sent was made, as it says.
+    QStringList returnDates() const;
+    // The time of a return made now.
+    static QString now();
+    // An error shown: never for a return that may have been made.
+    bool toldFailed() const { return toldFailure(notices); }
+
+    ReturnsServer shop{server};
+    VirtualTime time;
+};
+
+} // namespace test
