@@ -23,6 +23,10 @@ bool signingIn(const QString &route)
     return route.isEmpty() || screens.contains(route);
 }
 
+// A screen that passes on by itself (the till's gate opens the cashier's screen, or the
+// register's opening): the notice goes on with it to the screen it leads to.
+bool passesOn(const QString &route) { return route == QLatin1String("/pos"); }
+
 } // namespace
 
 ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(parent), m_router(router)
@@ -49,7 +53,7 @@ QString ChangesInDoubt::screenOf(const QString &guard)
         {QStringLiteral("personalTransactions"), QStringLiteral("/personal-ledger")},
         {QStringLiteral("posSales"), QStringLiteral("/pos")},
         {QStringLiteral("cashRegister"), QStringLiteral("/pos")},
-        {QStringLiteral("productSaves"), QStringLiteral("/pos")},
+        {QStringLiteral("productSaves"), QStringLiteral("/pos-product-form")},
         {QStringLiteral("posExpenses"), QStringLiteral("/pos/expenses")},
         {QStringLiteral("posCustomers"), QStringLiteral("/pos/customers")},
         {QStringLiteral("posDiscounts"), QStringLiteral("/pos/discounts")},
@@ -60,6 +64,24 @@ QString ChangesInDoubt::screenOf(const QString &guard)
     };
     return screens.value(guard);
 }
+
+namespace {
+
+// What the screen of a change is opened with: the product form opens on the product whose edit
+// is in doubt ("product/update/<id>").
+QVariant argumentsOf(const RecordedChange &change)
+{
+    static const QString edit = QStringLiteral("product/update/");
+    if (change.guard == QLatin1String("productSaves") && change.area.startsWith(edit)) {
+        bool ok = false;
+        const qlonglong id = change.area.mid(edit.size()).toLongLong(&ok);
+        if (ok)
+            return QVariantMap{{QStringLiteral("product_id"), id}};
+    }
+    return {};
+}
+
+} // namespace
 
 void ChangesInDoubt::routeShown()
 {
@@ -73,6 +95,10 @@ void ChangesInDoubt::routeShown()
         return;
     }
     if (owner == m_toldTo) {
+        if (passesOn(m_toldOn)) {
+            m_toldOn = m_router->currentRoute();
+            return;
+        }
         // The notice belongs to the first screen: the user went on without it.
         if (m_router->currentRoute() != m_toldOn)
             dismiss();
@@ -86,7 +112,8 @@ void ChangesInDoubt::routeShown()
     for (const RecordedChange &change : record.of(owner))
         if (!change.sending)
             m_changes << QVariantMap{{QStringLiteral("label"), change.shown()}, {QStringLiteral("screen"), screenOf(change.guard)},
-                                 {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area}};
+                                 {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area},
+                                 {QStringLiteral("arguments"), argumentsOf(change)}};
     Q_EMIT changed();
 }
 
@@ -112,10 +139,11 @@ void ChangesInDoubt::open(int index)
 {
     if (index < 0 || index >= m_changes.size())
         return;
-    const QString screen = m_changes.at(index).toMap().value(QStringLiteral("screen")).toString();
+    const QVariantMap entry = m_changes.at(index).toMap();
+    const QString screen = entry.value(QStringLiteral("screen")).toString();
     dismiss();
     if (m_router && !screen.isEmpty())
-        m_router->toNamed(screen);
+        m_router->toNamed(screen, entry.value(QStringLiteral("arguments")));
 }
 
 void ChangesInDoubt::dismiss()

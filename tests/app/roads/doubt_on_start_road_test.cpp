@@ -31,6 +31,19 @@ protected:
                                   {"print", "0"}, {"before", kit::Json::array({7, 8})}};
         record.keep(transfer);
     }
+    // A return against INV-77 the earlier run sent from the till and heard nothing back about.
+    void leaveAReturnInDoubt()
+    {
+        ChangeRecord record;
+        RecordedChange made;
+        made.owner = SessionService::signedInOwner();
+        made.guard = QStringLiteral("posReturns");
+        made.area = QStringLiteral("returns/sale/77");
+        made.label = QStringLiteral("قهوة عربية × 1: 12.00");
+        made.print = ChangeRecord::printHash("POST sell-returns 77");
+        made.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+        record.keep(made);
+    }
     QString noticeText(const char *name) const
     {
         QQuickItem *found = item(QString::fromLatin1(name));
@@ -61,6 +74,64 @@ TEST_F(DoubtOnStartRoadTest, AChangeInDoubtIsToldOnTheFirstScreenAfterAStartAndO
     EXPECT_TRUE(business.server.requests().isEmpty() || std::none_of(business.server.requests().cbegin(), business.server.requests().cend(),
                                                                         [](const test::RecordedRequest &r) { return r.method == "POST"; }))
         << "nothing was sent again";
+    expectNoQmlProblems();
+}
+
+// The cashier's first screen is the till, which the start reaches through its gate (the gate
+// opens the cashier's screen by itself): the notice goes on with it and stays there.
+TEST_F(DoubtOnStartRoadTest, TheCashierIsToldOnTheTillTheGateLeadsTo)
+{
+    business.servePos();
+    signInStaff(true);
+    setLanguage("ar");
+    ASSERT_NO_FATAL_FAILURE(leaveAReturnInDoubt());
+    launch();
+    ASSERT_NO_FATAL_FAILURE(reachTheTill());
+    ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr) << "the cashier is not told on the till";
+    EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
+    EXPECT_NE(itemWithText(QStringLiteral("قهوة عربية × 1: 12.00")), nullptr);
+    shoot(QStringLiteral("road-doubt-on-start-till"));
+
+    // Its entry opens the returns, whose own notice shows the return in doubt.
+    click(waitForItem(QStringLiteral("changeInDoubtEntry")));
+    ASSERT_TRUE(reach(QStringLiteral("PosReturnListView")));
+    ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("قهوة عربية × 1: 12.00")); }))
+        << "the returns do not show the return in doubt";
+    EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("lookAgainButton"))));
+    EXPECT_TRUE(business.posRequests("POST", "/sell-returns").isEmpty()) << "the return was sent again";
+    expectNoQmlProblems();
+}
+
+// A product's edit in doubt: its entry opens the product form on that product, whose own notice
+// shows the change.
+TEST_F(DoubtOnStartRoadTest, AProductEditInDoubtOpensTheFormOnThatProduct)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage("en");
+    {
+        ChangeRecord record;
+        RecordedChange edit;
+        edit.owner = SessionService::signedInOwner();
+        edit.guard = QStringLiteral("productSaves");
+        edit.area = QStringLiteral("product/update/1101");
+        edit.label = QStringLiteral("Arabic coffee");
+        edit.print = ChangeRecord::printHash("PUT product 1101");
+        record.keep(edit);
+    }
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    QQuickItem *entry = waitForItem(QStringLiteral("changeInDoubtEntry"));
+    ASSERT_NE(entry, nullptr);
+    click(entry);
+    ASSERT_TRUE(reach(QStringLiteral("PosProductFormView")));
+    QObject *form = item(QStringLiteral("PosProductFormView"))->property("controller").value<QObject *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->property("productId").toLongLong(), 1101) << "the form opened on another product";
+    ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("Arabic coffee")); }))
+        << "the form does not show the edit in doubt";
     expectNoQmlProblems();
 }
 

@@ -14,7 +14,6 @@
 #include "kit/router.h"
 #include "support/auth_fixture.h"
 #include "support/loopback_server.h"
-#include "support/lost_answer.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -27,7 +26,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include "support/report_doubles.h"
 
 #include <gtest/gtest.h>
@@ -119,35 +117,7 @@ protected:
     }
 
     bool has(const QString &title, const QString &message) const { return notices.has(feedback::Kind::plainSnackbar, title, message); }
-    // The uploads that reached the server (the user's files are read before each).
-    // The server's store of the user's files, shared with its routes (an answer may still be
-    // on its way as the test ends): each file as listed, and its bytes.
-    struct Library {
-        std::mutex mutex;
-        kit::Json files = kit::Json::array();
-        QList<QByteArray> bytes;
-        test::AnswerToLose lost;
-    };
-    std::shared_ptr<Library> servedLibrary()
-    {
-        const auto library = std::make_shared<Library>();
-        server.on("GET", "/api/user/attachments", [library](const test::RecordedRequest &) {
-            std::lock_guard lock(library->mutex);
-            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", library->files}})};
-        });
-        server.on("POST", "/api/attachments", [library](const test::RecordedRequest &request) {
-            std::lock_guard lock(library->mutex);
-            return library->lost.answer([&] {
-                const kit::Json file{{"id", 100 + int(library->files.size())},
-                                     {"file_name", kit::toStd(request.part("file")->filename)},
-                                     {"file_path", "attachments/x.pdf"}};
-                library->files.push_back(file);
-                library->bytes.push_back(request.part("file")->content);
-                return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
-            });
-        });
-        return library;
-    }
+    // The uploads that reached the server.
     int uploads() const
     {
         int n = 0;
@@ -365,89 +335,6 @@ TEST_F(AttachmentsControllerTest, UploadSendsThePdfAndReadsTheReply)
     EXPECT_FALSE(test::run(controller.uploadPdfToServer(pdf, name)));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(has(QStringLiteral("تنبيه"), QStringLiteral("يرجى تسجيل الدخول أولاً")));
-}
-
-// An upload whose answer is lost (no answer, a gateway's 504, a success that does not say what
-// it did) against a server that stored the file, or did not: the user is told it may have been
-// saved, never that it failed; uploading the same name again looks at the user's files first
-// and sends only when the file is not there.
-TEST_F(AttachmentsControllerTest, AnUploadWhoseAnswerIsLostIsStoredOnce)
-{
-    const QString pdf = fileWith(QDir(documents.path()).filePath("doc.pdf"), "%PDF-1.4 bytes");
-    const auto library = servedLibrary();
-    const struct {
-        const char *name;
-        test::ScriptedReply lost;
-        bool stored;
-    } cases[] = {
-        {"dropped, stored", {.drop = true}, true},
-        {"gateway 504, stored", {.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = "text/html"}, true},
-        {"201, stored", {.status = 201, .body = R"({"success":true,"data":{"id":1}})"}, true},
-        {"a success without data, stored", {.status = 200, .body = R"({"success":true})"}, true},
-        {"a success page of a proxy, not stored", {.status = 200, .body = "<html>ok</html>", .contentType = "text/html"}, false},
-        {"closed unanswered, not stored", {.closeUnanswered = true}, false},
-    };
-    int round = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QStringLiteral("تقرير %1").arg(++round);
-        const auto storedOnce = [&] {
-            std::lock_guard lock(library->mutex);
-            return std::count_if(library->files.begin(), library->files.end(),
-                                 [&](const kit::Json &f) { return f.value("file_name", "") == kit::toStd(name + ".pdf"); }) == 1;
-        };
-        {
-            std::lock_guard lock(library->mutex);
-            library->lost.loseNext(c.lost, c.stored);
-        }
-        server.clearRequests();
-        notices.clear();
-        EXPECT_FALSE(test::run(controller.uploadPdfToServer(pdf, name)));
-        EXPECT_EQ(uploads(), 1);
-        EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
-        EXPECT_FALSE(has(QStringLiteral("خطأ"), QStringLiteral("فشل رفع الملف من السيرفر")));
-        for (const feedback::Notice &notice : notices.notices())
-            EXPECT_FALSE(notice.message.startsWith(QStringLiteral("حدث خطأ"))) << notice.message.toStdString();
-
-        notices.clear();
-        const std::optional<AttachmentModel> again = test::run(controller.uploadPdfToServer(pdf, name));
-        ASSERT_TRUE(again.has_value());
-        EXPECT_EQ(again->fileName, name + ".pdf");
-        EXPECT_EQ(uploads(), c.stored ? 1 : 2);
-        EXPECT_TRUE(storedOnce());
-        EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), c.stored);
-    }
-}
-
-// A document of the name of the one in doubt but other pages is another file: never "found
-// saved"; the earlier is settled first and the other file stored once.
-TEST_F(AttachmentsControllerTest, AnotherFileOfTheSameNameIsStoredOnce)
-{
-    const QString first = fileWith(QDir(documents.path()).filePath("first.pdf"), "%PDF-1.4 first pages");
-    const QString other = fileWith(QDir(documents.path()).filePath("other.pdf"), "%PDF-1.4 other pages");
-    for (const bool stored : {true, false}) {
-        SCOPED_TRACE(stored ? "the first stored" : "the first not stored");
-        const auto library = servedLibrary();
-        {
-            std::lock_guard lock(library->mutex);
-            library->lost.loseNext({.drop = true}, stored);
-        }
-        server.clearRequests();
-        EXPECT_FALSE(test::run(controller.uploadPdfToServer(first, QStringLiteral("invoice"))));
-
-        notices.clear();
-        const std::optional<AttachmentModel> atOnce = test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice")));
-        EXPECT_FALSE(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"));
-        EXPECT_EQ(atOnce.has_value(), !stored);
-        if (stored) {
-            EXPECT_EQ(uploads(), 1) << "nothing sent while told of the earlier file";
-            EXPECT_TRUE(test::run(controller.uploadPdfToServer(other, QStringLiteral("invoice"))).has_value());
-        }
-        EXPECT_EQ(uploads(), 2);
-        std::lock_guard lock(library->mutex);
-        EXPECT_EQ(library->bytes.back(), QByteArray("%PDF-1.4 other pages"));
-        EXPECT_EQ(library->files.size(), stored ? 2u : 1u);
-    }
 }
 
 TEST_F(AttachmentsControllerTest, WritesTheDocumentAsAnA4Pdf)

@@ -118,6 +118,8 @@ AttachmentsController::AttachmentsController(FilePicker *files, UrlLauncher *lau
     : QObject(parent), m_files(files), m_launcher(launcher), m_title(new kit::FormTextField(QString(), this)),
       m_editor(new DeltaDocument(this)), m_images(imageRoles())
 {
+    // Settled from the notice, the file written last is uploaded again (nothing after a restart).
+    m_notice.setRetry([this]() { return m_pressed ? uploadAgain() : ChangeNotice::nothingToPress(); });
 }
 
 AttachmentsController::~AttachmentsController()
@@ -466,10 +468,9 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     const QString fileName = name + QStringLiteral(".pdf");
     // Made: a file of that name that was not there before.
     listed_readers::add(kLibraryFiles, [](const kit::Json &) -> ListedRecordsRead { return [] { return libraryFiles(); }; });
-    ChangeProbe<ListedRecords> probe = change_probe::added(fileName, ListedReader{kLibraryFiles});
-    // Within this run the file found is taken as this one; after a restart it is named for the
-    // user to say.
-    probe.taken = {};
+    // Another device may have uploaded a file of that name meanwhile: the one found is named for
+    // the user to say whether it is theirs.
+    const ChangeProbe<ListedRecords> probe = change_probe::added(fileName, ListedReader{kLibraryFiles});
     QPointer<AttachmentsController> self(this);
     // One upload in doubt at a time; a file is its bytes, whatever its name.
     const ChangeKey key(QStringLiteral("attachment/new"), fileName);
@@ -538,7 +539,24 @@ QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
         m_saving = false;
         co_return;
     }
-    const std::optional<AttachmentModel> uploaded = co_await uploadPdfToServer(*file, name);
+    co_await uploadAndClose(*file, name);
+}
+
+QCoro::Task<void> AttachmentsController::uploadAgain()
+{
+    if (!m_pressed || m_isLoading || m_saving)
+        co_return;
+    m_saving = true;
+    setLoading(true);
+    const Written pressed = *m_pressed;
+    co_await uploadAndClose(pressed.file, pressed.name);
+}
+
+QCoro::Task<void> AttachmentsController::uploadAndClose(QString file, QString name)
+{
+    QPointer<AttachmentsController> self(this);
+    m_pressed = Written{file, name};
+    const std::optional<AttachmentModel> uploaded = co_await uploadPdfToServer(file, name);
     if (!self)
         co_return;
     if (!uploaded) {
@@ -546,6 +564,7 @@ QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
         setLoading(false);
         co_return;
     }
+    m_pressed.reset();
     feedback::dismissSnackbars();
     feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم رفع المرفق وحفظه"), feedback::Tone::positive);
     co_await kit::sleep(200);

@@ -95,6 +95,9 @@ public:
     // The multipart upload of the written PDF as `name`.pdf; nothing after a failure or a lost
     // answer (told).
     QCoro::Task<std::optional<AttachmentModel>> uploadPdfToServer(QString file, QString name);
+    // The save's upload of the PDF written as `name`: once uploaded, the page closes with the
+    // attachment; in doubt, the file is kept to be uploaded again from the notice.
+    QCoro::Task<void> uploadAndClose(QString file, QString name);
 
     // Reads the font files into regularFont and boldFont.
     void loadArabicFont();
@@ -108,6 +111,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::optional<QString>> generate(QString name, bool keepLoading);
+    // The PDF written last, uploaded again (pressed from the notice).
+    QCoro::Task<void> uploadAgain();
     // The crop page's outcome: the cropped copy, nothing when cancelled, or `failed`.
     struct Crop {
         std::optional<QString> path;
@@ -131,4 +136,10 @@ private:
     QStringList m_made; // the image copies this composer made, removed with it
     ChangeGuard m_changes{QStringLiteral("attachments")};
     ChangeNotice m_notice{m_changes};
+    // The PDF written for the upload last sent, until it is uploaded.
+    struct Written {
+        QString file;
+        QString name;
+    };
+    std::optional<Written> m_pressed;
 };

@@ -45,13 +45,6 @@ Page {
                 width: rise.width
                 spacing: 0
 
-                // An upload in doubt, until the user settles it.
-                ChangeDoubtNotice {
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: visible ? 12 : 0
-                    notice: page.controller.changeNotice
-                }
-
                 // What the attachment is linked to.
                 Rectangle {
                     objectName: "linkedInfoCard"
@@ -163,9 +156,20 @@ Page {
         }
     }
 
-    footer: AttachmentActionsBar {
-        loading: page.controller.isLoading
-        onPreviewRequested: page.controller.previewPdf()
-        onSaveRequested: page.controller.saveAttachment()
+    footer: ColumnLayout {
+        spacing: 0
+        // An upload in doubt, until the user settles it: above the save button, in sight
+        // however far the composer is scrolled.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            Layout.margins: 8
+            notice: page.controller.changeNotice
+        }
+        AttachmentActionsBar {
+            Layout.fillWidth: true
+            loading: page.controller.isLoading
+            onPreviewRequested: page.controller.previewPdf()
+            onSaveRequested: page.controller.saveAttachment()
+        }
     }
 }

@@ -83,6 +83,11 @@ PosAddEditDiscountController::PosAddEditDiscountController(std::optional<PosDisc
 {
     if (m_editingDiscount)
         m_editingId = m_editingDiscount->id;
+    // The rule this form saves, in doubt: settled from the notice, the form is saved again.
+    if (PosDiscountController *rules = m_container.find<PosDiscountController>()) {
+        m_notice = std::make_unique<ChangeNotice>(rules->changes(), QStringList{PosDiscountController::formArea(m_editingId)});
+        m_notice->setRetry([form = QPointer<PosAddEditDiscountController>(this)]() { return form ? form->onSubmit() : ChangeNotice::nothingToPress(); });
+    }
 }
 
 void PosAddEditDiscountController::onInit()
@@ -382,7 +387,10 @@ QCoro::Task<void> PosAddEditDiscountController::onSubmit()
     }
     kit::assign(this, m_saving, true, &PosAddEditDiscountController::savingChanged);
     const kit::Json body = buildBody(*amount);
-    co_await rules->saveDiscount(body, m_editingId);
-    if (self)
-        kit::assign(this, m_saving, false, &PosAddEditDiscountController::savingChanged);
+    const GuardedChange<Result<PosDiscountModel>> change = co_await rules->saveDiscount(body, m_editingId);
+    if (!self)
+        co_return;
+    kit::assign(this, m_saving, false, &PosAddEditDiscountController::savingChanged);
+    if (m_notice)
+        m_notice->tell(change);
 }

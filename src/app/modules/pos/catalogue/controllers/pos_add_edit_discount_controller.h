@@ -3,6 +3,7 @@
 // categories, selling-price groups), the product field that fills itself when the location,
 // brand or category changes, the product search, the input checks and the body handed to the
 // discount rules for saving.
+#include "app/core/class/change_notice.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_discount_model.h"
 #include "kit/container.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -54,6 +56,8 @@ class PosAddEditDiscountController : public QObject, public kit::Lifecycle
     Q_PROPERTY(kit::ListModelBase *selectedProducts READ selectedProductsModel CONSTANT)
     Q_PROPERTY(kit::ListModelBase *productSearchResults READ productSearchResultsModel CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // This form's rule in doubt, until the user settles it (null without the discount rules).
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
     explicit PosAddEditDiscountController(std::optional<PosDiscountModel> editing = std::nullopt,
                                           kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
@@ -124,6 +128,7 @@ public:
     Q_INVOKABLE void searchProducts(const QString &term);
 
     bool saving() const { return m_saving; }
+    ChangeNotice *changeNotice() const { return m_notice.get(); }
     // Checks the input and hands the body to the discount rules; a second press while a save
     // is on its way does nothing.
     QCoro::Task<void> onSubmit();
@@ -180,4 +185,5 @@ private:
     PosChoiceListModel m_selectedProducts;
     PosChoiceListModel m_searchResults;
     bool m_saving = false;
+    std::unique_ptr<ChangeNotice> m_notice;
 };

@@ -12,6 +12,8 @@ Page {
     objectName: "PosDiscountFormView"
     required property PosAddEditDiscountController controller
     background: Rectangle { color: AppTheme.current.pageBackground }
+    // This form's rule in doubt, until the user settles it: below the form, always in sight.
+    footer: ChangeDoubtNotice { notice: page.controller.changeNotice }
 
     // The items of a list model (itemId, name and the item itself), after a first entry
     // without an id named `noneText`.

@@ -608,8 +608,10 @@ Page {
         }
     }
 
+    // The save's notice stays in sight also while the product is not (yet) loaded: a save left in
+    // doubt is settled here whether or not the form can show the product.
     footer: Pane {
-        visible: !page.loading && page.ready
+        visible: (!page.loading && page.ready) || doubtNotice.visible
         padding: 12
         background: Rectangle {
             color: AppTheme.current.cardColor
@@ -620,11 +622,13 @@ Page {
             spacing: 8
             // A product save in doubt, until the user settles it; the buttons stay below it.
             ChangeDoubtNotice {
+                id: doubtNotice
                 Layout.fillWidth: true
                 notice: page.controller.changeNotice
             }
             RowLayout {
                 Layout.fillWidth: true
+                visible: !page.loading && page.ready
                 spacing: 12
                 AppButton {
                     objectName: "openingStockButton"

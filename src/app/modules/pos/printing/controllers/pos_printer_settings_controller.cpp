@@ -90,6 +90,8 @@ PosPrinterSettingsController::PosPrinterSettingsController(kit::Container &conta
 {
     // A look at a printer in doubt after a restart reads the printers through this reader.
     listed_readers::add(kPrinters, [](const kit::Json &) -> ListedRecordsRead { return [] { return listedPrinterRecords(); }; });
+    // Settled from the notice, the printer last added is added again (nothing after a restart).
+    m_notice.setRetry([this]() { return m_pressed ? addPrinter(*m_pressed) : ChangeNotice::nothingToPress(); });
 }
 
 PosPrinterSettingsController::~PosPrinterSettingsController() = default;
@@ -304,11 +306,11 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
 {
     QPointer<PosPrinterSettingsController> self(this);
     const kit::Json body = printer.toApiJson();
+    m_pressed = printer;
     // A printer whose answer was lost is looked for in the server's list: a new one of this
-    // name at this address.
-    // This screen takes the printer found without asking.
-    ChangeProbe<ListedRecords> probe = change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
-    probe.taken = nullptr;
+    // name at this address (another till's like it is named for the user to say).
+    const ChangeProbe<ListedRecords> probe =
+        change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
     const ChangeKey key(QStringLiteral("printer/new"), printer.name);
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));

@@ -152,4 +152,6 @@ private:
     QString m_kitchenDefaultPrinterId;
     AddPrinterDialogState m_addPrinterDialog;
     ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("printerAdds"))};
+    // The printer last added, to be added again from the notice.
+    std::optional<SavedPrinter> m_pressed;
 };

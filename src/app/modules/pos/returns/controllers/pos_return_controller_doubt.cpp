@@ -7,6 +7,7 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/returns/controllers/pos_return_sending.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "kit/log.h"

@@ -180,10 +180,10 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         const qint64 sale = params.value("sale_id", qint64(0));
         return [sale] { return salePayments(sale); };
     });
-    ChangeProbe<ListedRecords> probe = change_probe::added(paymentPrint(paid, method), ListedReader{kSalePayments, {{"sale_id", saleId}}});
-    // Within this run the payment found is taken as this one; after a restart it is named for the
-    // cashier to say.
-    probe.taken = {};
+    // Another till may have taken a like payment meanwhile: the payment found is named for the
+    // cashier to say whether it is theirs.
+    const ChangeProbe<ListedRecords> probe =
+        change_probe::added(paymentPrint(paid, method), ListedReader{kSalePayments, {{"sale_id", saleId}}});
     const auto sendPayment = [sales, payment, saleId]() { return sales->payments()->createPaymentForSale(payment, saleId); };
     const auto change = co_await guard.send(key, probe, sendPayment);
     if (self)
@@ -195,13 +195,13 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         co_return false;
     }
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
-        // Never "failed": the payment may have been recorded (or an earlier one was, and this
-        // one waits in the form for a press of its own). The sale and the list show what the
-        // server holds.
+        // Never "failed": the payment may have been recorded (or an earlier one was, or one
+        // found waits for the cashier's word, and this one waits in the form for a press of its
+        // own). The sale and the list show what the server holds.
         const QString typed = self ? m_amount.text() : QString();
         if (self && sales)
             co_await prepare(sales, m_sale);
-        if (self && change.outcome == ChangeOutcome::earlierFoundDone) {
+        if (self && (change.outcome == ChangeOutcome::earlierFoundDone || !change.sent)) {
             m_amount.setText(typed);
             m_method = method;
             m_accountId = account;

@@ -37,6 +37,11 @@ Page {
         }
     }
 
+    // A return in doubt (also one an earlier run left), until it is settled.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.returnNotice
+    }
+
     BusyIndicator {
         anchors.centerIn: parent
         visible: page.listStatus === StatusRequest.loading && page.empty

@@ -97,6 +97,8 @@ PosCustomerController::PosCustomerController(kit::Container &container, QObject 
         const QString name = QString::fromStdString(params.value("name", std::string()));
         return [name] { return listedCustomersNamed(registeredOrDefault<PosCustomerRepository>(kit::Container::instance()), name); };
     });
+    // Settled from the notice, the customer last added is added again (nothing after a restart).
+    m_notice.setRetry([this]() { return m_pressed ? addCustomerAsync(*m_pressed) : ChangeNotice::nothingToPress(); });
 }
 
 QVariant PosCustomerController::defaultCustomerVariant() const
@@ -231,8 +233,6 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         ChangeProbe<ListedRecords> probe =
             change_probe::added(customerPrint(wanted.name, wanted.mobile), ListedReader{kCustomersNamed, {{"name", wanted.name.toStdString()}}},
                                 [repository = m_repository, name = wanted.name]() { return listedCustomersNamed(repository, name); });
-        // A customer of this name and mobile is this one: this screen takes it without asking.
-        probe.taken = nullptr;
         const ChangeKey key(QStringLiteral("customer/new"), wanted.name);
         const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
         const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);
@@ -327,16 +327,20 @@ void PosCustomerController::addCustomer(const QString &name, const QString &mobi
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
         return;
     }
-    [](QPointer<PosCustomerController> self, kit::Json body) -> QCoro::Task<void> {
-        if (!self)
-            co_return;
-        const std::optional<PosCustomerModel> created = co_await self->createCustomer(std::move(body));
-        if (!self || !created)
-            co_return;
-        if (auto *sale = self->m_container.find<PosSaleController>())
-            sale->setSelectedCustomer(*created);
-        Q_EMIT self->customerAdded();
-    }(QPointer<PosCustomerController>(this), createBody(name, mobile, email, creditLimit));
+    addCustomerAsync(createBody(name, mobile, email, creditLimit));
+}
+
+QCoro::Task<void> PosCustomerController::addCustomerAsync(kit::Json body)
+{
+    QPointer<PosCustomerController> self(this);
+    m_pressed = body;
+    const std::optional<PosCustomerModel> created = co_await createCustomer(std::move(body));
+    if (!self || !created)
+        co_return;
+    m_pressed.reset();
+    if (auto *sale = m_container.find<PosSaleController>())
+        sale->setSelectedCustomer(*created);
+    Q_EMIT customerAdded();
 }
 
 PosSaleController *PosCustomerController::saleController() const { return m_container.find<PosSaleController>(); }

@@ -79,6 +79,9 @@ public:
     Q_INVOKABLE void selectForSale(int row);
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void addCustomer(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit);
+    // Adds the customer of `body` and makes them the sale's customer; kept to be pressed again
+    // from the notice while it is in doubt.
+    QCoro::Task<void> addCustomerAsync(kit::Json body);
 
 Q_SIGNALS:
     void searchQueryChanged();
@@ -108,4 +111,6 @@ private:
     StatusRequest m_statusRequest = StatusRequest::none;
     StatusRequest m_createStatus = StatusRequest::none;
     std::optional<PosCustomerModel> m_defaultCustomer;
+    // The customer the add dialog last sent, until added.
+    std::optional<kit::Json> m_pressed;
 };

@@ -27,14 +27,97 @@ using Rules = QList<PosDiscountModel>;
 QString rulePrint(const QString &name) { return QStringLiteral("name:") + name; }
 QString rulePrint(bool active) { return active ? QStringLiteral("active") : QStringLiteral("inactive"); }
 
-QCoro::Task<std::optional<ListedRecords>> listedRules(PosDiscountRepository repository, bool byName)
+// A field of a rule as an update sets it, the same whether read from what is sent or from what
+// the server lists: dates to the minute, the products as their sorted ids; empty for a field an
+// update does not set.
+QString ruleField(const PosDiscountModel &rule, const QString &field)
+{
+    const auto id = [](const std::optional<qint64> &value) { return value ? QString::number(*value) : QString(); };
+    const auto minute = [](const std::optional<QString> &text) { return text.value_or(QString()).replace(QLatin1Char('T'), QLatin1Char(' ')).left(16); };
+    if (field == QLatin1String("name"))
+        return rule.name;
+    if (field == QLatin1String("discount_type"))
+        return rule.discountType;
+    if (field == QLatin1String("discount_amount"))
+        return PosDiscountController::amountText(rule.discountAmount);
+    if (field == QLatin1String("priority"))
+        return QString::number(rule.priority);
+    if (field == QLatin1String("is_active"))
+        return rulePrint(rule.isActive);
+    if (field == QLatin1String("applicable_in_cg"))
+        return rule.applicableInCg ? QStringLiteral("cg") : QString();
+    if (field == QLatin1String("location_id"))
+        return id(rule.locationId);
+    if (field == QLatin1String("brand_id"))
+        return id(rule.brandId);
+    if (field == QLatin1String("category_id"))
+        return id(rule.categoryId);
+    if (field == QLatin1String("spg"))
+        return id(rule.spg);
+    if (field == QLatin1String("starts_at"))
+        return minute(rule.startsAt);
+    if (field == QLatin1String("ends_at"))
+        return minute(rule.endsAt);
+    QStringList products = PosDiscountRules::variationKeyTexts(rule);
+    products.sort();
+    return products.join(QLatin1Char(','));
+}
+
+// The fields of a rule an update of `body` sets.
+QStringList fieldsSetBy(const kit::Json &body)
+{
+    static const QStringList known = {QStringLiteral("name"),        QStringLiteral("discount_type"), QStringLiteral("discount_amount"),
+                                      QStringLiteral("priority"),    QStringLiteral("is_active"),     QStringLiteral("applicable_in_cg"),
+                                      QStringLiteral("location_id"), QStringLiteral("brand_id"),      QStringLiteral("category_id"),
+                                      QStringLiteral("spg"),         QStringLiteral("starts_at"),     QStringLiteral("ends_at"),
+                                      QStringLiteral("variation_ids")};
+    QStringList fields;
+    for (const QString &field : known)
+        if (body.contains(field.toStdString()))
+            fields << field;
+    return fields;
+}
+
+// A rule's print by `fields`: what an update of them sets.
+QString rulePrint(const PosDiscountModel &rule, const QStringList &fields)
+{
+    kit::Json printed = kit::Json::array();
+    for (const QString &field : fields)
+        printed.push_back(ruleField(rule, field).toStdString());
+    return kit::dumpJsonText(printed);
+}
+
+// How a look prints the rules it reads: by name, by whether they are active, or by the fields an
+// update sets (its parameters: "print" and, for an update, "fields").
+struct RulePrint {
+    QString by;
+    QStringList fields;
+
+    static RulePrint of(const kit::Json &params)
+    {
+        RulePrint print{QString::fromStdString(params.value("print", std::string())), {}};
+        for (const std::string &field : params.value("fields", std::vector<std::string>()))
+            print.fields << QString::fromStdString(field);
+        return print;
+    }
+    QString of(const PosDiscountModel &rule) const
+    {
+        if (by == QLatin1String("name"))
+            return rulePrint(rule.name);
+        if (by == QLatin1String("fields"))
+            return rulePrint(rule, fields);
+        return rulePrint(rule.isActive);
+    }
+};
+
+QCoro::Task<std::optional<ListedRecords>> listedRules(PosDiscountRepository repository, RulePrint print)
 {
     const std::optional<Rules> rules = co_await valueOrNone(repository.getDiscounts());
     if (!rules)
         co_return std::nullopt;
     ListedRecords records;
     for (const PosDiscountModel &rule : *rules)
-        records << ListedRecord{rule.id, byName ? rulePrint(rule.name) : rulePrint(rule.isActive)};
+        records << ListedRecord{rule.id, print.of(rule)};
     co_return records;
 }
 
@@ -71,8 +154,9 @@ PosDiscountController::PosDiscountController(kit::Container &container, QObject 
 {
     // A look at a rule in doubt after a restart reads the rules through this reader.
     listed_readers::add(kRules, [](const kit::Json &params) -> ListedRecordsRead {
-        const bool byName = params.value("print", std::string()) == "name";
-        return [byName] { return listedRules(registeredOrDefault<PosDiscountRepository>(kit::Container::instance()), byName); };
+        return [print = RulePrint::of(params)] {
+            return listedRules(registeredOrDefault<PosDiscountRepository>(kit::Container::instance()), print);
+        };
     });
 }
 
@@ -151,51 +235,53 @@ void PosDiscountController::updateMapping()
         + QString::number(m_brandDiscounts.size()));
 }
 
-QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optional<qint64> id)
+QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::saveDiscount(kit::Json body, std::optional<qint64> id)
 {
     QPointer<PosDiscountController> self(this);
     setStatus(StatusRequest::loading);
-    ChangeKey key;
-    GuardedChange<Result<PosDiscountModel>> change;
+    const QString name = QString::fromStdString(body.value("name", std::string()));
+    const ChangeKey key(formArea(id), name);
+    ChangeProbe<ListedRecords> probe;
     if (id) {
-        // Saving the same rule again changes nothing more: an update in doubt is sent again.
-        ChangeProbe<Rules> probe;
-        probe.read = [repository = m_repository]() { return valueOrNone(repository.getDiscounts()); };
-        probe.known = [] { return std::optional<Rules>(Rules()); };
-        probe.appeared = [](const std::optional<Rules> &, const Rules &) { return Appeared::no; };
-        auto sendUpdate = [repository = m_repository, body, ruleId = int(*id)]() mutable { return repository.updateDiscount(ruleId, body); };
-        key = ChangeKey(QStringLiteral("discount/update/%1").arg(*id), QString::fromStdString(body.value("name", std::string())));
-        change = co_await m_changes.send(key, probe, sendUpdate);
+        // An update in doubt shows as the rule holding every field it sets.
+        const QStringList fields = fieldsSetBy(body);
+        const RulePrint print{QStringLiteral("fields"), fields};
+        const std::optional<PosDiscountModel> sent = PosDiscountModel::fromJson(body);
+        std::vector<std::string> fieldNames;
+        for (const QString &field : fields)
+            fieldNames.push_back(field.toStdString());
+        probe = change_probe::holds({ListedRecord{*id, sent ? rulePrint(*sent, fields) : QString()}},
+                                    ListedReader{kRules, {{"print", "fields"}, {"fields", fieldNames}}},
+                                    [repository = m_repository, print]() { return listedRules(repository, print); });
     } else {
-        // A new rule in doubt shows as a rule of its name that was not there before; this
-        // screen takes it without asking.
-        const QString name = QString::fromStdString(body.value("name", std::string()));
-        ChangeProbe<ListedRecords> probe = change_probe::added(rulePrint(name), rulesBy("name"),
-                                                               [repository = m_repository]() { return listedRules(repository, true); });
-        probe.taken = nullptr;
-        const auto sendRule = [repository = m_repository, body]() { return repository.createDiscount(body); };
-        key = ChangeKey(QStringLiteral("discount/new"), name);
-        change = co_await m_changes.send(key, probe, sendRule);
+        // A new rule in doubt shows as a rule of its name that was not there before; another till
+        // may have made a like one, so the rule found is named for the user to say.
+        probe = change_probe::added(rulePrint(name), rulesBy("name"),
+                                    [repository = m_repository]() { return listedRules(repository, RulePrint{QStringLiteral("name"), {}}); });
     }
+    const auto sendRule = [repository = m_repository, body, id]() mutable {
+        return id ? repository.updateDiscount(int(*id), body) : repository.createDiscount(body);
+    };
+    const GuardedChange<Result<PosDiscountModel>> change = co_await m_changes.send(key, probe, sendRule);
     if (!self)
-        co_return;
+        co_return change;
     switch (change.outcome) {
     case ChangeOutcome::refused:
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_save_discount"));
-        co_return;
+        co_return change;
     case ChangeOutcome::unknown:
     case ChangeOutcome::earlierFoundDone:
         // Never "failed": the rule may have been saved (or an earlier one was, and this one
         // waits for a press of its own). The form stays; the rules show what the server holds.
         m_notice.tell(change);
         co_await getDiscounts();
-        co_return;
+        co_return change;
     case ChangeOutcome::foundDone:
         m_notice.tell(change);
         nav::back();
         co_await getDiscounts();
-        co_return;
+        co_return change;
     case ChangeOutcome::done:
         break;
     }
@@ -214,6 +300,7 @@ QCoro::Task<void> PosDiscountController::saveDiscount(kit::Json body, std::optio
     nav::back();
     feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("discount_saved_successfully"));
     updateMapping();
+    co_return change;
 }
 
 QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
@@ -221,7 +308,7 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
     QPointer<PosDiscountController> self(this);
     // A deletion in doubt shows as the rule gone from the rules.
     const ChangeProbe<ListedRecords> probe =
-        change_probe::removed(id, rulesBy("active"), [repository = m_repository]() { return listedRules(repository, false); });
+        change_probe::removed(id, rulesBy("active"), [repository = m_repository]() { return listedRules(repository, RulePrint{}); });
     const auto sendDeletion = [repository = m_repository, id]() { return repository.deleteDiscount(int(id)); };
     const QString key = QStringLiteral("discount/delete/%1").arg(id);
     const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendDeletion);
@@ -272,7 +359,7 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
     const bool wanted = !rule.isActive;
     const qint64 id = rule.id;
     const ChangeProbe<ListedRecords> probe = change_probe::holds({ListedRecord{id, rulePrint(wanted)}}, rulesBy("active"),
-                                                                 [repository = m_repository]() { return listedRules(repository, false); });
+                                                                 [repository = m_repository]() { return listedRules(repository, RulePrint{}); });
     const auto sendSwitch = [repository = m_repository, id]() { return repository.toggleDiscountActive(int(id)); };
     const QString key = QStringLiteral("discount/toggle/%1/%2").arg(id).arg(wanted);
     const GuardedChange<Result<bool>> change = co_await m_changes.send(key, probe, sendSwitch);
@@ -292,6 +379,11 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
     // Never "failed": the rules show what the server holds (the rule as it was until then).
     m_notice.tell(change);
     co_await getDiscounts();
+}
+
+QString PosDiscountController::formArea(std::optional<qint64> id)
+{
+    return id ? QStringLiteral("discount/update/%1").arg(*id) : QStringLiteral("discount/new");
 }
 
 void PosDiscountController::refresh() { getDiscounts(); }

@@ -51,8 +51,12 @@ public:
     void updateMapping();
     // Creates the rule (no id) or updates the rule `id`; on success closes the form. A change
     // whose answer was lost reloads the rules, and the next attempt at it first looks there
-    // (a new rule of the name; the rule gone; the rule's new state), sending nothing when found.
-    QCoro::Task<void> saveDiscount(kit::Json body, std::optional<qint64> id);
+    // (a new rule of the name, named for the user to say whether it is theirs; the rule holding
+    // what the update sets; the rule gone; the rule's new state), sending nothing when found.
+    QCoro::Task<GuardedChange<Result<PosDiscountModel>>> saveDiscount(kit::Json body, std::optional<qint64> id);
+    // The area of the rule form's change: a new rule, or the update of rule `id`.
+    static QString formArea(std::optional<qint64> id);
+    ChangeGuard &changes() { return m_changes; }
     QCoro::Task<bool> deleteDiscount(qint64 id);
     QCoro::Task<void> toggleStatus(PosDiscountModel rule);
 

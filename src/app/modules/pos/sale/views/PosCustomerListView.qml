@@ -185,16 +185,23 @@ Item {
             function onCustomerAdded() { addDialog.close() }
         }
         ColumnLayout {
+            objectName: "addCustomerDialogContent"
             anchors.fill: parent
             spacing: 16
             TextField { id: nameField; objectName: "customerNameField"; Layout.fillWidth: true; placeholderText: Tr.t("customer_name") }
             TextField { id: mobileField; Layout.fillWidth: true; placeholderText: Tr.t("mobile"); inputMethodHints: Qt.ImhDialableCharactersOnly }
             TextField { id: emailField; Layout.fillWidth: true; placeholderText: Tr.t("email"); inputMethodHints: Qt.ImhEmailCharactersOnly }
             TextField { id: limitField; Layout.fillWidth: true; placeholderText: Tr.t("credit_limit") + " (" + Tr.t("zero_amount_hint") + ")"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+            // The customer in doubt, and a like one found, while the dialog stays over the list.
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: view.customers.changeNotice
+            }
         }
         footer: DialogButtonBox {
             Button { text: Tr.t("cancel"); flat: true; onClicked: addDialog.close() }
             AppButton {
+                objectName: "addCustomerConfirm"
                 text: Tr.t("add")
                 busy: view.customers.createStatus === StatusRequest.loading
                 enabled: !busy

@@ -61,15 +61,21 @@ TEST_F(PosPrinterLostAnswerTest, APrinterWhoseAnswerIsLostIsAddedOnce)
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(printers->printers().size(), c.recorded ? 1 : 0) << "the printers the server holds";
 
+        // Pressed again: a printer of that name and address found is named (another till's would
+        // look the same); "that is mine" adds it again, found saved.
         notices.clear();
         test::run(printers->addPrinter(bar));
+        EXPECT_EQ(printers->changeNotice()->likeRecord().isEmpty(), !c.recorded);
+        if (c.recorded)
+            test::run(printers->changeNotice()->settleByHand(Appeared::yes));
         EXPECT_EQ(book.size(), 1) << "added once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(printers->changeNotice()->inDoubt());
     }
 }
 
 // Pressed again on the same screen, on the screen opened again or after a restart, the printer in
-// doubt is looked for first; after a restart the printer found is named, and taken once its user
+// doubt is looked for first; on every road the printer found is named, and taken once its user
 // says so.
 TEST_F(PosPrinterLostAnswerTest, APrinterInDoubtIsLookedForOnEveryRoadBeforeItIsSentAgain)
 {
@@ -92,13 +98,11 @@ TEST_F(PosPrinterLostAnswerTest, APrinterInDoubtIsLookedForOnEveryRoadBeforeItIs
             }
 
             notices.clear();
-            const bool named = road == test::DoubtRoad::restarted && c.recorded;
             test::run(printers->addPrinter(bar));
-            EXPECT_EQ(printers->changeNotice()->likeRecord().isEmpty(), !named);
-            if (named)
+            EXPECT_EQ(printers->changeNotice()->likeRecord().isEmpty(), !c.recorded);
+            if (c.recorded)
                 test::run(printers->changeNotice()->settleByHand(Appeared::yes));
-            else
-                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+            EXPECT_FALSE(printers->changeNotice()->inDoubt());
             EXPECT_EQ(book.size(), 1) << "held once on the server";
             EXPECT_FALSE(toldFailed());
             kit::Container::instance().remove<PosPrinterSettingsController>();

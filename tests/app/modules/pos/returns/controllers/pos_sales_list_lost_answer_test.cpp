@@ -88,7 +88,13 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
         test::run(again.prepare(&sales, sales.history()->salesList().at(0)));
         EXPECT_TRUE(again.notice()->inDoubt()) << "the dialog opened again shows the payment in doubt";
         again.amountField()->setText(QStringLiteral("100"));
-        EXPECT_TRUE(test::run(again.save()));
+        // A payment of 100 found is named (another till's would look the same) until the cashier
+        // says it is theirs.
+        EXPECT_EQ(test::run(again.save()), !c.recorded);
+        EXPECT_EQ(again.notice()->likeRecord().isEmpty(), !c.recorded);
+        if (c.recorded)
+            test::run(again.notice()->settleByHand(Appeared::yes));
+        EXPECT_FALSE(again.notice()->inDoubt());
         EXPECT_EQ(payments.size(), 1) << "paid once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         const QStringList sent = paidOn().mid(sentBefore);
@@ -99,7 +105,7 @@ TEST_F(PosSalesListLostAnswerTest, APaymentWhoseAnswerIsLostIsPaidOnceEvenFromTh
 
 // A payment in doubt paid again from the same dialog, from the dialog opened again, or after a
 // restart (the sales and their dialog made anew): the sale's payments are looked at first and
-// the sale is paid once. After a restart the payment found is named for the cashier to say.
+// the sale is paid once. On every road the payment found is named for the cashier to say.
 TEST_F(PosSalesListLostAnswerTest, APaymentInDoubtIsLookedForOnEveryRoad)
 {
     test::RecordBook payments = paymentBook();
@@ -134,22 +140,20 @@ TEST_F(PosSalesListLostAnswerTest, APaymentInDoubtIsLookedForOnEveryRoad)
             // Paid again as it was (the form offers what is now due).
             dialog->amountField()->setText(QStringLiteral("40"));
             notices.clear();
-            const bool named = recorded && road == test::DoubtRoad::restarted;
-            EXPECT_EQ(test::run(dialog->save()), !named);
-            if (named) {
-                EXPECT_FALSE(dialog->notice()->likeRecord().isEmpty());
+            EXPECT_EQ(test::run(dialog->save()), !recorded);
+            EXPECT_EQ(dialog->notice()->likeRecord().isEmpty(), !recorded);
+            if (recorded)
                 test::run(dialog->notice()->settleByHand(Appeared::yes));
-            }
             EXPECT_FALSE(dialog->notice() && dialog->notice()->inDoubt());
             EXPECT_EQ(payments.size(), 1) << "paid once";
-            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded && !named);
         }
     }
 }
 
 // A payment of 40 recorded behind a lost answer; the dialog opened again the next day pays the
-// other 60: a payment of its own, never taken for the 40 nor dated as it. The cashier is told the
-// 40 had been paid, the dialog stays with the 60, and the next press pays it.
+// other 60: a payment of its own, never taken for the 40 nor dated as it. The 40 found is named
+// (another till's would look the same); the cashier says it is theirs, is told the 40 had been
+// paid, the dialog stays with the 60, and the next press pays it.
 TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
 {
     test::RecordBook payments = paymentBook();
@@ -166,6 +170,9 @@ TEST_F(PosSalesListLostAnswerTest, AnotherPaymentIsNeverTakenForTheOneInDoubt)
     again.amountField()->setText(QStringLiteral("60"));
     notices.clear();
     EXPECT_FALSE(test::run(again.save())) << "the dialog stays with the 60";
+    EXPECT_FALSE(again.notice()->likeRecord().isEmpty());
+    EXPECT_EQ(payments.size(), 1);
+    test::run(again.notice()->settleByHand(Appeared::yes));
     EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_earlier_found_saved"));
     EXPECT_FALSE(again.notice()->message().isEmpty()) << "the word stays on the dialog";
     EXPECT_EQ(payments.size(), 1);

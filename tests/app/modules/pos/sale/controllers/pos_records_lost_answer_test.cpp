@@ -5,6 +5,7 @@
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
 
+#include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,9 +48,10 @@ protected:
     }
 
     // A change whose answer is lost, pressed again on the same form, on the form opened again
-    // and after a restart: looked for first, held once on the server. After a restart the record
-    // found is named, and taken once its user says so. `press(screen, taken)` presses it and
-    // checks the screen went on as after a success when `taken`.
+    // and after a restart: looked for first, held once on the server. On every road the record
+    // found is named (another till could have made a like one), and taken once its user says so.
+    // `press(screen, taken)` presses it and checks the screen went on as after a success when
+    // `taken`.
     template <class Screen, class Press>
     void pressedAgainOnEveryRoad(test::RecordBook &book, Press press)
     {
@@ -68,13 +70,12 @@ protected:
                 }
 
                 notices.clear();
-                const bool named = road == test::DoubtRoad::restarted && c.recorded;
+                const bool named = c.recorded;
                 press(*screen, !named);
                 EXPECT_EQ(screen->changeNotice()->likeRecord().isEmpty(), !named);
                 if (named)
                     test::run(screen->changeNotice()->settleByHand(Appeared::yes));
-                else
-                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+                EXPECT_FALSE(screen->changeNotice()->inDoubt());
                 EXPECT_EQ(book.size(), 1) << "held once on the server";
                 EXPECT_FALSE(toldFailed());
             }
@@ -100,12 +101,20 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerWhoseAnswerIsLostIsCreatedOnceAndChose
         EXPECT_FALSE(toldFailed());
         EXPECT_EQ(customers.customers().size(), c.recorded ? 1 : 0) << "the list shows what the server holds";
 
+        // Pressed again: a customer of that name and mobile found is named (another till's would
+        // look the same); "that is mine" adds them again, found saved, and chooses them.
         notices.clear();
-        const std::optional<PosCustomerModel> created = test::run(customers.createCustomer(body));
-        ASSERT_TRUE(created) << "the customer to choose for the sale";
-        EXPECT_EQ(created->id, 100);
+        QSignalSpy added(&customers, &PosCustomerController::customerAdded);
+        test::run(customers.addCustomerAsync(body));
+        EXPECT_EQ(customers.changeNotice()->likeRecord().isEmpty(), !c.recorded);
+        if (c.recorded) {
+            EXPECT_EQ(added.count(), 0) << "waits for the user's word";
+            test::run(customers.changeNotice()->settleByHand(Appeared::yes));
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+        }
+        EXPECT_EQ(added.count(), 1) << "the customer chosen for the sale";
         EXPECT_EQ(book.size(), 1) << "created once";
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
+        EXPECT_FALSE(customers.changeNotice()->inDoubt());
     }
 }
 
@@ -144,12 +153,17 @@ TEST_F(PosRecordsLostAnswerTest, ACustomerCorrectedAfterALostAnswerIsCreatedOnce
         book.loseNext(c.recorded, c.loss);
         EXPECT_FALSE(test::run(customers.createCustomer(typed)));
 
+        // The earlier customer found is named: the corrected one waits until its user says the
+        // one found is theirs, and is then pressed as a change of its own.
         notices.clear();
         std::optional<PosCustomerModel> created = test::run(customers.createCustomer(corrected));
         EXPECT_FALSE(notices.has(Kind::infoSnackbar, "info", "change_found_saved"));
         EXPECT_EQ(created.has_value(), !c.recorded);
-        if (c.recorded)
+        EXPECT_EQ(customers.changeNotice()->likeRecord().isEmpty(), !c.recorded);
+        if (c.recorded) {
+            test::run(customers.changeNotice()->settleByHand(Appeared::yes));
             created = test::run(customers.createCustomer(corrected));
+        }
         ASSERT_TRUE(created) << "pressed again, the corrected customer is created";
         EXPECT_EQ(created->mobile, std::optional<QString>(QStringLiteral("0550002")));
         EXPECT_EQ(book.size(), c.recorded ? 2 : 1);
@@ -174,11 +188,16 @@ TEST_F(PosRecordsLostAnswerTest, DiscountRulesWhoseAnswerIsLostAreMadeOnce)
         EXPECT_EQ(router->currentRoute(), "/pos/discounts/form") << "the form stays";
         EXPECT_EQ(rules.discounts().size(), c.recorded ? 1 : 0) << "the rules show what the server holds";
 
+        // Pressed again: a rule of the name found is named and the form stays until the user
+        // says it is theirs.
         notices.clear();
         test::run(rules.saveDiscount({{"name", "Eid"}}, std::nullopt));
+        EXPECT_EQ(rules.changeNotice()->likeRecord().isEmpty(), !c.recorded);
+        EXPECT_EQ(router->currentRoute(), c.recorded ? "/pos/discounts/form" : "/pos/discounts");
+        if (c.recorded)
+            test::run(rules.changeNotice()->settleByHand(Appeared::yes));
+        EXPECT_FALSE(rules.changeNotice()->inDoubt());
         EXPECT_EQ(book.size(), 1) << "made once";
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-        EXPECT_EQ(router->currentRoute(), "/pos/discounts");
     }
 }
 

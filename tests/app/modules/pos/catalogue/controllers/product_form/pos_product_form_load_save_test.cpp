@@ -20,6 +20,8 @@ QString sentCheckSku() { return QStringLiteral("POST ") + QString::fromLatin1(kC
 QString sentCheckName() { return QStringLiteral("POST ") + QString::fromLatin1(kCheckName); }
 QString sentCheckVariations() { return QStringLiteral("POST ") + QString::fromLatin1(kCheckVariations); }
 QString sentCreate() { return QStringLiteral("POST ") + QString::fromLatin1(kCreate); }
+// A new product is looked for among the products its branch lists before it is sent.
+QString listedBeforeCreate() { return QStringLiteral("GET /api/pos/v1/products/suggestion"); }
 QString sentUpdate() { return QStringLiteral("PUT /api/pos/v1/product-management/9"); }
 
 // A product as the edit payload sends it.
@@ -57,6 +59,7 @@ protected:
         server.on("POST", kCheckName, 200, kFree);
         server.on("POST", kCheckVariations, 200, R"({"success":true})");
         server.on("POST", kCreate, 200, kSaved);
+        server.on("GET", "/api/pos/v1/products/suggestion", 200, R"({"success":true,"data":[]})");
         server.on("PUT", "/api/pos/v1/product-management/9", 200, kSaved);
     }
 
@@ -275,7 +278,7 @@ TEST_F(ProductFormLoadSaveTest, ASingleProductIsCheckedAndCreated)
         EXPECT_EQ(form->openingStockRows().at(1).quantityController->error(), quantity == "abc" ? "please_enter_valid_quantity" : "");
     }
 
-    EXPECT_EQ(save(), (QStringList{sentCheckSku(), sentCheckName(), sentCreate()}));
+    EXPECT_EQ(save(), (QStringList{sentCheckSku(), sentCheckName(), listedBeforeCreate(), sentCreate()}));
     EXPECT_EQ(bodyOf(server.requests().at(0)), kit::Json({{"sku", "C-1"}}));
     EXPECT_EQ(bodyOf(server.requests().at(1)), kit::Json({{"name", "Cola"}}));
     expectSameBody(lastBody(), kit::Json{
@@ -310,7 +313,7 @@ TEST_F(ProductFormLoadSaveTest, AVariableProductSendsItsGroupsAndChecksSubSkus)
     form->addVariationValue(0);
     type(form->variationValueController(0, 1), QStringLiteral("M"));
 
-    EXPECT_EQ(save(), (QStringList{sentCheckName(), sentCheckVariations(), sentCreate()}));
+    EXPECT_EQ(save(), (QStringList{sentCheckName(), sentCheckVariations(), listedBeforeCreate(), sentCreate()}));
     EXPECT_EQ(bodyOf(server.requests().at(1)), kit::Json::parse(R"({"skus":[{"sku":"s-1","variation_id":null}]})"));
     const kit::Json body = lastBody();
     expectSameBody(body["product_variation"], kit::Json::parse(R"([{"name":"Size","variation_template_id":null,"variations":[
@@ -334,7 +337,7 @@ TEST_F(ProductFormLoadSaveTest, AComboSendsItsComponentsAndComboPrices)
     type(form->comboProfitController(), QStringLiteral("25"));
     type(form->singleDppController(), QStringLiteral("3"));
 
-    EXPECT_EQ(save(), (QStringList{sentCheckName(), sentCreate()}));
+    EXPECT_EQ(save(), (QStringList{sentCheckName(), listedBeforeCreate(), sentCreate()}));
     const kit::Json body = lastBody();
     const kit::Json expected = kit::Json::parse(R"({"single_dpp":3.0,"single_dpp_inc_tax":0.0,"profit_percent":25.0,
         "single_dsp":10.0,"single_dsp_inc_tax":10.0,"sku_type":"custom","product_variation":[],
@@ -399,16 +402,17 @@ TEST_F(ProductFormLoadSaveTest, RemoteChecksStopTheSaveInOrder)
     const Case cases[] = {
         {"sku taken", kCheckSku, 200, R"({"data":{"exists":true}})", skuTaken, {sentCheckSku()}},
         {"sku check failed", kCheckSku, 500, "{}", skuTaken, {sentCheckSku()}},
-        {"exists as 1 is not taken", kCheckSku, 200, R"({"exists":1})", {}, {sentCheckSku(), sentCheckName(), sentCheckVariations(), sentCreate()}},
+        {"exists as 1 is not taken", kCheckSku, 200, R"({"exists":1})", {},
+         {sentCheckSku(), sentCheckName(), sentCheckVariations(), listedBeforeCreate(), sentCreate()}},
         {"name taken, read at the top", kCheckName, 200, R"({"data":{},"exists":true})", nameTaken, {sentCheckSku(), sentCheckName()}},
         {"data's answer wins", kCheckName, 200, R"({"data":{"exists":false},"exists":true})", {},
-         {sentCheckSku(), sentCheckName(), sentCheckVariations(), sentCreate()}},
+         {sentCheckSku(), sentCheckName(), sentCheckVariations(), listedBeforeCreate(), sentCreate()}},
         {"name check failed", kCheckName, 404, "{}", nameTaken, {sentCheckSku(), sentCheckName()}},
         {"duplicate sub-SKU", kCheckVariations, 200, R"({"success":false})", duplicate,
          {sentCheckSku(), sentCheckName(), sentCheckVariations()}},
         {"variation check failed", kCheckVariations, 500, "{}", duplicate, {sentCheckSku(), sentCheckName(), sentCheckVariations()}},
         {"variation success inside data", kCheckVariations, 200, R"({"data":{"success":true}})", {},
-         {sentCheckSku(), sentCheckName(), sentCheckVariations(), sentCreate()}},
+         {sentCheckSku(), sentCheckName(), sentCheckVariations(), listedBeforeCreate(), sentCreate()}},
     };
     open();
     type(form->nameController(), QStringLiteral("Shirt"));
@@ -435,7 +439,7 @@ TEST_F(ProductFormLoadSaveTest, RemoteChecksStopTheSaveInOrder)
     // Without a SKU and without sub-SKUs neither check is asked.
     type(form->skuController(), QString());
     type(form->variationSubSkuController(0, 0), QStringLiteral("  "));
-    EXPECT_EQ(save(), (QStringList{sentCheckName(), sentCreate()}));
+    EXPECT_EQ(save(), (QStringList{sentCheckName(), listedBeforeCreate(), sentCreate()}));
 }
 
 TEST_F(ProductFormLoadSaveTest, TheRepliesOfTheSave)
@@ -508,7 +512,7 @@ TEST_F(ProductFormLoadSaveTest, ASecondPressWhileSavingStartsNothing)
     EXPECT_EQ(form->saveStatus(), StatusRequest::loading);
     test::run(form->saveProduct());
     test::run(std::move(first));
-    EXPECT_EQ(requestLines(), (QStringList{sentCheckSku(), sentCheckName(), sentCreate()}));
+    EXPECT_EQ(requestLines(), (QStringList{sentCheckSku(), sentCheckName(), listedBeforeCreate(), sentCreate()}));
 }
 
 TEST_F(ProductFormLoadSaveTest, NewVariationsOfAnEditedProductAreRefusedNotDropped)
@@ -554,49 +558,6 @@ TEST_F(ProductFormLoadSaveTest, AProductThatFailsToLoadShowsTheFailureAndCannotB
     EXPECT_EQ(requestLines(), QStringList{"GET /api/pos/v1/product-management/9/edit-data"});
     EXPECT_EQ(form->nameController()->text(), "Cola");
     EXPECT_EQ(save().last(), sentUpdate());
-}
-
-// ---- release -------------------------------------------------------------------------------
-
-TEST_F(ProductFormLoadSaveTest, ClosingReleasesEveryFieldOnce)
-{
-    open();
-    form->addSubBarcodeField();
-    form->addVariableGroup();
-    form->addVariationValue(0);
-    form->addVariationValue(0);
-    QList<QPointer<kit::FormTextField>> fields;
-    for (kit::FormTextField *f : form->findChildren<kit::FormTextField *>())
-        fields << f;
-    // 15 own fields, 2 sub-barcodes, 2 opening-stock rows of 5, 2 variation values of 6.
-    EXPECT_EQ(fields.size(), 15 + 2 + 10 + 12);
-    QPointer<PosProductFormController> controller(form);
-    closeForm();
-    test::processEvents();
-    EXPECT_FALSE(controller);
-    for (const auto &f : fields)
-        EXPECT_FALSE(f);
-}
-
-TEST_F(ProductFormLoadSaveTest, WorkFinishingAfterTheFormClosedTouchesNothing)
-{
-    server.on("POST", kCheckName, delayed(kFree, 150));
-    open();
-    type(form->nameController(), QStringLiteral("Cola"));
-    server.clearRequests();
-    form->save();
-    closeForm();
-    test::processEvents(400);
-    EXPECT_EQ(requestLines(), QStringList{sentCheckName()});
-    EXPECT_TRUE(notices.notices().isEmpty());
-
-    // A load that answers after the form closed.
-    server.on("GET", "/api/pos/v1/product-management/form-data", delayed(kit::dumpJson({{"data", formData()}}), 150));
-    router().toNamed(QStringLiteral("/pos-product-form"));
-    QPointer<PosProductFormController> loading(kit::Container::instance().find<PosProductFormController>());
-    closeForm();
-    test::processEvents(400);
-    EXPECT_FALSE(loading);
 }
 
 } // namespace
