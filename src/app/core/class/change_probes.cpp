@@ -294,6 +294,12 @@ Look lookOf(const kit::Json &data)
         probe = holds(std::move(expected), read);
     } else if (judge == QLatin1String("removed") && data.value("id", kit::Json()).is_number_integer()) {
         probe = removed(data["id"].get<qint64>(), read);
+    } else if (judge == QLatin1String("removedAll") && data.value("ids", kit::Json()).is_array()) {
+        QList<qint64> ids;
+        for (const kit::Json &id : data["ids"])
+            if (id.is_number_integer())
+                ids.append(id.get<qint64>());
+        probe = removedAll(std::move(ids), read);
     } else {
         return {};
     }
@@ -396,6 +402,80 @@ Look grownByLook(const ListedReader &reader, const kit::Json &data)
     if (held != data.end() && held->is_array())
         before = quantitiesOf(*held);
     return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
+}
+
+} // namespace change_probe
+
+// ---- many records removed at once --------------------------------------------------------------
+
+namespace {
+
+// Whether the records `ids` are gone from `now`: made when none is listed, not made while all
+// are, cannot tell when some are.
+Appeared allGone(const QList<qint64> &ids, const ListedRecords &now)
+{
+    QSet<qint64> listed;
+    listed.reserve(now.size());
+    for (const ListedRecord &record : now)
+        listed.insert(record.id);
+    const auto still = std::count_if(ids.cbegin(), ids.cend(), [&listed](qint64 id) { return listed.contains(id); });
+    if (still == 0)
+        return Appeared::yes;
+    return still == ids.size() ? Appeared::no : Appeared::cannotTell;
+}
+
+QList<qint64> idsOfPrint(const ListedRecords &records, const QString &print)
+{
+    QList<qint64> ids;
+    for (const ListedRecord &record : records)
+        if (record.print == print)
+            ids.append(record.id);
+    return ids;
+}
+
+kit::Json removedAllData(const ListedReader &reader, const QList<qint64> &ids)
+{
+    kit::Json data = lookData(reader, "removedAll");
+    data["ids"] = kit::Json::array();
+    for (const qint64 id : ids)
+        data["ids"].push_back(id);
+    return data;
+}
+
+} // namespace
+
+namespace change_probe {
+
+ChangeProbe<ListedRecords> removedAll(QList<qint64> ids, ListedRecordsRead read)
+{
+    return judgedOnWhatIsHeld(std::move(read), [ids = std::move(ids)](const ListedRecords &now) { return allGone(ids, now); });
+}
+
+ChangeProbe<ListedRecords> removedAll(QList<qint64> ids, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = removedAll(ids, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, ids](const std::optional<ListedRecords> &) { return removedAllData(reader, ids); };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> removedAllOf(QString print, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe;
+    probe.read = std::move(read);
+    probe.appeared = [print](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        return before ? allGone(idsOfPrint(*before, print), now) : Appeared::cannotTell;
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> removedAllOf(QString print, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = removedAllOf(print, read ? std::move(read) : listed_readers::read(reader));
+    // Nothing read before sending: after a restart nothing can tell either.
+    probe.data = [reader, print](const std::optional<ListedRecords> &before) {
+        return before ? removedAllData(reader, idsOfPrint(*before, print)) : kit::Json();
+    };
+    return probe;
 }
 
 } // namespace change_probe

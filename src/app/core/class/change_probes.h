@@ -182,3 +182,21 @@ ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedRecordsRead read);
 ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedReader reader, ListedRecordsRead read = {});
 
 } // namespace change_probe
+
+// ---- many records removed at once --------------------------------------------------------------
+
+namespace change_probe {
+
+// The records `ids` removed (many at once): made when the list holds none of them, not made while
+// it holds them all; cannot tell when it holds some. Nothing to remove counts as made. Judged on
+// what the server holds after the change: nothing is read before sending.
+ChangeProbe<ListedRecords> removedAll(QList<qint64> ids, ListedRecordsRead read);
+ChangeProbe<ListedRecords> removedAll(QList<qint64> ids, ListedReader reader, ListedRecordsRead read = {});
+
+// Every record of `print` that the list held just before sending removed (all records of a kind
+// archived): judged as removedAll for the ids of those records, which are only known by that
+// read; cannot tell when nothing was read before sending. As data it keeps the ids read.
+ChangeProbe<ListedRecords> removedAllOf(QString print, ListedRecordsRead read);
+ChangeProbe<ListedRecords> removedAllOf(QString print, ListedReader reader, ListedRecordsRead read = {});
+
+} // namespace change_probe

@@ -11,6 +11,7 @@
 #include "support/goal_store.h"
 #include "support/test_env.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,64 +166,110 @@ TEST_F(GoalScreensTest, ADepositWhoseAnswerIsLostIsCountedOnceAndNeverToldAsFail
     }
 }
 
-// A deposit whose answer was lost, pressed again on the same page, on the goals opened again and
-// after the application started again: looked for among the goal's deposits on the server,
-// sent again only when it did not land, recorded once.
-TEST_F(GoalScreensTest, ADepositInDoubtIsLookedForOnEveryRoad)
+// A change of the goals whose answer was lost (a deposit, a new goal, an edit, a deletion, a pause),
+// pressed again on the same page, on the goals opened again and after the application started
+// again: looked for on the server (the goals, the goal's deposits), sent again only when it did not
+// land, held once. A new goal or deposit found may be another device's: named, and its user says
+// it is theirs (the page or form is pressed again on that word).
+TEST_F(GoalScreensTest, AGoalsChangeInDoubtIsLookedForOnEveryRoad)
 {
-    int goalId = 1;
+    // The screens open: the goals' page, and the goal's page or the add form.
+    struct Open {
+        std::unique_ptr<FinancialGoalsController> page;
+        std::unique_ptr<FinancialGoalDetailViewState> detail;
+        std::unique_ptr<AddFinancialGoalViewState> form;
+    };
+    enum Screen { list, goalPage, addForm };
+    const auto goal7 = [](const kit::Json &goals) -> kit::Json {
+        for (const kit::Json &g : goals)
+            if (g.value("id", 0) == 7)
+                return g;
+        return nullptr;
+    };
+    const struct {
+        const char *name;
+        Screen screen;
+        QString method;
+        QString path;
+        std::function<void(Open &)> press;
+        std::function<bool(const kit::Json &goals)> shows;
+        QString named = {}; // the like record a look names, empty for a change known by its own record
+    } changes[] = {
+        {"deposit", goalPage, "POST", "/api/goals/7/add-amount",
+         [](Open &open) {
+             open.detail->depositAmount()->setText(QStringLiteral("300"));
+             test::run(open.detail->depositAsync());
+         },
+         [goal7](const kit::Json &goals) { return goal7(goals)["transactions"].size() == 2; }, QStringLiteral("سفر · 300.00")},
+        {"new goal", addForm, "POST", "/api/goals",
+         [](Open &open) {
+             open.form->goalName()->setText(QStringLiteral("بيت"));
+             open.form->targetAmount()->setText(QStringLiteral("5000"));
+             open.form->startDate()->setText(QStringLiteral("2026-01-01"));
+             open.form->endDate()->setText(QStringLiteral("2027-01-01"));
+             test::run(open.form->saveAsync());
+         },
+         [](const kit::Json &goals) { return std::count_if(goals.begin(), goals.end(), [](const kit::Json &g) { return g.value("goal_name", "") == "بيت"; }) == 1; },
+         QStringLiteral("بيت · 5000.00 · 2027-01-01")},
+        {"edit", list, "PUT", "/api/goals/7", [](Open &open) { test::run(open.page->updateGoal(7, "2027-06-30", 1500)); },
+         [goal7](const kit::Json &goals) { return goal7(goals).value("target_amount", 0.0) == 1500.0 && goal7(goals).value("end_date", "") == "2027-06-30"; }},
+        {"delete", list, "DELETE", "/api/goals/7", [](Open &open) { test::run(open.page->deleteGoal(7)); },
+         [goal7](const kit::Json &goals) { return goal7(goals).is_null(); }},
+        {"pause", list, "POST", "/api/goals/7/pause", [](Open &open) { test::run(open.page->pauseGoal(7)); },
+         [goal7](const kit::Json &goals) { return goal7(goals).value("status", "") == "paused"; }},
+    };
     for (const test::DoubtRoad road : test::kDoubtRoads) {
-        for (const bool landed : {true, false}) {
-            SCOPED_TRACE(std::string(landed ? "landed, " : "not landed, ") + test::doubtRoadName(road));
-            store.add({{"id", goalId}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"transactions", {{{"amount", 200}}}}});
-            std::unique_ptr<FinancialGoalsController> page;
-            std::unique_ptr<FinancialGoalDetailViewState> detail;
-            const auto openGoal = [&] {
-                page = std::make_unique<FinancialGoalsController>();
-                test::run(page->fetchGoals());
-                FinancialGoalModel goal;
-                for (const FinancialGoalModel &held : page->goals())
-                    if (held.id == goalId)
-                        goal = held;
-                detail = std::make_unique<FinancialGoalDetailViewState>(*page, goal);
-                detail->start();
-                EXPECT_TRUE(test::waitUntil([&] { return !page->isLoading(); }));
-            };
-            const auto press = [&] {
-                detail->depositAmount()->setText(QStringLiteral("300"));
-                test::run(detail->depositAsync());
-                EXPECT_TRUE(test::waitUntil([&] { return !page->isLoading(); }));
-            };
-            openGoal();
-            server.clearRequests();
-            store.loseNextAnswer({.drop = true}, landed);
-            press();
-            ASSERT_TRUE(page->changeNotice()->inDoubt());
-            if (road != test::DoubtRoad::sameForm) {
-                ASSERT_TRUE(test::leaveScreens(road, page.get(), [&] {
-                    detail.reset();
-                    page.reset();
-                }));
-                openGoal();
-            }
+        for (const auto &change : changes) {
+            for (const bool landed : {true, false}) {
+                SCOPED_TRACE(std::string(change.name) + (landed ? ", landed, " : ", not landed, ") + test::doubtRoadName(road));
+                test::GoalStore held(server);
+                held.add({{"id", 7}, {"goal_name", "سفر"}, {"target_amount", "1000"}, {"end_date", "2026-12-31"}, {"transactions", {{{"amount", 200}}}}});
+                Open open;
+                const auto openScreens = [&] {
+                    open.page = std::make_unique<FinancialGoalsController>();
+                    test::run(open.page->fetchGoals());
+                    if (change.screen == goalPage) {
+                        open.detail = std::make_unique<FinancialGoalDetailViewState>(*open.page, open.page->goals().at(0));
+                        open.detail->start();
+                        EXPECT_TRUE(test::waitUntil([&] { return !open.page->isLoading(); }));
+                    }
+                    if (change.screen == addForm)
+                        open.form = std::make_unique<AddFinancialGoalViewState>(*open.page);
+                };
+                const auto sent = [&] {
+                    int n = 0;
+                    for (const test::RecordedRequest &r : server.requests())
+                        n += r.method == change.method && r.path == change.path;
+                    return n;
+                };
+                openScreens();
+                server.clearRequests();
+                held.loseNextAnswer({.drop = true}, landed);
+                change.press(open);
+                ASSERT_TRUE(open.page->changeNotice()->inDoubt());
+                ASSERT_TRUE(test::waitUntil([&] { return !open.page->isLoading(); }));
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, open.page.get(), [&open] {
+                        open.form.reset();
+                        open.detail.reset();
+                        open.page.reset();
+                    }));
+                    openScreens();
+                }
 
-            notices.clear();
-            press();
-            if (landed) {
-                // Found, but another device may have deposited it: named, and its user says it is theirs.
-                EXPECT_EQ(page->changeNotice()->likeRecord(), QStringLiteral("سفر · 300.00"));
-                test::run(page->changeNotice()->settleByHand(Appeared::yes));
+                notices.clear();
+                change.press(open);
+                if (landed && !change.named.isEmpty()) {
+                    EXPECT_EQ(open.page->changeNotice()->likeRecord(), change.named);
+                    EXPECT_EQ(sent(), 1);
+                    test::run(open.page->changeNotice()->settleByHand(Appeared::yes));
+                }
+                EXPECT_EQ(sent(), landed ? 1 : 2);
+                EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), landed);
+                EXPECT_TRUE(change.shows(held.list()));
+                EXPECT_FALSE(open.page->changes().anyInDoubt());
+                ASSERT_TRUE(test::waitUntil([&] { return !open.page->isLoading(); }));
             }
-            EXPECT_EQ(depositsTo(goalId), landed ? 1 : 2);
-            EXPECT_EQ(notices.has(feedback::Kind::lastingNotice, "info", "change_found_saved"), landed);
-            size_t recorded = 0;
-            for (const kit::Json &g : store.list())
-                if (g.value("id", 0) == goalId)
-                    recorded = g["transactions"].size();
-            EXPECT_EQ(recorded, 2u) << "one deposit recorded";
-            EXPECT_FALSE(page->changes().anyInDoubt());
-            detail.reset();
-            ++goalId;
         }
     }
 }

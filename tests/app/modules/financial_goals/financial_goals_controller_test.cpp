@@ -56,12 +56,12 @@ TEST_F(FinancialGoalsControllerTest, SendsEachRequestWithItsMethodPathHeadersAnd
     test::run(controller.pauseGoal(7));
     test::run(controller.addAmountToGoal(7, 500));
 
-    // Every change goes out after a read of what the server holds (what it is judged against
-    // should its answer be lost); every change but the create is followed by a load of the list.
-    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "GET /api/goals", "POST /api/goals", "GET /api/goals", "PUT /api/goals/7",
-                                   "GET /api/goals", "GET /api/goals", "DELETE /api/goals/7", "GET /api/goals", "GET /api/goals",
-                                   "POST /api/goals/7/pause", "GET /api/goals", "GET /api/goals", "POST /api/goals/7/add-amount",
-                                   "GET /api/goals"}));
+    // A new goal or deposit goes out after a read of what the server holds (what it is judged
+    // against should its answer be lost); an edit, deletion or pause is judged on what the server
+    // holds after it alone. Every change but the create is followed by a load of the list.
+    EXPECT_EQ(wire(), (QStringList{"GET /api/goals", "GET /api/goals", "POST /api/goals", "PUT /api/goals/7", "GET /api/goals",
+                                   "DELETE /api/goals/7", "GET /api/goals", "POST /api/goals/7/pause", "GET /api/goals", "GET /api/goals",
+                                   "POST /api/goals/7/add-amount", "GET /api/goals"}));
     const QList<test::RecordedRequest> requests = server.requests();
     const QMap<QString, QByteArray> bodies{
         {"POST /api/goals", R"({"goal_name":"سيارة","target_amount":5000.0,"start_date":"2026-01-01","end_date":"2026-12-31",)"
@@ -104,12 +104,13 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         const std::function<bool()> &operation;
         const char *message;
         const char *logged; // empty when nothing is logged
+        bool readFirst;     // what the server holds is read before sending (a new record)
     } cases[] = {
-        {"POST", "/api/goals", 422, create, "فشل إضافة الهدف المالي", "Error adding goal: "},
-        {"PUT", "/api/goals/7", 500, update, "فشل تحديث الهدف", "Error updating goal: "},
-        {"DELETE", "/api/goals/7", 403, remove, "فشل حذف الهدف", "Error deleting goal: "},
-        {"POST", "/api/goals/7/pause", 400, pause, "فشل إيقاف الهدف", "Error pausing goal: "},
-        {"POST", "/api/goals/7/add-amount", 404, deposit, "فشل إضافة المبلغ", "Error adding amount: "},
+        {"POST", "/api/goals", 422, create, "فشل إضافة الهدف المالي", "Error adding goal: ", true},
+        {"PUT", "/api/goals/7", 500, update, "فشل تحديث الهدف", "Error updating goal: ", false},
+        {"DELETE", "/api/goals/7", 403, remove, "فشل حذف الهدف", "Error deleting goal: ", false},
+        {"POST", "/api/goals/7/pause", 400, pause, "فشل إيقاف الهدف", "Error pausing goal: ", false},
+        {"POST", "/api/goals/7/add-amount", 404, deposit, "فشل إضافة المبلغ", "Error adding amount: ", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + std::to_string(c.status));
@@ -119,8 +120,10 @@ TEST_F(FinancialGoalsControllerTest, OnlyTheAgreedStatusCountsAsSuccess)
         test::LogCapture log;
         const bool result = c.operation();
         EXPECT_FALSE(result);
-        // The read of what the server holds, then the change, and no reload after the failure.
-        EXPECT_EQ(wire(), (QStringList{"GET /api/goals", QLatin1String(c.method) + QLatin1Char(' ') + QLatin1String(c.path)}));
+        // The read of what the server holds (for a new record), then the change, and no reload
+        // after the failure.
+        const QString sentChange = QLatin1String(c.method) + QLatin1Char(' ') + QLatin1String(c.path);
+        EXPECT_EQ(wire(), c.readFirst ? (QStringList{"GET /api/goals", sentChange}) : (QStringList{sentChange}));
         EXPECT_TRUE(has("خطأ", QString::fromUtf8(c.message)));
         if (*c.logged)
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)));
@@ -224,9 +227,9 @@ TEST(FinancialGoalsLostAnswerTest, AChangeWhoseAnswerIsLostIsMadeOnceAndNeverTol
             EXPECT_FALSE(controller.isLoading());
 
             notices.clear();
-            if (loss.landed && std::string(kind.name) == "deposit") {
-                // Another device's deposit of 300 would look the same: the one found is named and
-                // counts once its user says it is theirs.
+            if (loss.landed && (std::string(kind.name) == "deposit" || std::string(kind.name) == "add")) {
+                // Another device's deposit of 300, or goal of that name, would look the same: the
+                // one found is named and counts once its user says it is theirs.
                 EXPECT_FALSE(kind.run(controller));
                 EXPECT_FALSE(controller.changeNotice()->likeRecord().isEmpty());
                 test::run(controller.changeNotice()->settleByHand(Appeared::yes));

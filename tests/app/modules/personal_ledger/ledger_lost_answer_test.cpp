@@ -218,9 +218,10 @@ TEST_F(LedgerLostAnswerTest, ArchivingOneOrAllSettledContactsIsFoundWhenItWasMad
     });
 }
 
-// The dashboard's archive and form whose answer was lost, pressed again on the same dashboard, on
-// the dashboard opened again and after the application started again: looked for on the
-// server (its contacts, the form's contact's transactions) and sent again only when not made.
+// The dashboard's archive, archive of all settled contacts and form whose answer was lost, pressed
+// again on the same dashboard, on the dashboard opened again and after the application started
+// again: looked for on the server (its contacts, the form's contact's transactions) and sent again
+// only when not made.
 TEST_F(LedgerLostAnswerTest, ADashboardsChangeInDoubtIsLookedForOnEveryRoad)
 {
     PersonalContactModel omar;
@@ -234,6 +235,8 @@ TEST_F(LedgerLostAnswerTest, ADashboardsChangeInDoubtIsLookedForOnEveryRoad)
     } changes[] = {
         {"archive", "PUT", QStringLiteral("/api/v1/personal-ledger/contacts/3/archive"), [&] { test::run(dashboard().archiveContact(omar)); },
          [](test::LedgerStore &store) { return store.contact(3).value("archived", false); }, false},
+        {"archive all", "POST", QStringLiteral("/api/v1/personal-ledger/archive-all"), [this] { test::run(dashboard().archiveAllContacts()); },
+         [](test::LedgerStore &store) { return store.contact(3).value("archived", false) && !store.contact(1).value("archived", false); }, false},
         {"new contact's debt", "POST", kTransactions,
          [this] { test::run(dashboard().handleAddTransactionResult(formOf("Nora", "0599", "40"))); },
          [](test::LedgerStore &store) { return store.transactionsOf("0599").size() == 1; }, true},

@@ -15,9 +15,17 @@ AddFinancialGoalViewState::AddFinancialGoalViewState(FinancialGoalsController &g
     : QObject(parent), m_goals(goals)
 {
     connect(&goals, &FinancialGoalsController::isLoadingChanged, this, &AddFinancialGoalViewState::isLoadingChanged);
+    // Settled from the notice, the form is saved again (while it is open and a save is in doubt).
+    goals.changeNotice()->setRetry([form = QPointer<AddFinancialGoalViewState>(this), &goals]() {
+        return form && goals.changes().inDoubt(FinancialGoalsController::addArea()) ? form->saveAgain() : ChangeNotice::nothingToPress();
+    });
 }
 
 bool AddFinancialGoalViewState::isLoading() const { return m_goals.isLoading(); }
+
+ChangeNotice *AddFinancialGoalViewState::changeNotice() const { return m_goals.changeNotice(); }
+
+QCoro::Task<void> AddFinancialGoalViewState::saveAgain() { co_await saveAsync(); }
 
 QUrl AddFinancialGoalViewState::datePickerPage() { return AppPages::page(QStringLiteral("modules/financial_goals/views/GoalDateWheelSheet.qml")); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The add form of a savings goal: its seven fields, the wheel date picker of its two date
 // fields, and saving. A successful save goes back to the list, which already holds the goal.
+// A save in doubt is shown on the form until its user settles it; settled from there, the form
+// is saved again (found saved, it goes back to the list).
+#include "app/core/class/change_notice.h"
 #include "kit/form_text_field.h"
 
 #include <QDate>
@@ -26,6 +29,8 @@ class AddFinancialGoalViewState : public QObject
     Q_PROPERTY(kit::FormTextField *monthlySaving READ monthlySaving CONSTANT)
     // A request of the goals is running: the save button shows a spinner.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The goals' changes in doubt (a save whose answer was lost), until the user settles them.
+    Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
     AddFinancialGoalViewState(FinancialGoalsController &goals, QObject *parent = nullptr);
 
@@ -37,6 +42,7 @@ public:
     kit::FormTextField *deductionPercent() { return &m_deductionPercent; }
     kit::FormTextField *monthlySaving() { return &m_monthlySaving; }
     bool isLoading() const;
+    ChangeNotice *changeNotice() const;
 
     Q_INVOKABLE void save() { saveAsync(); }
     // Refuses a form without a name, a target above 0 or either date (nothing is sent);
@@ -57,6 +63,8 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
+    QCoro::Task<void> saveAgain();
+
     FinancialGoalsController &m_goals;
     kit::FormTextField m_goalName;
     kit::FormTextField m_targetAmount;

@@ -80,19 +80,24 @@ const FinancialGoalModel *goalIn(const QList<FinancialGoalModel> &goals, qint64 
     return nullptr;
 }
 
-// What the list shows of one goal's change: `made` when the goal now shows it, `unmade` when
-// it still stands as before; cannotTell without a before, without the goal, or otherwise.
-Appeared seenOnGoal(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now, qint64 id,
-                    const std::function<bool(const FinancialGoalModel &was, const FinancialGoalModel &is)> &made,
-                    const std::function<bool(const FinancialGoalModel &was, const FinancialGoalModel &is)> &unmade)
+const QString kGoalsReader = QStringLiteral("goals");
+// What a goal's print is made of, the reader's "print" parameter: its name (a new goal), its plan
+// (target in cents and end day: an edit) or its status word (a pause).
+const QString kByName = QStringLiteral("name");
+const QString kByPlan = QStringLiteral("plan");
+const QString kByStatus = QStringLiteral("status");
+// The status word of a paused goal.
+const QString kPaused = QStringLiteral("paused");
+
+ListedReader goalsBy(const QString &print) { return ListedReader{kGoalsReader, kit::Json{{"print", kit::toStd(print)}}}; }
+
+QString planPrint(std::int64_t targetCents, const QString &endDate) { return QString::number(targetCents) + QLatin1Char('|') + endDate.left(10); }
+
+QString goalPrint(const FinancialGoalModel &goal, const QString &print)
 {
-    const FinancialGoalModel *was = before ? goalIn(*before, id) : nullptr;
-    const FinancialGoalModel *is = goalIn(now, id);
-    if (!was || !is)
-        return Appeared::cannotTell;
-    if (made(*was, *is))
-        return Appeared::yes;
-    return unmade(*was, *is) ? Appeared::no : Appeared::cannotTell;
+    if (print == kByPlan)
+        return planPrint(cents(kit::Decimal::fromText(goal.targetAmount)), goal.endDate.value_or(QString()));
+    return print == kByStatus ? goal.status : goal.goalName;
 }
 
 // What the log says of a request that got no usable answer.
@@ -119,6 +124,10 @@ FinancialGoalsController::FinancialGoalsController(QObject *parent) : QObject(pa
     listed_readers::add(QStringLiteral("goal.deposits"), [](const kit::Json &params) -> ListedRecordsRead {
         const qint64 goalId = params.value("goal", qint64(0));
         return [goalId] { return listedDeposits(goalId); };
+    });
+    listed_readers::add(kGoalsReader, [](const kit::Json &params) -> ListedRecordsRead {
+        const QString print = kit::fromStd(params.value("print", std::string()));
+        return [print] { return listedGoals(print); };
     });
     connect(&m_notice, &ChangeNotice::settledByHand, this, [this] { fetchGoals(); });
 }
@@ -224,16 +233,10 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     body["monthly_saving"] = monthlySaving;
     body["income_amount"] = incomeAmount;
     body["deduction_percent"] = deductionPercent;
-    const ChangeKey key(QStringLiteral("goals/add"), goalName);
-    // A goal of that name that was not there before.
-    GoalsSeen seen = [goalName](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        for (const FinancialGoalModel &goal : now)
-            if (goal.goalName == goalName && (!goal.id || !goalIn(*before, *goal.id)))
-                return Appeared::yes;
-        return Appeared::no;
-    };
+    const ChangeKey key(addArea(), goalName);
+    // A goal of that name that was not there before; another device's like goal would look the
+    // same, so the one found is named for the user to tell.
+    ChangeProbe<ListedRecords> look = change_probe::added(goalName, goalsBy(kByName));
     const auto readGoal = [](const QByteArray &reply) {
         const std::optional<kit::Json> json = kit::parseJson(reply);
         return json ? FinancialGoalModel::fromJson(*json) : std::nullopt;
@@ -241,7 +244,6 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     Request request{"POST", QStringLiteral("/api/goals"), std::move(body)};
     const auto sendIt = [request, token]() { return send(request, token); };
     const auto outcomeOf = [readGoal](const HttpResponse &r) { return changeOutcomeOf(r, 201, [readGoal](const QByteArray &b) { return readGoal(b).has_value(); }); };
-    ChangeProbe<QList<FinancialGoalModel>> look = probe(token, std::move(seen));
     const GuardedChange<HttpResponse> change = co_await m_changes.send(key, look, sendIt, outcomeOf);
     if (!self)
         co_return false;
@@ -274,14 +276,6 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     co_return created;
 }
 
-ChangeProbe<QList<FinancialGoalModel>> FinancialGoalsController::probe(QString token, GoalsSeen seen)
-{
-    ChangeProbe<QList<FinancialGoalModel>> p;
-    p.read = [token]() { return readServerGoals(token); };
-    p.appeared = std::move(seen);
-    return p;
-}
-
 QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::readServerGoals(QString token)
 {
     Request request{"GET", QStringLiteral("/api/goals")};
@@ -289,6 +283,19 @@ QCoro::Task<std::optional<QList<FinancialGoalModel>>> FinancialGoalsController::
     if (!response.answered() || response.status != 200)
         co_return std::nullopt;
     co_return readGoals(response.body);
+}
+
+QCoro::Task<std::optional<ListedRecords>> FinancialGoalsController::listedGoals(QString print)
+{
+    const std::optional<QList<FinancialGoalModel>> goals = co_await readServerGoals(authToken());
+    if (!goals)
+        co_return std::nullopt;
+    ListedRecords listed;
+    for (const FinancialGoalModel &goal : *goals) {
+        const QString target = kit::formatFixed(double(cents(kit::Decimal::fromText(goal.targetAmount))) / 100);
+        listed << ListedRecord{goal.id.value_or(0), goalPrint(goal, print), recordNamed(goal.goalName, target, goal.endDate.value_or(QString()))};
+    }
+    co_return listed;
 }
 
 QCoro::Task<std::optional<ListedRecords>> FinancialGoalsController::listedDeposits(qint64 goalId)
@@ -310,8 +317,7 @@ QCoro::Task<std::optional<ListedRecords>> FinancialGoalsController::listedDeposi
     co_return listed;
 }
 
-template <class State>
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, ChangeProbe<State> look)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, ChangeProbe<ListedRecords> look)
 {
     QPointer<FinancialGoalsController> self(this);
     setLoading(true);
@@ -360,13 +366,6 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
     co_return change.outcome;
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken)
-{
-    ChangeProbe<QList<FinancialGoalModel>> look = probe(authToken(), std::move(seen));
-    look.taken = std::move(taken);
-    co_return co_await command(std::move(request), std::move(key), std::move(look));
-}
-
 namespace {
 
 bool made(ChangeOutcome outcome) { return outcome == ChangeOutcome::done || outcome == ChangeOutcome::foundDone; }
@@ -381,40 +380,29 @@ QCoro::Task<bool> FinancialGoalsController::updateGoal(qint64 goalId, QString en
     const ChangeKey key(QStringLiteral("goal/%1/update").arg(goalId), kit::formatFixed(targetAmount) + QStringLiteral(" · ") + endDate);
     // The goal shows the new target and end date; sending the same edit again changes nothing
     // more, so anything else sends it.
-    GoalsSeen seen = [goalId, endDate, targetAmount](const std::optional<QList<FinancialGoalModel>> &, const QList<FinancialGoalModel> &now) {
-        const FinancialGoalModel *goal = goalIn(now, goalId);
-        const bool shows = goal && cents(kit::Decimal::fromText(goal->targetAmount)) == centsOf(targetAmount) &&
-                           goal->endDate.value_or(QString()).left(10) == endDate.left(10);
-        return shows ? Appeared::yes : Appeared::no;
-    };
+    ChangeProbe<ListedRecords> look = change_probe::holds({{goalId, planPrint(centsOf(targetAmount), endDate)}}, goalsBy(kByPlan));
     Request request{"PUT", QStringLiteral("/api/goals/%1").arg(goalId), std::move(body), 200, QStringLiteral("تم تحديث الهدف"),
                     QStringLiteral("فشل تحديث الهدف"), QStringLiteral("Error updating goal: ")};
-    const ChangeOutcome outcome = co_await command(std::move(request), key, std::move(seen));
+    const ChangeOutcome outcome = co_await command(std::move(request), key, std::move(look));
     co_return made(outcome);
 }
 
 QCoro::Task<bool> FinancialGoalsController::deleteGoal(qint64 goalId)
 {
-    GoalsSeen seen = [goalId](const std::optional<QList<FinancialGoalModel>> &, const QList<FinancialGoalModel> &now) {
-        return goalIn(now, goalId) ? Appeared::no : Appeared::yes;
-    };
+    ChangeProbe<ListedRecords> gone = change_probe::removed(goalId, goalsBy(kByName));
     Request request{"DELETE", QStringLiteral("/api/goals/%1").arg(goalId), std::nullopt, 200, QStringLiteral("تم حذف الهدف"),
                     QStringLiteral("فشل حذف الهدف"), QStringLiteral("Error deleting goal: ")};
-    const ChangeOutcome outcome = co_await command(std::move(request), QStringLiteral("goal/%1/delete").arg(goalId), std::move(seen));
+    const ChangeOutcome outcome = co_await command(std::move(request), QStringLiteral("goal/%1/delete").arg(goalId), std::move(gone));
     co_return made(outcome);
 }
 
 QCoro::Task<ChangeOutcome> FinancialGoalsController::pauseGoal(qint64 goalId)
 {
-    // The server's status word of the goal changed.
-    GoalsSeen seen = [goalId](const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now) {
-        return seenOnGoal(
-            before, now, goalId, [](const FinancialGoalModel &was, const FinancialGoalModel &is) { return was.status != is.status; },
-            [](const FinancialGoalModel &, const FinancialGoalModel &) { return true; });
-    };
+    // The goal shows as paused.
+    ChangeProbe<ListedRecords> look = change_probe::holds({{goalId, kPaused}}, goalsBy(kByStatus));
     Request request{"POST", QStringLiteral("/api/goals/%1/pause").arg(goalId), std::nullopt, 200, QStringLiteral("تم إيقاف الهدف مؤقتًا"),
                     QStringLiteral("فشل إيقاف الهدف"), QStringLiteral("Error pausing goal: ")};
-    co_return co_await command(std::move(request), QStringLiteral("goal/%1/pause").arg(goalId), std::move(seen));
+    co_return co_await command(std::move(request), QStringLiteral("goal/%1/pause").arg(goalId), std::move(look));
 }
 
 QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goalId, double amount)
@@ -431,7 +419,6 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
     ChangeProbe<ListedRecords> look =
         change_probe::added(QString::number(deposit), ListedReader{QStringLiteral("goal.deposits"), kit::Json{{"goal", goalId}}});
     co_return co_await command(std::move(request), key, std::move(look));
-
 }
 
 QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()

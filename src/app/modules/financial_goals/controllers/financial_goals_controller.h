@@ -54,6 +54,8 @@ public:
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
     ChangeNotice *changeNotice() { return &m_notice; }
+    // Where a new goal's save is kept in doubt.
+    static QString addArea() { return QStringLiteral("goals/add"); }
 
     // The sum of the goal's deposits; sends nothing.
     static double fetchSavedAmount(const FinancialGoalModel &goal) { return goal_math::saved(goal); }
@@ -82,20 +84,14 @@ private:
     struct Request;
     // Sends `request` with `token` as its bearer.
     static QCoro::Task<HttpResponse> send(Request request, QString token);
-    // What the list on the server shows of a change: made since `before`, not made, or cannot tell.
-    using GoalsSeen = std::function<Appeared(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now)>;
-    // The record a look took for a change another device could have made as well (a deposit).
-    using GoalsTaken = std::function<QString(const std::optional<QList<FinancialGoalModel>> &before, const QList<FinancialGoalModel> &now)>;
-    // The probe of a change: the list as last loaded, else the server's.
-    ChangeProbe<QList<FinancialGoalModel>> probe(QString token, GoalsSeen seen);
     // The goals on the server, read without touching the list; none when they cannot be read.
     static QCoro::Task<std::optional<QList<FinancialGoalModel>>> readServerGoals(QString token);
-    // Update, delete, pause and deposit, guarded under `key`: the request, then the reload
-    // when it was made or may have been.
-    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, GoalsSeen seen, GoalsTaken taken = {});
-    // As above, looked for by `look` (a listed look is kept as data: it outlives a restart).
-    template <class State>
-    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, ChangeProbe<State> look);
+    // Update, delete, pause and deposit, guarded under `key` and looked for by `look` (kept as
+    // data: it outlives a restart): the request, then the reload when it was made or may have been.
+    QCoro::Task<ChangeOutcome> command(Request request, ChangeKey key, ChangeProbe<ListedRecords> look);
+    // The goals as listed records (id; print of what `print` names: "name", "plan" or "status";
+    // named), read by the reader "goals" for {"print": print}.
+    static QCoro::Task<std::optional<ListedRecords>> listedGoals(QString print);
     // A goal's deposits as listed records (id, or place when the list gives none; amount in
     // cents; named), read by the reader "goal.deposits" for {"goal": id}.
     static QCoro::Task<std::optional<ListedRecords>> listedDeposits(qint64 goalId);

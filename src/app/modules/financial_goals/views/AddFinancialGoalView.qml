@@ -23,6 +23,11 @@ Page {
         }
     }
 
+    // A save in doubt and what became of the last one, below the scrolled form.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.changeNotice
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent

@@ -79,7 +79,7 @@ QCoro::Task<std::optional<ListedRecords>> listedContacts()
         co_return std::nullopt;
     ListedRecords listed;
     for (const PersonalContactModel &contact : *contacts)
-        listed << ListedRecord{contact.id, contact.name, contact.name};
+        listed << ListedRecord{contact.id, contact.isSettled() ? kSettled : QStringLiteral("owing"), contact.name};
     co_return listed;
 }
 

@@ -19,9 +19,10 @@ ChangeKey formChange(const TransactionFormResult &form);
 
 // The contacts of the dashboard on the server; none when they cannot be read.
 QCoro::Task<std::optional<QList<PersonalContactModel>>> readContacts();
-// The contacts as listed records (id, name); the reader "ledger.contacts" reads them after a
-// restart (registered by addReaders).
+// The contacts as listed records (id; print kSettled for a settled contact, "owing" for any
+// other; name); the reader "ledger.contacts" reads them after a restart (registered by addReaders).
 QCoro::Task<std::optional<ListedRecords>> listedContacts();
+inline const QString kSettled = QStringLiteral("settled");
 // A contact's transactions as listed records (id, print, named), read by the reader
 // `transactionsOf(contactId)` names.
 QCoro::Task<std::optional<ListedRecords>> listedTransactions(qint64 contactId);

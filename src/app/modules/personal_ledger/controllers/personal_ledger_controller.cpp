@@ -249,15 +249,6 @@ QCoro::Task<void> PersonalLedgerController::archiveContact(PersonalContactModel 
                  [id](const PersonalContactModel &c) { return c.id == id; });
 }
 
-ChangeProbe<QList<PersonalContactModel>> PersonalLedgerController::contactsProbe(
-    std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen)
-{
-    ChangeProbe<QList<PersonalContactModel>> probe;
-    probe.read = []() { return ledger_changes::readContacts(); };
-    probe.appeared = std::move(seen);
-    return probe;
-}
-
 void PersonalLedgerController::archived(const GuardedChange<JsonResult> &change, const QString &failure, const QString &success,
                                         const std::function<bool(const PersonalContactModel &)> &leaves)
 {
@@ -286,20 +277,13 @@ QCoro::Task<void> PersonalLedgerController::archiveAllContacts()
 {
     QPointer<PersonalLedgerController> self(this);
     PersonalLedgerRepository *repository = m_repository;
-    // Every contact that was settled before is gone.
-    auto seen = [](const std::optional<QList<PersonalContactModel>> &before, const QList<PersonalContactModel> &now) {
-        if (!before)
-            return Appeared::cannotTell;
-        for (const PersonalContactModel &was : *before)
-            if (was.isSettled() && std::any_of(now.cbegin(), now.cend(), [&was](const PersonalContactModel &c) { return c.id == was.id; }))
-                return Appeared::no;
-        return Appeared::yes;
-    };
+    // Every contact that was settled when it was sent is gone from the contacts.
+    ChangeProbe<ListedRecords> gone = change_probe::removedAllOf(ledger_changes::kSettled, ListedReader{QStringLiteral("ledger.contacts")});
     auto progress = std::make_unique<LoadingDialog>();
     const QString key = QStringLiteral("contacts/archive-all");
     std::function<QCoro::Task<JsonResult>()> request = [repository]() { return repository->archiveAllContacts(); };
     std::function<bool(const PersonalContactModel &)> leaves = [](const PersonalContactModel &c) { return c.isSettled(); };
-    const GuardedChange<JsonResult> change = co_await m_changes.send(key, contactsProbe(seen), request, ledger_changes::outcomeOf);
+    const GuardedChange<JsonResult> change = co_await m_changes.send(key, gone, request, ledger_changes::outcomeOf);
     if (self)
         archived(change, QStringLiteral("failed_to_archive_contacts"), QStringLiteral("Zero balance contacts archived."), leaves);
     progress.reset();

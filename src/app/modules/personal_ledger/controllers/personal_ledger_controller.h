@@ -137,9 +137,6 @@ private:
     // loaded again; otherwise the `failure` snackbar.
     void archived(const GuardedChange<JsonResult> &change, const QString &failure, const QString &success,
                   const std::function<bool(const PersonalContactModel &)> &leaves);
-    // The probe of a change among the contacts: the contacts as last loaded, else the server's.
-    ChangeProbe<QList<PersonalContactModel>> contactsProbe(
-        std::function<Appeared(const std::optional<QList<PersonalContactModel>> &, const QList<PersonalContactModel> &)> seen);
     static QString authToken();
 
     PersonalLedgerRepository *m_repository;

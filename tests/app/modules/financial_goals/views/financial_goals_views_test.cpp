@@ -381,6 +381,57 @@ TEST_P(FinancialGoalsViewTest, ADepositInDoubtStaysTypedThroughTheGoalsReload)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// A new goal whose answer is lost: the form stays as filled with the notice below it, and the
+// untouched press looks first. Made, the goal found may be another device's: named on the form's
+// notice, and "that is mine" saves the form again, which finds it and goes back to the list; not
+// made, the same goal goes out once more.
+TEST_P(FinancialGoalsViewTest, ANewGoalInDoubtIsSettledOnItsForm)
+{
+    start();
+    const auto creates = [this] {
+        int n = 0;
+        for (const test::RecordedRequest &request : server.requests())
+            n += request.method == QLatin1String("POST") && request.path == QLatin1String("/api/goals");
+        return n;
+    };
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "made" : "not made");
+        server.clearRequests();
+        QMetaObject::invokeMethod(item(QStringLiteral("newGoalButton")), "clicked");
+        ASSERT_TRUE(test::waitUntil([this] { return screenState<AddFinancialGoalViewState>() != nullptr; }));
+        AddFinancialGoalViewState *form = screenState<AddFinancialGoalViewState>();
+        const QString name = made ? QStringLiteral("Hajj") : QStringLiteral("Umrah");
+        type(input(QStringLiteral("goalNameField")), name);
+        type(input(QStringLiteral("targetAmountField")), QStringLiteral("5000"));
+        form->startDate()->setText(QStringLiteral("2026-01-01"));
+        form->endDate()->setText(QStringLiteral("2027-01-01"));
+        store.loseNextAnswer({.drop = true}, made);
+        QMetaObject::invokeMethod(item(QStringLiteral("saveGoalButton")), "clicked");
+        ASSERT_TRUE(test::waitUntil([this] { return goals()->changeNotice()->inDoubt() && !goals()->isLoading(); }));
+        EXPECT_EQ(screenState<AddFinancialGoalViewState>(), form) << "the form stays as filled";
+        ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("changeDoubtText")) != nullptr; }));
+
+        QMetaObject::invokeMethod(item(QStringLiteral("saveGoalButton")), "clicked");
+        if (made) {
+            ASSERT_TRUE(test::waitUntil([&] {
+                const QQuickItem *mine = item(QStringLiteral("thatIsMineButton"));
+                return mine && mine->isVisible() && mine->isEnabled();
+            }));
+            EXPECT_EQ(goals()->changeNotice()->likeRecord(), name + QStringLiteral(" · 5000.00 · 2027-01-01"));
+            shoot(QStringLiteral("goal_add_in_doubt_") + language());
+            QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
+        }
+        ASSERT_TRUE(test::waitUntil([this] { return router()->depth() == 1 && !goals()->isLoading(); }));
+        EXPECT_EQ(creates(), made ? 1 : 2);
+        EXPECT_FALSE(goals()->changes().anyInDoubt());
+        int named = 0;
+        for (const kit::Json &goal : store.list())
+            named += goal.value("goal_name", "") == name.toStdString();
+        EXPECT_EQ(named, 1);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialGoalsViewTest, ::testing::Values("ar", "en"));
 
 } // namespace
