@@ -172,7 +172,7 @@ TEST_F(TransfersControllerTest, EditFillsTheFormWithoutGuessing)
     server.on("PUT", kTransfers + "/7", 200, R"({"success": true})");
     test::VirtualTime time;
     QCoro::Task<void> saving = controller->saveTransferAsync();
-    ASSERT_TRUE(server.waitForRequests(3));
+    ASSERT_TRUE(test::waitUntil([&] { return !requestsTo("PUT", kTransfers + "/7").isEmpty(); }));
     const auto puts = requestsTo("PUT", kTransfers + "/7");
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(puts[0].body, QByteArray(R"({"from_account":1,"to_account":2,"amount":250.0,"operation_date":"2025-01-09","note":"move"})"));
