@@ -3,7 +3,9 @@
 // pressed. The server records the deposit and answers with a gateway's 504; the screen says it
 // may have been saved (never that it failed), keeps the amount typed and shows the server's
 // figures; the second press finds the deposit and sends nothing.
+#include "app/core/class/change_record.h"
 #include "app/core/localization/my_translation.h"
+#include "app/core/services/session_service.h"
 #include "support/goal_store.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -85,6 +87,47 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
     EXPECT_EQ(deposits(), 1);
     EXPECT_EQ(goals.list().at(0)["transactions"].size(), 2u);
     shoot(QStringLiteral("road-goal-deposit-found"));
+    expectNoQmlProblems();
+}
+
+// A new goal sent by an earlier run whose answer was lost, as it left it in the record: the
+// application started again tells the customer at once; the entry opens the goals, whose own
+// notice shows it; a look names the goal the server holds and the customer says it is theirs.
+// Nothing is sent again.
+TEST_F(SavingsGoalRoadTest, ANewGoalLeftInDoubtIsSettledFromTheGoalsAfterAStart)
+{
+    test::servePersonal(business);
+    test::GoalStore goals(business.server);
+    goals.add({{"id", 7}, {"goal_name", "سيارة"}, {"end_date", "2026-12-31"}, {"target_amount", 50000.0}, {"status", "active"},
+               {"transactions", kit::Json::array()}});
+    goals.add({{"id", 8}, {"goal_name", "Laptop"}, {"end_date", "2029-12-17"}, {"target_amount", 4000.0}, {"status", "active"},
+               {"transactions", kit::Json::array()}});
+    signInCustomer();
+    setLanguage("en");
+    {
+        ChangeRecord record;
+        RecordedChange added;
+        added.owner = SessionService::signedInOwner();
+        added.guard = QStringLiteral("financialGoals");
+        added.area = QStringLiteral("goals/add");
+        added.label = QStringLiteral("Laptop");
+        added.print = ChangeRecord::printHash("POST goals Laptop");
+        added.look = kit::Json{{"judge", "added"}, {"reader", "goals"}, {"params", {{"print", "name"}}},
+                               {"print", ChangeRecord::printHash("Laptop").toStdString()}, {"before", kit::Json::array({7})}};
+        record.keep(added);
+    }
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
+    ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry"))) << "the customer is not told at once";
+    ASSERT_TRUE(reach(QStringLiteral("FinancialGoalsView")));
+    ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("lookAgainButton")) != nullptr; })) << "the goals do not show the goal in doubt";
+    EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("lookAgainButton"))));
+    ASSERT_TRUE(click(QStringLiteral("lookAgainButton")));
+    ASSERT_TRUE(click(QStringLiteral("thatIsMineButton"))) << "the look did not name the goal the server holds";
+    ASSERT_TRUE(waitFor([] {
+        return ChangeRecord::instance().of(SessionService::signedInOwner()).isEmpty();
+    })) << "the goal is still in doubt";
+    EXPECT_EQ(goals.list().size(), 2u) << "the goal was sent again";
     expectNoQmlProblems();
 }
 

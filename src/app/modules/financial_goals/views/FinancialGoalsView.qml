@@ -25,6 +25,11 @@ Page {
         }
     }
 
+    // A goal's change in doubt (also one an earlier run left), until it is settled.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.changeNotice
+    }
+
     // Loading.
     ColumnLayout {
         objectName: "goalsLoading"
