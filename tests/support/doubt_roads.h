@@ -3,6 +3,7 @@
 // closed and opened again, and the application started again on the same folders (the record
 // of changes in doubt read anew from its file, nothing of the process's memory left).
 #include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
 #include "kit/container.h"
 
 #include <QDir>
@@ -47,6 +48,23 @@ inline std::string formRoadName(const FormRoad &road, const std::string &lost)
 {
     const char *what = road.what == FormChange::add ? "add, " : road.what == FormChange::edit ? "edit, " : "delete, ";
     return what + lost + ", " + doubtRoadName(road.road);
+}
+
+// A change an earlier run of the signed-in user sent under the guard `guard` and heard nothing back
+// about, as it left it in the record of changes in doubt (its file, read anew by the next
+// process), with the look `look` kept as data (none: nobody can tell without the user's word).
+inline void leaveInDoubt(const QString &guard, const QString &area, const QString &label, kit::Json look = {})
+{
+    ChangeRecord record;
+    RecordedChange change;
+    change.owner = SessionService::signedInOwner();
+    change.guard = guard;
+    change.area = area;
+    change.label = label;
+    change.print = ChangeRecord::printHash((guard + QLatin1Char(' ') + area).toUtf8());
+    change.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+    change.look = std::move(look);
+    record.keep(change);
 }
 
 // The record of changes in doubt as a new process finds it.

@@ -5,6 +5,7 @@
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "kit/container.h"
+#include "support/doubt_roads.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 
@@ -15,34 +16,12 @@ namespace {
 class DoubtOnStartRoadTest : public test::OfficeRoad
 {
 protected:
-    // The transfer of 88 the earlier run sent and heard nothing back about, as it left it in
-    // the record.
-    void leaveATransferInDoubt()
+    // The transfer of 88 the earlier run sent and heard nothing back about.
+    static void leaveATransferInDoubt()
     {
-        ChangeRecord record;
-        RecordedChange transfer;
-        transfer.owner = SessionService::signedInOwner();
-        transfer.guard = QStringLiteral("transfers");
-        transfer.area = QStringLiteral("transfer/new");
-        transfer.label = QStringLiteral("88.00 · 2026-03-05");
-        transfer.print = ChangeRecord::printHash("POST transfers 88");
-        transfer.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
-        transfer.look = kit::Json{{"judge", "added"}, {"reader", "transfers"}, {"params", kit::Json::object()},
-                                  {"print", "0"}, {"before", kit::Json::array({7, 8})}};
-        record.keep(transfer);
-    }
-    // A return against INV-77 the earlier run sent from the till and heard nothing back about.
-    void leaveAReturnInDoubt()
-    {
-        ChangeRecord record;
-        RecordedChange made;
-        made.owner = SessionService::signedInOwner();
-        made.guard = QStringLiteral("posReturns");
-        made.area = QStringLiteral("returns/sale/77");
-        made.label = QStringLiteral("قهوة عربية × 1: 12.00");
-        made.print = ChangeRecord::printHash("POST sell-returns 77");
-        made.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
-        record.keep(made);
+        test::leaveInDoubt(QStringLiteral("transfers"), QStringLiteral("transfer/new"), QStringLiteral("88.00 · 2026-03-05"),
+                           kit::Json{{"judge", "added"}, {"reader", "transfers"}, {"params", kit::Json::object()}, {"print", "0"},
+                                     {"before", kit::Json::array({7, 8})}});
     }
     QString noticeText(const char *name) const
     {
@@ -84,7 +63,8 @@ TEST_F(DoubtOnStartRoadTest, TheCashierIsToldOnTheTillTheGateLeadsTo)
     business.servePos();
     signInStaff(true);
     setLanguage("ar");
-    ASSERT_NO_FATAL_FAILURE(leaveAReturnInDoubt());
+    // A return against INV-77 the earlier run sent from the till and heard nothing back about.
+    test::leaveInDoubt(QStringLiteral("posReturns"), QStringLiteral("returns/sale/77"), QStringLiteral("قهوة عربية × 1: 12.00"));
     launch();
     ASSERT_NO_FATAL_FAILURE(reachTheTill());
     ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr) << "the cashier is not told on the till";
@@ -111,16 +91,7 @@ TEST_F(DoubtOnStartRoadTest, AProductEditInDoubtOpensTheFormOnThatProduct)
     business.servePos();
     signInStaff(false);
     setLanguage("en");
-    {
-        ChangeRecord record;
-        RecordedChange edit;
-        edit.owner = SessionService::signedInOwner();
-        edit.guard = QStringLiteral("productSaves");
-        edit.area = QStringLiteral("product/update/1101");
-        edit.label = QStringLiteral("Arabic coffee");
-        edit.print = ChangeRecord::printHash("PUT product 1101");
-        record.keep(edit);
-    }
+    test::leaveInDoubt(QStringLiteral("productSaves"), QStringLiteral("product/update/1101"), QStringLiteral("Arabic coffee"));
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
     QQuickItem *entry = waitForItem(QStringLiteral("changeInDoubtEntry"));

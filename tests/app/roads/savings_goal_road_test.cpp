@@ -6,6 +6,7 @@
 #include "app/core/class/change_record.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
+#include "support/doubt_roads.h"
 #include "support/goal_store.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -104,18 +105,9 @@ TEST_F(SavingsGoalRoadTest, ANewGoalLeftInDoubtIsSettledFromTheGoalsAfterAStart)
                {"transactions", kit::Json::array()}});
     signInCustomer();
     setLanguage("en");
-    {
-        ChangeRecord record;
-        RecordedChange added;
-        added.owner = SessionService::signedInOwner();
-        added.guard = QStringLiteral("financialGoals");
-        added.area = QStringLiteral("goals/add");
-        added.label = QStringLiteral("Laptop");
-        added.print = ChangeRecord::printHash("POST goals Laptop");
-        added.look = kit::Json{{"judge", "added"}, {"reader", "goals"}, {"params", {{"print", "name"}}},
-                               {"print", ChangeRecord::printHash("Laptop").toStdString()}, {"before", kit::Json::array({7})}};
-        record.keep(added);
-    }
+    test::leaveInDoubt(QStringLiteral("financialGoals"), QStringLiteral("goals/add"), QStringLiteral("Laptop"),
+                       kit::Json{{"judge", "added"}, {"reader", "goals"}, {"params", {{"print", "name"}}},
+                                 {"print", ChangeRecord::printHash("Laptop").toStdString()}, {"before", kit::Json::array({7})}});
     launch();
     ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
     ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry"))) << "the customer is not told at once";
