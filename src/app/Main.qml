@@ -65,10 +65,25 @@ ApplicationWindow {
                 event.accepted = true
         }
 
+        // The signed-in user's changes in doubt, on the first screen after a sign-in or a start:
+        // a band above the screens, which move down while it shows, so it covers nothing.
+        ChangesInDoubtNotice {
+            id: doubtsOnStart
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: visible ? 8 : 0
+            maximumHeight: root.height / 3
+        }
+
         StackView {
             id: stack
             objectName: "routeStack"
-            anchors.fill: parent
+            anchors.top: doubtsOnStart.visible ? doubtsOnStart.bottom : parent.top
+            anchors.topMargin: doubtsOnStart.visible ? 8 : 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
             // Every route change is immediate.
             pushEnter: null
             pushExit: null
@@ -76,16 +91,6 @@ ApplicationWindow {
             popExit: null
             replaceEnter: null
             replaceExit: null
-        }
-
-        // The signed-in user's changes in doubt, on the first screen after a sign-in or a start.
-        ChangesInDoubtNotice {
-            anchors.top: parent.top
-            anchors.horizontalCenter: parent.horizontalCenter
-            // Below the screens' title bars: their back and menu buttons stay in reach.
-            anchors.topMargin: 64
-            width: Math.min(parent.width - 16, 560)
-            z: 10
         }
 
         // The feedback hosts: dialogs open in the overlay; snackbars float above the screens

@@ -9,7 +9,9 @@
 #include "support/office_road.h"
 #include "support/quick_items.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
+#include <QWheelEvent>
 
 namespace {
 
@@ -22,6 +24,13 @@ protected:
         test::leaveInDoubt(QStringLiteral("transfers"), QStringLiteral("transfer/new"), QStringLiteral("88.00 · 2026-03-05"),
                            kit::Json{{"judge", "added"}, {"reader", "transfers"}, {"params", kit::Json::object()}, {"print", "0"},
                                      {"before", kit::Json::array({7, 8})}});
+    }
+    // The start notice lies above the screen shown, never over it.
+    bool coversNoScreen() const
+    {
+        const QQuickItem *notice = item(QStringLiteral("changesInDoubtNotice"));
+        const QQuickItem *screens = item(QStringLiteral("routeStack"));
+        return notice && screens && notice->mapToScene(QPointF(0, notice->height())).y() <= screens->mapToScene(QPointF(0, 0)).y();
     }
     QString noticeText(const char *name) const
     {
@@ -42,6 +51,7 @@ TEST_F(DoubtOnStartRoadTest, AChangeInDoubtIsToldOnTheFirstScreenAfterAStartAndO
     QQuickItem *entry = waitForItem(QStringLiteral("changeInDoubtEntry"));
     ASSERT_NE(entry, nullptr) << "the owner is told at once";
     EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
+    EXPECT_TRUE(coversNoScreen());
     EXPECT_NE(itemWithText(QStringLiteral("88.00 · 2026-03-05")), nullptr);
     shoot(QStringLiteral("road-doubt-on-start"));
 
@@ -69,6 +79,7 @@ TEST_F(DoubtOnStartRoadTest, TheCashierIsToldOnTheTillTheGateLeadsTo)
     ASSERT_NO_FATAL_FAILURE(reachTheTill());
     ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr) << "the cashier is not told on the till";
     EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
+    EXPECT_TRUE(coversNoScreen()) << "the notice lies over the till's search and buttons";
     EXPECT_NE(itemWithText(QStringLiteral("قهوة عربية × 1: 12.00")), nullptr);
     shoot(QStringLiteral("road-doubt-on-start-till"));
 
@@ -103,6 +114,52 @@ TEST_F(DoubtOnStartRoadTest, AProductEditInDoubtOpensTheFormOnThatProduct)
     EXPECT_EQ(form->property("productId").toLongLong(), 1101) << "the form opened on another product";
     ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("Arabic coffee")); }))
         << "the form does not show the edit in doubt";
+    expectNoQmlProblems();
+}
+
+// Many changes in doubt: the notice takes at most a third of the window and its entries scroll,
+// so the screen stays in sight and the last entry is reached and opens its screen.
+TEST_F(DoubtOnStartRoadTest, ManyChangesInDoubtLeaveTheScreenInSight)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    signInStaff(false);
+    setLanguage("ar");
+    for (int n = 1; n <= 12; ++n)
+        test::leaveInDoubt(QStringLiteral("transfers"), QStringLiteral("transfer/edit/%1").arg(n), QStringLiteral("%1.00 · 2026-03-05").arg(n * 10));
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_TRUE(waitFor([this] { return test::visibleItems(window()->contentItem(), QStringLiteral("changeInDoubtEntry")).size() >= 2; }));
+    const QQuickItem *notice = item(QStringLiteral("changesInDoubtNotice"));
+    EXPECT_LE(notice->height(), window()->height() / 3.0);
+    EXPECT_TRUE(coversNoScreen());
+
+    // The wheel over the entries brings the last one into the notice's sight.
+    QQuickItem *entries = item(QStringLiteral("changesInDoubtEntries"));
+    ASSERT_NE(entries, nullptr);
+    const auto lastInSight = [&]() -> QQuickItem * {
+        QQuickItem *label = itemWithText(QStringLiteral("120.00 · 2026-03-05"));
+        QQuickItem *entry = label;
+        while (entry && entry->objectName() != QLatin1String("changeInDoubtEntry"))
+            entry = entry->parentItem();
+        const QRectF sight = entries->mapRectToScene(entries->boundingRect());
+        return entry && sight.contains(entry->mapRectToScene(entry->boundingRect())) ? entry : nullptr;
+    };
+    const QPointF over = entries->mapToScene(QPointF(entries->width() / 2, entries->height() / 2));
+    for (int turn = 0; turn < 20 && !lastInSight(); ++turn) {
+        const qreal before = entries->property("contentY").toReal();
+        QWheelEvent wheel(over, window()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Each notch a second after the one before, as a hand turns the wheel.
+        wheel.setTimestamp(ulong(1000 * (turn + 1)));
+        QCoreApplication::sendEvent(window(), &wheel);
+        ASSERT_TRUE(waitFor([&] { return entries->property("contentY").toReal() != before && !entries->property("moving").toBool(); }))
+            << "the entries do not scroll";
+    }
+    QQuickItem *last = lastInSight();
+    ASSERT_NE(last, nullptr) << "the last entry cannot be brought into sight";
+    click(last);
+    ASSERT_TRUE(reach(QStringLiteral("TransfersView")));
+    EXPECT_EQ(item(QStringLiteral("changeInDoubtEntry")), nullptr) << "the start notice closed";
     expectNoQmlProblems();
 }
 

@@ -46,7 +46,6 @@
 #include "app/core/class/request_result.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -201,23 +200,14 @@ public:
     // Sends the request that `request` (a callable returning a QCoro::Task of a request class's
     // result) builds once, unless a doubt in the change's area settles otherwise first (see
     // above). `outcomeOf` reads the result (changeOutcomeOf by default).
-    template <class State, class Send, class Classify>
-    auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf)
+    struct OutcomeOfResult {
+        template <class R>
+        ChangeOutcome operator()(const R &result) const { return changeOutcomeOf(result); }
+    };
+    template <class State, class Send, class Classify = OutcomeOfResult>
+    auto send(ChangeKey change, ChangeProbe<State> probe, Send request, Classify outcomeOf = {})
         -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>;
 
-    template <class State, class Send>
-    auto send(ChangeKey change, ChangeProbe<State> probe, Send request)
-        -> QCoro::Task<GuardedChange<typename decltype(request())::value_type>>
-    {
-        using R = typename decltype(request())::value_type;
-        return send(std::move(change), std::move(probe), std::move(request), [](const R &r) { return changeOutcomeOf(r); });
-    }
-
-Q_SIGNALS:
-    // A change was put in doubt or its doubt settled or dropped.
-    void doubtsChanged();
-
-public:
     // What a look of `probe` sees now, given what was held `before`.
     template <class State>
     static QCoro::Task<Sight> lookFor(ChangeProbe<State> probe, std::optional<State> before)
@@ -230,6 +220,10 @@ public:
             sight.taken = probe.taken(before, *now);
         co_return sight;
     }
+
+Q_SIGNALS:
+    // A change was put in doubt or its doubt settled or dropped.
+    void doubtsChanged();
 
 private:
     template <class State>

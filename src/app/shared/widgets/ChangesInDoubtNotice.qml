@@ -14,8 +14,12 @@ Rectangle {
     objectName: "changesInDoubtNotice"
     readonly property bool told: ChangesInDoubt.changes.length > 0 || ChangesInDoubt.recordKeptAside || ChangesInDoubt.changeNotSent
 
+    // Past this height its entries scroll.
+    property real maximumHeight: Infinity
+
     visible: told
     implicitHeight: visible ? column.implicitHeight + 16 : 0
+    height: implicitHeight
     radius: 8
     color: AppTheme.current.pageBackground
     border.color: AppTheme.current.accentOrange
@@ -27,6 +31,7 @@ Rectangle {
         anchors.margins: 8
         spacing: 4
         RowLayout {
+            id: heading
             Layout.fillWidth: true
             spacing: 8
             AppIcon { name: "sync_problem"; size: 22; color: AppTheme.current.accentOrange }
@@ -47,14 +52,29 @@ Rectangle {
                 onClicked: ChangesInDoubt.dismiss()
             }
         }
-        Repeater {
+        ListView {
+            id: entries
+            objectName: "changesInDoubtEntries"
+            Layout.fillWidth: true
+            readonly property int entryHeight: 44
+            // Known from the box and the count alone, so the entries are where they are drawn from
+            // the first frame.
+            implicitWidth: box.width - 16
+            implicitHeight: Math.min(count * entryHeight, Math.max(entryHeight, box.maximumHeight - 16 - heading.implicitHeight - column.spacing))
+            Layout.preferredHeight: implicitHeight
+            visible: count > 0
+            clip: true
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
             model: ChangesInDoubt.changes
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             delegate: Button {
                 id: entry
                 required property var modelData
                 required property int index
                 objectName: "changeInDoubtEntry"
-                Layout.fillWidth: true
+                width: entries.width
+                height: entries.entryHeight
                 flat: true
                 font.pixelSize: 12
                 contentItem: RowLayout {

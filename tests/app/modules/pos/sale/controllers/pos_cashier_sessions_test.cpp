@@ -19,7 +19,13 @@ protected:
     {
         answer("GET", "/sales", envelope(kit::Json::array()));
         sale.onInit();
-        test::processEvents(20);
+        // The till's work after its first frame ends by reloading the sales history; a test that
+        // opens receipts must start after that reload, not race it.
+        const bool settled = waitUntil([this] {
+            const StatusRequest status = sale.history()->salesStatus();
+            return !requestsTo("GET", "/sales").isEmpty() && status != StatusRequest::loading && status != StatusRequest::none;
+        });
+        EXPECT_TRUE(settled) << "the till never finished its first load of the sales history";
         notices.clear();
     }
     ~PosCashierSessionsTest() override { sale.onClose(); }
