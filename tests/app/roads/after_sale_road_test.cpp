@@ -1,6 +1,7 @@
 // The till right after a sale, through the real window: where the keyboard goes once the sale
 // is paid (by the payment bar's buttons or by F9), and the dialogs that follow a sale when the
 // machine asks before printing.
+#include "app/modules/pos/cashier/controllers/pos_key_reader.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "support/business_server.h"
@@ -8,6 +9,8 @@
 #include "support/road_fixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QKeySequence>
 #include <QPointer>
 #include <QQuickWindow>
@@ -215,7 +218,16 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
     };
     const Answer answers[] = {{Qt::Key_Return, "confirmButton", true}, {Qt::Key_Space, "cancelButton", false}, {Qt::Key_Space, "confirmButton", true}};
     const QString codes[] = {QStringLiteral("6281000000011"), QStringLiteral("6281000000028")};
+    // When each code was scanned last: the same code again within the till's window for a
+    // repeat is dropped (a scanner's double read), so it is scanned again only once past it,
+    // as a cashier would, whether the till or the search took it before.
+    QHash<QString, QElapsedTimer> scannedAt;
+    const auto scanned = [&](const QString &code) { scannedAt[code].start(); };
+    const auto pastTheRepeatWindow = [&](const QString &code) {
+        return !scannedAt.contains(code) || scannedAt.value(code).elapsed() > PosKeyReader::kDuplicateWindowMs;
+    };
     ASSERT_NO_FATAL_FAILURE(scanWithoutClick(codes[0]));
+    scanned(codes[0]);
     int sales = 0;
     qsizetype jobs = 0;
     for (const Answer &answer : answers) {
@@ -234,10 +246,11 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
 
         // A scanner's code and its Enter, then F9: the product lands in the new cart, the
         // question stays, alone, and nothing is printed.
-        // (Never the code scanned last: a repeat within half a second is dropped.)
         const QString underTheQuestion = codes[(sales + 1) % 2];
         const QString afterTheAnswer = codes[sales % 2];
+        ASSERT_TRUE(waitFor([&] { return pastTheRepeatWindow(underTheQuestion); }));
         scanKeys(underTheQuestion);
+        scanned(underTheQuestion);
         ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().size() == 1; })) << "the scanned product is in no cart";
         EXPECT_EQ(sale()->cart()->cartLines().first()->product().barcode, underTheQuestion);
         key(Qt::Key_F9);
@@ -277,7 +290,9 @@ TEST_P(AfterSaleRoadTest, TheQuestionBeforePrintingHoldsTheKeysUntilAnsweredByTh
         EXPECT_EQ(completedDialog(), nullptr);
         EXPECT_EQ(business.posRequests("POST", "/sales").size(), sales);
         // The next scan, read whole beside the product scanned under the question.
+        ASSERT_TRUE(waitFor([&] { return pastTheRepeatWindow(afterTheAnswer); }));
         scanKeys(afterTheAnswer);
+        scanned(afterTheAnswer);
         ASSERT_TRUE(waitFor([&] {
             const QList<PosCartLine> lines = sale()->cart()->cartLines();
             return lines.size() == 2 && lines.first()->product().barcode == underTheQuestion && lines.last()->product().barcode == afterTheAnswer;
