@@ -2,6 +2,7 @@
 // cart's own, by the user who sold it, never a like sale of the last customer or of another cart,
 // and the doubt stays with its cart.
 #include "app/core/services/session_service.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "pos_sale_history_check.h"
 #include "support/confirmation_answerer.h"
 
