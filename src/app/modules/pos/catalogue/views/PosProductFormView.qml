@@ -18,53 +18,6 @@ Page {
     readonly property bool ready: controller.hasFormData && (!controller.isEditMode || controller.productLoaded)
     background: Rectangle { color: AppTheme.current.pageBackground }
 
-    component SectionTitle: Label {
-        Layout.fillWidth: true
-        Layout.topMargin: 8
-        font.pixelSize: 17
-        font.bold: true
-        color: AppTheme.current.bodyTextColor
-    }
-
-    // A labelled text field over a form field of the controller.
-    component LabeledField: ColumnLayout {
-        id: labeled
-        property string label: ""
-        property FormTextField field: null
-        property bool numeric: false
-        property string placeholder: ""
-        property string leadingIcon: ""
-        // Written left to right whatever the language (the English name).
-        property bool leftToRight: false
-        Layout.fillWidth: true
-        spacing: 2
-        Label {
-            text: labeled.label
-            font.pixelSize: 13
-            color: AppTheme.current.hintColor
-        }
-        BoundTextField {
-            id: input
-            objectName: labeled.objectName + "Input"
-            Layout.fillWidth: true
-            field: labeled.field
-            inputMethodHints: labeled.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
-            filled: true
-            radius: 10
-            placeholderText: labeled.placeholder
-            placeholderTextColor: AppTheme.current.hintColor
-            leadingIcon: labeled.leadingIcon
-            // The start of the reading direction (numbers too), or the left for `leftToRight`.
-            LayoutMirroring.enabled: labeled.leftToRight ? false : Tr.rightToLeft
-            horizontalAlignment: TextInput.AlignLeft
-        }
-        FieldError {
-            objectName: labeled.objectName + "Error"
-            Layout.fillWidth: true
-            text: labeled.field && labeled.field.error !== "" ? Tr.t(labeled.field.error) : ""
-        }
-    }
-
     // A labelled drop-down over one of the controller's option lists.
     component LabeledChoice: ColumnLayout {
         id: choice
@@ -161,20 +114,20 @@ Page {
             width: scroller.width - 32
             spacing: 12
 
-            SectionTitle { text: "البيانات الأساسية" }
-            LabeledField {
+            PosProductSectionTitle { text: "البيانات الأساسية" }
+            PosProductLabeledField {
                 objectName: "name"
                 label: "اسم المنتج"
                 field: page.controller.nameController
             }
-            LabeledField {
+            PosProductLabeledField {
                 objectName: "nameEn"
                 label: "اسم المنتج بالإنجليزية"
                 field: page.controller.nameEnController
                 placeholder: "English product name"
                 leftToRight: true
             }
-            LabeledField {
+            PosProductLabeledField {
                 objectName: "sku"
                 label: "SKU / Barcode"
                 field: page.controller.skuController
@@ -227,7 +180,7 @@ Page {
                     onPicked: index => page.controller.selectTax(index)
                 }
             }
-            LabeledField {
+            PosProductLabeledField {
                 objectName: "alertQuantity"
                 label: "حد التنبيه"
                 field: page.controller.alertQuantityController
@@ -246,7 +199,7 @@ Page {
                 onToggled: page.controller.notForSelling = checked
             }
 
-            SectionTitle { text: "الفروع" }
+            PosProductSectionTitle { text: "الفروع" }
             Flow {
                 objectName: "branches"
                 Layout.fillWidth: true
@@ -290,7 +243,7 @@ Page {
                 }
             }
 
-            SectionTitle { text: "الباركودات الفرعية" }
+            PosProductSectionTitle { text: "الباركودات الفرعية" }
             Repeater {
                 model: page.controller.subBarcodeControllers
                 delegate: RowLayout {
@@ -298,7 +251,7 @@ Page {
                     required property int index
                     required property FormTextField field
                     Layout.fillWidth: true
-                    LabeledField {
+                    PosProductLabeledField {
                         objectName: "subBarcode" + barcodeRow.index
                         label: "باركود فرعي " + (barcodeRow.index + 1)
                         field: barcodeRow.field
@@ -325,19 +278,19 @@ Page {
                 visible: page.controller.productType === "single"
                 objectName: "singleSection"
                 spacing: 12
-                SectionTitle { text: "تسعير المنتج الفردي" }
-                LabeledField { objectName: "singleDpp"; label: "سعر الشراء بدون ضريبة"; numeric: true; field: page.controller.singleDppController }
-                LabeledField { objectName: "singleDppIncTax"; label: "سعر الشراء شامل الضريبة"; numeric: true; field: page.controller.singleDppIncTaxController }
-                LabeledField { objectName: "singleProfit"; label: "نسبة الربح"; numeric: true; field: page.controller.singleProfitController }
-                LabeledField { objectName: "singleDsp"; label: "سعر البيع بدون ضريبة"; numeric: true; field: page.controller.singleDspController }
-                LabeledField { objectName: "singleDspIncTax"; label: "سعر البيع شامل الضريبة"; numeric: true; field: page.controller.singleDspIncTaxController }
+                PosProductSectionTitle { text: "تسعير المنتج الفردي" }
+                PosProductLabeledField { objectName: "singleDpp"; label: "سعر الشراء بدون ضريبة"; numeric: true; field: page.controller.singleDppController }
+                PosProductLabeledField { objectName: "singleDppIncTax"; label: "سعر الشراء شامل الضريبة"; numeric: true; field: page.controller.singleDppIncTaxController }
+                PosProductLabeledField { objectName: "singleProfit"; label: "نسبة الربح"; numeric: true; field: page.controller.singleProfitController }
+                PosProductLabeledField { objectName: "singleDsp"; label: "سعر البيع بدون ضريبة"; numeric: true; field: page.controller.singleDspController }
+                PosProductLabeledField { objectName: "singleDspIncTax"; label: "سعر البيع شامل الضريبة"; numeric: true; field: page.controller.singleDspIncTaxController }
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 visible: page.controller.productType === "variable"
                 objectName: "variableSection"
                 spacing: 12
-                SectionTitle { text: "التباينات" }
+                PosProductSectionTitle { text: "التباينات" }
                 Repeater {
                     model: page.controller.variationGroups
                     delegate: Frame {
@@ -393,12 +346,12 @@ Page {
                                         anchors.right: parent.right
                                         columns: scroller.width > 720 ? 3 : 2
                                         columnSpacing: 12
-                                        LabeledField { objectName: "value"; label: "القيمة"; field: page.controller.variationValueController(group.index, value.index) }
-                                        LabeledField { objectName: "subSku"; label: "Sub SKU"; field: page.controller.variationSubSkuController(group.index, value.index) }
-                                        LabeledField { objectName: "purchaseInc"; label: "سعر الشراء شامل الضريبة"; numeric: true; field: page.controller.variationPurchaseIncTaxController(group.index, value.index) }
-                                        LabeledField { objectName: "profit"; label: "نسبة الربح"; numeric: true; field: page.controller.variationProfitController(group.index, value.index) }
-                                        LabeledField { objectName: "sell"; label: "سعر البيع"; numeric: true; field: page.controller.variationSellController(group.index, value.index) }
-                                        LabeledField { objectName: "sellInc"; label: "سعر البيع شامل الضريبة"; numeric: true; field: page.controller.variationSellIncTaxController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "value"; label: "القيمة"; field: page.controller.variationValueController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "subSku"; label: "Sub SKU"; field: page.controller.variationSubSkuController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "purchaseInc"; label: "سعر الشراء شامل الضريبة"; numeric: true; field: page.controller.variationPurchaseIncTaxController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "profit"; label: "نسبة الربح"; numeric: true; field: page.controller.variationProfitController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "sell"; label: "سعر البيع"; numeric: true; field: page.controller.variationSellController(group.index, value.index) }
+                                        PosProductLabeledField { objectName: "sellInc"; label: "سعر البيع شامل الضريبة"; numeric: true; field: page.controller.variationSellIncTaxController(group.index, value.index) }
                                         AppButton {
                                             objectName: "removeValue"
                                             kind: AppButton.Text
@@ -428,182 +381,11 @@ Page {
                     onClicked: page.controller.addVariableGroup()
                 }
             }
-            ColumnLayout {
+            PosProductComboSection {
                 Layout.fillWidth: true
                 visible: page.controller.productType === "combo"
                 objectName: "comboSection"
-                spacing: 12
-                SectionTitle { text: "مكونات الكومبو" }
-                LabeledField {
-                    objectName: "comboSearch"
-                    label: "ابحث باسم المنتج أو SKU / باركود"
-                    field: page.controller.comboSearchController
-                    leadingIcon: "search"
-                }
-                Frame {
-                    objectName: "comboHits"
-                    Layout.fillWidth: true
-                    visible: page.controller.comboSearchResults.count > 0
-                    padding: 0
-                    background: Rectangle {
-                        radius: 12
-                        color: AppTheme.current.cardColor
-                        border.color: AppTheme.current.dividerColor
-                    }
-                    ColumnLayout {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        spacing: 0
-                        Repeater {
-                            model: page.controller.comboSearchResults
-                            delegate: ItemDelegate {
-                                id: hit
-                                required property int index
-                                required property string name
-                                required property string sku
-                                Layout.fillWidth: true
-                                onClicked: page.controller.addComboSearchResult(index)
-                                contentItem: RowLayout {
-                                    ColumnLayout {
-                                        Layout.fillWidth: true
-                                        spacing: 0
-                                        Label { text: hit.name; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft }
-                                        Label {
-                                            Layout.fillWidth: true
-                                            horizontalAlignment: Text.AlignLeft
-                                            text: hit.sku !== "" ? hit.sku : "-"
-                                            color: AppTheme.current.hintColor
-                                            font.pixelSize: 12
-                                        }
-                                    }
-                                    AppIcon { name: "add"; color: AppTheme.current.primaryColor }
-                                }
-                            }
-                        }
-                    }
-                }
-                Flickable {
-                    id: tableView
-                    objectName: "comboTable"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: table.implicitHeight
-                    visible: page.controller.comboRows.count > 0
-                    contentWidth: Math.max(width, table.implicitWidth)
-                    contentHeight: table.implicitHeight
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    ScrollBar.horizontal: ScrollBar {}
-
-                    // Columns: name, SKU, unit, quantity, price, line total, delete.
-                    readonly property var widths: [200, 120, 150, 90, 150, 100, 48]
-
-                    ColumnLayout {
-                        id: table
-                        spacing: 4
-                        RowLayout {
-                            spacing: 12
-                            Repeater {
-                                model: ["اسم المنتج", "SKU", "الوحدة", "الكمية", "سعر الشراء بدون الضريبة", "الإجمالي", "حذف"]
-                                delegate: Label {
-                                    required property int index
-                                    required property string modelData
-                                    Layout.preferredWidth: tableView.widths[index]
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: modelData
-                                    font.bold: true
-                                    wrapMode: Text.Wrap
-                                }
-                            }
-                        }
-                        Repeater {
-                            model: page.controller.comboRows
-                            delegate: RowLayout {
-                                id: row
-                                required property int index
-                                required property string name
-                                required property string sku
-                                required property int unitIndex
-                                required property string quantityText
-                                required property string purchasePriceText
-                                required property string lineTotalText
-                                required property string quantityError
-                                required property string purchasePriceError
-                                readonly property var widths: tableView.widths
-                                objectName: "comboRow" + index
-                                spacing: 12
-                                Label { Layout.preferredWidth: row.widths[0]; horizontalAlignment: Text.AlignLeft; text: row.name; elide: Text.ElideRight }
-                                Label { Layout.preferredWidth: row.widths[1]; horizontalAlignment: Text.AlignLeft; text: row.sku; elide: Text.ElideRight }
-                                ComboBox {
-                                    Layout.preferredWidth: row.widths[2]
-                                    model: page.controller.unitOptions
-                                    currentIndex: row.unitIndex
-                                    onActivated: index => page.controller.selectComboRowUnit(row.index, index)
-                                }
-                                // Seeded from the row once; what is typed goes to the row, which
-                                // says below the field what it refuses.
-                                ColumnLayout {
-                                    Layout.preferredWidth: row.widths[3]
-                                    Layout.alignment: Qt.AlignTop
-                                    spacing: 2
-                                    AppTextField {
-                                        objectName: "quantity"
-                                        filled: true
-                                        radius: 10
-                                        horizontalAlignment: TextInput.AlignLeft
-                                        Layout.fillWidth: true
-                                        inputMethodHints: Qt.ImhFormattedNumbersOnly
-                                        Component.onCompleted: text = row.quantityText
-                                        onTextEdited: page.controller.editComboRowQuantity(row.index, text)
-                                    }
-                                    FieldError {
-                                        objectName: "quantityError"
-                                        Layout.fillWidth: true
-                                        text: row.quantityError !== "" ? Tr.t(row.quantityError) : ""
-                                    }
-                                }
-                                ColumnLayout {
-                                    Layout.preferredWidth: row.widths[4]
-                                    Layout.alignment: Qt.AlignTop
-                                    spacing: 2
-                                    AppTextField {
-                                        objectName: "purchasePrice"
-                                        filled: true
-                                        radius: 10
-                                        horizontalAlignment: TextInput.AlignLeft
-                                        Layout.fillWidth: true
-                                        inputMethodHints: Qt.ImhFormattedNumbersOnly
-                                        Component.onCompleted: text = row.purchasePriceText
-                                        onTextEdited: page.controller.editComboRowPurchasePrice(row.index, text)
-                                    }
-                                    FieldError {
-                                        objectName: "purchasePriceError"
-                                        Layout.fillWidth: true
-                                        text: row.purchasePriceError !== "" ? Tr.t(row.purchasePriceError) : ""
-                                    }
-                                }
-                                Label { Layout.preferredWidth: row.widths[5]; horizontalAlignment: Text.AlignLeft; text: row.lineTotalText }
-                                IconButton {
-                                    Layout.preferredWidth: row.widths[6]
-                                    iconName: "delete"
-                                    iconColor: AppTheme.current.error
-                                    onClicked: page.controller.removeComboRow(row.index)
-                                }
-                            }
-                        }
-                    }
-                }
-                Label {
-                    objectName: "comboTotal"
-                    Layout.fillWidth: true
-                    LayoutMirroring.enabled: false
-                    horizontalAlignment: Text.AlignRight
-                    text: "إجمالي الشراء بدون الضريبة: " + page.controller.comboItemsPurchaseTotalText
-                    font.bold: true
-                }
-                LabeledField { objectName: "comboProfit"; label: "هامش الربح %"; numeric: true; field: page.controller.comboProfitController }
-                LabeledField { objectName: "comboSell"; label: "سعر البيع بدون الضريبة"; numeric: true; field: page.controller.comboSellController }
-                LabeledField { objectName: "comboSellIncTax"; label: "سعر البيع شامل الضريبة"; numeric: true; field: page.controller.comboSellIncTaxController }
+                controller: page.controller
             }
         }
     }
@@ -657,99 +439,9 @@ Page {
 
     // ---- opening stock -----------------------------------------------------------------------
 
-    AppDrawer {
+    PosProductOpeningStockSheet {
         id: openingStock
         objectName: "openingStockSheet"
-        parent: Overlay.overlay
-        edge: Qt.BottomEdge
-        width: parent ? parent.width : 0
-        height: parent ? Math.min(parent.height, sheet.implicitHeight + 32) : 0
-        interactive: opened
-        dragMargin: 0
-        background: Rectangle { color: AppTheme.current.cardColor }
-
-        ColumnLayout {
-            id: sheet
-            anchors.fill: parent
-            anchors.margins: 16
-            LayoutMirroring.enabled: Tr.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            spacing: 12
-            RowLayout {
-                Layout.fillWidth: true
-                Label {
-                    Layout.fillWidth: true
-                    text: "إضافة مخزون افتتاحي"
-                    font.bold: true
-                    font.pixelSize: 18
-                }
-                IconButton {
-                    objectName: "closeSheet"
-                    iconName: "close"
-                    onClicked: openingStock.close()
-                }
-            }
-            Flickable {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.preferredHeight: stockRows.implicitHeight
-                contentWidth: width
-                contentHeight: stockRows.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                ColumnLayout {
-                    id: stockRows
-                    width: parent.width
-                    spacing: 12
-                    Label {
-                        Layout.fillWidth: true
-                        visible: page.controller.enableStock && page.controller.selectedLocationIds.length === 0
-                        horizontalAlignment: Text.AlignHCenter
-                        text: "حدد فرعًا واحدًا على الأقل أولًا"
-                    }
-                    Repeater {
-                        model: page.controller.enableStock ? page.controller.openingStockRows : null
-                        delegate: Frame {
-                            id: stock
-                            required property int index
-                            required property string locationName
-                            required property FormTextField quantity
-                            required property FormTextField purchasePrice
-                            required property FormTextField lotNumber
-                            required property FormTextField expDate
-                            required property FormTextField mfgDate
-                            Layout.fillWidth: true
-                            background: Rectangle {
-                                radius: 12
-                                color: AppTheme.current.pageBackground
-                                border.color: AppTheme.current.dividerColor
-                            }
-                            GridLayout {
-                                anchors.left: parent.left
-                                anchors.right: parent.right
-                                columns: openingStock.width > 720 ? 3 : 2
-                                columnSpacing: 12
-                                Label {
-                                    Layout.columnSpan: parent.columns
-                                    text: stock.locationName
-                                    font.bold: true
-                                }
-                                LabeledField { objectName: "stockQuantity" + stock.index; label: "الكمية"; numeric: true; field: stock.quantity }
-                                LabeledField { objectName: "stockPrice" + stock.index; label: "سعر الشراء"; numeric: true; field: stock.purchasePrice }
-                                LabeledField { label: "رقم التشغيلة"; field: stock.lotNumber }
-                                LabeledField { label: "تاريخ الانتهاء (YYYY-MM-DD)"; field: stock.expDate }
-                                LabeledField { label: "تاريخ التصنيع (YYYY-MM-DD)"; field: stock.mfgDate }
-                            }
-                        }
-                    }
-                }
-            }
-            AppButton {
-                objectName: "sheetDone"
-                Layout.fillWidth: true
-                text: "تم"
-                onClicked: openingStock.close()
-            }
-        }
+        controller: page.controller
     }
 }
