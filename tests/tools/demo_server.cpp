@@ -64,6 +64,20 @@ int main(int argc, char *argv[])
     goals.add({{"id", 7}, {"goal_name", "سيارة"}, {"start_date", "2026-01-01"}, {"end_date", "2026-12-31"},
                {"target_amount", 50000.0}, {"monthly_saving", 1000.0}, {"status", "active"}, {"transactions", kit::Json::array()}});
 
+    // The product form's lookups, so the form opens (its saves are not served).
+    const kit::Json formData = {
+        {"product_types", {{{"id", "single"}, {"name", "Single"}}, {{"id", "variable"}, {"name", "Variable"}}, {{"id", "combo"}, {"name", "Combo"}}}},
+        {"barcode_types", {{{"id", "C128"}, {"name", "Code 128"}}}},
+        {"barcode_default", "C128"},
+        {"units", {{{"id", 1}, {"name", "قطعة"}}}},
+        {"categories", {{{"id", 1}, {"name", "مشروبات"}}}},
+        {"taxes", {{{"id", 3}, {"name", "VAT 15%"}}}},
+        {"tax_attributes", {{"3", {{"data-rate", 15}}}}},
+        {"business_locations", {{{"id", 1}, {"name", "الفرع الرئيسي"}}}},
+        {"settings", {{"default_unit", 1}}},
+    };
+    business.server.on("GET", "/api/pos/v1/product-management/form-data", 200, kit::dumpJson({{"data", formData}}));
+
     // The settings file that points the application at this server.
     const QString settings = QDir(data).filePath(QStringLiteral("settings.json"));
     QFile file(settings);
