@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
+#include <gtest/gtest.h>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -107,6 +109,14 @@ void collectQmlWarnings(QQmlEngine &engine, QStringList &into)
         for (const QQmlError &error : list)
             into << error.toString();
     });
+}
+
+QString fileWith(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
 }
 
 void saveScreenshot(QQuickWindow *window, const QString &name)

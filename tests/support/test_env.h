@@ -65,6 +65,8 @@ void collectQmlWarnings(QQmlEngine &engine, QStringList &into);
 // With QALVORIN_SCREENSHOTS set to a folder, saves what `window` shows there as "<name>.png";
 // run under a display (xvfb-run with QT_QPA_PLATFORM=xcb) to see it as a user does.
 void saveScreenshot(QQuickWindow *window, const QString &name);
+// A file at `path` holding `bytes` (a file that cannot be written fails the test); its path.
+QString fileWith(const QString &path, const QByteArray &bytes);
 
 // Captures every log line ("channel: message") while alive; debug lines are not printed meanwhile.
 class LogCapture : public LogLines

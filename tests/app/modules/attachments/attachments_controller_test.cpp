@@ -34,6 +34,8 @@
 
 namespace {
 
+using test::fileWith;
+
 const QByteArray kAttachment = R"({"id":12,"file_name":"report.pdf","file_path":"attachments/report.pdf","created_at":"2026-12-15T03:00:00Z"})";
 
 class ScriptedFilePicker : public FilePicker
@@ -96,15 +98,6 @@ protected:
                 image.setPixel(x, y, qRgb(x % 256, 200, 30));
         const QString path = QDir(files.path()).filePath(name);
         EXPECT_TRUE(image.save(path, format));
-        return path;
-    }
-
-    // A file at `path` holding `bytes`.
-    static QString fileWith(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
         return path;
     }
 

@@ -20,6 +20,8 @@
 
 namespace {
 
+using test::fileWith;
+
 class NoFilePicker : public FilePicker
 {
 public:
@@ -49,13 +51,6 @@ protected:
         });
     }
     // A file at `path` holding `content`.
-    static QString fileWith(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
     int uploads() const
     {
         int n = 0;

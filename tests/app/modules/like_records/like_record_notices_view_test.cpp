@@ -10,6 +10,7 @@
 #include "kit/preferences_store.h"
 #include "support/notice_in_sight.h"
 #include "support/screen_fixture.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,14 +73,7 @@ public:
     }
     template <class T>
     static T *found() { return kit::Container::instance().find<T>(); }
-    QString pdf()
-    {
-        const QString path = QDir(documents.path()).filePath(QStringLiteral("report.pdf"));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("%PDF-1.4 report");
-        return path;
-    }
+    QString pdf() { return test::fileWith(QDir(documents.path()).filePath(QStringLiteral("report.pdf")), "%PDF-1.4 report"); }
     void click(const char *name)
     {
         QQuickItem *button = nullptr;

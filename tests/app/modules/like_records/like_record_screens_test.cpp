@@ -17,6 +17,7 @@
 #include "support/lost_answer.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,14 +78,7 @@ public:
     }
     FilePicker *filePicker() { return &picker; }
     // A written PDF for the attachments' save to upload.
-    QString pdf()
-    {
-        const QString path = QDir(documents.path()).filePath(QStringLiteral("report.pdf"));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("%PDF-1.4 report");
-        return path;
-    }
+    QString pdf() { return test::fileWith(QDir(documents.path()).filePath(QStringLiteral("report.pdf")), "%PDF-1.4 report"); }
     test::LoopbackServer &loopback() { return server; }
 
 private:
