@@ -107,6 +107,7 @@ ColumnLayout {
                     required property string lineTotalText
                     required property string quantityError
                     required property string purchasePriceError
+                    required property bool costKnown
                     readonly property var widths: tableView.widths
                     objectName: "comboRow" + index
                     spacing: 12
@@ -157,7 +158,8 @@ ColumnLayout {
                         FieldError {
                             objectName: "purchasePriceError"
                             Layout.fillWidth: true
-                            text: row.purchasePriceError !== "" ? Tr.t(row.purchasePriceError) : ""
+                            text: row.purchasePriceError !== "" ? Tr.t(row.purchasePriceError)
+                                  : !row.costKnown ? Tr.t("combo_component_cost_missing") : ""
                         }
                     }
                     Label { Layout.preferredWidth: row.widths[5]; horizontalAlignment: Text.AlignLeft; text: row.lineTotalText }
@@ -170,6 +172,14 @@ ColumnLayout {
                 }
             }
         }
+    }
+    Label {
+        objectName: "comboCostNotice"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: section.controller.comboCostNotice !== "" ? Tr.t(section.controller.comboCostNotice) : ""
+        color: AppTheme.current.error
+        wrapMode: Text.Wrap
     }
     Label {
         objectName: "comboTotal"

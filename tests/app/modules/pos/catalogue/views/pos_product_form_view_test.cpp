@@ -343,6 +343,30 @@ TEST_P(ProductFormViewTest, ComboComponentsAndOpeningStockRefuseWhatCannotBeRead
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A combo opened for editing where no catalogue is loaded: its components' costs are said to
+// be unknown on their rows and above the total, and its prices show as the server holds them.
+TEST_P(ProductFormViewTest, AComboOpenedWithoutTheCatalogueSaysWhatItDoesNotKnow)
+{
+    start(GetParam());
+    server.on("GET", "/api/pos/v1/product-management/9/edit-data", 200,
+              kit::dumpJson({{"data", {{"product", {{"id", 9}, {"name", "Lunch box"}, {"type", "combo"}, {"unit_id", 1}, {"tax", 3},
+                                                    {"combo", {{"item_level_purchase_price_total", 14.5}, {"purchase_price_inc_tax", 16.68},
+                                                               {"profit_percent", 40}, {"selling_price", 20.3}, {"selling_price_inc_tax", 23.35},
+                                                               {"composition", {{{"variation_id", 77}, {"quantity", 3}, {"unit_id", 1}}}}}}}}}}}));
+    app->router().offAllNamed(QStringLiteral("/settings"));
+    app->router().toNamed(QStringLiteral("/pos-product-form"), QVariantMap{{QStringLiteral("product_id"), 9}});
+    waitLoaded();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("comboRow0")) != nullptr; }));
+    const auto tr = [&](const char *key) { return app->translations().tr(QLatin1String(key)); };
+    EXPECT_EQ(shownError(QStringLiteral("comboCostNotice")), tr("combo_component_cost_unknown"));
+    QQuickItem *row = item(QStringLiteral("comboRow0"));
+    EXPECT_EQ(shownError(QStringLiteral("purchasePriceError"), row), tr("combo_component_cost_missing"));
+    EXPECT_EQ(item(QStringLiteral("purchasePrice"), row)->property("text").toString(), QString());
+    EXPECT_EQ(item(QStringLiteral("comboSellInput"))->property("text").toString(), "20.3");
+    shoot(QStringLiteral("%1-combo-costs-unknown").arg(GetParam()), QStringLiteral("comboSection"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ProductFormViewTest, ::testing::Values("ar", "en"));
 
 } // namespace

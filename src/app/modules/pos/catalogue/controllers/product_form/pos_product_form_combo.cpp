@@ -78,9 +78,23 @@ double PosProductFormController::comboItemsPurchaseTotal() const
     return total;
 }
 
+bool PosProductFormController::comboCostsKnown() const
+{
+    for (const PosComboEditorRow &row : m_comboRows.items())
+        if (!row.costKnown)
+            return false;
+    return true;
+}
+
 QString PosProductFormController::comboItemsPurchaseTotalText() const
 {
-    return PosProductPricing::formatDouble(comboItemsPurchaseTotal());
+    // A sum with a cost not known in it would be a figure nobody has.
+    return comboCostsKnown() ? PosProductPricing::formatDouble(comboItemsPurchaseTotal()) : QStringLiteral("-");
+}
+
+QString PosProductFormController::comboCostNotice() const
+{
+    return comboCostsKnown() ? QString() : QStringLiteral("combo_component_cost_unknown");
 }
 
 void PosProductFormController::comboRowsChanged() { Q_EMIT comboTotalChanged(); }

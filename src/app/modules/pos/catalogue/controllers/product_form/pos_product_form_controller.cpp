@@ -59,10 +59,14 @@ PosProductFormController::PosProductFormController(const QVariant &arguments)
           {"unitIndex", [this](const PosComboEditorRow &r) { return QVariant(r.unitId ? m_unitOptions.indexOf(*r.unitId) : -1); }},
           {"unitName", [](const PosComboEditorRow &r) { return QVariant(r.unitName); }},
           {"quantityText", [](const PosComboEditorRow &r) { return QVariant(PosProductPricing::shortestText(r.quantity)); }},
+          // A cost not known shows no number: the field waits for one.
           {"purchasePriceText",
-           [](const PosComboEditorRow &r) { return QVariant(PosProductPricing::shortestText(r.purchasePriceExcTax)); }},
+           [](const PosComboEditorRow &r) { return QVariant(r.costKnown ? PosProductPricing::shortestText(r.purchasePriceExcTax) : QString()); }},
           {"lineTotalText",
-           [](const PosComboEditorRow &r) { return QVariant(PosProductPricing::formatDouble(r.quantity * r.purchasePriceExcTax)); }},
+           [](const PosComboEditorRow &r) {
+               return QVariant(r.costKnown ? PosProductPricing::formatDouble(r.quantity * r.purchasePriceExcTax) : QStringLiteral("-"));
+           }},
+          {"costKnown", [](const PosComboEditorRow &r) { return QVariant(r.costKnown); }},
           {"quantityError", [](const PosComboEditorRow &r) { return QVariant(r.quantityError); }},
           {"purchasePriceError", [](const PosComboEditorRow &r) { return QVariant(r.purchasePriceError); }},
       })
@@ -498,11 +502,14 @@ void PosProductFormController::fillFromEditData(const PosEditableProduct &produc
             if (row.unitName.isEmpty() && match)
                 row.unitName = productUnitName(*match);
             row.quantity = entry.quantity;
+            // Only the catalogue knows a component's cost; a 0 there means it sent none.
             row.purchasePriceExcTax = match ? productCost(*match) : 0;
+            row.costKnown = row.purchasePriceExcTax > 0;
             rows << row;
         }
     }
     m_comboRows.assign(rows);
+    m_comboRuleWaiting.reset();
     comboRowsChanged();
 
     if (product.combo) {
@@ -516,8 +523,9 @@ void PosProductFormController::fillFromEditData(const PosEditableProduct &produc
         m_isApplyingCombo = false;
     }
 
+    // The combo's prices stay as the server holds them: worked out again here they would
+    // follow whatever costs this till happens to know (none without its catalogue), and an
+    // untouched save would change them. Any change of the combo works them out again.
     recalculateSingleFromCurrentState();
-    recalculateComboFromCurrentState();
     syncAllVariationControllersFromModel();
 }
-

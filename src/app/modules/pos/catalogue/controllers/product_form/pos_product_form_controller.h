@@ -85,6 +85,9 @@ class PosProductFormController : public QObject, public kit::Lifecycle
     // last typed into the row's field, a translation key).
     Q_PROPERTY(kit::ListModelBase *comboRows READ comboRowModel CONSTANT)
     Q_PROPERTY(QString comboItemsPurchaseTotalText READ comboItemsPurchaseTotalText NOTIFY comboTotalChanged)
+    // A translation key while a component's cost is not known (its row asks for a price and
+    // the combo's prices stay as loaded); "" otherwise.
+    Q_PROPERTY(QString comboCostNotice READ comboCostNotice NOTIFY comboTotalChanged)
     // A product save in doubt and what became of the last one, until the user acts.
     Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 
@@ -151,6 +154,9 @@ public:
     const QList<PosComboEditorRow> &comboRows() const { return m_comboRows.items(); }
     // Σ quantity × purchase price without tax over the components, in row order.
     double comboItemsPurchaseTotal() const;
+    // Whether every component's cost is known, so that the combo's prices can be worked out.
+    bool comboCostsKnown() const;
+    QString comboCostNotice() const;
 
     // ---- loading ------------------------------------------------------------------------
     // The lookups and, when editing, the product. Completes when both are applied or failed.
@@ -393,6 +399,9 @@ private:
 
     bool m_isApplyingSingle = false;
     bool m_isApplyingCombo = false;
+    // The combo rule asked for while a component's cost is not known: it runs once the costs
+    // are, and until then the save is refused rather than sending prices not worked out.
+    std::optional<PosProductPricing::PriceField> m_comboRuleWaiting;
     bool m_isSyncingVariationControllers = false;
     // The fields of each place ("group-value"), found with one look-up per edit.
     QHash<quint64, VariationFields> m_variationFields;

@@ -90,6 +90,13 @@ void PosProductFormController::runComboRule(PriceField edited)
 {
     if (m_closed || m_productType != QLatin1String("combo"))
         return;
+    // Without every component's cost the purchase total is unknown, not 0: the prices stay as
+    // they are and the rule waits for the missing price (the save refuses until it ran).
+    if (!comboCostsKnown()) {
+        m_comboRuleWaiting = edited;
+        return;
+    }
+    m_comboRuleWaiting.reset();
     kit::FormTextField *const fields[5] = {m_comboPurchaseTotal, m_comboPurchaseIncTax, m_comboProfit, m_comboSell, m_comboSellIncTax};
     if (const std::optional<PriceInputs> in = readPriceFields(fields, edited)) {
         setComboFields(PosProductPricing::comboRule(edited, comboItemsPurchaseTotal(), *in, selectedTaxRate()));
@@ -107,9 +114,12 @@ QString PosProductFormController::refusedPrice()
         readPriceFields(combo ? comboFields : single, std::nullopt);
         for (const kit::FormTextField *field : combo ? comboFields : single)
             refusals << field->error();
-        if (combo)
+        if (combo) {
             for (const PosComboEditorRow &row : m_comboRows.items())
                 refusals << row.quantityError << row.purchasePriceError;
+            if (m_comboRuleWaiting)
+                refusals << QStringLiteral("combo_prices_need_component_costs");
+        }
     } else if (m_productType == QLatin1String("variable")) {
         for (int g = 0; g < m_groups.items().size(); ++g)
             for (int v = 0; v < m_groups.at(g).variations.size(); ++v)
@@ -128,7 +138,9 @@ QString PosProductFormController::refusedPrice()
 
 void PosProductFormController::recalculateSingleFromCurrentState() { runSingleRule(PriceField::profit); }
 
-void PosProductFormController::recalculateComboFromCurrentState() { runComboRule(PriceField::profit); }
+// A rule that waited for a component's cost runs as it was asked (the selling price the user
+// typed is kept); otherwise the profit rule.
+void PosProductFormController::recalculateComboFromCurrentState() { runComboRule(m_comboRuleWaiting.value_or(PriceField::profit)); }
 
 void PosProductFormController::writeFields(kit::FormTextField *const (&fields)[5], const PriceWrites &writes, bool &guard)
 {

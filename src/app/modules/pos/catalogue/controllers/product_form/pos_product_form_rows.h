@@ -31,6 +31,10 @@ struct PosComboEditorRow {
     double quantity = 1;
     // Purchase price without tax of one component.
     double purchasePriceExcTax = 0;
+    // False for a component loaded with its combo whose cost the form could not read (the
+    // till's catalogue not loaded, or the component not in it): its 0 is no cost, and the
+    // combo's prices are not worked out from it until a price is typed for it.
+    bool costKnown = true;
     // What the form refuses about the text last typed into the row's quantity and price
     // fields (a translation key), "" while it takes it; the row keeps the values in force.
     QString quantityError;
@@ -43,6 +47,7 @@ struct PosComboEditorRow {
     {
         PosComboEditorRow copy = *this;
         copy.purchasePriceExcTax = purchasePriceExcTax.value_or(this->purchasePriceExcTax);
+        copy.costKnown = this->costKnown || purchasePriceExcTax.has_value();
         copy.quantity = quantity.value_or(this->quantity);
         copy.unitId = unitId ? unitId : this->unitId;
         copy.unitName = unitName.value_or(this->unitName);
