@@ -8,6 +8,9 @@ import Qalvorin
 // English whatever the language).
 Dialog {
     id: dialog
+    // Keys typed while it is open reach it, never a field beneath it: it takes the keyboard as
+    // it opens, and closed, the window's content has it back (the field that had it before).
+    focus: true
     Overlay.modal: PopupScrim {}
     Overlay.modeless: PopupScrim {}
 

@@ -1,0 +1,119 @@
+// Keys typed while a sheet is open go to the sheet, never to the field that had the keyboard
+// before it opened; the sheet gives the keyboard back to that field when it closes. Driven
+// through the real window: the person clicks the field, types, opens the date sheet, types
+// and closes it with Escape.
+#include "app/core/services/dialog_host.h"
+#include "app/routes/app_pages.h"
+#include "support/screen_fixture.h"
+
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+struct SheetCase {
+    const char *route;
+    const char *field;  // typed into before the sheet opens
+    const char *opener;  // clicked to open the sheet; none: a controller awaits the sheet `page`
+    const char *page;    // below src/app
+    const char *content; // an item the sheet shows
+};
+void PrintTo(const SheetCase &c, std::ostream *out) { *out << c.route << " " << (c.opener ? c.opener : c.page); }
+
+const SheetCase kSheets[] = {
+    // The date picker the controllers await, opened by the root dialog host.
+    {"/add-personal-transaction", "notesArea", "dateBox", nullptr, "monthGrid"},
+    // The month calendar a screen holds and opens itself.
+    {"/transfer-form", "multiLine", "operationDateTile", nullptr, "monthGrid"},
+    // The bottom sheets the controllers await: the goal form's date wheels, a list of choices.
+    {"/add-personal-transaction", "notesArea", nullptr, "modules/financial_goals/views/GoalDateWheelSheet.qml", "yearWheel"},
+    {"/add-personal-transaction", "notesArea", nullptr, "shared/widgets/dialogs/ChoiceSheet.qml", "choiceSheetTitle"},
+};
+
+class SheetKeysTest : public ::testing::TestWithParam<std::tuple<SheetCase, const char *>>, protected test::ScreenFixture
+{
+protected:
+    const SheetCase &sheetCase() const { return std::get<0>(GetParam()); }
+    QQuickWindow *window() const { return app->window(); }
+    static QString text(QQuickItem *field) { return field->property("text").toString(); }
+    void click(QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    void typeKeys(const char *keys)
+    {
+        for (const char *c = keys; *c; ++c)
+            QTest::keyClick(window(), *c);
+        test::processEvents(20);
+    }
+    // Whether `item` lies within `ancestor`.
+    static bool within(const QQuickItem *item, const QQuickItem *ancestor)
+    {
+        for (; item; item = item->parentItem())
+            if (item == ancestor)
+                return true;
+        return false;
+    }
+    // The popup's own item that holds the sheet's content, once it shows; nullptr before.
+    QQuickItem *openSheet() const
+    {
+        for (QQuickItem *at = item(QString::fromLatin1(sheetCase().content)); at; at = at->parentItem())
+            if (at->inherits("QQuickPopupItem"))
+                return at->opacity() == 1 ? at : nullptr;
+        return nullptr;
+    }
+};
+
+TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemBackAfter)
+{
+    const SheetCase &c = sheetCase();
+    start(QString::fromLatin1(c.route), std::get<1>(GetParam()), [&] { return item(QString::fromLatin1(c.field)) != nullptr; });
+    QQuickItem *field = item(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr) << c.route;
+    click(field);
+    ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "a click does not give the field the keyboard";
+    typeKeys("ab");
+    ASSERT_EQ(text(field), QStringLiteral("ab"));
+
+    std::optional<QCoro::Task<QVariant>> awaited;
+    if (c.opener) {
+        QQuickItem *opener = item(QString::fromLatin1(c.opener));
+        ASSERT_NE(opener, nullptr);
+        click(opener);
+    } else {
+        const QString page = QString::fromLatin1(c.page);
+        QVariantMap properties;
+        if (page.endsWith(QLatin1String("ChoiceSheet.qml")))
+            properties = {{QStringLiteral("title"), QStringLiteral("Contact")},
+                          {QStringLiteral("choices"), QVariantList{QVariantMap{{QStringLiteral("value"), QStringLiteral("0")},
+                                                                               {QStringLiteral("label"), QStringLiteral("Sara")}}}}};
+        awaited = execDialog(AppPages::page(page).toString(), properties);
+    }
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (sheet = openSheet()) != nullptr; })) << "the sheet did not open";
+    EXPECT_TRUE(test::waitUntil([&] { return within(window()->activeFocusItem(), sheet); }))
+        << "the keyboard stayed at " << (window()->activeFocusItem() ? window()->activeFocusItem()->metaObject()->className() : "nothing");
+    typeKeys("xyz");
+    EXPECT_EQ(text(field), QStringLiteral("ab")) << "keys typed over the sheet reached the field beneath";
+
+    // Escape closes the sheet it reaches; the field has the keyboard again.
+    QTest::keyClick(window(), Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QString::fromLatin1(c.content)) == nullptr; })) << "Escape did not close the sheet";
+    if (awaited)
+        EXPECT_FALSE(test::run(std::move(*awaited)).isValid()) << "a sheet closed by Escape gave an answer";
+    EXPECT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "the keyboard did not come back to the field";
+    typeKeys("c");
+    EXPECT_EQ(text(field), QStringLiteral("abc"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetKeysTest, ::testing::Combine(::testing::ValuesIn(kSheets), ::testing::Values("ar", "en")),
+                         [](const ::testing::TestParamInfo<SheetKeysTest::ParamType> &info) {
+                             const SheetCase &c = std::get<0>(info.param);
+                             return std::string(c.opener ? c.opener : c.content) + "_" + std::get<1>(info.param);
+                         });
+
+} // namespace
