@@ -19,7 +19,13 @@ QString currentRoute()
 }
 } // namespace
 
-PosDrawerController::PosDrawerController(QObject *parent) : QObject(parent) {}
+PosDrawerController::PosDrawerController(QObject *parent) : QObject(parent)
+{
+    // The panel outlives the screens, not the session: whoever signs in next finds the till
+    // with its menu closed, whatever way the last user left.
+    if (auto *session = kit::Container::instance().find<SessionService>())
+        connect(session, &SessionService::userCleared, this, [this] { close(QStringLiteral("sign_out")); });
+}
 
 void PosDrawerController::open()
 {

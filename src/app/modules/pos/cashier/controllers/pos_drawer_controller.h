@@ -1,7 +1,7 @@
 #pragma once
 // The cashier side menu: whether its panel is open and when it was last opened, kept for the
-// life of the process; the entries that open a screen, guarded so that a second tap while one
-// is starting does nothing; and the sign-out.
+// life of the process (a sign-out closes it); the entries that open a screen, guarded so that
+// a second tap while one is starting does nothing; and the sign-out.
 #include <QDateTime>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
