@@ -8,6 +8,7 @@
 
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -24,12 +25,12 @@ void PrintTo(const SheetCase &c, std::ostream *out) { *out << c.route << " " << 
 
 const SheetCase kSheets[] = {
     // The date picker the controllers await, opened by the root dialog host.
-    {"/add-personal-transaction", "notesArea", "dateBox", nullptr, "monthGrid"},
+    {"/add-personal-transaction", "formFieldInput", "dateBox", nullptr, "monthGrid"},
     // The month calendar a screen holds and opens itself.
     {"/transfer-form", "multiLine", "operationDateTile", nullptr, "monthGrid"},
     // The bottom sheets the controllers await: the goal form's date wheels, a list of choices.
-    {"/add-personal-transaction", "notesArea", nullptr, "modules/financial_goals/views/GoalDateWheelSheet.qml", "yearWheel"},
-    {"/add-personal-transaction", "notesArea", nullptr, "shared/widgets/dialogs/ChoiceSheet.qml", "choiceSheetTitle"},
+    {"/add-personal-transaction", "formFieldInput", nullptr, "modules/financial_goals/views/GoalDateWheelSheet.qml", "yearWheel"},
+    {"/add-personal-transaction", "formFieldInput", nullptr, "shared/widgets/dialogs/ChoiceSheet.qml", "choiceSheetTitle"},
 };
 
 class SheetKeysTest : public ::testing::TestWithParam<std::tuple<SheetCase, const char *>>, protected test::ScreenFixture
@@ -38,8 +39,19 @@ protected:
     const SheetCase &sheetCase() const { return std::get<0>(GetParam()); }
     QQuickWindow *window() const { return app->window(); }
     static QString text(QQuickItem *field) { return field->property("text").toString(); }
+    // A click in the middle of `target`, scrolled into the window first.
     void click(QQuickItem *target)
     {
+        for (QQuickItem *at = target->parentItem(); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable"))
+                continue;
+            auto *content = at->property("contentItem").value<QQuickItem *>();
+            const qreal top = target->mapToItem(content, QPointF()).y();
+            const qreal most = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
+            at->setProperty("contentY", std::clamp<qreal>(top - 40, 0, most));
+            test::processEvents(50);
+            break;
+        }
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
@@ -71,6 +83,8 @@ TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemB
 {
     const SheetCase &c = sheetCase();
     start(QString::fromLatin1(c.route), std::get<1>(GetParam()), [&] { return item(QString::fromLatin1(c.field)) != nullptr; });
+    window()->resize(1366, 768);
+    test::processEvents(50);
     QQuickItem *field = item(QString::fromLatin1(c.field));
     ASSERT_NE(field, nullptr) << c.route;
     click(field);
@@ -98,6 +112,7 @@ TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemB
         << "the keyboard stayed at " << (window()->activeFocusItem() ? window()->activeFocusItem()->metaObject()->className() : "nothing");
     typeKeys("xyz");
     EXPECT_EQ(text(field), QStringLiteral("ab")) << "keys typed over the sheet reached the field beneath";
+    shoot(QStringLiteral("sheet-keys-%1-%2").arg(QLatin1String(c.content), QLatin1String(std::get<1>(GetParam()))));
 
     // Escape closes the sheet it reaches; the field has the keyboard again.
     QTest::keyClick(window(), Qt::Key_Escape);

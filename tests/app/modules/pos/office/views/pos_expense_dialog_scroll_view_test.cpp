@@ -94,6 +94,9 @@ TEST_P(ExpenseDialogScrollTest, TheScrollBarLiesClearOfEveryField)
         EXPECT_GE(rect.left(), formRect.left()) << qPrintable(field->objectName());
         EXPECT_LE(rect.right(), formRect.right()) << qPrintable(field->objectName());
     }
+    // The picture shows the bar as it is while the form scrolls.
+    bar->setProperty("active", true);
+    test::processEvents(300);
     test::saveScreenshot(app->window(), QStringLiteral("expense_dialog_scroll_bar_") + QLatin1String(GetParam()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
