@@ -66,15 +66,17 @@ TEST_P(ExpenseDialogScrollTest, TheScrollBarLiesClearOfEveryField)
     QQuickItem *page = item(QStringLiteral("PosExpenseListView"));
     ASSERT_TRUE(page);
     QMetaObject::invokeMethod(page, "openDialog");
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
-    test::processEvents(300);
+    QObject *dialog = page->findChild<QObject *>(QStringLiteral("expenseDialog"));
+    ASSERT_TRUE(dialog);
+    // Measured once the dialog has come in whole (its entrance scales it).
+    ASSERT_TRUE(test::waitUntil([&] { return dialog->property("opened").toBool() && item(QStringLiteral("amountField")) != nullptr; }));
 
     QQuickItem *form = item(QStringLiteral("expenseForm"));
     ASSERT_TRUE(form);
     QQuickItem *bar = form->findChild<QQuickItem *>(QStringLiteral("formScrollBar"));
     ASSERT_TRUE(bar);
     // The fields do not all fit: the bar is there to be used.
-    EXPECT_LT(bar->property("size").toDouble(), 1.0);
+    EXPECT_TRUE(test::waitUntil([&] { return bar->property("size").toDouble() < 1.0; })) << bar->property("size").toDouble();
     const QRectF barRect = inScene(bar);
     const QRectF formRect = inScene(form);
     EXPECT_GT(barRect.width(), 0);
