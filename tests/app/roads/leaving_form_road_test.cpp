@@ -215,10 +215,15 @@ TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWent
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
     ASSERT_TRUE(waitFor([&] { return posts(form.path) == 1; })) << "the form sent nothing";
+    // From here the application's clock is the test's: a form that pauses on its message before
+    // it closes (the transfer's) ends its pause when the test says.
+    test::VirtualTime time;
     ASSERT_TRUE(goBack(QString::fromLatin1(form.list)));
     heldAnswerGoes();
     ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
+    time.advance(5000);
     EXPECT_EQ(app->router().depth(), 2) << "the save closed the list the user went back to";
+    EXPECT_EQ(screen()->objectName().toStdString(), form.list);
     EXPECT_EQ(posts(form.path), 1);
     expectNoQmlProblems();
 }
