@@ -197,6 +197,14 @@ void Router::back(const QVariant &result)
     checkControllers();
 }
 
+bool Router::backFrom(int entryId, const QVariant &result)
+{
+    if (entryId == 0 || m_stack.size() <= 1 || m_stack.last().id != entryId)
+        return false;
+    back(result);
+    return true;
+}
+
 bool Router::backTo(const QString &name)
 {
     qsizetype target = m_stack.size() - 1;

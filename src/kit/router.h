@@ -116,6 +116,9 @@ public:
     // Goes back to the topmost screen of the route named `name`, closing each screen above it
     // as back() does. False, and nothing changes, when no screen of that route is on the stack.
     Q_INVOKABLE bool backTo(const QString &name);
+    // Goes back as back() does when the screen on top is still entry `entryId` (RouteEntry::id);
+    // false, and nothing changes, when another screen is on top or none is below it.
+    bool backFrom(int entryId, const QVariant &result = {});
     // The desktop's back action: the screen on top runs its route's own back action when it
     // has one, otherwise goes back one step when there is a screen below it. False when
     // nothing was done (the first screen of the stack stays).

@@ -113,6 +113,29 @@ TEST_F(RouterTest, BackToARouteClosesEveryScreenAboveItsTopmostEntryAndKeepsItsR
     EXPECT_EQ(ScreenController::alive, 1);
 }
 
+// Work that began on a screen leaves that screen only: not one that came on top meanwhile, nor
+// the one below it once the user has gone back there, nor the first screen.
+TEST_F(RouterTest, BackFromLeavesOnlyTheScreenItNames)
+{
+    router.toNamed("/splash");
+    router.toNamed("/home");
+    const int home = router.current()->id;
+    router.toNamed("/pos/sales/history");
+    const int history = router.current()->id;
+
+    EXPECT_FALSE(router.backFrom(home)) << "another screen is on top";
+    EXPECT_EQ(router.depth(), 3);
+    EXPECT_TRUE(router.backFrom(history, QStringLiteral("done")));
+    EXPECT_EQ(router.currentRoute(), "/home");
+    EXPECT_FALSE(router.backFrom(history)) << "already gone";
+    EXPECT_EQ(router.currentRoute(), "/home");
+
+    router.offAllNamed("/splash");
+    EXPECT_FALSE(router.backFrom(router.current()->id)) << "nothing below";
+    EXPECT_FALSE(router.backFrom(0));
+    EXPECT_EQ(router.depth(), 1);
+}
+
 TEST_F(RouterTest, PathParametersAndQueryReachTheScreen)
 {
     router.toNamed("/pos/sales/A%2FB/receipt?copy=2", QVariantMap{{"reprint", true}});

@@ -60,4 +60,22 @@ QVariant currentArguments()
     return r ? r->currentArguments() : QVariant();
 }
 
+Screen Screen::onTop()
+{
+    kit::Router *r = router();
+    return r && r->current() ? Screen(r->current()->id) : Screen();
+}
+
+bool Screen::isOnTop() const
+{
+    kit::Router *r = router();
+    return m_entry != 0 && r && r->current() && r->current()->id == m_entry;
+}
+
+bool Screen::leave(const QVariant &result) const
+{
+    kit::Router *r = router();
+    return r && r->backFrom(m_entry, result);
+}
+
 } // namespace nav

@@ -27,4 +27,26 @@ bool backTo(const QString &name);
 // The arguments of the route on top.
 QVariant currentArguments();
 
+// The screen on top when a piece of work began on it (a press of Save, Delete, Settle), taken
+// before the work's first wait. Going back from it closes its route, and closing a route
+// releases what its bindings registered when no other open screen shares it: the controller
+// doing the work and its repository may be gone (a repository at once, a controller once the
+// event loop runs). So leaving is the work's last step, after everything that needs them; and
+// it leaves that screen only, never one that came on top or was uncovered while the work ran.
+class Screen
+{
+public:
+    Screen() = default;
+    // The screen on top now; none without a router or a screen.
+    static Screen onTop();
+    bool isOnTop() const;
+    // Goes back from the screen, handing `result` to its opener, when it is still on top; false,
+    // and nothing changes, otherwise. Touch nothing the screen's route registered after it.
+    bool leave(const QVariant &result = {}) const;
+
+private:
+    explicit Screen(int entry) : m_entry(entry) {}
+    int m_entry = 0;
+};
+
 } // namespace nav

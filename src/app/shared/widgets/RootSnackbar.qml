@@ -32,7 +32,8 @@ Item {
             const tipItem = tip && tip.contentItem ? tip.contentItem.parent : null
             for (let i = 0; i < layer.children.length; ++i) {
                 const child = layer.children[i]
-                if (!child.visible || child === tipItem || (child.width >= layer.width && child.height >= layer.height))
+                // An item on its way out (a closed screen's list popup) may already read as null.
+                if (!child || !child.visible || child === tipItem || (child.width >= layer.width && child.height >= layer.height))
                     continue
                 const y = layer.mapToItem(area, 0, child.y).y
                 top = Math.min(top, y)

@@ -205,6 +205,8 @@ QCoro::Task<void> CustomerAuthController::verifyOtpAsync()
         feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم تسجيل الدخول بنجاح."));
         SessionService::recordSignIn(SignIn::customer(*token, *userId));
         co_await kit::sleep(800);
+        if (!self)
+            co_return;
         nav::offAllNamed(QStringLiteral("/customer-home"));
         co_return;
     }

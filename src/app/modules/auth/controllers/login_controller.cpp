@@ -126,10 +126,12 @@ QCoro::Task<void> LoginControllerImp::loginWithPassword()
         const QString accessToken = kit::fromStd(token->get<std::string>());
         SessionService::recordSignIn(SignIn::passwordGrant(accessToken));
         co_await m_service.saveLastLoginDate(number);
+        if (!self)
+            co_return;
         m_services->sharedPreferences().setString(QStringLiteral("step"), QStringLiteral("2"));
+        setStatus(StatusRequest::success);
+        // The last step: the sign-in screen's route takes this controller with it.
         nav::offAllNamed(QStringLiteral("/home_view"));
-        if (self)
-            setStatus(StatusRequest::success);
     } catch (const std::exception &e) {
         if (!self)
             co_return;

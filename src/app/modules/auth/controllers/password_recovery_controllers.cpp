@@ -136,16 +136,16 @@ QCoro::Task<void> VerificationCodeControllerImp::verificationCodePasswordAsync(Q
     if (!self)
         co_return;
     setStatus(handlingData(result));
-    if (result.isSuccess()) {
-        if (statusIsSuccess(result.value())) {
-            nav::offNamed(QStringLiteral("/new_password_view"), QVariantMap{{QStringLiteral("email"), *m_email}});
-        } else {
-            feedback::errorDialog(QStringLiteral("Error"), messageOr(result.value(), QStringLiteral("Invalid verification code")),
-                                  StatusRequest::error);
-            setStatus(StatusRequest::failure);
-        }
+    const bool verified = result.isSuccess() && statusIsSuccess(result.value());
+    if (result.isSuccess() && !verified) {
+        feedback::errorDialog(QStringLiteral("Error"), messageOr(result.value(), QStringLiteral("Invalid verification code")),
+                              StatusRequest::error);
+        setStatus(StatusRequest::failure);
     }
     Q_EMIT codeChecked();
+    // The last step: this screen's route, and this controller with it, gives way to the next.
+    if (verified)
+        nav::offNamed(QStringLiteral("/new_password_view"), QVariantMap{{QStringLiteral("email"), *m_email}});
 }
 
 // ---- NewPasswordControllerImp

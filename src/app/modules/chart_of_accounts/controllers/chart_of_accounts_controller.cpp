@@ -248,6 +248,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     if (m_formStatus == StatusRequest::loading || !validate())
         co_return;
     QPointer<ChartOfAccountsControllerImp> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     m_saveError.clear();
     setFormStatus(StatusRequest::loading);
     AccountBody body;
@@ -278,14 +279,14 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
         co_return;
     }
     if (changeMade(change.outcome)) {
-        nav::back();
-        co_await getAccountsAsync();
-        if (!self)
-            co_return;
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"),
                                       editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"));
+        // The list below the form loads with the account; then the form goes, last: it may take
+        // this controller and its repository with it.
+        getAccountsAsync();
         Q_EMIT formChanged();
+        form.leave();
         co_return;
     }
     // Refused: the form stays as typed, with the server's reason beside its button.

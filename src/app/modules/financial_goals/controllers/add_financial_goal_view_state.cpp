@@ -32,6 +32,7 @@ QUrl AddFinancialGoalViewState::datePickerPage() { return AppPages::page(QString
 QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
 {
     QPointer<AddFinancialGoalViewState> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     const QString name = m_goalName.text().trimmed();
     const QString start = m_startDate.text().trimmed();
     const QString end = m_endDate.text().trimmed();
@@ -57,8 +58,7 @@ QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
     feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم إضافة الهدف المالي بنجاح!"), feedback::Tone::positive);
     co_await kit::sleep(300);
     // Back to the list below, unless the form has been left meanwhile.
-    if (kit::Router *router = nav::router(); self && router && router->current() && router->current()->controller.data() == self.data())
-        router->back(true);
+    form.leave(true);
     co_return true;
 }
 

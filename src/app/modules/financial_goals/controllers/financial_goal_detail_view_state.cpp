@@ -158,6 +158,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::editAsync()
 QCoro::Task<void> FinancialGoalDetailViewState::removeAsync()
 {
     QPointer<FinancialGoalDetailViewState> self(this);
+    const nav::Screen page = nav::Screen::onTop();
     const bool confirmed = co_await askConfirmation(QStringLiteral("تأكيد الحذف"),
                                                     QStringLiteral("هل أنت متأكد من حذف هذا الهدف؟ لا يمكن التراجع عن هذا الإجراء."),
                                                     QStringLiteral("نعم، احذف"), QStringLiteral("إلغاء"));
@@ -172,7 +173,6 @@ QCoro::Task<void> FinancialGoalDetailViewState::removeAsync()
         co_return;
     feedback::dismissSnackbars();
     // Back to the list that opened the goal; it already shows the list without it.
-    if (kit::Router *router = nav::router(); router && router->current() && router->current()->controller.data() == this)
-        router->back(QStringLiteral("deleted"));
+    page.leave(QStringLiteral("deleted"));
     feedback::plainSnackbar(QStringLiteral("تم"), QStringLiteral("تم حذف الهدف بنجاح"), feedback::Tone::positive);
 }

@@ -483,6 +483,7 @@ ChangeKey invoiceChange(const kit::Json &body, double grandTotal)
 QCoro::Task<void> InvoiceController::saveInvoice()
 {
     QPointer<InvoiceController> self(this);
+    const nav::Screen editor = nav::Screen::onTop();
     if (!m_selectedCustomer) {
         feedback::errorSnackbar(QStringLiteral("Missing Data"), QStringLiteral("Please select a customer."));
         co_return;
@@ -543,5 +544,6 @@ QCoro::Task<void> InvoiceController::saveInvoice()
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Invoice saved successfully!"));
     refreshDashboard();
-    nav::back();
+    // The last step: the editor's route takes this controller with it.
+    editor.leave();
 }

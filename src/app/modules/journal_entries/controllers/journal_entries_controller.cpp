@@ -320,6 +320,7 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
         co_return;
     }
     QPointer<JournalEntriesControllerImpl> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     setFormStatus(StatusRequest::loading);
     JournalEntryModel entry;
     entry.date = m_date;
@@ -340,9 +341,11 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     if (changeMade(change.outcome)) {
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("Operation completed successfully"));
-        nav::back();
+        // The list below the form loads with the entry; then the form goes, last: it may take
+        // this controller and its repository with it.
         fetchListAsync();
         setFormStatus(StatusRequest::success);
+        form.leave();
     } else if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier one was and this one waits for a press of its
         // own: the form stays as typed and the list shows what the server holds.

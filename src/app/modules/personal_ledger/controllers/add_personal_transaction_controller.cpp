@@ -226,6 +226,7 @@ QCoro::Task<void> AddPersonalTransactionController::submitAsync()
     if (!sender || !form || m_isSaving)
         co_return;
     QPointer<AddPersonalTransactionController> self(this);
+    const nav::Screen screen = nav::Screen::onTop();
     m_isSaving = true;
     m_saveRefusal.clear();
     Q_EMIT savingChanged();
@@ -236,7 +237,7 @@ QCoro::Task<void> AddPersonalTransactionController::submitAsync()
     m_saveRefusal = outcome.accepted ? QString() : outcome.refusal;
     Q_EMIT savingChanged();
     if (outcome.accepted)
-        nav::back();
+        screen.leave();
 }
 
 void AddPersonalTransactionController::removeImage()

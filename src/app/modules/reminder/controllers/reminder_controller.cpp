@@ -186,15 +186,17 @@ void ReminderController::confirmDelete(const QString &id, bool thenBack) { askAn
 
 QCoro::Task<void> ReminderController::askAndDelete(QString id, bool thenBack)
 {
+    QPointer<ReminderController> self(this);
+    const nav::Screen details = nav::Screen::onTop();
     const QString title = QStringLiteral("حذف التذكير");
     const QString question = QStringLiteral("هل أنت متأكد من حذف هذا التذكير؟");
     const QString yes = QStringLiteral("نعم");
     const QString cancel = QStringLiteral("إلغاء");
-    if (!co_await askConfirmation(title, question, yes, cancel))
+    if (!co_await askConfirmation(title, question, yes, cancel) || !self)
         co_return;
     deleteReminder(id);
     if (thenBack)
-        nav::back();
+        details.leave();
 }
 
 QString ReminderController::dateTimeText(const QDateTime &dateTime)

@@ -241,6 +241,7 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
         co_return;
     }
     QPointer<TransactionsController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     m_saveStatus = StatusRequest::loading;
     Q_EMIT formChanged();
     const double amount = kit::typedDecimal(m_amount).value_or(kit::Decimal()).toDouble();
@@ -266,11 +267,14 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     if (changeMade(change.outcome)) {
         m_saveStatus = StatusRequest::success;
         Q_EMIT formChanged();
-        nav::back();
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("نجاح"), QStringLiteral("تم حفظ المعاملة بنجاح!"));
+        // The list this controller shows below the form, if any, loads with the new record; the
+        // form is fresh for the next one. Then the form goes, last: it may take this controller
+        // and its repository with it.
         fetchTransactions(m_selectedFilter, true);
         clearAddTransactionFields();
+        form.leave();
         co_return;
     }
     m_saveStatus = StatusRequest::failure;

@@ -294,6 +294,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
         co_return;
     }
     QPointer<TransfersController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     m_saveRefusal.clear();
     setSaveStatus(StatusRequest::loading);
     TransferFormModel model;
@@ -337,9 +338,9 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
                                   editing ? QStringLiteral("transfer_updated_successfully") : QStringLiteral("transfer_added_successfully"));
     fetchTransfersAsync();
     co_await kit::sleep(900);
-    if (!self)
-        co_return;
-    nav::back();
+    // The form goes after its message has been seen, unless the user has left it meanwhile (the
+    // screen on top then is another: the list, or what the user opened).
+    form.leave();
 }
 
 QCoro::Task<void> TransfersController::deleteTransferAsync(int row)

@@ -80,6 +80,7 @@ QCoro::Task<void> PosProductDetailsController::addProductToCart()
     if (!m_product || m_adding)
         co_return;
     QPointer<PosProductDetailsController> self(this);
+    const nav::Screen details = nav::Screen::onTop();
     m_adding = true;
     Q_EMIT addingChanged();
     if (PosSaleController *sale = m_container.find<PosSaleController>()) {
@@ -91,7 +92,7 @@ QCoro::Task<void> PosProductDetailsController::addProductToCart()
         co_return;
     m_adding = false;
     Q_EMIT addingChanged();
-    nav::back();
+    details.leave();
 }
 
 void PosProductDetailsBinding::dependencies()

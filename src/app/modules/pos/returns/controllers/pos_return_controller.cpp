@@ -186,8 +186,11 @@ QCoro::Task<void> PosReturnController::validateReturnAndNavigate(QString invoice
         co_return;
     }
     QPointer<PosReturnController> self(this);
+    // The screen the invoice was asked for on (the cashier's) gives way to the return, unless
+    // the cashier has gone elsewhere meanwhile.
+    const nav::Screen asked = nav::Screen::onTop();
     const bool valid = co_await validateReturn(invoiceNo);
-    if (!self || !valid || !m_validatedInvoice)
+    if (!self || !valid || !m_validatedInvoice || !asked.isOnTop())
         co_return;
     const PosReturnValidationModel &invoice = *m_validatedInvoice;
     PosSaleModel stub;
@@ -199,7 +202,7 @@ QCoro::Task<void> PosReturnController::validateReturnAndNavigate(QString invoice
     stub.finalTotal = invoice.finalTotal.value_or(0);
     stub.totalBeforeTax = stub.finalTotal;
     stub.createdAt = pos::now();
-    nav::back();
+    asked.leave();
     nav::toNamed(kReturnRoute, QVariantMap{{QStringLiteral("sale"), QVariant::fromValue(stub)}});
 }
 
@@ -352,11 +355,11 @@ PosReturnPaymentModel PosReturnController::refundPayment(double amount) const
 
 void PosReturnController::submitReturn(qint64 transactionId)
 {
-    [](QPointer<PosReturnController> self, qint64 id) -> QCoro::Task<void> {
+    [](QPointer<PosReturnController> self, qint64 id, nav::Screen form) -> QCoro::Task<void> {
         const bool done = co_await self->processReturn(id);
         if (self && done)
-            nav::back();
-    }(QPointer<PosReturnController>(this), transactionId);
+            form.leave();
+    }(QPointer<PosReturnController>(this), transactionId, nav::Screen::onTop());
 }
 
 QVariantMap PosReturnController::returnSaleFacts(const QVariant &argument)

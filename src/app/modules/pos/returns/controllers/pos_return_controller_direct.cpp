@@ -524,17 +524,17 @@ bool PosReturnController::takeOffDirectReturnInDoubt()
 
 QCoro::Task<void> PosReturnController::directReturnAgain()
 {
-    QPointer<PosReturnController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     const bool done = co_await submitDirectReturn();
-    if (self && done)
-        nav::back();
+    if (done)
+        form.leave();
 }
 
 void PosReturnController::saveDirectReturn()
 {
-    [](QPointer<PosReturnController> self) -> QCoro::Task<void> {
+    [](QPointer<PosReturnController> self, nav::Screen form) -> QCoro::Task<void> {
         const bool done = co_await self->submitDirectReturn();
         if (self && done)
-            nav::back();
-    }(QPointer<PosReturnController>(this));
+            form.leave();
+    }(QPointer<PosReturnController>(this), nav::Screen::onTop());
 }

@@ -122,10 +122,10 @@ QString PosReturnController::pressedReturn(qint64 transactionId)
 
 QCoro::Task<void> PosReturnController::returnAgain(qint64 transactionId)
 {
-    QPointer<PosReturnController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     const bool done = co_await processReturn(transactionId);
-    if (self && done)
-        nav::back();
+    if (done)
+        form.leave();
 }
 
 QCoro::Task<std::optional<PosReturnValidationModel>> PosReturnController::readShownInvoiceAgain()

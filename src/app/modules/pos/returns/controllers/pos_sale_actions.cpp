@@ -229,11 +229,11 @@ void PosSaleActions::deleteAndLeave(qint64 saleId)
 {
     if (!m_sales)
         return;
-    [](QPointer<PosSaleController> sales, qint64 id) -> QCoro::Task<void> {
+    [](QPointer<PosSaleController> sales, qint64 id, nav::Screen details) -> QCoro::Task<void> {
         const bool deleted = co_await sales->history()->deleteSale(int(id));
         if (deleted)
-            nav::back();
-    }(m_sales, saleId);
+            details.leave();
+    }(m_sales, saleId, nav::Screen::onTop());
 }
 
 void PosSaleActions::showEditNotice()

@@ -238,6 +238,7 @@ void PosDiscountController::updateMapping()
 QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::saveDiscount(kit::Json body, std::optional<qint64> id)
 {
     QPointer<PosDiscountController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     setStatus(StatusRequest::loading);
     const QString name = QString::fromStdString(body.value("name", std::string()));
     const ChangeKey key(formArea(id), name);
@@ -279,8 +280,9 @@ QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::save
         co_return change;
     case ChangeOutcome::foundDone:
         m_notice.tell(change);
-        nav::back();
         co_await getDiscounts();
+        // The form goes last: it takes its own controller, which awaits this, with it.
+        form.leave();
         co_return change;
     case ChangeOutcome::done:
         break;
@@ -297,9 +299,9 @@ QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::save
             }
         }
     }
-    nav::back();
     feedback::successSnackbar(QStringLiteral("success"), QStringLiteral("discount_saved_successfully"));
     updateMapping();
+    form.leave();
     co_return change;
 }
 

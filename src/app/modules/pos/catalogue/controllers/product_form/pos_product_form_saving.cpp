@@ -86,6 +86,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     }
 
     QPointer<PosProductFormController> self(this);
+    const nav::Screen form = nav::Screen::onTop();
     const PosProductManagementRepository repository = *m_repository;
     const bool editing = m_isEditMode;
     const int productId = m_productId.value_or(0);
@@ -124,7 +125,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     if (change.outcome == ChangeOutcome::foundDone) {
         setSaveStatus(StatusRequest::success);
         m_notice.tell(change);
-        nav::back(true);
+        form.leave(true);
         co_return;
     }
     const JsonResult &result = change.answer;
@@ -143,8 +144,8 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         co_return;
     }
     feedback::successSnackbar(QStringLiteral("success"), replyMessage(reply, QStringLiteral("تم حفظ المنتج بنجاح")));
-    // Closing the route releases this controller.
-    nav::back(true);
+    // Closing the route releases this controller: the last step.
+    form.leave(true);
 }
 
 QCoro::Task<bool> PosProductFormController::validateRemoteChecks()

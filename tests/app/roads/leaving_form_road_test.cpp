@@ -1,0 +1,268 @@
+// The books' forms that close when their change is saved, on the manager's road through the
+// real window. Closing a form closes its route, and the route takes with it what it registered
+// when no screen below shares it (the form's controller and its repository): each save finishes
+// its work first, so the screen it comes back to shows the new record and nothing freed is
+// touched (the sanitizer build names any such touch). A Back pressed while the answer is on its
+// way leaves the user where they went: the save closes nothing else.
+#include "app/modules/transaction/controllers/transactions_controller.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "support/office_road.h"
+#include "support/quick_items.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <atomic>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class FormRoad;
+
+// A form, the list it adds to and how the manager reaches both.
+struct LeavingForm {
+    const char *name;
+    const char *drawerEntry;
+    const char *list;       // the list's screen
+    const char *listView;   // its list, whose count is the rows shown
+    const char *addButton;  // the list's button that opens the form
+    const char *form;       // the form's screen
+    const char *save;       // the form's save button
+    const char *path;       // the list's GET and the form's POST
+    kit::Json before;       // the list before the POST ("data" holds the rows)
+    kit::Json made;         // the row the POST makes
+    kit::Json answer;       // the POST's answer
+    void (*fill)(FormRoad &road, QObject *controller);
+};
+
+// Named by its name in the test's messages.
+void PrintTo(const LeavingForm &form, std::ostream *out) { *out << form.name; }
+
+class FormRoad : public test::OfficeRoad
+{
+public:
+    using test::RoadFixture::click;
+    using test::RoadFixture::waitForItem;
+
+    QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
+    int rows(const char *list) const
+    {
+        QQuickItem *view = item(QString::fromLatin1(list));
+        return view ? view->property("count").toInt() : -1;
+    }
+
+    // Picks `text` from the drop-down `box` as the mouse does: the box opened, the entry clicked.
+    void choose(const char *box, const QString &text)
+    {
+        QQuickItem *shown = waitForItem(QString::fromLatin1(box));
+        ASSERT_NE(shown, nullptr) << box;
+        click(shown);
+        QQuickItem *entry = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            entry = itemWithText(text);
+            return entry && entry != shown && !entry->objectName().startsWith(QLatin1String("dropdown"));
+        })) << box << " does not offer " << text.toStdString();
+        click(entry);
+        ASSERT_TRUE(waitFor([&] { return shown->property("displayText").toString() == text; })) << box;
+    }
+
+    // An expense of 291 for the rent, from the cash box, entered as a person does.
+    void enterAnExpense()
+    {
+        ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("type_expense")) && item(QStringLiteral("amountField")); }));
+        ASSERT_TRUE(click(QStringLiteral("type_expense")));
+        ASSERT_TRUE(click(QStringLiteral("amountField")));
+        type(QStringLiteral("291"));
+        ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("amountField"))->property("text").toString() == QLatin1String("291"); }));
+        ASSERT_NO_FATAL_FAILURE(choose("categoryBox", QStringLiteral("مصروف الإيجار")));
+        ASSERT_NO_FATAL_FAILURE(choose("accountBox", QStringLiteral("الصندوق")));
+    }
+
+    // The list of `form` as the server holds it: its rows before the POST, and the row the POST
+    // made after it. Held, the POST's answer waits (its last byte) until heldAnswerGoes().
+    void serveTheList(const LeavingForm &form, bool holdTheAnswer)
+    {
+        const auto made = std::make_shared<std::atomic<bool>>(false);
+        business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.path), [made, form](const test::RecordedRequest &) {
+            kit::Json list = form.before;
+            if (*made)
+                list["data"].push_back(form.made);
+            return test::ScriptedReply{200, kit::dumpJson(list)};
+        });
+        const QByteArray answer = kit::dumpJson(form.answer);
+        business.server.on(QStringLiteral("POST"), QString::fromLatin1(form.path), [made, answer, holdTheAnswer](const test::RecordedRequest &) {
+            *made = true;
+            test::ScriptedReply reply{200, answer};
+            if (holdTheAnswer)
+                reply.pieces = {answer.left(answer.size() - 1), answer.right(1)};
+            return reply;
+        });
+    }
+    void heldAnswerGoes() { business.server.releasePiece(); }
+
+    int posts(const char *path) const
+    {
+        int count = 0;
+        for (const test::RecordedRequest &request : business.server.requests())
+            count += request.method == QLatin1String("POST") && request.path == QLatin1String(path);
+        return count;
+    }
+
+    // Signed in as the manager, with the back office served.
+    void signInTheManager(const char *language)
+    {
+        test::serveStaffOffice(business);
+        test::serveOutsideServices(business);
+        signInStaff(false);
+        setLanguage(language);
+    }
+
+    // The form opened from its list, reached through the drawer.
+    void openTheForm(const LeavingForm &form, int rowsBefore)
+    {
+        launch();
+        ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+        ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
+        ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == rowsBefore; }));
+        ASSERT_TRUE(click(QString::fromLatin1(form.addButton)));
+        ASSERT_TRUE(reach(QString::fromLatin1(form.form)));
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(form.fill(*this, controller()));
+    }
+};
+
+class LeavingFormRoadTest : public FormRoad, public ::testing::WithParamInterface<LeavingForm>
+{
+};
+
+kit::Json rowsOf(kit::Json envelope, kit::Json row)
+{
+    envelope["data"] = kit::Json::array({std::move(row)});
+    return envelope;
+}
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+const LeavingForm kForms[] = {
+    {"transaction", "transactions", "TransactionsView", "transactionList", "addTransactionButton", "AddTransactionView",
+     "saveTransactionButton", "/api/v1/accounting/transactions",
+     rowsOf({{"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}},
+            {{"id", 41}, {"type", "sales"}, {"invoice_no", "INV-0041"}, {"final_total", 1250.5}, {"transaction_date", "2026-03-05"}}),
+     {{"id", 43}, {"type", "expense"}, {"invoice_no", "EXP-0008"}, {"final_total", 291}, {"transaction_date", kit::toStd(kToday)}},
+     {{"success", true}, {"data", {{"created", true}}}},
+     [](FormRoad &road, QObject *) { road.enterAnExpense(); }},
+    {"transfer", "drawer_transfers", "TransfersView", "transferList", "addTransferButton", "TransferFormView", "saveTransferButton",
+     "/api/v1/accounting/transfers",
+     rowsOf({{"success", true}}, {{"id", 7}, {"ref_no", "TR-7"}, {"date", "2026-03-02"}, {"amount", 5000}, {"from_account", "الصندوق"},
+                                  {"to_account", "البنك الأهلي"}}),
+     {{"id", 9}, {"ref_no", "TR-9"}, {"date", kit::toStd(kToday)}, {"amount", 88}, {"from_account", "الصندوق"}, {"to_account", "البنك الأهلي"}},
+     {{"success", true}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
+         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
+         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
+         form->setProperty("amount", QStringLiteral("88"));
+     }},
+    {"account", "chart_of_accounts", "ChartOfAccountsView", "accountList", "addAccountButton", "AccountFormView", "saveAccountButton",
+     "/api/v1/accounting/chart-of-accounts",
+     rowsOf({{"success", true}}, {{"id", 1}, {"name", "الصندوق"}, {"code", "1010"}, {"type", "asset"}, {"status", "active"}}),
+     {{"id", 6}, {"name", "صندوق فرعي"}, {"code", "1030"}, {"type", "asset"}, {"status", "active"}},
+     {{"success", true}},
+     [](FormRoad &, QObject *form) {
+         form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
+         form->setProperty("accountNumber", QStringLiteral("1030"));
+     }},
+    {"journal_entry", "journal_entries", "JournalEntriesView", "entryList", "addEntryButton", "JournalEntryFormView", "createEntryButton",
+     "/api/v1/accounting/journal-entries",
+     rowsOf(kit::Json::object(), {{"id", 5}, {"ref_no", "JV-2026-005"}, {"date", "2026-03-05"}, {"lines", kit::Json::array()}}),
+     {{"id", 7}, {"ref_no", "JV-2026-007"}, {"date", "2026-03-07"}, {"lines", kit::Json::array()}},
+     {{"success", true}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         form->setProperty("date", QStringLiteral("2026-03-07"));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
+         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
+         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
+     }},
+};
+
+// Saved, the form comes back to its list, which shows the new record.
+TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord)
+{
+    const LeavingForm &form = GetParam();
+    signInTheManager("en");
+    serveTheList(form, false);
+    ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
+    EXPECT_EQ(posts(form.path), 1);
+    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    expectNoQmlProblems();
+}
+
+// Back pressed while the answer is on its way: the list the user went back to stays, and shows
+// the record once the answer comes.
+TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWentTo)
+{
+    const LeavingForm &form = GetParam();
+    signInTheManager("en");
+    serveTheList(form, true);
+    ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    ASSERT_TRUE(waitFor([&] { return posts(form.path) == 1; })) << "the form sent nothing";
+    // From here the application's clock is the test's: a form that pauses on its message before
+    // it closes (the transfer's) ends its pause when the test says.
+    test::VirtualTime time;
+    ASSERT_TRUE(goBack(QString::fromLatin1(form.list)));
+    heldAnswerGoes();
+    ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
+    time.advance(5000);
+    EXPECT_EQ(app->router().depth(), 2) << "the save closed the list the user went back to";
+    EXPECT_EQ(screen()->objectName().toStdString(), form.list);
+    EXPECT_EQ(posts(form.path), 1);
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LeavingFormRoadTest, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<LeavingForm> &info) { return std::string(info.param.name); });
+
+// The expense saved from the home's "+", the form the only screen of the transactions: it comes
+// back to the home, the form's controller and repository released once, the application alive.
+class ExpenseFromHomeRoadTest : public FormRoad, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ExpenseFromHomeRoadTest, AnExpenseSavedFromTheHomeComesBackToTheHome)
+{
+    const LeavingForm &expense = kForms[0];
+    signInTheManager(GetParam());
+    serveTheList(expense, false);
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_TRUE(click(QStringLiteral("addTransactionFab")));
+    ASSERT_TRUE(reach(QStringLiteral("AddTransactionView")));
+    const QPointer<QObject> form = controller();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(enterAnExpense());
+    ASSERT_TRUE(click(QStringLiteral("saveTransactionButton")));
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    EXPECT_EQ(app->router().depth(), 1);
+    EXPECT_EQ(posts(expense.path), 1);
+    // The form's route took its controller with it, once the save was over.
+    EXPECT_TRUE(waitFor([&] { return form.isNull(); })) << "the form's controller outlived its route";
+    EXPECT_FALSE(kit::Container::instance().isLive<TransactionsController>());
+    // The home goes on: the drawer opens the transactions afresh, with the new record.
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("transactions")));
+    ASSERT_TRUE(reach(QStringLiteral("TransactionsView"), [this] { return rows("transactionList") == 2; }));
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExpenseFromHomeRoadTest, ::testing::Values("en", "ar"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+} // namespace
