@@ -1,5 +1,7 @@
 #include "app/core/services/web_engine_rasterizer.h"
 #include "app/my_app.h"
+#include "kit/folder_lock.h"
+#include "kit/store_paths.h"
 
 #include <QApplication>
 #include <QQuickStyle>
@@ -16,6 +18,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Qalvorin"));
     QGuiApplication::setOrganizationName(QStringLiteral("Qalvorin"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // Held until the program ends, before any store is opened.
+    kit::FolderLock dataFolder(kit::StorePaths::directory());
+    if (!holdDataFolder(dataFolder))
+        return 3;
 
     std::unique_ptr<MyApp> root = QCoro::waitFor(startApplication());
     if (!root)

@@ -2,11 +2,13 @@
 #include "app/qml_singletons.h"
 
 #include "app/core/bindings/initial_binding.h"
+#include "app/core/class/change_record.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/app_services.h"
 #include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/session_service.h"
 #include "app/core/utils/responsive_helper.h"
 #include "app/core/utils/window_placement.h"
 #include "app/modules/auth/views/theme/app_theme.h"
@@ -15,17 +17,25 @@
 #include "app/shared/widgets/qr_image_provider.h"
 #include "app/routes/app_pages.h"
 #include "kit/container.h"
+#include "kit/folder_lock.h"
+#include "kit/log.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
 #include "kit/translations.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QLocale>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <cstdio>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "qalvorin.start")
 
 MyApp *g_current = nullptr;
 
@@ -165,6 +175,8 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     co_await openKeyValueStore();
     co_await initialServices();
+    // Changes in doubt sent before the stores knew the business are the signed-in user's under it.
+    ChangeRecord::instance().adopt(SessionService::signedInOwner());
     // Reminders' alarms due while the program was closed show when the scheduler starts.
     ReminderAlarms::registerCallback(AlarmScheduler::instance());
     if (!co_await NotificationService::instance().initialize())
@@ -173,4 +185,37 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
     if (!app->build())
         app.reset();
     co_return app;
+}
+
+bool holdDataFolder(kit::FolderLock &lock)
+{
+    const QString folder = QFileInfo(lock.path()).absolutePath();
+    switch (lock.take()) {
+    case kit::FolderLock::Taken::held:
+        return true;
+    case kit::FolderLock::Taken::notTaken:
+        KIT_LOG(lcStart, QStringLiteral("⚠️ No lock can be made in the data folder; started without it: ") + folder);
+        return true;
+    case kit::FolderLock::Taken::inUse:
+        break;
+    }
+    KIT_LOG(lcStart, QStringLiteral("❌ Not started: another process (") + QString::number(lock.holder())
+                         + QStringLiteral(") runs the application on the data folder ") + folder);
+    // The stores, and the language chosen in them, are not read: the message is in both languages.
+    kit::Translations tables;
+    for (const auto &[language, table] : MyTranslation::keys())
+        tables.setTable(language, table);
+    QStringList told;
+    for (const char *language : {"ar", "en"}) {
+        tables.setLocale(QString::fromLatin1(language));
+        told << tables.tr(QStringLiteral("app_already_running"), {{QStringLiteral("path"), folder}});
+    }
+    const QString message = told.join(QStringLiteral("\n\n"));
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    static const QStringList windowless{QStringLiteral("offscreen"), QStringLiteral("minimal"), QStringLiteral("minimalegl")};
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) && !windowless.contains(QGuiApplication::platformName())) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Qalvorin"), message, QMessageBox::Ok);
+        box.exec();
+    }
+    return false;
 }

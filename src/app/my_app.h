@@ -13,6 +13,7 @@ class QQuickWindow;
 class SettingsController;
 class WindowPlacement;
 namespace kit {
+class FolderLock;
 class Router;
 class Translations;
 }
@@ -59,3 +60,12 @@ private:
 // The start-up sequence of main(): opens the stores, registers the long-lived services,
 // initialises notifications and builds the root view.
 QCoro::Task<std::unique_ptr<MyApp>> startApplication();
+
+// One application per data folder: each process holds the record of changes in doubt in memory
+// and writes it whole, so a second one would erase the first's entries. main() takes the data
+// folder with `lock` before it opens any store and holds it until it ends. False when another
+// running process holds it: the user is told that the application already runs there (a dialog
+// where a window can be shown; the error output and the log always), and nothing of the stores
+// was opened. A folder where no lock can be made (one that cannot be written) is run on: its
+// stores refuse aloud what they cannot keep.
+bool holdDataFolder(kit::FolderLock &lock);

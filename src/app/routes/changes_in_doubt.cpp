@@ -35,7 +35,9 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
         connect(router, &kit::Router::currentChanged, this, &ChangesInDoubt::routeShown);
     connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangesInDoubt::refresh);
     connect(&ChangeRecord::instance(), &ChangeRecord::notWritten, this, [this] {
-        m_notSent = true;
+        // A record that cannot be read is what held the change back: told as it is.
+        if (!tellTrouble())
+            m_notSent = true;
         Q_EMIT changed();
     });
 }
@@ -111,7 +113,7 @@ void ChangesInDoubt::routeShown()
     m_toldTo = owner;
     m_toldOn = m_router->currentRoute();
     ChangeRecord &record = ChangeRecord::instance();
-    m_keptAside = !record.keptAside().isEmpty();
+    tellTrouble();
     m_changes.clear();
     for (const RecordedChange &change : record.of(owner))
         if (!change.sending)
@@ -119,6 +121,14 @@ void ChangesInDoubt::routeShown()
                                  {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area},
                                  {QStringLiteral("arguments"), argumentsOf(change)}};
     Q_EMIT changed();
+}
+
+bool ChangesInDoubt::tellTrouble()
+{
+    const ChangeRecord::Trouble trouble = ChangeRecord::instance().trouble();
+    m_trouble = trouble.key;
+    m_troubleWhere = {{QStringLiteral("path"), trouble.path}, {QStringLiteral("aside"), trouble.aside}};
+    return !m_trouble.isEmpty();
 }
 
 void ChangesInDoubt::refresh()
@@ -152,10 +162,11 @@ void ChangesInDoubt::open(int index)
 
 void ChangesInDoubt::dismiss()
 {
-    if (m_changes.isEmpty() && !m_keptAside && !m_notSent)
+    if (m_changes.isEmpty() && m_trouble.isEmpty() && !m_notSent)
         return;
     m_changes.clear();
-    m_keptAside = false;
+    m_trouble.clear();
+    m_troubleWhere.clear();
     m_notSent = false;
     Q_EMIT changed();
 }

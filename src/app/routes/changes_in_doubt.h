@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 namespace kit {
 class Router;
@@ -19,8 +20,10 @@ class ChangesInDoubt : public QObject
     Q_OBJECT
     // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows.
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
-    // The record of changes in doubt was damaged and kept aside (told until dismissed).
-    Q_PROPERTY(bool recordKeptAside READ recordKeptAside NOTIFY changed)
+    // The record of changes in doubt could not be read (told until dismissed): what is wrong, as
+    // a translation key (empty when nothing is), and where ({path, aside}).
+    Q_PROPERTY(QString recordTrouble READ recordTrouble NOTIFY changed)
+    Q_PROPERTY(QVariantMap recordTroubleWhere READ recordTroubleWhere NOTIFY changed)
     // A change was not sent: the record could not be written (told until dismissed).
     Q_PROPERTY(bool changeNotSent READ changeNotSent NOTIFY changed)
 public:
@@ -31,7 +34,8 @@ public:
     static QString screenOf(const QString &guard);
 
     QVariantList changes() const { return m_changes; }
-    bool recordKeptAside() const { return m_keptAside; }
+    QString recordTrouble() const { return m_trouble; }
+    QVariantMap recordTroubleWhere() const { return m_troubleWhere; }
     bool changeNotSent() const { return m_notSent; }
 
     // Opens the screen of the entry `index` and closes the notice.
@@ -44,12 +48,15 @@ Q_SIGNALS:
 private:
     void routeShown();
     void refresh();
+    // Takes what is wrong with the record of changes in doubt to tell; false when nothing is.
+    bool tellTrouble();
 
     QPointer<kit::Router> m_router;
     // The owner the notice was last shown for: it shows again only for another sign-in.
     QString m_toldTo;
     QString m_toldOn;
     QVariantList m_changes;
-    bool m_keptAside = false;
+    QString m_trouble;
+    QVariantMap m_troubleWhere;
     bool m_notSent = false;
 };

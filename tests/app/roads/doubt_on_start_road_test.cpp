@@ -10,6 +10,7 @@
 #include "support/quick_items.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQuickItem>
 #include <QWheelEvent>
 
@@ -175,6 +176,26 @@ TEST_F(DoubtOnStartRoadTest, AnotherUserIsNeverToldOfIt)
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
     EXPECT_EQ(item(QStringLiteral("changeInDoubtEntry")), nullptr);
+    expectNoQmlProblems();
+}
+
+// A record of changes in doubt that cannot be opened (a folder in its place) is told on the first
+// screen as it is, with its path; nothing is said of it being kept aside.
+TEST_F(DoubtOnStartRoadTest, ARecordThatCannotBeOpenedIsToldWithItsPath)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    signInStaff(false);
+    setLanguage("en");
+    ASSERT_TRUE(QDir().mkpath(ChangeRecord::defaultFile()));
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_TRUE(waitFor([this] { return noticeText("changesInDoubtTitle").contains(ChangeRecord::defaultFile()); }))
+        << "told: " << noticeText("changesInDoubtTitle").toStdString();
+    EXPECT_TRUE(noticeText("changesInDoubtTitle").contains(QStringLiteral("a folder stands in its place")));
+    EXPECT_FALSE(noticeText("changesInDoubtTitle").contains(QStringLiteral("kept aside")));
+    EXPECT_TRUE(coversNoScreen());
+    shoot(QStringLiteral("road-record-unreadable-on-start"));
     expectNoQmlProblems();
 }
 

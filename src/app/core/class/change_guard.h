@@ -33,7 +33,8 @@
 // there. A change is written there before its request goes out and leaves when its outcome is
 // known or its user settles it. A doubt belongs to the user and business signed in when it was
 // sent: another sign-in neither sees, settles nor waits on it, and it is there again when its
-// owner signs in. `forget` drops a doubt: the user chose to send again knowing it may make the
+// owner signs in (sent before the stores knew the business, it is its user's under the business
+// a sign-in names; see ChangeRecord::sameUser). `forget` drops a doubt: the user chose to send again knowing it may make the
 // change twice.
 //
 // A look that finds a record like a new one sent (an added record of the same content) cannot

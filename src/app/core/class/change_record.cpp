@@ -5,8 +5,11 @@
 #include "kit/json_file.h"
 #include "kit/log.h"
 #include "kit/store_paths.h"
+#include "kit/translations.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <algorithm>
 #include <QLoggingCategory>
 
 namespace {
@@ -90,6 +93,23 @@ std::optional<RecordedChange> fromJson(const kit::Json &entry)
     return change;
 }
 
+// An owner's parts: "server|business|user" (the user's part may hold the separator itself).
+struct OwnerParts {
+    QStringView server;
+    QStringView business;
+    QStringView user;
+
+    static std::optional<OwnerParts> of(const QString &owner)
+    {
+        const qsizetype first = owner.indexOf(QLatin1Char('|'));
+        const qsizetype second = first < 0 ? -1 : owner.indexOf(QLatin1Char('|'), first + 1);
+        if (second < 0)
+            return std::nullopt;
+        const QStringView whole(owner);
+        return OwnerParts{whole.left(first), whole.mid(first + 1, second - first - 1), whole.mid(second + 1)};
+    }
+};
+
 } // namespace
 
 namespace {
@@ -105,7 +125,7 @@ void ChangeRecord::setInstance(ChangeRecord *record) { g_setInstead = record; }
 
 QString ChangeRecord::defaultFile() { return kit::StorePaths::file(QStringLiteral("changes_in_doubt.json")); }
 
-ChangeRecord::ChangeRecord(QString file, QObject *parent) : QObject(parent), m_file(std::move(file)) { load(); }
+ChangeRecord::ChangeRecord(QString file, QObject *parent) : QObject(parent), m_file(std::move(file)) { read(true); }
 
 QByteArray ChangeRecord::printHash(const QByteArray &print)
 {
@@ -117,40 +137,119 @@ QString ChangeRecord::keyOf(const QString &owner, const QString &guard, const QS
     return owner + kKeyPart + guard + kKeyPart + area;
 }
 
-void ChangeRecord::load()
+bool ChangeRecord::read(bool tell)
 {
     kit::JsonFile file(m_file, kOwnerOnly);
     const kit::Json object = file.load();
     if (file.damaged()) {
-        m_keptAside = file.setAside().isEmpty() ? m_file : file.setAside();
-        // A file that could not be moved aside stays as it is: nothing is written over it.
-        m_writable = !file.setAside().isEmpty();
-        KIT_LOG(lcChanges, QStringLiteral("⚠️ The record of changes in doubt could not be read; kept aside as ") + m_keptAside);
-        feedback::lastingNotice(QStringLiteral("warning"), feedback::translate(QStringLiteral("change_record_damaged")));
+        // Kept aside, the path is free and the record goes on; otherwise nothing is written over it.
+        m_keptAside = file.setAside();
+        m_readable = !m_keptAside.isEmpty();
+        if (tell || m_readable) {
+            const Trouble told = trouble();
+            KIT_LOG(lcChanges, m_readable ? QStringLiteral("⚠️ The record of changes in doubt could not be read; kept aside as ") + m_keptAside
+                                          : QStringLiteral("⚠️ The record of changes in doubt cannot be read, and is left as it is: ") + m_file);
+            feedback::lastingNotice(QStringLiteral("warning"), told.text());
+        }
+        if (!m_readable)
+            return false;
     }
-    const auto entries = object.find("changes");
-    if (entries == object.end() || !entries->is_array())
-        return;
-    for (const kit::Json &entry : *entries)
-        if (std::optional<RecordedChange> change = fromJson(entry))
-            m_changes << *change;
+    m_readable = true;
+    QList<RecordedChange> entries;
+    if (const auto listed = object.find("changes"); listed != object.end() && listed->is_array())
+        for (const kit::Json &entry : *listed)
+            if (std::optional<RecordedChange> change = fromJson(entry))
+                entries << *change;
+    // What this process held while the file could not be read stands over the file's.
+    for (RecordedChange &held : m_changes) {
+        entries.removeIf([&held](const RecordedChange &e) { return e.owner == held.owner && e.guard == held.guard && e.area == held.area; });
+        entries << std::move(held);
+    }
+    m_changes = std::move(entries);
+    return true;
 }
 
 bool ChangeRecord::write()
 {
+    // A file that could not be read is read again first: mended meanwhile, it takes the record.
+    if (!m_readable && read(false))
+        KIT_LOG(lcChanges, QStringLiteral("The record of changes in doubt can be read again: ") + m_file);
+    if (!m_readable) {
+        KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt still cannot be read; nothing is written over it: ") + m_file);
+        return false;
+    }
     kit::Json entries = kit::Json::array();
     for (const RecordedChange &change : std::as_const(m_changes))
         entries.push_back(toJson(change));
-    if (m_writable && kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}}))
+    if (kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}}))
         return true;
     KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt could not be written: ") + m_file);
     return false;
 }
 
+ChangeRecord::Trouble ChangeRecord::trouble() const
+{
+    if (!m_readable) {
+        // A folder in the file's place, or a file this user may not read (or that did not parse and
+        // could not be moved).
+        const bool folder = QFileInfo(m_file).isDir();
+        return {folder ? QStringLiteral("change_record_is_a_folder") : QStringLiteral("change_record_unreadable"), m_file, {}};
+    }
+    if (!m_keptAside.isEmpty())
+        return {QStringLiteral("change_record_damaged"), m_file, m_keptAside};
+    return {};
+}
+
+QString ChangeRecord::Trouble::text() const
+{
+    if (key.isEmpty())
+        return {};
+    return kit::Translations::fill(feedback::translate(key), {{QStringLiteral("path"), path}, {QStringLiteral("aside"), aside}});
+}
+
+bool ChangeRecord::sameUser(const QString &held, const QString &owner)
+{
+    if (held == owner)
+        return true;
+    const std::optional<OwnerParts> mine = OwnerParts::of(held);
+    const std::optional<OwnerParts> asked = OwnerParts::of(owner);
+    // An entry of a known business is that business's alone: the user signed in without it
+    // cannot tell whose it is.
+    return mine && asked && mine->business.isEmpty() && mine->server == asked->server && mine->user == asked->user;
+}
+
+void ChangeRecord::adopt(const QString &owner)
+{
+    const std::optional<OwnerParts> known = OwnerParts::of(owner);
+    if (!known || known->business.isEmpty())
+        return;
+    bool adopted = false;
+    for (RecordedChange &held : m_changes) {
+        // Only an entry whose business was not known: one of another business stays its own.
+        if (held.owner == owner || !sameUser(held.owner, owner))
+            continue;
+        // A doubt of the business already in the same place stands; this one stays found as the user's.
+        const bool placed = std::any_of(m_changes.cbegin(), m_changes.cend(), [&](const RecordedChange &other) {
+            return other.owner == owner && other.guard == held.guard && other.area == held.area;
+        });
+        if (placed)
+            continue;
+        if (Look look = m_looks.take(keyOf(held.owner, held.guard, held.area)))
+            m_looks.insert(keyOf(owner, held.guard, held.area), std::move(look));
+        KIT_LOG(lcChanges, QStringLiteral("A change in doubt sent before the business was known is its user's under it: ") + held.shown());
+        held.owner = owner;
+        adopted = true;
+    }
+    if (!adopted)
+        return;
+    write();
+    Q_EMIT changed();
+}
+
 const RecordedChange *ChangeRecord::find(const QString &owner, const QString &guard, const QString &area) const
 {
     for (const RecordedChange &change : m_changes)
-        if (change.owner == owner && change.guard == guard && change.area == area)
+        if (change.guard == guard && change.area == area && sameUser(change.owner, owner))
             return &change;
     return nullptr;
 }
@@ -159,17 +258,20 @@ QList<RecordedChange> ChangeRecord::of(const QString &owner, const QString &guar
 {
     QList<RecordedChange> mine;
     for (const RecordedChange &change : m_changes)
-        if (change.owner == owner && (guard.isEmpty() || change.guard == guard))
+        if ((guard.isEmpty() || change.guard == guard) && sameUser(change.owner, owner))
             mine << change;
     return mine;
 }
 
 void ChangeRecord::place(RecordedChange change)
 {
-    m_looks.remove(keyOf(change.owner, change.guard, change.area));
     const auto same = [&change](const RecordedChange &held) {
-        return held.owner == change.owner && held.guard == change.guard && held.area == change.area;
+        return held.guard == change.guard && held.area == change.area && sameUser(held.owner, change.owner);
     };
+    for (const RecordedChange &held : std::as_const(m_changes))
+        if (same(held))
+            m_looks.remove(keyOf(held.owner, held.guard, held.area));
+    m_looks.remove(keyOf(change.owner, change.guard, change.area));
     m_changes.removeIf(same);
     m_changes << std::move(change);
 }
@@ -193,17 +295,19 @@ bool ChangeRecord::keepBeforeSending(const RecordedChange &change)
     m_changes = held;
     m_looks = looks;
     KIT_LOG(lcChanges, QStringLiteral("❌ Not sent: the record of changes in doubt could not take it: ") + change.shown());
-    feedback::lastingNotice(QStringLiteral("warning"), feedback::translate(QStringLiteral("change_not_sent_unrecorded")));
+    // A file that cannot be read is told as it is: what is wrong, where, and what to do.
+    feedback::lastingNotice(QStringLiteral("warning"), m_readable ? feedback::translate(QStringLiteral("change_not_sent_unrecorded")) : trouble().text());
     Q_EMIT notWritten();
     return false;
 }
 
 bool ChangeRecord::drop(const QString &owner, const QString &guard, const QString &area)
 {
-    m_looks.remove(keyOf(owner, guard, area));
-    const qsizetype dropped = m_changes.removeIf([&](const RecordedChange &held) {
-        return held.owner == owner && held.guard == guard && held.area == area;
-    });
+    const auto mine = [&](const RecordedChange &held) { return held.guard == guard && held.area == area && sameUser(held.owner, owner); };
+    for (const RecordedChange &held : std::as_const(m_changes))
+        if (mine(held))
+            m_looks.remove(keyOf(held.owner, held.guard, held.area));
+    const qsizetype dropped = m_changes.removeIf(mine);
     if (dropped == 0)
         return false;
     write();
@@ -215,7 +319,7 @@ void ChangeRecord::update(const QString &owner, const QString &guard, const QStr
                           const std::function<void(RecordedChange &)> &change)
 {
     for (RecordedChange &held : m_changes) {
-        if (held.owner == owner && held.guard == guard && held.area == area) {
+        if (held.guard == guard && held.area == area && sameUser(held.owner, owner)) {
             change(held);
             write();
             Q_EMIT changed();

@@ -10,13 +10,23 @@
 // judges (as data; null when the change's look cannot be told as data, and then, after a
 // restart, nobody can tell without the user's word).
 //
+// An owner is "server|business|user" (see SessionService::signedInOwner), its business empty
+// when the stores did not know it when the change was sent. A doubt stays its user's whatever
+// the stores learn of the business later: an entry of the same server and user whose business
+// was not known is theirs, and is written under the business once a sign-in names it (adopt).
+// An entry whose business is known is that business's alone: never another's, nor taken by a
+// sign-in that does not name its business.
+//
 // One file in the data folder, readable by its user alone, written whole at each change. A
-// file that cannot be read is told (a log line and a notice) and kept aside, never emptied. A
-// change the file cannot take before it is sent (a full disk, a folder that cannot be written,
-// a damaged file that could not be moved aside) is not held at all and is not sent: held in
-// memory alone, a lost answer would be forgotten at a restart. Any other write that fails is
-// logged, and the process goes on with the record as it should be: the next write that the
-// file takes carries the whole of it.
+// file that cannot be read is told (a log line and a notice, saying what is wrong and where)
+// and never written over: one that does not parse is kept aside under a name of its own; one
+// that cannot be opened at all (a folder in its place, a file this user may not read) stays as
+// it is, and each later write reads it again first, so the record takes changes again as soon
+// as the path is mended, without a restart. A change the file cannot take before it is sent (a
+// full disk, a folder that cannot be written, a file that cannot be read) is not held at all
+// and is not sent: held in memory alone, a lost answer would be forgotten at a restart. Any
+// other write that fails is logged, and the process goes on with the record as it should be:
+// the next write that the file takes carries the whole of it.
 #include "kit/json.h"
 
 #include <QDateTime>
@@ -76,6 +86,14 @@ public:
     // The hash a request's print is kept by.
     static QByteArray printHash(const QByteArray &print);
 
+    // Whether an entry of `held` belongs to the user signed in as `owner`: the same owner, or the
+    // same server and user when the entry's business was not known.
+    static bool sameUser(const QString &held, const QString &owner);
+    // Writes the entries of `owner`'s user whose business was not known under `owner` (whose
+    // business is known): the stores have learned it. Nothing when `owner` names no business.
+    void adopt(const QString &owner);
+
+    // Entries are asked for by the owner signed in, and found by their user (see sameUser).
     // The entry of `owner` in `area` of the guard `guard`; none when there is none.
     const RecordedChange *find(const QString &owner, const QString &guard, const QString &area) const;
     // Every entry of `owner` (of `guard` when given), in the order they were sent.
@@ -96,9 +114,17 @@ public:
     Look liveLook(const RecordedChange &change) const;
     void setLiveLook(const RecordedChange &change, Look look);
 
-    // The file was damaged and was kept aside under this name (in place when it could not be
-    // moved; empty when it was sound).
+    // The file did not parse and was moved aside under this name; empty otherwise.
     QString keptAside() const { return m_keptAside; }
+    // What is wrong with the file, as the user is told it: a translation key (empty when
+    // nothing is) and where, as its placeholders "path" and "aside".
+    struct Trouble {
+        QString key;
+        QString path;
+        QString aside;
+        QString text() const;
+    };
+    Trouble trouble() const;
 
 Q_SIGNALS:
     void changed();
@@ -107,7 +133,9 @@ Q_SIGNALS:
 
 private:
     static QString keyOf(const QString &owner, const QString &guard, const QString &area);
-    void load();
+    // Reads the file, taking its entries in with those held in memory; false when it cannot be
+    // read (nothing is written over it then). `tell`: a file found damaged is told.
+    bool read(bool tell);
     // Puts `change` in place of any entry of its owner, guard and area.
     void place(RecordedChange change);
     // Writes the file whole; false when it could not be written.
@@ -117,5 +145,6 @@ private:
     QList<RecordedChange> m_changes;
     QHash<QString, Look> m_looks;
     QString m_keptAside;
-    bool m_writable = true;
+    // The file could be read (or was missing): only then is it written.
+    bool m_readable = true;
 };

@@ -1,5 +1,6 @@
 #include "app/core/services/session_service.h"
 
+#include "app/core/class/change_record.h"
 #include "app/core/config/app_config.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/printing/models/printer_registry_keys.h"
@@ -98,6 +99,10 @@ bool SessionService::recordSignIn(const SignIn &signIn)
         prefs->remove(kBusinessIdKey);
     // The key-value store's copy, which savings goals and attachments read first.
     keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
+    // The business named now: the user's changes in doubt sent while it was not known are theirs
+    // under it.
+    if (signIn.businessId)
+        ChangeRecord::instance().adopt(signedInOwner());
     return true;
 }
 

@@ -39,13 +39,15 @@ public:
 
     // Writes the sign-in keys to the preferences store and the token copy of the key-value
     // store, which every later request and screen read. False when the preferences store is
-    // not open (nothing is written then).
+    // not open (nothing is written then). A sign-in that names the business adopts the user's
+    // changes in doubt sent while it was not known (see ChangeRecord::adopt).
     static bool recordSignIn(const SignIn &signIn);
     // The user id of the staff member signed in; none when the sign-in did not name the user.
     static std::optional<qint64> signedInEmployeeId();
-    // Whom a change made now belongs to: the server, the business and the user signed in (by
-    // id, else by the name signed in with; a sign-in that names nobody, by its token). Empty
-    // when nobody is signed in.
+    // Whom a change made now belongs to: "server|business|user", the server, the business
+    // (empty when the stores do not know it) and the user signed in (their type and their id,
+    // else the name signed in with; a sign-in that names nobody, by its token). Empty when
+    // nobody is signed in.
     static QString signedInOwner();
     // The staff member's user id, learned from the server for a sign-in that did not name them.
     static void rememberEmployeeId(qint64 id);

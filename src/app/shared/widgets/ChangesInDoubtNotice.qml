@@ -12,7 +12,7 @@ import Qalvorin
 Rectangle {
     id: box
     objectName: "changesInDoubtNotice"
-    readonly property bool told: ChangesInDoubt.changes.length > 0 || ChangesInDoubt.recordKeptAside || ChangesInDoubt.changeNotSent
+    readonly property bool told: ChangesInDoubt.changes.length > 0 || ChangesInDoubt.recordTrouble !== "" || ChangesInDoubt.changeNotSent
 
     // Past this height its entries scroll.
     property real maximumHeight: Infinity
@@ -42,7 +42,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 text: ChangesInDoubt.changeNotSent ? Tr.t("change_not_sent_unrecorded")
-                    : ChangesInDoubt.changes.length > 0 ? Tr.t("changes_in_doubt_on_start") : Tr.t("change_record_damaged")
+                    : ChangesInDoubt.changes.length > 0 ? Tr.t("changes_in_doubt_on_start") : Tr.t(ChangesInDoubt.recordTrouble, ChangesInDoubt.recordTroubleWhere)
             }
             Button {
                 objectName: "closeChangesInDoubtButton"

@@ -7,10 +7,12 @@
 #include "app/core/class/change_probes.h"
 #include "app/core/class/change_record.h"
 
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
 #include "app/routes/changes_in_doubt.h"
 #include "kit/container.h"
 #include "kit/json_file.h"
+#include "kit/translations.h"
 #include "support/auth_fixture.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QMap>
 #include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -225,8 +229,8 @@ TEST_F(ChangeRecordTest, ADamagedRecordIsToldAndKeptAside)
 
 // A change the record's file cannot take is not sent: nothing reaches the server, the caller
 // hears it refused, the user is told why once, and nothing of it is held as a doubt. Each way
-// fails for root too. Once the file can be written again the next press goes out once; a
-// damaged file that could not be moved aside is written over only by the next start.
+// fails for root too. Once the file can be written again the next press goes out once. (A file
+// that cannot be read: ARecordThatCannotBeReadIsToldAsItIsAndTakesChangesOnceMended.)
 TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
 {
     const auto toDirectory = [](const QString &path) { QFile::remove(path); return QDir().mkpath(path); };
@@ -237,18 +241,15 @@ TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
     const struct {
         const char *name;
         QString file;
-        // Makes the file unwritable (before the record is read when `blockedWhenRead`); undoes it.
+        // Makes the file unwritable after the record was read; undoes it.
         std::function<bool(const QString &file)> block;
         std::function<bool(const QString &file)> unblock;
-        bool blockedWhenRead;
     } ways[] = {
         {"the file's path an existing folder", recordFile(), toDirectory,
-         [](const QString &file) { return QDir(file).removeRecursively(); }, false},
+         [](const QString &file) { return QDir(file).removeRecursively(); }},
         {"the folder's path a regular file", QDir(env.dir()).filePath(QStringLiteral("held/changes_in_doubt.json")),
          [toRegularFile](const QString &file) { return toRegularFile(QFileInfo(file).path()); },
-         [](const QString &file) { return QFile::remove(QFileInfo(file).path()); }, false},
-        {"damaged, and could not be moved aside", QDir(env.dir()).filePath(QStringLiteral("aside/changes_in_doubt.json")), toDirectory,
-         [](const QString &file) { return QDir(file).removeRecursively(); }, true},
+         [](const QString &file) { return QFile::remove(QFileInfo(file).path()); }},
     };
     const auto backToTheDefault = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
     listing("[]");
@@ -256,14 +257,9 @@ TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         server.clearRequests();
-        if (way.blockedWhenRead) {
-            ASSERT_TRUE(way.block(way.file));
-        }
         auto record = std::make_unique<ChangeRecord>(way.file);
         ChangeRecord::setInstance(record.get());
-        if (!way.blockedWhenRead) {
-            ASSERT_TRUE(way.block(way.file));
-        }
+        ASSERT_TRUE(way.block(way.file));
         ASSERT_FALSE(kit::JsonFile(way.file).save(kit::Json::object())) << "the way fails for this user";
         ChangesInDoubt told(nullptr);
         test::NoticeCapture notices;
@@ -281,11 +277,6 @@ TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
         EXPECT_TRUE(log.contains(QStringLiteral("Not sent: the record of changes in doubt could not take it")));
 
         ASSERT_TRUE(way.unblock(way.file));
-        if (way.blockedWhenRead) {
-            // Started again: the folder in the file's place is gone, the record reads empty.
-            record = std::make_unique<ChangeRecord>(way.file);
-            ChangeRecord::setInstance(record.get());
-        }
         EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done);
         EXPECT_EQ(posts(), 1) << "the next press goes out once";
         EXPECT_FALSE(inDoubt());
@@ -322,6 +313,152 @@ TEST_F(ChangeRecordTest, AnOutcomeTheRecordCannotTakeIsLoggedAndHeldInMemory)
         EXPECT_EQ(inDoubt(), c.outcome == ChangeOutcome::unknown);
         EXPECT_TRUE(log.contains(QStringLiteral("could not be written")));
         ASSERT_TRUE(QDir(recordFile()).removeRecursively());
+    }
+}
+
+// A doubt sent while the stores did not know the business (an earlier version's sign-in, or a
+// reply that named none) stays its user's: a sign-in that names the business writes it under
+// that business in the file, and it is looked at, settled and held once, after a restart too.
+// The same user id's doubt under another known business is never taken.
+TEST_F(ChangeRecordTest, ADoubtSentBeforeTheBusinessWasKnownIsItsUsersOnceASignInNamesIt)
+{
+    const auto signInTo = [](std::optional<qint64> business) {
+        signOut();
+        ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("token of amira"), QStringLiteral("amira"), 11, business)));
+    };
+    const QString elsewhere = QStringLiteral("notes/edit/4");
+    ASSERT_NO_FATAL_FAILURE(signInTo(8));
+    RecordedChange others;
+    others.owner = SessionService::signedInOwner();
+    others.guard = kGuard;
+    others.area = elsewhere;
+    others.label = QStringLiteral("business 8's edit");
+    ChangeRecord::instance().keep(others);
+
+    ASSERT_NO_FATAL_FAILURE(signInTo(std::nullopt));
+    EXPECT_FALSE(ChangeGuard(kGuard).inDoubt(elsewhere)) << "a sign-in that names no business took business 8's doubt";
+    listing(R"([{"id":1,"text":"40"}])");
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::unknown);
+    listing(R"([{"id":1,"text":"40"},{"id":2,"text":"88"}])");
+
+    ASSERT_NO_FATAL_FAILURE(signInTo(7));
+    const QString owner = SessionService::signedInOwner();
+    ASSERT_TRUE(owner.contains(QStringLiteral("|7|")));
+    EXPECT_TRUE(inDoubt()) << "the doubt was orphaned by the business the sign-in named";
+    EXPECT_FALSE(ChangeGuard(kGuard).inDoubt(elsewhere)) << "business 8's doubt was taken for business 7's";
+    const auto ownersInTheFile = [this] {
+        QMap<QString, QString> owners;
+        const kit::Json file = kit::JsonFile(recordFile()).load();
+        for (const kit::Json &entry : file["changes"])
+            owners.insert(kit::fromStd(entry["area"].get<std::string>()), kit::fromStd(entry["owner"].get<std::string>()));
+        return owners;
+    };
+    EXPECT_EQ(ownersInTheFile().value(kArea), owner) << "not written under the business in the file";
+    EXPECT_EQ(ownersInTheFile().value(elsewhere), others.owner);
+
+    restart();
+    ASSERT_TRUE(inDoubt());
+    adding({.status = 201, .body = "{\"id\":3}"});
+    EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::unknown) << "the like record waits for the user's word";
+    EXPECT_EQ(ChangeGuard(kGuard).likeRecordIn(kArea), QStringLiteral("#2"));
+    ChangeGuard(kGuard).decide(kArea, Appeared::yes);
+    EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::foundDone);
+    EXPECT_EQ(posts(), 1) << "the note is held once";
+    EXPECT_FALSE(inDoubt());
+
+    ASSERT_NO_FATAL_FAILURE(signInTo(8));
+    EXPECT_TRUE(ChangeGuard(kGuard).inDoubt(elsewhere)) << "business 8's doubt is its own still";
+}
+
+// A record whose path cannot be read (a folder in its place; a file that cannot be opened, for
+// root too: a socket) is told as it is, with its path, and never moved or written over: every
+// change is refused aloud meanwhile. Mended while the application runs, the next change is
+// accepted. A file that did not parse is told as kept aside, under the name it was moved to.
+TEST_F(ChangeRecordTest, ARecordThatCannotBeReadIsToldAsItIsAndTakesChangesOnceMended)
+{
+    kit::Translations &tables = *kit::Container::instance().put(std::make_unique<kit::Translations>());
+    MyTranslation::install(tables);
+    tables.setLocale(QStringLiteral("en"));
+    const auto uninstall = qScopeGuard([&tables] {
+        MyTranslation::uninstall(tables);
+        kit::Container::instance().remove<kit::Translations>();
+    });
+    QLocalServer socket;
+    const struct {
+        const char *name;
+        QString key;
+        std::function<bool(const QString &file)> spoil;
+        std::function<bool(const QString &file)> mend;
+    } ways[] = {
+        {"a folder in its place", QStringLiteral("change_record_is_a_folder"),
+         [](const QString &file) { return QDir().mkpath(file) && test::fileWith(QDir(file).filePath(QStringLiteral("kept")), "mine") != QString(); },
+         [](const QString &file) { return QDir(file).removeRecursively(); }},
+        {"a file that cannot be opened", QStringLiteral("change_record_unreadable"),
+         [&socket](const QString &file) { return socket.listen(file); },
+         [&socket](const QString &file) {
+             socket.close();
+             return !QFileInfo::exists(file);
+         }},
+    };
+    const auto backToTheDefault = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
+    listing("[]");
+    adding({.status = 201, .body = "{\"id\":1}"});
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        server.clearRequests();
+        const QString file = QDir(env.dir()).filePath(QString::fromLatin1(way.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".json"));
+        ASSERT_TRUE(way.spoil(file));
+        test::NoticeCapture notices;
+        auto record = std::make_unique<ChangeRecord>(file);
+        ChangeRecord::setInstance(record.get());
+        ChangesInDoubt told(nullptr);
+        const ChangeRecord::Trouble trouble = record->trouble();
+        EXPECT_EQ(trouble.key, way.key);
+        EXPECT_EQ(trouble.path, file);
+        EXPECT_TRUE(record->keptAside().isEmpty()) << "told as kept aside, not moved";
+        for (const char *language : {"en", "ar"}) {
+            tables.setLocale(QString::fromLatin1(language));
+            EXPECT_TRUE(trouble.text().contains(file)) << language << ": where is not told";
+        }
+        tables.setLocale(QStringLiteral("en"));
+        EXPECT_FALSE(trouble.text().contains(QStringLiteral("kept aside"))) << trouble.text().toStdString();
+        ASSERT_TRUE(notices.last().has_value());
+        EXPECT_EQ(notices.last()->message, trouble.text()) << "the start's notice";
+
+        notices.clear();
+        const GuardedChange<HttpResponse> refused = add(QStringLiteral("88"));
+        EXPECT_EQ(refused.outcome, ChangeOutcome::refused);
+        EXPECT_EQ(posts(), 0);
+        EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, QStringLiteral("warning"), trouble.text())) << "the refusal says what is wrong";
+        EXPECT_EQ(told.recordTrouble(), way.key);
+        EXPECT_FALSE(told.changeNotSent()) << "told as a write that failed";
+        EXPECT_TRUE(QFileInfo(file).isDir() || QFileInfo(file).exists()) << "the path was moved or written over";
+        if (QFileInfo(file).isDir()) {
+            QFile kept(QDir(file).filePath(QStringLiteral("kept")));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+        }
+
+        ASSERT_TRUE(way.mend(file));
+        EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done) << "the mended record refused the next change";
+        EXPECT_EQ(posts(), 1);
+        EXPECT_TRUE(record->trouble().key.isEmpty());
+        EXPECT_TRUE(QFileInfo(file).isFile()) << "the mended record is written again";
+        ChangeRecord::setInstance(nullptr);
+    }
+
+    // Moved aside: told as kept aside, under its new name.
+    {
+        const QString file = QDir(env.dir()).filePath(QStringLiteral("cut.json"));
+        test::fileWith(file, "{\"changes\": [");
+        ChangeRecord record(file);
+        const ChangeRecord::Trouble trouble = record.trouble();
+        EXPECT_EQ(trouble.key, QStringLiteral("change_record_damaged"));
+        ASSERT_FALSE(record.keptAside().isEmpty());
+        EXPECT_EQ(trouble.aside, record.keptAside());
+        EXPECT_TRUE(trouble.text().contains(QStringLiteral("kept aside as ") + record.keptAside())) << trouble.text().toStdString();
+        EXPECT_TRUE(trouble.text().contains(file));
     }
 }
 

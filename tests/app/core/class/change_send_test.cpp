@@ -1,5 +1,6 @@
 #include "app/core/class/change_guard.h"
 
+#include "app/core/class/change_record.h"
 #include "app/core/class/crud.h"
 #include "app/core/services/session_service.h"
 #include "app/data/datasource/remote/pos/pos_shortcut_remote_datasource.h"
@@ -8,9 +9,21 @@
 #include "support/note_list.h"
 #include "support/test_env.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 
 namespace {
+
+// Lists the notes, then adds one: a send that awaits something before it builds its request.
+QCoro::Task<JsonResult> addAfterAListing(CrudJson *crud, QString url, kit::Json body)
+{
+    HttpRequest listing{"GET", QUrl(url), {}, {}, nullptr, kRequestTimeLimitMs};
+    const HttpResponse listed = co_await sendHttp(std::move(listing));
+    Q_UNUSED(listed);
+    co_return co_await crud->postData(url, body);
+}
 
 // Notes added through the JSON request class, which tests reachability before it sends, by a
 // guard; and the till's keyboard shortcuts, saved without a guard.
@@ -128,6 +141,71 @@ TEST_F(ChangeSendTest, ALookSettlesTheDoubtOfTheUserItWasStartedFor)
         signIn(QStringLiteral("amira"), 11);
         EXPECT_FALSE(guard.inDoubt(area)) << "amira's doubt was left";
         EXPECT_EQ(notes.posts(), 0);
+    }
+}
+
+// A guarded change sent through the request class that adds the bearer token: the record of
+// changes in doubt holds nothing of what the request carried (no token, no header, no field of
+// its body), while the request is on its way and once its answer is lost.
+TEST_F(ChangeSendTest, TheRecordHoldsNoTokenHeaderOrFieldOfTheRequest)
+{
+    const QString token = QStringLiteral("tok-7f3a9c-secret");
+    ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(token, QStringLiteral("amira"), 11, 7)));
+    struct Seen {
+        std::mutex guard;
+        QByteArray record;
+    };
+    auto seen = std::make_shared<Seen>();
+    notes.listing("[1]");
+    server.on(QStringLiteral("POST"), QStringLiteral("/notes"), [seen, file = ChangeRecord::defaultFile()](const test::RecordedRequest &) {
+        QFile record(file);
+        const std::lock_guard lock(seen->guard);
+        if (record.open(QIODevice::ReadOnly))
+            seen->record = record.readAll();
+        return test::ScriptedReply{.drop = true};
+    });
+    const kit::Json body = {{"text", "field-value-5521"}, {"amount", 8821.25}, {"account", "acct-3307"}};
+    auto request = [crud = &crud, url = notes.url(), body]() { return crud->postData(url, body); };
+    const GuardedChange<JsonResult> sent = test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("a note")), notes.probe(), request));
+    ASSERT_EQ(sent.outcome, ChangeOutcome::unknown);
+    ASSERT_EQ(server.requests().last().header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + token)
+        << "the request class did not add the token";
+
+    QFile record(ChangeRecord::defaultFile());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const std::lock_guard lock(seen->guard);
+    const struct {
+        const char *when;
+        QByteArray bytes;
+    } moments[] = {{"on its way", seen->record}, {"in doubt", record.readAll()}};
+    for (const auto &moment : moments) {
+        SCOPED_TRACE(moment.when);
+        ASSERT_TRUE(moment.bytes.contains("notes/add")) << "the change is not in the record";
+        for (const QByteArray &secret : {token.toUtf8(), QByteArray("Authorization"), QByteArray("authorization"), QByteArray("Bearer"),
+                                         QByteArray("5521"), QByteArray("8821"), QByteArray("3307")})
+            EXPECT_FALSE(moment.bytes.contains(secret)) << secret.toStdString() << " is in the record: " << moment.bytes.toStdString();
+    }
+}
+
+// A guarded change whose call awaits something before it builds its request goes out unlooked-at,
+// and the log says so; one that builds its request first is not told of.
+TEST_F(ChangeSendTest, AChangeThatAwaitsBeforeItBuildsItsRequestIsLogged)
+{
+    const QString warning = QStringLiteral("a guarded change awaited something before it built its request");
+    notes.listing("[1]");
+    notes.adding({.status = 201, .body = "{\"id\":2}"});
+    for (const bool awaitsFirst : {true, false}) {
+        SCOPED_TRACE(awaitsFirst ? "awaits first" : "builds first");
+        server.clearRequests();
+        test::LogCapture log;
+        auto request = [crud = &crud, url = notes.url(), awaitsFirst]() {
+            const kit::Json body = {{"text", "tea"}};
+            return awaitsFirst ? addAfterAListing(crud, url, body) : crud->postData(url, body);
+        };
+        const GuardedChange<JsonResult> sent = test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("tea")), notes.probe(), request));
+        EXPECT_EQ(sent.outcome, ChangeOutcome::done);
+        EXPECT_EQ(notes.posts(), 1);
+        EXPECT_EQ(log.count(warning), awaitsFirst ? 1 : 0) << log.text().toStdString();
     }
 }
 

@@ -287,4 +287,29 @@ TEST_F(PosSaleInDoubtRestartTest, ADamagedRecordIsToldAndKeptAside)
     EXPECT_EQ(kept.front()["look"], kit::Json({{"lines", 5}}));
 }
 
+// Sent while the stores did not know the business (as an earlier version's sign-in left them),
+// the sale stays the cashier's once a password sign-in names the business: after the sign-out and
+// that sign-in, and after a restart, its cart is back in doubt; F9 finds it recorded, held once.
+TEST_F(PosSaleInDoubtRestartTest, TheCartInDoubtComesBackWhenASignInNamesTheBusiness)
+{
+    env.prefs().setString(QStringLiteral("user_type"), QStringLiteral("employee"));
+    loseTheSale();
+    env.restart();
+    test::run(SessionService::clearStaffSession());
+    ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("till-secret-token"), QStringLiteral("ali"), test::kCashierUserId, 5)));
+    startTill();
+    expectTheCartInDoubt();
+    ASSERT_EQ(keptSales().size(), 1u);
+    EXPECT_EQ(kit::fromStd(keptSales().front()["owner"].get<std::string>()), SessionService::signedInOwner())
+        << "not written under the business the sign-in named";
+
+    restart();
+    expectTheCartInDoubt();
+    setHistoryDown(false);
+    ASSERT_TRUE(test::run(sale->createSale()).has_value());
+    EXPECT_EQ(posts(), 0) << "the sale recorded was sent again";
+    EXPECT_EQ(recorded(), 1);
+    EXPECT_EQ(keptSales().size(), 0u);
+}
+
 } // namespace
