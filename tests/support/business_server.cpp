@@ -195,6 +195,9 @@ struct ShopDay {
     int nextExpense = 500;
     QList<Sale> sales;
     QList<Movement> returns;
+    // The returns as the server lists them, oldest first: the date each was sent with, its
+    // customer and the lines it returned.
+    QList<kit::Json> listedReturns;
     QList<Movement> expenses;
     // What the returns took back, per sell line.
     QHash<qint64, double> returned;
@@ -348,10 +351,24 @@ void BusinessServer::serveDay()
         const int id = day->nextReturn++;
         const double amount = body.is_object() ? body.value("final_total", paidIn(body)) : 0.0;
         day->returns.push_back({id, body.is_object() ? methodOf(body) : QStringLiteral("cash"), amount});
+        kit::Json lines = kit::Json::array();
         if (body.is_object())
-            for (const kit::Json &line : body.value("products", kit::Json::array()))
-                if (line.is_object() && line.contains("sell_line_id"))
-                    day->returned[line.value("sell_line_id", qint64(0))] += line.value("quantity", 0.0);
+            for (const kit::Json &line : body.value("products", kit::Json::array())) {
+                if (!line.is_object())
+                    continue;
+                const double quantity = line.value("quantity", 0.0);
+                if (line.contains("sell_line_id")) {
+                    day->returned[line.value("sell_line_id", qint64(0))] += quantity;
+                    lines.push_back({{"id", line["sell_line_id"]}, {"quantity_returned", quantity}});
+                } else {
+                    lines.push_back({{"product_id", line.value("product_id", qint64(0))}, {"variation_id", line.value("variation_id", qint64(0))},
+                                     {"quantity_returned", quantity}});
+                }
+            }
+        day->listedReturns.push_back({{"id", id}, {"invoice_no", QStringLiteral("RET-%1").arg(id).toStdString()},
+                                      {"transaction_date", body.is_object() ? body.value("transaction_date", std::string()) : std::string()},
+                                      {"final_total", amount}, {"contact", {{"id", body.is_object() ? body.value("contact_id", qint64(0)) : 0}, {"name", "عميل نقدي"}}},
+                                      {"sell_lines", lines}});
         if (*lost > 0) {
             --*lost;
             return ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
@@ -361,10 +378,10 @@ void BusinessServer::serveDay()
     });
     server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [day](const RecordedRequest &) {
         const std::lock_guard lock(day->guard);
+        // Newest first; the day's returns fit on one page.
         kit::Json list = kit::Json::array();
-        for (const ShopDay::Movement &back : std::as_const(day->returns))
-            list.push_back({{"id", back.id}, {"invoice_no", QStringLiteral("RET-%1").arg(back.id).toStdString()},
-                            {"transaction_date", "2026-01-01 12:00:00"}, {"final_total", back.amount}});
+        for (auto it = day->listedReturns.crbegin(); it != day->listedReturns.crend(); ++it)
+            list.push_back(*it);
         return ScriptedReply{200, kit::dumpJson(envelope(list))};
     });
     // Expenses, through the connector.

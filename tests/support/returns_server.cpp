@@ -3,6 +3,8 @@
 #include "app/data/models/pos/pos_return_models.h"
 #include "kit/clock.h"
 
+#include <QUrlQuery>
+#include <algorithm>
 #include <string>
 
 namespace test {
@@ -15,28 +17,32 @@ ReturnsServer::ReturnsServer(LoopbackServer &server) : m_server(server)
             return ScriptedReply{.status = 500, .body = "{}"};
         return ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", invoice()}})};
     });
-    m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const RecordedRequest &) {
+    m_server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const RecordedRequest &request) {
         const std::lock_guard lock(m_guard);
         if (m_unreadable)
             return ScriptedReply{.status = 500, .body = "{}"};
+        const QUrlQuery query(request.query);
+        const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
+        const int perPage = std::max(1, query.queryItemValue(QStringLiteral("per_page")).toInt());
+        QList<kit::Json> ordered = m_listed;
+        if (!m_oldestFirst)
+            std::reverse(ordered.begin(), ordered.end());
         kit::Json list = kit::Json::array();
-        for (int i = int(m_refunds.size()) - 1; i >= 0; --i)
-            list.push_back({{"id", 500 + i}, {"invoice_no", "RET-" + std::to_string(500 + i)}, {"final_total", m_refunds[i]},
-                            {"contact", {{"id", 9}, {"name", "Sara"}}}});
+        for (const kit::Json &listed : ordered.mid((page - 1) * perPage, perPage))
+            list.push_back(listed);
         return ScriptedReply{.body = kit::dumpJson({{"success", true}, {"data", list}})};
     });
     m_server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sell-returns"), [this](const RecordedRequest &request) {
         const std::lock_guard lock(m_guard);
-        const bool record = m_next.records;
+        const bool records = m_next.records;
         const std::optional<ScriptedReply> lost = m_next.lost;
         m_next = {};
-        if (record) {
+        if (records) {
             const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-            for (const kit::Json &line : body.value("products", kit::Json::array()))
-                m_returned[line.value("sell_line_id", 0)] += line.value("quantity", 0.0);
-            m_refunds.push_back(body.value("final_total", body.value("payment", kit::Json::array()).empty()
-                                                              ? 0.0
-                                                              : body["payment"][0].value("amount", 0.0)));
+            const kit::Json payment = body.value("payment", kit::Json::array());
+            const double refund = body.value("final_total", payment.empty() ? 0.0 : payment[0].value("amount", 0.0));
+            record(body.value("products", kit::Json::array()), body.value("transaction_date", std::string()), refund,
+                   body.value("contact_id", qint64(0)));
         }
         if (lost)
             return *lost;
@@ -55,8 +61,45 @@ void ReturnsServer::nextReturn(bool records, std::optional<ScriptedReply> lost)
 void ReturnsServer::returnElsewhere(int line, double quantity, double refund)
 {
     const std::lock_guard lock(m_guard);
-    m_returned[line] += quantity;
+    const std::string date = posReturnTimestamp(kit::Clock::instance().now().addSecs(30)).toStdString();
+    record(kit::Json::array({{{"sell_line_id", line}, {"quantity", quantity}}}), date, refund, 9);
+}
+
+void ReturnsServer::seedOtherReturns(int count, bool oldestFirst)
+{
+    const std::lock_guard lock(m_guard);
+    m_oldestFirst = oldestFirst;
+    for (int i = count - 1; i >= 0; --i) {
+        const qint64 id = 100 + i;
+        m_listed.prepend({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", "2025-12-20 10:00:00"},
+                          {"final_total", 20}, {"contact", {{"id", 4}, {"name", "Omar"}}},
+                          {"sell_lines", {{{"id", 900 + i}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 1}, {"quantity_returned", 1}}}}});
+    }
+}
+
+void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact)
+{
+    const qint64 id = 500 + m_refunds.size();
+    kit::Json returned = kit::Json::array();
+    for (const kit::Json &line : lines) {
+        const double quantity = line.value("quantity", 0.0);
+        if (line.contains("sell_line_id")) {
+            const int sold = line.value("sell_line_id", 0);
+            m_returned[sold] += quantity;
+            const kit::Json sale = invoice();
+            for (const kit::Json &soldLine : sale.at("sell_lines"))
+                if (soldLine["id"] == sold)
+                    returned.push_back({{"id", sold}, {"product_id", soldLine["product_id"]}, {"variation_id", soldLine["variation_id"]},
+                                        {"name", soldLine["name"]}, {"quantity", soldLine["quantity"]}, {"quantity_returned", quantity},
+                                        {"unit_price", soldLine["unit_price"]}, {"unit_price_inc_tax", soldLine["unit_price_inc_tax"]}});
+        } else {
+            returned.push_back({{"product_id", line.value("product_id", 0)}, {"variation_id", line.value("variation_id", 0)},
+                                {"quantity", quantity}, {"quantity_returned", quantity}});
+        }
+    }
     m_refunds.push_back(refund);
+    m_listed.push_back({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", date}, {"final_total", refund},
+                        {"contact", {{"id", contact}, {"name", "Sara"}}}, {"sell_lines", returned}});
 }
 
 void ReturnsServer::reset()
@@ -64,6 +107,8 @@ void ReturnsServer::reset()
     const std::lock_guard lock(m_guard);
     m_returned = {{31, 1}};
     m_refunds.clear();
+    m_listed.clear();
+    m_oldestFirst = false;
     m_next = {};
     m_unreadable = false;
 }

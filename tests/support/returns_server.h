@@ -2,7 +2,9 @@
 // The shop's server for returns: sale 77 ("INV-77") of customer 9, line 31 (Tea: 3 sold, 1
 // returned before), line 32 (a gift, 1 sold) and line 33 (Cup: 2 sold), the returns it
 // recorded, and the way it answers the next return: recorded or not, then its answer lost, or
-// recorded and answered. And what the tests of returns in doubt share.
+// recorded and answered. It lists the returns it recorded as the shop's server does, a page at a
+// time (newest first unless told otherwise): each with its number, the date it was sent with, its refund, its
+// customer and the lines it returned. And what the tests of returns in doubt share.
 #include "support/loopback_server.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
@@ -23,8 +25,12 @@ public:
 
     // The next return: recorded or not, and its answer lost (none: answered as recorded).
     void nextReturn(bool records, std::optional<ScriptedReply> lost);
-    // Another till's return of `quantity` of the sell line, refunding `refund`.
+    // Another till's return of `quantity` of the sell line, refunding `refund`, dated by that
+    // till's own clock (half a minute ahead of this one).
     void returnElsewhere(int line, double quantity, double refund);
+    // `count` returns of other sales, recorded before any of these (a shop's earlier days);
+    // with `oldestFirst` the server lists its returns oldest first from now on.
+    void seedOtherReturns(int count, bool oldestFirst);
     // Sale 77 as sold, no return recorded yet.
     void reset();
     void setUnreadable(bool unreadable);
@@ -35,6 +41,9 @@ public:
 
 private:
     kit::Json invoice() const;
+    // Records a return of `lines` (sell line id and quantity, or a product's line of a return
+    // without an invoice) dated `date`.
+    void record(const kit::Json &lines, const std::string &date, double refund, qint64 contact);
 
     struct Next {
         bool records = true;
@@ -44,8 +53,11 @@ private:
     mutable std::mutex m_guard;
     QHash<int, double> m_returned{{31, 1}};
     QList<double> m_refunds;
+    // Every return listed, oldest first (a shop's earlier days first).
+    QList<kit::Json> m_listed;
     Next m_next;
     bool m_unreadable = false;
+    bool m_oldestFirst = false;
 };
 
 // The POS loopback server serving sale 77's returns, on a virtual clock (2026-01-01 09:00).

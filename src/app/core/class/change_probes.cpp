@@ -1,7 +1,5 @@
 #include "app/core/class/change_probes.h"
 
-#include "kit/decimal.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -60,6 +58,29 @@ const ListedRecord *newListedRecord(const QString &print, const ListedRecords &b
         if (record.print == print && !held.contains(record.id))
             return &record;
     return nullptr;
+}
+
+// The ids a list held, as a look keeps them; null when nothing was read.
+kit::Json idsData(const std::optional<ListedRecords> &records)
+{
+    if (!records)
+        return kit::Json();
+    kit::Json ids = kit::Json::array();
+    for (const ListedRecord &record : *records)
+        ids.push_back(record.id);
+    return ids;
+}
+
+std::optional<ListedRecords> idsOf(const kit::Json &data)
+{
+    const auto held = data.find("before");
+    if (held == data.end() || !held->is_array())
+        return std::nullopt;
+    ListedRecords records;
+    for (const kit::Json &id : *held)
+        if (id.is_number_integer())
+            records.append(ListedRecord{id.get<qint64>(), {}});
+    return records;
 }
 
 QCoro::Task<std::optional<ListedRecords>> nothingToRead() { co_return std::nullopt; }
@@ -217,13 +238,7 @@ ChangeProbe<ListedRecords> added(QString print, ListedReader reader, ListedRecor
     probe.data = [reader, print = hashed(print)](const std::optional<ListedRecords> &before) {
         kit::Json data = lookData(reader, "added");
         data["print"] = kit::toStd(print);
-        kit::Json ids;
-        if (before) {
-            ids = kit::Json::array();
-            for (const ListedRecord &record : *before)
-                ids.push_back(record.id);
-        }
-        data["before"] = ids;
+        data["before"] = idsData(before);
         return data;
     };
     return probe;
@@ -261,9 +276,6 @@ ChangeProbe<ListedRecords> removed(qint64 id, ListedReader reader, ListedRecords
     return probe;
 }
 
-// The look of grownBy kept as data: its quantities are read as listed, not hashed.
-Look grownByLook(const ListedReader &reader, const kit::Json &data);
-
 Look lookOf(const kit::Json &data)
 {
     if (!data.is_object())
@@ -271,21 +283,13 @@ Look lookOf(const kit::Json &data)
     const ListedReader reader{lookText(data, "reader"), data.value("params", kit::Json::object())};
     if (!readers().contains(reader.name))
         return {};
-    if (lookText(data, "judge") == QLatin1String("grownBy"))
-        return grownByLook(reader, data);
     const ListedRecordsRead read = [inner = listed_readers::read(reader)]() { return withHashedPrints(inner); };
     const QString judge = lookText(data, "judge");
     ChangeProbe<ListedRecords> probe;
     std::optional<ListedRecords> before = ListedRecords{};
     if (judge == QLatin1String("added")) {
         probe = added(lookText(data, "print"), read);
-        const auto held = data.find("before");
-        if (held == data.end() || !held->is_array())
-            before.reset();
-        else
-            for (const kit::Json &id : *held)
-                if (id.is_number_integer())
-                    before->append(ListedRecord{id.get<qint64>(), {}});
+        before = idsOf(data);
     } else if (judge == QLatin1String("holds")) {
         ListedRecords expected;
         for (const kit::Json &wanted : data.value("expected", kit::Json::array()))
@@ -294,6 +298,9 @@ Look lookOf(const kit::Json &data)
         probe = holds(std::move(expected), read);
     } else if (judge == QLatin1String("removed") && data.value("id", kit::Json()).is_number_integer()) {
         probe = removed(data["id"].get<qint64>(), read);
+    } else if (judge == QLatin1String("addedOwnOrLike")) {
+        probe = addedOwnOrLike(lookText(data, "own"), lookText(data, "like"), read);
+        before = idsOf(data);
     } else if (judge == QLatin1String("removedAll") && data.value("ids", kit::Json()).is_array()) {
         QList<qint64> ids;
         for (const kit::Json &id : data["ids"])
@@ -308,100 +315,40 @@ Look lookOf(const kit::Json &data)
 
 } // namespace change_probe
 
-// ---- quantities kept per record ------------------------------------------------------------------
-
-namespace {
-
-// The quantity `records` list for `id`; none when it is not listed or its print is no number.
-std::optional<kit::Decimal> quantityIn(const ListedRecords &records, qint64 id)
-{
-    const ListedRecord *listed = recordWithId(records, id);
-    return listed ? kit::Decimal::fromText(listed->print) : std::nullopt;
-}
-
-Appeared grownSince(const ListedRecords &asked, const std::optional<ListedRecords> &before, const ListedRecords &now)
-{
-    if (!before || asked.isEmpty())
-        return Appeared::cannotTell;
-    bool whole = true;
-    bool untouched = true;
-    for (const ListedRecord &wanted : asked) {
-        const std::optional<kit::Decimal> by = kit::Decimal::fromText(wanted.print);
-        const std::optional<kit::Decimal> was = quantityIn(*before, wanted.id);
-        const std::optional<kit::Decimal> is = quantityIn(now, wanted.id);
-        if (!by || !was || !is)
-            return Appeared::cannotTell;
-        const kit::Decimal grown = *is - *was;
-        whole = whole && grown >= *by;
-        untouched = untouched && grown.isZero();
-    }
-    if (whole)
-        return Appeared::yes;
-    return untouched ? Appeared::no : Appeared::cannotTell;
-}
-
-// Records and their quantities as a look keeps them: [{"id": 31, "quantity": "1.5"}].
-kit::Json quantitiesData(const ListedRecords &records)
-{
-    kit::Json list = kit::Json::array();
-    for (const ListedRecord &record : records)
-        list.push_back(kit::Json{{"id", record.id}, {"quantity", kit::toStd(record.print)}});
-    return list;
-}
-
-ListedRecords quantitiesOf(const kit::Json &list)
-{
-    ListedRecords records;
-    if (list.is_array())
-        for (const kit::Json &held : list)
-            if (held.is_object() && held.value("id", kit::Json()).is_number_integer())
-                records.append(ListedRecord{held["id"].get<qint64>(), lookText(held, "quantity")});
-    return records;
-}
-
-} // namespace
+// ---- a new record of its own, or one like it -----------------------------------------------------
 
 namespace change_probe {
 
-ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedRecordsRead read)
+ChangeProbe<ListedRecords> addedOwnOrLike(QString own, QString like, ListedRecordsRead read)
 {
     ChangeProbe<ListedRecords> probe;
     probe.read = std::move(read);
-    probe.appeared = [asked = std::move(asked)](const std::optional<ListedRecords> &before, const ListedRecords &now) {
-        return grownSince(asked, before, now);
+    probe.appeared = [own, like](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        return newListedRecord(own, *before, now) || newListedRecord(like, *before, now) ? Appeared::yes : Appeared::no;
+    };
+    // The change's own record is no like record: it needs no word of the user.
+    probe.taken = [own, like](const std::optional<ListedRecords> &before, const ListedRecords &now) {
+        if (!before || newListedRecord(own, *before, now))
+            return QString();
+        const ListedRecord *found = newListedRecord(like, *before, now);
+        return found ? found->named() : QString();
     };
     return probe;
 }
 
-ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedReader reader, ListedRecordsRead read)
+ChangeProbe<ListedRecords> addedOwnOrLike(QString own, QString like, ListedReader reader, ListedRecordsRead read)
 {
-    ChangeProbe<ListedRecords> probe = grownBy(asked, read ? std::move(read) : listed_readers::read(reader));
-    probe.data = [reader, asked](const std::optional<ListedRecords> &before) {
-        kit::Json data = lookData(reader, "grownBy");
-        data["asked"] = quantitiesData(asked);
-        kit::Json held;
-        if (before) {
-            // Only what the look compares: the asked records as they were.
-            ListedRecords was;
-            for (const ListedRecord &wanted : asked)
-                if (const ListedRecord *listed = recordWithId(*before, wanted.id))
-                    was.append(*listed);
-            held = quantitiesData(was);
-        }
-        data["before"] = held;
+    ChangeProbe<ListedRecords> probe = addedOwnOrLike(own, like, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, own = hashed(own), like = hashed(like)](const std::optional<ListedRecords> &before) {
+        kit::Json data = lookData(reader, "addedOwnOrLike");
+        data["own"] = kit::toStd(own);
+        data["like"] = kit::toStd(like);
+        data["before"] = idsData(before);
         return data;
     };
     return probe;
-}
-
-Look grownByLook(const ListedReader &reader, const kit::Json &data)
-{
-    const ChangeProbe<ListedRecords> probe = grownBy(quantitiesOf(data.value("asked", kit::Json())), listed_readers::read(reader));
-    const auto held = data.find("before");
-    std::optional<ListedRecords> before;
-    if (held != data.end() && held->is_array())
-        before = quantitiesOf(*held);
-    return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
 }
 
 } // namespace change_probe

@@ -165,21 +165,18 @@ inline ChangeGuard &changeGuardOf(QObject &owner, const QString &name)
     return *new ChangeGuard(name, &owner);
 }
 
-// ---- quantities kept per record ------------------------------------------------------------------
+// ---- a new record of its own, or one like it -----------------------------------------------------
 
 namespace change_probe {
 
-// A change that adds to quantities the server keeps per record (what has come back of each line
-// of a sale): each listed record's print is its quantity, a number as text ("2", "1.5"), and
-// `asked` gives each record the change adds to with what it adds, as text. Made when every one of
-// them grew since before by at least what was asked; not made when every one of them stayed as
-// it was; cannot tell otherwise (one grew by less, or shrank, or is not listed), nor when nothing
-// was read before. Grown by more counts as made: another device may add to the same record
-// meanwhile, and a look that asked for the exact sum would take the change for not made and send
-// it again. Named, the quantities before are kept in its look as they are (no hash): a look after
-// a restart compares them.
-ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedRecordsRead read);
-ChangeProbe<ListedRecords> grownBy(ListedRecords asked, ListedReader reader, ListedRecordsRead read = {});
+// A new record that the list tells apart as the change's own, or only as one like it (a return
+// of the same lines of a sale: the change's own carries the moment it was sent, another device's
+// its own). Made when the list holds a record of `own` under an id it did not hold before; when
+// it holds no such record but a new one of `like`, that one is named for the user to say whether
+// it is theirs (another device may have made it); not made while it holds no new record of
+// either. The list is read just before sending; nothing known before cannot tell.
+ChangeProbe<ListedRecords> addedOwnOrLike(QString own, QString like, ListedRecordsRead read);
+ChangeProbe<ListedRecords> addedOwnOrLike(QString own, QString like, ListedReader reader, ListedRecordsRead read = {});
 
 } // namespace change_probe
 

@@ -40,55 +40,47 @@ TEST(ChangeProbes, TellAChangeFromWhatTheListShows)
     }
 }
 
-// Quantities kept per record (a sale's lines and what came back of each): a change asking for
-// 1 of line 31 and 2 of line 33 is judged by how each grew since before, by the probe as made
-// and by its look kept as data (the record written, read back after a restart).
-TEST(ChangeProbes, QuantitiesGrownByAtLeastWhatWasAskedShowTheChangeMade)
+// A return of a sale's lines, told apart among the returns listed: its own (the moment it was
+// sent) is made; only one like it (another till's) is named for the user's word; judged the same
+// by the probe and by its look kept as data (the record written, read back after a restart).
+TEST(ChangeProbes, ANewRecordOfItsOwnIsMadeAndOneOnlyLikeItIsNamed)
 {
-    const ListedRecords asked{{31, "1"}, {33, "2"}};
-    const ListedRecords before{{31, "1"}, {32, "0"}, {33, "0"}};
+    const ListedRecords before{{1, "like"}, {2, "other"}};
     struct Case {
         const char *name;
-        ListedRecords asked;
         std::optional<ListedRecords> before;
         ListedRecords now;
         Appeared expected;
+        QString named; // the like record named for the user's word
     };
     const Case cases[] = {
-        {"grown exactly", asked, before, {{31, "2"}, {32, "0"}, {33, "2"}}, Appeared::yes},
-        {"grown more (another till returned too)", asked, before, {{31, "3"}, {32, "1"}, {33, "2"}}, Appeared::yes},
-        {"a tenth grown by a tenth", {{31, "0.1"}}, ListedRecords{{31, "0.2"}}, {{31, "0.3"}}, Appeared::yes},
-        {"one line grown, the other untouched", asked, before, {{31, "2"}, {32, "0"}, {33, "0"}}, Appeared::cannotTell},
-        {"each line grown by less", asked, before, {{31, "1.5"}, {32, "0"}, {33, "1"}}, Appeared::cannotTell},
-        {"untouched", asked, before, before, Appeared::no},
-        {"untouched, another line grown", asked, before, {{31, "1"}, {32, "1"}, {33, "0"}}, Appeared::no},
-        {"shrunk", asked, before, {{31, "0"}, {32, "0"}, {33, "0"}}, Appeared::cannotTell},
-        {"a line no longer listed", asked, before, {{31, "2"}, {32, "0"}}, Appeared::cannotTell},
-        {"a line not listed before", asked, ListedRecords{{31, "1"}}, {{31, "2"}, {33, "2"}}, Appeared::cannotTell},
-        {"a quantity that is no number", asked, before, {{31, "2"}, {32, "0"}, {33, "two"}}, Appeared::cannotTell},
-        {"nothing read before", asked, std::nullopt, {{31, "2"}, {32, "0"}, {33, "2"}}, Appeared::cannotTell},
+        {"its own, new", before, {{1, "like"}, {2, "other"}, {3, "own"}}, Appeared::yes, {}},
+        {"its own and one like it, new", before, {{1, "like"}, {3, "like", "RET-3"}, {4, "own"}}, Appeared::yes, {}},
+        {"only one like it, new", before, {{1, "like"}, {2, "other"}, {3, "like", "RET-3"}}, Appeared::yes, QStringLiteral("RET-3")},
+        {"like it, held before", before, before, Appeared::no, {}},
+        {"another's, new", before, {{1, "like"}, {3, "other"}}, Appeared::no, {}},
+        {"nothing read before", std::nullopt, {{3, "own"}}, Appeared::cannotTell, {}},
     };
     ListedRecords served;
-    listed_readers::add(QStringLiteral("test.returned"), [&served](const kit::Json &params) -> ListedRecordsRead {
+    listed_readers::add(QStringLiteral("test.returns"), [&served](const kit::Json &params) -> ListedRecordsRead {
         EXPECT_EQ(params, (kit::Json{{"sale", 77}}));
         return [&served] { return listedNow(&served); };
     });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(change_probe::grownBy(c.asked, noRead()).appeared(c.before, c.now), c.expected);
+        const ChangeProbe<ListedRecords> probe = change_probe::addedOwnOrLike("own", "like", ListedReader{QStringLiteral("test.returns"), {{"sale", 77}}});
+        EXPECT_EQ(probe.appeared(c.before, c.now), c.expected);
+        EXPECT_EQ(probe.taken(c.before, c.now), c.named);
 
-        const ChangeProbe<ListedRecords> named = change_probe::grownBy(c.asked, ListedReader{QStringLiteral("test.returned"), {{"sale", 77}}});
-        EXPECT_EQ(named.appeared(c.before, c.now), c.expected);
-        const std::optional<kit::Json> kept = kit::parseJson(kit::dumpJson(named.data(c.before)));
+        const std::optional<kit::Json> kept = kit::parseJson(kit::dumpJson(probe.data(c.before)));
         ASSERT_TRUE(kept);
         const Look look = change_probe::lookOf(*kept);
         ASSERT_TRUE(look);
         served = c.now;
-        EXPECT_EQ(QCoro::waitFor(look()).appeared, c.expected) << "after a restart";
+        const Sight sight = QCoro::waitFor(look());
+        EXPECT_EQ(sight.appeared, c.expected) << "after a restart";
+        EXPECT_EQ(sight.taken, c.named) << "after a restart";
     }
-    // In this process too, the named probe reads through its reader.
-    served = {{31, "2"}, {32, "0"}, {33, "2"}};
-    EXPECT_EQ(QCoro::waitFor(change_probe::grownBy(asked, ListedReader{QStringLiteral("test.returned"), {{"sale", 77}}}).read()), served);
 }
 
 TEST(ChangeProbes, AWriteIsDoneOnlyWhenItsReplySaysSuccess)

@@ -8,6 +8,7 @@ public:
     explicit PosCashRegisterRepository(PosCashRegisterRemoteDataSource dataSource = {}) : m_dataSource(dataSource) {}
 
     QCoro::Task<Result<PosCashRegisterModel>> getCashRegisterStatus() const { return m_dataSource.getCashRegisterStatus(); }
+    QCoro::Task<Result<PosCashRegisterModel>> getRegisterState() const { return m_dataSource.getRegisterState(); }
     QCoro::Task<PosEnvelope::MessageResult<PosCashRegisterModel>> openCashRegister(kit::Json body) const { return m_dataSource.openCashRegister(std::move(body)); }
     QCoro::Task<Result<PosCashRegisterModel>> closeCashRegister(kit::Json body) const { return m_dataSource.closeCashRegister(std::move(body)); }
     QCoro::Task<Result<PosShiftDetailsModel>> getShiftDetails() const { return m_dataSource.getShiftDetails(); }

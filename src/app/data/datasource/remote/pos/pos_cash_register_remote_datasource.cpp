@@ -23,17 +23,31 @@ std::optional<kit::Json> enrichedRegister(const kit::Json &data)
             reg[key] = outer[key];
     return reg;
 }
-} // namespace
 
-QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCashRegisterStatus() const
+
+// Whether a status reply that holds no register says that none is open: `data` states it,
+// by `is_open` (false) or, without that key, by a `status` other than "open".
+bool tellsNoneOpen(const kit::Json &reply)
 {
-    const JsonResult result = co_await PosApiService::getCashRegisterStatus();
+    if (!successIsTrue(reply) || !hasData(reply) || !reply["data"].is_object())
+        return false;
+    const kit::Json &data = reply["data"];
+    if (data.contains("register") && !data["register"].is_null())
+        return false;
+    if (!data.contains("is_open") && (!data.contains("status") || data["status"].is_null()))
+        return false;
+    const std::optional<PosCashRegisterModel> told = PosCashRegisterModel::fromJson(data);
+    return told && !told->isOpen;
+}
+
+Result<PosCashRegisterModel> readStatus(const JsonResult &result)
+{
     if (result.isFailure())
-        co_return result.failureSide();
+        return result.failureSide();
     const kit::Json &reply = result.value();
     const QString parseError = QStringLiteral("Error parsing cash register: ");
     if (successIsTrue(reply) && hasData(reply)) {
-        co_return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError, [&]() -> Result<PosCashRegisterModel> {
+        return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError, [&]() -> Result<PosCashRegisterModel> {
             const std::optional<kit::Json> reg = enrichedRegister(reply["data"]);
             if (!reg)
                 return fail(StatusRequest::failure);
@@ -41,10 +55,25 @@ QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCa
         });
     }
     if (statusIsSuccess(reply) && hasData(reply))
-        co_return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError,
-                                                [&] { return record<PosCashRegisterModel>(object(reply["data"])); });
+        return guarded<PosCashRegisterModel>(lcCashRegisterRemote, parseError,
+                                             [&] { return record<PosCashRegisterModel>(object(reply["data"])); });
     logInvalid(lcCashRegisterRemote, reply);
-    co_return fail(StatusRequest::failure);
+    return fail(StatusRequest::failure);
+}
+} // namespace
+
+QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getCashRegisterStatus() const
+{
+    const JsonResult result = co_await PosApiService::getCashRegisterStatus();
+    co_return readStatus(result);
+}
+
+QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::getRegisterState() const
+{
+    const JsonResult result = co_await PosApiService::getCashRegisterStatus();
+    if (result.isSuccess() && tellsNoneOpen(result.value()))
+        co_return PosCashRegisterModel{};
+    co_return readStatus(result);
 }
 
 QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::openCashRegister(kit::Json body) const

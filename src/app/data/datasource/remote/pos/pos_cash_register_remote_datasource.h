@@ -14,6 +14,10 @@ public:
     // Reads `data`.`register` enriched from `data` (success true), or `data` itself
     // (status "success"). A nested reply without a register is a failure.
     QCoro::Task<Result<PosCashRegisterModel>> getCashRegisterStatus() const;
+    // The register's state as the server tells it, for a look at an opening or a closing: read
+    // as getCashRegisterStatus, except that a reply holding no register whose `data` says none
+    // is open (`is_open` false, or a `status` other than "open") is a closed register (id 0).
+    QCoro::Task<Result<PosCashRegisterModel>> getRegisterState() const;
     // The failure side is "Failed to connect to server", the server's `msg` or `message`,
     // "Unknown error from server" or the description of a reading error.
     QCoro::Task<PosEnvelope::MessageResult<PosCashRegisterModel>> openCashRegister(kit::Json body) const;

@@ -36,14 +36,15 @@ QString dialogPage(const char *name)
 
 // The register as a list a look reads: the till's register under id -1, its print its state
 // ("open" or "closed"), and the open register under its own id. An opening shows as the till's
-// register open; a closing as the register it closed no longer listed.
+// register open; a closing as the register it closed no longer listed (the status that says no
+// register is open tells it closed).
 const QString kRegisterReader = QStringLiteral("posCashRegister");
 constexpr qint64 kTillsRegister = -1;
 const QString kOpenPrint = QStringLiteral("open");
 
 QCoro::Task<std::optional<ListedRecords>> listedRegister(PosCashRegisterRepository repository)
 {
-    const std::optional<PosCashRegisterModel> status = co_await valueOrNone(repository.getCashRegisterStatus());
+    const std::optional<PosCashRegisterModel> status = co_await valueOrNone(repository.getRegisterState());
     if (!status)
         co_return std::nullopt;
     if (!status->isOpen)

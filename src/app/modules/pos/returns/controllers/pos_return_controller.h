@@ -163,7 +163,8 @@ public:
     // Sends the return of the lines above 0 against the sale `transactionId`. A return whose
     // answer was lost stays in doubt: the screen reads the invoice again and shows what is left
     // to return, while the lines, the refund and the return they make stay as entered; the next
-    // press first looks at the sale's returned quantities. The same lines are the same return
+    // press first looks for it among the returns the server lists (a like return, which another
+    // till may have made, waits for the cashier's word). The same lines are the same return
     // (found there, nothing is sent again); other lines or quantities, or the invoice opened
     // again, are a return of their own: when the one in doubt was recorded nothing is sent, and
     // lines entered before it was recorded start over from what is left (nothing of it stays to

@@ -61,9 +61,7 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             const double total = calculateReturnTotal();
             if (total > 0)
                 request.payment << refundPayment(total);
-            const bool shown = m_validatedInvoice && m_validatedInvoice->id == transactionId;
-            const QString invoiceNo = shown ? m_validatedInvoice->invoiceNo : QString();
-            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo);
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request);
             if (!self)
                 co_return false;
         }

@@ -30,19 +30,20 @@ QString returnLabel(const QList<PosReturnItemModel> &lines, double refund);
 // the same after a restart: before any return of this run is sent or looked for.
 void addReaders();
 
-// Sends `request` (a return against the sale of `invoiceNo`) once. The server's returned
-// quantities are read just before sending; the return shows as made when each of its lines grew
-// by at least what it asked (change_probe::grownBy, kept as data).
-QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
-                                                          QString invoiceNo);
+// Sends `request` (a return against a sale) once. The returns the server lists are read just
+// before sending; the return shows as made when a new one returns exactly its lines and
+// quantities and is dated as it was sent; a new return of any of its lines otherwise (another
+// till's, as like as it may be) is named for the cashier to say whether it is theirs
+// (change_probe::addedOwnOrLike, kept as data).
+QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request);
 
 // A return without an invoice: the customer's returns, told by its lines and refund. Dates
 // `request` when it is made, or as first sent when it is the return in doubt pressed again.
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund);
 
-// The look for a return without an invoice: a new return of `refund` on the first page of the
-// returns list, of the customer `contactId` or naming none (kept as data: it reads the same
-// after a restart).
+// The look for a return without an invoice: a new return of `refund` in the returns list (every
+// page), of the customer `contactId` or naming none (kept as data: it reads the same after a
+// restart).
 ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund);
 
 } // namespace pos_return_sending

@@ -66,6 +66,36 @@ TEST_F(PosCashRegisterDataTest, StatusFailures)
     EXPECT_EQ(test::run(registers.getCashRegisterStatus()).failure(), StatusRequest::serverfailure);
 }
 
+// A look at an opening or a closing reads the register's state: a reply that holds no register
+// and says none is open tells a closed register; one that says nothing, or says one is open
+// without holding it, tells nothing.
+TEST_F(PosCashRegisterDataTest, TheStateTellsARegisterClosedWhenTheReplySaysNoneIsOpen)
+{
+    struct Case {
+        QByteArray reply;
+        std::optional<bool> open; // none: a failure
+    } cases[] = {
+        {R"({"success":true,"data":{"register":null,"is_open":false,"status":"closed"}})", false},
+        {R"({"success":true,"data":{"is_open":false}})", false},
+        {R"({"success":true,"data":{"status":"closed"}})", false},
+        {R"({"success":true,"data":{"register":{"id":4,"status":"open"},"is_open":true}})", true},
+        {R"({"success":true,"data":{"register":null,"is_open":true}})", std::nullopt},
+        {R"({"success":true,"data":{"register":null}})", std::nullopt},
+        {R"({"success":false,"data":{"is_open":false}})", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.constData());
+        answer("GET", "/api/pos/v1/cash-register/status", c.reply);
+        const Result<PosCashRegisterModel> state = test::run(registers.getRegisterState());
+        ASSERT_EQ(state.isSuccess(), c.open.has_value());
+        if (c.open) {
+            EXPECT_EQ(state.value().isOpen, *c.open);
+        }
+    }
+    answer("GET", "/api/pos/v1/cash-register/status", 500, "oops");
+    EXPECT_EQ(test::run(registers.getRegisterState()).failure(), StatusRequest::serverfailure);
+}
+
 TEST_F(PosCashRegisterDataTest, OpeningGivesTheRegisterOrATextForTheCashier)
 {
     struct Case {

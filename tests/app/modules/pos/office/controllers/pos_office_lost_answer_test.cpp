@@ -221,13 +221,16 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "success_title", "expense_created_successfully"));
 }
 
-// The till's register on the server: its status, and its opening and closing, whose next
-// answer can be lost (the change made or not behind it).
+// The till's register on the server: its status (an open register, or, as the server says
+// when none is open, no register at all: `is_open` false, status "closed"), and its opening and
+// closing, whose next answer can be lost (the change made or not behind it).
 struct ServedRegister {
     explicit ServedRegister(test::LoopbackServer &server)
     {
         server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [open = open](const test::RecordedRequest &) {
-            return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope({{"register", {{"id", 3}, {"status", *open ? "open" : "close"}}}}))};
+            const kit::Json data = *open ? kit::Json{{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}}
+                                         : kit::Json{{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
+            return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope(data))};
         });
         const auto change = [open = open, next = next, records = records, changes = changes](bool opening) {
             return [=](const test::RecordedRequest &) {
@@ -258,25 +261,36 @@ struct ServedRegister {
     std::shared_ptr<std::atomic_int> changes = std::make_shared<std::atomic_int>(0);
 };
 
+// A closing whose answer was lost, settled by "Look again": the register's status tells it.
+// Closed, it was made (the till already shows no open register: there is nothing to close
+// again); still open, it was not, and the cashier's next press closes it.
+void closingSettledByALook(PosCashRegisterController &reg, const ServedRegister &served, bool recorded, const test::NoticeCapture &notices)
+{
+    EXPECT_EQ(reg.isRegisterOpen(), !recorded) << "the status is read again";
+    test::run(reg.changeNotice()->lookAgainAsync());
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_still_cannot_tell")) << "the register's status tells";
+    EXPECT_FALSE(reg.changeNotice()->inDoubt());
+    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_press_again"), !recorded);
+    if (!recorded) {
+        EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
+    }
+    EXPECT_EQ(*served.changes, 1) << "closed once";
+    EXPECT_FALSE(*served.open);
+    EXPECT_FALSE(reg.isRegisterOpen());
+}
+
 TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLostIsFoundByItsStatus)
 {
     const ServedRegister served(server);
-    const auto &open = served.open;
-    const auto &next = served.next;
-    const auto &records = served.records;
-    const auto &changes = served.changes;
-
     for (const test::LostChange &c : test::lostChanges()) {
         SCOPED_TRACE(c.name());
         PosCashRegisterController reg{kit::Container::instance()};
 
         // Opening.
-        *open = false;
-        *changes = 0;
+        *served.open = false;
         notices.clear();
         router->offAllNamed(QStringLiteral("/pos"));
-        *records = c.recorded;
-        *next = int(c.loss);
+        served.loseNext(c);
         EXPECT_FALSE(test::run(reg.openCashRegister(150)));
         EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(toldFailed());
@@ -285,35 +299,27 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLost
 
         notices.clear();
         EXPECT_TRUE(test::run(reg.openCashRegister(150)));
-        EXPECT_EQ(*changes, 1) << "opened once";
+        EXPECT_EQ(*served.changes, 1) << "opened once";
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
         EXPECT_TRUE(reg.isRegisterOpen());
 
         // Closing.
-        *changes = 0;
         notices.clear();
-        *records = c.recorded;
-        *next = int(c.loss);
+        served.loseNext(c);
         EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
         // Told on the register's lasting notice, never by a snackbar that fades.
         EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
         EXPECT_FALSE(notices.has(Kind::warningSnackbar, "warning", "change_may_have_been_saved"));
         EXPECT_TRUE(reg.changeNotice()->inDoubt());
         EXPECT_FALSE(toldFailed());
-        EXPECT_EQ(reg.isRegisterOpen(), !c.recorded) << "the status is read again";
-
         notices.clear();
-        EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
-        EXPECT_EQ(*changes, 1) << "closed once";
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-        EXPECT_FALSE(reg.changeNotice()->inDoubt());
-        EXPECT_FALSE(reg.isRegisterOpen());
-        EXPECT_EQ(router->currentRoute(), "/pos");
+        closingSettledByALook(reg, served, c.recorded, notices);
     }
 }
 
 // An opening or a closing in doubt is looked for again on the same screen, on the screen opened
-// again, and after the application started again: the register is opened once and closed once.
+// again, and after the application started again (the look kept as data): the register is
+// opened once and closed once.
 TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingInDoubtIsFoundByItsStatusOnEveryRoad)
 {
     const ServedRegister served(server);
@@ -341,12 +347,9 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingInDoubtIsFoundByItsStatusOnEve
             served.loseNext(c);
             EXPECT_FALSE(test::run(reg->closeCashRegister(QString(), 100, 0)));
             comeBack();
+            ASSERT_TRUE(reg->changeNotice()->inDoubt()) << "the closing in doubt is shown";
             notices.clear();
-            EXPECT_TRUE(test::run(reg->closeCashRegister(QString(), 100, 0)));
-            EXPECT_EQ(*served.changes, 1) << "closed once";
-            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.recorded);
-            EXPECT_FALSE(reg->changeNotice()->inDoubt());
-            EXPECT_FALSE(*served.open);
+            closingSettledByALook(*reg, served, c.recorded, notices);
         }
     }
 }

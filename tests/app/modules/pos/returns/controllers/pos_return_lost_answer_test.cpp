@@ -224,11 +224,12 @@ TEST_F(PosReturnLostAnswerTest, TheInvoiceOpenedAgainSettlesTheReturnItShowsMade
 }
 
 // A return of one Tea against the invoice whose answer is lost, pressed again on the same screen,
-// on the return screen opened again on the invoice, or after a restart: what has come back of
-// the sale's lines is looked at first. Opened again, a return it shows recorded is settled (the
-// cashier told); one not recorded stays in doubt, and the same Tea entered goes out once, dated
-// as first sent. Another till returning a Tea of the same sale meanwhile never makes the one
-// recorded go out again. The customer is refunded once on every road.
+// on the return screen opened again on the invoice, or after a restart: it is looked for among
+// the returns the server lists. Its own return (its lines, dated as it was sent) is found saved
+// and nothing more is sent; opened again, the invoice that shows it settles it (the cashier
+// told). Another till's return of a Tea of the same sale is never taken for it: when the Tea was
+// not recorded, that return is named and the screen waits for the cashier's word; "that one is
+// not mine" sends the Tea once, dated as first sent. The customer is refunded once on every road.
 TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEveryRoad)
 {
     struct Lost {
@@ -238,11 +239,12 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
     QList<Lost> losses;
     for (const test::LostChange &c : test::lostChanges())
         losses << Lost{c, false};
-    losses << Lost{{Loss::gateway504, true}, true};
+    losses << Lost{{Loss::gateway504, true}, true} << Lost{{Loss::gateway502, false}, true};
     for (const test::DoubtRoad road : test::kDoubtRoads) {
         for (const Lost &c : losses) {
             SCOPED_TRACE(c.change.name() + (c.elsewhere ? ", another till's Tea" : "") + ", " + test::doubtRoadName(road));
             const bool recorded = c.change.recorded;
+            const bool waits = !recorded && c.elsewhere; // only another till's return to be seen
             shop.reset();
             server.clearRequests();
             auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
@@ -265,14 +267,23 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
                 inDoubt = !recorded;
                 EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt);
                 EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), recorded);
+                EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-500")), waits) << "the other till's return named";
                 if (inDoubt)
                     screen->updateReturnQuantity(31, 1);
             }
             if (inDoubt) {
                 notices.clear();
-                EXPECT_TRUE(test::run(screen->processReturn(77))) << "the screen closes";
+                EXPECT_EQ(test::run(screen->processReturn(77)), !waits) << "the screen closes unless it waits for the cashier's word";
                 EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
-                EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded);
+                EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded && !waits);
+            }
+            if (waits) {
+                EXPECT_EQ(posts(), 1) << "nothing sent while the other till's return waits for the cashier's word";
+                EXPECT_TRUE(screen->returnNotice()->inDoubt());
+                EXPECT_TRUE(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-500"))) << screen->returnNotice()->likeRecord().toStdString();
+                notices.clear();
+                test::run(screen->returnNotice()->settleByHand(Appeared::no));
+                EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
             }
             EXPECT_FALSE(screen->returnNotice()->inDoubt());
             EXPECT_FALSE(toldFailed());
@@ -281,6 +292,47 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
             EXPECT_EQ(shop.returned(31), c.elsewhere ? 3 : 2) << "the Tea returned once";
             EXPECT_EQ(shop.refunds(), c.elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
         }
+    }
+}
+
+// The returns are listed oldest first, over more than one page: a return recorded behind a lost
+// answer is found wherever the list puts it (here on its last page), never taken for not made
+// and sent again.
+TEST_F(PosReturnLostAnswerTest, AReturnInDoubtIsFoundOnWhicheverPageTheListPutsIt)
+{
+    answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
+    answer("GET", "/sell-returns/product-row/6/1",
+           envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+    for (const bool againstInvoice : {true, false}) {
+        SCOPED_TRACE(againstInvoice ? "against the invoice" : "without an invoice");
+        shop.reset();
+        server.clearRequests();
+        shop.seedOtherReturns(25, true);
+        PosReturnController screen{kit::Container::instance()};
+        const auto press = [&] { return test::run(againstInvoice ? screen.processReturn(77) : screen.submitDirectReturn()); };
+        if (againstInvoice) {
+            ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+            screen.updateReturnQuantity(31, 1);
+        } else {
+            test::run(screen.loadDirectReturnCreateData());
+            screen.selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+            test::run(screen.addDirectReturnProduct(6));
+        }
+        shop.nextReturn(true, test::lostAnswer(Loss::gateway504));
+        EXPECT_FALSE(press());
+
+        notices.clear();
+        shop.nextReturn(true, std::nullopt);
+        if (againstInvoice) {
+            EXPECT_TRUE(press()) << "found saved";
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+        } else {
+            // A refund like it may be another till's: named, it counts on the cashier's word.
+            EXPECT_FALSE(press());
+            EXPECT_FALSE(screen.returnNotice()->likeRecord().isEmpty());
+        }
+        EXPECT_EQ(posts(), 1) << "nothing sent again";
+        EXPECT_EQ(shop.refunds(), QList<double>{115});
     }
 }
 
