@@ -14,6 +14,17 @@ PosKeyReader::PosKeyReader(QObject *parent) : QObject(parent)
 
 PosKeyReader::~PosKeyReader() = default;
 
+namespace {
+
+PosKeyReader::Reading held()
+{
+    PosKeyReader::Reading reading;
+    reading.kind = PosKeyReader::Kind::held;
+    return reading;
+}
+
+} // namespace
+
 PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation &now)
 {
     if (event.type() != QEvent::KeyPress || m_givingBack)
@@ -31,31 +42,43 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     default:
         break;
     }
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    const bool character = typesACharacter(event) && !event.isAutoRepeat();
-    const std::optional<qint64> gap = event.isAutoRepeat() ? std::nullopt : gapBefore(event);
+    const bool enter = closesACode(event);
+    const std::optional<qint64> gap = gapBefore(event);
     const bool afterAPause = gap && *gap > kKeyGapMs;
-    const bool atAScannersPace = gap && *gap <= kScannersGapMs;
+    const bool withinTheTillsGap = gap && !afterAPause;
+    // Qt takes a press for a key's repeat when the key's release and its next press carry the
+    // same time: a scanner's doubled digit, handled late, may come so. A repeat that follows the
+    // key before at a scanner's pace is such a press; a held key's repeats come far later.
+    const bool repeat = event.isAutoRepeat() && !(gap && *gap <= kScannersGapMs);
+    const bool character = typesACharacter(event) && !repeat;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
-    // back while they come at a scanner's pace. Closed by Enter it is a scan; a key that comes
-    // later, or the burst's end without Enter, shows it typed: the keys go where they were
-    // typed, in order, before anything that follows them.
-    if (holding() && !atAScannersPace)
-        giveBack();
-    if (holding() || (character && now.holdsScans)) {
-        Reading reading;
-        if (character) {
-            hold(event, atAScannersPace);
-            reading.kind = Kind::held;
-            return reading;
+    // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, a second late
+    // key or the burst's end without Enter shows it typed: the keys go where they were typed, in
+    // order, before anything that follows them.
+    if (holding()) {
+        if (!withinTheTillsGap || repeat) {
+            giveBack();
+        } else if (!keepsAScannersPace(*gap)) {
+            giveBack();
+            m_typedRun = true;
+        } else if (character) {
+            hold(event, false);
+            return held();
+        } else if (enter && heldBurstIsAScan(now)) {
+            Reading scan;
+            scan.kind = Kind::scan;
+            scan.code = takeHeldScan();
+            return scan;
+        } else {
+            giveBack();
         }
-        if (enter && heldBurstIsAScan(now)) {
-            reading.kind = Kind::scan;
-            reading.code = takeHeldScan();
-            return reading;
-        }
-        giveBack();
+    }
+    if (!withinTheTillsGap)
+        m_typedRun = false;
+    if (character && !event.isAutoRepeat() && now.holdsScans && !m_typedRun) {
+        hold(event, gap && *gap <= kScannersGapMs);
+        return held();
     }
     if (afterAPause)
         clear();
@@ -72,7 +95,7 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
 
 std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
 {
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+    if (closesACode(event)) {
         const QString code = m_buffer.trimmed();
         clear();
         return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
@@ -85,9 +108,15 @@ std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     m_buffer += text;
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
+    startIdleWait(kIdleFlushMs);
     return std::nullopt;
+}
+
+void PosKeyReader::startIdleWait(qint64 ms)
+{
+    m_idleDeferred = false;
+    m_idleWaitMs = ms;
+    m_idleTimer.start(ms);
 }
 
 void PosKeyReader::clear()
@@ -101,6 +130,7 @@ void PosKeyReader::reset()
     clear();
     m_heldKeys.clear();
     m_heldText.clear();
+    m_typedRun = false;
 }
 
 std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
@@ -124,12 +154,22 @@ void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
     if (m_heldKeys.empty()) {
         // Keys of the burst the till captured just before are part of the code.
         m_heldText = joinsTheTillsCode ? m_buffer : QString();
+        m_quickGaps = joinsTheTillsCode ? int(m_buffer.size()) : 0;
+        m_lateGaps = 0;
         clear();
     }
     m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
     m_heldText += event.text();
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
+    startIdleWait(kHeldBurstEndMs);
+}
+
+bool PosKeyReader::keepsAScannersPace(qint64 gap)
+{
+    if (gap <= kScannersGapMs)
+        ++m_quickGaps;
+    else
+        ++m_lateGaps;
+    return m_lateGaps <= 1;
 }
 
 void PosKeyReader::giveBack()
@@ -148,8 +188,10 @@ void PosKeyReader::giveBack()
 
 bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
 {
+    // The closing Enter's own gap has been counted: one late key in all, among more keys at a
+    // scanner's pace ("5" and a late Enter is a person's).
     const QString code = m_heldText.trimmed();
-    return !code.isEmpty() && (!now.inAField || code.size() >= kShortestScanInAField);
+    return !code.isEmpty() && m_lateGaps <= 1 && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
 }
 
 QString PosKeyReader::takeHeldScan()
@@ -163,9 +205,9 @@ void PosKeyReader::flushIdle()
 {
     // A flush that comes late finds the application busy since the last key: the scanner's next
     // keys may be waiting to be handled. They are given one more round before the burst ends.
-    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > kKeyGapMs) {
+    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > m_idleWaitMs + kLateFlushMs) {
         m_idleDeferred = true;
-        m_idleTimer.start(kIdleFlushMs);
+        m_idleTimer.start(m_idleWaitMs);
         return;
     }
     if (holding()) {
@@ -189,6 +231,14 @@ bool PosKeyReader::isDuplicate(const QString &code)
 }
 
 // ---- the shortcut text of a key ----------------------------------------------------------------
+
+bool PosKeyReader::closesACode(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return true;
+    return (event.text() == QLatin1String("\r") || event.text() == QLatin1String("\n"))
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 bool PosKeyReader::typesACharacter(const QKeyEvent &event)
 {

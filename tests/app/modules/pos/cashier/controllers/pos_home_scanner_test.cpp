@@ -152,7 +152,7 @@ TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreen
     // Enter it was typing, and the keys go back to the dialog: nothing is looked up.
     dialog = true;
     scan(QStringLiteral("555"), 5, false);
-    time.advance(PosHomeController::kIdleFlushMs);
+    time.advance(PosKeyReader::kHeldBurstEndMs);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
     test::processEvents(20);
     EXPECT_TRUE(requestsTo("GET", "/products/suggestion").isEmpty());
