@@ -9,7 +9,7 @@
 
 PosKeyReader::PosKeyReader(QObject *parent) : QObject(parent)
 {
-    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosKeyReader::flushIdle);
+    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosKeyReader::idleTick);
 }
 
 PosKeyReader::~PosKeyReader() = default;
@@ -114,9 +114,27 @@ std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
 
 void PosKeyReader::startIdleWait(qint64 ms)
 {
-    m_idleDeferred = false;
     m_idleWaitMs = ms;
-    m_idleTimer.start(ms);
+    m_idleFreeMs = 0;
+    m_idleTickAt = kit::Clock::instance().elapsedMs();
+    m_idleTimer.start(kIdleTickMs);
+}
+
+void PosKeyReader::idleTick()
+{
+    // A tick that comes late finds the application busy since the tick before: a scanner's next
+    // keys may be waiting to be handled, and the wait starts again. A key pressed within a late
+    // tick's slack before a flush is more than the till's gap after the key before: a code of
+    // its own all the same.
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    const qint64 since = now - m_idleTickAt;
+    m_idleTickAt = now;
+    m_idleFreeMs = since > kIdleTickMs + kLateTickMs ? 0 : m_idleFreeMs + since;
+    if (m_idleFreeMs < m_idleWaitMs) {
+        m_idleTimer.start(kIdleTickMs);
+        return;
+    }
+    flushIdle();
 }
 
 void PosKeyReader::clear()
@@ -203,13 +221,6 @@ QString PosKeyReader::takeHeldScan()
 
 void PosKeyReader::flushIdle()
 {
-    // A flush that comes late finds the application busy since the last key: the scanner's next
-    // keys may be waiting to be handled. They are given one more round before the burst ends.
-    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > m_idleWaitMs + kLateFlushMs) {
-        m_idleDeferred = true;
-        m_idleTimer.start(m_idleWaitMs);
-        return;
-    }
     if (holding()) {
         giveBack();
         return;

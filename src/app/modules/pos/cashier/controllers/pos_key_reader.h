@@ -103,8 +103,11 @@ Q_SIGNALS:
     void codeCompleted(const QString &code);
 
 private:
-    // An idle wait that ends more than this after its time came late: the application was busy.
-    static constexpr qint64 kLateFlushMs = 20;
+    // An idle wait is counted in ticks of the event loop: a tick that comes more than
+    // kLateTickMs after its time found the application busy (keys pressed meanwhile may still
+    // wait to be handled), and the count starts again.
+    static constexpr qint64 kIdleTickMs = 10;
+    static constexpr qint64 kLateTickMs = 20;
     // The gap since the previous key press, by the events' own times (by when they are handled
     // for an event without one); records this key as the previous one. None for the first key;
     // a time that goes back counts as a long pause.
@@ -117,7 +120,9 @@ private:
     bool keepsAScannersPace(qint64 gap);
     bool heldBurstIsAScan(const Situation &now) const;
     QString takeHeldScan();
+    // Waits until the event loop has been free for `ms` since the last key, then flushes.
     void startIdleWait(qint64 ms);
+    void idleTick();
     void flushIdle();
 
     std::function<bool(QKeyEvent &)> m_deliver;
@@ -126,9 +131,10 @@ private:
     // The previous key press: its own time (0: none given) and when it was handled.
     std::optional<quint64> m_lastKeyStamp;
     std::optional<qint64> m_lastKeyMs;
-    // The idle flush came late once for this burst (the application was busy).
-    bool m_idleDeferred = false;
     qint64 m_idleWaitMs = kIdleFlushMs;
+    // The time free of work counted so far, and when the last tick came.
+    qint64 m_idleFreeMs = 0;
+    qint64 m_idleTickAt = 0;
     std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QString m_heldText;
     // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).
