@@ -53,9 +53,9 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     const bool character = typesACharacter(event) && !repeat;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
-    // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, a second late
-    // key or the burst's end without Enter shows it typed: the keys go where they were typed, in
-    // order, before anything that follows them.
+    // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, the pace lost
+    // or the burst's end without Enter shows it typed: the keys go where they were typed, in
+    // order, before anything that follows them, and the run stays typed until the next pause.
     if (holding()) {
         if (!withinTheTillsGap || repeat) {
             giveBack();
@@ -115,22 +115,23 @@ std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
 void PosKeyReader::startIdleWait(qint64 ms)
 {
     m_idleWaitMs = ms;
-    m_idleFreeMs = 0;
-    m_idleTickAt = kit::Clock::instance().elapsedMs();
+    m_idleStartMs = m_idleTickAt = kit::Clock::instance().elapsedMs();
+    m_idleTurnGiven = false;
     m_idleTimer.start(kIdleTickMs);
 }
 
 void PosKeyReader::idleTick()
 {
     // A tick that comes late finds the application busy since the tick before: a scanner's next
-    // keys may be waiting to be handled, and the wait starts again. A key pressed within a late
-    // tick's slack before a flush is more than the till's gap after the key before: a code of
-    // its own all the same.
+    // keys may be waiting to be handled. The wait ends a turn of the loop later, once they have
+    // been. (A key pressed within a tick's slack before the end is more than the till's gap
+    // after the key before: a code of its own all the same.)
     const qint64 now = kit::Clock::instance().elapsedMs();
-    const qint64 since = now - m_idleTickAt;
+    const bool late = now - m_idleTickAt > kIdleTickMs + kLateTickMs;
     m_idleTickAt = now;
-    m_idleFreeMs = since > kIdleTickMs + kLateTickMs ? 0 : m_idleFreeMs + since;
-    if (m_idleFreeMs < m_idleWaitMs) {
+    const bool over = now - m_idleStartMs >= m_idleWaitMs;
+    if (!over || (late && !m_idleTurnGiven)) {
+        m_idleTurnGiven = over;
         m_idleTimer.start(kIdleTickMs);
         return;
     }
@@ -187,7 +188,7 @@ bool PosKeyReader::keepsAScannersPace(qint64 gap)
         ++m_quickGaps;
     else
         ++m_lateGaps;
-    return m_lateGaps <= 1;
+    return atAScannersPace();
 }
 
 void PosKeyReader::giveBack()
@@ -206,10 +207,10 @@ void PosKeyReader::giveBack()
 
 bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
 {
-    // The closing Enter's own gap has been counted: one late key in all, among more keys at a
-    // scanner's pace ("5" and a late Enter is a person's).
+    // The closing Enter's own gap has been counted; more of the gaps are a scanner's than late
+    // ("5" and a late Enter is a person's).
     const QString code = m_heldText.trimmed();
-    return !code.isEmpty() && m_lateGaps <= 1 && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
+    return !code.isEmpty() && atAScannersPace() && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
 }
 
 QString PosKeyReader::takeHeldScan()

@@ -27,9 +27,11 @@ public:
     // Keys held back from what has the keyboard are a scanner's while they come this close
     // together: a wedge scanner sends its keys a few milliseconds apart, a person's fastest run on
     // a number pad comes 40 ms apart and more. One key of a burst may come later, up to the till's
-    // gap (a wireless scanner's hiccup, a busy machine); a second late key shows the burst typed,
-    // and it goes back whole to where it was typed.
+    // gap (a wireless scanner's hiccup), and a long burst one key in four (a busy machine's X
+    // server hands keys on late now and then); a burst that loses that pace shows it typed, and it
+    // goes back whole to where it was typed.
     static constexpr qint64 kScannersGapMs = 30;
+    static constexpr int kQuickGapsPerLateGap = 3;
     // A burst held back ends when no key has come for the till's gap, with a margin for a key
     // that late by its own time and handled a moment after it; its keys then go back as typed.
     static constexpr qint64 kHeldBurstEndMs = kKeyGapMs + 20;
@@ -103,9 +105,9 @@ Q_SIGNALS:
     void codeCompleted(const QString &code);
 
 private:
-    // An idle wait is counted in ticks of the event loop: a tick that comes more than
+    // An idle wait looks at the clock in ticks of the event loop: a tick that comes more than
     // kLateTickMs after its time found the application busy (keys pressed meanwhile may still
-    // wait to be handled), and the count starts again.
+    // wait to be handled), and the wait does not end on it but a turn of the loop later.
     static constexpr qint64 kIdleTickMs = 10;
     static constexpr qint64 kLateTickMs = 20;
     // The gap since the previous key press, by the events' own times (by when they are handled
@@ -115,12 +117,13 @@ private:
     // `joinsTheTillsCode`: the key follows the till's captured keys at a scanner's pace, and they
     // begin the held code.
     void hold(const QKeyEvent &event, bool joinsTheTillsCode);
-    // Where the held burst stands after a key `gap` after the one before (`gap` within the
-    // till's gap): false when the key shows it typed (a second late key).
+    // Counts a key of the held burst `gap` after the one before (within the till's gap): false
+    // when the burst has lost a scanner's pace with it.
     bool keepsAScannersPace(qint64 gap);
+    bool atAScannersPace() const { return m_lateGaps <= 1 || m_quickGaps >= kQuickGapsPerLateGap * m_lateGaps; }
     bool heldBurstIsAScan(const Situation &now) const;
     QString takeHeldScan();
-    // Waits until the event loop has been free for `ms` since the last key, then flushes.
+    // Waits `ms` from now (the last key), then flushes.
     void startIdleWait(qint64 ms);
     void idleTick();
     void flushIdle();
@@ -132,9 +135,11 @@ private:
     std::optional<quint64> m_lastKeyStamp;
     std::optional<qint64> m_lastKeyMs;
     qint64 m_idleWaitMs = kIdleFlushMs;
-    // The time free of work counted so far, and when the last tick came.
-    qint64 m_idleFreeMs = 0;
+    // When the wait began and when its last tick came; a late tick at its end gave the loop a
+    // turn for keys waiting to be handled.
+    qint64 m_idleStartMs = 0;
     qint64 m_idleTickAt = 0;
+    bool m_idleTurnGiven = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QString m_heldText;
     // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).

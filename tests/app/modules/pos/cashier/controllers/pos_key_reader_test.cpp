@@ -119,10 +119,11 @@ TEST_F(KeyReaderTest, AScannersBurstIsAScan_APersonsKeysAtAnyPaceReachTheField)
 }
 
 // A scanner's burst is read whole with one late key inside it (a wireless scanner's hiccup, up
-// to the till's 100 ms gap), however it ends (Enter, or the line feed some scanners and the X
-// keyboard's Linefeed key send); a second late key shows it typed, and the whole burst goes back
-// to the field, never a typed head and a different code. In a field a code is a scan from four
-// characters on; a person's rolled keys among slower ones stay typed.
+// to the till's 100 ms gap), and a long one with a late key in four (a busy machine's X server),
+// however it ends (Enter, or the line feed some scanners and the X keyboard's Linefeed key send);
+// a burst that loses that pace is typed, and the whole burst goes back to the field, never a
+// typed head and a different code. In a field a code is a scan from four characters on; a
+// person's rolled keys among slower ones stay typed.
 TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters)
 {
     const QString code = QStringLiteral("6281000000011");
@@ -145,8 +146,10 @@ TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters
         {"a code at 10 ms, its second key 35 ms late", code, 10, {1}, 35, true, true},
         {"a code at 10 ms, its Enter 60 ms late", code, 10, {13}, 60, true, true},
         {"a code at 10 ms, one key 35 ms late, on a dialog's button", code, 10, {3}, 35, false, true},
-        {"a code at 10 ms, two keys 35 ms late", code, 10, {3, 9}, 35, true, false},
-        {"a code at 10 ms, two keys 35 ms late, on a dialog's button", code, 10, {3, 9}, 35, false, false},
+        {"a code at 10 ms, three keys 60 ms late, one in four", code, 10, {3, 9, 12}, 60, true, true},
+        {"a code at 10 ms, four keys 35 ms late", code, 10, {2, 5, 8, 11}, 35, true, false},
+        {"a code at 10 ms, four keys 35 ms late, on a dialog's button", code, 10, {2, 5, 8, 11}, 35, false, false},
+        {"4 characters at 10 ms, two of them 35 ms late", QStringLiteral("6281"), 10, {1, 3}, 35, true, false},
         {"a code at 7 ms closed by a line feed", code, 7, {}, 0, true, true, 0x0a},
         {"two keys rolled, then a person's pace", QStringLiteral("5000"), 60, {1}, 10, true, false},
         {"a person's pace, the last two rolled", QStringLiteral("5000"), 10, {1, 2}, 60, true, false},
