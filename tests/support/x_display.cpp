@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ QString g_problem = QStringLiteral("no display of its own was asked for");
 
 // How long the server may take to open its display on a loaded machine.
 constexpr int kServerStartMs = 30000;
+constexpr int kServerNice = -10;
 
 QString xvfbPath() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
 
@@ -50,6 +52,10 @@ void startOwnXDisplay()
     if (child == 0) {
         // The server goes with this program, however it ends.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ahead of the machine's other work where it may be: on a busy machine a server that
+        // waits for the processor hands a scanner's keys on late, at a person's pace (the road
+        // then proves the scheduler, not the application). Where it may not, it runs as it is.
+        setpriority(PRIO_PROCESS, 0, kServerNice);
         close(pipeFds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);

@@ -13,6 +13,7 @@
 #include "support/road_fixture.h"
 #include "support/x_display.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -73,8 +74,19 @@ protected:
     void clickThroughX(QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(waitFor([&] { return target->isEnabled() && liesInTheWindow(target); }))
-            << qPrintable(target->objectName()) << " is not there to click";
+        // At rest: where it lies has not changed for a while (a dialog's opening is over), so
+        // the click lands where it is aimed.
+        QRectF last;
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(waitFor([&] {
+            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
+        })) << qPrintable(target->objectName()) << " is not there to click";
         m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     // Clicks the field and waits until it has the keyboard.
@@ -180,6 +192,8 @@ protected:
 
     // A person's pause before a burst or a key of their own.
     static constexpr int kPersonsPauseMs = 150;
+    // How long an item to be clicked must have stayed where it lies.
+    static constexpr int kAtRestMs = 100;
 
     NoticeCapture notices;
 
