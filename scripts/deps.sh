@@ -23,7 +23,7 @@ PACKAGES=(
   libxlsxwriter-dev libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libpoppler-cpp-dev poppler-utils
   qt6-webengine-dev qml6-module-qtwebengine
-  xvfb xauth fonts-noto-core fonts-dejavu-core
+  xvfb xauth libxtst-dev fonts-noto-core fonts-dejavu-core
   fonts-material-design-icons-iconfont fonts-noto-color-emoji
 )
 

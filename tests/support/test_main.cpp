@@ -2,6 +2,7 @@
 // JavaScript problem in the log fails the test that is running.
 #include "app/core/services/web_engine_rasterizer.h"
 #include "support/qml_problems.h"
+#include "support/x_display.h"
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -28,10 +29,21 @@ void giveOffscreenADesktopScreen(QTemporaryFile &config)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
 }
 
+bool listsTests(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--gtest_list_tests")
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The roads driven through the X server: a display of their own, on the xcb platform.
+    if (qEnvironmentVariableIsSet("QALVORIN_OWN_X_DISPLAY") && !listsTests(argc, argv))
+        test::startOwnXDisplay();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryFile screenConfig;
@@ -55,6 +67,7 @@ int main(int argc, char **argv)
 #endif
     // No destructor runs after _Exit: the screen's file goes now (read once, at start).
     screenConfig.remove();
+    test::stopOwnXDisplay();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(result);

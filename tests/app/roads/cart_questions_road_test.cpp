@@ -7,11 +7,10 @@
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
 #include "support/business_server.h"
+#include "support/first_sale_lost.h"
 #include "support/road_fixture.h"
 
-#include <QDateTime>
 #include <QQuickWindow>
-#include <mutex>
 
 namespace {
 
@@ -132,45 +131,11 @@ TEST_F(FiguresAtF9RoadTest, EachFigureTypedThenF9AtOnceIsSold_OneNotTakenRefuses
 class CartInDoubtQuestionsRoadTest : public CartQuestionsRoad
 {
 protected:
-    struct Shop {
-        std::mutex guard;
-        std::optional<kit::Json> recorded;
-        bool historyNamesNobody = false;
-        int posts = 0;
-    };
-
     // A cart with the water, its sale in doubt: `inDoubt` is that cart.
     void sellIntoDoubt(bool historyNamesNobody, QString &inDoubt)
     {
         serveTheTill();
-        shop->historyNamesNobody = historyNamesNobody;
-        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const RecordedRequest &request) {
-            const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
-            kit::Json lines = kit::Json::array();
-            for (const kit::Json &line : body.value("products", kit::Json::array()))
-                lines.push_back({{"product", {{"id", line["product_id"]}, {"name", "P"}}},
-                                 {"variation", {{"id", line["variation_id"]}}},
-                                 {"quantity", line["quantity"]}});
-            const std::lock_guard lock(shop->guard);
-            const int n = ++shop->posts;
-            const kit::Json recorded = {{"id", 90 + n}, {"invoice_no", "INV-" + std::to_string(90 + n)}, {"final_total", body["final_total"]},
-                                        {"transaction_date", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
-                                        {"location", {{"id", 1}, {"name", "Main"}}}, {"sell_lines", lines}};
-            if (n > 1)
-                return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", recorded}})};
-            if (shop->historyNamesNobody)
-                shop->recorded = recorded;
-            return test::ScriptedReply{.closeUnanswered = true};
-        });
-        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [shop = shop](const RecordedRequest &) {
-            const std::lock_guard lock(shop->guard);
-            if (shop->posts > 0 && !shop->historyNamesNobody)
-                return test::ScriptedReply{500, R"({"message":"down"})"};
-            kit::Json listed = kit::Json::array();
-            if (shop->recorded)
-                listed.push_back(*shop->recorded);
-            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", listed}})};
-        });
+        test::loseTheFirstSale(business, historyNamesNobody);
         ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
         ASSERT_NO_FATAL_FAILURE(scan(kWater, 1));
         ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() == StatusRequest::success; }));
@@ -204,7 +169,6 @@ protected:
         EXPECT_EQ(sale()->cart()->cartLines().size(), 1) << "the product scanned is lost";
     }
 
-    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
 };
 
 

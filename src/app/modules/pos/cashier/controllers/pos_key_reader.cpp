@@ -9,10 +9,21 @@
 
 PosKeyReader::PosKeyReader(QObject *parent) : QObject(parent)
 {
-    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosKeyReader::flushIdle);
+    connect(&m_idleTimer, &kit::Timer::timeout, this, &PosKeyReader::idleTick);
 }
 
 PosKeyReader::~PosKeyReader() = default;
+
+namespace {
+
+PosKeyReader::Reading held()
+{
+    PosKeyReader::Reading reading;
+    reading.kind = PosKeyReader::Kind::held;
+    return reading;
+}
+
+} // namespace
 
 PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation &now)
 {
@@ -31,31 +42,43 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     default:
         break;
     }
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    const bool character = typesACharacter(event) && !event.isAutoRepeat();
-    const std::optional<qint64> gap = event.isAutoRepeat() ? std::nullopt : gapBefore(event);
+    const bool enter = closesACode(event);
+    const std::optional<qint64> gap = gapBefore(event);
     const bool afterAPause = gap && *gap > kKeyGapMs;
-    const bool atAScannersPace = gap && *gap <= kScannersGapMs;
+    const bool withinTheTillsGap = gap && !afterAPause;
+    // Qt takes a press for a key's repeat when the key's release and its next press carry the
+    // same time: a scanner's doubled digit, handled late, may come so. A repeat that follows the
+    // key before at a scanner's pace is such a press; a held key's repeats come far later.
+    const bool repeat = event.isAutoRepeat() && !(gap && *gap <= kScannersGapMs);
+    const bool character = typesACharacter(event) && !repeat;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
-    // back while they come at a scanner's pace. Closed by Enter it is a scan; a key that comes
-    // later, or the burst's end without Enter, shows it typed: the keys go where they were
-    // typed, in order, before anything that follows them.
-    if (holding() && !atAScannersPace)
-        giveBack();
-    if (holding() || (character && now.holdsScans)) {
-        Reading reading;
-        if (character) {
-            hold(event, atAScannersPace);
-            reading.kind = Kind::held;
-            return reading;
+    // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, the pace lost
+    // or the burst's end without Enter shows it typed: the keys go where they were typed, in
+    // order, before anything that follows them, and the run stays typed until the next pause.
+    if (holding()) {
+        if (!withinTheTillsGap || repeat) {
+            giveBack();
+        } else if (!keepsAScannersPace(*gap)) {
+            giveBack();
+            m_typedRun = true;
+        } else if (character) {
+            hold(event, false);
+            return held();
+        } else if (enter && heldBurstIsAScan(now)) {
+            Reading scan;
+            scan.kind = Kind::scan;
+            scan.code = takeHeldScan();
+            return scan;
+        } else {
+            giveBack();
         }
-        if (enter && heldBurstIsAScan(now)) {
-            reading.kind = Kind::scan;
-            reading.code = takeHeldScan();
-            return reading;
-        }
-        giveBack();
+    }
+    if (!withinTheTillsGap)
+        m_typedRun = false;
+    if (character && !event.isAutoRepeat() && now.holdsScans && !m_typedRun) {
+        hold(event, gap && *gap <= kScannersGapMs);
+        return held();
     }
     if (afterAPause)
         clear();
@@ -72,7 +95,7 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
 
 std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
 {
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+    if (closesACode(event)) {
         const QString code = m_buffer.trimmed();
         clear();
         return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
@@ -85,9 +108,34 @@ std::optional<QString> PosKeyReader::capture(const QKeyEvent &event)
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     m_buffer += text;
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
+    startIdleWait(kIdleFlushMs);
     return std::nullopt;
+}
+
+void PosKeyReader::startIdleWait(qint64 ms)
+{
+    m_idleWaitMs = ms;
+    m_idleStartMs = m_idleTickAt = kit::Clock::instance().elapsedMs();
+    m_idleTurnGiven = false;
+    m_idleTimer.start(kIdleTickMs);
+}
+
+void PosKeyReader::idleTick()
+{
+    // A tick that comes late finds the application busy since the tick before: a scanner's next
+    // keys may be waiting to be handled. The wait ends a turn of the loop later, once they have
+    // been. (A key pressed within a tick's slack before the end is more than the till's gap
+    // after the key before: a code of its own all the same.)
+    const qint64 now = kit::Clock::instance().elapsedMs();
+    const bool late = now - m_idleTickAt > kIdleTickMs + kLateTickMs;
+    m_idleTickAt = now;
+    const bool over = now - m_idleStartMs >= m_idleWaitMs;
+    if (!over || (late && !m_idleTurnGiven)) {
+        m_idleTurnGiven = over;
+        m_idleTimer.start(kIdleTickMs);
+        return;
+    }
+    flushIdle();
 }
 
 void PosKeyReader::clear()
@@ -101,6 +149,7 @@ void PosKeyReader::reset()
     clear();
     m_heldKeys.clear();
     m_heldText.clear();
+    m_typedRun = false;
 }
 
 std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
@@ -124,12 +173,22 @@ void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
     if (m_heldKeys.empty()) {
         // Keys of the burst the till captured just before are part of the code.
         m_heldText = joinsTheTillsCode ? m_buffer : QString();
+        m_quickGaps = joinsTheTillsCode ? int(m_buffer.size()) : 0;
+        m_lateGaps = 0;
         clear();
     }
     m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
     m_heldText += event.text();
-    m_idleDeferred = false;
-    m_idleTimer.start(kIdleFlushMs);
+    startIdleWait(kHeldBurstEndMs);
+}
+
+bool PosKeyReader::keepsAScannersPace(qint64 gap)
+{
+    if (gap <= kScannersGapMs)
+        ++m_quickGaps;
+    else
+        ++m_lateGaps;
+    return atAScannersPace();
 }
 
 void PosKeyReader::giveBack()
@@ -148,8 +207,10 @@ void PosKeyReader::giveBack()
 
 bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
 {
+    // The closing Enter's own gap has been counted; more of the gaps are a scanner's than late
+    // ("5" and a late Enter is a person's).
     const QString code = m_heldText.trimmed();
-    return !code.isEmpty() && (!now.inAField || code.size() >= kShortestScanInAField);
+    return !code.isEmpty() && atAScannersPace() && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
 }
 
 QString PosKeyReader::takeHeldScan()
@@ -161,13 +222,6 @@ QString PosKeyReader::takeHeldScan()
 
 void PosKeyReader::flushIdle()
 {
-    // A flush that comes late finds the application busy since the last key: the scanner's next
-    // keys may be waiting to be handled. They are given one more round before the burst ends.
-    if (!m_idleDeferred && m_lastKeyMs && kit::Clock::instance().elapsedMs() - *m_lastKeyMs > kKeyGapMs) {
-        m_idleDeferred = true;
-        m_idleTimer.start(kIdleFlushMs);
-        return;
-    }
     if (holding()) {
         giveBack();
         return;
@@ -189,6 +243,14 @@ bool PosKeyReader::isDuplicate(const QString &code)
 }
 
 // ---- the shortcut text of a key ----------------------------------------------------------------
+
+bool PosKeyReader::closesACode(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return true;
+    return (event.text() == QLatin1String("\r") || event.text() == QLatin1String("\n"))
+           && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 bool PosKeyReader::typesACharacter(const QKeyEvent &event)
 {

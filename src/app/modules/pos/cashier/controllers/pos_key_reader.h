@@ -24,10 +24,17 @@ public:
     static constexpr qint64 kKeyGapMs = 100;
     static constexpr qint64 kIdleFlushMs = 80;
     static constexpr qint64 kDuplicateWindowMs = 500;
-    // Keys held back from what has the keyboard are a scanner's only while they come this close
+    // Keys held back from what has the keyboard are a scanner's while they come this close
     // together: a wedge scanner sends its keys a few milliseconds apart, a person's fastest run on
-    // a number pad comes 40 ms apart and more. A key later than that gives the held keys back.
+    // a number pad comes 40 ms apart and more. One key of a burst may come later, up to the till's
+    // gap (a wireless scanner's hiccup), and a long burst one key in four (a busy machine's X
+    // server hands keys on late now and then); a burst that loses that pace shows it typed, and it
+    // goes back whole to where it was typed.
     static constexpr qint64 kScannersGapMs = 30;
+    static constexpr int kQuickGapsPerLateGap = 3;
+    // A burst held back ends when no key has come for the till's gap, with a margin for a key
+    // that late by its own time and handled a moment after it; its keys then go back as typed.
+    static constexpr qint64 kHeldBurstEndMs = kKeyGapMs + 20;
     // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
     // a person's "20" and Enter typed in a hurry stay the field's.
     static constexpr qsizetype kShortestScanInAField = 4;
@@ -89,12 +96,20 @@ public:
     static bool runsFromTextField(int key, Qt::KeyboardModifiers modifiers);
     // A key that types a character (as a scanner's do): not a blank, a control key or a command.
     static bool typesACharacter(const QKeyEvent &event);
+    // Enter, the keypad's Enter, or a key that types a carriage return or a line feed (a
+    // scanner set to end its codes with one; the X keyboard's Linefeed key): it closes a code.
+    static bool closesACode(const QKeyEvent &event);
 
 Q_SIGNALS:
     // The till's code completed by the idle wait.
     void codeCompleted(const QString &code);
 
 private:
+    // An idle wait looks at the clock in ticks of the event loop: a tick that comes more than
+    // kLateTickMs after its time found the application busy (keys pressed meanwhile may still
+    // wait to be handled), and the wait does not end on it but a turn of the loop later.
+    static constexpr qint64 kIdleTickMs = 10;
+    static constexpr qint64 kLateTickMs = 20;
     // The gap since the previous key press, by the events' own times (by when they are handled
     // for an event without one); records this key as the previous one. None for the first key;
     // a time that goes back counts as a long pause.
@@ -102,8 +117,15 @@ private:
     // `joinsTheTillsCode`: the key follows the till's captured keys at a scanner's pace, and they
     // begin the held code.
     void hold(const QKeyEvent &event, bool joinsTheTillsCode);
+    // Counts a key of the held burst `gap` after the one before (within the till's gap): false
+    // when the burst has lost a scanner's pace with it.
+    bool keepsAScannersPace(qint64 gap);
+    bool atAScannersPace() const { return m_lateGaps <= 1 || m_quickGaps >= kQuickGapsPerLateGap * m_lateGaps; }
     bool heldBurstIsAScan(const Situation &now) const;
     QString takeHeldScan();
+    // Waits `ms` from now (the last key), then flushes.
+    void startIdleWait(qint64 ms);
+    void idleTick();
     void flushIdle();
 
     std::function<bool(QKeyEvent &)> m_deliver;
@@ -112,10 +134,20 @@ private:
     // The previous key press: its own time (0: none given) and when it was handled.
     std::optional<quint64> m_lastKeyStamp;
     std::optional<qint64> m_lastKeyMs;
-    // The idle flush came late once for this burst (the application was busy).
-    bool m_idleDeferred = false;
+    qint64 m_idleWaitMs = kIdleFlushMs;
+    // When the wait began and when its last tick came; a late tick at its end gave the loop a
+    // turn for keys waiting to be handled.
+    qint64 m_idleStartMs = 0;
+    qint64 m_idleTickAt = 0;
+    bool m_idleTurnGiven = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QString m_heldText;
+    // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).
+    int m_quickGaps = 0;
+    int m_lateGaps = 0;
+    // The keys since the last pause were shown typed and given back: the run stays typed until
+    // the next pause.
+    bool m_typedRun = false;
     bool m_givingBack = false;
     std::optional<QString> m_lastAcceptedCode;
     qint64 m_lastAcceptedMs = 0;

@@ -41,6 +41,13 @@ QCoro::Task<void> PosScanLanding::land(QString code, bool held, std::function<bo
     try {
         std::optional<PosProductModel> product = findLoadedProduct(code);
         QPointer<PosProductController> catalogue = m_container.find<PosProductController>();
+        if (!product && catalogue && catalogue->productsStatus() == StatusRequest::loading) {
+            // The catalogue is being loaded again: the code is looked for in what that load brings.
+            co_await catalogue->productsLoaded();
+            if (!self)
+                co_return;
+            product = findLoadedProduct(code);
+        }
         if (!product && catalogue) {
             // The server's suggestions match by its own rule; only the product whose code is
             // exactly the scanned one is taken.

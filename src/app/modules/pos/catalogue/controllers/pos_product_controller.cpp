@@ -7,6 +7,7 @@
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_card.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_pricing.h"
+#include "kit/clock.h"
 #include "kit/log.h"
 #include "kit/property.h"
 
@@ -418,6 +419,13 @@ QCoro::Task<std::optional<PosProductModel>> PosProductController::findProductByB
         say(QStringLiteral("Error finding product by code: ") + currentError());
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<void> PosProductController::productsLoaded()
+{
+    QPointer<PosProductController> self(this);
+    while (self && self->m_productsStatus == StatusRequest::loading)
+        co_await kit::sleep(kLoadLookMs);
 }
 
 std::optional<PosProductModel> PosProductController::findLoadedByCode(const QString &code) const

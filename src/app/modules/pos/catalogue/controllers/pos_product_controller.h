@@ -68,6 +68,8 @@ class PosProductController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool lowStockOnly READ lowStockOnly NOTIFY lowStockOnlyChanged)
 public:
     static constexpr qint64 kSearchDebounceMs = 500;
+    // How often productsLoaded() looks whether the load is over.
+    static constexpr qint64 kLoadLookMs = 20;
 
     explicit PosProductController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
     ~PosProductController() override;
@@ -105,6 +107,11 @@ public:
     QCoro::Task<std::optional<PosProductModel>> getProductDetails(int variationId);
     // The first product the server suggests for the code; none when it suggests nothing.
     QCoro::Task<std::optional<PosProductModel>> findProductByBarcodeFromApi(QString code);
+    // Completes once no load of the products is under way (at once when none is): a load empties
+    // the loaded products until its answer is in, and a scanned code is looked for in what it
+    // brings rather than taken for a search meanwhile. A load ends with its answer or its
+    // request's time limit.
+    QCoro::Task<void> productsLoaded();
 
     // The setters: each only assigns; an equal value changes nothing and reloads nothing.
     Q_INVOKABLE void searchProducts(const QString &text);

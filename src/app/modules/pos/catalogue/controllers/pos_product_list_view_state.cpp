@@ -159,6 +159,14 @@ QCoro::Task<bool> PosProductListViewState::tryAddScannedBarcodeProduct(QString t
     if (!catalogue)
         co_return false;
     std::optional<PosProductModel> found = catalogue->findLoadedByCode(code);
+    if (!found && catalogue->productsStatus() == StatusRequest::loading) {
+        // The catalogue is being loaded again (the till opening, a filter changed): the code is
+        // looked for in what that load brings.
+        co_await catalogue->productsLoaded();
+        if (!self || !catalogue)
+            co_return true;
+        found = catalogue->findLoadedByCode(code);
+    }
     if (!found) {
         // The server's suggestion counts only when it carries exactly this code: a suggestion
         // for the first letters of a word being typed is not a scan.

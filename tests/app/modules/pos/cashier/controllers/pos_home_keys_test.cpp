@@ -69,7 +69,7 @@ TEST_F(PosHomeControllerTest, UnderADialogNoShortcutRunsButTheCancelKey)
         EXPECT_FALSE(home->handleKeyEvent(event)) << "the dialog's own key";
     // A character is held back until its burst shows it typed, then given to the dialog.
     EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_Plus, QStringLiteral("+"))));
-    time.advance(PosHomeController::kIdleFlushMs);
+    time.advance(PosKeyReader::kHeldBurstEndMs);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
     test::processEvents(50);
     EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());

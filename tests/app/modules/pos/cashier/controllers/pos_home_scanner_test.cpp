@@ -152,7 +152,7 @@ TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreen
     // Enter it was typing, and the keys go back to the dialog: nothing is looked up.
     dialog = true;
     scan(QStringLiteral("555"), 5, false);
-    time.advance(PosHomeController::kIdleFlushMs);
+    time.advance(PosKeyReader::kHeldBurstEndMs);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
     test::processEvents(20);
     EXPECT_TRUE(requestsTo("GET", "/products/suggestion").isEmpty());
@@ -191,6 +191,29 @@ TEST_F(PosHomeControllerTest, AServerSuggestionIsTakenOnlyWhenItsCodeIsTheScanne
     scan(QStringLiteral("4006"));
     ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
     EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 9); // the detail fetch failed: the suggestion is added
+}
+
+// A code the till reads while the catalogue is loaded again (its loaded products empty until the
+// answer is in) is looked for in what that load brings, not only among the server's suggestions.
+TEST_F(PosHomeControllerTest, ACodeReadWhileTheCatalogueLoadsAgainIsLookedUpInWhatTheLoadBrings)
+{
+    start();
+    kit::Json page = oneProduct(productJson(8, "A-12"));
+    page["data"]["data"].push_back(productJson(9, "4006"));
+    test::ScriptedReply slow{200, kit::dumpJson(page)};
+    slow.delayMs = 300;
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/suggestion"), slow);
+    answer("GET", "/products/row/9/1", envelope(productJson(9, "4006")));
+    catalogue->reload();
+    ASSERT_TRUE(catalogue->products().isEmpty());
+    scan(QStringLiteral("4006"));
+    ASSERT_TRUE(waitUntil([this] {
+        time.advance(PosProductController::kLoadLookMs);
+        return !home->processingBarcode() && catalogue->productsStatus() != StatusRequest::loading;
+    }));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1) << "the code was looked for among the suggestions only";
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 9);
 }
 
 TEST(PosProductCodes, AScannedCodeFindsTheFirstProductCarryingIt)

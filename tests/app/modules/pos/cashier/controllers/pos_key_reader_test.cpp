@@ -26,16 +26,16 @@ protected:
 
     static QString shown(const QKeyEvent &key)
     {
-        return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ? QStringLiteral("<enter>") : key.text();
+        return PosKeyReader::closesACode(key) ? QStringLiteral("<enter>") : key.text();
     }
 
     // One key press `gapMs` after the one before by its own time, handled 1 ms after the one
     // before. A key the reader does not keep goes on to what has the keyboard and, where the till
     // captures, to its capture.
-    Kind press(qint64 gapMs, int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    Kind press(qint64 gapMs, int key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
     {
         stamp += quint64(gapMs);
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text, repeat);
         event.setTimestamp(stamp);
         const PosKeyReader::Reading reading = reader.read(event, now);
         if (reading.kind == Kind::scan)
@@ -118,46 +118,66 @@ TEST_F(KeyReaderTest, AScannersBurstIsAScan_APersonsKeysAtAnyPaceReachTheField)
     }
 }
 
-// A person's fingers may roll two keys a few milliseconds apart; a code is a scan only when all
-// of its keys come at a scanner's pace, and in a field only from a code's length on.
-TEST_F(KeyReaderTest, InAFieldOnlyAWholeBurstAtAScannersPaceAsLongAsACodeIsAScan)
+// A scanner's burst is read whole with one late key inside it (a wireless scanner's hiccup, up
+// to the till's 100 ms gap), and a long one with a late key in four (a busy machine's X server),
+// however it ends (Enter, or the line feed some scanners and the X keyboard's Linefeed key send);
+// a burst that loses that pace is typed, and the whole burst goes back to the field, never a
+// typed head and a different code. In a field a code is a scan from four characters on; a
+// person's rolled keys among slower ones stay typed.
+TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters)
 {
-    now = {true, true};
+    const QString code = QStringLiteral("6281000000011");
     struct Case {
         const char *what;
-        QList<qint64> gaps; // before each key after the first, then before Enter
+        QString keys;
+        qint64 gapMs;          // between the keys and before the closing key
+        QList<int> late;       // the keys (0 the first, keys.size() the closing one) that come late
+        qint64 lateMs;
+        bool inAField;
         bool scan;
+        int closingKey = Qt::Key_Return;
     };
     const Case cases[] = {
-        {"two keys rolled, then a person's pace", {10, 60, 60, 60}, false},
-        {"a person's pace, the last two rolled", {60, 60, 10, 10}, false},
-        {"a scanner's pace, Enter late", {7, 7, 7, 60}, false},
-        {"a scanner's pace throughout", {7, 7, 7, 7}, true},
+        {"3 characters at 7 ms and Enter", QStringLiteral("628"), 7, {}, 0, true, false},
+        {"4 characters at 7 ms and Enter", QStringLiteral("6281"), 7, {}, 0, true, true},
+        {"3 characters at 7 ms and Enter on a dialog's button", QStringLiteral("628"), 7, {}, 0, false, true},
+        {"a code at 10 ms, one key 35 ms late", code, 10, {3}, 35, true, true},
+        {"a code at 10 ms, one key 100 ms late", code, 10, {8}, 100, true, true},
+        {"a code at 10 ms, its second key 35 ms late", code, 10, {1}, 35, true, true},
+        {"a code at 10 ms, its Enter 60 ms late", code, 10, {13}, 60, true, true},
+        {"a code at 10 ms, one key 35 ms late, on a dialog's button", code, 10, {3}, 35, false, true},
+        {"a code at 10 ms, three keys 60 ms late, one in four", code, 10, {3, 9, 12}, 60, true, true},
+        {"a code at 10 ms, four keys 35 ms late", code, 10, {2, 5, 8, 11}, 35, true, false},
+        {"a code at 10 ms, four keys 35 ms late, on a dialog's button", code, 10, {2, 5, 8, 11}, 35, false, false},
+        {"4 characters at 10 ms, two of them 35 ms late", QStringLiteral("6281"), 10, {1, 3}, 35, true, false},
+        {"a code at 7 ms closed by a line feed", code, 7, {}, 0, true, true, 0x0a},
+        {"two keys rolled, then a person's pace", QStringLiteral("5000"), 60, {1}, 10, true, false},
+        {"a person's pace, the last two rolled", QStringLiteral("5000"), 10, {1, 2}, 60, true, false},
+        {"one key and a late Enter on a dialog's button", QStringLiteral("5"), 7, {1}, 60, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         forget();
-        press(1000, Qt::Key_5, QStringLiteral("5"));
-        const QString rest = QStringLiteral("000");
-        for (int i = 0; i < rest.size(); ++i)
-            press(c.gaps.at(i), Qt::Key_0, rest.mid(i, 1));
-        press(c.gaps.last(), Qt::Key_Return, QStringLiteral("\r"));
+        now = {true, c.inAField};
+        for (int i = 0; i <= c.keys.size(); ++i) {
+            const qint64 gap = i == 0 ? 1000 : c.late.contains(i) ? c.lateMs : c.gapMs;
+            if (i < c.keys.size())
+                press(gap, Qt::Key_0 + c.keys.at(i).digitValue(), c.keys.mid(i, 1));
+            else
+                press(gap, c.closingKey, c.closingKey == 0x0a ? QStringLiteral("\n") : QStringLiteral("\r"));
+        }
         settle();
-        EXPECT_EQ(scans, c.scan ? QStringList{QStringLiteral("5000")} : QStringList());
-        EXPECT_EQ(delivered, c.scan ? QString() : QStringLiteral("5000<enter>"));
+        EXPECT_EQ(scans, c.scan ? QStringList{c.keys} : QStringList());
+        EXPECT_EQ(delivered, c.scan ? QString() : c.keys + QStringLiteral("<enter>"));
     }
-    // "20" and Enter at a scanner's pace is too short for a code: the field's.
-    forget();
-    type(QStringLiteral("20"), 7);
-    settle();
-    EXPECT_EQ(scans, QStringList());
-    EXPECT_EQ(delivered, QStringLiteral("20<enter>"));
-    // A burst without Enter was typed: its keys reach the field once the burst is over, or at
-    // once when the mouse is pressed.
+    // A burst without Enter was typed: its keys reach the field once the burst is over (a key
+    // the till's gap late would still have joined it), or at once when the mouse is pressed.
+    now = {true, true};
     forget();
     type(QStringLiteral("6281"), 7, false);
+    time.advance(PosKeyReader::kKeyGapMs);
     EXPECT_EQ(delivered, QString());
-    time.advance(PosKeyReader::kIdleFlushMs);
+    time.advance(PosKeyReader::kHeldBurstEndMs - PosKeyReader::kKeyGapMs);
     EXPECT_EQ(delivered, QStringLiteral("6281"));
     forget();
     type(QStringLiteral("77"), 7, false);
@@ -167,8 +187,10 @@ TEST_F(KeyReaderTest, InAFieldOnlyAWholeBurstAtAScannersPaceAsLongAsACodeIsAScan
 }
 
 // A modifier pressed alone (a scanner's Shift before a capital) neither ends a burst nor joins
-// it; a key repeat is never held.
-TEST_F(KeyReaderTest, AModifierAloneNeitherEndsNorJoinsABurst_ARepeatIsNeverHeld)
+// it. A held key's repeats are typed; a doubled digit that Qt takes for a repeat (its release
+// and the next press handled as of one time) but that comes at a scanner's pace is a key of the
+// burst.
+TEST_F(KeyReaderTest, AModifierAloneNeitherEndsNorJoinsABurst_AHeldKeysRepeatsAreTyped)
 {
     now = {true, true};
     press(1000, Qt::Key_6, QStringLiteral("6"));
@@ -181,9 +203,27 @@ TEST_F(KeyReaderTest, AModifierAloneNeitherEndsNorJoinsABurst_ARepeatIsNeverHeld
     EXPECT_EQ(delivered, QString());
 
     forget();
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"), true);
-    repeat.setTimestamp(stamp += 7);
-    EXPECT_FALSE(reader.read(repeat, now).kept());
+    press(1000, Qt::Key_6, QStringLiteral("6"));
+    press(7, Qt::Key_0, QStringLiteral("0"));
+    EXPECT_EQ(press(7, Qt::Key_0, QStringLiteral("0"), Qt::NoModifier, true), Kind::held);
+    press(7, Qt::Key_9, QStringLiteral("9"));
+    EXPECT_EQ(press(7, Qt::Key_Return, QStringLiteral("\r")), Kind::scan);
+    EXPECT_EQ(scans, QStringList{QStringLiteral("6009")});
+
+    // '7' held down: its first repeat half a second after it, then one every 40 ms (or 25 ms).
+    for (const qint64 rate : {40, 25}) {
+        SCOPED_TRACE("repeats " + std::to_string(rate) + " ms apart");
+        forget();
+        press(1000, Qt::Key_7, QStringLiteral("7"));
+        time.advance(500);
+        EXPECT_NE(press(500, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier, true), Kind::held);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(press(rate, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier, true), Kind::held);
+        press(rate, Qt::Key_Return, QStringLiteral("\r"));
+        settle();
+        EXPECT_TRUE(scans.isEmpty());
+        EXPECT_EQ(delivered, QStringLiteral("77777<enter>"));
+    }
 }
 
 // Where the till captures keys itself (no field, no dialog), the pause that ends a code is

@@ -110,6 +110,27 @@ TEST_F(PosProductListViewStateTest, ATextWithoutAnExactCodeBecomesASearch)
     EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Juice");
 }
 
+// A code scanned while the catalogue is loaded again (as the till opens, or a filter changes:
+// the loaded products are empty until the answer is in) is looked for in what that load brings:
+// it reaches the cart and is never taken for a search.
+TEST_F(PosProductListViewStateTest, ACodeScannedWhileTheCatalogueLoadsAgainIsLookedUpInWhatTheLoadBrings)
+{
+    test::ScriptedReply slow{200, kit::dumpJson(envelope({row(1, "Cola", "ABC-1"), row(2, "Tea", "T-2")}))};
+    slow.delayMs = 300;
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/suggestion"), slow);
+    catalogue->reload();
+    ASSERT_EQ(catalogue->productsStatus(), StatusRequest::loading);
+    ASSERT_TRUE(catalogue->products().isEmpty());
+    state.searchSubmitted(QStringLiteral("T-2"));
+    ASSERT_TRUE(waitUntil([this] {
+        time.advance(PosProductController::kLoadLookMs);
+        return (cartLines() == 1 && !state.scanBusy()) || !catalogue->searchQuery().isEmpty();
+    }));
+    EXPECT_EQ(catalogue->searchQuery(), QString()) << "the code became a search";
+    ASSERT_EQ(cartLines(), 1);
+    EXPECT_EQ(sale->cart()->cartLines()[0]->product().name, "Tea");
+}
+
 TEST_F(PosProductListViewStateTest, BlanksClearTheSearchAndClearingTheFiltersResetsEachThatIsSet)
 {
     catalogue->searchProducts(QStringLiteral("tea"));

@@ -1,0 +1,204 @@
+#pragma once
+// The cashier's roads driven through the X server: the application started as main() starts it
+// on a display of the test program's own (Xvfb, the xcb platform), every key and click sent
+// through that display with XTest, as a person's keyboard and mouse and a scanner reach a
+// desktop. The X server spaces a scanner's keys by its own clock; the keys reach the window as X
+// key events (the server's times, releases between presses, the keyboard map's keys). Each road
+// ends with F9 and the sale the loopback server received.
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/container.h"
+#include "kit/json.h"
+#include "support/auth_fixture.h"
+#include "support/business_server.h"
+#include "support/road_fixture.h"
+#include "support/x_display.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+namespace test {
+
+const QString kCoffee = QStringLiteral("6281000000011"); // 12.00, variation 101
+const QString kWater = QStringLiteral("6281000000028");  // 2.50, variation 102
+
+// A scanner: its keys `gapMs` apart after a person's pause, closed by Return, or by the
+// Linefeed key (what `xdotool type` sends for "\n"); the keys at `late` (0 the first, the
+// code's length the closing key) come `lateMs` after the key before.
+struct Scanner {
+    QString closing = QStringLiteral("Return");
+    QList<int> late = {};
+    int lateMs = 35;
+    int gapMs = 7;
+};
+
+class WindowRoad : public RoadFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (!xvfbInstalled())
+                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
+            FAIL() << "no display of its own: " << xDisplayProblem().toStdString();
+        }
+        m_x = std::make_unique<XInput>();
+        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
+    }
+
+    PosSaleController *sale() const { return kit::Container::instance().find<PosSaleController>(); }
+
+    // The till's shortcuts: F9 pays in cash, Ctrl+Delete clears the cart.
+    void serveTheTill()
+    {
+        business.servePos(true);
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/settings/shortcuts"), 200,
+                           kit::dumpJson({{"success", true},
+                                          {"data",
+                                           {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
+                                            {{"action_key", "clear_cart"}, {"shortcut", "Ctrl+Delete"}, {"is_enabled", true}}}}}));
+    }
+
+    // Signed in as a cashier, the till open, its catalogue drawn and the keyboard in its search.
+    void reachTheTillSignedIn()
+    {
+        signInStaff(true);
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(reachTheTill());
+        ASSERT_TRUE(waitFor([this] { return QGuiApplication::focusWindow() == window(); })) << "the window has not the keyboard";
+    }
+
+    // A left click in the middle of the item, by the mouse of the X server.
+    void clickThroughX(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        // At rest: where it lies has not changed for a while (a dialog's opening is over), so
+        // the click lands where it is aimed.
+        QRectF last;
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(waitFor([&] {
+            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
+        })) << qPrintable(target->objectName()) << " is not there to click";
+        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    // Clicks the field and waits until it has the keyboard.
+    void clickInto(const QString &name)
+    {
+        QQuickItem *field = waitForItem(name);
+        ASSERT_NE(field, nullptr) << name.toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(field));
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); })) << name.toStdString() << ": the keyboard is at " << focusedName();
+    }
+    // Clicks `button` until `answer` shows (a notice may lie over the button a moment).
+    QQuickItem *clickUntilShown(const QString &button, const QString &answer)
+    {
+        QQuickItem *shown = nullptr;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+            QQuickItem *pressed = waitForItem(button);
+            if (!pressed)
+                return nullptr;
+            clickThroughX(pressed);
+            shown = waitForItem(answer, kWaitMs / 10);
+        }
+        return shown;
+    }
+
+    void scanThroughX(const QString &code, const Scanner &scanner = {})
+    {
+        QList<XInput::Stroke> strokes = XInput::text(code, scanner.gapMs, kPersonsPauseMs);
+        strokes.append({scanner.closing, scanner.gapMs});
+        for (const int at : scanner.late)
+            strokes[at].afterMs = scanner.lateMs;
+        ASSERT_TRUE(m_x->send(strokes)) << "a key of the code has no key on this display";
+    }
+    // A person's keys, `gapMs` apart, the first after a pause.
+    void typeThroughX(const QString &text, int gapMs) { ASSERT_TRUE(m_x->send(XInput::text(text, gapMs, kPersonsPauseMs))); }
+    void keyThroughX(const QString &keysym, bool control = false, int afterMs = kPersonsPauseMs)
+    {
+        ASSERT_TRUE(m_x->send({{keysym, afterMs, control}}));
+    }
+
+    // How many of the product with that barcode the cart in hand holds.
+    double inTheCart(const QString &barcode) const
+    {
+        double quantity = 0;
+        for (const PosCartLine &line : sale()->cart()->cartLines())
+            if (line->product().barcode == barcode)
+                quantity += line->quantity();
+        return quantity;
+    }
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+    qsizetype sales() const { return business.posRequests("POST", "/sales").size(); }
+    // The till or the search looked `code` up on the server.
+    bool lookedUp(const QString &code) const
+    {
+        for (const RecordedRequest &request : business.posRequests("GET", "/products/suggestion"))
+            if (request.target.contains(QStringLiteral("term=") + code + QLatin1Char('&')) || request.target.endsWith(QStringLiteral("term=") + code))
+                return true;
+        return false;
+    }
+    bool saidNotFound() const { return notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("no_product_found")); }
+
+    // After the scan that makes the cart's first line: the search is empty again and the
+    // keyboard rests there or on the till's key listener.
+    void scanAtTheSearch(const QString &code, const Scanner &scanner = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(scanThroughX(code, scanner));
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *focused = window()->activeFocusItem();
+            return inTheCart(code) == 1 && textOf(QStringLiteral("productSearchField")).isEmpty() && focused
+                   && (focused->objectName() == QLatin1String("productSearchField") || focused->objectName() == QLatin1String("barcodeKeyListener"));
+        })) << code.toStdString() << " did not land: the search reads " << textOf(QStringLiteral("productSearchField")).toStdString()
+            << ", the keyboard is at " << focusedName();
+    }
+
+    // F9 through the X server; the `sales`-th sale the server received, once the cart it sold
+    // is empty.
+    kit::Json payWithF9(qsizetype salesSent)
+    {
+        keyThroughX(QStringLiteral("F9"));
+        const bool sent = waitFor([&] { return sales() == salesSent && sale()->cart()->cartLines().isEmpty(); });
+        EXPECT_TRUE(sent) << "F9 sold nothing: " << sales() << " sales sent; the amount paid reads "
+                          << textOf(QStringLiteral("paidField")).toStdString();
+        return sent ? business.bodyOf(business.posRequests("POST", "/sales").last()) : kit::Json();
+    }
+    // The sale's lines as variation and quantity, and what it was paid.
+    static QList<std::pair<qint64, double>> linesOf(const kit::Json &body)
+    {
+        QList<std::pair<qint64, double>> lines;
+        for (const kit::Json &line : body.value("products", kit::Json::array()))
+            lines.append({line["variation_id"].get<qint64>(), line["quantity"].get<double>()});
+        return lines;
+    }
+    static double paidIn(const kit::Json &body)
+    {
+        double paid = 0;
+        for (const kit::Json &payment : body.value("payment", kit::Json::array()))
+            paid += payment["amount"].get<double>();
+        return paid;
+    }
+
+    // A person's pause before a burst or a key of their own.
+    static constexpr int kPersonsPauseMs = 150;
+    // How long an item to be clicked must have stayed where it lies.
+    static constexpr int kAtRestMs = 100;
+
+    NoticeCapture notices;
+
+private:
+    std::unique_ptr<XInput> m_x;
+};
+
+} // namespace test

@@ -1,0 +1,159 @@
+#include "support/x_display.h"
+
+#include <QByteArray>
+#include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Last: the X headers define words (None, KeyPress, Bool) that Qt's own headers use.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace test {
+
+namespace {
+
+pid_t g_server = 0;
+QString g_problem = QStringLiteral("no display of its own was asked for");
+
+// How long the server may take to open its display on a loaded machine.
+constexpr int kServerStartMs = 30000;
+constexpr int kServerNice = -10;
+
+QString xvfbPath() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+
+} // namespace
+
+bool xvfbInstalled() { return !xvfbPath().isEmpty(); }
+
+QString xDisplayProblem() { return g_problem; }
+
+void startOwnXDisplay()
+{
+    const QByteArray path = xvfbPath().toLocal8Bit();
+    if (path.isEmpty()) {
+        g_problem = QStringLiteral("Xvfb is not installed");
+        return;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        g_problem = QStringLiteral("no pipe for the display number");
+        return;
+    }
+    const std::string fd = std::to_string(pipeFds[1]);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The server goes with this program, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ahead of the machine's other work where it may be: on a busy machine a server that
+        // waits for the processor hands a scanner's keys on late, at a person's pace (the road
+        // then proves the scheduler, not the application). Where it may not, it runs as it is.
+        setpriority(PRIO_PROCESS, 0, kServerNice);
+        close(pipeFds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        // -displayfd: the server takes the first free display number and writes it there once
+        // it accepts clients.
+        execl(path.constData(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset",
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (child < 0) {
+        close(pipeFds[0]);
+        g_problem = QStringLiteral("Xvfb could not be started");
+        return;
+    }
+    g_server = child;
+    QByteArray number;
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    while (!number.endsWith('\n')) {
+        const int ready = poll(&wait, 1, kServerStartMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char c = 0;
+        if (ready <= 0 || read(pipeFds[0], &c, 1) != 1)
+            break;
+        number.append(c);
+    }
+    close(pipeFds[0]);
+    if (!number.endsWith('\n')) {
+        stopOwnXDisplay();
+        g_problem = QStringLiteral("Xvfb did not open a display");
+        return;
+    }
+    qputenv("DISPLAY", ":" + number.trimmed());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    g_problem.clear();
+}
+
+void stopOwnXDisplay()
+{
+    if (g_server <= 0)
+        return;
+    kill(g_server, SIGTERM);
+    waitpid(g_server, nullptr, 0);
+    g_server = 0;
+    g_problem = QStringLiteral("the display was stopped");
+}
+
+XInput::XInput() : m_display(XOpenDisplay(nullptr)) {}
+
+XInput::~XInput()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+void XInput::click(QPoint global)
+{
+    if (!m_display)
+        return;
+    XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XFlush(m_display);
+}
+
+bool XInput::send(const QList<Stroke> &strokes)
+{
+    if (!m_display)
+        return false;
+    const KeyCode control = XKeysymToKeycode(m_display, XStringToKeysym("Control_L"));
+    for (const Stroke &stroke : strokes) {
+        const KeySym symbol = XStringToKeysym(stroke.keysym.toLatin1().constData());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(m_display, symbol);
+        if (code == 0)
+            return false;
+        // The delay is the X server's: it handles the press that long after the request before.
+        if (stroke.control) {
+            XTestFakeKeyEvent(m_display, control, True, stroke.afterMs);
+            XTestFakeKeyEvent(m_display, code, True, 0);
+        } else {
+            XTestFakeKeyEvent(m_display, code, True, stroke.afterMs);
+        }
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        if (stroke.control)
+            XTestFakeKeyEvent(m_display, control, False, 0);
+    }
+    XFlush(m_display);
+    return true;
+}
+
+QList<XInput::Stroke> XInput::text(const QString &keys, int gapMs, int firstAfterMs)
+{
+    QList<Stroke> strokes;
+    for (const QChar c : keys)
+        strokes.append({c == QLatin1Char('.') ? QStringLiteral("period") : QString(c), strokes.isEmpty() ? firstAfterMs : gapMs});
+    return strokes;
+}
+
+} // namespace test
