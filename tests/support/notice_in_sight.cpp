@@ -1,5 +1,10 @@
 #include "support/notice_in_sight.h"
 
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "support/test_env.h"
+
 #include <QRectF>
 
 namespace test {
@@ -80,6 +85,36 @@ QStringList noticeOutOfSight(QQuickItem *notice, const QSizeF &window, const QLi
         if (shown.intersects(noticeRect) && !shown.intersected(noticeRect).isEmpty())
             wrong << QStringLiteral("the notice lies over ") + describe(item, shown);
     }
+    return wrong;
+}
+
+void growNoticeToItsLargest(QQuickItem *notice)
+{
+    auto *told = notice ? qobject_cast<ChangeNotice *>(notice->property("notice").value<QObject *>()) : nullptr;
+    ASSERT_TRUE(told && told->inDoubt()) << "no change in doubt on the notice";
+    const QString owner = SessionService::signedInOwner();
+    const QString change = told->change();
+    for (const RecordedChange &held : ChangeRecord::instance().of(owner))
+        if (held.shown() == change)
+            ChangeRecord::instance().update(owner, held.guard, held.area, [](RecordedChange &doubt) {
+                doubt.likeRecord = QStringLiteral("#100245 · 12,500.75 · 2026-03-05 09:00 · %1").arg(doubt.shown());
+            });
+    ASSERT_FALSE(told->likeRecord().isEmpty()) << "no like record named";
+    // The longest of the messages a notice tells, in either language.
+    told->tellEarlierSaved(QStringLiteral("change_earlier_found_saved"), change);
+    processEvents(100);
+}
+
+QStringList outOfSight(QQuickItem *item, const QSizeF &window)
+{
+    if (!item || !shows(item))
+        return {QStringLiteral("it does not show")};
+    QStringList wrong;
+    const QRectF rect = sceneRect(item);
+    if (!QRectF(QPointF(), window).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+        wrong << describe(item, rect) + QStringLiteral(" is not whole inside the window");
+    if (shownRect(item).height() + 0.5 < rect.height())
+        wrong << describe(item, rect) + QStringLiteral(" is cut");
     return wrong;
 }
 
