@@ -3,6 +3,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 #include <QRectF>
@@ -88,6 +89,14 @@ QStringList noticeOutOfSight(QQuickItem *notice, const QSizeF &window, const QLi
     return wrong;
 }
 
+QQuickItem *noticeInDoubt(QQuickItem *root)
+{
+    for (QQuickItem *notice : visibleItems(root, QStringLiteral("changeDoubtNotice")))
+        if (notice->property("inDoubt").toBool())
+            return notice;
+    return nullptr;
+}
+
 void growNoticeToItsLargest(QQuickItem *notice)
 {
     auto *told = notice ? qobject_cast<ChangeNotice *>(notice->property("notice").value<QObject *>()) : nullptr;
@@ -116,6 +125,40 @@ QStringList outOfSight(QQuickItem *item, const QSizeF &window)
     if (shownRect(item).height() + 0.5 < rect.height())
         wrong << describe(item, rect) + QStringLiteral(" is cut");
     return wrong;
+}
+
+QStringList outOfReach(QQuickItem *button, const QSizeF &window)
+{
+    if (!button)
+        return {QStringLiteral("no button")};
+    QQuickItem *view = button->parentItem();
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    if (view) {
+        // The button's bottom at the view's bottom, or its top at the view's top, whichever moves less.
+        const QRectF inView = button->mapRectToItem(view, QRectF(QPointF(), button->size()));
+        qreal y = view->property("contentY").toReal();
+        if (inView.bottom() > view->height())
+            y += inView.bottom() - view->height();
+        else if (inView.top() < 0)
+            y += inView.top();
+        view->setProperty("contentY", y);
+        processEvents(50);
+    }
+    return outOfSight(button, window);
+}
+
+QStringList largestNoticeFaults(QQuickItem *notice, const QSizeF &window, const QList<QQuickItem *> &clear, QQuickItem *button)
+{
+    growNoticeToItsLargest(notice);
+    QStringList faults = noticeOutOfSight(notice, window, clear);
+    if (button) {
+        faults += outOfReach(button, window);
+        for (const QString &fault : noticeOutOfSight(notice, window, {button}))
+            if (!faults.contains(fault))
+                faults << fault;
+    }
+    return faults;
 }
 
 } // namespace test
