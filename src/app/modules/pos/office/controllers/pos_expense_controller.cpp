@@ -404,6 +404,11 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         fetchExpenses(true);
         co_return true;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setCreateExpenseStatus(StatusRequest::none);
+        co_return false;
+    }
     if (result.isFailure()) {
         setCreateExpenseStatus(result.failure());
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_expense"));
