@@ -84,4 +84,12 @@ void LanguageScreenTest::click(QQuickItem *target)
     processEvents(50);
 }
 
+void LanguageScreenTest::clickAsDrawn(QQuickItem *target)
+{
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    processEvents(50);
+}
+
 } // namespace test

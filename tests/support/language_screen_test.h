@@ -36,6 +36,9 @@ protected:
     void typeInto(QQuickItem *field, const QString &text);
     // Clicks the centre of the item (a button outside the window emits clicked).
     void click(QQuickItem *target);
+    // Clicks the window at the centre of the item as drawn, whatever lies there: what a user's
+    // click on it does.
+    void clickAsDrawn(QQuickItem *target);
 
     QString warningText() const { return warnings.join(QLatin1Char('\n')); }
 

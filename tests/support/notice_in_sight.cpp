@@ -1,5 +1,11 @@
 #include "support/notice_in_sight.h"
 
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "support/quick_items.h"
+#include "support/test_env.h"
+
 #include <QRectF>
 
 namespace test {
@@ -81,6 +87,78 @@ QStringList noticeOutOfSight(QQuickItem *notice, const QSizeF &window, const QLi
             wrong << QStringLiteral("the notice lies over ") + describe(item, shown);
     }
     return wrong;
+}
+
+QQuickItem *noticeInDoubt(QQuickItem *root)
+{
+    for (QQuickItem *notice : visibleItems(root, QStringLiteral("changeDoubtNotice")))
+        if (notice->property("inDoubt").toBool())
+            return notice;
+    return nullptr;
+}
+
+void growNoticeToItsLargest(QQuickItem *notice)
+{
+    auto *told = notice ? qobject_cast<ChangeNotice *>(notice->property("notice").value<QObject *>()) : nullptr;
+    ASSERT_TRUE(told && told->inDoubt()) << "no change in doubt on the notice";
+    const QString owner = SessionService::signedInOwner();
+    const QString change = told->change();
+    for (const RecordedChange &held : ChangeRecord::instance().of(owner))
+        if (held.shown() == change)
+            ChangeRecord::instance().update(owner, held.guard, held.area, [](RecordedChange &doubt) {
+                doubt.likeRecord = QStringLiteral("#100245 · 12,500.75 · 2026-03-05 09:00 · %1").arg(doubt.shown());
+            });
+    ASSERT_FALSE(told->likeRecord().isEmpty()) << "no like record named";
+    // The longest of the messages a notice tells, in either language.
+    told->tellEarlierSaved(QStringLiteral("change_earlier_found_saved"), change);
+    processEvents(100);
+}
+
+QStringList outOfSight(QQuickItem *item, const QSizeF &window)
+{
+    if (!item || !shows(item))
+        return {QStringLiteral("it does not show")};
+    QStringList wrong;
+    const QRectF rect = sceneRect(item);
+    if (!QRectF(QPointF(), window).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+        wrong << describe(item, rect) + QStringLiteral(" is not whole inside the window");
+    if (shownRect(item).height() + 0.5 < rect.height())
+        wrong << describe(item, rect) + QStringLiteral(" is cut");
+    return wrong;
+}
+
+QStringList outOfReach(QQuickItem *button, const QSizeF &window)
+{
+    if (!button)
+        return {QStringLiteral("no button")};
+    QQuickItem *view = button->parentItem();
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    if (view) {
+        // The button's bottom at the view's bottom, or its top at the view's top, whichever moves less.
+        const QRectF inView = button->mapRectToItem(view, QRectF(QPointF(), button->size()));
+        qreal y = view->property("contentY").toReal();
+        if (inView.bottom() > view->height())
+            y += inView.bottom() - view->height();
+        else if (inView.top() < 0)
+            y += inView.top();
+        view->setProperty("contentY", y);
+        processEvents(50);
+    }
+    return outOfSight(button, window);
+}
+
+QStringList largestNoticeFaults(QQuickItem *notice, const QSizeF &window, const QList<QQuickItem *> &clear, QQuickItem *button)
+{
+    growNoticeToItsLargest(notice);
+    QStringList faults = noticeOutOfSight(notice, window, clear);
+    if (button) {
+        faults += outOfReach(button, window);
+        for (const QString &fault : noticeOutOfSight(notice, window, {button}))
+            if (!faults.contains(fault))
+                faults << fault;
+    }
+    return faults;
 }
 
 } // namespace test

@@ -1,10 +1,12 @@
 #include "app/routes/changes_in_doubt.h"
 
 #include "app/core/class/change_record.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
 #include "kit/router.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVariantMap>
 
@@ -20,7 +22,7 @@ bool signingIn(const QString &route)
         QStringLiteral("/webview"), QStringLiteral("/employee-login"), QStringLiteral("/customer-login"),
         QStringLiteral("/customer-verify-otp"), QStringLiteral("/biometric_auth_view"),
     };
-    return route.isEmpty() || screens.contains(route);
+    return screens.contains(route);
 }
 
 // A screen that passes on by itself (the till's gate opens the cashier's screen, or the
@@ -33,6 +35,8 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
 {
     if (router)
         connect(router, &kit::Router::currentChanged, this, &ChangesInDoubt::routeShown);
+    if (kit::Translations *translations = MyTranslation::installed())
+        connect(translations, &kit::Translations::languageChanged, this, &ChangesInDoubt::relabel);
     connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangesInDoubt::refresh);
     connect(&ChangeRecord::instance(), &ChangeRecord::notWritten, this, [this] {
         // A record that cannot be read is what held the change back: told as it is.
@@ -73,6 +77,89 @@ QString ChangesInDoubt::screenOf(const QString &guard)
 
 namespace {
 
+// The kind of a change, told by its guard and the area it touched (a pattern whose first group,
+// when it has one, is the record's id): a translation key whose text names the kind and holds
+// the change's own figures (@change; "#<id>" for a change known by its record alone, a
+// deletion). The first row that matches wins; a row without a pattern is the guard's kind for
+// any other area.
+struct ChangeKind {
+    const char *guard;
+    const char *area;
+    const char *key;
+};
+
+const ChangeKind kKinds[] = {
+    {"transfers", "transfer/(\\d+)/edit", "change_kind_transfer_edit"},
+    {"transfers", "transfer/(\\d+)/delete", "change_kind_transfer_deletion"},
+    {"transfers", "", "change_kind_transfer"},
+    {"chartOfAccounts", "account/(\\d+)/edit", "change_kind_account_edit"},
+    {"chartOfAccounts", "account/(\\d+)/delete", "change_kind_account_deletion"},
+    {"chartOfAccounts", "", "change_kind_account"},
+    {"budget", "", "change_kind_budget"},
+    {"profile", "profile/delete", "change_kind_profile_deletion"},
+    {"profile", "", "change_kind_profile_edit"},
+    {"attachments", "", "change_kind_attachment"},
+    {"financialGoals", "goal/(\\d+)/update", "change_kind_goal_edit"},
+    {"financialGoals", "goal/(\\d+)/delete", "change_kind_goal_deletion"},
+    {"financialGoals", "goal/(\\d+)/pause", "change_kind_goal_pause"},
+    {"financialGoals", "goal/(\\d+)/deposit", "change_kind_goal_deposit"},
+    {"financialGoals", "", "change_kind_goal"},
+    {"transactionMaps", "", "change_kind_transaction_map"},
+    {"bookkeepingTransactions", "", "change_kind_transaction"},
+    {"salesInvoices", "", "change_kind_invoice"},
+    {"journalEntries", "", "change_kind_journal_entry"},
+    {"personalContacts", "contacts/archive-all", "change_kind_contacts_archive_all"},
+    {"personalContacts", "contact/(\\d+)/archive", "change_kind_contact_archive"},
+    {"personalContacts", "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
+    {"personalContacts", "", "change_kind_ledger_transaction"},
+    {"personalTransactions", "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
+    {"personalTransactions", "transaction/delete/(\\d+)", "change_kind_ledger_transaction_deletion"},
+    {"personalTransactions", "", "change_kind_ledger_transaction"},
+    {"posSales", "", "change_kind_sale"},
+    {"cashRegister", "register/close/\\d+", "change_kind_register_closing"},
+    {"cashRegister", "", "change_kind_register_opening"},
+    {"productSaves", "product/update/(\\d+)", "change_kind_product_edit"},
+    {"productSaves", "", "change_kind_product"},
+    {"posExpenses", "", "change_kind_expense"},
+    {"posCustomers", "", "change_kind_customer"},
+    {"posDiscounts", "discount/update/(\\d+)", "change_kind_discount_edit"},
+    {"posDiscounts", "discount/delete/(\\d+)", "change_kind_discount_deletion"},
+    {"posDiscounts", "discount/toggle/(\\d+)/.*", "change_kind_discount_switch"},
+    {"posDiscounts", "", "change_kind_discount"},
+    {"posReturns", "", "change_kind_return"},
+    {"earlierSalePayments", "", "change_kind_sale_payment"},
+    {"saleDeletions", "sale/delete/(\\d+)", "change_kind_sale_deletion"},
+    {"printerAdds", "", "change_kind_printer"},
+};
+
+} // namespace
+
+QString ChangesInDoubt::describe(const RecordedChange &change)
+{
+    QString what = change.label;
+    // A sale's deletion was named "Delete INV-77" in the language of its day: the kind says it now.
+    if (change.guard == QLatin1String("saleDeletions") && what.contains(QLatin1Char(' ')))
+        what = what.section(QLatin1Char(' '), 1);
+    for (const ChangeKind &kind : kKinds) {
+        if (change.guard != QLatin1String(kind.guard))
+            continue;
+        QString id;
+        if (*kind.area) {
+            const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromLatin1(kind.area)));
+            const QRegularExpressionMatch match = pattern.match(change.area);
+            if (!match.hasMatch())
+                continue;
+            id = match.captured(1);
+        }
+        if (what.isEmpty())
+            what = id.isEmpty() ? change.area : QLatin1Char('#') + id;
+        return MyTranslation::tr(QString::fromLatin1(kind.key), {{QStringLiteral("change"), what}}).trimmed();
+    }
+    return change.shown();
+}
+
+namespace {
+
 // What the screen of a change is opened with: the product form opens on the product whose edit
 // is in doubt ("product/update/<id>").
 QVariant argumentsOf(const RecordedChange &change)
@@ -91,35 +178,57 @@ QVariant argumentsOf(const RecordedChange &change)
 
 void ChangesInDoubt::routeShown()
 {
-    if (!m_router)
+    // A page opened without a route name (a goal's page) is a screen of the session like any
+    // other: only the sign-in screens, or nobody signed in, start a new telling.
+    const kit::RouteEntry *shown = m_router ? m_router->current() : nullptr;
+    if (!shown)
         return;
     const QString owner = SessionService::signedInOwner();
-    if (owner.isEmpty() || signingIn(m_router->currentRoute())) {
+    if (owner.isEmpty() || signingIn(shown->name)) {
         // Signed out, or signing in: the next sign-in is told anew.
-        m_toldTo.clear();
+        m_told = false;
         dismiss();
         return;
     }
-    if (owner == m_toldTo) {
-        if (passesOn(m_toldOn)) {
-            m_toldOn = m_router->currentRoute();
+    if (m_told) {
+        if (shown->id == m_toldOn)
+            return;
+        if (passesOn(m_toldOnRoute)) {
+            m_toldOn = shown->id;
+            m_toldOnRoute = shown->name;
             return;
         }
         // The notice belongs to the first screen: the user went on without it.
-        if (m_router->currentRoute() != m_toldOn)
-            dismiss();
+        dismiss();
         return;
     }
-    m_toldTo = owner;
-    m_toldOn = m_router->currentRoute();
+    m_told = true;
+    m_toldOn = shown->id;
+    m_toldOnRoute = shown->name;
     ChangeRecord &record = ChangeRecord::instance();
     tellTrouble();
     m_changes.clear();
     for (const RecordedChange &change : record.of(owner))
         if (!change.sending)
-            m_changes << QVariantMap{{QStringLiteral("label"), change.shown()}, {QStringLiteral("screen"), screenOf(change.guard)},
-                                 {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area},
-                                 {QStringLiteral("arguments"), argumentsOf(change)}};
+            m_changes << QVariantMap{{QStringLiteral("label"), describe(change)}, {QStringLiteral("screen"), screenOf(change.guard)},
+                                     {QStringLiteral("guard"), change.guard}, {QStringLiteral("area"), change.area},
+                                     {QStringLiteral("shown"), change.label}, {QStringLiteral("arguments"), argumentsOf(change)}};
+    Q_EMIT changed();
+}
+
+void ChangesInDoubt::relabel()
+{
+    if (m_changes.isEmpty())
+        return;
+    for (QVariant &entry : m_changes) {
+        QVariantMap change = entry.toMap();
+        RecordedChange recorded;
+        recorded.guard = change.value(QStringLiteral("guard")).toString();
+        recorded.area = change.value(QStringLiteral("area")).toString();
+        recorded.label = change.value(QStringLiteral("shown")).toString();
+        change.insert(QStringLiteral("label"), describe(recorded));
+        entry = change;
+    }
     Q_EMIT changed();
 }
 

@@ -3,8 +3,11 @@
 //
 // On the first screen a user reaches after signing in (or after the application starts with
 // them signed in), a notice lists the changes of theirs that the record of changes in doubt
-// holds, whatever screen, sign-in or restart came between; each entry opens the screen where
-// it is settled (whose own notice then shows it). Another user's doubts are never listed.
+// holds, whatever screen, sign-in or restart came between; each entry names what the change was
+// ("Expense 330.00") and opens the screen where it is settled (whose own notice then shows it).
+// It is told once a sign-in: going on to another screen closes it, and no screen reached later
+// (a page opened from a screen and left again included) brings it back; only the next sign-in
+// or start does. Another user's doubts are never listed.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,11 +17,13 @@
 namespace kit {
 class Router;
 }
+struct RecordedChange;
 
 class ChangesInDoubt : public QObject
 {
     Q_OBJECT
-    // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows.
+    // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows; the
+    // label in the language shown.
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
     // The record of changes in doubt could not be read (told until dismissed): what is wrong, as
     // a translation key (empty when nothing is), and where ({path, aside}).
@@ -32,6 +37,9 @@ public:
 
     // The screen where the changes of the guard `guard` are settled; empty when none is known.
     static QString screenOf(const QString &guard);
+    // How the user knows the change `change` in the current language: its kind, told by its
+    // guard and area, and its own figures ("Expense 330.00", "Sale 28.75 · 10:48").
+    static QString describe(const RecordedChange &change);
 
     QVariantList changes() const { return m_changes; }
     QString recordTrouble() const { return m_trouble; }
@@ -50,11 +58,15 @@ private:
     void refresh();
     // Takes what is wrong with the record of changes in doubt to tell; false when nothing is.
     bool tellTrouble();
+    // The entries' labels in the language now shown.
+    void relabel();
 
     QPointer<kit::Router> m_router;
-    // The owner the notice was last shown for: it shows again only for another sign-in.
-    QString m_toldTo;
-    QString m_toldOn;
+    // Told since the last sign-in or start: it shows again only after the next one.
+    bool m_told = false;
+    // The screen it was told on (the router's entry), and that screen's route.
+    int m_toldOn = 0;
+    QString m_toldOnRoute;
     QVariantList m_changes;
     QString m_trouble;
     QVariantMap m_troubleWhere;

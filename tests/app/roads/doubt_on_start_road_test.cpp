@@ -6,6 +6,7 @@
 #include "app/core/services/session_service.h"
 #include "kit/container.h"
 #include "support/doubt_roads.h"
+#include "support/goal_store.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 
@@ -53,7 +54,7 @@ TEST_F(DoubtOnStartRoadTest, AChangeInDoubtIsToldOnTheFirstScreenAfterAStartAndO
     ASSERT_NE(entry, nullptr) << "the owner is told at once";
     EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
     EXPECT_TRUE(coversNoScreen());
-    EXPECT_NE(itemWithText(QStringLiteral("88.00 · 2026-03-05")), nullptr);
+    EXPECT_NE(itemWithText(QStringLiteral("Transfer 88.00 · 2026-03-05")), nullptr) << "the entry does not say what it was";
     shoot(QStringLiteral("road-doubt-on-start"));
 
     click(entry);
@@ -81,7 +82,7 @@ TEST_F(DoubtOnStartRoadTest, TheCashierIsToldOnTheTillTheGateLeadsTo)
     ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr) << "the cashier is not told on the till";
     EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("changesInDoubtNotice"))));
     EXPECT_TRUE(coversNoScreen()) << "the notice lies over the till's search and buttons";
-    EXPECT_NE(itemWithText(QStringLiteral("قهوة عربية × 1: 12.00")), nullptr);
+    EXPECT_NE(itemWithText(QStringLiteral("مرتجع قهوة عربية × 1: 12.00")), nullptr);
     shoot(QStringLiteral("road-doubt-on-start-till"));
 
     // Its entry opens the returns, whose own notice shows the return in doubt.
@@ -139,7 +140,7 @@ TEST_F(DoubtOnStartRoadTest, ManyChangesInDoubtLeaveTheScreenInSight)
     QQuickItem *entries = item(QStringLiteral("changesInDoubtEntries"));
     ASSERT_NE(entries, nullptr);
     const auto lastInSight = [&]() -> QQuickItem * {
-        QQuickItem *label = itemWithText(QStringLiteral("120.00 · 2026-03-05"));
+        QQuickItem *label = itemWithText(QStringLiteral("تحويل 120.00 · 2026-03-05"));
         QQuickItem *entry = label;
         while (entry && entry->objectName() != QLatin1String("changeInDoubtEntry"))
             entry = entry->parentItem();
@@ -161,6 +162,74 @@ TEST_F(DoubtOnStartRoadTest, ManyChangesInDoubtLeaveTheScreenInSight)
     click(last);
     ASSERT_TRUE(reach(QStringLiteral("TransfersView")));
     EXPECT_EQ(item(QStringLiteral("changeInDoubtEntry")), nullptr) << "the start notice closed";
+    expectNoQmlProblems();
+}
+
+// A customer's deposit in doubt: told on the ledger, the first screen. The customer goes on to the
+// goals, opens the goal's page and comes back: the goals show the deposit in their own notice,
+// and the start notice never comes back over it.
+TEST_F(DoubtOnStartRoadTest, TheStartNoticeIsNotToldAgainOnTheWayBackFromAGoal)
+{
+    test::servePersonal(business);
+    test::GoalStore goals(business.server);
+    goals.add({{"id", 7}, {"goal_name", "سيارة"}, {"end_date", "2026-12-31"}, {"target_amount", 50000.0}, {"status", "active"},
+               {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+    signInCustomer();
+    setLanguage("ar");
+    test::leaveInDoubt(QStringLiteral("financialGoals"), QStringLiteral("goal/7/deposit"), QStringLiteral("2500.00"));
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
+    ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr);
+    EXPECT_NE(itemWithText(QStringLiteral("إيداع في هدف 2500.00")), nullptr) << "the entry does not say what it was";
+
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("financial_goals")));
+    ASSERT_TRUE(reach(QStringLiteral("FinancialGoalsView"), [this] { return item(QStringLiteral("lookAgainButton")) != nullptr; }));
+    ASSERT_TRUE(click(QStringLiteral("goalName")));
+    ASSERT_TRUE(reach(QStringLiteral("FinancialGoalDetailView")));
+    EXPECT_EQ(item(QStringLiteral("changesInDoubtNotice")), nullptr) << "told again over the goal's page";
+    ASSERT_TRUE(goBack(QStringLiteral("FinancialGoalsView")));
+    ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("lookAgainButton")) != nullptr; }));
+    test::processEvents(200);
+    EXPECT_EQ(item(QStringLiteral("changesInDoubtNotice")), nullptr) << "told again back on the goals";
+    EXPECT_EQ(test::visibleItems(window()->contentItem(), QStringLiteral("changeDoubtNotice")).size(), 1) << "two notices for one deposit";
+    shoot(QStringLiteral("road-doubt-back-from-a-goal"));
+    expectNoQmlProblems();
+}
+
+// An expense an earlier run left in doubt: its entry opens the expenses, whose own notice shows it
+// below the list; the add dialog opened there has its branches, the till's branch chosen, and
+// shows the doubt beside its buttons, once.
+TEST_F(DoubtOnStartRoadTest, AnExpenseInDoubtShowsOnTheExpensesAndItsDialogHasItsBranches)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage("en");
+    test::leaveInDoubt(QStringLiteral("posExpenses"), QStringLiteral("expense/new/1"), QStringLiteral("330.00"));
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_NE(waitForItem(QStringLiteral("changeInDoubtEntry")), nullptr);
+    EXPECT_NE(itemWithText(QStringLiteral("Expense 330.00")), nullptr) << "the entry does not say what it was";
+    ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry")));
+    ASSERT_TRUE(reach(QStringLiteral("PosExpenseListView")));
+    ASSERT_TRUE(waitFor([this] { return noticeText("changeDoubtText").contains(QStringLiteral("330.00")); }))
+        << "the expenses do not show the expense in doubt";
+    EXPECT_TRUE(liesInTheWindow(item(QStringLiteral("lookAgainButton"))));
+    shoot(QStringLiteral("road-doubt-expenses"));
+
+    ASSERT_TRUE(click(QStringLiteral("addExpenseButton")));
+    QQuickItem *branch = waitForItem(QStringLiteral("branchDropdown"));
+    ASSERT_NE(branch, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *box = test::visibleItemWhere(branch, [](QQuickItem *i) { return i->inherits("QQuickComboBox"); });
+        return box && box->property("displayText").toString() == QStringLiteral("الفرع الرئيسي");
+    })) << "the branch is not chosen";
+    EXPECT_EQ(test::visibleItems(window()->contentItem(), QStringLiteral("changeDoubtNotice")).size(), 1) << "the doubt told twice";
+    shoot(QStringLiteral("road-doubt-expense-dialog"));
+    const QList<test::RecordedRequest> requests = business.server.requests();
+    EXPECT_TRUE(std::none_of(requests.cbegin(), requests.cend(), [](const test::RecordedRequest &r) { return r.method == "POST"; }))
+        << "something was sent";
     expectNoQmlProblems();
 }
 

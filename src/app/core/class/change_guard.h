@@ -146,6 +146,12 @@ struct GuardedChange {
     bool sent = false;
     QString earlier;
     std::optional<Appeared> earlierSeen;
+    // The guard kept the request back (see `outcome`): nothing of it went out.
+    bool keptBack = false;
+
+    // Refused by the guard itself, which told the user why (the record of changes in doubt could
+    // not take it): the screen adds no failure of its own.
+    bool refusedAndTold() const { return keptBack && outcome == ChangeOutcome::refused; }
 };
 
 class ChangeGuard : public QObject
@@ -332,6 +338,7 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     change.earlierSeen = passage->earlierSeen;
     if (passage->decided && !passage->sent) {
         change.outcome = passage->withheld;
+        change.keptBack = true;
         co_return change;
     }
     change.outcome = outcomeOf(change.answer);

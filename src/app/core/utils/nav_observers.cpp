@@ -17,7 +17,10 @@ QString argumentsText(const QVariant &arguments)
 
 QString routeName(const kit::RouteEntry *route)
 {
-    return route && !route->name.isEmpty() ? route->name : QStringLiteral("null");
+    if (!route)
+        return QStringLiteral("null");
+    // A page opened without a route name (a goal's page, a crop screen) is named by its file.
+    return route->name.isEmpty() ? route->page.fileName() : route->name;
 }
 
 void NavLogObserver::didPush(const kit::RouteEntry *route, const kit::RouteEntry *previous)

@@ -21,7 +21,7 @@ public:
     void didRemove(const kit::RouteEntry *route, const kit::RouteEntry *previous) override;
 };
 
-// The route's name, or "null" for a missing route.
+// The route's name (the file of a page opened without one), or "null" for a missing route.
 QString routeName(const kit::RouteEntry *route);
 // The routing callback line: "🧭 ROUTE CHANGE => current=… | previous=… | args=… | isBack=…".
 void logRouteChange(const kit::RouteEntry *current, const kit::RouteEntry *previous, bool isBack);

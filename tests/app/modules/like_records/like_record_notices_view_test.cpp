@@ -148,8 +148,8 @@ const NoticeCase kNoticeCases[] = {
 } // namespace
 
 // Each screen's record sent once behind a lost answer; then a like record shows on the server and
-// the screen's save is pressed again: the record found is named, and the notice with its question
-// and both answers is in sight.
+// the screen's save is pressed again: the record found is named, and the notice with its question,
+// both answers and a message below them is in sight.
 TEST_P(LikeRecordNoticesViewTest, TheLikeRecordIsNamedInSight)
 {
     const NoticeCase &screen = kNoticeCases[std::get<0>(GetParam())];
@@ -178,10 +178,13 @@ TEST_P(LikeRecordNoticesViewTest, TheLikeRecordIsNamedInSight)
     EXPECT_TRUE(item(QStringLiteral("thatIsMineButton"), notice));
     const QString named = screen.route == QLatin1String("/attachments") ? QStringLiteral("report.pdf") : QStringLiteral("#100");
     EXPECT_TRUE(item(QStringLiteral("changeDoubtText"), notice)->property("text").toString().contains(named));
+    // A message below the question too: the notice at its largest.
+    test::growNoticeToItsLargest(notice);
     QList<QQuickItem *> clear;
     for (const QString &name : screen.clear)
         clear << item(name);
-    EXPECT_EQ(test::noticeOutOfSight(notice, app->window()->size(), clear), QStringList());
+    const QStringList faults = test::noticeOutOfSight(notice, app->window()->size(), clear);
+    EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
     shoot(QStringLiteral("like_record_%1_%2").arg(QString::fromLatin1(screen.name).replace(QLatin1Char(' '), QLatin1Char('_')), QString::fromLatin1(language)));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }

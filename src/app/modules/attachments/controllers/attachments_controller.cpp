@@ -506,6 +506,9 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         m_notice.tell(change);
         co_return std::nullopt;
     case ChangeOutcome::refused:
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (change.refusedAndTold())
+            co_return std::nullopt;
         break;
     }
     if (!response.answered()) {

@@ -139,6 +139,11 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
         co_await getBudgetData();
         co_return;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setStatus(StatusRequest::success);
+        co_return;
+    }
     // A refusal the server explained (a reply object) keeps the grid and its inputs on screen.
     const JsonResult &result = change.answer;
     setStatus(result.isFailure() ? result.failure() : StatusRequest::validationError);

@@ -289,6 +289,11 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
         form.leave();
         co_return;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setFormStatus(StatusRequest::none);
+        co_return;
+    }
     // Refused: the form stays as typed, with the server's reason beside its button.
     const QString fallback = feedback::translate(QStringLiteral("account_operation_failed"));
     m_saveError = change.answer.isSuccess() ? messageOr(change.answer.value(), fallback) : fallback;

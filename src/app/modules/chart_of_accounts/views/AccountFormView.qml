@@ -62,8 +62,8 @@ Page {
         return list.map(entry => ({ value: entry.id, text: entry.name }))
     }
 
-    // A change in doubt and what became of the last one: below the scrolled form, never
-    // scrolled away nor over a field; the form's own buttons stay where they are.
+    // A change in doubt and what became of the last one: below the form, never scrolled away
+    // nor over a field or the save button.
     footer: ChangeDoubtNotice {
         notice: page.controller.changeNotice
     }
@@ -83,88 +83,96 @@ Page {
             Layout.fillHeight: true
             status: page.controller.formStatus
 
-            Flickable {
-                id: scroller
-                objectName: "formScroller"
+            // The fields scroll; the save button and the server's reason stay below them, in
+            // sight however large the notice under the form grows.
+            ColumnLayout {
                 anchors.fill: parent
-                contentHeight: form.implicitHeight + 24
-                clip: true
-                ScrollBar.vertical: ScrollBar { }
+                spacing: 8
 
-                ColumnLayout {
-                    id: form
-                    width: scroller.width
-                    spacing: 14
+                Flickable {
+                    id: scroller
+                    objectName: "formScroller"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    contentHeight: form.implicitHeight + 8
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { }
 
-                    CustomTextFormField {
-                        objectName: "accountNameField"
-                        Layout.fillWidth: true
-                        label: Tr.t("account_name")
-                        text: page.controller.accountName
-                        error: page.controller.nameError !== "" ? Tr.t(page.controller.nameError) : ""
-                        onEdited: text => page.controller.accountName = text
+                    ColumnLayout {
+                        id: form
+                        width: scroller.width
+                        spacing: 14
+
+                        CustomTextFormField {
+                            objectName: "accountNameField"
+                            Layout.fillWidth: true
+                            label: Tr.t("account_name")
+                            text: page.controller.accountName
+                            error: page.controller.nameError !== "" ? Tr.t(page.controller.nameError) : ""
+                            onEdited: text => page.controller.accountName = text
+                        }
+                        CustomTextFormField {
+                            objectName: "accountNumberField"
+                            Layout.fillWidth: true
+                            label: Tr.t("account_number")
+                            text: page.controller.accountNumber
+                            onEdited: text => page.controller.accountNumber = text
+                        }
+                        CustomTextFormField {
+                            objectName: "descriptionField"
+                            Layout.fillWidth: true
+                            label: Tr.t("description_optional")
+                            maximumLines: 3
+                            text: page.controller.description
+                            onEdited: text => page.controller.description = text
+                        }
+                        DropdownWrapper {
+                            objectName: "primaryTypeBox"
+                            label: Tr.t("primary_account_type")
+                            hint: Tr.t("choose_primary_type")
+                            items: page.primaryItems(page.controller.primaryTypes)
+                            current: page.controller.accountPrimaryType
+                            onChosen: value => page.controller.accountPrimaryType = value
+                        }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
+                        DropdownWrapper {
+                            objectName: "subTypeBox"
+                            label: Tr.t("sub_account_type")
+                            hint: Tr.t("choose_sub_type")
+                            items: page.lookupItems(page.controller.subTypes)
+                            current: page.controller.accountSubTypeId
+                            onChosen: value => page.controller.accountSubTypeId = value
+                        }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
+                        DropdownWrapper {
+                            objectName: "detailTypeBox"
+                            label: Tr.t("detail_type")
+                            hint: Tr.t("choose_detail_type")
+                            items: page.lookupItems(page.controller.detailTypes)
+                            current: page.controller.detailTypeId
+                            onChosen: value => page.controller.detailTypeId = value
+                        }
                     }
-                    CustomTextFormField {
-                        objectName: "accountNumberField"
-                        Layout.fillWidth: true
-                        label: Tr.t("account_number")
-                        text: page.controller.accountNumber
-                        onEdited: text => page.controller.accountNumber = text
-                    }
-                    CustomTextFormField {
-                        objectName: "descriptionField"
-                        Layout.fillWidth: true
-                        label: Tr.t("description_optional")
-                        maximumLines: 3
-                        text: page.controller.description
-                        onEdited: text => page.controller.description = text
-                    }
-                    DropdownWrapper {
-                        objectName: "primaryTypeBox"
-                        label: Tr.t("primary_account_type")
-                        hint: Tr.t("choose_primary_type")
-                        items: page.primaryItems(page.controller.primaryTypes)
-                        current: page.controller.accountPrimaryType
-                        onChosen: value => page.controller.accountPrimaryType = value
-                    }
-                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
-                    DropdownWrapper {
-                        objectName: "subTypeBox"
-                        label: Tr.t("sub_account_type")
-                        hint: Tr.t("choose_sub_type")
-                        items: page.lookupItems(page.controller.subTypes)
-                        current: page.controller.accountSubTypeId
-                        onChosen: value => page.controller.accountSubTypeId = value
-                    }
-                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppTheme.current.dividerColor }
-                    DropdownWrapper {
-                        objectName: "detailTypeBox"
-                        label: Tr.t("detail_type")
-                        hint: Tr.t("choose_detail_type")
-                        items: page.lookupItems(page.controller.detailTypes)
-                        current: page.controller.detailTypeId
-                        onChosen: value => page.controller.detailTypeId = value
-                    }
-                    CustomElevatedButton {
-                        objectName: "saveAccountButton"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        text: Tr.t(page.editing ? "save_changes" : "create_account")
-                        iconName: "save"
-                        loading: page.controller.formStatus === StatusRequest.loading
-                        onClicked: page.controller.submit()
-                    }
-                    // Why the server refused the last save, below the button: the form stays as typed.
-                    Label {
-                        objectName: "saveError"
-                        Layout.fillWidth: true
-                        visible: text !== ""
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
-                        color: AppTheme.current.error
-                        text: page.controller.saveError
-                    }
+                }
+                CustomElevatedButton {
+                    objectName: "saveAccountButton"
+                    Layout.fillWidth: true
+                    text: Tr.t(page.editing ? "save_changes" : "create_account")
+                    iconName: "save"
+                    loading: page.controller.formStatus === StatusRequest.loading
+                    onClicked: page.controller.submit()
+                }
+                // Why the server refused the last save, below the button: the form stays as typed.
+                Label {
+                    objectName: "saveError"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    color: AppTheme.current.error
+                    text: page.controller.saveError
                 }
             }
         }

@@ -268,7 +268,9 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         break;
     case ChangeOutcome::refused:
         KIT_LOG(lcGoals, QStringLiteral("Error adding goal: ") + errorText(change.answer));
-        feedback::plainSnackbar(kError, failure);
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::plainSnackbar(kError, failure);
         break;
     }
     if (self)
@@ -359,7 +361,9 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
     case ChangeOutcome::refused:
         if (!change.answer.answered() || !isSuccessful(change.answer.status))
             KIT_LOG(lcGoals, request.logPrefix + errorText(change.answer));
-        feedback::plainSnackbar(kError, request.failureMessage);
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::plainSnackbar(kError, request.failureMessage);
         break;
     }
     setLoading(false);

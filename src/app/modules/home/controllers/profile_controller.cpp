@@ -144,8 +144,9 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     if (!self)
         co_return;
     m_notice.tell(change);
-    if (change.outcome == ChangeOutcome::earlierFoundDone) {
-        // An earlier edit was saved; this one stays in the form for a press of its own.
+    if (change.outcome == ChangeOutcome::earlierFoundDone || change.refusedAndTold()) {
+        // An earlier edit was saved, or nothing was sent and the user was told why (one
+        // refusal, one message): this one stays in the form for a press of its own.
         setStatus(StatusRequest::success);
         co_return;
     }
@@ -203,6 +204,11 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
     if (change.outcome == ChangeOutcome::unknown) {
         // It may have been deleted: the screen shows what the server holds.
         co_await fetchProfile();
+        co_return;
+    }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setStatus(StatusRequest::success);
         co_return;
     }
     if (change.outcome == ChangeOutcome::refused) {

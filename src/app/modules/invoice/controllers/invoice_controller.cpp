@@ -527,6 +527,11 @@ QCoro::Task<void> InvoiceController::saveInvoice()
         refreshDashboard();
         co_return;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setSaveStatus(StatusRequest::none);
+        co_return;
+    }
     const JsonResult &result = change.answer;
     if (change.outcome == ChangeOutcome::refused && result.isFailure()) {
         setSaveStatus(result.failure());

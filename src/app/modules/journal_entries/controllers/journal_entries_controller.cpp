@@ -351,6 +351,9 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
         // own: the form stays as typed and the list shows what the server holds.
         setFormStatus(StatusRequest::none);
         fetchListAsync();
+    } else if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setFormStatus(StatusRequest::none);
     } else {
         setFormStatus(change.answer.isFailure() ? change.answer.failure() : StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("The operation failed"));

@@ -246,6 +246,9 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         updateDataAfterChange();
         co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
+        // Kept back by the guard, which told why: one refusal, one message; the form stays.
+        if (change.refusedAndTold())
+            co_return TransactionFormOutcome{};
         break;
     }
     // A refusal says why in the server's words; anything else in the user's language.
@@ -294,7 +297,9 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
         break;
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
         Q_EMIT deleteRefused(id);
         break;
     }

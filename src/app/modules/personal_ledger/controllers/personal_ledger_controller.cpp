@@ -268,7 +268,9 @@ void PersonalLedgerController::archived(const GuardedChange<JsonResult> &change,
         break;
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
-        feedback::errorSnackbar(kError, failure);
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(kError, failure);
         break;
     }
 }
@@ -358,6 +360,9 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
         getLedgerDataAsync();
         co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
+        // Kept back by the guard, which told why: one refusal, one message; the form stays.
+        if (change.refusedAndTold())
+            co_return TransactionFormOutcome{};
         break;
     }
     const QString error = reply.status ? QStringLiteral("HTTP ") + QString::number(reply.status) : reply.error;

@@ -256,6 +256,12 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     if (!self)
         co_return;
     m_saveNotice.tell(change);
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        m_saveStatus = StatusRequest::none;
+        Q_EMIT formChanged();
+        co_return;
+    }
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
         // It may have been saved, or an earlier one was and this one waits for a press of its
         // own: the form stays as typed and the list shows what the server holds.
@@ -343,7 +349,7 @@ QCoro::Task<void> TransactionsController::performMapAsync()
         co_return;
     m_mapStatus = StatusRequest::none;
     m_mapNotice.tell(change);
-    if (change.outcome == ChangeOutcome::unknown) {
+    if (change.outcome == ChangeOutcome::unknown || change.refusedAndTold()) {
         Q_EMIT mapChanged();
         fetchTransactions(m_selectedFilter, true);
         co_return;

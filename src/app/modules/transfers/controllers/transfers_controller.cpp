@@ -324,6 +324,11 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
         fetchTransfersAsync();
         co_return;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setSaveStatus(StatusRequest::none);
+        co_return;
+    }
     if (change.outcome == ChangeOutcome::refused) {
         const JsonResult &result = change.answer;
         // The form stays with what was typed; a refusal says why in the server's words.

@@ -4,9 +4,13 @@
 #include "app/modules/budget/controllers/budget_controller.h"
 #include "kit/clock.h"
 #include "kit/container.h"
+#include "kit/preferences_store.h"
+#include "support/doubt_roads.h"
 #include "support/language_screen_test.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 
+#include <QQuickWindow>
 #include <QUrlQuery>
 
 namespace {
@@ -129,6 +133,27 @@ TEST_P(BudgetViewsTest, AYearWithoutRowsSaysSo)
     ASSERT_NE(item(QStringLiteral("noDataForYear")), nullptr);
     EXPECT_TRUE(item(QStringLiteral("saveBudgetButton"))->isEnabled());
     shoot(QStringLiteral("budget-empty"));
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// A year's save an earlier run left in doubt, at 1366 x 768: the notice at its largest (the
+// question of a like record, longer than any a budget is asked, and a message below it) lies
+// whole in the window, clear of the grid and of the save button.
+TEST_P(BudgetViewsTest, ABudgetInDoubtLeavesTheGridAndItsSaveInSight)
+{
+    env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
+    test::leaveInDoubt(QStringLiteral("budget"), QStringLiteral("budget/2026"), QStringLiteral("2026"));
+    start(QStringLiteral("/budget"));
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] {
+        return controller() && controller()->status() == StatusRequest::success && item(QStringLiteral("lookAgainButton"));
+    }));
+    test::processEvents(100);
+    const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                         {item(QStringLiteral("budgetGrid")), item(QStringLiteral("yearBox"))},
+                                                         item(QStringLiteral("saveBudgetButton")));
+    EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
+    shoot(QStringLiteral("budget-notice-at-its-largest"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

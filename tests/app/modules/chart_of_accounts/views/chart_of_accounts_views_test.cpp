@@ -1,5 +1,7 @@
 // The account list and the account form on the real window: the cards as the chart gives
 // them, an account added from the form, and the edit form filled from its card.
+#include "app/core/class/change_record.h"
+#include "app/core/localization/my_translation.h"
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
@@ -7,7 +9,10 @@
 #include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 
+#include <QDir>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -98,9 +103,12 @@ TEST_P(ChartOfAccountsViewsTest, EditOpensTheFormFilledFromTheCard)
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
-// An account whose answer is lost, at 1366 x 768: the notice is whole inside the window and over
-// none of the form. Sent again and refused by the server (422 with its reason): the form stays as
-// typed, in place of no placeholder, and shows the reason.
+// An account whose answer is lost (a 504, nothing recorded), at 1366 x 768: the notice is whole
+// inside the window and over none of the form, and the save button whole in sight beside it. A
+// click at the middle of the save button sends the account again; refused by the server (422 with
+// its reason), the form stays as typed, in place of no placeholder, and shows the reason. Lost
+// again, the notice at its largest (a like record named, a message below it) still leaves the
+// form and its save button in sight.
 TEST_P(ChartOfAccountsViewsTest, TheNoticeIsInSightAndARefusedAccountKeepsTheFormWithTheReason)
 {
     start(QStringLiteral("/chart-of-accounts"));
@@ -111,21 +119,31 @@ TEST_P(ChartOfAccountsViewsTest, TheNoticeIsInSightAndARefusedAccountKeepsTheFor
                                                  && controller()->formStatus() == StatusRequest::success; }));
     typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField"))), QStringLiteral("Petty cash"));
     typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField"))), QStringLiteral("1020"));
-    server.on("POST", kAccounts, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
-    click(item(QStringLiteral("saveAccountButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return controller()->formStatus() != StatusRequest::loading && controller()->changeNotice()->inDoubt()
-                                                 && item(QStringLiteral("lookAgainButton")); }));
+    const test::ScriptedReply lost{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};
+    server.on("POST", kAccounts, lost);
+    clickAsDrawn(item(QStringLiteral("saveAccountButton")));
+    const auto inDoubt = [this] {
+        return controller()->formStatus() != StatusRequest::loading && controller()->changeNotice()->inDoubt() && item(QStringLiteral("lookAgainButton"));
+    };
+    ASSERT_TRUE(test::waitUntil(inDoubt));
     test::processEvents(100);
-    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
-                                     {item(QStringLiteral("formScroller")), item(QStringLiteral("saveAccountButton"))}),
-              QStringList());
+    const auto form = [this] {
+        return QList<QQuickItem *>{item(QStringLiteral("formScroller")), item(QStringLiteral("saveAccountButton"))};
+    };
+    const auto expectInSight = [&] {
+        const QStringList faults = test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), form())
+                                 + test::outOfSight(item(QStringLiteral("saveAccountButton")), app->window()->size());
+        EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
+    };
+    expectInSight();
     shoot(QStringLiteral("account-form-in-doubt"));
 
     const QString why = QStringLiteral("The account number 1020 is already in use.");
     server.on("POST", kAccounts, 422, QStringLiteral(R"({"success": false, "message": "%1"})").arg(why).toUtf8());
     shownAsSent << why;
-    click(item(QStringLiteral("saveAccountButton")));
-    ASSERT_TRUE(test::waitUntil([this] { return controller()->formStatus() != StatusRequest::loading && !controller()->saveError().isEmpty(); }));
+    clickAsDrawn(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return controller()->formStatus() != StatusRequest::loading && !controller()->saveError().isEmpty(); }))
+        << "the click at the middle of the save button sent nothing";
     test::processEvents(100);
     EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/account-form"));
     ASSERT_TRUE(item(QStringLiteral("accountNameField")));
@@ -134,6 +152,47 @@ TEST_P(ChartOfAccountsViewsTest, TheNoticeIsInSightAndARefusedAccountKeepsTheFor
     ASSERT_TRUE(item(QStringLiteral("saveError")));
     EXPECT_EQ(item(QStringLiteral("saveError"))->property("text").toString(), why);
     shoot(QStringLiteral("account-form-refused"));
+
+    server.on("POST", kAccounts, lost);
+    clickAsDrawn(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil(inDoubt));
+    test::growNoticeToItsLargest(item(QStringLiteral("changeDoubtNotice")));
+    expectInSight();
+    shoot(QStringLiteral("account-form-notice-at-its-largest"));
+    int posts = 0;
+    for (const test::RecordedRequest &r : server.requests())
+        posts += r.method == QLatin1String("POST");
+    EXPECT_EQ(posts, 3);
+    EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
+}
+
+// The record of changes in doubt cannot be written (its folder's path is a file): the account is
+// not sent, the notice says why, and the form adds no failure of its own under its button.
+TEST_P(ChartOfAccountsViewsTest, AnAccountTheRecordCannotTakeIsToldOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(test::fileWith(QDir(dir.path()).filePath(QStringLiteral("held")), "a file in the folder's place").isEmpty());
+    ChangeRecord unwritable(QDir(dir.path()).filePath(QStringLiteral("held/changes_in_doubt.json")));
+    ChangeRecord::setInstance(&unwritable);
+    const auto restore = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
+    start(QStringLiteral("/chart-of-accounts"));
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return items(QStringLiteral("accountName")).size() == 3; }));
+    click(item(QStringLiteral("addAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/account-form")
+                                                 && controller()->formStatus() == StatusRequest::success; }));
+    typeInto(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNameField"))), QStringLiteral("Petty cash"));
+    server.clearRequests();
+    clickAsDrawn(item(QStringLiteral("saveAccountButton")));
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("changesInDoubtTitle")) != nullptr && controller()->formStatus() != StatusRequest::loading; }))
+        << "the user is not told why nothing was sent";
+    test::processEvents(100);
+    EXPECT_EQ(item(QStringLiteral("changesInDoubtTitle"))->property("text").toString(), MyTranslation::tr(QStringLiteral("change_not_sent_unrecorded")));
+    EXPECT_EQ(item(QStringLiteral("saveError")), nullptr) << item(QStringLiteral("saveError"))->property("text").toString().toStdString();
+    EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/account-form"));
+    for (const test::RecordedRequest &r : server.requests())
+        EXPECT_NE(r.method, QStringLiteral("POST")) << "the account was sent";
+    shoot(QStringLiteral("account-form-not-sent"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

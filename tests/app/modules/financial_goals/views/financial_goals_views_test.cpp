@@ -13,6 +13,7 @@
 #include "support/contrast.h"
 #include "support/goal_store.h"
 #include "support/quick_items.h"
+#include "support/notice_in_sight.h"
 #include "support/screen_fixture.h"
 
 #include <QKeyEvent>
@@ -367,6 +368,13 @@ TEST_P(FinancialGoalsViewTest, ADepositInDoubtStaysTypedThroughTheGoalsReload)
                 return mine && mine->isVisible() && mine->isEnabled();
             }));
             EXPECT_EQ(textOf(QStringLiteral("depositField")), QStringLiteral("300"));
+            // At 1366 x 768 the notice at its largest leaves the deposit and its button in sight.
+            app->window()->resize(1366, 768);
+            test::processEvents(100);
+            const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                                 {item(QStringLiteral("depositField"))}, item(QStringLiteral("depositButton")));
+            EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+            shoot(QStringLiteral("goal_deposit_notice_at_its_largest_") + language());
             QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
         }
         ASSERT_TRUE(test::waitUntil([&] { return !goals()->changes().anyInDoubt() && !goals()->isLoading(); }));
@@ -419,6 +427,14 @@ TEST_P(FinancialGoalsViewTest, ANewGoalInDoubtIsSettledOnItsForm)
             }));
             EXPECT_EQ(goals()->changeNotice()->likeRecord(), name + QStringLiteral(" · 5000.00 · 2027-01-01"));
             shoot(QStringLiteral("goal_add_in_doubt_") + language());
+            // At 1366 x 768 the notice at its largest leaves the form and its save button in sight.
+            app->window()->resize(1366, 768);
+            test::processEvents(100);
+            const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                                 {input(QStringLiteral("goalNameField")), input(QStringLiteral("targetAmountField"))},
+                                                                 item(QStringLiteral("saveGoalButton")));
+            EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+            shoot(QStringLiteral("goal_add_notice_at_its_largest_") + language());
             QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
         }
         ASSERT_TRUE(test::waitUntil([this] { return router()->depth() == 1 && !goals()->isLoading(); }));

@@ -94,7 +94,8 @@ TEST_P(AddInvoiceViewTest, ExcelRulePickerFilterAndNoWarnings)
 }
 
 // An invoice whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
-// inside the window (no line cut at its edge) and over none of the editor.
+// inside the window (no line cut at its edge) and over none of the editor, also at its largest,
+// and the save button is reached at the editor's end.
 TEST_P(AddInvoiceViewTest, TheNoticeOfAnInvoiceInDoubtIsWholeInSight)
 {
     start(GetParam());
@@ -110,6 +111,12 @@ TEST_P(AddInvoiceViewTest, TheNoticeOfAnInvoiceInDoubtIsWholeInSight)
                                      {item(QStringLiteral("invoiceScroller"))}),
               QStringList());
     shoot(QStringLiteral("invoice_editor_in_doubt_") + QString::fromLatin1(GetParam()));
+    {
+        const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {item(QStringLiteral("invoiceScroller"))},
+                                                             item(QStringLiteral("saveButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    }
+    shoot(QStringLiteral("invoice_editor_notice_at_its_largest_") + QString::fromLatin1(GetParam()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -158,7 +158,8 @@ TEST_P(JournalViewsTest, TheLinesEditorFiltersAmountsAndTheBalanceRuleGuardsTheS
 }
 
 // An entry whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
-// inside the window (no line cut at its edge) and over none of the form.
+// inside the window (no line cut at its edge) and over none of the form, also at its largest,
+// and the save button is reached.
 TEST_P(JournalViewsTest, TheNoticeOfAnEntryInDoubtIsWholeInSight)
 {
     ASSERT_NO_FATAL_FAILURE(openFormWithTwoLines(QSize(1366, 768)));
@@ -177,6 +178,12 @@ TEST_P(JournalViewsTest, TheNoticeOfAnEntryInDoubtIsWholeInSight)
                                      {item(QStringLiteral("formScroller")), item(QStringLiteral("createEntryButton"))}),
               QStringList());
     shoot(QStringLiteral("journal-entry-form-in-doubt"));
+    {
+        const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {item(QStringLiteral("formScroller"))},
+                                                             item(QStringLiteral("createEntryButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    }
+    shoot(QStringLiteral("journal-entry-form-notice-at-its-largest"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

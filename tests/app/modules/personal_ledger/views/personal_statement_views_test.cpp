@@ -201,6 +201,12 @@ TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonSt
     test::processEvents(300);
     EXPECT_EQ(postsSent(), posts) << "nothing sent";
     EXPECT_TRUE(form->saveNotice()->inDoubt());
+
+    // At its largest the notice still leaves the form and its save button in sight.
+    const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                         {item(QStringLiteral("formScroller"))}, item(QStringLiteral("saveButton")));
+    EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    shoot(QStringLiteral("transaction_form_notice_at_its_largest"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

@@ -235,6 +235,11 @@ TEST_P(TransactionViewsTest, AnExpenseInDoubtStaysAsEnteredThroughTheListsReload
                 return mine && mine->isVisible() && mine->isEnabled();
             }));
             EXPECT_EQ(app->router().currentRoute(), QStringLiteral("/add_transaction_view"));
+            // The notice at its largest leaves the form and its save button in sight.
+            const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                                 {item(QStringLiteral("formScroller"))}, item(QStringLiteral("saveTransactionButton")));
+            EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+            shoot(QStringLiteral("add-transaction-notice-at-its-largest"));
             QMetaObject::invokeMethod(item(QStringLiteral("thatIsMineButton")), "clicked");
         }
         ASSERT_TRUE(test::waitUntil([this] { return app->router().currentRoute() == QLatin1String("/show_transactions_view"); }));

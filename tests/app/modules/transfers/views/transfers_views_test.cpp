@@ -173,7 +173,7 @@ TEST_P(TransfersViewsTest, ARefusedTransferKeepsItsFormAndSaysWhy)
 }
 
 // A transfer whose answer is lost, at 1366 x 768: the notice, its text and its buttons are whole
-// inside the window and over none of the form.
+// inside the window and over none of the form, also at its largest, and the save button is reached.
 TEST_P(TransfersViewsTest, TheNoticeOfATransferInDoubtIsWholeInSight)
 {
     server.on("POST", kTransfers, test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
@@ -188,6 +188,12 @@ TEST_P(TransfersViewsTest, TheNoticeOfATransferInDoubtIsWholeInSight)
                                      {item(QStringLiteral("formScroller")), item(QStringLiteral("saveTransferButton"))}),
               QStringList());
     shoot(QStringLiteral("transfer-form-in-doubt"));
+    {
+        const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {item(QStringLiteral("formScroller"))},
+                                                             item(QStringLiteral("saveTransferButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    }
+    shoot(QStringLiteral("transfer-form-notice-at-its-largest"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

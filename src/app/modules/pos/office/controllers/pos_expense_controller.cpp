@@ -66,7 +66,8 @@ PosExpenseListModel::PosExpenseListModel(QObject *parent)
 }
 
 PosExpenseController::PosExpenseController(kit::Container &container, QObject *parent)
-    : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosExpenseRepository>(container))
+    : QObject(parent), m_container(container), m_repository(registeredOrDefault<PosExpenseRepository>(container)),
+      m_locationRepository(registeredOrDefault<PosLocationRepository>(container))
 {
     // A look at an expense in doubt after a restart reads the location's expenses through this reader.
     listed_readers::add(kExpensesReader, [](const kit::Json &params) -> ListedRecordsRead {
@@ -105,6 +106,10 @@ void PosExpenseController::fetchInitialData()
     } catch (...) {
         say(QStringLiteral("Error fetching initial data: ") + kit::describeException(std::current_exception()));
     }
+    // Reached without the till (from the notice of an expense in doubt after a start): the
+    // point of sale has loaded no branches yet, so the form reads them itself.
+    if (m_locations.isEmpty())
+        fetchLocations();
 }
 
 namespace {
@@ -121,6 +126,14 @@ bool take(const Result<T> &result, T &list, const QString &what)
     return true;
 }
 } // namespace
+
+QCoro::Task<void> PosExpenseController::fetchLocations()
+{
+    QPointer<PosExpenseController> self(this);
+    const Result<QList<BusinessLocation>> result = co_await m_locationRepository.getLocations();
+    if (self && m_locations.isEmpty() && take(result, m_locations, QStringLiteral("locations")))
+        Q_EMIT optionsChanged();
+}
 
 QCoro::Task<void> PosExpenseController::fetchExpenseCategories()
 {
@@ -390,6 +403,11 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         m_createNotice.tell(change);
         fetchExpenses(true);
         co_return true;
+    }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setCreateExpenseStatus(StatusRequest::none);
+        co_return false;
     }
     if (result.isFailure()) {
         setCreateExpenseStatus(result.failure());

@@ -1,9 +1,9 @@
 #pragma once
 // The shop's expenses at the point of sale: the expenses of the current location, 10 a page up
 // to the server's last page; the expense of the details screen; the option lists of the
-// add-expense form (branches and customers copied once at start, categories with their
-// sub-categories, users, payment methods with their accounts, tax rates, cost centers); and
-// creating an expense.
+// add-expense form (branches and customers copied once at start from the point of sale, the
+// branches read from the server when it holds none; categories with their sub-categories,
+// users, payment methods with their accounts, tax rates, cost centers); and creating an expense.
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
@@ -12,6 +12,7 @@
 #include "app/data/models/pos/pos_expense_model.h"
 #include "app/data/models/pos/pos_restaurant_models.h"
 #include "app/data/repositories/pos/pos_expense_repository.h"
+#include "app/data/repositories/pos/pos_location_repository.h"
 #include "kit/container.h"
 #include "kit/list_model.h"
 
@@ -125,6 +126,8 @@ public:
     void onCategoryChanged(std::optional<qint64> categoryId);
 
     void fetchInitialData();
+    // The branches, read from the server when the point of sale holds none.
+    QCoro::Task<void> fetchLocations();
     QCoro::Task<void> fetchExpenseCategories();
     QCoro::Task<void> fetchPaymentMethodsAccounts();
     QCoro::Task<void> fetchUsers();
@@ -159,6 +162,7 @@ private:
     ChangeGuard m_changes{QStringLiteral("posExpenses")};
     ChangeNotice m_createNotice{m_changes};
     PosExpenseRepository m_repository;
+    PosLocationRepository m_locationRepository;
     QPointer<PosController> m_posController;
 
     PosExpenseListModel m_expenses;

@@ -5,18 +5,26 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// The expenses of the current location, page by page, with the add-expense dialog.
+// The expenses of the current location, page by page, with the add-expense dialog and, below
+// them, an expense in doubt (also one an earlier run left) until it is settled.
 Page {
     id: page
     objectName: "PosExpenseListView"
     required property PosExpenseController controller
     readonly property int listStatus: controller.expensesStatus
     readonly property bool empty: controller.expenses.count === 0
+    // The add dialog shows the expense in doubt itself, beside its buttons: once is enough.
+    property bool dialogShown: false
     background: Rectangle { color: AppTheme.current.pageBackground }
 
     function openDialog() {
         const dialog = expenseDialog.createObject(page, { controller: page.controller }) as Dialog
+        page.dialogShown = true
         dialog.open()
+    }
+
+    footer: ChangeDoubtNotice {
+        notice: page.dialogShown ? null : page.controller.createNotice
     }
 
     header: AppToolBar {
@@ -44,7 +52,10 @@ Page {
         id: expenseDialog
         // A new form for every opening, gone once closed.
         PosExpenseDialog {
-            onClosed: destroy()
+            onClosed: {
+                page.dialogShown = false
+                destroy()
+            }
         }
     }
 

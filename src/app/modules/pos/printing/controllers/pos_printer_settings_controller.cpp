@@ -324,6 +324,8 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
         co_await loadPrintersFromServer();
         co_return;
     }
+    if (change.refusedAndTold()) // Kept back by the guard, which told why: one refusal, one message.
+        co_return;
     const JsonResult &result = change.answer;
     if (result.isFailure()) {
         feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));

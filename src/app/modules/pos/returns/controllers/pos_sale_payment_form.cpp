@@ -191,7 +191,9 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     if (self && m_notice)
         m_notice->tell(change);
     if (change.outcome == ChangeOutcome::refused) {
-        feedback::errorSnackbar(QStringLiteral("error"), change.answer.message());
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(QStringLiteral("error"), change.answer.message());
         co_return false;
     }
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {

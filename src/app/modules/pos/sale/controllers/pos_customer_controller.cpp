@@ -241,6 +241,11 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         std::optional<PosCustomerModel> created;
         switch (change.outcome) {
         case ChangeOutcome::refused:
+            if (change.refusedAndTold()) {
+                // Kept back by the guard, which told why: one refusal, one message.
+                kit::assign(this, m_createStatus, StatusRequest::none, &PosCustomerController::createStatusChanged);
+                co_return std::nullopt;
+            }
             kit::assign(this, m_createStatus, change.answer.failure(), &PosCustomerController::createStatusChanged);
             feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_customer"));
             co_return std::nullopt;

@@ -268,6 +268,11 @@ QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::save
         co_return change;
     switch (change.outcome) {
     case ChangeOutcome::refused:
+        if (change.refusedAndTold()) {
+            // Kept back by the guard, which told why: one refusal, one message.
+            setStatus(StatusRequest::success);
+            co_return change;
+        }
         setStatus(StatusRequest::failure);
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_save_discount"));
         co_return change;
@@ -319,7 +324,9 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
     switch (change.outcome) {
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
     case ChangeOutcome::refused:
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_discount"));
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_discount"));
         co_return false;
     case ChangeOutcome::unknown:
         // Never "failed": the rule may be gone. The rules show what the server holds.
@@ -375,7 +382,9 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
     if (change.outcome != ChangeOutcome::foundDone && before && m_discounts.contains(row) && m_discounts.at(row).id == before->id)
         m_discounts.set(row, *before);
     if (change.outcome == ChangeOutcome::refused) {
-        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_update_status"));
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_update_status"));
         co_return;
     }
     // Never "failed": the rules show what the server holds (the rule as it was until then).

@@ -7,8 +7,11 @@
 #include "kit/container.h"
 #include "kit/key_value_store.h"
 #include "kit/router.h"
+#include "kit/preferences_store.h"
 #include "kit/translations.h"
+#include "support/doubt_roads.h"
 #include "support/loopback_server.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
 
@@ -364,6 +367,24 @@ TEST_P(ProductFormViewTest, AComboOpenedWithoutTheCatalogueSaysWhatItDoesNotKnow
     EXPECT_EQ(item(QStringLiteral("purchasePrice"), row)->property("text").toString(), QString());
     EXPECT_EQ(item(QStringLiteral("comboSellInput"))->property("text").toString(), "20.3");
     shoot(QStringLiteral("%1-combo-costs-unknown").arg(GetParam()), QStringLiteral("comboSection"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A new product an earlier run left in doubt, at 1366 x 768: the notice at its largest (a like
+// record named, a message below it) lies whole in the window, clear of the fields and of the
+// save button.
+TEST_P(ProductFormViewTest, AProductInDoubtLeavesTheFormAndItsSaveInSight)
+{
+    env.prefs().setString(QStringLiteral("token"), QStringLiteral("T"));
+    test::leaveInDoubt(QStringLiteral("productSaves"), QStringLiteral("product/new"), QStringLiteral("Arabic coffee"));
+    start(GetParam());
+    app->window()->resize(1366, 768);
+    ASSERT_TRUE(test::waitUntil([this] { return item(QStringLiteral("lookAgainButton")) && item(QStringLiteral("saveButton")); }));
+    test::processEvents(100);
+    const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
+                                                         {item(QStringLiteral("formScroller"))}, item(QStringLiteral("saveButton")));
+    EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
+    test::saveScreenshot(app->window(), QStringLiteral("product_form_notice_at_its_largest_") + QLatin1String(GetParam()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

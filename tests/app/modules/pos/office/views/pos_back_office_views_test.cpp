@@ -272,7 +272,9 @@ TEST_P(BackOfficeViewTest, TheExpenseScreensAndDialog)
 }
 
 // An expense whose answer is lost, in its dialog at 1366 x 768: the notice, its text and its
-// buttons are whole inside the window and over none of the dialog's fields, the total included.
+// buttons are whole inside the window and over none of the dialog's fields, the total included,
+// also at its largest (a like record named, a message below it), the total and the payment
+// method still reached.
 TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
 {
     start(GetParam(), "/pos/expenses");
@@ -298,6 +300,16 @@ TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
         fields << item(QString::fromLatin1(name));
     EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), fields), QStringList());
     shoot(QStringLiteral("expense_dialog_in_doubt"));
+    // At its largest, the total and the payment method are still reached above it.
+    const QStringList faults =
+        test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), fields, item(QStringLiteral("saveButton")));
+    EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    for (const char *name : {"amountField", "paymentMethodDropdown"}) {
+        const QStringList reach = test::outOfReach(item(QString::fromLatin1(name)), app->window()->size())
+                                + test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {item(QString::fromLatin1(name))});
+        EXPECT_TRUE(reach.isEmpty()) << name << ":\n" << test::faultLines(reach);
+    }
+    shoot(QStringLiteral("expense_dialog_notice_at_its_largest"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

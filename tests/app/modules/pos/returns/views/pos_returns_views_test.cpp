@@ -3,6 +3,8 @@
 // return without an invoice with its product picker, the returns list and a return's
 // details, each in Arabic and English without a QML warning. With QALVORIN_SCREENSHOTS set
 // to a folder, each is also saved there as a picture.
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/my_app.h"
@@ -190,7 +192,8 @@ TEST_P(ReturnsViewTest, SalesListDetailsAndTheReturnAgainstASale)
 }
 
 // At 1366 x 768, a further payment and a return whose answers are lost: each notice, its text and
-// its buttons are whole inside the window and over none of the form; the return's lines keep
+// its buttons are whole inside the window and over none of the form, also at its largest (a like
+// record named, a message below it) with the form's button in reach; the return's lines keep
 // their room while the notice shows.
 TEST_P(ReturnsViewTest, TheNoticesOfAPaymentAndAReturnInDoubtAreInSight)
 {
@@ -224,8 +227,16 @@ TEST_P(ReturnsViewTest, TheNoticesOfAPaymentAndAReturnInDoubtAreInSight)
     QList<QQuickItem *> paymentFields;
     for (const char *name : {"amountField", "methodBox", "accountBox", "noteField", "saveButton"})
         paymentFields << item(QString::fromLatin1(name));
-    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), paymentFields), QStringList());
+    // The payment's own notice in its dialog (the list's below it tells what became of the deletion).
+    QQuickItem *paymentNotice = test::noticeInDoubt(app->window()->contentItem());
+    EXPECT_EQ(test::noticeOutOfSight(paymentNotice, app->window()->size(), paymentFields), QStringList());
     shot(QStringLiteral("sale_payment_in_doubt"));
+    {
+        const QStringList faults = test::largestNoticeFaults(paymentNotice, app->window()->size(), paymentFields,
+                                                             item(QStringLiteral("saveButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+        shot(QStringLiteral("sale_payment_notice_at_its_largest"));
+    }
     QObject *payment = page->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
     ASSERT_TRUE(payment);
     QMetaObject::invokeMethod(payment, "close");
@@ -253,6 +264,12 @@ TEST_P(ReturnsViewTest, TheNoticesOfAPaymentAndAReturnInDoubtAreInSight)
         returnFields << item(QString::fromLatin1(name));
     EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), returnFields), QStringList());
     shot(QStringLiteral("return_in_doubt"));
+    {
+        const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), returnFields,
+                                                             item(QStringLiteral("submitButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+        shot(QStringLiteral("return_notice_at_its_largest"));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -279,6 +296,25 @@ TEST_P(ReturnsViewTest, ReturnsListDetailsAndTheDirectReturn)
     returns->setDirectTax(3);
     EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("chosenCustomer")) && item(QStringLiteral("totalsPanel")); }));
     shot(QStringLiteral("direct_return"));
+
+    // A direct return in doubt, at 1366 x 768: the notice at its largest below the save button
+    // leaves the customer, the totals and the button in sight.
+    app->window()->resize(1366, 768);
+    RecordedChange inDoubt;
+    inDoubt.owner = SessionService::signedInOwner();
+    inDoubt.guard = QStringLiteral("posReturns");
+    inDoubt.area = QStringLiteral("returns/direct/2");
+    inDoubt.label = QStringLiteral("Water × 1: 4.00");
+    ChangeRecord::instance().keep(inDoubt);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("lookAgainButton"), item(QStringLiteral("PosDirectReturnView"))) != nullptr; }));
+    {
+        const QStringList faults = test::largestNoticeFaults(
+            item(QStringLiteral("changeDoubtNotice"), item(QStringLiteral("PosDirectReturnView"))), app->window()->size(),
+            {item(QStringLiteral("chosenCustomer")), item(QStringLiteral("refundTotal"))}, item(QStringLiteral("saveButton")));
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+    }
+    shot(QStringLiteral("direct_return_notice_at_its_largest"));
+    ChangeRecord::instance().drop(inDoubt.owner, inDoubt.guard, inDoubt.area);
 
     QQuickItem *page = item(QStringLiteral("PosDirectReturnView"));
     ASSERT_TRUE(page);

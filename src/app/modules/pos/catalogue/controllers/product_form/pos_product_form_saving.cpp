@@ -128,6 +128,11 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         form.leave(true);
         co_return;
     }
+    if (change.refusedAndTold()) {
+        // Kept back by the guard, which told why: one refusal, one message.
+        setSaveStatus(before);
+        co_return;
+    }
     const JsonResult &result = change.answer;
     if (result.isFailure()) {
         setSaveStatus(result.failure());

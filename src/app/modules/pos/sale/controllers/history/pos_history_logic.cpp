@@ -233,6 +233,11 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
         co_return false;
     }
     m_deletionNotice.tell(change);
+    if (change.refusedAndTold()) {
+        // Kept back by the guard, which told why: one refusal, one message.
+        setRequestStatus(StatusRequest::none);
+        co_return false;
+    }
     if (change.outcome == ChangeOutcome::refused) {
         setRequestStatus(outcome.status);
         feedback::errorSnackbar(kErrorTitle, outcome.message);

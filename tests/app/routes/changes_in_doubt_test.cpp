@@ -1,0 +1,128 @@
+// The notice of a user's changes in doubt on the first screen after a sign-in or a start: told
+// once a sign-in, whatever screens come after it (a page opened without a route name and left
+// again included), told again after the next sign-in; each entry names the kind of change in
+// the user's language, also for the entries an earlier run left in the record.
+#include "app/core/class/change_record.h"
+#include "app/core/localization/my_translation.h"
+#include "app/core/services/session_service.h"
+#include "app/routes/changes_in_doubt.h"
+#include "kit/container.h"
+#include "kit/router.h"
+#include "kit/translations.h"
+#include "support/doubt_roads.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ChangesInDoubtTest : public ::testing::Test
+{
+protected:
+    ChangesInDoubtTest()
+    {
+        MyTranslation::install(translations);
+        QList<kit::RouteDefinition> routes;
+        for (const char *name : {"/splash", "/customer-login", "/customer-home", "/financial-goals", "/transfers"})
+            routes << kit::RouteDefinition(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/screen.qml")));
+        router.setRoutes(routes);
+        // Made as the application makes it: after the texts are installed.
+        told = std::make_unique<ChangesInDoubt>(&router);
+    }
+    ~ChangesInDoubtTest() override
+    {
+        told.reset();
+        MyTranslation::uninstall(translations);
+    }
+
+    static void signIn() { ASSERT_TRUE(SessionService::recordSignIn(SignIn::customer(QStringLiteral("customer token"), 5))); }
+    // The entries' labels, one a line.
+    std::string labels() const
+    {
+        QStringList out;
+        for (const QVariant &entry : told->changes())
+            out << entry.toMap().value(QStringLiteral("label")).toString();
+        return out.join(QLatin1Char('\n')).toStdString();
+    }
+    qsizetype entries() const { return told->changes().size(); }
+
+    test::AppEnvironment env;
+    kit::Translations translations;
+    kit::Router router{kit::Container::instance()};
+    std::unique_ptr<ChangesInDoubt> told;
+};
+
+TEST_F(ChangesInDoubtTest, ToldOnceASignInWhateverScreensComeAfterIt)
+{
+    signIn();
+    test::leaveInDoubt(QStringLiteral("financialGoals"), QStringLiteral("goal/7/deposit"), QStringLiteral("2500.00"));
+    test::restartChangeRecord();
+    router.offAllNamed(QStringLiteral("/splash"));
+    EXPECT_EQ(entries(), 0) << "told on the splash";
+    router.offAllNamed(QStringLiteral("/customer-home"));
+    ASSERT_EQ(entries(), 1) << "not told on the first screen";
+
+    // To the goals, a goal's page (opened without a route name) and back: never again.
+    router.toNamed(QStringLiteral("/financial-goals"));
+    EXPECT_EQ(entries(), 0) << "the notice stayed on another screen";
+    router.push(QUrl(QStringLiteral("qrc:/FinancialGoalDetailView.qml")));
+    EXPECT_EQ(entries(), 0) << "told again on the goal's page";
+    router.back();
+    EXPECT_EQ(entries(), 0) << "told again back on the goals";
+    router.back();
+    router.toNamed(QStringLiteral("/transfers"));
+    EXPECT_EQ(entries(), 0) << "told again on a later screen";
+
+    // Signed out and in again: told anew on the first screen.
+    test::run(SessionService::clearCustomerSession());
+    router.offAllNamed(QStringLiteral("/customer-login"));
+    EXPECT_EQ(entries(), 0);
+    signIn();
+    router.offAllNamed(QStringLiteral("/customer-home"));
+    EXPECT_EQ(entries(), 1) << "the next sign-in is not told";
+}
+
+// The entries an earlier run left in the record (read anew from its file), in Arabic and then,
+// the language switched while the notice shows, in English.
+TEST_F(ChangesInDoubtTest, EachEntryNamesItsKindInTheUsersLanguage)
+{
+    struct Entry {
+        const char *guard;
+        const char *area;
+        QString label;
+        QString arabic;
+        QString english;
+    };
+    const QList<Entry> entries = {
+        {"posExpenses", "expense/new/1", "330.00", "مصروف 330.00", "Expense 330.00"},
+        {"posSales", "5b0c0e1e-5f0b-4f5e-9a53-1d4b2f1e7c11", "28.75 · 10:48", "بيع 28.75 · 10:48", "Sale 28.75 · 10:48"},
+        {"transfers", "transfer/new", "88.00 · 2026-03-05", "تحويل 88.00 · 2026-03-05", "Transfer 88.00 · 2026-03-05"},
+        {"transfers", "transfer/12/edit", "90.00 · 2026-03-05", "تعديل تحويل 90.00 · 2026-03-05", "Transfer edit 90.00 · 2026-03-05"},
+        {"financialGoals", "goal/7/deposit", "2500.00", "إيداع في هدف 2500.00", "Goal deposit 2500.00"},
+        {"personalTransactions", "transaction/add", "76.00 · 2026-12-17", "حركة في الدفتر 76.00 · 2026-12-17", "Ledger entry 76.00 · 2026-12-17"},
+        {"bookkeepingTransactions", "transaction/new", "291.00 · 2026-12-17", "معاملة 291.00 · 2026-12-17", "Transaction 291.00 · 2026-12-17"},
+        // Known by its record alone: its id.
+        {"chartOfAccounts", "account/3/delete", "", "حذف حساب #3", "Account deletion #3"},
+        // Named in the words of the day it was sent: the kind says it in today's.
+        {"saleDeletions", "sale/delete/77", "Delete INV-77", "حذف بيع INV-77", "Sale deletion INV-77"},
+        {"cashRegister", "register/close/4", "Close Shift", "إغلاق الوردية", "Closing the shift"},
+        // A guard this version does not know: as it was named.
+        {"laterFeature", "thing/new", "Thing 1", "Thing 1", "Thing 1"},
+    };
+    signIn();
+    QStringList arabic, english;
+    for (const Entry &entry : entries) {
+        test::leaveInDoubt(QString::fromLatin1(entry.guard), QString::fromLatin1(entry.area), entry.label);
+        arabic << entry.arabic;
+        english << entry.english;
+    }
+    test::restartChangeRecord();
+    translations.setLanguage(QStringLiteral("ar"));
+    router.offAllNamed(QStringLiteral("/customer-home"));
+    EXPECT_EQ(labels(), arabic.join(QLatin1Char('\n')).toStdString());
+    translations.setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(labels(), english.join(QLatin1Char('\n')).toStdString());
+}
+
+} // namespace
