@@ -117,8 +117,9 @@ TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemB
     // Escape closes the sheet it reaches; the field has the keyboard again.
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return item(QString::fromLatin1(c.content)) == nullptr; })) << "Escape did not close the sheet";
-    if (awaited)
+    if (awaited) {
         EXPECT_FALSE(test::run(std::move(*awaited)).isValid()) << "a sheet closed by Escape gave an answer";
+    }
     EXPECT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "the keyboard did not come back to the field";
     typeKeys("c");
     EXPECT_EQ(text(field), QStringLiteral("abc"));
