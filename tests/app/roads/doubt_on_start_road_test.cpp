@@ -219,6 +219,10 @@ TEST_F(DoubtOnStartRoadTest, AnExpenseInDoubtShowsOnTheExpensesAndItsDialogHasIt
     shoot(QStringLiteral("road-doubt-expenses"));
 
     ASSERT_TRUE(click(QStringLiteral("addExpenseButton")));
+    ASSERT_TRUE(waitFor([this] {
+        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("expenseDialog"));
+        return dialog && dialog->property("opened").toBool();
+    }));
     QQuickItem *branch = waitForItem(QStringLiteral("branchDropdown"));
     ASSERT_NE(branch, nullptr);
     ASSERT_TRUE(waitFor([&] {

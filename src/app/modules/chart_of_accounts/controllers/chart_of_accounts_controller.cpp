@@ -279,12 +279,14 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
         co_return;
     }
     if (changeMade(change.outcome)) {
+        // The list below the form loads with the account; then the form goes, last: it may take
+        // this controller and its repository with it.
+        co_await getAccountsAsync();
+        if (!self)
+            co_return;
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"),
                                       editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"));
-        // The list below the form loads with the account; then the form goes, last: it may take
-        // this controller and its repository with it.
-        getAccountsAsync();
         Q_EMIT formChanged();
         form.leave();
         co_return;

@@ -1,6 +1,5 @@
 #include "app/modules/pos/catalogue/controllers/pos_add_edit_discount_controller.h"
 
-#include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -386,12 +385,10 @@ QCoro::Task<void> PosAddEditDiscountController::onSubmit()
         say(QStringLiteral("⚠️ No discount rules to save into"));
         co_return;
     }
-    const nav::Screen form = nav::Screen::onTop();
     kit::assign(this, m_saving, true, &PosAddEditDiscountController::savingChanged);
     const kit::Json body = buildBody(*amount);
     const GuardedChange<Result<PosDiscountModel>> change = co_await rules->saveDiscount(body, m_editingId);
-    // Saved, the rules have closed the form, and this controller goes with it.
-    if (!self || !form.isOnTop())
+    if (!self)
         co_return;
     kit::assign(this, m_saving, false, &PosAddEditDiscountController::savingChanged);
     if (m_notice)

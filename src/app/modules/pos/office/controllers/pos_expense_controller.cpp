@@ -130,7 +130,9 @@ bool take(const Result<T> &result, T &list, const QString &what)
 QCoro::Task<void> PosExpenseController::fetchLocations()
 {
     QPointer<PosExpenseController> self(this);
-    const Result<QList<BusinessLocation>> result = co_await m_locationRepository.getLocations();
+    // Held by this call: the screen, and its controller, may close while the branches load.
+    const PosLocationRepository repository = m_locationRepository;
+    const Result<QList<BusinessLocation>> result = co_await repository.getLocations();
     if (self && m_locations.isEmpty() && take(result, m_locations, QStringLiteral("locations")))
         Q_EMIT optionsChanged();
 }

@@ -286,7 +286,8 @@ QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::save
     case ChangeOutcome::foundDone:
         m_notice.tell(change);
         co_await getDiscounts();
-        // The form goes last: it takes its own controller, which awaits this, with it.
+        // The form goes last (its controller, awaiting this, ends its press before the event
+        // loop deletes it).
         form.leave();
         co_return change;
     case ChangeOutcome::done:
