@@ -41,8 +41,9 @@ ReturnsServer::ReturnsServer(LoopbackServer &server) : m_server(server)
             const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
             const kit::Json payment = body.value("payment", kit::Json::array());
             const double refund = body.value("final_total", payment.empty() ? 0.0 : payment[0].value("amount", 0.0));
-            record(body.value("products", kit::Json::array()), body.value("transaction_date", std::string()), refund,
-                   body.value("contact_id", qint64(0)));
+            const std::string date = m_stampsOwnTime ? posReturnTimestamp(kit::Clock::instance().now().addSecs(3)).toStdString()
+                                                     : body.value("transaction_date", std::string());
+            record(body.value("products", kit::Json::array()), date, refund, body.value("contact_id", qint64(0)));
         }
         if (lost)
             return *lost;
@@ -58,23 +59,36 @@ void ReturnsServer::nextReturn(bool records, std::optional<ScriptedReply> lost)
     m_next = {records, std::move(lost)};
 }
 
-void ReturnsServer::returnElsewhere(int line, double quantity, double refund)
+void ReturnsServer::returnElsewhere(int line, double quantity, double refund) { returnElsewhere({{line, quantity}}, refund); }
+
+void ReturnsServer::returnElsewhere(const QList<std::pair<int, double>> &lines, double refund)
 {
     const std::lock_guard lock(m_guard);
     const std::string date = posReturnTimestamp(kit::Clock::instance().now().addSecs(30)).toStdString();
-    record(kit::Json::array({{{"sell_line_id", line}, {"quantity", quantity}}}), date, refund, 9);
+    kit::Json returned = kit::Json::array();
+    for (const auto &[line, quantity] : lines)
+        returned.push_back({{"sell_line_id", line}, {"quantity", quantity}});
+    record(returned, date, refund, 9);
 }
 
 void ReturnsServer::seedOtherReturns(int count, bool oldestFirst)
 {
     const std::lock_guard lock(m_guard);
     m_oldestFirst = oldestFirst;
-    for (int i = count - 1; i >= 0; --i) {
-        const qint64 id = 100 + i;
-        m_listed.prepend({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", "2025-12-20 10:00:00"},
-                          {"final_total", 20}, {"contact", {{"id", 4}, {"name", "Omar"}}},
-                          {"sell_lines", {{{"id", 900 + i}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 1}, {"quantity_returned", 1}}}}});
+    QList<kit::Json> earlier;
+    earlier.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = 10000 + i;
+        kit::Json line = {{"id", 900 + i}, {"product_id", 4}, {"variation_id", 6}, {"name", "Tea"}, {"quantity", 1}, {"quantity_returned", 1}};
+        if (m_lines == Lines::ownIds) {
+            line["id"] = 40000 + i;
+            line["sell_line_id"] = 900 + i;
+            line.erase("quantity_returned");
+        }
+        earlier.push_back({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", "2025-12-20 10:00:00"},
+                           {"final_total", 20}, {"contact", {{"id", 4}, {"name", "Omar"}}}, {"sell_lines", kit::Json::array({line})}});
     }
+    m_listed = earlier + m_listed;
 }
 
 void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact)
@@ -88,10 +102,18 @@ void ReturnsServer::record(const kit::Json &lines, const std::string &date, doub
             m_returned[sold] += quantity;
             const kit::Json sale = invoice();
             for (const kit::Json &soldLine : sale.at("sell_lines"))
-                if (soldLine["id"] == sold)
-                    returned.push_back({{"id", sold}, {"product_id", soldLine["product_id"]}, {"variation_id", soldLine["variation_id"]},
-                                        {"name", soldLine["name"]}, {"quantity", soldLine["quantity"]}, {"quantity_returned", quantity},
-                                        {"unit_price", soldLine["unit_price"]}, {"unit_price_inc_tax", soldLine["unit_price_inc_tax"]}});
+                if (soldLine["id"] == sold) {
+                    kit::Json line = {{"id", sold}, {"product_id", soldLine["product_id"]}, {"variation_id", soldLine["variation_id"]},
+                                      {"name", soldLine["name"]}, {"quantity", soldLine["quantity"]}, {"quantity_returned", quantity},
+                                      {"unit_price", soldLine["unit_price"]}, {"unit_price_inc_tax", soldLine["unit_price_inc_tax"]}};
+                    if (m_lines == Lines::ownIds) {
+                        line["id"] = 7000 + 10 * m_refunds.size() + returned.size();
+                        line["sell_line_id"] = sold;
+                        line["quantity"] = quantity;
+                        line.erase("quantity_returned");
+                    }
+                    returned.push_back(line);
+                }
         } else {
             returned.push_back({{"product_id", line.value("product_id", 0)}, {"variation_id", line.value("variation_id", 0)},
                                 {"quantity", quantity}, {"quantity_returned", quantity}});
@@ -109,8 +131,22 @@ void ReturnsServer::reset()
     m_refunds.clear();
     m_listed.clear();
     m_oldestFirst = false;
+    m_lines = Lines::soldLineIds;
+    m_stampsOwnTime = false;
     m_next = {};
     m_unreadable = false;
+}
+
+void ReturnsServer::setLines(Lines lines)
+{
+    const std::lock_guard lock(m_guard);
+    m_lines = lines;
+}
+
+void ReturnsServer::setStampsOwnTime(bool stamps)
+{
+    const std::lock_guard lock(m_guard);
+    m_stampsOwnTime = stamps;
 }
 
 void ReturnsServer::setUnreadable(bool unreadable)

@@ -3,8 +3,11 @@
 // returned before), line 32 (a gift, 1 sold) and line 33 (Cup: 2 sold), the returns it
 // recorded, and the way it answers the next return: recorded or not, then its answer lost, or
 // recorded and answered. It lists the returns it recorded as the shop's server does, a page at a
-// time (newest first unless told otherwise): each with its number, the date it was sent with, its refund, its
-// customer and the lines it returned. And what the tests of returns in doubt share.
+// time (newest first unless told otherwise): each with its number, its date, its refund, its
+// customer and the lines it returned. Two shapes of those lines, as servers give them: each line
+// under the sold line's id, or under an id of its own with the sold line's in `sell_line_id`. A
+// return is dated as it was sent, or by the server's own clock. And what the tests of returns in
+// doubt share.
 #include "support/loopback_server.h"
 #include "support/pos_fixture.h"
 #include "support/record_book.h"
@@ -23,11 +26,20 @@ class ReturnsServer
 public:
     explicit ReturnsServer(LoopbackServer &server);
 
+    // How the returns listed give their lines: each under the sold line's id, or under an id of
+    // its own with the sold line's id in `sell_line_id`.
+    enum class Lines { soldLineIds, ownIds };
+    void setLines(Lines lines);
+    // Returns are dated by the server's own clock (a few seconds off the till's) from now on, not
+    // with the date they were sent with.
+    void setStampsOwnTime(bool stamps);
     // The next return: recorded or not, and its answer lost (none: answered as recorded).
     void nextReturn(bool records, std::optional<ScriptedReply> lost);
     // Another till's return of `quantity` of the sell line, refunding `refund`, dated by that
     // till's own clock (half a minute ahead of this one).
     void returnElsewhere(int line, double quantity, double refund);
+    // The same, of several sell lines (id and quantity) at once.
+    void returnElsewhere(const QList<std::pair<int, double>> &lines, double refund);
     // `count` returns of other sales, recorded before any of these (a shop's earlier days);
     // with `oldestFirst` the server lists its returns oldest first from now on.
     void seedOtherReturns(int count, bool oldestFirst);
@@ -58,7 +70,14 @@ private:
     Next m_next;
     bool m_unreadable = false;
     bool m_oldestFirst = false;
+    Lines m_lines = Lines::soldLineIds;
+    bool m_stampsOwnTime = false;
 };
+
+inline const char *linesName(ReturnsServer::Lines lines)
+{
+    return lines == ReturnsServer::Lines::soldLineIds ? "lines under the sold lines' ids" : "lines under ids of their own";
+}
 
 // The POS loopback server serving sale 77's returns, on a virtual clock (2026-01-01 09:00).
 class ReturnsFixture : public PosFixture

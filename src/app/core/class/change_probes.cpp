@@ -276,11 +276,15 @@ ChangeProbe<ListedRecords> removed(qint64 id, ListedReader reader, ListedRecords
     return probe;
 }
 
+Look newestLookOf(const kit::Json &data, const ListedReader &reader);
+
 Look lookOf(const kit::Json &data)
 {
     if (!data.is_object())
         return {};
     const ListedReader reader{lookText(data, "reader"), data.value("params", kit::Json::object())};
+    if (lookText(data, "judge") == QLatin1String("addedOwnOrLikeAmongNewest"))
+        return newestLookOf(data, reader);
     if (!readers().contains(reader.name))
         return {};
     const ListedRecordsRead read = [inner = listed_readers::read(reader)]() { return withHashedPrints(inner); };
@@ -423,6 +427,145 @@ ChangeProbe<ListedRecords> removedAllOf(QString print, ListedReader reader, List
         return before ? removedAllData(reader, idsOfPrint(*before, print)) : kit::Json();
     };
     return probe;
+}
+
+} // namespace change_probe
+
+// ---- a new record among the newest, told apart by the server's counts ---------------------------
+
+namespace {
+
+using MakeNewestRead = std::function<NewestListedRead(const kit::Json &params)>;
+QHash<QString, MakeNewestRead> &newestReaders()
+{
+    static QHash<QString, MakeNewestRead> all;
+    return all;
+}
+
+QCoro::Task<std::optional<NewestListed>> nothingNewestToRead() { co_return std::nullopt; }
+
+// The newest records `read` gives, each record's print as the record keeps it.
+QCoro::Task<std::optional<NewestListed>> newestWithHashedPrints(NewestListedRead read)
+{
+    std::optional<NewestListed> listed = co_await read();
+    if (listed)
+        for (ListedRecord &record : listed->records)
+            record.print = hashed(record.print);
+    co_return listed;
+}
+
+// Whether the counts rule the change out: one it takes from, read just before sending with at
+// least what it takes, did not fall by that much. A count that grew meanwhile was given back
+// something (a return undone): it tells nothing.
+bool countsRuleOut(const QHash<qint64, kit::Decimal> &before, const QHash<qint64, kit::Decimal> &now, const QHash<qint64, kit::Decimal> &takes)
+{
+    for (auto take = takes.cbegin(); take != takes.cend(); ++take) {
+        const auto held = before.constFind(take.key());
+        const auto left = now.constFind(take.key());
+        if (held != before.cend() && left != now.cend() && *held >= take.value() && *left <= *held && *left > *held - take.value())
+            return true;
+    }
+    return false;
+}
+
+kit::Json countsData(const QHash<qint64, kit::Decimal> &counts)
+{
+    kit::Json data = kit::Json::object();
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        data[std::to_string(count.key())] = kit::toStd(count.value().toString());
+    return data;
+}
+
+QHash<qint64, kit::Decimal> countsOf(const kit::Json &data)
+{
+    QHash<qint64, kit::Decimal> counts;
+    if (!data.is_object())
+        return counts;
+    for (auto count = data.begin(); count != data.end(); ++count) {
+        bool isKey = false;
+        const qint64 key = QString::fromStdString(count.key()).toLongLong(&isKey);
+        if (isKey && count.value().is_string())
+            if (const std::optional<kit::Decimal> value = kit::Decimal::fromText(kit::fromStd(count.value().get<std::string>())))
+                counts.insert(key, *value);
+    }
+    return counts;
+}
+
+} // namespace
+
+namespace listed_readers {
+
+void addNewest(const QString &name, std::function<NewestListedRead(const kit::Json &params)> make)
+{
+    newestReaders().insert(name, std::move(make));
+}
+
+NewestListedRead readNewest(const ListedReader &reader)
+{
+    const auto found = newestReaders().constFind(reader.name);
+    if (found == newestReaders().constEnd())
+        return [] { return nothingNewestToRead(); };
+    return (*found)(reader.params);
+}
+
+} // namespace listed_readers
+
+namespace change_probe {
+
+ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, NewestListedRead read)
+{
+    ChangeProbe<NewestListed> probe;
+    probe.read = std::move(read);
+    probe.appeared = [own, like, takes](const std::optional<NewestListed> &before, const NewestListed &now) {
+        if (!before)
+            return Appeared::cannotTell;
+        if (newListedRecord(own, before->records, now.records))
+            return Appeared::yes;
+        if (countsRuleOut(before->counts, now.counts, takes))
+            return Appeared::no;
+        if (newListedRecord(like, before->records, now.records))
+            return Appeared::yes;
+        return now.whole ? Appeared::no : Appeared::cannotTell;
+    };
+    // The change's own record is no like record: it needs no word of the user.
+    probe.taken = [own, like, takes](const std::optional<NewestListed> &before, const NewestListed &now) {
+        if (!before || newListedRecord(own, before->records, now.records) || countsRuleOut(before->counts, now.counts, takes))
+            return QString();
+        const ListedRecord *found = newListedRecord(like, before->records, now.records);
+        return found ? found->named() : QString();
+    };
+    return probe;
+}
+
+ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, ListedReader reader,
+                                                    NewestListedRead read)
+{
+    ChangeProbe<NewestListed> probe =
+        addedOwnOrLikeAmongNewest(own, like, takes, read ? std::move(read) : listed_readers::readNewest(reader));
+    probe.data = [reader, own = hashed(own), like = hashed(like), takes](const std::optional<NewestListed> &before) {
+        kit::Json data = lookData(reader, "addedOwnOrLikeAmongNewest");
+        data["own"] = kit::toStd(own);
+        data["like"] = kit::toStd(like);
+        data["takes"] = countsData(takes);
+        data["before"] = idsData(before ? std::optional<ListedRecords>(before->records) : std::nullopt);
+        data["counts"] = before ? countsData(before->counts) : kit::Json();
+        return data;
+    };
+    return probe;
+}
+
+// The look of addedOwnOrLikeAmongNewest kept as data.
+Look newestLookOf(const kit::Json &data, const ListedReader &reader)
+{
+    if (!newestReaders().contains(reader.name))
+        return {};
+    const NewestListedRead read = [inner = listed_readers::readNewest(reader)]() { return newestWithHashedPrints(inner); };
+    const ChangeProbe<NewestListed> probe =
+        addedOwnOrLikeAmongNewest(lookText(data, "own"), lookText(data, "like"), countsOf(data.value("takes", kit::Json())), read);
+    std::optional<NewestListed> before;
+    if (const std::optional<ListedRecords> held = idsOf(data))
+        before = NewestListed{*held, false, countsOf(data.value("counts", kit::Json()))};
+    return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
 }
 
 } // namespace change_probe

@@ -9,7 +9,9 @@
 // their own kind look for a new one with `newRecordShows`.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/request_result.h"
+#include "kit/decimal.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -195,5 +197,43 @@ ChangeProbe<ListedRecords> removedAll(QList<qint64> ids, ListedReader reader, Li
 // read; cannot tell when nothing was read before sending. As data it keeps the ids read.
 ChangeProbe<ListedRecords> removedAllOf(QString print, ListedRecordsRead read);
 ChangeProbe<ListedRecords> removedAllOf(QString print, ListedReader reader, ListedRecordsRead read = {});
+
+} // namespace change_probe
+
+// ---- a new record among the newest, told apart by the server's counts ---------------------------
+
+// What a look reads of a list too long to read whole at each change: its first page (the newest
+// records only in the server's own order, which nothing fixes: a record not there may be listed
+// further on) and counts the server keeps of what such records take, by key (the quantity of
+// each sale line that may still be returned).
+struct NewestListed {
+    ListedRecords records;
+    // The first page was not full: the records are the whole list.
+    bool whole = false;
+    // The counts read; a count that could not be read is left out.
+    QHash<qint64, kit::Decimal> counts;
+};
+using NewestListedRead = std::function<QCoro::Task<std::optional<NewestListed>>()>;
+
+namespace listed_readers {
+// Registers (again) the reader `name` of a list's newest records and counts (see add).
+void addNewest(const QString &name, std::function<NewestListedRead(const kit::Json &params)> make);
+// The read `reader` names; one that reads nothing when no reader of its name is registered.
+NewestListedRead readNewest(const ListedReader &reader);
+} // namespace listed_readers
+
+namespace change_probe {
+
+// addedOwnOrLike for a change that takes `takes` off the server's counts (a return takes what it
+// returns off each sold line's returnable quantity), on a list read only at its first page. Made
+// when a record of `own` shows there under an id the first page did not hold just before sending.
+// Not made when a count the change takes from did not fall by what it takes (read just before
+// sending, it held at least that much), or when the whole list was read and holds no new record
+// of `own` or `like`. Otherwise a new record of `like` there is named for the user to say whether
+// it is theirs; with none, the counts tell that something was taken and the record it made may be
+// listed where the look does not read: cannot tell.
+ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, NewestListedRead read);
+ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, ListedReader reader,
+                                                    NewestListedRead read = {});
 
 } // namespace change_probe

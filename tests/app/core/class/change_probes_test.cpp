@@ -83,6 +83,74 @@ TEST(ChangeProbes, ANewRecordOfItsOwnIsMadeAndOneOnlyLikeItIsNamed)
     }
 }
 
+QCoro::Task<std::optional<NewestListed>> newestNow(const std::optional<NewestListed> *listed) { co_return *listed; }
+
+// A return looked for among the newest returns listed (a first page) and the counts of what may
+// still be returned of the sale's lines: its own, new there, is made; a count that did not fall by
+// what it returns rules it out; a new one like it is named for the user's word; nothing new there
+// while the counts fell cannot tell unless the whole list was read. Judged the same by the probe
+// and by its look kept as data (the record written, read back after a restart).
+TEST(ChangeProbes, AmongTheNewestItsOwnIsMadeTheCountsRuleItOutAndOneLikeItIsNamed)
+{
+    using kit::Decimal;
+    // What may still be returned of the Tea (line 31) and the Cups (line 33); the return takes 1
+    // Tea and 2 Cups.
+    const auto counts = [](int tea, int cups) { return QHash<qint64, Decimal>{{31, Decimal::fromInt(tea)}, {33, Decimal::fromInt(cups)}}; };
+    const NewestListed before{{{1, "like"}, {2, "other"}}, false, counts(2, 2)};
+    const auto now = [](ListedRecords records, QHash<qint64, Decimal> held, bool whole = false) {
+        return NewestListed{std::move(records), whole, std::move(held)};
+    };
+    const QHash<qint64, Decimal> unchanged = before.counts;
+    const QHash<qint64, Decimal> taken = counts(1, 0);
+    struct Case {
+        const char *name;
+        std::optional<NewestListed> before;
+        std::optional<NewestListed> now; // none: the list cannot be read
+        Appeared expected;
+        QString named;
+    };
+    const Case cases[] = {
+        {"its own, new", before, now({{3, "own"}, {1, "like"}}, taken), Appeared::yes, {}},
+        {"its own and one like it, new", before, now({{4, "like", "RET-4"}, {3, "own"}, {1, "like"}}, taken), Appeared::yes, {}},
+        {"one like it, new, the counts fell", before, now({{3, "like", "RET-3"}, {1, "like"}}, taken), Appeared::yes, QStringLiteral("RET-3")},
+        {"one like it, new, the Cups did not fall", before, now({{3, "like", "RET-3"}, {1, "like"}}, counts(1, 1)), Appeared::no, {}},
+        {"one like it, new, the counts unread", before, now({{3, "like", "RET-3"}}, {}), Appeared::yes, QStringLiteral("RET-3")},
+        {"like it, held before; the counts unchanged", before, now(before.records, unchanged), Appeared::no, {}},
+        {"nothing new, the counts fell", before, now(before.records, taken), Appeared::cannotTell, {}},
+        {"nothing new, the counts fell, the whole list read", before, now(before.records, taken, true), Appeared::no, {}},
+        {"nothing new, the counts unread", before, now(before.records, {}), Appeared::cannotTell, {}},
+        {"a count grew (something given back)", before, now(before.records, counts(3, 0)),
+         Appeared::cannotTell, {}},
+        {"counts that held less than it takes", NewestListed{before.records, false, counts(0, 1)}, now(before.records, counts(0, 1)),
+         Appeared::cannotTell, {}},
+        {"nothing read before", std::nullopt, now({{3, "own"}}, taken), Appeared::cannotTell, {}},
+        {"the list unreadable", before, std::nullopt, Appeared::cannotTell, {}},
+    };
+    const QHash<qint64, Decimal> takes{{31, Decimal::fromInt(1)}, {33, Decimal::fromInt(2)}};
+    std::optional<NewestListed> served;
+    listed_readers::addNewest(QStringLiteral("test.newestReturns"), [&served](const kit::Json &params) -> NewestListedRead {
+        EXPECT_EQ(params, (kit::Json{{"sale", 77}}));
+        return [&served] { return newestNow(&served); };
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChangeProbe<NewestListed> probe =
+            change_probe::addedOwnOrLikeAmongNewest("own", "like", takes, ListedReader{QStringLiteral("test.newestReturns"), {{"sale", 77}}});
+        served = c.now;
+        const Sight seen = QCoro::waitFor(ChangeGuard::lookFor(probe, c.before));
+        EXPECT_EQ(seen.appeared, c.expected);
+        EXPECT_EQ(seen.taken, c.named);
+
+        const std::optional<kit::Json> kept = kit::parseJson(kit::dumpJson(probe.data(c.before)));
+        ASSERT_TRUE(kept);
+        const Look look = change_probe::lookOf(*kept);
+        ASSERT_TRUE(look);
+        const Sight sight = QCoro::waitFor(look());
+        EXPECT_EQ(sight.appeared, c.expected) << "after a restart";
+        EXPECT_EQ(sight.taken, c.named) << "after a restart";
+    }
+}
+
 TEST(ChangeProbes, AWriteIsDoneOnlyWhenItsReplySaysSuccess)
 {
     EXPECT_EQ(successFlagOutcome(JsonResult(kit::Json{{"success", true}})), ChangeOutcome::done);

@@ -38,6 +38,8 @@ std::optional<PosReturnLineModel> PosReturnLineModel::fromJson(const Json &json,
             tax = strictNumber(at(json, "item_tax"), "item_tax");
         l.unitItemTax = tax.value_or(l.unitPriceIncTax - unitPrice.value_or(0.0));
         l.taxId = strictInteger(at(json, "tax_id"), "tax_id");
+        if (const Json &sold = at(json, "sell_line_id"); sold.is_number_integer())
+            l.sellLineId = sold.get<qint64>();
         return l;
     });
 }

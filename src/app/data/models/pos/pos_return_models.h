@@ -26,6 +26,9 @@ struct PosReturnLineModel {
     // `unit_item_tax`, else `item_tax`, else the difference of the two unit prices.
     double unitItemTax = 0;
     std::optional<qint64> taxId;
+    // `sell_line_id` when it is an integer: a returned line that carries an id of its own names
+    // the sale line it returns there. Any other value is left aside, never a reading error.
+    std::optional<qint64> sellLineId;
 
     static std::optional<PosReturnLineModel> fromJson(const kit::Json &json, QString *error = nullptr);
 };

@@ -58,6 +58,30 @@ TEST(PosReturnModelsTest, LinesReadNamesPricesAndTaxStrictly)
     }
 }
 
+// A returned line listed under an id of its own names the sold line in `sell_line_id`; a value
+// there that is no integer is left aside and never fails the row.
+TEST(PosReturnModelsTest, AReturnedLineNamesTheSoldLineWhenItCarriesOne)
+{
+    struct Case {
+        const char *json;
+        qint64 id;
+        std::optional<qint64> sellLineId;
+    };
+    const Case cases[] = {
+        {R"({"id": 7001, "sell_line_id": 31})", 7001, 31},
+        {R"({"id": 31})", 31, std::nullopt},
+        {R"({"id": 7001, "sell_line_id": null})", 7001, std::nullopt},
+        {R"({"id": 7001, "sell_line_id": "31"})", 7001, std::nullopt},
+        {R"({"id": 7001, "sell_line_id": {"id": 31}})", 7001, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto line = read<PosReturnLineModel>(c.json);
+        EXPECT_EQ(line.id, c.id);
+        EXPECT_EQ(line.sellLineId, c.sellLineId);
+    }
+}
+
 TEST(PosReturnModelsTest, RequestsHaveAnInvoiceFormAndADirectForm)
 {
     test::VirtualTime time; // 2026-01-01 09:00

@@ -452,10 +452,10 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
     request.finalTotal = totals.finalTotal;
     if (totals.finalTotal > 0)
         request.payment << refundPayment(totals.finalTotal);
-    // A return whose answer was lost is looked for in the returns list: a new return of this
+    // A return whose answer was lost is looked for among the newest returns listed: a new return of this
     // customer for this refund. Another till's like refund looks the same: the one found is named
     // for the user to tell.
-    const ChangeProbe<ListedRecords> probe = pos_return_sending::directReturnProbe(request.contactId, totals.finalTotal);
+    const ChangeProbe<NewestListed> probe = pos_return_sending::directReturnProbe(request.contactId, totals.finalTotal);
     // Settled from the notice, this form's save is pressed again.
     m_notice.setRetry([self = QPointer<PosReturnController>(this)]() { return self ? self->directReturnAgain() : ChangeNotice::nothingToPress(); });
     const ChangeKey key = pos_return_sending::directReturnChange(m_changes, request, totals.finalTotal);

@@ -61,7 +61,8 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             const double total = calculateReturnTotal();
             if (total > 0)
                 request.payment << refundPayment(total);
-            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request);
+            const QString invoiceNo = m_validatedInvoice && m_validatedInvoice->id == transactionId ? m_validatedInvoice->invoiceNo : QString();
+            change = co_await pos_return_sending::sendAgainstInvoice(m_changes, m_returnRepository, request, invoiceNo);
             if (!self)
                 co_return false;
         }

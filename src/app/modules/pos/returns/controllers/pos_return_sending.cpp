@@ -17,28 +17,21 @@ namespace {
 // One row of the returns the server lists, as a look reads it: none when it is left out.
 using ListedReturn = std::function<std::optional<ListedRecord>(const PosReturnValidationModel &row)>;
 
-// Every return the server lists, each row as `listed` reads it: page after page until one is
-// not full, in whatever order the server lists its returns (a page whose rows are all left out
-// is no end); none when a page cannot be read.
-QCoro::Task<std::optional<ListedRecords>> everyReturnRead(ListedReturn listed)
+// The newest returns the server lists (its first page: the newest only in the server's own order),
+// each row as `listed` reads it; none when the page cannot be read. A look reads no further
+// whatever the shop's history.
+QCoro::Task<std::optional<NewestListed>> newestReturnsRead(ListedReturn listed)
 {
     const auto repository = registeredOrDefault<PosReturnRepository>(kit::Container::instance());
-    ListedRecords records;
-    for (int page = 1;; ++page) {
-        const Result<QList<PosReturnValidationModel>> read = co_await repository.getReturnsList(page);
-        if (read.isFailure())
-            co_return std::nullopt;
-        for (const PosReturnValidationModel &row : read.value())
-            if (std::optional<ListedRecord> record = listed(row))
-                records << *record;
-        if (read.value().size() < PosApiService::kReturnsPerPage)
-            co_return records;
-    }
-}
-
-ListedRecordsRead everyReturn(ListedReturn listed)
-{
-    return [listed = std::move(listed)] { return everyReturnRead(listed); };
+    const Result<QList<PosReturnValidationModel>> page = co_await repository.getReturnsList(1);
+    if (page.isFailure())
+        co_return std::nullopt;
+    NewestListed newest;
+    newest.whole = page.value().size() < PosApiService::kReturnsPerPage;
+    for (const PosReturnValidationModel &row : page.value())
+        if (std::optional<ListedRecord> record = listed(row))
+            newest.records << *record;
+    co_return newest;
 }
 
 // Dates `request`, the return `change`: when it is made, or as first sent when it is the return
@@ -73,76 +66,159 @@ QString momentPrint(const QString &text)
     return QString::fromLatin1(ChangeRecord::printHash(toTheSecond.toUtf8()));
 }
 
-// A listed return as a look at a return of the sale's lines `asked` (sell line id and quantity)
-// dated `moment` (see momentPrint) reads it. Its own: it returns exactly those lines and
-// quantities and is dated at that moment, which the return sent carries (another till's return
-// is dated by that till). Like it: it returns any of those lines otherwise, or names no lines
-// (nothing tells it is not of them). Returns of other lines only are left out.
-std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, const QHash<qint64, kit::Decimal> &asked, const QString &moment)
+// A line of the sale that a return sends back: its product's variation and the quantity.
+struct ReturnedLine {
+    qint64 variationId = 0;
+    kit::Decimal quantity;
+};
+// The lines a return sends back, by sell line id.
+using ReturnedLines = QHash<qint64, ReturnedLine>;
+
+// What a look at a return of the sale `saleId` knows of it: where its counts are read, its lines,
+// and the moment it is dated with (see momentPrint).
+struct SaleReturnLook {
+    qint64 saleId = 0;
+    QString invoiceNo;
+    int locationId = 0;
+    ReturnedLines lines;
+    QString moment;
+};
+
+// A listed return as a look at the return `look` reads it, whichever ids its lines carry: the
+// sold line they return (`sell_line_id`; a line without it carries the sold line's id or an id of
+// its own in `id`, so its product's variation speaks for it) and the quantity returned (its
+// `quantity_returned`, or its `quantity`: which of the two a server's return line fills is its
+// own affair, so either may be ours). A return of a line that is not among ours, or of other
+// quantities than ours, is not ours and is left out. Its own: exactly our lines and quantities,
+// dated at the moment the return sent carries (another till dates its returns by its own clock; a
+// server that dates returns itself never shows this one). Like it: any other return that cannot
+// be ruled out (one dated otherwise, or whose lines say nothing of what they return).
+std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, const SaleReturnLook &look)
 {
+    QHash<qint64, kit::Decimal> ours; // by variation
+    for (const ReturnedLine &line : look.lines)
+        ours[line.variationId] += line.quantity;
+    // What the row returns by variation, read from each line's quantity returned (or its quantity
+    // when it gives none), and from each line's quantity alone.
     QHash<qint64, kit::Decimal> returned;
-    for (const PosReturnLineModel &line : row.sellLines)
-        returned[line.id] += kit::Decimal::fromDouble(line.quantityReturned > 0 ? line.quantityReturned : line.quantity);
-    const bool ofTheLines = std::any_of(asked.keyBegin(), asked.keyEnd(), [&returned](qint64 id) { return returned.contains(id); });
-    if (!returned.isEmpty() && !ofTheLines)
+    QHash<qint64, kit::Decimal> quantities;
+    bool untold = row.sellLines.isEmpty();
+    for (const PosReturnLineModel &line : row.sellLines) {
+        qint64 variation = 0;
+        if (line.sellLineId) {
+            if (!look.lines.contains(*line.sellLineId))
+                return std::nullopt;
+            variation = look.lines.value(*line.sellLineId).variationId;
+        } else if (line.variationId != 0) {
+            if (!ours.contains(line.variationId))
+                return std::nullopt;
+            variation = line.variationId;
+        } else if (look.lines.contains(line.id)) {
+            variation = look.lines.value(line.id).variationId;
+        } else {
+            untold = true;
+            continue;
+        }
+        returned[variation] += kit::Decimal::fromDouble(line.quantityReturned > 0 ? line.quantityReturned : line.quantity);
+        quantities[variation] += kit::Decimal::fromDouble(line.quantity);
+    }
+    // Lines that say nothing of what they return may make up the rest, never less than the rest.
+    const auto mayBeOurs = [&ours, untold](const QHash<qint64, kit::Decimal> &read) {
+        for (auto line = read.cbegin(); line != read.cend(); ++line)
+            if (line.value() > ours.value(line.key()))
+                return false;
+        return untold || read == ours;
+    };
+    if (!mayBeOurs(returned) && !mayBeOurs(quantities))
         return std::nullopt;
-    const bool own = returned == asked && momentPrint(row.transactionDate) == moment;
+    const bool own = !untold && (returned == ours || quantities == ours) && momentPrint(row.transactionDate) == look.moment;
     const QString reference = row.invoiceNo.isEmpty() ? QStringLiteral("#") + QString::number(row.id) : row.invoiceNo;
     return ListedRecord{row.id, own ? kOwnReturn : kLikeReturn,
                         recordNamed(reference, row.finalTotal ? kit::formatFixed(*row.finalTotal) : QString(), row.transactionDate)};
 }
 
-// The lines a return asks for, as a look keeps them: [{"id": 31, "quantity": "1"}].
-kit::Json linesData(const QHash<qint64, kit::Decimal> &asked)
+// The newest returns the server lists (its first page) as the look `look` reads them, and what
+// may still be returned of each of its lines (the sale's own lines, counts kept by the server
+// whatever else it lists): none when the returns cannot be read; the counts left out when the
+// sale cannot be.
+QCoro::Task<std::optional<NewestListed>> saleReturnsRead(SaleReturnLook look)
 {
-    QList<qint64> ids = asked.keys();
+    const ListedReturn listed = [look](const PosReturnValidationModel &row) { return returnOfLines(row, look); };
+    std::optional<NewestListed> newest = co_await newestReturnsRead(listed);
+    if (!newest || look.invoiceNo.isEmpty())
+        co_return newest;
+    const auto repository = registeredOrDefault<PosReturnRepository>(kit::Container::instance());
+    const Result<PosReturnValidationModel> sale = co_await repository.validateReturn(look.invoiceNo, look.locationId);
+    if (sale.isSuccess() && sale.value().id == look.saleId)
+        for (const PosReturnLineModel &line : sale.value().sellLines)
+            if (look.lines.contains(line.id))
+                newest->counts.insert(line.id, kit::Decimal::fromDouble(line.availableQuantity));
+    co_return newest;
+}
+
+// The look `look` as the record keeps it: {"sale": 77, "invoice_no": "INV-77", "location_id": 1,
+// "lines": [{"id": 31, "variation_id": 6, "quantity": "1"}], "moment": "<hash>"}.
+kit::Json lookParams(const SaleReturnLook &look)
+{
+    QList<qint64> ids = look.lines.keys();
     std::sort(ids.begin(), ids.end());
     kit::Json lines = kit::Json::array();
     for (const qint64 id : ids)
-        lines.push_back(kit::Json{{"id", id}, {"quantity", kit::toStd(asked.value(id).toString())}});
-    return lines;
+        lines.push_back(kit::Json{{"id", id}, {"variation_id", look.lines.value(id).variationId},
+                                  {"quantity", kit::toStd(look.lines.value(id).quantity.toString())}});
+    return kit::Json{{"sale", look.saleId}, {"invoice_no", kit::toStd(look.invoiceNo)}, {"location_id", look.locationId},
+                     {"lines", lines}, {"moment", kit::toStd(look.moment)}};
 }
 
-QHash<qint64, kit::Decimal> linesOf(const kit::Json &lines)
+std::optional<SaleReturnLook> lookOfParams(const kit::Json &params)
 {
-    QHash<qint64, kit::Decimal> asked;
-    if (lines.is_array())
-        for (const kit::Json &line : lines)
-            if (line.is_object() && line.value("id", kit::Json()).is_number_integer() && line.value("quantity", kit::Json()).is_string())
-                if (const std::optional<kit::Decimal> quantity = kit::Decimal::fromText(kit::fromStd(line["quantity"].get<std::string>())))
-                    asked[line["id"].get<qint64>()] += *quantity;
-    return asked;
+    if (!params.is_object() || !params.value("sale", kit::Json()).is_number_integer() || !params.value("moment", kit::Json()).is_string())
+        return std::nullopt;
+    SaleReturnLook look;
+    look.saleId = params["sale"].get<qint64>();
+    look.moment = kit::fromStd(params["moment"].get<std::string>());
+    if (params.value("invoice_no", kit::Json()).is_string())
+        look.invoiceNo = kit::fromStd(params["invoice_no"].get<std::string>());
+    if (params.value("location_id", kit::Json()).is_number_integer())
+        look.locationId = params["location_id"].get<int>();
+    for (const kit::Json &line : params.value("lines", kit::Json::array()))
+        if (line.is_object() && line.value("id", kit::Json()).is_number_integer() && line.value("variation_id", kit::Json()).is_number_integer()
+            && line.value("quantity", kit::Json()).is_string())
+            if (const std::optional<kit::Decimal> quantity = kit::Decimal::fromText(kit::fromStd(line["quantity"].get<std::string>())))
+                look.lines.insert(line["id"].get<qint64>(), ReturnedLine{line["variation_id"].get<qint64>(), *quantity});
+    if (look.lines.isEmpty())
+        return std::nullopt;
+    return look;
 }
 
-QCoro::Task<std::optional<ListedRecords>> unreadable() { co_return std::nullopt; }
+QCoro::Task<std::optional<NewestListed>> nothingRead() { co_return std::nullopt; }
 
-const QString kCustomerReturns = QStringLiteral("customerReturns");
-const QString kSaleReturns = QStringLiteral("saleLineReturns");
+const QString kCustomerReturns = QStringLiteral("newestCustomerReturns");
+const QString kSaleReturns = QStringLiteral("newestSaleReturns");
 
 } // namespace
 
 void addReaders()
 {
-    listed_readers::add(kCustomerReturns, [](const kit::Json &params) -> ListedRecordsRead {
+    listed_readers::addNewest(kCustomerReturns, [](const kit::Json &params) -> NewestListedRead {
         const qint64 contact = params.value("contact_id", qint64(0));
-        return everyReturn([contact](const PosReturnValidationModel &row) { return customerReturn(row, contact); });
+        return [contact] { return newestReturnsRead([contact](const PosReturnValidationModel &row) { return customerReturn(row, contact); }); };
     });
-    listed_readers::add(kSaleReturns, [](const kit::Json &params) -> ListedRecordsRead {
-        const auto lines = params.is_object() ? params.find("lines") : params.end();
-        const auto dated = params.is_object() ? params.find("moment") : params.end();
-        const QHash<qint64, kit::Decimal> asked = lines != params.end() ? linesOf(*lines) : QHash<qint64, kit::Decimal>();
-        if (asked.isEmpty() || dated == params.end() || !dated->is_string())
-            return [] { return unreadable(); };
-        return everyReturn([asked, moment = kit::fromStd(dated->get<std::string>())](const PosReturnValidationModel &row) {
-            return returnOfLines(row, asked, moment);
-        });
+    listed_readers::addNewest(kSaleReturns, [](const kit::Json &params) -> NewestListedRead {
+        const std::optional<SaleReturnLook> look = lookOfParams(params);
+        if (!look)
+            return [] { return nothingRead(); };
+        return [look = *look] { return saleReturnsRead(look); };
     });
 }
 
 
-ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund)
+ChangeProbe<NewestListed> directReturnProbe(qint64 contactId, double refund)
 {
-    return change_probe::added(PosMoney::shown(refund).toFixed(2), ListedReader{kCustomerReturns, {{"contact_id", contactId}}});
+    // Nothing tells such a return from another till's of the same refund: none is its own, and
+    // nothing counts what it takes.
+    return change_probe::addedOwnOrLikeAmongNewest(kOwnReturn, PosMoney::shown(refund).toFixed(2), {},
+                                                   ListedReader{kCustomerReturns, {{"contact_id", contactId}}});
 }
 
 ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
@@ -163,17 +239,28 @@ QString returnLabel(const QList<PosReturnItemModel> &lines, double refund)
     return parts.join(QStringLiteral(", ")) + QStringLiteral(": ") + PosMoney::shown(refund).toFixed(2);
 }
 
-QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request)
+QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
+                                                          QString invoiceNo)
 {
-    QHash<qint64, kit::Decimal> asked;
+    SaleReturnLook look;
+    look.saleId = request.transactionId.value_or(0);
+    look.invoiceNo = std::move(invoiceNo);
+    look.locationId = request.locationId;
+    QHash<qint64, kit::Decimal> takes;
     for (const PosReturnItemModel &item : std::as_const(request.products))
-        if (item.sellLineId)
-            asked[*item.sellLineId] += kit::Decimal::fromDouble(item.quantity);
+        if (item.sellLineId) {
+            const kit::Decimal quantity = kit::Decimal::fromDouble(item.quantity);
+            ReturnedLine &line = look.lines[*item.sellLineId];
+            line.variationId = item.variationId;
+            line.quantity += quantity;
+            takes[*item.sellLineId] += quantity;
+        }
     const double refund = request.payment.isEmpty() ? 0 : request.payment.first().amount;
-    ChangeKey key(saleArea(request.transactionId.value_or(0)), returnLabel(request.products, refund));
+    ChangeKey key(saleArea(look.saleId), returnLabel(request.products, refund));
     date(guard, key, request);
-    const ChangeProbe<ListedRecords> probe = change_probe::addedOwnOrLike(
-        kOwnReturn, kLikeReturn, ListedReader{kSaleReturns, {{"lines", linesData(asked)}, {"moment", kit::toStd(momentPrint(request.transactionDate))}}});
+    look.moment = momentPrint(request.transactionDate);
+    const ChangeProbe<NewestListed> probe =
+        change_probe::addedOwnOrLikeAmongNewest(kOwnReturn, kLikeReturn, takes, ListedReader{kSaleReturns, lookParams(look)});
     const auto send = [repository, request]() { return repository.processReturn(request); };
     GuardedChange<JsonResult> change = co_await guard.send(key, probe, send);
     co_return change;

@@ -30,20 +30,25 @@ QString returnLabel(const QList<PosReturnItemModel> &lines, double refund);
 // the same after a restart: before any return of this run is sent or looked for.
 void addReaders();
 
-// Sends `request` (a return against a sale) once. The returns the server lists are read just
-// before sending; the return shows as made when a new one returns exactly its lines and
-// quantities and is dated as it was sent; a new return of any of its lines otherwise (another
-// till's, as like as it may be) is named for the cashier to say whether it is theirs
-// (change_probe::addedOwnOrLike, kept as data).
-QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request);
+// Sends `request` (a return against the sale numbered `invoiceNo`) once. The look reads a few
+// rows whatever the shop's history: the newest returns the server lists (its first page) and the
+// sale's own lines, just before sending and at each look. The return shows as made when a new
+// return there sends back exactly its lines and quantities and is dated as it was sent; as not
+// made when what may still be returned of one of its lines did not fall by what it returns (or
+// every return was read and none is new); a new return there that may be ours otherwise (another
+// till's, or ours dated by the server) is named for the cashier to say whether it is theirs
+// (change_probe::addedOwnOrLikeAmongNewest, kept as data).
+QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
+                                                          QString invoiceNo);
 
 // A return without an invoice: the customer's returns, told by its lines and refund. Dates
 // `request` when it is made, or as first sent when it is the return in doubt pressed again.
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund);
 
-// The look for a return without an invoice: a new return of `refund` in the returns list (every
-// page), of the customer `contactId` or naming none (kept as data: it reads the same after a
-// restart).
-ChangeProbe<ListedRecords> directReturnProbe(qint64 contactId, double refund);
+// The look for a return without an invoice: a new return of `refund` among the newest returns
+// listed (the first page), of the customer `contactId` or naming none, named for the cashier's
+// word; not made only when every return was read and none is new (kept as data: it reads the same
+// after a restart).
+ChangeProbe<NewestListed> directReturnProbe(qint64 contactId, double refund);
 
 } // namespace pos_return_sending

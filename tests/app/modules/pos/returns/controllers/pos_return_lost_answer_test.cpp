@@ -2,6 +2,7 @@
 #include "support/doubt_roads.h"
 #include "support/returns_server.h"
 
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -225,11 +226,14 @@ TEST_F(PosReturnLostAnswerTest, TheInvoiceOpenedAgainSettlesTheReturnItShowsMade
 
 // A return of one Tea against the invoice whose answer is lost, pressed again on the same screen,
 // on the return screen opened again on the invoice, or after a restart: it is looked for among
-// the returns the server lists. Its own return (its lines, dated as it was sent) is found saved
-// and nothing more is sent; opened again, the invoice that shows it settles it (the cashier
-// told). Another till's return of a Tea of the same sale is never taken for it: when the Tea was
-// not recorded, that return is named and the screen waits for the cashier's word; "that one is
-// not mine" sends the Tea once, dated as first sent. The customer is refunded once on every road.
+// the newest returns the server lists and the sale's own lines, whichever ids the returns' lines
+// carry and whatever the shop's history. Its own return (its lines, dated as it was sent) is
+// found saved and nothing more is sent; opened again, the invoice that shows it settles it (the
+// cashier told). A server that dates returns itself leaves ours like any other: named, it counts
+// on the cashier's word. Another till's return of a Tea of the same sale is never taken for ours:
+// when the Tea was not recorded, that return is named and the screen waits for the cashier's
+// word; "that one is not mine" sends the Tea once, dated as first sent. The customer is refunded
+// once on every road, and no look reads beyond the first page of returns.
 TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEveryRoad)
 {
     struct Lost {
@@ -240,65 +244,91 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
     for (const test::LostChange &c : test::lostChanges())
         losses << Lost{c, false};
     losses << Lost{{Loss::gateway504, true}, true} << Lost{{Loss::gateway502, false}, true};
-    for (const test::DoubtRoad road : test::kDoubtRoads) {
-        for (const Lost &c : losses) {
-            SCOPED_TRACE(c.change.name() + (c.elsewhere ? ", another till's Tea" : "") + ", " + test::doubtRoadName(road));
-            const bool recorded = c.change.recorded;
-            const bool waits = !recorded && c.elsewhere; // only another till's return to be seen
-            shop.reset();
-            server.clearRequests();
-            auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
-            ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
-            screen->updateReturnQuantity(31, 1);
-            shop.nextReturn(recorded, test::lostAnswer(c.change.loss));
-            EXPECT_FALSE(test::run(screen->processReturn(77)));
-            ASSERT_TRUE(screen->returnNotice()->inDoubt());
-            const QString made = now();
-            if (c.elsewhere)
-                shop.returnElsewhere(31, 1, 115);
-            time.advance(2 * 60 * 1000);
-
-            bool inDoubt = true;
-            if (road != test::DoubtRoad::sameForm) {
-                ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
-                screen = std::make_unique<PosReturnController>(kit::Container::instance());
-                notices.clear();
+    struct Server {
+        test::ReturnsServer::Lines lines;
+        bool stampsOwnTime;
+        int history; // returns of other sales listed before any of these
+    };
+    const Server servers[] = {
+        {test::ReturnsServer::Lines::soldLineIds, false, 0},
+        {test::ReturnsServer::Lines::ownIds, false, 5000},
+        {test::ReturnsServer::Lines::soldLineIds, true, 5000},
+        {test::ReturnsServer::Lines::ownIds, true, 0},
+    };
+    for (const Server &kind : servers) {
+        for (const test::DoubtRoad road : test::kDoubtRoads) {
+            for (const Lost &c : losses) {
+                SCOPED_TRACE(std::string(test::linesName(kind.lines)) + (kind.stampsOwnTime ? ", dated by the server" : ", dated as sent") + ", "
+                             + std::to_string(kind.history) + " other returns, " + c.change.name() + (c.elsewhere ? ", another till's Tea" : "")
+                             + ", " + test::doubtRoadName(road));
+                const bool recorded = c.change.recorded;
+                const bool found = recorded && !kind.stampsOwnTime; // its own return seen: no word needed
+                // A return that may be ours waits for the cashier's word: ours dated by the
+                // server, or only another till's to be seen.
+                const bool waits = recorded ? kind.stampsOwnTime : c.elsewhere;
+                shop.reset();
+                shop.setLines(kind.lines);
+                shop.setStampsOwnTime(kind.stampsOwnTime);
+                shop.seedOtherReturns(kind.history, false);
+                server.clearRequests();
+                auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
                 ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
-                inDoubt = !recorded;
-                EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt);
-                EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), recorded);
-                EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-500")), waits) << "the other till's return named";
-                if (inDoubt)
-                    screen->updateReturnQuantity(31, 1);
+                screen->updateReturnQuantity(31, 1);
+                shop.nextReturn(recorded, test::lostAnswer(c.change.loss));
+                EXPECT_FALSE(test::run(screen->processReturn(77)));
+                ASSERT_TRUE(screen->returnNotice()->inDoubt());
+                const QString made = now();
+                if (c.elsewhere)
+                    shop.returnElsewhere(31, 1, 115);
+                time.advance(2 * 60 * 1000);
+
+                bool inDoubt = true;
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                    screen = std::make_unique<PosReturnController>(kit::Container::instance());
+                    notices.clear();
+                    ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
+                    inDoubt = !found;
+                    EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt);
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), found);
+                    EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")), waits) << "a return that may be ours named";
+                    if (inDoubt)
+                        screen->updateReturnQuantity(31, 1);
+                }
+                if (inDoubt) {
+                    notices.clear();
+                    EXPECT_EQ(test::run(screen->processReturn(77)), !waits) << "the screen closes unless it waits for the cashier's word";
+                    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), found);
+                    EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded && !waits);
+                }
+                if (waits) {
+                    EXPECT_EQ(posts(), 1) << "nothing sent while a return that may be ours waits for the cashier's word";
+                    EXPECT_TRUE(screen->returnNotice()->inDoubt());
+                    EXPECT_TRUE(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")))
+                        << screen->returnNotice()->likeRecord().toStdString();
+                    notices.clear();
+                    test::run(screen->returnNotice()->settleByHand(recorded ? Appeared::yes : Appeared::no));
+                    EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded);
+                }
+                EXPECT_FALSE(screen->returnNotice()->inDoubt());
+                EXPECT_FALSE(toldFailed());
+                EXPECT_EQ(posts(), recorded ? 1 : 2);
+                EXPECT_EQ(returnDates(), QStringList(posts(), made)) << "the same return, as first sent";
+                EXPECT_EQ(shop.returned(31), c.elsewhere ? 3 : 2) << "the Tea returned once";
+                EXPECT_EQ(shop.refunds(), c.elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
+                for (const test::RecordedRequest &read : requestsTo("GET", "/sell-returns"))
+                    EXPECT_EQ(QUrlQuery(read.query).queryItemValue(QStringLiteral("page")), QStringLiteral("1")) << "a look reads the newest returns only";
             }
-            if (inDoubt) {
-                notices.clear();
-                EXPECT_EQ(test::run(screen->processReturn(77)), !waits) << "the screen closes unless it waits for the cashier's word";
-                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
-                EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded && !waits);
-            }
-            if (waits) {
-                EXPECT_EQ(posts(), 1) << "nothing sent while the other till's return waits for the cashier's word";
-                EXPECT_TRUE(screen->returnNotice()->inDoubt());
-                EXPECT_TRUE(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-500"))) << screen->returnNotice()->likeRecord().toStdString();
-                notices.clear();
-                test::run(screen->returnNotice()->settleByHand(Appeared::no));
-                EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
-            }
-            EXPECT_FALSE(screen->returnNotice()->inDoubt());
-            EXPECT_FALSE(toldFailed());
-            EXPECT_EQ(posts(), recorded ? 1 : 2);
-            EXPECT_EQ(returnDates(), QStringList(posts(), made)) << "the same return, as first sent";
-            EXPECT_EQ(shop.returned(31), c.elsewhere ? 3 : 2) << "the Tea returned once";
-            EXPECT_EQ(shop.refunds(), c.elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
         }
     }
 }
 
 // The returns are listed oldest first, over more than one page: a return recorded behind a lost
-// answer is found wherever the list puts it (here on its last page), never taken for not made
-// and sent again.
-TEST_F(PosReturnLostAnswerTest, AReturnInDoubtIsFoundOnWhicheverPageTheListPutsIt)
+// answer is never taken for not made and sent again, wherever the list puts it (here on its last
+// page, where a look, which reads the first page only, does not see it). Against the invoice the
+// sale's lines tell that some Tea came back; without one nothing can tell it was not made. Either
+// way it cannot tell, sends nothing and counts on the cashier's word.
+TEST_F(PosReturnLostAnswerTest, AReturnInDoubtListedOnALaterPageIsNeverSentAgain)
 {
     answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
     answer("GET", "/sell-returns/product-row/6/1",
@@ -323,16 +353,65 @@ TEST_F(PosReturnLostAnswerTest, AReturnInDoubtIsFoundOnWhicheverPageTheListPutsI
 
         notices.clear();
         shop.nextReturn(true, std::nullopt);
-        if (againstInvoice) {
-            EXPECT_TRUE(press()) << "found saved";
-            EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
-        } else {
-            // A refund like it may be another till's: named, it counts on the cashier's word.
-            EXPECT_FALSE(press());
-            EXPECT_FALSE(screen.returnNotice()->likeRecord().isEmpty());
-        }
+        EXPECT_FALSE(press()) << "waits for the cashier's word";
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
         EXPECT_EQ(posts(), 1) << "nothing sent again";
+        notices.clear();
+        test::run(screen.returnNotice()->settleByHand(Appeared::yes));
+        EXPECT_FALSE(screen.returnNotice()->inDoubt());
+        EXPECT_EQ(posts(), 1);
         EXPECT_EQ(shop.refunds(), QList<double>{115});
+    }
+}
+
+// Our Tea not recorded behind a lost answer; meanwhile another till returns other quantities or
+// other lines of the sale (its lines under the sold lines' ids or ids of their own). That return
+// is never named as one that may be ours. With every return read, ours is plainly not made and
+// goes out once; over a long history the sale's lines tell that some Tea came back and nothing
+// shows which return it was: it cannot tell, sends nothing, and the cashier's "send it anyway"
+// sends ours once.
+TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeverNamedAsOurs)
+{
+    struct Elsewhere {
+        const char *name;
+        QList<std::pair<int, double>> lines;
+        double refund;
+    };
+    const Elsewhere others[] = {{"2 Tea", {{31, 2}}, 230}, {"a Tea and a Cup", {{31, 1}, {33, 1}}, 165}};
+    for (const test::ReturnsServer::Lines lines : {test::ReturnsServer::Lines::soldLineIds, test::ReturnsServer::Lines::ownIds}) {
+        for (const int history : {0, 5000}) {
+            for (const Elsewhere &other : others) {
+                SCOPED_TRACE(std::string(test::linesName(lines)) + ", " + std::to_string(history) + " other returns, another till's " + other.name);
+                shop.reset();
+                shop.setLines(lines);
+                shop.seedOtherReturns(history, false);
+                server.clearRequests();
+                PosReturnController screen{kit::Container::instance()};
+                ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+                screen.updateReturnQuantity(31, 1);
+                shop.nextReturn(false, test::lostAnswer(Loss::dropped));
+                EXPECT_FALSE(test::run(screen.processReturn(77)));
+                const QString made = now();
+                shop.returnElsewhere(other.lines, other.refund);
+                time.advance(2 * 60 * 1000);
+
+                notices.clear();
+                const bool wholeListRead = history == 0;
+                EXPECT_EQ(test::run(screen.processReturn(77)), wholeListRead);
+                EXPECT_TRUE(screen.returnNotice()->likeRecord().isEmpty()) << screen.returnNotice()->likeRecord().toStdString();
+                if (!wholeListRead) {
+                    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
+                    EXPECT_EQ(posts(), 1);
+                    notices.clear();
+                    test::run(screen.returnNotice()->settleByHand(Appeared::no));
+                }
+                EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
+                EXPECT_FALSE(screen.returnNotice()->inDoubt());
+                EXPECT_EQ(posts(), 2);
+                EXPECT_EQ(returnDates(), QStringList(2, made)) << "ours, as first sent";
+                EXPECT_EQ(shop.refunds(), (QList<double>{other.refund, 115})) << "ours refunded once";
+            }
+        }
     }
 }
 
@@ -399,46 +478,59 @@ TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceWhoseAnswerIsLostIsFoundI
 }
 
 // A return without an invoice in doubt, pressed again on the same form, on the form opened
-// again (its lines entered anew) or after a restart: the returns list is looked at first, and
-// the customer is refunded once whichever road the return took.
+// again (its lines entered anew) or after a restart: the newest returns listed are looked at
+// first, whatever the shop's history. A new refund like it may be another till's: named, it counts
+// on the cashier's word. With every return read and none new, it was not made and goes out; over
+// a long history nothing new tells nothing, and the cashier's "send it anyway" sends it. The
+// customer is refunded once whichever road the return took.
 TEST_F(PosReturnLostAnswerTest, AReturnWithoutAnInvoiceInDoubtIsLookedForOnEveryRoad)
 {
     answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
     answer("GET", "/sell-returns/product-row/6/1",
            envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
-    for (const test::DoubtRoad road : test::kDoubtRoads) {
-        for (const bool recorded : {true, false}) {
-            SCOPED_TRACE(std::string(test::doubtRoadName(road)) + (recorded ? ", recorded" : ", not recorded"));
-            auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
-            const auto fill = [&screen] {
-                test::run(screen->loadDirectReturnCreateData());
-                screen->selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
-                test::run(screen->addDirectReturnProduct(6));
-            };
-            shop.reset();
-            server.clearRequests();
-            fill();
-            shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
-            EXPECT_FALSE(test::run(screen->submitDirectReturn()));
-
-            if (road != test::DoubtRoad::sameForm) {
-                ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
-                screen = std::make_unique<PosReturnController>(kit::Container::instance());
+    for (const int history : {0, 5000}) {
+        for (const test::DoubtRoad road : test::kDoubtRoads) {
+            for (const bool recorded : {true, false}) {
+                SCOPED_TRACE(std::to_string(history) + " other returns, " + test::doubtRoadName(road) + (recorded ? ", recorded" : ", not recorded"));
+                auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
+                const auto fill = [&screen] {
+                    test::run(screen->loadDirectReturnCreateData());
+                    screen->selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
+                    test::run(screen->addDirectReturnProduct(6));
+                };
+                shop.reset();
+                shop.seedOtherReturns(history, false);
+                server.clearRequests();
                 fill();
+                shop.nextReturn(recorded, test::lostAnswer(Loss::gateway504));
+                EXPECT_FALSE(test::run(screen->submitDirectReturn()));
+
+                if (road != test::DoubtRoad::sameForm) {
+                    ASSERT_TRUE(test::leaveScreens(road, screen.get(), [&screen] { screen.reset(); }));
+                    screen = std::make_unique<PosReturnController>(kit::Container::instance());
+                    fill();
+                }
+                notices.clear();
+                shop.nextReturn(true, std::nullopt);
+                if (recorded) {
+                    EXPECT_FALSE(test::run(screen->submitDirectReturn())) << "the like refund found waits for the cashier";
+                    EXPECT_FALSE(screen->returnNotice()->likeRecord().isEmpty());
+                    test::run(screen->returnNotice()->settleByHand(Appeared::yes));
+                } else if (history > 0) {
+                    EXPECT_FALSE(test::run(screen->submitDirectReturn())) << "nothing tells it was not made";
+                    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
+                    EXPECT_EQ(posts(), 1);
+                    test::run(screen->returnNotice()->settleByHand(Appeared::no));
+                } else {
+                    EXPECT_TRUE(test::run(screen->submitDirectReturn()));
+                }
+                EXPECT_FALSE(screen->returnNotice()->inDoubt());
+                EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
+                EXPECT_EQ(posts(), recorded ? 1 : 2);
+                EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
+                for (const test::RecordedRequest &read : requestsTo("GET", "/sell-returns"))
+                    EXPECT_EQ(QUrlQuery(read.query).queryItemValue(QStringLiteral("page")), QStringLiteral("1")) << "a look reads the newest returns only";
             }
-            notices.clear();
-            shop.nextReturn(true, std::nullopt);
-            if (recorded) {
-                EXPECT_FALSE(test::run(screen->submitDirectReturn())) << "the like refund found waits for the cashier";
-                EXPECT_FALSE(screen->returnNotice()->likeRecord().isEmpty());
-                test::run(screen->returnNotice()->settleByHand(Appeared::yes));
-            } else {
-                EXPECT_TRUE(test::run(screen->submitDirectReturn()));
-            }
-            EXPECT_FALSE(screen->returnNotice()->inDoubt());
-            EXPECT_EQ(shop.refunds(), QList<double>{115}) << "the customer is refunded once";
-            EXPECT_EQ(posts(), recorded ? 1 : 2);
-            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), recorded);
         }
     }
 }
