@@ -140,12 +140,16 @@ std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, c
 // The newest returns the server lists (its first page) as the look `look` reads them, and what
 // may still be returned of each of its lines (the sale's own lines, counts kept by the server
 // whatever else it lists): none when the returns cannot be read; the counts left out when the
-// sale cannot be.
+// sale cannot be, and when the page lists a return of its own: that one shows it made, unless an
+// earlier attempt of the same return made it before this one was sent, and only then could the
+// counts tell more (that this one was not made); left to the cashier's word, the look is spared a
+// read.
 QCoro::Task<std::optional<NewestListed>> saleReturnsRead(SaleReturnLook look)
 {
     const ListedReturn listed = [look](const PosReturnValidationModel &row) { return returnOfLines(row, look); };
     std::optional<NewestListed> newest = co_await newestReturnsRead(listed);
-    if (!newest || look.invoiceNo.isEmpty())
+    const auto ownListed = [](const ListedRecord &record) { return record.print == kOwnReturn; };
+    if (!newest || look.invoiceNo.isEmpty() || std::any_of(newest->records.cbegin(), newest->records.cend(), ownListed))
         co_return newest;
     const auto repository = registeredOrDefault<PosReturnRepository>(kit::Container::instance());
     const Result<PosReturnValidationModel> sale = co_await repository.validateReturn(look.invoiceNo, look.locationId);
