@@ -484,6 +484,29 @@ TEST_F(RouterTest, AScreensOwnControllerGoesAfterTheScreen)
     EXPECT_FALSE(came->value().isValid());
 }
 
+// A page made for one screen (a goal's form) that leaves while another covers it: its opener
+// hears nothing and its controller stays until the user comes back; then the page goes with the
+// screen above it, its opener gets its result, and its controller goes.
+TEST_F(RouterTest, ACoveredPageThatLeavesAnswersItsOpenerAsItIsUncovered)
+{
+    router.toNamed("/splash");
+    auto form = std::make_unique<QObject>();
+    const QPointer<QObject> controller(form.get());
+    auto came = std::make_shared<std::optional<QVariant>>();
+    QCoro::Task<void> noted = noteResult(router.pushOwnedForResult(QUrl("qrc:/form.qml"), std::move(form)), came);
+    const int page = router.current()->id;
+    router.toNamed("/pos/sales/history");
+
+    ASSERT_TRUE(router.backFrom(page, true));
+    test::processEvents(50);
+    EXPECT_FALSE(came->has_value());
+    EXPECT_FALSE(controller.isNull());
+    QMetaObject::invokeMethod(&router, [this] { router.back(); }, Qt::QueuedConnection); // a click
+    ASSERT_TRUE(test::waitUntil([&] { return came->has_value() && controller.isNull(); }));
+    EXPECT_EQ(came->value(), QVariant(true));
+    EXPECT_EQ(router.currentRoute(), "/splash");
+}
+
 // The desktop's back action: one step back from a screen above another, nothing on the first
 // screen, and a route's own action in place of the step where the route has one.
 TEST_F(RouterTest, SystemBackStepsBackOrRunsTheRoutesOwnAction)
