@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <QMetaProperty>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace kit {
 
@@ -188,20 +189,36 @@ void Router::back(const QVariant &result)
         KIT_LOG(lcNav, QStringLiteral("⚠️ Nothing to go back to"));
         return;
     }
-    const RouteEntry popped = m_stack.takeLast();
-    for (NavigationObserver *observer : m_observers)
-        observer->didPop(&popped, &m_stack.last());
-    Q_EMIT popRequested();
-    changed(&m_stack.last(), &popped, true);
-    close(popped, result);
+    // The screen on top goes, and with it each screen it uncovers whose work has ended while it
+    // was covered: such a screen is never shown again.
+    QList<std::pair<RouteEntry, QVariant>> popped{{m_stack.takeLast(), result}};
+    while (m_stack.size() > 1 && m_leaving.contains(m_stack.last().id)) {
+        const int id = m_stack.last().id;
+        popped.append({m_stack.takeLast(), m_leaving.take(id)});
+    }
+    for (qsizetype i = 0; i < popped.size(); ++i) {
+        const RouteEntry *below = i + 1 < popped.size() ? &popped[i + 1].first : &m_stack.last();
+        for (NavigationObserver *observer : m_observers)
+            observer->didPop(&popped[i].first, below);
+        Q_EMIT popRequested();
+    }
+    changed(&m_stack.last(), &popped.last().first, true);
+    for (const auto &[entry, entryResult] : std::as_const(popped))
+        close(entry, entryResult);
     checkControllers();
 }
 
 bool Router::backFrom(int entryId, const QVariant &result)
 {
-    if (entryId == 0 || m_stack.size() <= 1 || m_stack.last().id != entryId)
+    const auto open = std::find_if(m_stack.cbegin(), m_stack.cend(), [entryId](const RouteEntry &entry) { return entry.id == entryId; });
+    if (entryId == 0 || open == m_stack.cend() || open == m_stack.cbegin())
         return false;
-    back(result);
+    if (open->id == m_stack.last().id) {
+        back(result);
+        return true;
+    }
+    KIT_LOG(lcNav, QStringLiteral("⏳ %1 goes back once it is uncovered").arg(open->name.isEmpty() ? open->page.toString() : open->name));
+    m_leaving.insert(entryId, result);
     return true;
 }
 
@@ -267,6 +284,7 @@ bool Router::systemBack()
 
 void Router::close(const RouteEntry &entry, const QVariant &result)
 {
+    m_leaving.remove(entry.id);
     m_container.releaseScope(entry.scopeTag());
     Q_EMIT entryClosed(entry.id, result);
     // The screen asked its window to delete it before this (popRequested and the like), from

@@ -114,10 +114,13 @@ public:
     Q_INVOKABLE bool offAllNamed(const QString &path, const QVariant &arguments = {});
     Q_INVOKABLE void back(const QVariant &result = {});
     // Goes back to the topmost screen of the route named `name`, closing each screen above it
-    // as back() does. False, and nothing changes, when no screen of that route is on the stack.
+    // as back() does (and past it when it has left meanwhile, see backFrom). False, and nothing
+    // changes, when no screen of that route is on the stack.
     Q_INVOKABLE bool backTo(const QString &name);
-    // Goes back as back() does when the screen on top is still entry `entryId` (RouteEntry::id);
-    // false, and nothing changes, when another screen is on top or none is below it.
+    // Goes back from entry `entryId` (RouteEntry::id), handing `result` to its opener: at once,
+    // as back() does, when it is on top; when screens cover it, the moment they have closed and
+    // it is uncovered (it is never shown again). False, and nothing changes, when the entry is
+    // not open or none is below it.
     bool backFrom(int entryId, const QVariant &result = {});
     // The desktop's back action: the screen on top runs its route's own back action when it
     // has one, otherwise goes back one step when there is a screen below it. False when
@@ -180,6 +183,7 @@ private:
     std::function<void(const RouteEntry *, const RouteEntry *, bool)> m_callback;
     int m_nextId = 1;
     QHash<int, QPointer<QObject>> m_owned; // controllers of open entries, deleted when they close
+    QHash<int, QVariant> m_leaving;        // covered entries that go back as they are uncovered, with their result
     const RouteEntry *m_opening = nullptr; // the entry whose bindings are running
     QSet<QString> m_reportedMissing;       // "<entry id>:<property>" already logged
 };

@@ -117,22 +117,89 @@ TEST_F(RouterTest, BackToARouteClosesEveryScreenAboveItsTopmostEntryAndKeepsItsR
 // the one below it once the user has gone back there, nor the first screen.
 TEST_F(RouterTest, BackFromLeavesOnlyTheScreenItNames)
 {
+    QList<std::pair<int, QVariant>> closed;
+    QObject::connect(&router, &kit::Router::entryClosed, [&](int id, const QVariant &result) { closed.append({id, result}); });
+    router.toNamed("/splash");
+    const int splash = router.current()->id;
+    router.toNamed("/home");
+    router.toNamed("/pos/sales/history");
+    const int history = router.current()->id;
+
+    EXPECT_TRUE(router.backFrom(history, QStringLiteral("done")));
+    EXPECT_EQ(router.currentRoute(), "/home");
+    EXPECT_EQ(closed, (QList<std::pair<int, QVariant>>{{history, QStringLiteral("done")}}));
+    EXPECT_FALSE(router.backFrom(history)) << "already gone";
+    EXPECT_EQ(router.currentRoute(), "/home");
+
+    router.toNamed("/pos/sales/history");
+    EXPECT_FALSE(router.backFrom(splash)) << "nothing below";
+    EXPECT_FALSE(router.backFrom(0));
+    EXPECT_EQ(router.depth(), 3);
+    router.offAllNamed("/splash");
+    EXPECT_FALSE(router.backFrom(router.current()->id)) << "nothing below";
+    EXPECT_EQ(router.depth(), 1);
+}
+
+// A screen whose work ends while others cover it is not shown again: it goes back as they close,
+// in the same step, handing its opener its result then; its registrations go with it. Until then
+// nothing moves, whatever replaces the screens above it.
+TEST_F(RouterTest, ACoveredScreenThatLeavesGoesAsItIsUncovered)
+{
+    QList<std::pair<int, QVariant>> closed;
+    QObject::connect(&router, &kit::Router::entryClosed, [&](int id, const QVariant &result) { closed.append({id, result}); });
+    int pops = 0;
+    QObject::connect(&router, &kit::Router::popRequested, [&] { ++pops; });
+    router.toNamed("/splash");
+    router.toNamed("/home");
+    const int home = router.current()->id;
+    ASSERT_NE(di.find<ScreenController>(), nullptr);
+    router.toNamed("/pos/sales/history");
+    router.toNamed("/pos/sales/7/receipt");
+    recorder.events.clear();
+
+    EXPECT_TRUE(router.backFrom(home, QStringLiteral("saved")));
+    EXPECT_EQ(router.depth(), 4);
+    EXPECT_EQ(pops, 0);
+    EXPECT_TRUE(closed.isEmpty());
+    router.offNamed("/pos/sales/history");
+    router.back();
+    EXPECT_EQ(router.currentRoute(), "/pos/sales/history") << "still covered";
+    EXPECT_EQ(ScreenController::alive, 1);
+
+    const int history = router.current()->id;
+    closed.clear();
+    recorder.events.clear();
+    pops = 0;
+    router.back(QStringLiteral("looked"));
+    EXPECT_EQ(router.currentRoute(), "/splash");
+    EXPECT_EQ(pops, 2);
+    EXPECT_EQ(recorder.events, QStringList({"pop /pos/sales/history /home", "pop /home /splash"}));
+    EXPECT_EQ(closed, (QList<std::pair<int, QVariant>>{{history, QStringLiteral("looked")}, {home, QStringLiteral("saved")}}));
+    EXPECT_FALSE(di.isRegistered<ScreenController>());
+    EXPECT_EQ(ScreenController::alive, 0);
+}
+
+// Going back to a screen that left while covered goes past it; a screen closed another way before
+// it was uncovered takes its leaving with it.
+TEST_F(RouterTest, ACoveredScreenThatLeavesIsNeverGoneBackTo)
+{
     router.toNamed("/splash");
     router.toNamed("/home");
     const int home = router.current()->id;
     router.toNamed("/pos/sales/history");
-    const int history = router.current()->id;
+    router.toNamed("/pos/sales/7/receipt");
+    ASSERT_TRUE(router.backFrom(home));
+    router.backTo("/home");
+    EXPECT_EQ(router.currentRoute(), "/splash");
 
-    EXPECT_FALSE(router.backFrom(home)) << "another screen is on top";
-    EXPECT_EQ(router.depth(), 3);
-    EXPECT_TRUE(router.backFrom(history, QStringLiteral("done")));
-    EXPECT_EQ(router.currentRoute(), "/home");
-    EXPECT_FALSE(router.backFrom(history)) << "already gone";
-    EXPECT_EQ(router.currentRoute(), "/home");
-
-    router.offAllNamed("/splash");
-    EXPECT_FALSE(router.backFrom(router.current()->id)) << "nothing below";
-    EXPECT_FALSE(router.backFrom(0));
+    router.toNamed("/home");
+    const int again = router.current()->id;
+    router.toNamed("/pos/sales/history");
+    ASSERT_TRUE(router.backFrom(again));
+    router.offAllNamed("/home");
+    router.toNamed("/pos/sales/history");
+    router.back();
+    EXPECT_EQ(router.currentRoute(), "/home") << "a fresh screen of the same route stays";
     EXPECT_EQ(router.depth(), 1);
 }
 
@@ -415,6 +482,29 @@ TEST_F(RouterTest, AScreensOwnControllerGoesAfterTheScreen)
     QMetaObject::invokeMethod(&router, [this] { router.offAllNamed("/splash"); }, Qt::QueuedConnection);
     ASSERT_TRUE(test::waitUntil([&] { return came->has_value() && otherController.isNull(); }));
     EXPECT_FALSE(came->value().isValid());
+}
+
+// A page made for one screen (a goal's form) that leaves while another covers it: its opener
+// hears nothing and its controller stays until the user comes back; then the page goes with the
+// screen above it, its opener gets its result, and its controller goes.
+TEST_F(RouterTest, ACoveredPageThatLeavesAnswersItsOpenerAsItIsUncovered)
+{
+    router.toNamed("/splash");
+    auto form = std::make_unique<QObject>();
+    const QPointer<QObject> controller(form.get());
+    auto came = std::make_shared<std::optional<QVariant>>();
+    QCoro::Task<void> noted = noteResult(router.pushOwnedForResult(QUrl("qrc:/form.qml"), std::move(form)), came);
+    const int page = router.current()->id;
+    router.toNamed("/pos/sales/history");
+
+    ASSERT_TRUE(router.backFrom(page, true));
+    test::processEvents(50);
+    EXPECT_FALSE(came->has_value());
+    EXPECT_FALSE(controller.isNull());
+    QMetaObject::invokeMethod(&router, [this] { router.back(); }, Qt::QueuedConnection); // a click
+    ASSERT_TRUE(test::waitUntil([&] { return came->has_value() && controller.isNull(); }));
+    EXPECT_EQ(came->value(), QVariant(true));
+    EXPECT_EQ(router.currentRoute(), "/splash");
 }
 
 // The desktop's back action: one step back from a screen above another, nothing on the first

@@ -3,7 +3,9 @@
 // when no screen below shares it (the form's controller and its repository): each save finishes
 // its work first, so the screen it comes back to shows the new record and nothing freed is
 // touched (the sanitizer build names any such touch). A Back pressed while the answer is on its
-// way leaves the user where they went: the save closes nothing else.
+// way leaves the user where they went: the save closes nothing else. A form covered by another
+// screen while its answer comes is gone when the user comes back: its change is never offered
+// again.
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "kit/container.h"
 #include "kit/router.h"
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +30,7 @@ struct LeavingForm {
     const char *name;
     const char *drawerEntry;
     const char *list;       // the list's screen
+    const char *listRoute;  // the list's route, which its drawer entry opens
     const char *listView;   // its list, whose count is the rows shown
     const char *addButton;  // the list's button that opens the form
     const char *form;       // the form's screen
@@ -147,14 +151,14 @@ kit::Json rowsOf(kit::Json envelope, kit::Json row)
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 
 const LeavingForm kForms[] = {
-    {"transaction", "transactions", "TransactionsView", "transactionList", "addTransactionButton", "AddTransactionView",
+    {"transaction", "transactions", "TransactionsView", "/show_transactions_view", "transactionList", "addTransactionButton", "AddTransactionView",
      "saveTransactionButton", "/api/v1/accounting/transactions",
      rowsOf({{"meta", {{"pagination", {{"page", 1}, {"last_page", 1}}}}}},
             {{"id", 41}, {"type", "sales"}, {"invoice_no", "INV-0041"}, {"final_total", 1250.5}, {"transaction_date", "2026-03-05"}}),
      {{"id", 43}, {"type", "expense"}, {"invoice_no", "EXP-0008"}, {"final_total", 291}, {"transaction_date", kit::toStd(kToday)}},
      {{"success", true}, {"data", {{"created", true}}}},
      [](FormRoad &road, QObject *) { road.enterAnExpense(); }},
-    {"transfer", "drawer_transfers", "TransfersView", "transferList", "addTransferButton", "TransferFormView", "saveTransferButton",
+    {"transfer", "drawer_transfers", "TransfersView", "/transfers", "transferList", "addTransferButton", "TransferFormView", "saveTransferButton",
      "/api/v1/accounting/transfers",
      rowsOf({{"success", true}}, {{"id", 7}, {"ref_no", "TR-7"}, {"date", "2026-03-02"}, {"amount", 5000}, {"from_account", "الصندوق"},
                                   {"to_account", "البنك الأهلي"}}),
@@ -166,7 +170,7 @@ const LeavingForm kForms[] = {
          QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
          form->setProperty("amount", QStringLiteral("88"));
      }},
-    {"account", "chart_of_accounts", "ChartOfAccountsView", "accountList", "addAccountButton", "AccountFormView", "saveAccountButton",
+    {"account", "chart_of_accounts", "ChartOfAccountsView", "/chart-of-accounts", "accountList", "addAccountButton", "AccountFormView", "saveAccountButton",
      "/api/v1/accounting/chart-of-accounts",
      rowsOf({{"success", true}}, {{"id", 1}, {"name", "الصندوق"}, {"code", "1010"}, {"type", "asset"}, {"status", "active"}}),
      {{"id", 6}, {"name", "صندوق فرعي"}, {"code", "1030"}, {"type", "asset"}, {"status", "active"}},
@@ -175,7 +179,7 @@ const LeavingForm kForms[] = {
          form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
          form->setProperty("accountNumber", QStringLiteral("1030"));
      }},
-    {"journal_entry", "journal_entries", "JournalEntriesView", "entryList", "addEntryButton", "JournalEntryFormView", "createEntryButton",
+    {"journal_entry", "journal_entries", "JournalEntriesView", "/journal-entries", "entryList", "addEntryButton", "JournalEntryFormView", "createEntryButton",
      "/api/v1/accounting/journal-entries",
      rowsOf(kit::Json::object(), {{"id", 5}, {"ref_no", "JV-2026-005"}, {"date", "2026-03-05"}, {"lines", kit::Json::array()}}),
      {{"id", 7}, {"ref_no", "JV-2026-007"}, {"date", "2026-03-07"}, {"lines", kit::Json::array()}},
@@ -230,6 +234,88 @@ TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWent
 
 INSTANTIATE_TEST_SUITE_P(Forms, LeavingFormRoadTest, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<LeavingForm> &info) { return std::string(info.param.name); });
+
+// A screen the user opens over the form while its answer is on its way (the form's own list, which
+// shares the form's controller, or the settings, both from the drawer), and how they come back.
+struct Cover {
+    const char *name;
+    const char *route;  // none: the form's own list
+    const char *screen; // none: the form's own list
+    bool escapeKey;     // back with Esc, else with the screen's back arrow
+};
+
+void PrintTo(const Cover &cover, std::ostream *out) { *out << cover.name; }
+
+const Cover kCovers[] = {
+    {"its_list", nullptr, nullptr, false},
+    {"settings", "/settings", "SettingsView", true},
+};
+
+class CoveredFormRoadTest : public FormRoad, public ::testing::WithParamInterface<std::tuple<LeavingForm, Cover>>
+{
+protected:
+    bool popupShown() const
+    {
+        bool shown = false;
+        const bool asked = QMetaObject::invokeMethod(window(), "popupShown", Q_RETURN_ARG(bool, shown));
+        EXPECT_TRUE(asked) << "the window does not say whether a popup shows";
+        return shown;
+    }
+    bool spinnerShown() const
+    {
+        return test::visibleItemWhere(screen(), [](QQuickItem *shown) { return shown->property("kind").toString() == QLatin1String("loading"); }) != nullptr;
+    }
+};
+
+// Saved while another screen covers it, the form is gone when the user comes back: they land on
+// the list, which shows the one record the server made, and no Save or spinner of the form is left.
+TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack)
+{
+    const auto &[form, cover] = GetParam();
+    signInTheManager("en");
+    serveTheList(form, true);
+    ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
+    QObject *snackbars = item(QStringLiteral("rootSnackbar"))->property("host").value<QObject *>();
+    ASSERT_NE(snackbars, nullptr);
+    const int shownBefore = snackbars->property("serial").toInt();
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    ASSERT_TRUE(waitFor([&] { return posts(form.path) == 1; })) << "the form sent nothing";
+    test::VirtualTime time;
+
+    const QString coverScreen = QString::fromLatin1(cover.screen ? cover.screen : form.list);
+    ASSERT_TRUE(app->router().toNamed(QString::fromLatin1(cover.route ? cover.route : form.listRoute)));
+    ASSERT_TRUE(reach(coverScreen));
+    ASSERT_EQ(app->router().depth(), 4);
+    heldAnswerGoes();
+    // The form tells the change was made, and its pause after the message ends.
+    ASSERT_TRUE(waitFor([&] { return snackbars->property("serial").toInt() > shownBefore; })) << "the form told nothing";
+    time.advance(5000);
+    EXPECT_EQ(app->router().depth(), 4) << "the screen the user opened stays";
+    EXPECT_EQ(screen()->objectName(), coverScreen);
+
+    if (cover.escapeKey) {
+        // The back keys are a popup's while one shows (a drop-down list of the form on its way out).
+        ASSERT_TRUE(waitFor([&] { return !popupShown(); }));
+        key(Qt::Key_Escape);
+    } else {
+        QQuickItem *arrow = backArrow();
+        ASSERT_NE(arrow, nullptr);
+        click(arrow);
+    }
+    ASSERT_TRUE(waitFor([&] { return app->router().depth() < 4; })) << "the user could not come back";
+    EXPECT_EQ(screen()->objectName().toStdString(), form.list) << "the saved form came back";
+    EXPECT_EQ(item(QString::fromLatin1(form.save)), nullptr) << "a Save offers the change made again";
+    EXPECT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
+    EXPECT_FALSE(spinnerShown());
+    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    EXPECT_EQ(posts(form.path), 1);
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CoveredFormRoadTest, ::testing::Combine(::testing::ValuesIn(kForms), ::testing::ValuesIn(kCovers)),
+                         [](const ::testing::TestParamInfo<std::tuple<LeavingForm, Cover>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_under_" + std::get<1>(info.param).name;
+                         });
 
 // The expense saved from the home's "+", the form the only screen of the transactions: it comes
 // back to the home, the form's controller and repository released once, the application alive.

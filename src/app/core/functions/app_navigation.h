@@ -33,6 +33,8 @@ QVariant currentArguments();
 // doing the work and its repository may be gone (a repository at once, a controller once the
 // event loop runs). So leaving is the work's last step, after everything that needs them; and
 // it leaves that screen only, never one that came on top or was uncovered while the work ran.
+// A screen covered when its work ends leaves as it is uncovered: a form whose change was made
+// is never shown again offering that change.
 class Screen
 {
 public:
@@ -40,8 +42,10 @@ public:
     // The screen on top now; none without a router or a screen.
     static Screen onTop();
     bool isOnTop() const;
-    // Goes back from the screen, handing `result` to its opener, when it is still on top; false,
-    // and nothing changes, otherwise. Touch nothing the screen's route registered after it.
+    // Goes back from the screen, handing `result` to its opener: at once when it is on top;
+    // when other screens cover it, as they close and uncover it. False, and nothing changes, when
+    // the screen is no longer open (its user went back from it). Touch nothing the screen's route
+    // registered after it.
     bool leave(const QVariant &result = {}) const;
 
 private:
