@@ -66,7 +66,12 @@ JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesReposit
     });
     // Settled from the notice, the form's save is pressed again (when it holds lines).
     m_saveNotice.setRetry([this]() { return m_lineControllers.size() < 2 ? ChangeNotice::nothingToPress() : createOrUpdateAsync(); });
-    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { fetchListAsync(); });
+    // The list shows what the server holds, unless the form the press saved has left with it (its
+    // route took the repository: nothing of it is touched again).
+    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] {
+        if (kit::Container::instance().isLive<JournalEntriesRepository>())
+            fetchListAsync();
+    });
 }
 
 JournalEntriesControllerImpl::~JournalEntriesControllerImpl() { disposeLineControllers(); }

@@ -8,6 +8,7 @@
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "kit/clock.h"
+#include "kit/container.h"
 #include "kit/typed_number.h"
 #include "kit/log.h"
 
@@ -58,8 +59,13 @@ TransactionsController::TransactionsController(TransactionsRepository *repositor
     TransactionsRepository::registerListReader();
     // Settled from the notice: the save is pressed again, and settles the doubt on the user's word.
     m_saveNotice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransactionAsync(); });
+    // The screens show what the server holds, unless the form the press saved has left with them
+    // (its route took the repository: nothing of it is touched again).
     for (ChangeNotice *notice : {&m_saveNotice, &m_mapNotice})
-        connect(notice, &ChangeNotice::settledByHand, this, [this] { fetchTransactions(m_selectedFilter, true); });
+        connect(notice, &ChangeNotice::settledByHand, this, [this] {
+            if (kit::Container::instance().isLive<TransactionsRepository>())
+                fetchTransactions(m_selectedFilter, true);
+        });
 }
 
 void TransactionsController::onInit() { setSelectedFilter(filters().constFirst()); }
