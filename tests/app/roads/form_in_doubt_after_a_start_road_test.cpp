@@ -54,6 +54,7 @@ public:
     using test::RoadFixture::app;
     using test::RoadFixture::click;
     using test::RoadFixture::item;
+    using test::RoadFixture::liesInTheWindow;
     using test::RoadFixture::type;
     using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
@@ -343,10 +344,17 @@ TEST_P(FormAfterAStartRoadTest, TheEntryOpensTheFormHoldingWhatWasSentAndTheServ
     if (recorded) {
         // The server holds a like record, which another device may have made: the user's word, on
         // the notice of the form (a dialog's lies over its list's).
-        QList<QQuickItem *> named;
-        ASSERT_TRUE(waitFor([&] { return !(named = test::visibleItems(window()->contentItem(), QStringLiteral("thatIsMineButton"))).isEmpty(); }))
+        // Pressed again while a notice sliding in keeps it from the click.
+        const auto named = [this]() -> QQuickItem * {
+            const QList<QQuickItem *> buttons = test::visibleItems(window()->contentItem(), QStringLiteral("thatIsMineButton"));
+            return buttons.isEmpty() ? nullptr : buttons.constLast();
+        };
+        ASSERT_TRUE(waitFor([&] { return named() && named()->isEnabled() && liesInTheWindow(named()); }))
             << "the record the server holds is not named";
-        click(named.constLast());
+        for (int attempt = 0; attempt < 10 && named(); ++attempt) {
+            click(named());
+            waitFor([&] { return !named(); }, kWaitMs / 10);
+        }
     }
     // Saved (or found saved), the form goes and the server holds the change.
     EXPECT_TRUE(waitFor([&] { return inDoubt() == 0 && book.size() == 1 && !item(QString::fromLatin1(form.save)); }))
