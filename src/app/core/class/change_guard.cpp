@@ -63,7 +63,20 @@ std::optional<ChangeKey> ChangeGuard::doubtIn(const QString &area) const
     key.wholeArea = held->wholeArea;
     key.moment = held->sentAt;
     key.undated = held->undated;
+    key.form = held->form;
     return key;
+}
+
+kit::Json ChangeGuard::keptForm(const QString &area) const
+{
+    const RecordedChange *held = doubtOf(area);
+    return held ? held->form : kit::Json();
+}
+
+bool ChangeGuard::formCanHoldIt(const QString &area) const
+{
+    const RecordedChange *held = doubtOf(area);
+    return held && (held->wholeArea || !held->form.is_null() || ChangeRecord::instance().liveLook(*held));
 }
 
 void ChangeGuard::forget(const QString &area) { ChangeRecord::instance().drop(currentOwner(), m_name, area); }
@@ -95,6 +108,7 @@ RecordedChange ChangeGuard::entryOf(const QString &name, const ChangeKey &change
     entry.undated = change.undated;
     entry.sentAt = change.moment;
     entry.look = passage.lookData;
+    entry.form = change.form;
     return entry;
 }
 
@@ -338,13 +352,13 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
             co_return;
     }
     // Nothing the screen pressed reached the guard (its form holds nothing to send): the word
-    // settles the doubt alone.
+    // settles the doubt alone, and a change not saved must be entered again.
     if (m_guard && m_guard->inDoubt(shown)) {
         ChangeGuard *guard = m_guard;
         co_await guard->settle(shown);
         if (!self)
             co_return;
-        tellText(verdict == Appeared::yes ? QStringLiteral("change_taken_as_saved") : QStringLiteral("change_not_saved_press_again"));
+        tellText(verdict == Appeared::yes ? QStringLiteral("change_taken_as_saved") : QStringLiteral("change_not_saved_enter_again"));
     }
     setBusy(false);
     Q_EMIT settledByHand();
@@ -369,11 +383,14 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         // Shown made: the screen's press finds it so and goes on as after a save.
         co_await settleByHand(Appeared::yes);
         break;
-    case Appeared::no:
+    case Appeared::no: {
+        // Save sends it again only from a form that holds it; otherwise it is entered again.
+        const bool held = m_guard->formCanHoldIt(shown);
         m_guard->forget(shown);
-        tellText(QStringLiteral("change_not_saved_press_again"));
+        tellText(held ? QStringLiteral("change_not_saved_press_again") : QStringLiteral("change_not_saved_enter_again"));
         Q_EMIT settledByHand();
         break;
+    }
     case Appeared::cannotTell:
         // A like record waits for the user's word; otherwise the server still does not tell.
         if (m_guard->likeRecordIn(shown).isEmpty())

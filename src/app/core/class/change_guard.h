@@ -77,6 +77,10 @@ struct ChangeKey {
     // request sends besides it (see ChangeGuard::momentOf).
     QDateTime moment = {};
     QByteArray undated = {};
+    // What the form held when the change was sent, as its user entered it (never a token, a
+    // header or a password): a form opened anew for this change fills itself with it, so that a
+    // press sends the very request sent the first time. Null when the form keeps nothing.
+    kit::Json form = {};
 
     ChangeKey() = default;
     ChangeKey(QString changeArea, QString changeLabel = {}) : area(std::move(changeArea)), label(std::move(changeLabel)) {}
@@ -167,6 +171,13 @@ public:
     bool anyInDoubt() const;
     // The change in doubt in `area`, if any.
     std::optional<ChangeKey> doubtIn(const QString &area) const;
+    // What the form held when the change in doubt in `area` was sent (see ChangeKey::form); null
+    // when there is no such doubt or its form kept nothing.
+    kit::Json keptForm(const QString &area) const;
+    // Whether a form can still hold the change in doubt in `area`: it was sent by this process, its
+    // form's values were kept, or any attempt in its area is the change. Otherwise its user must
+    // enter it again.
+    bool formCanHoldIt(const QString &area) const;
     // Drops the doubt in `area`: the next attempt is sent without a look.
     void forget(const QString &area);
     // Drops every doubt of the signed-in user.

@@ -66,6 +66,7 @@ kit::Json toJson(const RecordedChange &change)
     entry["likeRecord"] = kit::toStd(change.likeRecord);
     entry["verdict"] = change.verdict ? kit::Json(verdictName(*change.verdict)) : kit::Json();
     entry["look"] = change.look;
+    entry["form"] = change.form;
     return entry;
 }
 
@@ -90,6 +91,8 @@ std::optional<RecordedChange> fromJson(const kit::Json &entry)
         change.verdict = verdictNamed(*verdict);
     if (const auto look = entry.find("look"); look != entry.end() && look->is_object())
         change.look = *look;
+    if (const auto form = entry.find("form"); form != entry.end())
+        change.form = *form;
     return change;
 }
 

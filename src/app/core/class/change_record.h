@@ -6,9 +6,10 @@
 // forgets it. Each entry belongs to its owner (the user and business signed in when it was
 // sent), to the guard that sent it (by name) and to an area of that guard. It holds how the
 // user knows the change, the print of its request (a hash: no body, token or header), the time
-// it was sent with, a like record a look named, the user's word, and how a look reads and
-// judges (as data; null when the change's look cannot be told as data, and then, after a
-// restart, nobody can tell without the user's word).
+// it was sent with, a like record a look named, the user's word, how a look reads and judges
+// (as data; null when the change's look cannot be told as data, and then, after a restart,
+// nobody can tell without the user's word), and what its form held as its user entered it (so
+// that the form opened again after a restart holds it; never a token, header or password).
 //
 // An owner is "server|business|user" (see SessionService::signedInOwner), its business empty
 // when the stores did not know it when the change was sent. A doubt stays its user's whatever
@@ -64,6 +65,9 @@ struct RecordedChange {
     std::optional<Appeared> verdict;
     // How a look reads and judges, as data (see change_probes.h); null when it cannot be told so.
     kit::Json look;
+    // What the form held when the change was sent, as its user entered it (no token, header or
+    // password); null when the form keeps nothing. See ChangeKey::form.
+    kit::Json form;
     // Not kept in the file: the request is on its way in this process (not in doubt yet).
     bool sending = false;
 

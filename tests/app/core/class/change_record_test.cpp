@@ -81,7 +81,8 @@ protected:
 
     // Adds the note `text` through a guard of the name "notes", made for this press as a form
     // makes its own; its look is data (`asData`) or a bare read.
-    GuardedChange<HttpResponse> add(const QString &text, bool asData = true)
+    // `form`: what the form held, kept with the change.
+    GuardedChange<HttpResponse> add(const QString &text, bool asData = true, const kit::Json &form = {})
     {
         ChangeGuard guard(kGuard);
         const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
@@ -90,7 +91,9 @@ protected:
         ChangeProbe<ListedRecords> probe = asData ? change_probe::added(text, ListedReader{QStringLiteral("notes")})
                                                   : change_probe::added(text, [u = url.toString()]() { return readNotes(u); });
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(ChangeKey(kArea, text), probe, request, created));
+        ChangeKey key(kArea, text);
+        key.form = form;
+        return test::run(guard.send(key, probe, request, created));
     }
     static bool inDoubt() { return ChangeGuard(kGuard).inDoubt(kArea); }
 };
@@ -168,6 +171,45 @@ TEST_F(ChangeRecordTest, ALookAfterARestartWorksAsBeforeItOrCannotTell)
         // A data look that found it names the note it took for the change.
         EXPECT_EQ(guard.likeRecordIn(kArea), c.asData && c.seen == Appeared::cannotTell ? QStringLiteral("#2") : QString());
         EXPECT_TRUE(guard.inDoubt(kArea)) << "a look keeps the doubt";
+    }
+}
+
+// What its form held is kept with a change: after a restart a form opened anew finds it as it
+// was sent. A change shown not made is told to be sent with save only where a form can hold it
+// (its values kept, or sent by this process); otherwise it must be entered again, as it must when
+// its user sends it anyway from a form that holds nothing.
+TEST_F(ChangeRecordTest, AFormsValuesOutliveARestartOrItIsToldToBeEnteredAgain)
+{
+    const kit::Json typed = {{"amount", "٤٥"}, {"account", 4}, {"category", nullptr}, {"notes", "rent"}};
+    const struct {
+        const char *name;
+        kit::Json form;
+        bool restarted;
+        bool sentAnyway;
+        const char *told;
+    } cases[] = {
+        {"its form kept, started again", typed, true, false, "change_not_saved_press_again"},
+        {"nothing kept, the same process", {}, false, false, "change_not_saved_press_again"},
+        {"nothing kept, started again", {}, true, false, "change_not_saved_enter_again"},
+        {"nothing kept, started again, sent anyway from an empty form", {}, true, true, "change_not_saved_enter_again"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeGuard(kGuard).forgetAll();
+        server.clearRequests();
+        listing(R"([{"id":1,"text":"40"}])");
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("45"), true, c.form).outcome, ChangeOutcome::unknown);
+        if (c.restarted)
+            restart();
+        ChangeGuard guard(kGuard);
+        EXPECT_EQ(guard.keptForm(kArea), c.form);
+        ChangeNotice notice(guard, {kArea});
+        notice.setRetry([] { return ChangeNotice::nothingToPress(); });
+        test::run(c.sentAnyway ? notice.settleByHand(Appeared::no) : notice.lookAgainAsync());
+        EXPECT_FALSE(guard.inDoubt(kArea));
+        EXPECT_EQ(notice.message(), QString::fromLatin1(c.told));
+        EXPECT_EQ(posts(), 1) << "nothing is sent from a form that holds nothing";
     }
 }
 

@@ -144,10 +144,12 @@ TEST_F(ChangeSendTest, ALookSettlesTheDoubtOfTheUserItWasStartedFor)
     }
 }
 
-// A guarded change sent through the request class that adds the bearer token: the record of
-// changes in doubt holds nothing of what the request carried (no token, no header, no field of
-// its body), while the request is on its way and once its answer is lost.
-TEST_F(ChangeSendTest, TheRecordHoldsNoTokenHeaderOrFieldOfTheRequest)
+// A guarded change sent through the request class that adds the bearer token, with what its form
+// held as the user typed it: the record of changes in doubt keeps those values (a form opened
+// anew after a restart holds them) and nothing else the request carried: no token, no header, no
+// field of the body the form did not give, while the request is on its way and once its answer
+// is lost.
+TEST_F(ChangeSendTest, TheRecordHoldsTheFormAsTypedAndNoTokenHeaderOrOtherPartOfTheRequest)
 {
     const QString token = QStringLiteral("tok-7f3a9c-secret");
     ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(token, QStringLiteral("amira"), 11, 7)));
@@ -166,7 +168,9 @@ TEST_F(ChangeSendTest, TheRecordHoldsNoTokenHeaderOrFieldOfTheRequest)
     });
     const kit::Json body = {{"text", "field-value-5521"}, {"amount", 8821.25}, {"account", "acct-3307"}};
     auto request = [crud = &crud, url = notes.url(), body]() { return crud->postData(url, body); };
-    const GuardedChange<JsonResult> sent = test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("a note")), notes.probe(), request));
+    ChangeKey key(QStringLiteral("notes/add"), QStringLiteral("a note"));
+    key.form = {{"text", "field-value-5521"}, {"amount", "8821.25"}};
+    const GuardedChange<JsonResult> sent = test::run(guard.send(key, notes.probe(), request));
     ASSERT_EQ(sent.outcome, ChangeOutcome::unknown);
     ASSERT_EQ(server.requests().last().header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + token)
         << "the request class did not add the token";
@@ -181,10 +185,12 @@ TEST_F(ChangeSendTest, TheRecordHoldsNoTokenHeaderOrFieldOfTheRequest)
     for (const auto &moment : moments) {
         SCOPED_TRACE(moment.when);
         ASSERT_TRUE(moment.bytes.contains("notes/add")) << "the change is not in the record";
+        EXPECT_TRUE(moment.bytes.contains("field-value-5521") && moment.bytes.contains("8821.25")) << "the form's values are not kept";
         for (const QByteArray &secret : {token.toUtf8(), QByteArray("Authorization"), QByteArray("authorization"), QByteArray("Bearer"),
-                                         QByteArray("5521"), QByteArray("8821"), QByteArray("3307")})
+                                         QByteArray("3307")})
             EXPECT_FALSE(moment.bytes.contains(secret)) << secret.toStdString() << " is in the record: " << moment.bytes.toStdString();
     }
+    EXPECT_EQ(guard.keptForm(QStringLiteral("notes/add")), key.form);
 }
 
 // A guarded change whose call awaits something before it builds its request goes out unlooked-at,

@@ -194,13 +194,18 @@ TEST_F(GoalScreensTest, AGoalsChangeInDoubtIsLookedForOnEveryRoad)
         std::function<void(Open &)> press;
         std::function<bool(const kit::Json &goals)> shows;
         QString named = {}; // the like record a look names, empty for a change known by its own record
+        // A form's change: the form opened anew holds what was sent, and is pressed as it stands.
+        std::function<bool(Open &)> holdsIt = {};
+        std::function<void(Open &)> pressAsItStands = {};
     } changes[] = {
         {"deposit", goalPage, "POST", "/api/goals/7/add-amount",
          [](Open &open) {
              open.detail->depositAmount()->setText(QStringLiteral("300"));
              test::run(open.detail->depositAsync());
          },
-         [goal7](const kit::Json &goals) { return goal7(goals)["transactions"].size() == 2; }, QStringLiteral("سفر · 300.00")},
+         [goal7](const kit::Json &goals) { return goal7(goals)["transactions"].size() == 2; }, QStringLiteral("سفر · 300.00"),
+         [](Open &open) { return open.detail->depositAmount()->text() == QLatin1String("300.00"); },
+         [](Open &open) { test::run(open.detail->depositAsync()); }},
         {"new goal", addForm, "POST", "/api/goals",
          [](Open &open) {
              open.form->goalName()->setText(QStringLiteral("بيت"));
@@ -210,7 +215,12 @@ TEST_F(GoalScreensTest, AGoalsChangeInDoubtIsLookedForOnEveryRoad)
              test::run(open.form->saveAsync());
          },
          [](const kit::Json &goals) { return std::count_if(goals.begin(), goals.end(), [](const kit::Json &g) { return g.value("goal_name", "") == "بيت"; }) == 1; },
-         QStringLiteral("بيت · 5000.00 · 2027-01-01")},
+         QStringLiteral("بيت · 5000.00 · 2027-01-01"),
+         [](Open &open) {
+             return open.form->goalName()->text() == QStringLiteral("بيت") && open.form->targetAmount()->text() == QLatin1String("5000")
+                 && open.form->startDate()->text() == QLatin1String("2026-01-01") && open.form->endDate()->text() == QLatin1String("2027-01-01");
+         },
+         [](Open &open) { test::run(open.form->saveAsync()); }},
         {"edit", list, "PUT", "/api/goals/7", [](Open &open) { test::run(open.page->updateGoal(7, "2027-06-30", 1500)); },
          [goal7](const kit::Json &goals) { return goal7(goals).value("target_amount", 0.0) == 1500.0 && goal7(goals).value("end_date", "") == "2027-06-30"; }},
         {"delete", list, "DELETE", "/api/goals/7", [](Open &open) { test::run(open.page->deleteGoal(7)); },
@@ -255,10 +265,16 @@ TEST_F(GoalScreensTest, AGoalsChangeInDoubtIsLookedForOnEveryRoad)
                         open.page.reset();
                     }));
                     openScreens();
+                    if (change.holdsIt) {
+                        EXPECT_TRUE(change.holdsIt(open)) << "the form opened anew does not hold what was sent";
+                    }
                 }
 
                 notices.clear();
-                change.press(open);
+                if (road != test::DoubtRoad::sameForm && change.pressAsItStands)
+                    change.pressAsItStands(open);
+                else
+                    change.press(open);
                 if (landed && !change.named.isEmpty()) {
                     EXPECT_EQ(open.page->changeNotice()->likeRecord(), change.named);
                     EXPECT_EQ(sent(), 1);

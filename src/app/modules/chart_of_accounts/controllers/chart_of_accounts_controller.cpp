@@ -1,6 +1,7 @@
 #include "app/modules/chart_of_accounts/controllers/chart_of_accounts_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/kept_form.h"
 #include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/handling_data.h"
@@ -167,6 +168,20 @@ void ChartOfAccountsControllerImp::openFormChange(const QString &key)
     m_formChange = key;
 }
 
+void ChartOfAccountsControllerImp::holdChangeInDoubt()
+{
+    const kit::Json kept = m_guard.keptForm(m_formChange);
+    if (!kept.is_object())
+        return;
+    m_accountName = kept_form::text(kept, "name");
+    m_accountNumber = kept_form::text(kept, "number");
+    m_description = kept_form::text(kept, "description");
+    m_accountPrimaryType = kept_form::text(kept, "primaryType");
+    m_accountSubTypeId = kept_form::text(kept, "subType");
+    m_detailTypeId = kept_form::text(kept, "detailType");
+    Q_EMIT formChanged();
+}
+
 QCoro::Task<std::optional<ListedRecords>> ChartOfAccountsControllerImp::listedAccounts(QPointer<ChartOfAccountsControllerImp> self)
 {
     // The screen's repository, or once the screen is gone the one registered now.
@@ -186,6 +201,7 @@ void ChartOfAccountsControllerImp::goToCreateAccount()
 {
     clearForm();
     openFormChange(QStringLiteral("account/new"));
+    holdChangeInDoubt();
     getDropdownData();
     nav::toNamed(QStringLiteral("/account-form"));
 }
@@ -202,6 +218,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
     m_accountName = account.name;
     m_accountNumber = account.code.value_or(QString());
     m_accountPrimaryType = account.type;
+    holdChangeInDoubt();
     nav::toNamed(QStringLiteral("/account-form"));
     QPointer<ChartOfAccountsControllerImp> self(this);
     setFormStatus(StatusRequest::loading);
@@ -267,7 +284,11 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     auto send = [repository = m_repository, body, id = m_editingAccountId.value_or(0), editing]() {
         return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
     };
-    const auto change = co_await m_guard.send(ChangeKey(m_formChange, body.name), std::move(probe), send, successFlagOutcome);
+    ChangeKey key(m_formChange, body.name);
+    key.form = {{"name", kit::toStd(m_accountName)},           {"number", kit::toStd(m_accountNumber)},
+                {"description", kit::toStd(m_description)},    {"primaryType", kit::toStd(m_accountPrimaryType)},
+                {"subType", kit::toStd(m_accountSubTypeId)},   {"detailType", kit::toStd(m_detailTypeId)}};
+    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;
     m_notice.tell(change);

@@ -95,6 +95,8 @@ Q_SIGNALS:
 private:
     // The form now open makes the change under `key`; the doubt of the one before is dropped.
     void openFormChange(const QString &key);
+    // The form holds the change in doubt under its key as it was sent (after a restart too).
+    void holdChangeInDoubt();
     static QCoro::Task<std::optional<ListedRecords>> listedAccounts(QPointer<ChartOfAccountsControllerImp> self);
     void setStatusRequest(StatusRequest status);
     void setFormStatus(StatusRequest status);

@@ -1,5 +1,6 @@
 #include "app/modules/financial_goals/controllers/add_financial_goal_view_state.h"
 
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/dialog_host.h"
@@ -19,6 +20,18 @@ AddFinancialGoalViewState::AddFinancialGoalViewState(FinancialGoalsController &g
     goals.changeNotice()->setRetry([form = QPointer<AddFinancialGoalViewState>(this), &goals]() {
         return form && goals.changes().inDoubt(FinancialGoalsController::addArea()) ? form->saveAgain() : ChangeNotice::nothingToPress();
     });
+    // A new goal in doubt (sent before a restart included): the form holds it as it was sent.
+    const kit::Json kept = goals.changes().keptForm(FinancialGoalsController::addArea());
+    if (kept.is_object())
+        for (const auto &[field, key] : fields())
+            field->setText(kept_form::text(kept, key));
+}
+
+QList<std::pair<kit::FormTextField *, const char *>> AddFinancialGoalViewState::fields()
+{
+    return {{&m_goalName, "name"},           {&m_targetAmount, "target"},     {&m_startDate, "start"},
+            {&m_endDate, "end"},             {&m_incomeAmount, "income"},     {&m_deductionPercent, "deduction"},
+            {&m_monthlySaving, "monthly"}};
 }
 
 bool AddFinancialGoalViewState::isLoading() const { return m_goals.isLoading(); }
@@ -52,7 +65,10 @@ QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
         feedback::plainSnackbar(QStringLiteral("تنبيه"), QStringLiteral("please_enter_valid_amount"), feedback::Tone::negative);
         co_return false;
     }
-    const bool created = co_await m_goals.addGoal(name, start, end, *target, *monthly, *income, *deduction);
+    kit::Json typedIn = kit::Json::object();
+    for (const auto &[field, key] : fields())
+        typedIn[key] = kit::toStd(field->text());
+    const bool created = co_await m_goals.addGoal(name, start, end, *target, *monthly, *income, *deduction, std::move(typedIn));
     if (!self || !created)
         co_return false;
     feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم إضافة الهدف المالي بنجاح!"), feedback::Tone::positive);

@@ -7,11 +7,13 @@
 #include "kit/form_text_field.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <utility>
 
 class FinancialGoalsController;
 
@@ -64,6 +66,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> saveAgain();
+    // The form's fields and the names their texts are kept under while a new goal is in doubt.
+    QList<std::pair<kit::FormTextField *, const char *>> fields();
 
     FinancialGoalsController &m_goals;
     kit::FormTextField m_goalName;

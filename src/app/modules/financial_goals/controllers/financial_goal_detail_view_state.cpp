@@ -1,5 +1,6 @@
 #include "app/modules/financial_goals/controllers/financial_goal_detail_view_state.h"
 
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/feedback_dialogs.h"
 #include "app/core/functions/user_feedback.h"
@@ -26,6 +27,10 @@ FinancialGoalDetailViewState::FinancialGoalDetailViewState(FinancialGoalsControl
     goals.changeNotice()->setRetry([page = QPointer<FinancialGoalDetailViewState>(this)]() {
         return page && !page->m_depositAmount.text().trimmed().isEmpty() ? page->depositAsync() : ChangeNotice::nothingToPress();
     });
+    // A deposit on this goal in doubt (sent before a restart included): the page holds it as sent.
+    if (m_goal.id)
+        if (const kit::Json kept = goals.changes().keptForm(QStringLiteral("goal/%1/deposit").arg(*m_goal.id)); kept.is_object())
+            m_depositAmount.setText(kept_form::text(kept, "amount"));
 }
 
 ChangeNotice *FinancialGoalDetailViewState::changeNotice() const { return m_goals.changeNotice(); }

@@ -214,7 +214,7 @@ QCoro::Task<void> FinancialGoalsController::fetchGoals()
 }
 
 QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString startDate, QString endDate, double targetAmount,
-                                                    double monthlySaving, double incomeAmount, double deductionPercent)
+                                                    double monthlySaving, double incomeAmount, double deductionPercent, kit::Json form)
 {
     QPointer<FinancialGoalsController> self(this);
     const QString failure = QStringLiteral("فشل إضافة الهدف المالي");
@@ -233,7 +233,8 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
     body["monthly_saving"] = monthlySaving;
     body["income_amount"] = incomeAmount;
     body["deduction_percent"] = deductionPercent;
-    const ChangeKey key(addArea(), goalName);
+    ChangeKey key(addArea(), goalName);
+    key.form = std::move(form);
     // A goal of that name that was not there before; another device's like goal would look the
     // same, so the one found is named for the user to tell.
     ChangeProbe<ListedRecords> look = change_probe::added(goalName, goalsBy(kByName));
@@ -417,7 +418,9 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
     Request request{"POST", QStringLiteral("/api/goals/%1/add-amount").arg(goalId), std::move(body), 200,
                     QStringLiteral("تم إضافة المبلغ بنجاح"), QStringLiteral("فشل إضافة المبلغ"), QStringLiteral("Error adding amount: "),
                     true};
-    const ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
+    ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
+    // The goal's page opened again holds the deposit as it was sent.
+    key.form = {{"amount", kit::toStd(kit::formatFixed(amount))}};
     // A new deposit of the amount on the goal; another device's like deposit would look the
     // same, so the one found is named for the user to tell.
     ChangeProbe<ListedRecords> look =

@@ -41,9 +41,10 @@ public:
     // Replaces the list with the server's; a failure keeps it and sets hasError.
     QCoro::Task<void> fetchGoals();
     // True when the server created the goal (201), which is then appended to the list, or when
-    // an earlier attempt in doubt shows in the list.
+    // an earlier attempt in doubt shows in the list. `form`: the add form's fields as typed, kept
+    // while the goal is in doubt.
     QCoro::Task<bool> addGoal(QString goalName, QString startDate, QString endDate, double targetAmount, double monthlySaving,
-                              double incomeAmount, double deductionPercent);
+                              double incomeAmount, double deductionPercent, kit::Json form = {});
     // Update and delete: true when the server answered 200 or an earlier attempt in doubt
     // shows as made; the list is then loaded again (also when the answer was lost).
     QCoro::Task<bool> updateGoal(qint64 goalId, QString endDate, double targetAmount);

@@ -1,6 +1,7 @@
 #include "app/modules/journal_entries/controllers/journal_entries_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
@@ -65,12 +66,47 @@ JournalEntriesControllerImpl::JournalEntriesControllerImpl(JournalEntriesReposit
     });
     // Settled from the notice, the form's save is pressed again (when it holds lines).
     m_saveNotice.setRetry([this]() { return m_lineControllers.size() < 2 ? ChangeNotice::nothingToPress() : createOrUpdateAsync(); });
-    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] { fetchListAsync(); });
+    // The list shows what the server holds, unless the form the press saved has left with it (its
+    // route took the repository: nothing of it is touched again).
+    connect(&m_saveNotice, &ChangeNotice::settledByHand, this, [this] {
+        if (kit::Container::instance().isLive<JournalEntriesRepository>())
+            fetchListAsync();
+    });
 }
 
 JournalEntriesControllerImpl::~JournalEntriesControllerImpl() { disposeLineControllers(); }
 
-void JournalEntriesControllerImpl::onInit() { fetchListAsync(); }
+void JournalEntriesControllerImpl::onInit()
+{
+    fetchListAsync();
+    // Opened on the form itself (the entry of a change in doubt leads there): it holds that entry.
+    if (holdChangeInDoubt())
+        loadAccounts();
+}
+
+bool JournalEntriesControllerImpl::holdChangeInDoubt()
+{
+    const kit::Json kept = newEntriesGuard().keptForm(kNewEntryChange);
+    const auto lines = kept.is_object() ? kept.find("lines") : kept.end();
+    if (!kept.is_object() || lines == kept.end() || !lines->is_array())
+        return false;
+    disposeLineControllers();
+    m_date = kept_form::text(kept, "date");
+    m_note = kept_form::text(kept, "note");
+    for (const kit::Json &line : *lines) {
+        addLine();
+        const int index = int(m_lineControllers.size()) - 1;
+        if (const std::optional<qint64> account = kept_form::id(line, "account"))
+            setLineAccount(index, *account);
+        if (const QString debit = kept_form::text(line, "debit"); !debit.isEmpty())
+            setLineDebit(index, debit);
+        else
+            setLineCredit(index, kept_form::text(line, "credit"));
+    }
+    Q_EMIT formChanged();
+    Q_EMIT linesChanged();
+    return true;
+}
 
 void JournalEntriesControllerImpl::onClose() { disposeLineControllers(); }
 
@@ -209,6 +245,7 @@ void JournalEntriesControllerImpl::goToCreateEntry()
     disposeLineControllers();
     // An entry in doubt stays so: the next create looks for it first.
     setFormStatus(StatusRequest::none);
+    holdChangeInDoubt();
     Q_EMIT formChanged();
     Q_EMIT linesChanged();
     loadAccounts();
@@ -330,7 +367,11 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
     entry.totalCredit = totals.credit;
     // The user knows the entry by its day and total. It is found among the entries of its day by
     // its lines.
-    const ChangeKey key(kNewEntryChange, entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
+    ChangeKey key(kNewEntryChange, entry.date + QStringLiteral(" · ") + totals.debit.toFixed(2));
+    kit::Json keptLines = kit::Json::array();
+    for (const JournalLineController *line : std::as_const(m_lineControllers))
+        keptLines.push_back({{"account", line->accountId()}, {"debit", kit::toStd(line->debitText())}, {"credit", kit::toStd(line->creditText())}});
+    key.form = {{"date", kit::toStd(m_date)}, {"note", kit::toStd(m_note)}, {"lines", std::move(keptLines)}};
     ChangeProbe<ListedRecords> probe = change_probe::added(entryPrint(entry.date, formLines),
                                                            ListedReader{QStringLiteral("journalEntriesOfDay"), kit::Json{{"date", kit::toStd(entry.date)}}});
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };

@@ -146,6 +146,9 @@ private:
     void setListStatus(StatusRequest status);
     void setFormStatus(StatusRequest status);
     void disposeLineControllers();
+    // The form holds the new entry in doubt as it was sent (after a restart too); false when
+    // none is in doubt with its form kept.
+    bool holdChangeInDoubt();
     bool validateForm();
     // What the server lists of the entries of `date`, every page of them; none when they
     // cannot be read whole.

@@ -1,12 +1,14 @@
 #include "app/modules/transaction/controllers/transactions_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/transfers/transfer_models.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
 #include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "kit/clock.h"
+#include "kit/container.h"
 #include "kit/typed_number.h"
 #include "kit/log.h"
 
@@ -57,8 +59,13 @@ TransactionsController::TransactionsController(TransactionsRepository *repositor
     TransactionsRepository::registerListReader();
     // Settled from the notice: the save is pressed again, and settles the doubt on the user's word.
     m_saveNotice.setRetry([this]() { return m_amount.trimmed().isEmpty() ? ChangeNotice::nothingToPress() : saveTransactionAsync(); });
+    // The screens show what the server holds, unless the form the press saved has left with them
+    // (its route took the repository: nothing of it is touched again).
     for (ChangeNotice *notice : {&m_saveNotice, &m_mapNotice})
-        connect(notice, &ChangeNotice::settledByHand, this, [this] { fetchTransactions(m_selectedFilter, true); });
+        connect(notice, &ChangeNotice::settledByHand, this, [this] {
+            if (kit::Container::instance().isLive<TransactionsRepository>())
+                fetchTransactions(m_selectedFilter, true);
+        });
 }
 
 void TransactionsController::onInit() { setSelectedFilter(filters().constFirst()); }
@@ -215,6 +222,18 @@ void TransactionsController::clearAddTransactionFields()
     m_selectedAccountId.reset();
     m_selectedDate = kit::Clock::instance().now().date();
     m_transactionType = QStringLiteral("expense");
+    // A new transaction in doubt (sent before a restart included): the form holds it as it was
+    // sent, so that save sends the same request.
+    const kit::Json kept = newTransactionsGuard().keptForm(kNewTransaction);
+    if (kept.is_object()) {
+        m_transactionType = kept_form::text(kept, "type");
+        m_amount = kept_form::text(kept, "amount");
+        m_notes = kept_form::text(kept, "notes");
+        m_selectedCategoryId = kept_form::id(kept, "category");
+        m_selectedAccountId = kept_form::id(kept, "account");
+        if (const QDate day = QDate::fromString(kept_form::text(kept, "date"), Qt::ISODate); day.isValid())
+            m_selectedDate = day;
+    }
     Q_EMIT formChanged();
 }
 
@@ -248,7 +267,10 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     const QString date = m_selectedDate.toString(Qt::ISODate);
     const QString print = TransactionsRepository::recordPrint(amount, date);
     // The user knows the transaction by its amount and day.
-    const ChangeKey key(kNewTransaction, kit::formatFixed(amount) + QStringLiteral(" · ") + date);
+    ChangeKey key(kNewTransaction, kit::formatFixed(amount) + QStringLiteral(" · ") + date);
+    key.form = {{"type", kit::toStd(m_transactionType)},       {"amount", kit::toStd(m_amount)},
+                {"category", kept_form::id(m_selectedCategoryId)}, {"account", kept_form::id(m_selectedAccountId)},
+                {"date", kit::toStd(date)},                      {"notes", kit::toStd(m_notes)}};
     ChangeProbe<ListedRecords> probe = change_probe::added(print, TransactionsRepository::listReader(m_transactionType));
     auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
                    type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };

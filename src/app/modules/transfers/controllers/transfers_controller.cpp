@@ -1,6 +1,7 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/kept_form.h"
 #include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
@@ -191,6 +192,7 @@ void TransfersController::goToAddTransfer()
     m_editingTransferId.reset();
     clearForm();
     openFormChange(QStringLiteral("transfer/new"));
+    holdChangeInDoubt();
     // A failure of an earlier save does not stand in place of a new form.
     m_saveRefusal.clear();
     setSaveStatus(StatusRequest::none);
@@ -227,6 +229,7 @@ void TransfersController::goToEditTransfer(int row)
     m_note = transfer.note.value_or(QString());
     // Without a date the form asks for one rather than re-dating the transfer to today.
     m_operationDate = transfer.date ? transfer.date->date() : QDate();
+    holdChangeInDoubt();
     m_saveRefusal.clear();
     setSaveStatus(StatusRequest::none);
     if (ambiguous) {
@@ -241,6 +244,19 @@ void TransfersController::openFormChange(const QString &key)
     // A doubt of an earlier form stays until its user settles it: the form opened anew for the
     // same change shows it, and its press looks first.
     m_formChange = key;
+}
+
+void TransfersController::holdChangeInDoubt()
+{
+    const kit::Json kept = m_guard.keptForm(m_formChange);
+    if (!kept.is_object())
+        return;
+    m_fromAccountId = kept_form::id(kept, "from");
+    m_toAccountId = kept_form::id(kept, "to");
+    m_amount = kept_form::text(kept, "amount");
+    m_note = kept_form::text(kept, "note");
+    m_operationDate = QDate::fromString(kept_form::text(kept, "date"), Qt::ISODate);
+    Q_EMIT formChanged();
 }
 
 QString TransfersController::accountName(qint64 id) const
@@ -312,7 +328,12 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     auto send = [repository = m_repository, model, id = m_editingTransferId.value_or(0), editing]() {
         return editing ? repository->updateTransfer(id, model) : repository->createTransfer(model);
     };
-    const ChangeKey key(m_formChange, kit::formatFixed(model.amount) + QStringLiteral(" · ") + model.operationDate.toString(Qt::ISODate));
+    ChangeKey key(m_formChange, kit::formatFixed(model.amount) + QStringLiteral(" · ") + model.operationDate.toString(Qt::ISODate));
+    key.form = {{"from", model.fromAccount},
+                {"to", model.toAccount},
+                {"amount", kit::toStd(m_amount)},
+                {"note", kit::toStd(m_note)},
+                {"date", kit::toStd(model.operationDate.toString(Qt::ISODate))}};
     const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
     if (!self)
         co_return;

@@ -101,6 +101,8 @@ private:
     void clearForm();
     // The form now open makes the change under `key`; the doubt of the one before is dropped.
     void openFormChange(const QString &key);
+    // The form holds the change in doubt under its key as it was sent (after a restart too).
+    void holdChangeInDoubt();
     // The name the list gives the account of `id` (its id when the chart does not hold it).
     QString accountName(qint64 id) const;
     static QCoro::Task<std::optional<ListedRecords>> listedTransfers(QPointer<TransfersController> self);

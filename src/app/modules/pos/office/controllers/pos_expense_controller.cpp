@@ -345,6 +345,15 @@ void PosExpenseController::setCreateExpenseStatus(StatusRequest status)
     kit::assign(this, m_createExpenseStatus, status, &PosExpenseController::createExpenseStatusChanged);
 }
 
+kit::Json PosExpenseController::keptNewExpense() const
+{
+    for (const QString &area : m_changes.areasInDoubt())
+        if (area.startsWith(QLatin1String("expense/new/")))
+            if (kit::Json kept = m_changes.keptForm(area); kept.is_object())
+                return kept;
+    return {};
+}
+
 QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
 {
     QPointer<PosExpenseController> self(this);
@@ -372,7 +381,8 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
     const std::optional<int> location = int(request.locationId);
     ChangeProbe<ListedRecords> probe = change_probe::added(expensePrint(input.amount), ListedReader{kExpensesReader, {{"location", request.locationId}}},
                                                            [repository = m_repository, location]() { return latestExpenses(repository, location); });
-    const ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
+    ChangeKey key(QStringLiteral("expense/new/%1").arg(request.locationId), amount.toFixed(2));
+    key.form = std::move(input.form);
     GuardedChange<Result<PosExpenseActionResponse>> change;
     try {
         const auto sendExpense = [repository = m_repository, request]() { return repository.createExpense(request); };

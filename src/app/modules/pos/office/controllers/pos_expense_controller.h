@@ -47,6 +47,8 @@ struct PosExpenseInput {
     std::optional<qint64> subCategoryId;
     std::optional<qint64> taxId;
     QString transactionDate;
+    // What the form showed, as its user entered it: kept with the expense while it is in doubt.
+    kit::Json form;
 };
 
 class PosExpenseController : public QObject, public kit::Lifecycle
@@ -115,6 +117,9 @@ public:
     QCoro::Task<void> fetchExpenses(bool refresh = false);
     Q_INVOKABLE void refresh() { fetchExpenses(true); }
     ChangeNotice *createNotice() { return &m_createNotice; }
+    // What the form of a new expense in doubt showed when it was sent (null when none is, or its
+    // form kept nothing): a form opened for a new expense meanwhile holds it.
+    kit::Json keptNewExpense() const;
     Q_INVOKABLE void loadMore() { fetchExpenses(false); }
     QCoro::Task<void> loadExpenseDetails(int expenseId);
     Q_INVOKABLE void openExpense(int expenseId);

@@ -1,5 +1,6 @@
 #include "app/modules/pos/office/controllers/pos_expense_form.h"
 
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
 #include "kit/typed_number.h"
@@ -29,6 +30,7 @@ void PosExpenseForm::setController(PosExpenseController *controller)
         m_controller->createNotice()->setRetry([form = QPointer<PosExpenseForm>(this)]() {
             return form ? form->pressAgain() : ChangeNotice::nothingToPress();
         });
+        holdExpenseInDoubt();
     }
     applyDefaults();
     Q_EMIT controllerChanged();
@@ -156,6 +158,44 @@ void PosExpenseForm::setDateTime(const QDate &date, int hour, int minute)
     Q_EMIT changed();
 }
 
+kit::Json PosExpenseForm::values() const
+{
+    return {{"amount", kit::toStd(m_amountText)},
+            {"note", kit::toStd(m_noteText)},
+            {"ref", kit::toStd(m_refText)},
+            {"date", kit::toStd(m_dateText)},
+            {"branch", kept_form::id(m_branch)},
+            {"category", kept_form::id(m_category)},
+            {"subCategory", kept_form::id(m_subCategory)},
+            {"contact", kept_form::id(m_contact)},
+            {"expenseFor", kept_form::id(m_expenseFor)},
+            {"costCenter", kept_form::id(m_costCenter)},
+            {"tax", kept_form::id(m_tax)},
+            {"paymentMethod", m_paymentMethod ? kit::Json(kit::toStd(*m_paymentMethod)) : kit::Json()}};
+}
+
+void PosExpenseForm::holdExpenseInDoubt()
+{
+    const kit::Json kept = m_controller->keptNewExpense();
+    if (!kept.is_object())
+        return;
+    m_amountText = kept_form::text(kept, "amount");
+    m_noteText = kept_form::text(kept, "note");
+    m_refText = kept_form::text(kept, "ref");
+    if (const QString date = kept_form::text(kept, "date"); !date.isEmpty())
+        m_dateText = date;
+    m_branch = kept_form::id(kept, "branch");
+    m_category = kept_form::id(kept, "category");
+    m_controller->onCategoryChanged(m_category);
+    m_subCategory = kept_form::id(kept, "subCategory");
+    m_contact = kept_form::id(kept, "contact");
+    m_expenseFor = kept_form::id(kept, "expenseFor");
+    m_costCenter = kept_form::id(kept, "costCenter");
+    m_tax = kept_form::id(kept, "tax");
+    m_paymentMethod = noneWhenEmpty(kept_form::text(kept, "paymentMethod"));
+    Q_EMIT changed();
+}
+
 QCoro::Task<void> PosExpenseForm::pressAgain()
 {
     co_await save();
@@ -190,6 +230,7 @@ QCoro::Task<bool> PosExpenseForm::save()
     input.subCategoryId = m_subCategory;
     input.taxId = m_tax;
     input.transactionDate = m_dateText;
+    input.form = values();
     QPointer<PosExpenseController> controller = m_controller;
     const bool created = co_await controller->createExpense(std::move(input));
     if (created && self)

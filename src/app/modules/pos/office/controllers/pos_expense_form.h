@@ -1,8 +1,10 @@
 #pragma once
 // The add-expense dialog's form: its fields, the defaults it takes from the option lists
 // (only for fields still unset), its drop-down items and the save. Made fresh for every
-// opening, so the date text is the moment the dialog opened.
+// opening, so the date text is the moment the dialog opened; while a new expense is in doubt
+// (sent before a restart included), it opens holding that expense as it was sent.
 #include "kit/clock.h"
+#include "kit/json.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -97,6 +99,10 @@ Q_SIGNALS:
     void saved();
 
 private:
+    // The form's values as its user entered them (see PosExpenseInput::form), and the form filled
+    // with those of the new expense in doubt, if any.
+    kit::Json values() const;
+    void holdExpenseInDoubt();
     static QVariant idVariant(const std::optional<qint64> &id) { return id ? QVariant(*id) : QVariant(); }
     static std::optional<qint64> idOf(const QVariant &value);
 

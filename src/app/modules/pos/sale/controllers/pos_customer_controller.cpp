@@ -4,6 +4,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/kept_form.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -97,8 +98,27 @@ PosCustomerController::PosCustomerController(kit::Container &container, QObject 
         const QString name = QString::fromStdString(params.value("name", std::string()));
         return [name] { return listedCustomersNamed(registeredOrDefault<PosCustomerRepository>(kit::Container::instance()), name); };
     });
-    // Settled from the notice, the customer last added is added again (nothing after a restart).
-    m_notice.setRetry([this]() { return m_pressed ? addCustomerAsync(*m_pressed) : ChangeNotice::nothingToPress(); });
+    // Settled from the notice, the customer last added is added again (after a restart, the one
+    // in doubt, as it was sent).
+    m_notice.setRetry([this]() { return m_pressed ? addCustomerAsync(*m_pressed, m_pressedForm) : ChangeNotice::nothingToPress(); });
+    const QVariantMap kept = customerInDoubt();
+    if (!kept.isEmpty()) {
+        m_pressed = createBody(kept.value(QStringLiteral("name")).toString(), kept.value(QStringLiteral("mobile")).toString(),
+                               kept.value(QStringLiteral("email")).toString(), kept.value(QStringLiteral("creditLimit")).toString());
+        m_pressedForm = m_changes.keptForm(QStringLiteral("customer/new"));
+    }
+    connect(&m_changes, &ChangeGuard::doubtsChanged, this, &PosCustomerController::customerInDoubtChanged);
+}
+
+QVariantMap PosCustomerController::customerInDoubt() const
+{
+    const kit::Json kept = m_changes.keptForm(QStringLiteral("customer/new"));
+    if (!kept.is_object())
+        return {};
+    return {{QStringLiteral("name"), kept_form::text(kept, "name")},
+            {QStringLiteral("mobile"), kept_form::text(kept, "mobile")},
+            {QStringLiteral("email"), kept_form::text(kept, "email")},
+            {QStringLiteral("creditLimit"), kept_form::text(kept, "creditLimit")}};
 }
 
 QVariant PosCustomerController::defaultCustomerVariant() const
@@ -222,7 +242,7 @@ QCoro::Task<void> PosCustomerController::loadDefaultCustomer()
     }
 }
 
-QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustomer(kit::Json body)
+QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustomer(kit::Json body, kit::Json form)
 {
     QPointer<PosCustomerController> self(this);
     kit::assign(this, m_createStatus, StatusRequest::loading, &PosCustomerController::createStatusChanged);
@@ -233,7 +253,8 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
         ChangeProbe<ListedRecords> probe =
             change_probe::added(customerPrint(wanted.name, wanted.mobile), ListedReader{kCustomersNamed, {{"name", wanted.name.toStdString()}}},
                                 [repository = m_repository, name = wanted.name]() { return listedCustomersNamed(repository, name); });
-        const ChangeKey key(QStringLiteral("customer/new"), wanted.name);
+        ChangeKey key(QStringLiteral("customer/new"), wanted.name);
+        key.form = std::move(form);
         const auto sendCustomer = [repository = m_repository, body]() { return repository.createCustomer(body); };
         const GuardedChange<Result<PosCustomerModel>> change = co_await m_changes.send(key, probe, sendCustomer);
         if (!self)
@@ -332,14 +353,16 @@ void PosCustomerController::addCustomer(const QString &name, const QString &mobi
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("please_enter_valid_amount"));
         return;
     }
-    addCustomerAsync(createBody(name, mobile, email, creditLimit));
+    const kit::Json typed = {{"name", kit::toStd(name)}, {"mobile", kit::toStd(mobile)}, {"email", kit::toStd(email)}, {"creditLimit", kit::toStd(creditLimit)}};
+    addCustomerAsync(createBody(name, mobile, email, creditLimit), typed);
 }
 
-QCoro::Task<void> PosCustomerController::addCustomerAsync(kit::Json body)
+QCoro::Task<void> PosCustomerController::addCustomerAsync(kit::Json body, kit::Json form)
 {
     QPointer<PosCustomerController> self(this);
     m_pressed = body;
-    const std::optional<PosCustomerModel> created = co_await createCustomer(std::move(body));
+    m_pressedForm = form;
+    const std::optional<PosCustomerModel> created = co_await createCustomer(std::move(body), std::move(form));
     if (!self || !created)
         co_return;
     m_pressed.reset();

@@ -42,6 +42,9 @@ class PosCustomerController : public QObject, public kit::Lifecycle
     Q_PROPERTY(PosSaleController *saleController READ saleController CONSTANT)
     // A change of this screen in doubt and what became of the last one, until the user acts.
     Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
+    // The add dialog's fields of a new customer in doubt as they were sent ({name, mobile, email,
+    // creditLimit}), empty when none is: the dialog opens holding them.
+    Q_PROPERTY(QVariantMap customerInDoubt READ customerInDoubt NOTIFY customerInDoubtChanged)
 public:
     ChangeNotice *changeNotice() { return &m_notice; }
     static constexpr int kPerPage = 20;
@@ -68,7 +71,8 @@ public:
     QCoro::Task<void> loadCustomers();
     Q_INVOKABLE void searchCustomers(const QString &text);
     QCoro::Task<void> loadDefaultCustomer();
-    QCoro::Task<std::optional<PosCustomerModel>> createCustomer(kit::Json body);
+    // `form`: the add dialog's fields as typed, kept while the customer is in doubt.
+    QCoro::Task<std::optional<PosCustomerModel>> createCustomer(kit::Json body, kit::Json form = {});
     Q_INVOKABLE void reload() { loadCustomers(); }
     PosSaleController *saleController() const;
 
@@ -81,7 +85,8 @@ public:
     Q_INVOKABLE void addCustomer(const QString &name, const QString &mobile, const QString &email, const QString &creditLimit);
     // Adds the customer of `body` and makes them the sale's customer; kept to be pressed again
     // from the notice while it is in doubt.
-    QCoro::Task<void> addCustomerAsync(kit::Json body);
+    QCoro::Task<void> addCustomerAsync(kit::Json body, kit::Json form = {});
+    QVariantMap customerInDoubt() const;
 
 Q_SIGNALS:
     void searchQueryChanged();
@@ -93,6 +98,7 @@ Q_SIGNALS:
     // The loaded list changed (a load or a create).
     void customersChanged();
     void customerAdded();
+    void customerInDoubtChanged();
 
 private:
     void applyFilters();
@@ -111,6 +117,7 @@ private:
     StatusRequest m_statusRequest = StatusRequest::none;
     StatusRequest m_createStatus = StatusRequest::none;
     std::optional<PosCustomerModel> m_defaultCustomer;
-    // The customer the add dialog last sent, until added.
+    // The customer the add dialog last sent, until added (the one in doubt after a restart).
     std::optional<kit::Json> m_pressed;
+    kit::Json m_pressedForm;
 };

@@ -179,7 +179,14 @@ Item {
         anchors.centerIn: Overlay.overlay
         width: 400
         title: Tr.t("add_customer")
-        onAboutToShow: { nameField.text = ""; mobileField.text = ""; emailField.text = ""; limitField.text = "" }
+        // Empty, or holding the customer in doubt as it was sent.
+        onAboutToShow: {
+            const kept = view.customers.customerInDoubt
+            nameField.text = kept["name"] ?? ""
+            mobileField.text = kept["mobile"] ?? ""
+            emailField.text = kept["email"] ?? ""
+            limitField.text = kept["creditLimit"] ?? ""
+        }
         Connections {
             target: view.customers
             function onCustomerAdded() { addDialog.close() }
@@ -189,9 +196,9 @@ Item {
             anchors.fill: parent
             spacing: 16
             TextField { id: nameField; objectName: "customerNameField"; Layout.fillWidth: true; placeholderText: Tr.t("customer_name") }
-            TextField { id: mobileField; Layout.fillWidth: true; placeholderText: Tr.t("mobile"); inputMethodHints: Qt.ImhDialableCharactersOnly }
-            TextField { id: emailField; Layout.fillWidth: true; placeholderText: Tr.t("email"); inputMethodHints: Qt.ImhEmailCharactersOnly }
-            TextField { id: limitField; Layout.fillWidth: true; placeholderText: Tr.t("credit_limit") + " (" + Tr.t("zero_amount_hint") + ")"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
+            TextField { id: mobileField; objectName: "customerMobileField"; Layout.fillWidth: true; placeholderText: Tr.t("mobile"); inputMethodHints: Qt.ImhDialableCharactersOnly }
+            TextField { id: emailField; objectName: "customerEmailField"; Layout.fillWidth: true; placeholderText: Tr.t("email"); inputMethodHints: Qt.ImhEmailCharactersOnly }
+            TextField { id: limitField; objectName: "customerLimitField"; Layout.fillWidth: true; placeholderText: Tr.t("credit_limit") + " (" + Tr.t("zero_amount_hint") + ")"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
             // The customer in doubt, and a like one found, while the dialog stays over the list.
             ChangeDoubtNotice {
                 Layout.fillWidth: true

@@ -1,0 +1,374 @@
+// A form's change whose answer was lost, and the application closed and started again on the same
+// folders: the start notice's entry leads to the form, which holds what was sent as its user
+// entered it; save then sends it only when the server does not hold it, so the server holds it
+// once. Each guarded form of the books and the till's expenses, the change recorded before its
+// answer was lost or not.
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_form.h"
+#include "kit/router.h"
+#include "support/doubt_roads.h"
+#include "support/listed_pages.h"
+#include "support/office_road.h"
+#include "support/quick_items.h"
+#include "support/record_book.h"
+
+#include <QDate>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+class FormAfterAStartRoadTest;
+
+// A guarded form, the server's records it adds to, and how its user reaches and fills it.
+struct GuardedForm {
+    const char *name;
+    const char *path; // the list's GET and the form's POST
+    std::function<test::RecordBook::Shape()> shape;
+    // Opens the form from the first screen, and fills it as its user does.
+    std::function<void(FormAfterAStartRoadTest &)> openAndFill;
+    const char *save; // the form's save button
+    // Reaches the form from the screen the start notice's entry opened.
+    std::function<void(FormAfterAStartRoadTest &)> reachFromEntry;
+    // The object that holds the form's fields, and the fields that show what was entered.
+    std::function<QObject *(FormAfterAStartRoadTest &)> form;
+    QStringList fields;
+};
+
+void PrintTo(const GuardedForm &form, std::ostream *out) { *out << form.name; }
+
+// A form, and whether the server recorded the change before its answer was lost.
+class FormAfterAStartRoadTest : public test::OfficeRoad, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
+{
+public:
+    using test::OfficeRoad::reach;
+    using test::OfficeRoad::useDrawerEntry;
+    using test::RoadFixture::app;
+    using test::RoadFixture::click;
+    using test::RoadFixture::item;
+    using test::RoadFixture::liesInTheWindow;
+    using test::RoadFixture::type;
+    using test::RoadFixture::waitFor;
+    using test::RoadFixture::waitForItem;
+
+    QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
+
+    // The add-expense dialog's form, once the dialog is open.
+    PosExpenseForm *expenseForm() const
+    {
+        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("expenseDialog"));
+        return dialog && dialog->property("opened").toBool() ? dialog->findChild<PosExpenseForm *>() : nullptr;
+    }
+
+    // The form's fields as it shows them: properties of `form`, or "item.property" of an item of
+    // the window.
+    QVariantMap fieldsOf(const QObject *form, const QStringList &fields) const
+    {
+        QVariantMap shown;
+        for (const QString &field : fields) {
+            const QObject *holder = field.contains(QLatin1Char('.')) ? item(field.section(QLatin1Char('.'), 0, 0)) : form;
+            const QByteArray name = field.section(QLatin1Char('.'), -1).toLatin1();
+            shown.insert(field, holder ? holder->property(name.constData()) : QVariant());
+        }
+        return shown;
+    }
+    static std::string describe(const QVariantMap &fields)
+    {
+        std::string told;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            told += it.key().toStdString() + "=\"" + it.value().toString().toStdString() + "\" ";
+        return told;
+    }
+
+    // The signed-in user's changes in the record: in doubt, none on its way.
+    static qsizetype inDoubt()
+    {
+        const QList<RecordedChange> held = ChangeRecord::instance().of(SessionService::signedInOwner());
+        return std::any_of(held.cbegin(), held.cend(), [](const RecordedChange &c) { return c.sending; }) ? -1 : held.size();
+    }
+
+    int requestsOf(const char *method, const char *path) const
+    {
+        int n = 0;
+        for (const test::RecordedRequest &r : business.server.requests())
+            n += r.method == QLatin1String(method) && r.path == QLatin1String(path);
+        return n;
+    }
+};
+
+// The books' lists hold a page of records in {"data", "meta"}; the till's expenses in {"data": {"data", "last_page"}}.
+test::RecordBook::Shape transactionsBook()
+{
+    return {.list = [](const kit::Json &records) { return test::listedPage(records, test::ListOrder::idNewestFirst, 1, 50); },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"type", body.value("type", "")}, {"invoice_no", "EXP-9"}, {"final_total", body.value("final_total", 0.0)},
+                                 {"transaction_date", body.value("transaction_date", "") + " 12:00:00"}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}, {"data", {{"created", true}}}}; }};
+}
+
+test::RecordBook::Shape expensesBook()
+{
+    return {.list = [](const kit::Json &records) {
+                kit::Json newestFirst = kit::Json::array();
+                for (auto it = records.rbegin(); it != records.rend(); ++it)
+                    newestFirst.push_back(*it);
+                return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
+            },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", body.value("transaction_date", "")}};
+            },
+            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }};
+}
+
+test::RecordBook::Shape transfersBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                const auto name = [](const kit::Json &account) { return account == 1 ? "الصندوق" : "البنك الأهلي"; };
+                return kit::Json{{"id", id}, {"ref_no", "TR-" + std::to_string(id)}, {"date", body.value("operation_date", "")},
+                                 {"amount", body.value("amount", 0.0)}, {"from_account", name(body["from_account"])},
+                                 {"to_account", name(body["to_account"])}, {"note", body.value("note", "")}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+test::RecordBook::Shape accountsBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"code", body.value("gl_code", "")}, {"type", "asset"}, {"status", "active"}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+// An entry is listed as it was sent, with its id and reference.
+test::RecordBook::Shape journalBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                kit::Json entry = body;
+                entry["id"] = id;
+                entry["ref_no"] = "JV-" + std::to_string(id);
+                return entry;
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+// The till's customers, as the server lists them and as a POST makes one.
+test::RecordBook::Shape customersBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body.value("mobile", kit::Json())}, {"balance", 0}};
+            },
+            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
+}
+
+QObject *formScreensController(FormAfterAStartRoadTest &road) { return road.controller(); }
+
+const GuardedForm kGuardedForms[] = {
+    {"income",
+     "/api/v1/accounting/transactions",
+     transactionsBook,
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
+         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("type_income")) && road.item(QStringLiteral("amountField")); }));
+         ASSERT_TRUE(road.click(QStringLiteral("type_income")));
+         ASSERT_TRUE(road.click(QStringLiteral("amountField")));
+         road.type(QStringLiteral("45"));
+         QObject *form = road.controller();
+         QMetaObject::invokeMethod(form, "selectCategory", Q_ARG(QVariant, 4));
+         QMetaObject::invokeMethod(form, "selectAccount", Q_ARG(QVariant, 1));
+         form->setProperty("notes", QStringLiteral("till"));
+     },
+     "saveTransactionButton",
+     [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView"))); },
+     formScreensController,
+     {"transactionType", "amount", "selectedCategoryId", "selectedAccountId", "notes", "selectedDateText"}},
+    {"transfer",
+     "/api/v1/accounting/transfers",
+     transfersBook,
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
+         QObject *form = road.controller();
+         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
+         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
+         form->setProperty("amount", QStringLiteral("88"));
+         form->setProperty("note", QStringLiteral("float"));
+         form->setProperty("operationDate", QDate(2026, 3, 5));
+     },
+     "saveTransferButton",
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
+     },
+     formScreensController,
+     {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
+    {"account",
+     "/api/v1/accounting/chart-of-accounts",
+     accountsBook,
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
+         QObject *form = road.controller();
+         form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
+         form->setProperty("accountNumber", QStringLiteral("1030"));
+         form->setProperty("description", QStringLiteral("the second till"));
+         form->setProperty("accountPrimaryType", QStringLiteral("asset"));
+     },
+     "saveAccountButton",
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
+     },
+     formScreensController,
+     {"accountName", "accountNumber", "description", "accountPrimaryType"}},
+    {"journal entry",
+     "/api/v1/accounting/journal-entries",
+     journalBook,
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
+         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addEntryButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         QObject *form = road.controller();
+         form->setProperty("date", QStringLiteral("2026-03-07"));
+         form->setProperty("note", QStringLiteral("rent"));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
+         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
+         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
+     },
+     "createEntryButton",
+     [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView"))); },
+     formScreensController,
+     {"date", "note", "debitTotal", "creditTotal", "isBalanced"}},
+    {"till expense",
+     "/connector/api/expense",
+     expensesBook,
+     [](FormAfterAStartRoadTest &road) {
+         road.app->router().toNamed(QStringLiteral("/pos/expenses"));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
+         ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && road.expenseForm()->branch().isValid(); }));
+         PosExpenseForm *form = road.expenseForm();
+         form->setProperty("amountText", QStringLiteral("33.50"));
+         form->setCategory(1);
+         form->setNoteText(QStringLiteral("milk"));
+         form->setPaymentMethod(QStringLiteral("card"));
+         form->setDateTime(QDate(2026, 3, 5), 9, 30);
+     },
+     "saveButton",
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
+         // Its drop-downs are filled, the payment methods among them, as its user sees them.
+         ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && !road.expenseForm()->paymentMethodItems().isEmpty(); }));
+     },
+     [](FormAfterAStartRoadTest &road) -> QObject * { return road.expenseForm(); },
+     {"amountText", "category", "noteText", "paymentMethod", "dateText", "branch"}},
+    {"till customer",
+     "/api/pos/v1/customers",
+     customersBook,
+     [](FormAfterAStartRoadTest &road) {
+         road.app->router().toNamed(QStringLiteral("/pos/customers"));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
+         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
+         for (const auto &[field, text] : {std::pair{"customerNameField", QStringLiteral("Huda")}, std::pair{"customerMobileField", QStringLiteral("0555000111")},
+                                           std::pair{"customerLimitField", QStringLiteral("500")}}) {
+             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
+             road.type(text);
+         }
+     },
+     "addCustomerConfirm",
+     [](FormAfterAStartRoadTest &road) {
+         ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
+         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
+     },
+     [](FormAfterAStartRoadTest &) -> QObject * { return nullptr; },
+     {"customerNameField.text", "customerMobileField.text", "customerEmailField.text", "customerLimitField.text"}},
+};
+
+TEST_P(FormAfterAStartRoadTest, TheEntryOpensTheFormHoldingWhatWasSentAndTheServerHoldsItOnce)
+{
+    const auto &[form, recorded] = GetParam();
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage("en");
+    test::RecordBook book(business.server, QString::fromLatin1(form.path), QString::fromLatin1(form.path), form.shape());
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_NO_FATAL_FAILURE(form.openAndFill(*this));
+    const QVariantMap entered = fieldsOf(form.form(*this), form.fields);
+    book.loseNext(recorded, test::Loss::dropped);
+    const int listedBefore = requestsOf("GET", form.path);
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    ASSERT_TRUE(waitFor([&] { return inDoubt() == 1; })) << "the change is not in doubt";
+    // The form reloads its list after the lost answer: the process ends once that has answered.
+    ASSERT_TRUE(waitFor([&] { return requestsOf("GET", form.path) > listedBefore; }));
+    ASSERT_EQ(requestsOf("POST", form.path), 1);
+
+    app.reset();
+    test::restartChangeRecord();
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry"))) << "the start does not tell of the change";
+    ASSERT_NO_FATAL_FAILURE(form.reachFromEntry(*this));
+    QVariantMap held;
+    EXPECT_TRUE(waitFor([&] { return (held = fieldsOf(form.form(*this), form.fields)) == entered; }))
+        << "the form holds " << describe(held) << "where " << describe(entered) << "was sent";
+
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    if (recorded) {
+        // The server holds a like record, which another device may have made: the user's word, on
+        // the notice of the form (a dialog's lies over its list's).
+        // Pressed again while a notice sliding in keeps it from the click.
+        const auto named = [this]() -> QQuickItem * {
+            const QList<QQuickItem *> buttons = test::visibleItems(window()->contentItem(), QStringLiteral("thatIsMineButton"));
+            return buttons.isEmpty() ? nullptr : buttons.constLast();
+        };
+        ASSERT_TRUE(waitFor([&] { return named() && named()->isEnabled() && liesInTheWindow(named()); }))
+            << "the record the server holds is not named";
+        for (int attempt = 0; attempt < 10 && named(); ++attempt) {
+            click(named());
+            waitFor([&] { return !named(); }, kWaitMs / 10);
+        }
+    }
+    // Saved (or found saved), the form goes and the server holds the change.
+    EXPECT_TRUE(waitFor([&] { return inDoubt() == 0 && book.size() == 1 && !item(QString::fromLatin1(form.save)); }))
+        << "the change is still in doubt, or the server does not hold it";
+    EXPECT_EQ(book.size(), 1) << "the server does not hold the change once";
+    EXPECT_EQ(requestsOf("POST", form.path), recorded ? 1 : 2);
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormAfterAStartRoadTest, ::testing::Combine(::testing::ValuesIn(kGuardedForms), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<GuardedForm, bool>> &info) {
+                             std::string name = std::get<0>(info.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name + (std::get<1>(info.param) ? "_recorded" : "_not_recorded");
+                         });
+
+} // namespace
