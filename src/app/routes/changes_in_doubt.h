@@ -48,6 +48,7 @@ public:
 
     // Opens the screen of the entry `index` and closes the notice.
     Q_INVOKABLE void open(int index);
+    // Closes the notice (its user's hand).
     Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
@@ -60,6 +61,8 @@ private:
     bool tellTrouble();
     // The entries' labels in the language now shown.
     void relabel();
+    // Takes the notice away.
+    void clear();
 
     QPointer<kit::Router> m_router;
     // Told since the last sign-in or start: it shows again only after the next one.
@@ -71,4 +74,6 @@ private:
     QString m_trouble;
     QVariantMap m_troubleWhere;
     bool m_notSent = false;
+    // The user closed the notice that the data folder keeps nothing: not told again this run.
+    bool m_folderClosed = false;
 };

@@ -1,11 +1,14 @@
 #include "app/core/class/crud.h"
+#include "app/core/class/http_transport.h"
 #include "app/core/config/app_config.h"
+#include "kit/clock.h"
 #include "kit/preferences_store.h"
 #include "services/api/dropdown_api_service.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,45 +112,71 @@ TEST_F(CrudTest, AServerThatNeverAnswersEndsTheRequestAfterThirtySeconds)
         test::processEvents(50);
         EXPECT_FALSE(outcome->has_value());
         time.advance(1);
-        test::processEvents(50);
-        ASSERT_TRUE(outcome->has_value());
+        ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
         EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
         // The server has the request: what it did with it is not known.
         EXPECT_TRUE((*outcome)->outcomeUnknown());
     }
 }
 
+// Virtual time that tells when a request last heard a byte (sent or received): the moment it
+// last armed its limit of time without one.
+class HeardTime
+{
+public:
+    HeardTime() { kit::Clock::setInstance(&m_clock); }
+    ~HeardTime() { kit::Clock::setInstance(nullptr); }
+    void advance(qint64 ms) { m_clock.advance(ms); }
+    // Times the limit was armed, and whether it was last armed at the present moment.
+    int armed() const { return m_clock.armed; }
+    bool heardNow() const { return m_clock.armed > 0 && m_clock.lastArmed == m_clock.elapsedMs(); }
+
+private:
+    struct Clock : kit::VirtualClock {
+        int armed = 0;
+        qint64 lastArmed = -1;
+        TimerId schedule(qint64 ms, QObject *context, std::function<void()> fn) override
+        {
+            if (ms == kRequestTimeLimitMs) {
+                ++armed;
+                lastArmed = elapsedMs();
+            }
+            return VirtualClock::schedule(ms, context, std::move(fn));
+        }
+    } m_clock;
+};
+
 TEST_F(CrudTest, AnUploadRunsAsLongAsBytesKeepComing)
 {
-    test::VirtualTime time;
+    HeardTime time;
     const QList<QByteArray> pieces{"{\"a\"", ":", "1}"};
     server.on("POST", "/slow", test::ScriptedReply{.pieces = pieces});
     Outcome outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
     ASSERT_TRUE(server.waitForRequests(1));
-    test::processEvents(200); // the headers and the first piece
+    // The headers and the first piece, heard after the request was armed.
+    ASSERT_TRUE(test::waitUntil([&] { return time.armed() > 1; }));
     time.advance(29000);
     server.releasePiece();
-    test::processEvents(200); // the second piece, 29 s in
+    ASSERT_TRUE(test::waitUntil([&] { return time.heardNow(); })) << "the second piece, 29 s in";
     time.advance(29000);
-    test::processEvents(50);
+    test::processEvents();
     EXPECT_FALSE(outcome->has_value()); // 58 s in all, 29 s since the last byte
     time.advance(1000);
-    test::processEvents(50);
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
     EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
 
     // Pieces that keep coming bring the whole reply, however long it takes.
     server.releasePiece(); // the aborted reply's last piece, not waited for any more
+    const int before = time.armed();
     outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
     ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(test::waitUntil([&] { return time.armed() > before + 1; }));
     for (int piece = 1; piece < pieces.size(); ++piece) {
-        test::processEvents(200);
         time.advance(25000);
         server.releasePiece();
+        ASSERT_TRUE(test::waitUntil([&] { return time.heardNow() || outcome->has_value(); })) << "piece " << piece;
     }
-    for (int i = 0; i < 100 && !outcome->has_value(); ++i)
-        test::processEvents(10);
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
     ASSERT_TRUE((*outcome)->isSuccess());
     EXPECT_EQ((*outcome)->value(), kit::Json({{"a", 1}}));
 }
