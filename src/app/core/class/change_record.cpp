@@ -113,12 +113,20 @@ struct OwnerParts {
     }
 };
 
-// Whether a file can be made in `folder` (made when missing): the same for root as for anyone.
+// Whether a file can be made in `folder`, or in the nearest folder above it that exists when it
+// does not (where it would be made): the same for root as for anyone. Nothing is left behind.
 bool takesFiles(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
+    QString at = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(at)) {
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            return false;
+        at = up;
+    }
+    if (!QFileInfo(at).isDir())
         return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".probe-XXXXXX")));
+    QTemporaryFile probe(QDir(at).filePath(QStringLiteral(".probe-XXXXXX")));
     return probe.open();
 }
 
@@ -199,8 +207,15 @@ void ChangeRecord::readAgain()
     file.load();
     if (!file.damaged())
         return;
-    m_keptAside = file.setAside();
-    m_readable = !m_keptAside.isEmpty();
+    if (file.setAside().isEmpty()) {
+        // Nothing but a file is in its place (a folder, a socket): the write fails on it. A file
+        // that could not be read or moved is left as it is, as at the start.
+        if (!QFileInfo(m_file).isFile())
+            return;
+        m_readable = false;
+    } else {
+        m_keptAside = file.setAside();
+    }
     tellDamage();
     Q_EMIT troubleFound();
 }

@@ -33,6 +33,7 @@
 #include "app/modules/transfers/controllers/transfers_controller.h"
 #include "app/modules/pos/sale/controllers/pos_till_fixture.h"
 #include "kit/container.h"
+#include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/returns_server.h"
 #include "support/test_env.h"
@@ -144,7 +145,12 @@ public:
         router->offAllNamed(QStringLiteral("/pos"));
     }
 
-    void SetUp() override { start(); }
+    void SetUp() override
+    {
+        // Signed in: the changes are the cashier's.
+        env.prefs().setString(QStringLiteral("token"), QStringLiteral("T-1"));
+        start();
+    }
 
     // Opens `route` alone, with fresh bindings.
     void open(const QString &route)
@@ -204,7 +210,7 @@ const SaveCase kSaves[] = {
          auto shop = std::make_shared<test::ReturnsServer>(t.loopback());
          t.answer("GET", "/sell-returns/create-data", {{"success", true}, {"data", {{"locations", {{"1", "Main"}}}}}});
          t.answer("GET", "/sell-returns/product-row/6/1",
-                  envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
+                  RefusedChangeScreensTest::envelope({{"product_id", 1006}, {"variation_id", 6}, {"name", "P6"}, {"unit_price", 100}, {"unit_price_inc_tax", 115}}));
          auto returns = std::make_unique<PosReturnController>(kit::Container::instance());
          test::run(returns->loadDirectReturnCreateData());
          returns->selectDirectCustomer({{"id", 9}, {"name", "Sara"}});
@@ -214,7 +220,7 @@ const SaveCase kSaves[] = {
      }},
     {"a payment of an earlier sale",
      [](RefusedChangeScreensTest &t) {
-         t.answer("GET", "/sales", envelope(kit::Json::array({draftSale()})));
+         t.answer("GET", "/sales", RefusedChangeScreensTest::envelope(kit::Json::array({draftSale()})));
          struct Payment {
              PosSaleController sales{kit::Container::instance()};
              PosSalePaymentForm form;
@@ -228,7 +234,7 @@ const SaveCase kSaves[] = {
      }},
     {"deleting a sale",
      [](RefusedChangeScreensTest &t) {
-         t.answer("GET", "/sales", envelope(kit::Json::array({draftSale()})));
+         t.answer("GET", "/sales", RefusedChangeScreensTest::envelope(kit::Json::array({draftSale()})));
          auto sales = std::make_unique<PosSaleController>(kit::Container::instance());
          test::run(sales->history()->loadSalesList(true));
          EXPECT_EQ(sales->history()->salesList().size(), 1);
@@ -265,9 +271,9 @@ const SaveCase kSaves[] = {
      }},
     {"a printer",
      [](RefusedChangeScreensTest &t) {
-         t.answer("GET", QStringLiteral("/printers/settings"), envelope(kit::Json::object()));
-         t.answer("GET", QStringLiteral("/brands"), envelope(kit::Json::array()));
-         t.answer("GET", QStringLiteral("/printers"), envelope(kit::Json::array()));
+         t.answer("GET", QStringLiteral("/printers/settings"), RefusedChangeScreensTest::envelope(kit::Json::object()));
+         t.answer("GET", QStringLiteral("/brands"), RefusedChangeScreensTest::envelope(kit::Json::array()));
+         t.answer("GET", QStringLiteral("/printers"), RefusedChangeScreensTest::envelope(kit::Json::array()));
          KotPrintingService::registerLazily();
          return made<PosPrinterSettingsController>(std::make_unique<PosPrinterSettingsController>(), [](PosPrinterSettingsController &p) {
              return p.addPrinter(SavedPrinter{QStringLiteral("local"), QStringLiteral("Bar"), PrinterConnectionType::network, QStringLiteral("127.0.0.1")});
@@ -399,13 +405,13 @@ const SaveCase kSaves[] = {
      }},
     {"opening the register",
      [](RefusedChangeScreensTest &t) {
-         t.answer("GET", "/cash-register/status", envelope({{"register", nullptr}, {"is_open", false}, {"status", "closed"}}));
+         t.answer("GET", "/cash-register/status", RefusedChangeScreensTest::envelope({{"register", nullptr}, {"is_open", false}, {"status", "closed"}}));
          return made<PosCashRegisterController>(std::make_unique<PosCashRegisterController>(kit::Container::instance()),
                                                 [](PosCashRegisterController &c) { return pressed(c.openCashRegister(150)); });
      }},
     {"closing the register",
      [](RefusedChangeScreensTest &t) {
-         t.answer("GET", "/cash-register/status", envelope({{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}}));
+         t.answer("GET", "/cash-register/status", RefusedChangeScreensTest::envelope({{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}}));
          auto reg = std::make_unique<PosCashRegisterController>(kit::Container::instance());
          test::run(reg->checkCashRegisterStatus(false));
          EXPECT_TRUE(reg->isRegisterOpen());
@@ -434,10 +440,11 @@ TEST_F(RefusedChangeScreensTest, ASaveTheRecordCannotTakeIsToldOnceAndNotSent)
 
         test::run(screen->press());
         test::processEvents(20);
-        ASSERT_EQ(notices.notices().size(), 1u) << "told " << notices.notices().size() << " times, the last: "
-                                                 << (notices.last() ? notices.last()->title + QStringLiteral(": ") + notices.last()->message : QString()).toStdString();
-        EXPECT_EQ(notices.notices().first().kind, Kind::lastingNotice);
-        EXPECT_EQ(notices.notices().first().message, QStringLiteral("change_not_sent_unrecorded"));
+        QStringList told;
+        for (const feedback::Notice &notice : notices.notices())
+            told << (notice.kind == Kind::lastingNotice ? QStringLiteral("lasting, ") : QStringLiteral("passing, ")) + notice.title
+                        + QStringLiteral(": ") + notice.message;
+        EXPECT_EQ(told.join(QLatin1Char('\n')).toStdString(), "lasting, warning: change_not_sent_unrecorded");
         for (const test::RecordedRequest &request : server.requests())
             EXPECT_EQ(request.method, QStringLiteral("GET")) << "sent: " << request.method.toStdString() << ' ' << request.path.toStdString();
         screen.reset();
