@@ -25,11 +25,13 @@ class ChangesInDoubt : public QObject
     // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows; the
     // label in the language shown.
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
-    // The record of changes in doubt could not be read (told until dismissed): what is wrong, as
-    // a translation key (empty when nothing is), and where ({path, aside}).
+    // The record of changes in doubt could not be read, or the data folder keeps nothing (told
+    // from the first screen on): what is wrong, as a translation key (empty when nothing is), and
+    // where ({path, aside}). Told until dismissed, or until the record takes changes again.
     Q_PROPERTY(QString recordTrouble READ recordTrouble NOTIFY changed)
     Q_PROPERTY(QVariantMap recordTroubleWhere READ recordTroubleWhere NOTIFY changed)
-    // A change was not sent: the record could not be written (told until dismissed).
+    // A change was not sent: the record could not be written (told until dismissed, or until
+    // the record takes changes again).
     Q_PROPERTY(bool changeNotSent READ changeNotSent NOTIFY changed)
 public:
     // Follows `router` (none: the notice is never shown).
