@@ -175,8 +175,9 @@ QCoro::Task<std::unique_ptr<MyApp>> startApplication()
 {
     co_await openKeyValueStore();
     co_await initialServices();
-    // Changes in doubt sent before the stores knew the business are the signed-in user's under it.
-    ChangeRecord::instance().adopt(SessionService::signedInOwner());
+    // Changes in doubt sent before the stores knew the business, or the user's id, are the
+    // signed-in user's as the stores know them now.
+    SessionService::adoptChanges();
     // Reminders' alarms due while the program was closed show when the scheduler starts.
     ReminderAlarms::registerCallback(AlarmScheduler::instance());
     if (!co_await NotificationService::instance().initialize())

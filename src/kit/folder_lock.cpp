@@ -1,8 +1,51 @@
 #include "kit/folder_lock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kit {
+
+namespace {
+
+// A process that holds a lock file locks it natively (flock) the moment it has made it, before
+// it writes its name there. A lock file that nobody locks so is held by no running process,
+// whatever it says (nothing at all after a power cut, a process that is gone, another
+// machine's name). An empty file made this very moment may be one whose maker has not locked it
+// yet: it counts as held.
+bool heldByNobody(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    if (info.size() == 0) {
+        const QDateTime made = info.lastModified();
+        if (!made.isValid() || qAbs(made.secsTo(QDateTime::currentDateTime())) < 2)
+            return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        // A file this user may not read, in a folder of theirs: readable again, it tells.
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Removed while locked, so that no other start takes it away at the same time.
+    const bool removed = free && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+} // namespace
 
 FolderLock::FolderLock(const QString &folder, const QString &name) : m_path(QDir(folder).filePath(name)), m_lock(m_path)
 {
@@ -13,6 +56,11 @@ FolderLock::FolderLock(const QString &folder, const QString &name) : m_path(QDir
 FolderLock::Taken FolderLock::take()
 {
     if (m_lock.isLocked() || m_lock.tryLock(0))
+        return Taken::held;
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return Taken::notTaken;
+    // A lock file no running process holds (one it could not read as stale) is taken over.
+    if (heldByNobody(m_path) && m_lock.tryLock(0))
         return Taken::held;
     return m_lock.error() == QLockFile::LockFailedError ? Taken::inUse : Taken::notTaken;
 }

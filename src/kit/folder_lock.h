@@ -1,7 +1,8 @@
 #pragma once
 // One process at a time on a folder: a lock file in the folder, held while the object lives and
-// released when it goes (or when its process ends, however it ends). A lock left by a process
-// that is gone (killed, crashed) is taken over; one held by a running process is not.
+// released when it goes (or when its process ends, however it ends). A lock no running process
+// holds is taken over, whatever its file says (a process that is gone, killed or crashed; an
+// empty or unreadable file left by a power cut); one held by a running process never is.
 #include <QLockFile>
 #include <QString>
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The data folder takes no file: nothing can be kept (see ChangeRecord::trouble).
+constexpr char kFolderTrouble[] = "data_folder_unwritable";
+
 // The screens a user reaches before being signed in (or while signing in).
 bool signingIn(const QString &route)
 {
@@ -40,8 +43,29 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
     connect(&ChangeRecord::instance(), &ChangeRecord::changed, this, &ChangesInDoubt::refresh);
     connect(&ChangeRecord::instance(), &ChangeRecord::notWritten, this, [this] {
         // A record that cannot be read is what held the change back: told as it is.
-        if (!tellTrouble())
+        if (ChangeRecord::instance().readable())
             m_notSent = true;
+        else
+            tellTrouble();
+        Q_EMIT changed();
+    });
+    // Found damaged while the application runs: told as at the start.
+    connect(&ChangeRecord::instance(), &ChangeRecord::troubleFound, this, [this] {
+        tellTrouble();
+        Q_EMIT changed();
+    });
+    // What kept changes from being taken is past: its notice goes (a damaged file kept aside
+    // stays told until closed: what it held is still aside).
+    connect(&ChangeRecord::instance(), &ChangeRecord::takesChangesAgain, this, [this] {
+        const bool past = m_trouble == QLatin1String("change_record_is_a_folder") || m_trouble == QLatin1String("change_record_unreadable")
+            || m_trouble == QLatin1String(kFolderTrouble);
+        if (!m_notSent && !past)
+            return;
+        m_notSent = false;
+        if (past) {
+            m_trouble.clear();
+            m_troubleWhere.clear();
+        }
         Q_EMIT changed();
     });
 }
@@ -187,7 +211,13 @@ void ChangesInDoubt::routeShown()
     if (owner.isEmpty() || signingIn(shown->name)) {
         // Signed out, or signing in: the next sign-in is told anew.
         m_told = false;
-        dismiss();
+        clear();
+        // A data folder that keeps nothing is told from the first screen on, signed in or not
+        // (the sign-in is not kept either), until its user closes the notice.
+        if (!m_folderClosed && ChangeRecord::instance().trouble().key == QLatin1String(kFolderTrouble)) {
+            tellTrouble();
+            Q_EMIT changed();
+        }
         return;
     }
     if (m_told) {
@@ -199,7 +229,7 @@ void ChangesInDoubt::routeShown()
             return;
         }
         // The notice belongs to the first screen: the user went on without it.
-        dismiss();
+        clear();
         return;
     }
     m_told = true;
@@ -270,6 +300,13 @@ void ChangesInDoubt::open(int index)
 }
 
 void ChangesInDoubt::dismiss()
+{
+    if (m_trouble == QLatin1String(kFolderTrouble))
+        m_folderClosed = true;
+    clear();
+}
+
+void ChangesInDoubt::clear()
 {
     if (m_changes.isEmpty() && m_trouble.isEmpty() && !m_notSent)
         return;

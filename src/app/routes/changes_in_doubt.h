@@ -25,11 +25,13 @@ class ChangesInDoubt : public QObject
     // [{label, screen}]: the signed-in user's changes in doubt, while the notice shows; the
     // label in the language shown.
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
-    // The record of changes in doubt could not be read (told until dismissed): what is wrong, as
-    // a translation key (empty when nothing is), and where ({path, aside}).
+    // The record of changes in doubt could not be read, or the data folder keeps nothing (told
+    // from the first screen on): what is wrong, as a translation key (empty when nothing is), and
+    // where ({path, aside}). Told until dismissed, or until the record takes changes again.
     Q_PROPERTY(QString recordTrouble READ recordTrouble NOTIFY changed)
     Q_PROPERTY(QVariantMap recordTroubleWhere READ recordTroubleWhere NOTIFY changed)
-    // A change was not sent: the record could not be written (told until dismissed).
+    // A change was not sent: the record could not be written (told until dismissed, or until
+    // the record takes changes again).
     Q_PROPERTY(bool changeNotSent READ changeNotSent NOTIFY changed)
 public:
     // Follows `router` (none: the notice is never shown).
@@ -48,6 +50,7 @@ public:
 
     // Opens the screen of the entry `index` and closes the notice.
     Q_INVOKABLE void open(int index);
+    // Closes the notice (its user's hand).
     Q_INVOKABLE void dismiss();
 
 Q_SIGNALS:
@@ -60,6 +63,8 @@ private:
     bool tellTrouble();
     // The entries' labels in the language now shown.
     void relabel();
+    // Takes the notice away.
+    void clear();
 
     QPointer<kit::Router> m_router;
     // Told since the last sign-in or start: it shows again only after the next one.
@@ -71,4 +76,6 @@ private:
     QString m_trouble;
     QVariantMap m_troubleWhere;
     bool m_notSent = false;
+    // The user closed the notice that the data folder keeps nothing: not told again this run.
+    bool m_folderClosed = false;
 };

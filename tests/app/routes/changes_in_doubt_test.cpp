@@ -1,7 +1,8 @@
 // The notice of a user's changes in doubt on the first screen after a sign-in or a start: told
 // once a sign-in, whatever screens come after it (a page opened without a route name and left
 // again included), told again after the next sign-in; each entry names the kind of change in
-// the user's language, also for the entries an earlier run left in the record.
+// the user's language, also for the entries an earlier run left in the record. A data folder
+// that keeps nothing is told from the first screen on, until closed or until it takes changes.
 #include "app/core/class/change_record.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
@@ -12,6 +13,10 @@
 #include "support/doubt_roads.h"
 #include "support/test_env.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -125,4 +130,54 @@ TEST_F(ChangesInDoubtTest, EachEntryNamesItsKindInTheUsersLanguage)
     EXPECT_EQ(labels(), english.join(QLatin1Char('\n')).toStdString());
 }
 
+// A data folder in which nothing can be written (its path a file's: so for root too) is told from
+// the first screen, signed in or not, in the user's language with its path; it stays through the
+// sign-in screens, goes once the record takes a change again, and once closed is not told again
+// in the same run.
+TEST_F(ChangesInDoubtTest, ADataFolderThatKeepsNothingIsToldFromTheFirstScreen)
+{
+    const QString folder = QDir(env.dir()).filePath(QStringLiteral("data"));
+    ASSERT_FALSE(test::fileWith(folder, "a file in the folder's place").isEmpty());
+    const auto backToTheDefault = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
+    const QString file = QDir(folder).filePath(QStringLiteral("changes_in_doubt.json"));
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed by its user" : "mended");
+        ASSERT_TRUE(QFileInfo(folder).isFile() || test::fileWith(folder, "a file in the folder's place") != QString());
+        ChangeRecord record(file);
+        ChangeRecord::setInstance(&record);
+        ChangesInDoubt notice(&router);
+        router.offAllNamed(QStringLiteral("/splash"));
+        ASSERT_EQ(notice.recordTrouble(), QStringLiteral("data_folder_unwritable")) << "not told on the first screen";
+        EXPECT_EQ(notice.recordTroubleWhere().value(QStringLiteral("path")).toString(), folder);
+        QStringList texts;
+        for (const char *language : {"ar", "en"}) {
+            translations.setLanguage(QString::fromLatin1(language));
+            const QString text = MyTranslation::tr(notice.recordTrouble(), {{QStringLiteral("path"), folder}});
+            EXPECT_TRUE(text.contains(folder)) << language << ": where is not told";
+            texts << text;
+        }
+        EXPECT_NE(texts.at(0), texts.at(1)) << "not in the user's language";
+        router.offAllNamed(QStringLiteral("/customer-login"));
+        EXPECT_EQ(notice.recordTrouble(), QStringLiteral("data_folder_unwritable")) << "gone on the sign-in screen";
+
+        if (closed) {
+            notice.dismiss();
+            router.offAllNamed(QStringLiteral("/splash"));
+            router.offAllNamed(QStringLiteral("/customer-login"));
+            EXPECT_TRUE(notice.recordTrouble().isEmpty()) << "told again once closed";
+        } else {
+            ASSERT_TRUE(QFile::remove(folder));
+            RecordedChange change;
+            change.owner = QStringLiteral("server||customer|customer 5");
+            change.guard = QStringLiteral("financialGoals");
+            change.area = QStringLiteral("goal/7/deposit");
+            record.keep(change);
+            EXPECT_TRUE(notice.recordTrouble().isEmpty()) << "told still once the folder takes changes";
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+        ChangeRecord::setInstance(nullptr);
+    }
+}
+
 } // namespace
+

@@ -8,8 +8,11 @@
 #include "kit/translations.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <utility>
 #include <QLoggingCategory>
 
 namespace {
@@ -113,6 +116,23 @@ struct OwnerParts {
     }
 };
 
+// Whether a file can be made in `folder`, or in the nearest folder above it that exists when it
+// does not (where it would be made): the same for root as for anyone. Nothing is left behind.
+bool takesFiles(const QString &folder)
+{
+    QString at = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(at)) {
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            return false;
+        at = up;
+    }
+    if (!QFileInfo(at).isDir())
+        return false;
+    QTemporaryFile probe(QDir(at).filePath(QStringLiteral(".probe-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 namespace {
@@ -128,7 +148,14 @@ void ChangeRecord::setInstance(ChangeRecord *record) { g_setInstead = record; }
 
 QString ChangeRecord::defaultFile() { return kit::StorePaths::file(QStringLiteral("changes_in_doubt.json")); }
 
-ChangeRecord::ChangeRecord(QString file, QObject *parent) : QObject(parent), m_file(std::move(file)) { read(true); }
+ChangeRecord::ChangeRecord(QString file, QObject *parent) : QObject(parent), m_file(std::move(file))
+{
+    read(true);
+    m_folderWritable = takesFiles(QFileInfo(m_file).absolutePath());
+    if (!m_folderWritable)
+        KIT_LOG(lcChanges, QStringLiteral("⚠️ Nothing can be written in the folder of the record of changes in doubt: ") + QFileInfo(m_file).absolutePath());
+    m_troubled = !m_readable || !m_folderWritable;
+}
 
 QByteArray ChangeRecord::printHash(const QByteArray &print)
 {
@@ -148,12 +175,8 @@ bool ChangeRecord::read(bool tell)
         // Kept aside, the path is free and the record goes on; otherwise nothing is written over it.
         m_keptAside = file.setAside();
         m_readable = !m_keptAside.isEmpty();
-        if (tell || m_readable) {
-            const Trouble told = trouble();
-            KIT_LOG(lcChanges, m_readable ? QStringLiteral("⚠️ The record of changes in doubt could not be read; kept aside as ") + m_keptAside
-                                          : QStringLiteral("⚠️ The record of changes in doubt cannot be read, and is left as it is: ") + m_file);
-            feedback::lastingNotice(QStringLiteral("warning"), told.text());
-        }
+        if (tell || m_readable)
+            tellDamage();
         if (!m_readable)
             return false;
     }
@@ -172,21 +195,59 @@ bool ChangeRecord::read(bool tell)
     return true;
 }
 
+void ChangeRecord::tellDamage()
+{
+    KIT_LOG(lcChanges, m_readable ? QStringLiteral("⚠️ The record of changes in doubt could not be read; kept aside as ") + m_keptAside
+                                  : QStringLiteral("⚠️ The record of changes in doubt cannot be read, and is left as it is: ") + m_file);
+    feedback::lastingNotice(QStringLiteral("warning"), trouble().text());
+}
+
+void ChangeRecord::readAgain()
+{
+    // What this process holds is the record: the file is read only to see that it is still the
+    // record's, so that nothing another program put there is written over unseen.
+    kit::JsonFile file(m_file, kOwnerOnly);
+    file.load();
+    if (!file.damaged())
+        return;
+    if (file.setAside().isEmpty()) {
+        // Nothing but a file is in its place (a folder, a socket): the write fails on it. A file
+        // that could not be read or moved is left as it is, as at the start.
+        if (!QFileInfo(m_file).isFile())
+            return;
+        m_readable = false;
+    } else {
+        m_keptAside = file.setAside();
+    }
+    tellDamage();
+    Q_EMIT troubleFound();
+}
+
 bool ChangeRecord::write()
 {
     // A file that could not be read is read again first: mended meanwhile, it takes the record.
-    if (!m_readable && read(false))
-        KIT_LOG(lcChanges, QStringLiteral("The record of changes in doubt can be read again: ") + m_file);
+    if (!m_readable) {
+        if (read(false))
+            KIT_LOG(lcChanges, QStringLiteral("The record of changes in doubt can be read again: ") + m_file);
+    } else {
+        readAgain();
+    }
     if (!m_readable) {
         KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt still cannot be read; nothing is written over it: ") + m_file);
+        m_troubled = true;
         return false;
     }
     kit::Json entries = kit::Json::array();
     for (const RecordedChange &change : std::as_const(m_changes))
         entries.push_back(toJson(change));
-    if (kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}}))
+    if (kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}})) {
+        m_folderWritable = true;
+        if (std::exchange(m_troubled, false))
+            Q_EMIT takesChangesAgain();
         return true;
+    }
     KIT_LOG(lcChanges, QStringLiteral("❌ The record of changes in doubt could not be written: ") + m_file);
+    m_troubled = true;
     return false;
 }
 
@@ -198,6 +259,8 @@ ChangeRecord::Trouble ChangeRecord::trouble() const
         const bool folder = QFileInfo(m_file).isDir();
         return {folder ? QStringLiteral("change_record_is_a_folder") : QStringLiteral("change_record_unreadable"), m_file, {}};
     }
+    if (!m_folderWritable)
+        return {QStringLiteral("data_folder_unwritable"), QFileInfo(m_file).absolutePath(), {}};
     if (!m_keptAside.isEmpty())
         return {QStringLiteral("change_record_damaged"), m_file, m_keptAside};
     return {};
@@ -221,15 +284,25 @@ bool ChangeRecord::sameUser(const QString &held, const QString &owner)
     return mine && asked && mine->business.isEmpty() && mine->server == asked->server && mine->user == asked->user;
 }
 
-void ChangeRecord::adopt(const QString &owner)
+bool ChangeRecord::belongs(const QString &held, const QString &owner) const
 {
-    const std::optional<OwnerParts> known = OwnerParts::of(owner);
-    if (!known || known->business.isEmpty())
+    if (sameUser(held, owner))
+        return true;
+    return owner == m_signedIn
+        && std::any_of(m_formerly.cbegin(), m_formerly.cend(), [&held](const QString &former) { return sameUser(held, former); });
+}
+
+void ChangeRecord::adopt(const QString &owner, const QStringList &formerly)
+{
+    m_signedIn = owner;
+    m_formerly = formerly;
+    if (!OwnerParts::of(owner))
         return;
     bool adopted = false;
     for (RecordedChange &held : m_changes) {
-        // Only an entry whose business was not known: one of another business stays its own.
-        if (held.owner == owner || !sameUser(held.owner, owner))
+        // Only an entry whose business was not known, or of a former owner: one of another
+        // business stays its own.
+        if (held.owner == owner || !belongs(held.owner, owner))
             continue;
         // A doubt of the business already in the same place stands; this one stays found as the user's.
         const bool placed = std::any_of(m_changes.cbegin(), m_changes.cend(), [&](const RecordedChange &other) {
@@ -239,7 +312,8 @@ void ChangeRecord::adopt(const QString &owner)
             continue;
         if (Look look = m_looks.take(keyOf(held.owner, held.guard, held.area)))
             m_looks.insert(keyOf(owner, held.guard, held.area), std::move(look));
-        KIT_LOG(lcChanges, QStringLiteral("A change in doubt sent before the business was known is its user's under it: ") + held.shown());
+        KIT_LOG(lcChanges, QStringLiteral("A change in doubt sent before the stores knew its user as now is theirs under ") + owner
+                               + QStringLiteral(": ") + held.shown());
         held.owner = owner;
         adopted = true;
     }
@@ -252,7 +326,7 @@ void ChangeRecord::adopt(const QString &owner)
 const RecordedChange *ChangeRecord::find(const QString &owner, const QString &guard, const QString &area) const
 {
     for (const RecordedChange &change : m_changes)
-        if (change.guard == guard && change.area == area && sameUser(change.owner, owner))
+        if (change.guard == guard && change.area == area && belongs(change.owner, owner))
             return &change;
     return nullptr;
 }
@@ -261,15 +335,15 @@ QList<RecordedChange> ChangeRecord::of(const QString &owner, const QString &guar
 {
     QList<RecordedChange> mine;
     for (const RecordedChange &change : m_changes)
-        if ((guard.isEmpty() || change.guard == guard) && sameUser(change.owner, owner))
+        if ((guard.isEmpty() || change.guard == guard) && belongs(change.owner, owner))
             mine << change;
     return mine;
 }
 
 void ChangeRecord::place(RecordedChange change)
 {
-    const auto same = [&change](const RecordedChange &held) {
-        return held.guard == change.guard && held.area == change.area && sameUser(held.owner, change.owner);
+    const auto same = [this, &change](const RecordedChange &held) {
+        return held.guard == change.guard && held.area == change.area && belongs(held.owner, change.owner);
     };
     for (const RecordedChange &held : std::as_const(m_changes))
         if (same(held))
@@ -306,7 +380,7 @@ bool ChangeRecord::keepBeforeSending(const RecordedChange &change)
 
 bool ChangeRecord::drop(const QString &owner, const QString &guard, const QString &area)
 {
-    const auto mine = [&](const RecordedChange &held) { return held.guard == guard && held.area == area && sameUser(held.owner, owner); };
+    const auto mine = [&](const RecordedChange &held) { return held.guard == guard && held.area == area && belongs(held.owner, owner); };
     for (const RecordedChange &held : std::as_const(m_changes))
         if (mine(held))
             m_looks.remove(keyOf(held.owner, held.guard, held.area));
@@ -322,7 +396,7 @@ void ChangeRecord::update(const QString &owner, const QString &guard, const QStr
                           const std::function<void(RecordedChange &)> &change)
 {
     for (RecordedChange &held : m_changes) {
-        if (held.guard == guard && held.area == area && sameUser(held.owner, owner)) {
+        if (held.guard == guard && held.area == area && belongs(held.owner, owner)) {
             change(held);
             write();
             Q_EMIT changed();

@@ -13,17 +13,20 @@
 //
 // An owner is "server|business|user" (see SessionService::signedInOwner), its business empty
 // when the stores did not know it when the change was sent. A doubt stays its user's whatever
-// the stores learn of the business later: an entry of the same server and user whose business
-// was not known is theirs, and is written under the business once a sign-in names it (adopt).
-// An entry whose business is known is that business's alone: never another's, nor taken by a
-// sign-in that does not name its business.
+// the stores learn of them later: an entry of the same server and user whose business was not
+// known is theirs, and so is one made while the stores knew the user by name alone (before a
+// sign-in stored their id); each is written under the owner the stores know now once a sign-in
+// (or the start) names it (adopt). An entry whose business is known is that business's alone:
+// never another's, nor taken by a sign-in that does not name its business.
 //
-// One file in the data folder, readable by its user alone, written whole at each change. A
-// file that cannot be read is told (a log line and a notice, saying what is wrong and where)
-// and never written over: one that does not parse is kept aside under a name of its own; one
-// that cannot be opened at all (a folder in its place, a file this user may not read) stays as
-// it is, and each later write reads it again first, so the record takes changes again as soon
-// as the path is mended, without a restart. A change the file cannot take before it is sent (a
+// One file in the data folder, readable by its user alone, written whole at each change. Each
+// write reads the file again first. A file that cannot be read, at the start or damaged while
+// the application runs (another program wrote into it), is told (a log line and a notice,
+// saying what is wrong and where) and never written over: one that does not parse is kept aside
+// under a name of its own and the record is written in its place; one that cannot be opened at
+// all (a folder in its place, a file this user may not read) stays as it is, so the record takes
+// changes again as soon as the path is mended, without a restart. A folder that takes no file
+// is told at the start too. A change the file cannot take before it is sent (a
 // full disk, a folder that cannot be written, a file that cannot be read) is not held at all
 // and is not sent: held in memory alone, a lost answer would be forgotten at a restart. Any
 // other write that fails is logged, and the process goes on with the record as it should be:
@@ -35,6 +38,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -93,9 +97,12 @@ public:
     // Whether an entry of `held` belongs to the user signed in as `owner`: the same owner, or the
     // same server and user when the entry's business was not known.
     static bool sameUser(const QString &held, const QString &owner);
-    // Writes the entries of `owner`'s user whose business was not known under `owner` (whose
-    // business is known): the stores have learned it. Nothing when `owner` names no business.
-    void adopt(const QString &owner);
+    // `owner` is signed in, and was known before as `formerly` (the owners the stores gave the
+    // same user with less known of them: by name, before their id was stored). Writes the
+    // entries of that user whose business was not known, or that were made under a former
+    // owner, under `owner`; an entry that cannot move (the owner has one in its place) stays
+    // found as the user's.
+    void adopt(const QString &owner, const QStringList &formerly = {});
 
     // Entries are asked for by the owner signed in, and found by their user (see sameUser).
     // The entry of `owner` in `area` of the guard `guard`; none when there is none.
@@ -129,17 +136,30 @@ public:
         QString text() const;
     };
     Trouble trouble() const;
+    // The file could be read (or was missing) when last tried.
+    bool readable() const { return m_readable; }
 
 Q_SIGNALS:
     void changed();
     // A change was not sent: the record could not be written (see keepBeforeSending).
     void notWritten();
+    // The file was found damaged while the application runs (told as at the start).
+    void troubleFound();
+    // A write went through after the record could not take one (or after a start that found
+    // it unreadable or its folder unwritable): what was told of it is past.
+    void takesChangesAgain();
 
 private:
     static QString keyOf(const QString &owner, const QString &guard, const QString &area);
     // Reads the file, taking its entries in with those held in memory; false when it cannot be
     // read (nothing is written over it then). `tell`: a file found damaged is told.
     bool read(bool tell);
+    // Reads the file again before a write: damaged meanwhile, it is kept aside and told.
+    void readAgain();
+    // Tells that the file could not be read (kept aside, or left as it is).
+    void tellDamage();
+    // Whether the entry of `held` is the signed-in user's as `owner` (see sameUser and adopt).
+    bool belongs(const QString &held, const QString &owner) const;
     // Puts `change` in place of any entry of its owner, guard and area.
     void place(RecordedChange change);
     // Writes the file whole; false when it could not be written.
@@ -151,4 +171,11 @@ private:
     QString m_keptAside;
     // The file could be read (or was missing): only then is it written.
     bool m_readable = true;
+    // The record's folder took a file at the start; set again by the next write that goes through.
+    bool m_folderWritable = true;
+    // Something kept the record from taking changes since the last write that went through.
+    bool m_troubled = false;
+    // The user signed in, as adopt was last told, and the owners they were known as before.
+    QString m_signedIn;
+    QStringList m_formerly;
 };

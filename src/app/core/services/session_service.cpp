@@ -99,10 +99,8 @@ bool SessionService::recordSignIn(const SignIn &signIn)
         prefs->remove(kBusinessIdKey);
     // The key-value store's copy, which savings goals and attachments read first.
     keyValueStore().write(QStringLiteral("token"), kit::toStd(signIn.token));
-    // The business named now: the user's changes in doubt sent while it was not known are theirs
-    // under it.
-    if (signIn.businessId)
-        ChangeRecord::instance().adopt(signedInOwner());
+    // The user's changes in doubt sent while the stores knew less of them are theirs as now.
+    adoptChanges();
     return true;
 }
 
@@ -112,34 +110,64 @@ std::optional<qint64> SessionService::signedInEmployeeId()
     return prefs ? prefs->getInt(kEmployeeIdKey) : std::nullopt;
 }
 
+namespace {
+
+// How the stores name the user signed in: the owner's last part, by the most they know (their
+// id, else the name signed in with, else the sign-in's token), or by their name alone
+// (`byName`: none when they hold no name). None when nobody is signed in.
+std::optional<QString> ownerOf(kit::PreferencesStore &prefs, bool byName)
+{
+    std::optional<QString> token = prefs.getString(QStringLiteral("token"));
+    if (!token || token->isEmpty())
+        token = prefs.getString(QStringLiteral("access_token"));
+    if (!token || token->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> name = prefs.getString(QStringLiteral("last_employee_username"));
+    const bool named = name && !name->isEmpty();
+    QString who;
+    if (byName) {
+        if (!named)
+            return std::nullopt;
+        who = QStringLiteral("name ") + *name;
+    } else if (const std::optional<qint64> employee = prefs.getInt(kEmployeeIdKey)) {
+        who = QStringLiteral("user ") + QString::number(*employee);
+    } else if (const std::optional<qint64> customer = prefs.getInt(QStringLiteral("user_id"))) {
+        who = QStringLiteral("customer ") + QString::number(*customer);
+    } else if (named) {
+        who = QStringLiteral("name ") + *name;
+    } else {
+        who = QStringLiteral("sign-in ") + QString::fromLatin1(QCryptographicHash::hash(token->toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    const std::optional<qint64> business = prefs.getInt(kBusinessIdKey);
+    return AppConfig::serverBase() + QLatin1Char('|') + (business ? QString::number(*business) : QString()) + QLatin1Char('|')
+        + prefs.string(QStringLiteral("user_type")) + QLatin1Char('|') + who;
+}
+
+} // namespace
+
 QString SessionService::signedInOwner()
+{
+    kit::PreferencesStore *prefs = MyServices::preferences();
+    return prefs ? ownerOf(*prefs, false).value_or(QString()) : QString();
+}
+
+QStringList SessionService::formerOwners()
 {
     kit::PreferencesStore *prefs = MyServices::preferences();
     if (!prefs)
         return {};
-    std::optional<QString> token = prefs->getString(QStringLiteral("token"));
-    if (!token || token->isEmpty())
-        token = prefs->getString(QStringLiteral("access_token"));
-    if (!token || token->isEmpty())
-        return {};
-    QString who;
-    if (const std::optional<qint64> employee = prefs->getInt(kEmployeeIdKey))
-        who = QStringLiteral("user ") + QString::number(*employee);
-    else if (const std::optional<qint64> customer = prefs->getInt(QStringLiteral("user_id")))
-        who = QStringLiteral("customer ") + QString::number(*customer);
-    else if (const std::optional<QString> name = prefs->getString(QStringLiteral("last_employee_username")); name && !name->isEmpty())
-        who = QStringLiteral("name ") + *name;
-    else
-        who = QStringLiteral("sign-in ") + QString::fromLatin1(QCryptographicHash::hash(token->toUtf8(), QCryptographicHash::Sha256).toHex());
-    const std::optional<qint64> business = prefs->getInt(kBusinessIdKey);
-    return AppConfig::serverBase() + QLatin1Char('|') + (business ? QString::number(*business) : QString()) + QLatin1Char('|')
-        + prefs->string(QStringLiteral("user_type")) + QLatin1Char('|') + who;
+    const std::optional<QString> byName = ownerOf(*prefs, true);
+    return byName && *byName != signedInOwner() ? QStringList{*byName} : QStringList();
 }
+
+void SessionService::adoptChanges() { ChangeRecord::instance().adopt(signedInOwner(), formerOwners()); }
 
 void SessionService::rememberEmployeeId(qint64 id)
 {
-    if (kit::PreferencesStore *prefs = MyServices::preferences())
+    if (kit::PreferencesStore *prefs = MyServices::preferences()) {
         prefs->setInt(kEmployeeIdKey, id);
+        adoptChanges();
+    }
 }
 
 void SessionService::signOutStaff() { signOutStaffAsync(); }

@@ -4,6 +4,7 @@
 // "/customer-login". A sign-out asked for while one runs is ignored.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -39,8 +40,8 @@ public:
 
     // Writes the sign-in keys to the preferences store and the token copy of the key-value
     // store, which every later request and screen read. False when the preferences store is
-    // not open (nothing is written then). A sign-in that names the business adopts the user's
-    // changes in doubt sent while it was not known (see ChangeRecord::adopt).
+    // not open (nothing is written then). A sign-in that names the user's id or business adopts
+    // the user's changes in doubt sent while the stores knew less of them (see adoptChanges).
     static bool recordSignIn(const SignIn &signIn);
     // The user id of the staff member signed in; none when the sign-in did not name the user.
     static std::optional<qint64> signedInEmployeeId();
@@ -49,7 +50,14 @@ public:
     // else the name signed in with; a sign-in that names nobody, by its token). Empty when
     // nobody is signed in.
     static QString signedInOwner();
-    // The staff member's user id, learned from the server for a sign-in that did not name them.
+    // The owners the stores gave the user signed in before they knew their id: by the name
+    // signed in with. Empty when the stores know the user by nothing else than before.
+    static QStringList formerOwners();
+    // The changes in doubt of the user signed in, made while the stores knew less of them (no
+    // business, or their name alone), are theirs under the owner known now (ChangeRecord::adopt).
+    static void adoptChanges();
+    // The staff member's user id, learned from the server for a sign-in that did not name them
+    // (their changes in doubt made meanwhile go with it).
     static void rememberEmployeeId(qint64 id);
 
     QCoro::Task<void> signOutStaffAsync();

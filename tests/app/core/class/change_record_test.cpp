@@ -1,7 +1,9 @@
 // The durable record of changes in doubt: a change is written before its request goes out and
 // stays until it is settled, through a guard made again, a sign-out and a restart; its look is
 // kept as data and reads the same after a restart; the file is its user's alone, holds no
-// secret, and when damaged is told and kept aside; a change it cannot take is not sent.
+// secret, and when damaged (at the start or while the application runs) is told and kept aside;
+// a change it cannot take is not sent, and what was told of it goes once the record takes
+// changes again.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
@@ -12,6 +14,7 @@
 #include "app/routes/changes_in_doubt.h"
 #include "kit/container.h"
 #include "kit/json_file.h"
+#include "kit/preferences_store.h"
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
 #include "support/loopback_server.h"
@@ -269,6 +272,45 @@ TEST_F(ChangeRecordTest, ADamagedRecordIsToldAndKeptAside)
     EXPECT_TRUE(log.contains(QStringLiteral("could not be read; kept aside")));
 }
 
+// The record damaged while the application runs (another program wrote into it): the next write
+// keeps the damaged file aside and tells it as at the start, then writes the record whole, the
+// doubt this process holds included.
+TEST_F(ChangeRecordTest, ARecordDamagedWhileTheApplicationRunsIsKeptAsideAndTold)
+{
+    ChangesInDoubt told(nullptr);
+    listing("[]");
+    adding({.drop = true});
+    ASSERT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::unknown);
+    const QByteArray damaged = "{\"changes\": [ {\"owner\": \"cut";
+    ASSERT_FALSE(test::fileWith(recordFile(), damaged).isEmpty());
+    test::NoticeCapture notices;
+    test::LogCapture log;
+
+    RecordedChange another;
+    another.owner = SessionService::signedInOwner();
+    another.guard = kGuard;
+    another.area = QStringLiteral("notes/edit/4");
+    another.label = QStringLiteral("an edit");
+    ChangeRecord::instance().keep(another);
+
+    const QString aside = ChangeRecord::instance().keptAside();
+    ASSERT_FALSE(aside.isEmpty()) << "written over, nothing kept aside";
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(log.contains(QStringLiteral("could not be read; kept aside")));
+    const ChangeRecord::Trouble trouble = ChangeRecord::instance().trouble();
+    EXPECT_EQ(trouble.key, QStringLiteral("change_record_damaged"));
+    EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, QStringLiteral("warning"), trouble.text())) << "nothing told";
+    EXPECT_EQ(told.recordTrouble(), QStringLiteral("change_record_damaged")) << "the notice does not tell it";
+    QStringList areas;
+    for (const kit::Json &entry : kit::JsonFile(recordFile()).load().value("changes", kit::Json::array()))
+        areas << kit::fromStd(entry.value("area", ""));
+    EXPECT_EQ(areas, QStringList({kArea, another.area})) << "the record is not written whole in its place";
+    restart();
+    EXPECT_TRUE(inDoubt());
+}
+
 // A change the record's file cannot take is not sent: nothing reaches the server, the caller
 // hears it refused, the user is told why once, and nothing of it is held as a doubt. Each way
 // fails for root too. Once the file can be written again the next press goes out once. (A file
@@ -322,8 +364,7 @@ TEST_F(ChangeRecordTest, AChangeTheRecordCannotTakeIsNotSent)
         EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done);
         EXPECT_EQ(posts(), 1) << "the next press goes out once";
         EXPECT_FALSE(inDoubt());
-        told.dismiss();
-        EXPECT_FALSE(told.changeNotSent());
+        EXPECT_FALSE(told.changeNotSent()) << "the notice stays though the record takes changes again";
         ChangeRecord::setInstance(nullptr);
     }
 }
@@ -413,6 +454,49 @@ TEST_F(ChangeRecordTest, ADoubtSentBeforeTheBusinessWasKnownIsItsUsersOnceASignI
     EXPECT_TRUE(ChangeGuard(kGuard).inDoubt(elsewhere)) << "business 8's doubt is its own still";
 }
 
+// A doubt made while the stores knew the user by their name alone (an earlier version's sign-in)
+// is theirs once the stores learn their id, by a sign-in that names it or from the server: found,
+// written under their id in the file, after a restart too; another user's it never is.
+TEST_F(ChangeRecordTest, ADoubtMadeWhileTheStoresKnewTheUserByNameIsTheirsOnceTheirIdIsKnown)
+{
+    const struct {
+        const char *name;
+        std::function<void()> learn;
+    } ways[] = {
+        {"a sign-in that names the id",
+         [] { ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("token of amira"), QStringLiteral("amira"), 11, 7))); }},
+        {"the id learned from the server", [] { SessionService::rememberEmployeeId(11); }},
+    };
+    listing("[]");
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        signOut();
+        kit::PreferencesStore &prefs = env.prefs();
+        ASSERT_TRUE(prefs.setString(QStringLiteral("token"), QStringLiteral("token of amira")));
+        ASSERT_TRUE(prefs.setString(QStringLiteral("user_type"), QStringLiteral("employee")));
+        ASSERT_TRUE(prefs.setString(QStringLiteral("last_employee_username"), QStringLiteral("amira")));
+        ASSERT_TRUE(SessionService::signedInOwner().endsWith(QStringLiteral("|name amira")));
+        adding({.drop = true});
+        ASSERT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::unknown);
+
+        ASSERT_NO_FATAL_FAILURE(way.learn());
+        const QString owner = SessionService::signedInOwner();
+        ASSERT_TRUE(owner.endsWith(QStringLiteral("|user 11")));
+        EXPECT_TRUE(inDoubt()) << "the doubt was orphaned by the id the stores learned";
+        const kit::Json file = kit::JsonFile(recordFile()).load();
+        ASSERT_EQ(file["changes"].size(), 1u);
+        EXPECT_EQ(kit::fromStd(file["changes"][0].value("owner", "")), owner) << "not written under the id in the file";
+        restart();
+        EXPECT_TRUE(inDoubt()) << "orphaned after a restart";
+
+        signIn(QStringLiteral("omar"), 12);
+        EXPECT_FALSE(inDoubt()) << "another user's";
+        signIn(QStringLiteral("amira"), 11);
+        EXPECT_TRUE(inDoubt());
+        ChangeGuard(kGuard).forgetAll();
+    }
+}
+
 // A record whose path cannot be read (a folder in its place; a file that cannot be opened, for
 // root too: a socket) is told as it is, with its path, and never moved or written over: every
 // change is refused aloud meanwhile. Mended while the application runs, the next change is
@@ -486,6 +570,7 @@ TEST_F(ChangeRecordTest, ARecordThatCannotBeReadIsToldAsItIsAndTakesChangesOnceM
         EXPECT_EQ(add(QStringLiteral("88")).outcome, ChangeOutcome::done) << "the mended record refused the next change";
         EXPECT_EQ(posts(), 1);
         EXPECT_TRUE(record->trouble().key.isEmpty());
+        EXPECT_TRUE(told.recordTrouble().isEmpty()) << "the notice stays though the record takes changes again";
         EXPECT_TRUE(QFileInfo(file).isFile()) << "the mended record is written again";
         ChangeRecord::setInstance(nullptr);
     }

@@ -1,11 +1,15 @@
 #include "app/core/class/crud.h"
+#include "app/core/class/http_transport.h"
 #include "app/core/config/app_config.h"
+#include "kit/clock.h"
 #include "kit/preferences_store.h"
 #include "services/api/dropdown_api_service.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,45 +113,82 @@ TEST_F(CrudTest, AServerThatNeverAnswersEndsTheRequestAfterThirtySeconds)
         test::processEvents(50);
         EXPECT_FALSE(outcome->has_value());
         time.advance(1);
-        test::processEvents(50);
-        ASSERT_TRUE(outcome->has_value());
+        ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
         EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
         // The server has the request: what it did with it is not known.
         EXPECT_TRUE((*outcome)->outcomeUnknown());
     }
 }
 
+// Virtual time that tells when a request last heard a byte (sent or received): the moment it
+// last armed its limit of time without one. Qt reports a reply's progress at most once every
+// 100 ms of real time; a piece that comes sooner after the last report is not reported, so the
+// next piece is let go only once that long has passed since the last report.
+class HeardTime
+{
+public:
+    HeardTime() { kit::Clock::setInstance(&m_clock); }
+    ~HeardTime() { kit::Clock::setInstance(nullptr); }
+    void advance(qint64 ms) { m_clock.advance(ms); }
+    // Times the limit was armed; whether it was last armed at the present moment; whether a
+    // piece let go now would be reported.
+    int armed() const { return m_clock.armed; }
+    bool heardNow() const { return m_clock.armed > 0 && m_clock.lastArmed == m_clock.elapsedMs(); }
+    bool reportable() const { return m_clock.sinceArmed.isValid() && m_clock.sinceArmed.elapsed() > 150; }
+    std::string said() const
+    {
+        return "armed " + std::to_string(m_clock.armed) + " times, last at " + std::to_string(m_clock.lastArmed) + ", now "
+            + std::to_string(m_clock.elapsedMs());
+    }
+
+private:
+    struct Clock : kit::VirtualClock {
+        int armed = 0;
+        qint64 lastArmed = -1;
+        QElapsedTimer sinceArmed;
+        TimerId schedule(qint64 ms, QObject *context, std::function<void()> fn) override
+        {
+            if (ms == kRequestTimeLimitMs) {
+                ++armed;
+                lastArmed = elapsedMs();
+                sinceArmed.start();
+            }
+            return VirtualClock::schedule(ms, context, std::move(fn));
+        }
+    } m_clock;
+};
+
 TEST_F(CrudTest, AnUploadRunsAsLongAsBytesKeepComing)
 {
-    test::VirtualTime time;
+    HeardTime time;
     const QList<QByteArray> pieces{"{\"a\"", ":", "1}"};
     server.on("POST", "/slow", test::ScriptedReply{.pieces = pieces});
     Outcome outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
     ASSERT_TRUE(server.waitForRequests(1));
-    test::processEvents(200); // the headers and the first piece
+    // The headers and the first piece heard.
+    ASSERT_TRUE(test::waitUntil([&] { return time.armed() > 1 && time.reportable(); }));
     time.advance(29000);
     server.releasePiece();
-    test::processEvents(200); // the second piece, 29 s in
+    ASSERT_TRUE(test::waitUntil([&] { return time.heardNow(); })) << "the second piece, 29 s in: " << time.said();
     time.advance(29000);
-    test::processEvents(50);
+    test::processEvents();
     EXPECT_FALSE(outcome->has_value()); // 58 s in all, 29 s since the last byte
     time.advance(1000);
-    test::processEvents(50);
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
     EXPECT_EQ((*outcome)->failure(), StatusRequest::serverException);
 
     // Pieces that keep coming bring the whole reply, however long it takes.
     server.releasePiece(); // the aborted reply's last piece, not waited for any more
+    const int before = time.armed();
     outcome = start(crudWithFile.postDataWithFile(url("/slow"), {{"a", "b"}}));
     ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(test::waitUntil([&] { return time.armed() > before + 1 && time.reportable(); }));
     for (int piece = 1; piece < pieces.size(); ++piece) {
-        test::processEvents(200);
         time.advance(25000);
         server.releasePiece();
+        ASSERT_TRUE(test::waitUntil([&] { return (time.heardNow() && time.reportable()) || outcome->has_value(); })) << "piece " << piece;
     }
-    for (int i = 0; i < 100 && !outcome->has_value(); ++i)
-        test::processEvents(10);
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
     ASSERT_TRUE((*outcome)->isSuccess());
     EXPECT_EQ((*outcome)->value(), kit::Json({{"a", 1}}));
 }

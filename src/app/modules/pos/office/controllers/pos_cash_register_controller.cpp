@@ -241,6 +241,11 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
             closeAllDialogs();
         co_return false;
     }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setRegisterStatus(StatusRequest::none);
+        co_return false;
+    }
     if (change.outcome == ChangeOutcome::refused) {
         setRegisterStatus(StatusRequest::failure);
         if (mentionsAlreadyOpen(result.message())) {
@@ -326,6 +331,11 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         setRegisterStatus(StatusRequest::none);
         m_notice.tell(change);
         co_await checkCashRegisterStatus(false);
+        co_return false;
+    }
+    if (change.refusedAndTold()) {
+        // Nothing was sent, and the user was told why: one refusal, one message.
+        setRegisterStatus(StatusRequest::none);
         co_return false;
     }
     if (change.outcome == ChangeOutcome::refused) {

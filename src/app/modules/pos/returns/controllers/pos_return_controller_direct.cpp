@@ -488,6 +488,12 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
         co_await loadReturnsList(true);
         co_return false;
     case ChangeOutcome::refused:
+        if (change.refusedAndTold()) {
+            // Nothing was sent, and the user was told why: one refusal, one message.
+            m_directSubmitStatus = StatusRequest::none;
+            Q_EMIT directFormChanged();
+            co_return false;
+        }
         break;
     }
     m_directSubmitStatus = change.answer.failure();

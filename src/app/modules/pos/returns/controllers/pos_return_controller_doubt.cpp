@@ -98,6 +98,11 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             co_await showWhatIsHeld();
             co_return false;
         case ChangeOutcome::refused:
+            if (change.refusedAndTold()) {
+                // Nothing was sent, and the user was told why: one refusal, one message.
+                setProcessStatus(StatusRequest::none);
+                co_return false;
+            }
             break;
         }
         setProcessStatus(change.answer.failure());

@@ -414,7 +414,9 @@ QCoro::Task<std::optional<PosSaleModel>> PosSaleController::follow(QString sessi
         setSending(sessionId, false);
         setSubmitStatus(StatusRequest::failure);
         say(QStringLiteral("❌ POS SALE CREATE FAILED => ") + verdict.message);
-        feedback::errorSnackbar(kErrorTitle, verdict.message);
+        // Kept back by the guard, which told why: one refusal, one message.
+        if (!verdict.told)
+            feedback::errorSnackbar(kErrorTitle, verdict.message);
         co_return std::nullopt;
     case PosSaleOutcome::Verdict::notRecorded:
     case PosSaleOutcome::Verdict::unknown:

@@ -151,6 +151,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
     case ChangeOutcome::foundDone: // nothing was in doubt for the session when it was sent
         verdict.kind = Verdict::refused;
         verdict.message = change.answer.message();
+        verdict.told = change.refusedAndTold();
         co_return verdict;
     case ChangeOutcome::unknown:
         break;

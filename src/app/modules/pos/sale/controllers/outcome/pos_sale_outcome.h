@@ -106,6 +106,8 @@ public:
         std::optional<PosSaleModel> sale;
         PosSoldCart sold;
         QString message;
+        // Refused by the guard, which told the cashier why: nothing more is said.
+        bool told = false;
     };
 
     PosSaleOutcome(kit::Container &container, Hooks hooks, QObject *parent = nullptr);
