@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QSet>
 #include <algorithm>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
@@ -36,6 +37,43 @@ Q_LOGGING_CATEGORY(lcChangeGuard, "qalvorin.change")
 void ChangeGuard::noteUnmarked()
 {
     qCWarning(lcChangeGuard) << "a guarded change awaited something before it built its request: it goes out unlooked-at";
+}
+
+namespace {
+
+// The presses on their way in this process, by owner, guard and area.
+QSet<QString> &pressesOnTheirWay()
+{
+    // Never destroyed: a press may be let go after the statics have gone.
+    static auto *held = new QSet<QString>;
+    return *held;
+}
+
+// A press on its way, let go when its save ends.
+class HeldPress
+{
+public:
+    explicit HeldPress(QString key) : m_key(std::move(key)) { pressesOnTheirWay().insert(m_key); }
+    ~HeldPress() { pressesOnTheirWay().remove(m_key); }
+    HeldPress(const HeldPress &) = delete;
+    HeldPress &operator=(const HeldPress &) = delete;
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+std::shared_ptr<const void> ChangeGuard::takePress(const QString &owner, const QString &name, const QString &area)
+{
+    const QChar apart(0x1f);
+    QString key = owner + apart + name + apart + area;
+    if (pressesOnTheirWay().contains(key)) {
+        qCInfo(lcChangeGuard) << "pressed again while on its way, nothing sent:" << name << area;
+        feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("change_on_its_way"));
+        return nullptr;
+    }
+    return std::make_shared<const HeldPress>(std::move(key));
 }
 
 ChangeGuard::ChangeGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
@@ -303,6 +341,9 @@ void ChangeNotice::dismiss() { show({}, {}); }
 
 void ChangeNotice::tell(const QString &earlier, std::optional<Appeared> earlierSeen, ChangeOutcome outcome, bool sent)
 {
+    // The press on its way tells what became of it.
+    if (outcome == ChangeOutcome::onItsWay)
+        return;
     if (earlierSeen && *earlierSeen == Appeared::yes) {
         // Nothing of this change was sent: the form keeps it for a press of its own.
         show(noticeText(QStringLiteral("change_earlier_found_saved"), earlier), QStringLiteral("warning"));

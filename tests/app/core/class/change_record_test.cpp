@@ -14,6 +14,7 @@
 #include "kit/json_file.h"
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
+#include "support/ended_save.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -90,7 +91,7 @@ protected:
         ChangeProbe<ListedRecords> probe = asData ? change_probe::added(text, ListedReader{QStringLiteral("notes")})
                                                   : change_probe::added(text, [u = url.toString()]() { return readNotes(u); });
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(ChangeKey(kArea, text), probe, request, created));
+        return test::ended(test::run(guard.send(ChangeKey(kArea, text), probe, request, created)));
     }
     static bool inDoubt() { return ChangeGuard(kGuard).inDoubt(kArea); }
 };

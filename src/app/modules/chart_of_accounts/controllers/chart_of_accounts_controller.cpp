@@ -268,7 +268,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
         return editing ? repository->updateAccount(id, body.toEditJson()) : repository->createAccount(body.toJson());
     };
     const auto change = co_await m_guard.send(ChangeKey(m_formChange, body.name), std::move(probe), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
@@ -313,7 +313,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
     const QString key = QStringLiteral("account/%1/delete").arg(id);
     ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("accounts")}, [self]() { return listedAccounts(self); });
     const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {

@@ -314,7 +314,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
     };
     const ChangeKey key(m_formChange, kit::formatFixed(model.amount) + QStringLiteral(" · ") + model.operationDate.toString(Qt::ISODate));
     const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
@@ -364,7 +364,7 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
     ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("transfers")}, [self]() { return listedTransfers(self); });
     const auto change =
         co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {
