@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -41,22 +42,54 @@ void ChangeGuard::noteUnmarked()
 
 namespace {
 
-// The presses on their way in this process, by owner, guard and area.
-QSet<QString> &pressesOnTheirWay()
+// The presses whose saves run in this process, by owner, guard and area (a count: a press let
+// through beside another holds the area too).
+QHash<QString, int> &pressesOnTheirWay()
 {
     // Never destroyed: a press may be let go after the statics have gone.
-    static auto *held = new QSet<QString>;
+    static auto *held = new QHash<QString, int>;
     return *held;
+}
+
+// The areas whose doubt a press is looking at before it sends.
+QSet<QString> &doubtsBeingLookedAt()
+{
+    static auto *looked = new QSet<QString>;
+    return *looked;
+}
+
+QString pressKey(const QString &owner, const QString &name, const QString &area)
+{
+    const QChar apart(0x1f);
+    return owner + apart + name + apart + area;
 }
 
 // A press on its way, let go when its save ends.
 class HeldPress
 {
 public:
-    explicit HeldPress(QString key) : m_key(std::move(key)) { pressesOnTheirWay().insert(m_key); }
-    ~HeldPress() { pressesOnTheirWay().remove(m_key); }
+    explicit HeldPress(QString key) : m_key(std::move(key)) { ++pressesOnTheirWay()[m_key]; }
+    ~HeldPress()
+    {
+        auto it = pressesOnTheirWay().find(m_key);
+        if (it != pressesOnTheirWay().end() && --*it <= 0)
+            pressesOnTheirWay().erase(it);
+    }
     HeldPress(const HeldPress &) = delete;
     HeldPress &operator=(const HeldPress &) = delete;
+
+private:
+    QString m_key;
+};
+
+// A look at the area's doubt before sending, while it runs.
+class LookingAt
+{
+public:
+    explicit LookingAt(QString key) : m_key(std::move(key)) { doubtsBeingLookedAt().insert(m_key); }
+    ~LookingAt() { doubtsBeingLookedAt().remove(m_key); }
+    LookingAt(const LookingAt &) = delete;
+    LookingAt &operator=(const LookingAt &) = delete;
 
 private:
     QString m_key;
@@ -66,12 +99,18 @@ private:
 
 std::shared_ptr<const void> ChangeGuard::takePress(const QString &owner, const QString &name, const QString &area)
 {
-    const QChar apart(0x1f);
-    QString key = owner + apart + name + apart + area;
+    QString key = pressKey(owner, name, area);
     if (pressesOnTheirWay().contains(key)) {
-        qCInfo(lcChangeGuard) << "pressed again while on its way, nothing sent:" << name << area;
-        feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("change_on_its_way"));
-        return nullptr;
+        // The earlier press's change is in doubt and its save still finishing (its reload): the
+        // doubt keeps this press from sending anything before a look. Otherwise the change is on
+        // its way (or that look is running, or it was just made): this press sends nothing.
+        const RecordedChange *held = ChangeRecord::instance().find(owner, name, area);
+        const bool inDoubt = held && !held->sending && !doubtsBeingLookedAt().contains(key);
+        if (!inDoubt) {
+            qCInfo(lcChangeGuard) << "pressed again while on its way, nothing sent:" << name << area;
+            feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("change_on_its_way"));
+            return nullptr;
+        }
     }
     return std::make_shared<const HeldPress>(std::move(key));
 }
@@ -186,6 +225,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
     const RecordedChange *found = ChangeRecord::instance().find(passage->owner, m_name, key.area);
     if (!found || found->sending)
         co_return true;
+    const LookingAt looking(pressKey(passage->owner, m_name, key.area));
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == ChangeRecord::printHash(passage->print));
     const QString earlier = found->shown();
     const Appeared seen = co_await lookAt(passage->owner, key.area, Drop::whenTold);
