@@ -305,7 +305,8 @@ private:
     // A send's call awaited something before it built its request: that request goes out unlooked-at.
     static void noteUnmarked();
     // The press of `owner` in `area` of the guard `name`, held until its save ends; none while
-    // another press there is on its way (the user is told).
+    // another press there is on its way (the user is told). An earlier press's change left in
+    // doubt while its save finishes holds nothing back: the doubt settles before anything goes.
     static std::shared_ptr<const void> takePress(const QString &owner, const QString &name, const QString &area);
 
     QString m_name;
