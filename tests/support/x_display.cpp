@@ -123,6 +123,19 @@ void XInput::click(QPoint global)
     XFlush(m_display);
 }
 
+void XInput::doubleClick(QPoint global, int gapMs)
+{
+    if (!m_display)
+        return;
+    XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    // The second press `gapMs` after the first, spaced by the X server.
+    XTestFakeButtonEvent(m_display, 1, True, gapMs);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XFlush(m_display);
+}
+
 bool XInput::send(const QList<Stroke> &strokes)
 {
     if (!m_display)

@@ -46,6 +46,8 @@ public:
     bool isOpen() const { return m_display != nullptr; }
     // A left click at that point of the screen.
     void click(QPoint global);
+    // A double click there: the second press `gapMs` after the first, as a person's finger gives it.
+    void doubleClick(QPoint global, int gapMs);
     // The strokes in order, spaced by the X server; returns at once (the server sends them
     // while the caller waits for what they do). False when a key symbol has no key here.
     bool send(const QList<Stroke> &strokes);

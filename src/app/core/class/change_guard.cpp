@@ -10,6 +10,8 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 ChangeOutcome changeOutcomeOf(const HttpResponse &response, int successStatus,
@@ -36,6 +38,81 @@ Q_LOGGING_CATEGORY(lcChangeGuard, "qalvorin.change")
 void ChangeGuard::noteUnmarked()
 {
     qCWarning(lcChangeGuard) << "a guarded change awaited something before it built its request: it goes out unlooked-at";
+}
+
+namespace {
+
+// The presses whose saves run in this process, by owner, guard and area (a count: a press let
+// through beside another holds the area too).
+QHash<QString, int> &pressesOnTheirWay()
+{
+    // Never destroyed: a press may be let go after the statics have gone.
+    static auto *held = new QHash<QString, int>;
+    return *held;
+}
+
+// The areas whose doubt a press is looking at before it sends.
+QSet<QString> &doubtsBeingLookedAt()
+{
+    static auto *looked = new QSet<QString>;
+    return *looked;
+}
+
+QString pressKey(const QString &owner, const QString &name, const QString &area)
+{
+    const QChar apart(0x1f);
+    return owner + apart + name + apart + area;
+}
+
+// A press on its way, let go when its save ends.
+class HeldPress
+{
+public:
+    explicit HeldPress(QString key) : m_key(std::move(key)) { ++pressesOnTheirWay()[m_key]; }
+    ~HeldPress()
+    {
+        auto it = pressesOnTheirWay().find(m_key);
+        if (it != pressesOnTheirWay().end() && --*it <= 0)
+            pressesOnTheirWay().erase(it);
+    }
+    HeldPress(const HeldPress &) = delete;
+    HeldPress &operator=(const HeldPress &) = delete;
+
+private:
+    QString m_key;
+};
+
+// A look at the area's doubt before sending, while it runs.
+class LookingAt
+{
+public:
+    explicit LookingAt(QString key) : m_key(std::move(key)) { doubtsBeingLookedAt().insert(m_key); }
+    ~LookingAt() { doubtsBeingLookedAt().remove(m_key); }
+    LookingAt(const LookingAt &) = delete;
+    LookingAt &operator=(const LookingAt &) = delete;
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+std::shared_ptr<const void> ChangeGuard::takePress(const QString &owner, const QString &name, const QString &area)
+{
+    QString key = pressKey(owner, name, area);
+    if (pressesOnTheirWay().contains(key)) {
+        // The earlier press's change is in doubt and its save still finishing (its reload): the
+        // doubt keeps this press from sending anything before a look. Otherwise the change is on
+        // its way (or that look is running, or it was just made): this press sends nothing.
+        const RecordedChange *held = ChangeRecord::instance().find(owner, name, area);
+        const bool inDoubt = held && !held->sending && !doubtsBeingLookedAt().contains(key);
+        if (!inDoubt) {
+            qCInfo(lcChangeGuard) << "pressed again while on its way, nothing sent:" << name << area;
+            feedback::infoSnackbar(QStringLiteral("info"), QStringLiteral("change_on_its_way"));
+            return nullptr;
+        }
+    }
+    return std::make_shared<const HeldPress>(std::move(key));
 }
 
 ChangeGuard::ChangeGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
@@ -162,6 +239,7 @@ QCoro::Task<bool> ChangeGuard::settleEarlier(ChangeKey key, std::shared_ptr<Pass
     const RecordedChange *found = ChangeRecord::instance().find(passage->owner, m_name, key.area);
     if (!found || found->sending)
         co_return true;
+    const LookingAt looking(pressKey(passage->owner, m_name, key.area));
     const bool same = key.wholeArea || (!found->print.isEmpty() && found->print == ChangeRecord::printHash(passage->print));
     const QString earlier = found->shown();
     const Appeared seen = co_await lookAt(passage->owner, key.area, Drop::whenTold);
@@ -317,6 +395,9 @@ void ChangeNotice::dismiss() { show({}, {}); }
 
 void ChangeNotice::tell(const QString &earlier, std::optional<Appeared> earlierSeen, ChangeOutcome outcome, bool sent)
 {
+    // The press on its way tells what became of it.
+    if (outcome == ChangeOutcome::onItsWay)
+        return;
     if (earlierSeen && *earlierSeen == Appeared::yes) {
         // Nothing of this change was sent: the form keeps it for a press of its own.
         show(noticeText(QStringLiteral("change_earlier_found_saved"), earlier), QStringLiteral("warning"));

@@ -12,8 +12,10 @@
 // of its body, the bytes of a file it uploads; see requestPrint) from the request itself, as it
 // is about to go out, so two presses are the same change exactly when they send the same
 // request. The caller names only the area a change touches (a form's new record, a sale's
-// returns: one doubt at a time there) and how the user is told of it (`ChangeKey`). The next
-// change in the same area first settles the doubt there:
+// returns: one doubt at a time there) and how the user is told of it (`ChangeKey`). A press in
+// an area whose change is still on its way (an earlier press's, whose save has not ended) sends
+// nothing at all, whatever it would send: a double click or a key pressed again makes the change
+// once (onItsWay). The next change in the same area first settles the doubt there:
 // - the same request: shows as made, nothing is sent (foundDone); plainly not made, the
 //   request goes out; cannot tell, nothing is sent and the doubt stays.
 // - another request: the earlier change is settled first and the user told what became of it.
@@ -63,6 +65,8 @@ enum class ChangeOutcome {
     unknown,   // nothing tells whether it was made: it is kept in doubt until settled
     foundDone, // an earlier attempt in doubt shows as made: nothing was sent this time
     earlierFoundDone, // an earlier, different change in doubt shows as made: nothing was sent
+    onItsWay,  // a press of the area's change is still on its way: nothing was sent, and that
+               // press tells what becomes of it (the caller leaves everything as it is)
 };
 
 // A change as the caller names it: the area it touches (one doubt at a time there) and how the
@@ -152,7 +156,14 @@ struct GuardedChange {
     std::optional<Appeared> earlierSeen;
     // The guard kept the request back (see `outcome`): nothing of it went out.
     bool keptBack = false;
+    // The press this answer belongs to. While the caller holds it (a local of the save it
+    // answers, to that save's end: its reload, its message, its leaving), another press in the
+    // change's area sends nothing (onItsWay). Never kept beyond that save.
+    std::shared_ptr<const void> press = {};
 
+    // Pressed again while the area's change is on its way: the caller leaves everything as the
+    // press on its way has it.
+    bool onItsWay() const { return outcome == ChangeOutcome::onItsWay; }
     // Refused by the guard itself, which told the user why (the record of changes in doubt could
     // not take it): the screen adds no failure of its own.
     bool refusedAndTold() const { return keptBack && outcome == ChangeOutcome::refused; }
@@ -304,6 +315,10 @@ private:
     }
     // A send's call awaited something before it built its request: that request goes out unlooked-at.
     static void noteUnmarked();
+    // The press of `owner` in `area` of the guard `name`, held until its save ends; none while
+    // another press there is on its way (the user is told). An earlier press's change left in
+    // doubt while its save finishes holds nothing back: the doubt settles before anything goes.
+    static std::shared_ptr<const void> takePress(const QString &owner, const QString &name, const QString &area);
 
     QString m_name;
 };
@@ -341,6 +356,12 @@ auto ChangeGuard::send(ChangeKey key, ChangeProbe<State> probe, Send request, Cl
     GuardedChange<R> change;
     auto passage = std::make_shared<Passage>();
     passage->owner = currentOwner();
+    change.press = takePress(passage->owner, name, key.area);
+    if (!change.press) {
+        change.outcome = ChangeOutcome::onItsWay;
+        change.keptBack = true;
+        co_return change;
+    }
     const auto gate = std::make_shared<ChangeGate>();
     gate->decide = [self, key, probe, passage](QByteArray print) { return decideAtGate(self, key, probe, passage, print); };
     decltype(request()) sending = started(gate, request);

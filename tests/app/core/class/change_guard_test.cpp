@@ -2,12 +2,15 @@
 #include "app/core/class/change_notice.h"
 
 #include "app/core/services/session_service.h"
+#include "support/auth_fixture.h"
+#include "support/ended_save.h"
 #include "kit/preferences_store.h"
 #include "support/loopback_server.h"
 #include "support/note_list.h"
 #include "support/test_env.h"
 
 #include <QBuffer>
+#include <atomic>
 #include <algorithm>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -52,11 +55,16 @@ protected:
     // Adds a note of `text`: the change is its text, in the one area of new notes.
     GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"), bool naming = false)
     {
+        return test::ended(test::run(press(text, QStringLiteral("notes/add"), naming)));
+    }
+    // The press that adds it from the form of `area`, left to run.
+    QCoro::Task<GuardedChange<HttpResponse>> press(const QString &text, const QString &area, bool naming = false)
+    {
         const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
         const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
         auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), text), notes.probe(naming), request, created));
+        return guard.send(ChangeKey(area, text), notes.probe(naming), request, created);
     }
 };
 
@@ -360,8 +368,8 @@ TEST_F(ChangeGuardTest, AFileIsItsBytesNotItsName)
             form.into(http);
             return sendHttp(std::move(http));
         };
-        return test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("receipt.pdf")), probe(), request,
-                                    [](const HttpResponse &r) { return changeOutcomeOf(r, 201); }));
+        return test::ended(test::run(guard.send(ChangeKey(QStringLiteral("notes/add"), QStringLiteral("receipt.pdf")), probe(), request,
+                                                [](const HttpResponse &r) { return changeOutcomeOf(r, 201); })));
     };
     listing("[1]");
     adding({.drop = true});
@@ -405,7 +413,7 @@ TEST_F(ChangeGuardTest, TheFirstChangingRequestIsTheChangeAndAnUnsentOneSettlesN
     int followUps = 0;
     auto twice = [url, &followUps]() { return addWithFollowUp(url, &followUps); };
     const auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-    const GuardedChange<HttpResponse> same = test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), twice, created));
+    const GuardedChange<HttpResponse> same = test::ended(test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), twice, created)));
     EXPECT_EQ(same.outcome, ChangeOutcome::foundDone);
     EXPECT_FALSE(same.sent);
     EXPECT_FALSE(same.answer.outcomeUnknown()) << "what was kept back is no unknown outcome";
@@ -421,7 +429,7 @@ TEST_F(ChangeGuardTest, TheFirstChangingRequestIsTheChangeAndAnUnsentOneSettlesN
     adding({.drop = true});
     ASSERT_EQ(add(QStringLiteral("270")).outcome, ChangeOutcome::unknown);
     auto offline = []() { return neverSent(); };
-    const GuardedChange<HttpResponse> unsent = test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), offline, created));
+    const GuardedChange<HttpResponse> unsent = test::ended(test::run(guard.send(ChangeKey(QStringLiteral("notes/add")), probe(), offline, created)));
     EXPECT_EQ(unsent.outcome, ChangeOutcome::refused);
     EXPECT_FALSE(unsent.sent);
     EXPECT_TRUE(guard.inDoubt(QStringLiteral("notes/add")));
@@ -437,8 +445,8 @@ TEST_F(ChangeGuardTest, ADoubtBelongsToTheUserWhoMadeIt)
     const auto addAs = [&](const QString &text) {
         const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
         auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
-        return test::run(lasting.send(ChangeKey(QStringLiteral("notes/add"), text), probe(), request,
-                                      [](const HttpResponse &r) { return changeOutcomeOf(r, 201); }));
+        return test::ended(test::run(lasting.send(ChangeKey(QStringLiteral("notes/add"), text), probe(), request,
+                                                  [](const HttpResponse &r) { return changeOutcomeOf(r, 201); })));
     };
     const auto signIn = [](const QString &name, qint64 id) {
         ASSERT_TRUE(SessionService::recordSignIn(SignIn::employee(QStringLiteral("token of ") + name, name, id, 7)));
@@ -471,6 +479,82 @@ TEST_F(ChangeGuardTest, ADoubtBelongsToTheUserWhoMadeIt)
     ASSERT_TRUE(lasting.inDoubt(QStringLiteral("notes/add"))) << "back with its owner";
     EXPECT_TRUE(notice.inDoubt());
     EXPECT_EQ(addAs(QStringLiteral("250")).outcome, ChangeOutcome::foundDone);
+    EXPECT_EQ(posts(), 2);
+}
+
+// A second press of a form whose change is on its way (its answer not back yet, or its look at an
+// earlier doubt still reading the server) sends nothing, whatever it would send, and is told so;
+// the first press's change goes on alone. Another form's change goes out meanwhile.
+TEST_F(ChangeGuardTest, APressWhileTheFormsChangeIsOnItsWaySendsNothing)
+{
+    const struct {
+        const char *name;
+        bool doubtBefore; // a lost answer of the note is in doubt: the first press looks for it first
+        const char *again;
+        const char *area;
+        int posts;
+        ChangeOutcome second;
+    } cases[] = {
+        {"the same note pressed again", false, "tea", "notes/add", 1, ChangeOutcome::onItsWay},
+        {"another note from the same form", false, "coffee", "notes/add", 1, ChangeOutcome::onItsWay},
+        {"pressed again while the first looks for its doubt", true, "tea", "notes/add", 1, ChangeOutcome::onItsWay},
+        {"a note from another form", false, "tea", "notes/other", 2, ChangeOutcome::done},
+    };
+    // The first press is held where it waits on the server: at its look, or at its answer.
+    std::atomic<bool> holding = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        guard.forgetAll();
+        holding = false;
+        listing("[1]");
+        if (c.doubtBefore) {
+            adding({.drop = true});
+            ASSERT_EQ(add().outcome, ChangeOutcome::unknown);
+        }
+        holding = true;
+        const bool holdLook = c.doubtBefore;
+        server.on(QStringLiteral("GET"), QStringLiteral("/notes"), [&holding, holdLook](const test::RecordedRequest &) {
+            return holding && holdLook ? test::ScriptedReply{.pieces = {"[", "1]"}} : test::ScriptedReply{.body = "[1]"};
+        });
+        server.on(QStringLiteral("POST"), QStringLiteral("/notes"), [&holding, holdLook](const test::RecordedRequest &) {
+            return holding && !holdLook ? test::ScriptedReply{.status = 201, .pieces = {"{", "}"}} : test::ScriptedReply{.status = 201, .body = "{}"};
+        });
+        server.clearRequests();
+        test::NoticeCapture notices;
+
+        QCoro::Task<GuardedChange<HttpResponse>> first = press(QStringLiteral("tea"), QStringLiteral("notes/add"));
+        // Held: its look, or its note after the list it read first.
+        ASSERT_TRUE(server.waitForRequests(holdLook ? 1 : 2)) << "the first press is not at the server";
+        QCoro::Task<GuardedChange<HttpResponse>> second = press(QString::fromUtf8(c.again), QString::fromUtf8(c.area));
+        const bool told = notices.has(feedback::Kind::infoSnackbar, QStringLiteral("info"), QStringLiteral("change_on_its_way"));
+        EXPECT_EQ(told, c.second == ChangeOutcome::onItsWay);
+        holding = false;
+        server.releasePiece();
+
+        const GuardedChange<HttpResponse> firstDone = test::run(std::move(first));
+        const GuardedChange<HttpResponse> secondDone = test::run(std::move(second));
+        EXPECT_EQ(firstDone.outcome, ChangeOutcome::done);
+        EXPECT_EQ(secondDone.outcome, c.second);
+        EXPECT_EQ(secondDone.sent, c.second == ChangeOutcome::done);
+        EXPECT_EQ(posts(), c.posts);
+        EXPECT_FALSE(guard.anyInDoubt());
+    }
+}
+
+// The save a press belongs to goes on after its answer (a reload, its message, its leaving): until
+// its caller lets its answer go, another press there sends nothing; after that a press is a change
+// of its own.
+TEST_F(ChangeGuardTest, AFormsChangeIsOnItsWayUntilItsSaveEnds)
+{
+    listing("[1]");
+    adding({.status = 201, .body = "{}"});
+    std::optional<GuardedChange<HttpResponse>> saving = test::run(press(QStringLiteral("tea"), QStringLiteral("notes/add")));
+    ASSERT_EQ(saving->outcome, ChangeOutcome::done);
+    EXPECT_EQ(add().outcome, ChangeOutcome::onItsWay) << "a press while the save still runs went out";
+    EXPECT_EQ(posts(), 1);
+
+    saving.reset();
+    EXPECT_EQ(add().outcome, ChangeOutcome::done);
     EXPECT_EQ(posts(), 2);
 }
 

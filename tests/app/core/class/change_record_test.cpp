@@ -17,6 +17,7 @@
 #include "kit/preferences_store.h"
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
+#include "support/ended_save.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -96,7 +97,7 @@ protected:
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
         ChangeKey key(kArea, text);
         key.form = form;
-        return test::run(guard.send(key, probe, request, created));
+        return test::ended(test::run(guard.send(key, probe, request, created)));
     }
     static bool inDoubt() { return ChangeGuard(kGuard).inDoubt(kArea); }
 };

@@ -505,6 +505,9 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
         // An earlier file was saved; this one waits for a press of its own.
         m_notice.tell(change);
         co_return std::nullopt;
+    case ChangeOutcome::onItsWay:
+        // Another page's upload is on its way: it tells what becomes of it.
+        co_return std::nullopt;
     case ChangeOutcome::refused:
         // Kept back by the guard, which told why: one refusal, one message.
         if (change.refusedAndTold())

@@ -119,7 +119,7 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
     auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
     const ChangeKey key(QStringLiteral("budget/") + m_selectedYear, m_selectedYear);
     const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone) {

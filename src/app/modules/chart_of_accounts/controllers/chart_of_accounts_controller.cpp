@@ -289,7 +289,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
                 {"description", kit::toStd(m_description)},    {"primaryType", kit::toStd(m_accountPrimaryType)},
                 {"subType", kit::toStd(m_accountSubTypeId)},   {"detailType", kit::toStd(m_detailTypeId)}};
     const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
@@ -334,7 +334,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
     const QString key = QStringLiteral("account/%1/delete").arg(id);
     ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("accounts")}, [self]() { return listedAccounts(self); });
     const auto change = co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {

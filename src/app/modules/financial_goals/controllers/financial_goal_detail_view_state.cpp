@@ -97,7 +97,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
     // The figures count the deposit once the server has taken it; until then the amount stays
     // typed, so that pressing again looks for it before sending it again.
     const ChangeOutcome outcome = co_await m_goals.addAmountToGoal(*m_goal.id, *amount);
-    if (!self)
+    if (!self || outcome == ChangeOutcome::onItsWay)
         co_return;
     if (outcome == ChangeOutcome::done) {
         m_depositAmount.clear();
@@ -118,8 +118,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
     if (!m_goal.id)
         co_return;
     const ChangeOutcome paused = co_await m_goals.pauseGoal(*m_goal.id);
-    Q_UNUSED(paused)
-    if (self)
+    if (self && paused != ChangeOutcome::onItsWay)
         co_await reload();
 }
 

@@ -250,6 +250,9 @@ QCoro::Task<bool> FinancialGoalsController::addGoal(QString goalName, QString st
         co_return false;
     bool created = false;
     switch (change.outcome) {
+    case ChangeOutcome::onItsWay:
+        // The press on its way ends the loading.
+        co_return false;
     case ChangeOutcome::done:
         m_goals.append(*readGoal(change.answer.body));
         feedback::plainSnackbar(kSuccess, QStringLiteral("تم إضافة الهدف المالي"), feedback::Tone::positive);
@@ -342,6 +345,9 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::command(Request request, Ch
         co_return change.outcome;
     m_notice.tell(change);
     switch (change.outcome) {
+    case ChangeOutcome::onItsWay:
+        // The press on its way ends the loading.
+        co_return change.outcome;
     case ChangeOutcome::done:
     case ChangeOutcome::foundDone:
         co_await fetchGoals();

@@ -141,7 +141,7 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
                                                            ListedReader{QStringLiteral("profile")}, [self]() { return listedProfile(self); });
     auto send = [repository = &m_repository, toSend]() { return repository->updateProfile(toSend); };
     const auto change = co_await m_guard.send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone || change.refusedAndTold()) {
@@ -198,7 +198,7 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
         change_probe::removed(kProfileRecord, ListedReader{QStringLiteral("profile")}, [self]() { return listedProfile(self); });
     const auto change =
         co_await m_guard.send(kProfileDelete, std::move(gone), send);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {

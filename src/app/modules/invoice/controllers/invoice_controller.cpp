@@ -517,7 +517,7 @@ QCoro::Task<void> InvoiceController::saveInvoice()
                                                            TransactionsRepository::listReader(QStringLiteral("sell")));
     auto send = [crud = m_crudJson, url, body]() { return crud->postData(url, body); };
     const auto change = co_await invoicesGuard().send(key, std::move(probe), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_saveNotice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -376,7 +376,7 @@ QCoro::Task<void> JournalEntriesControllerImpl::createOrUpdateAsync()
                                                            ListedReader{QStringLiteral("journalEntriesOfDay"), kit::Json{{"date", kit::toStd(entry.date)}}});
     auto create = [repository = m_repository, entry]() { return repository->create(entry); };
     const auto change = co_await newEntriesGuard().send(key, std::move(probe), create, &createdOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_saveNotice.tell(change);
     if (changeMade(change.outcome)) {

@@ -245,6 +245,9 @@ QCoro::Task<TransactionFormOutcome> PersonalContactDetailsController::uploadTran
         // An earlier form was saved (the notice says so); this one stays for a press of its own.
         updateDataAfterChange();
         co_return TransactionFormOutcome{};
+    case ChangeOutcome::onItsWay:
+        // Another form's upload is on its way: it tells what becomes of it.
+        co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
         // Kept back by the guard, which told why: one refusal, one message; the form stays.
         if (change.refusedAndTold())
@@ -301,6 +304,9 @@ QCoro::Task<void> PersonalContactDetailsController::deleteTransaction(qint64 id)
         if (!change.refusedAndTold())
             feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("failed_to_delete_transaction"));
         Q_EMIT deleteRefused(id);
+        break;
+    case ChangeOutcome::onItsWay:
+        // The deletion on its way tells what becomes of it.
         break;
     }
 }

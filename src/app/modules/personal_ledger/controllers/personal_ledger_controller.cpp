@@ -272,6 +272,9 @@ void PersonalLedgerController::archived(const GuardedChange<JsonResult> &change,
         if (!change.refusedAndTold())
             feedback::errorSnackbar(kError, failure);
         break;
+    case ChangeOutcome::onItsWay:
+        // The press on its way tells what becomes of it.
+        break;
     }
 }
 
@@ -358,6 +361,9 @@ QCoro::Task<TransactionFormOutcome> PersonalLedgerController::handleAddTransacti
     case ChangeOutcome::earlierFoundDone:
         // An earlier form was saved (the notice says so); this one stays for a press of its own.
         getLedgerDataAsync();
+        co_return TransactionFormOutcome{};
+    case ChangeOutcome::onItsWay:
+        // Another form's upload is on its way: it tells what becomes of it.
         co_return TransactionFormOutcome{};
     case ChangeOutcome::refused:
         // Kept back by the guard, which told why: one refusal, one message; the form stays.

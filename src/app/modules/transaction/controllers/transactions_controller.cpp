@@ -275,7 +275,7 @@ QCoro::Task<void> TransactionsController::saveTransactionAsync()
     auto create = [repository = m_repository, account = *m_selectedAccountId, category = *m_selectedCategoryId, date, notes = m_notes,
                    type = m_transactionType, amount]() { return repository->createTransaction(account, category, date, notes, type, amount); };
     const auto change = co_await newTransactionsGuard().send(key, std::move(probe), create);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_saveNotice.tell(change);
     if (change.refusedAndTold()) {
@@ -367,7 +367,7 @@ QCoro::Task<void> TransactionsController::performMapAsync()
     const ChangeKey key(QStringLiteral("transaction/%1/map").arg(row.id), row.invoiceNo);
     ChangeProbe<ListedRecords> unseen = change_probe::unseen();
     const auto change = co_await m_guard.send(key, std::move(unseen), map, &mappedOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_mapStatus = StatusRequest::none;
     m_mapNotice.tell(change);

@@ -335,7 +335,7 @@ QCoro::Task<void> TransfersController::saveTransferAsync()
                 {"note", kit::toStd(m_note)},
                 {"date", kit::toStd(model.operationDate.toString(Qt::ISODate))}};
     const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
@@ -385,7 +385,7 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
     ChangeProbe<ListedRecords> gone = change_probe::removed(id, ListedReader{QStringLiteral("transfers")}, [self]() { return listedTransfers(self); });
     const auto change =
         co_await m_guard.send(key, std::move(gone), send, successFlagOutcome);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown) {

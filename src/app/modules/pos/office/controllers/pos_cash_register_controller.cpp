@@ -228,7 +228,8 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_opening_cash_register"));
         co_return false;
     }
-    if (!self)
+    // The opening on its way tells what becomes of it.
+    if (!self || change.onItsWay())
         co_return false;
     const PosEnvelope::MessageResult<PosCashRegisterModel> &result = change.answer;
     if (change.outcome == ChangeOutcome::unknown) {
@@ -324,7 +325,8 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_closing_cash_register"));
         co_return false;
     }
-    if (!self)
+    // The closing on its way tells what becomes of it.
+    if (!self || change.onItsWay())
         co_return false;
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the register may have closed. Its status is read again.

@@ -399,7 +399,8 @@ QCoro::Task<bool> PosExpenseController::createExpense(PosExpenseInput input)
         feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("failed_to_create_expense"));
         co_return false;
     }
-    if (!self)
+    // The expense on its way tells what becomes of it.
+    if (!self || change.onItsWay())
         co_return false;
     const Result<PosExpenseActionResponse> &result = change.answer;
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -315,7 +315,7 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
     const ChangeKey key(QStringLiteral("printer/new"), printer.name);
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
     const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
-    if (!self)
+    if (!self || change.onItsWay())
         co_return;
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone
         || change.outcome == ChangeOutcome::earlierFoundDone) {

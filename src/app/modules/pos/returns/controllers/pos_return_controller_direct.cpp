@@ -487,6 +487,11 @@ QCoro::Task<bool> PosReturnController::submitDirectReturn()
             m_notice.tell(change);
         co_await loadReturnsList(true);
         co_return false;
+    case ChangeOutcome::onItsWay:
+        // Another screen's return for this customer is on its way: it tells what becomes of it.
+        m_directSubmitStatus = StatusRequest::none;
+        Q_EMIT directFormChanged();
+        co_return false;
     case ChangeOutcome::refused:
         if (change.refusedAndTold()) {
             // Nothing was sent, and the user was told why: one refusal, one message.

@@ -97,6 +97,10 @@ QCoro::Task<bool> PosReturnController::processReturn(qint64 transactionId)
             m_notice.tell(change);
             co_await showWhatIsHeld();
             co_return false;
+        case ChangeOutcome::onItsWay:
+            // Another screen's return of this sale is on its way: it tells what becomes of it.
+            setProcessStatus(StatusRequest::none);
+            co_return false;
         case ChangeOutcome::refused:
             if (change.refusedAndTold()) {
                 // Nothing was sent, and the user was told why: one refusal, one message.

@@ -190,6 +190,9 @@ QCoro::Task<bool> PosSalePaymentForm::save()
         setSaving(false);
     if (self && m_notice)
         m_notice->tell(change);
+    // Another form's payment of the sale is on its way: it tells what becomes of it.
+    if (change.onItsWay())
+        co_return false;
     if (change.outcome == ChangeOutcome::refused) {
         // Kept back by the guard, which told why: one refusal, one message.
         if (!change.refusedAndTold())

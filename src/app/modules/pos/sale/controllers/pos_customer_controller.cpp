@@ -261,6 +261,9 @@ QCoro::Task<std::optional<PosCustomerModel>> PosCustomerController::createCustom
             co_return std::nullopt;
         std::optional<PosCustomerModel> created;
         switch (change.outcome) {
+        case ChangeOutcome::onItsWay:
+            // The customer on its way tells what becomes of it.
+            co_return std::nullopt;
         case ChangeOutcome::refused:
             if (change.refusedAndTold()) {
                 // Kept back by the guard, which told why: one refusal, one message.

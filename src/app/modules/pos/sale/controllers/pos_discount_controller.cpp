@@ -290,6 +290,9 @@ QCoro::Task<GuardedChange<Result<PosDiscountModel>>> PosDiscountController::save
         // loop deletes it).
         form.leave();
         co_return change;
+    case ChangeOutcome::onItsWay:
+        // The save on its way tells what becomes of it.
+        co_return change;
     case ChangeOutcome::done:
         break;
     }
@@ -333,6 +336,9 @@ QCoro::Task<bool> PosDiscountController::deleteDiscount(qint64 id)
         // Never "failed": the rule may be gone. The rules show what the server holds.
         m_notice.tell(change);
         co_await getDiscounts();
+        co_return false;
+    case ChangeOutcome::onItsWay:
+        // The deletion on its way tells what becomes of it.
         co_return false;
     case ChangeOutcome::foundDone:
     case ChangeOutcome::done:
@@ -382,6 +388,9 @@ QCoro::Task<void> PosDiscountController::toggleStatus(PosDiscountModel rule)
     // A load may have replaced the list meanwhile: the rule goes back only where it still stands.
     if (change.outcome != ChangeOutcome::foundDone && before && m_discounts.contains(row) && m_discounts.at(row).id == before->id)
         m_discounts.set(row, *before);
+    // The switch on its way tells what becomes of it.
+    if (change.onItsWay())
+        co_return;
     if (change.outcome == ChangeOutcome::refused) {
         // Kept back by the guard, which told why: one refusal, one message.
         if (!change.refusedAndTold())

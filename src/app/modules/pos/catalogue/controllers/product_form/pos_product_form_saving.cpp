@@ -112,7 +112,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
             return editing ? repository.updateProduct(productId, request) : repository.createProduct(request);
         };
         change = co_await guard.send(key, probe, sendProduct);
-        if (!self || m_closed)
+        if (!self || m_closed || change.onItsWay())
             co_return;
     }
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -222,7 +222,8 @@ QCoro::Task<bool> PosHistoryLogic::deleteSale(int saleId)
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_deleting_sale"));
         co_return false;
     }
-    if (!self)
+    // The deletion on its way tells what becomes of it.
+    if (!self || change.onItsWay())
         co_return false;
     const SaleDeletion &outcome = change.answer;
     if (change.outcome == ChangeOutcome::unknown) {

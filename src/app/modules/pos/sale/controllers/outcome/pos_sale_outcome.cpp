@@ -147,6 +147,7 @@ QCoro::Task<PosSaleOutcome::Verdict> PosSaleOutcome::send(SaleRequest request, k
         verdict.message = QStringLiteral("sale_created_successfully");
         co_return verdict;
     case ChangeOutcome::earlierFoundDone: // not met: every attempt here is the same change
+    case ChangeOutcome::onItsWay:         // not met: each sale is sent under an area of its own
     case ChangeOutcome::refused:
     case ChangeOutcome::foundDone: // nothing was in doubt for the session when it was sent
         verdict.kind = Verdict::refused;
