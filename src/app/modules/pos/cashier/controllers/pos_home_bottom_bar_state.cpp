@@ -27,6 +27,7 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     if (m_sale) {
         connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale, &PosSaleController::submittingChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->outcome(), &PosSaleOutcome::saleCheckChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
@@ -133,6 +134,10 @@ BalancePreview PosHomeBottomBarState::preview() const
     // what is being sent, not a balance settled.
     if (m_sale->submitting())
         return {QStringLiteral("sale_sending"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
+    // Nor is the payment of a sale in doubt: the server may have it or not, so nothing is
+    // settled and nothing is left to pay until the doubt is.
+    if (m_sale->outcome()->inDoubt(m_sale->currentSessionId()))
+        return {QStringLiteral("sale_in_doubt_balance"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
     return balancePreview(m_sale->cart()->finalTotal(), previewPaid());
 }
 
