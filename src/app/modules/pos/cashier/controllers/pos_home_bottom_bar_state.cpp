@@ -130,14 +130,15 @@ BalancePreview PosHomeBottomBarState::preview() const
     // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
     if (!m_sale || m_sale->cart()->cartLines().isEmpty())
         return {QStringLiteral("remaining"), 0, true};
+    // The payment of a sale in doubt is neither made nor owed: the server may have it or not,
+    // so the card tells the doubt (also while the sale is looked for or sent again) until it is
+    // settled.
+    if (m_sale->outcome()->inDoubt(m_sale->currentSessionId()))
+        return {QStringLiteral("sale_in_doubt_balance"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
     // The payment of a sale on its way is not made until the server has it: the card tells
     // what is being sent, not a balance settled.
     if (m_sale->submitting())
         return {QStringLiteral("sale_sending"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
-    // Nor is the payment of a sale in doubt: the server may have it or not, so nothing is
-    // settled and nothing is left to pay until the doubt is.
-    if (m_sale->outcome()->inDoubt(m_sale->currentSessionId()))
-        return {QStringLiteral("sale_in_doubt_balance"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
     return balancePreview(m_sale->cart()->finalTotal(), previewPaid());
 }
 

@@ -298,10 +298,9 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         co_return false;
     const PosEnvelope::MessageResult<PosCashRegisterModel> &result = change.answer;
     if (change.outcome == ChangeOutcome::unknown) {
-        // Never "failed": the register may have opened. Its status is read again (an open
-        // register leads on to the cashier).
-        // The notice shows on the screen beneath: the opening dialog goes (its amount is the
-        // change in doubt, sent again as it was by "send it anyway").
+        // Never "failed": the register may have opened. The notice shows on the screen beneath,
+        // so the opening dialog goes (its amount is the change in doubt, sent as it was by "send
+        // it anyway"); the status is read again (an open register leads on to the cashier).
         setRegisterStatus(StatusRequest::none);
         m_notice.tell(change);
         closeAllDialogs();

@@ -72,7 +72,10 @@ AppDialog {
         }
     }
 
+    // The buttons keep to the edges of the fields above them.
     footer: DialogButtonBox {
+        leftPadding: dialog.leftPadding
+        rightPadding: dialog.rightPadding
         AppButton {
             objectName: "cancelButton"
             kind: AppButton.Text

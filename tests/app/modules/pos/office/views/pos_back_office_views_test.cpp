@@ -328,7 +328,8 @@ QQuickItem *dialogOf(QQuickItem *item)
     return item;
 }
 
-// Closing the shift at 1366 x 768: both buttons lie inside the dialog; pressed, the close shows
+// Closing the shift at 1366 x 768: both buttons lie inside the dialog, within the edges of its
+// fields; pressed, the close shows
 // itself on its way (no second press, no way out of the dialog) until the server answers, and
 // then the dialog goes and the till is on the register's opening page.
 TEST_P(BackOfficeViewTest, TheCloseDialogKeepsItsButtonsInsideAndShowsTheCloseOnItsWay)
@@ -341,6 +342,8 @@ TEST_P(BackOfficeViewTest, TheCloseDialogKeepsItsButtonsInsideAndShowsTheCloseOn
     ASSERT_TRUE(reg);
     ASSERT_TRUE(test::waitUntil([&] { return reg->isRegisterOpen() && reg->hasCashRegister(); }));
     auto release = std::make_shared<std::atomic_bool>(false);
+    // The answer goes whatever becomes of the test: nothing is left waiting on the server.
+    const std::unique_ptr<std::atomic_bool, void (*)(std::atomic_bool *)> answering(release.get(), [](std::atomic_bool *flag) { *flag = true; });
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [release](const test::RecordedRequest &) {
         while (!*release)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -353,11 +356,13 @@ TEST_P(BackOfficeViewTest, TheCloseDialogKeepsItsButtonsInsideAndShowsTheCloseOn
     QQuickItem *dialog = dialogOf(item(QStringLiteral("closeShiftButton")));
     ASSERT_TRUE(dialog);
     const QRectF window(QPointF(0, 0), app->window()->size());
+    const QRectF fields = sceneRect(item(QStringLiteral("cashField")));
     for (const char *name : {"closeShiftButton", "cancelButton"}) {
         const QRectF button = sceneRect(item(QString::fromLatin1(name)));
-        EXPECT_TRUE(sceneRect(dialog).contains(button) && window.contains(button))
-            << name << " at x " << button.left() << ".." << button.right() << ", the dialog " << sceneRect(dialog).left() << ".."
-            << sceneRect(dialog).right();
+        EXPECT_TRUE(sceneRect(dialog).contains(button) && window.contains(button) && button.left() >= fields.left() - 0.5
+                    && button.right() <= fields.right() + 0.5)
+            << name << " at x " << button.left() << ".." << button.right() << ", the fields " << fields.left() << ".." << fields.right()
+            << ", the dialog " << sceneRect(dialog).left() << ".." << sceneRect(dialog).right();
     }
     EXPECT_FALSE(item(QStringLiteral("closingProgress")));
     shoot(QStringLiteral("register_close_dialog_1366"));
