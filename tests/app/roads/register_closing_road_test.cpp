@@ -56,7 +56,8 @@ protected:
             return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", shift}})};
         });
         business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [reg = reg](const RecordedRequest &) {
-            while (!reg->answer)
+            // Held until the test lets it go (at most a minute: a test that failed meanwhile ends).
+            for (int waited = 0; !reg->answer && waited < 60000; waited += 5)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return test::ScriptedReply{.closeUnanswered = true};
         });

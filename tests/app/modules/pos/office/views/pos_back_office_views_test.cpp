@@ -343,9 +343,13 @@ TEST_P(BackOfficeViewTest, TheCloseDialogKeepsItsButtonsInsideAndShowsTheCloseOn
     ASSERT_TRUE(test::waitUntil([&] { return reg->isRegisterOpen() && reg->hasCashRegister(); }));
     auto release = std::make_shared<std::atomic_bool>(false);
     // The answer goes whatever becomes of the test: nothing is left waiting on the server.
-    const std::unique_ptr<std::atomic_bool, void (*)(std::atomic_bool *)> answering(release.get(), [](std::atomic_bool *flag) { *flag = true; });
+    struct Answering {
+        std::shared_ptr<std::atomic_bool> release;
+        ~Answering() { *release = true; }
+    } const answering{release};
     server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [release](const test::RecordedRequest &) {
-        while (!*release)
+        // Held until the test lets it go (at most a minute: a test that failed meanwhile ends).
+        for (int waited = 0; !*release && waited < 60000; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return test::ScriptedReply{.body = kit::dumpJson(kit::Json{{"success", true}, {"data", {{"id", 3}, {"status", "close"}}}})};
     });
