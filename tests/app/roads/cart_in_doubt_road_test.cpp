@@ -1,7 +1,11 @@
 // A cart whose sale is in doubt, on the real window: sent again from the bar, the next
 // customer's scan in a fresh cart, and closing it from the carts dialog.
+#include "app/modules/auth/views/theme/app_theme.h"
 #include "cashier_road.h"
+#include "kit/translations.h"
 #include "support/auth_fixture.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +74,14 @@ TEST_P(CartInDoubtRoadTest, ASaleSentAgainFromTheBarIsTheSalePaidInCash)
     ASSERT_TRUE(click(QStringLiteral("cashButton")));
     ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; })) << "the cash button sent no sale";
     waitForTheDoubt();
+    // The cart is neither paid nor owing while its sale is in doubt: the card tells the doubt,
+    // with the total sent, never in the green of a settled balance.
+    const kit::Translations *tr = kit::Container::instance().find<kit::Translations>();
+    QQuickItem *balance = item(QStringLiteral("balanceCard"));
+    ASSERT_TRUE(tr && balance);
+    EXPECT_EQ(balance->property("label").toString(), tr->tr(QStringLiteral("sale_in_doubt_balance")));
+    EXPECT_EQ(balance->property("value").toString(), item(QStringLiteral("totalCard"))->property("value").toString());
+    EXPECT_NE(balance->property("tone").value<QColor>(), AppTheme::instance().current()->accentGreen());
     const QByteArray first = business.posRequests("POST", "/sales").first().body;
 
     // The snackbar that told the lost answer may lie over the banner a moment: the press is

@@ -305,6 +305,8 @@ Look lookOf(const kit::Json &data)
     } else if (judge == QLatin1String("addedOwnOrLike")) {
         probe = addedOwnOrLike(lookText(data, "own"), lookText(data, "like"), read);
         before = idsOf(data);
+    } else if (judge == QLatin1String("turned") && data.value("id", kit::Json()).is_number_integer()) {
+        probe = turned(data["id"].get<qint64>(), lookText(data, "print"), lookText(data, "unchanged"), read);
     } else if (judge == QLatin1String("removedAll") && data.value("ids", kit::Json()).is_array()) {
         QList<qint64> ids;
         for (const kit::Json &id : data["ids"])
@@ -566,6 +568,61 @@ Look newestLookOf(const kit::Json &data, const ListedReader &reader)
     if (const std::optional<ListedRecords> held = idsOf(data))
         before = NewestListed{*held, false, countsOf(data.value("counts", kit::Json()))};
     return [probe, before]() { return ChangeGuard::lookFor(probe, before); };
+}
+
+} // namespace change_probe
+
+// ---- a record brought to a state of its own ----------------------------------------------------
+
+namespace {
+
+// What `now` shows of the record `id` brought to `print`: the record itself with its print, or
+// the first other record listed (none when the list is empty).
+struct TurnedSight {
+    Appeared appeared = Appeared::cannotTell;
+    const ListedRecord *other = nullptr;
+};
+TurnedSight turnedSight(qint64 id, const QString &print, const QString &unchanged, const ListedRecords &now)
+{
+    if (const ListedRecord *own = recordWithId(now, id)) {
+        if (own->print == print)
+            return {Appeared::yes, nullptr};
+        if (own->print == unchanged)
+            return {Appeared::no, nullptr};
+    }
+    if (now.isEmpty())
+        return {};
+    // Another state, or another record: named, it waits for the user's word.
+    return {Appeared::yes, &now.constFirst()};
+}
+
+} // namespace
+
+namespace change_probe {
+
+ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = judgedOnWhatIsHeld(std::move(read), [id, print, unchanged](const ListedRecords &now) {
+        return turnedSight(id, print, unchanged, now).appeared;
+    });
+    probe.taken = [id, print, unchanged](const std::optional<ListedRecords> &, const ListedRecords &now) {
+        const TurnedSight sight = turnedSight(id, print, unchanged, now);
+        return sight.other ? sight.other->named() : QString();
+    };
+    return probe;
+}
+
+ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedReader reader, ListedRecordsRead read)
+{
+    ChangeProbe<ListedRecords> probe = turned(id, print, unchanged, read ? std::move(read) : listed_readers::read(reader));
+    probe.data = [reader, id, print = hashed(print), unchanged = hashed(unchanged)](const std::optional<ListedRecords> &) {
+        kit::Json data = lookData(reader, "turned");
+        data["id"] = id;
+        data["print"] = kit::toStd(print);
+        data["unchanged"] = kit::toStd(unchanged);
+        return data;
+    };
+    return probe;
 }
 
 } // namespace change_probe

@@ -237,3 +237,17 @@ ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, Q
                                                     NewestListedRead read = {});
 
 } // namespace change_probe
+
+// ---- a record brought to a state of its own ----------------------------------------------------
+
+namespace change_probe {
+
+// The record `id` brought from `unchanged` to `print` (a register closed with the figures sent):
+// made when the list holds `id` with `print`; not made while it holds `id` with `unchanged`. Any
+// other record the list holds (`id` with another print, another record in its place) may be
+// another device's doing: the first one is named for the user to say whether it is theirs. An
+// empty list cannot tell. Judged on what the server holds after the change alone.
+ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedRecordsRead read);
+ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedReader reader, ListedRecordsRead read = {});
+
+} // namespace change_probe

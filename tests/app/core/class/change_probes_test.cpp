@@ -83,6 +83,47 @@ TEST(ChangeProbes, ANewRecordOfItsOwnIsMadeAndOneOnlyLikeItIsNamed)
     }
 }
 
+// A record brought to a state of its own (a register closed with the figures sent): made when it
+// shows that state, not made while it shows the state it had; anything else listed may be
+// another's doing and is named for the user's word; nothing listed cannot tell. Judged the same
+// by the probe and by its look kept as data.
+TEST(ChangeProbes, ARecordBroughtToItsStateIsMadeAndAnythingElseListedIsNamed)
+{
+    struct Case {
+        const char *name;
+        ListedRecords now;
+        Appeared expected;
+        QString named;
+    };
+    const Case cases[] = {
+        {"in the state sent", {{3, "closed|120.50|A", "#3 closed"}}, Appeared::yes, {}},
+        {"in the state it had", {{3, "open", "#3 open"}}, Appeared::no, {}},
+        {"in another state", {{3, "closed|80.00|A", "#3 closed 80"}}, Appeared::yes, QStringLiteral("#3 closed 80")},
+        {"another record in its place", {{7, "open", "#7 open"}}, Appeared::yes, QStringLiteral("#7 open")},
+        {"a record of no id in the state sent", {{-2, "closed|120.50|A", "closed 120.50"}}, Appeared::yes, QStringLiteral("closed 120.50")},
+        {"nothing listed", {}, Appeared::cannotTell, {}},
+    };
+    ListedRecords served;
+    listed_readers::add(QStringLiteral("test.register"), [&served](const kit::Json &) -> ListedRecordsRead {
+        return [&served] { return listedNow(&served); };
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChangeProbe<ListedRecords> probe = change_probe::turned(3, "closed|120.50|A", "open", ListedReader{QStringLiteral("test.register")});
+        EXPECT_EQ(probe.appeared(std::nullopt, c.now), c.expected);
+        EXPECT_EQ(probe.taken(std::nullopt, c.now), c.named);
+
+        const std::optional<kit::Json> kept = kit::parseJson(kit::dumpJson(probe.data(std::nullopt)));
+        ASSERT_TRUE(kept);
+        const Look look = change_probe::lookOf(*kept);
+        ASSERT_TRUE(look);
+        served = c.now;
+        const Sight sight = QCoro::waitFor(look());
+        EXPECT_EQ(sight.appeared, c.expected) << "after a restart";
+        EXPECT_EQ(sight.taken, c.named) << "after a restart";
+    }
+}
+
 QCoro::Task<std::optional<NewestListed>> newestNow(const std::optional<NewestListed> *listed) { co_return *listed; }
 
 // A return looked for among the newest returns listed (a first page) and the counts of what may

@@ -97,3 +97,17 @@ QCoro::Task<Result<PosShiftDetailsModel>> PosCashRegisterRemoteDataSource::getSh
         result, {lcCashRegisterRemote, QStringLiteral("Error parsing shift details: "), Test::FlagOnly, true},
         [](const kit::Json &data) { return record<PosShiftDetailsModel>(object(data)); });
 }
+
+QCoro::Task<Result<PosRegisterShift>> PosCashRegisterRemoteDataSource::getRegisterShift() const
+{
+    const JsonResult result = co_await PosApiService::getShiftDetails();
+    co_return read<PosRegisterShift>(
+        result, {lcCashRegisterRemote, QStringLiteral("Error parsing shift details: "), Test::FlagOnly, true}, [](const kit::Json &data) {
+            const kit::Json &shift = object(data);
+            PosRegisterShift shown{std::nullopt, record<PosShiftDetailsModel>(shift)};
+            const auto id = shift.find("register_id");
+            if (id != shift.end() && id->is_number_integer())
+                shown.registerId = id->get<qint64>();
+            return shown;
+        });
+}

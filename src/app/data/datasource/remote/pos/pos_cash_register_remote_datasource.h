@@ -6,7 +6,14 @@
 #include "app/data/models/pos/pos_cash_register_model.h"
 #include "app/data/models/pos/pos_shift_details_model.h"
 
+#include <optional>
 #include <qcoro/qcorotask.h>
+
+// The shift report with the register it is of, when the reply names one (`register_id`).
+struct PosRegisterShift {
+    std::optional<qint64> registerId;
+    PosShiftDetailsModel details;
+};
 
 class PosCashRegisterRemoteDataSource
 {
@@ -24,4 +31,6 @@ public:
     QCoro::Task<Result<PosCashRegisterModel>> closeCashRegister(kit::Json body) const;
     // Counts only with `success` true and `data`.
     QCoro::Task<Result<PosShiftDetailsModel>> getShiftDetails() const;
+    // The shift report as getShiftDetails reads it, with the register the reply names.
+    QCoro::Task<Result<PosRegisterShift>> getRegisterShift() const;
 };

@@ -27,6 +27,7 @@ PosHomeBottomBarState::PosHomeBottomBarState(PosSaleController *sale, PosControl
     if (m_sale) {
         connect(m_sale->cart(), &PosCartLogic::totalsChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale, &PosSaleController::submittingChanged, this, &PosHomeBottomBarState::balanceChanged);
+        connect(m_sale->outcome(), &PosSaleOutcome::saleCheckChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::modelReset, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::dataChanged, this, &PosHomeBottomBarState::balanceChanged);
         connect(m_sale->cart()->paymentsModel(), &QAbstractItemModel::rowsInserted, this, &PosHomeBottomBarState::balanceChanged);
@@ -129,6 +130,11 @@ BalancePreview PosHomeBottomBarState::preview() const
     // Nothing sold, nothing to give back: a figure typed for the last customer is no change.
     if (!m_sale || m_sale->cart()->cartLines().isEmpty())
         return {QStringLiteral("remaining"), 0, true};
+    // The payment of a sale in doubt is neither made nor owed: the server may have it or not,
+    // so the card tells the doubt (also while the sale is looked for or sent again) until it is
+    // settled.
+    if (m_sale->outcome()->inDoubt(m_sale->currentSessionId()))
+        return {QStringLiteral("sale_in_doubt_balance"), PosMoney::shown(m_sale->cart()->finalTotal()).toDouble(), false};
     // The payment of a sale on its way is not made until the server has it: the card tells
     // what is being sent, not a balance settled.
     if (m_sale->submitting())

@@ -34,23 +34,83 @@ QString dialogPage(const char *name)
     return QStringLiteral("qrc:/qt/qml/Qalvorin/app/modules/pos/office/views/") + QLatin1String(name) + QStringLiteral(".qml");
 }
 
+// The till whose register the looks tell of: what a look reads of the register's state, the
+// till takes as the server's word.
+QPointer<PosCashRegisterController> &liveTill()
+{
+    static QPointer<PosCashRegisterController> till;
+    return till;
+}
+
+// The register's state as the server tells it now, taken by the till; none when it cannot be read.
+QCoro::Task<std::optional<PosCashRegisterModel>> registerStateSeen(PosCashRegisterRepository repository)
+{
+    std::optional<PosCashRegisterModel> state = co_await valueOrNone(repository.getRegisterState());
+    if (state && liveTill())
+        liveTill()->followServerState(*state);
+    co_return state;
+}
+
 // The register as a list a look reads: the till's register under id -1, its print its state
 // ("open" or "closed"), and the open register under its own id. An opening shows as the till's
-// register open; a closing as the register it closed no longer listed (the status that says no
-// register is open tells it closed).
+// register open.
 const QString kRegisterReader = QStringLiteral("posCashRegister");
 constexpr qint64 kTillsRegister = -1;
 const QString kOpenPrint = QStringLiteral("open");
 
 QCoro::Task<std::optional<ListedRecords>> listedRegister(PosCashRegisterRepository repository)
 {
-    const std::optional<PosCashRegisterModel> status = co_await valueOrNone(repository.getRegisterState());
+    const std::optional<PosCashRegisterModel> status = co_await registerStateSeen(repository);
     if (!status)
         co_return std::nullopt;
     if (!status->isOpen)
         co_return ListedRecords{ListedRecord{kTillsRegister, QStringLiteral("closed")}};
     co_return ListedRecords{ListedRecord{kTillsRegister, kOpenPrint}, ListedRecord{status->id, kOpenPrint}};
 }
+
+// A closing as a list a look reads: the register the status shows open, under its id (print
+// "open"); with none open, the shift the shift report shows, under the register the report
+// names (kUnnamedRegister when it names none), its print its state and closing figures (see
+// closedPrint). Empty when the report cannot be read: nothing shows the closing then.
+const QString kClosingReader = QStringLiteral("posCashRegisterClosing");
+constexpr qint64 kUnnamedRegister = -2;
+
+QString closedPrint(double cash, const QString &note)
+{
+    return QStringLiteral("closed|") + numbers::fixed2(cash) + QLatin1Char('|') + note.trimmed();
+}
+
+// A register as the cashier knows it: "#3 Register closed · 120.00 · 2026-01-01 18:00".
+QString registerNamed(qint64 id, bool open, double amount, const QString &time)
+{
+    const QString state = feedback::translate(open ? QStringLiteral("cash_register_open") : QStringLiteral("cash_register_closed"));
+    const QString reference = id > 0 ? QStringLiteral("#%1 %2").arg(id).arg(state) : state;
+    return recordNamed(reference, numbers::fixed2(amount), time);
+}
+
+QCoro::Task<std::optional<ListedRecords>> listedClosing(PosCashRegisterRepository repository)
+{
+    const std::optional<PosCashRegisterModel> status = co_await registerStateSeen(repository);
+    if (!status)
+        co_return std::nullopt;
+    if (status->isOpen) {
+        const QString opened = status->openedAt ? status->openedAt->toString(Qt::ISODate) : QString();
+        co_return ListedRecords{ListedRecord{status->id, kOpenPrint, registerNamed(status->id, true, status->cashInHand, opened)}};
+    }
+    const Result<PosRegisterShift> shift = co_await repository.getRegisterShift();
+    if (shift.isFailure())
+        co_return ListedRecords{};
+    const PosShiftDetailsModel &details = shift.value().details;
+    const qint64 id = shift.value().registerId.value_or(kUnnamedRegister);
+    if (details.status == kOpenPrint)
+        co_return ListedRecords{ListedRecord{id, kOpenPrint, registerNamed(id, true, details.cashInHand, details.openTime)}};
+    const QString print = details.closingAmount ? closedPrint(*details.closingAmount, details.closingNote.value_or(QString()))
+                                                : QStringLiteral("closed|");
+    co_return ListedRecords{ListedRecord{id, print, registerNamed(id, false, details.closingAmount.value_or(0), details.closeTime.value_or(QString()))}};
+}
+
+QString closingArea(qint64 registerId) { return QStringLiteral("register/close/%1").arg(registerId); }
+QString openingArea(qint64 location) { return QStringLiteral("register/open/%1").arg(location); }
 
 bool mentionsAlreadyOpen(const QString &message)
 {
@@ -71,6 +131,12 @@ PosCashRegisterController::PosCashRegisterController(kit::Container &container, 
     listed_readers::add(kRegisterReader, [](const kit::Json &) -> ListedRecordsRead {
         return [repository = registeredOrDefault<PosCashRegisterRepository>(kit::Container::instance())]() { return listedRegister(repository); };
     });
+    listed_readers::add(kClosingReader, [](const kit::Json &) -> ListedRecordsRead {
+        return [repository = registeredOrDefault<PosCashRegisterRepository>(kit::Container::instance())]() { return listedClosing(repository); };
+    });
+    liveTill() = this;
+    // Settled from the notice: the change in doubt pressed again on the user's word.
+    m_notice.setRetry([this]() { return pressAgain(); });
 }
 
 PosCashRegisterController::~PosCashRegisterController() { QObject::disconnect(m_connectionWatch); }
@@ -216,8 +282,8 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
                                                            [repository = m_repository]() { return listedRegister(repository); });
     const auto sendOpening = [repository = m_repository, body]() { return repository.openCashRegister(body); };
     // The register is open or not, whatever amount it was opened with: every attempt is the same.
-    const ChangeKey key =
-        ChangeKey::whole(QStringLiteral("register/open/%1").arg(location), feedback::translate(QStringLiteral("open_cash_register")));
+    const ChangeKey key = ChangeKey::whole(openingArea(location), feedback::translate(QStringLiteral("open_cash_register")));
+    m_openingSent = Opening{location, amount};
     GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendOpening);
@@ -233,13 +299,13 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         co_return false;
     const PosEnvelope::MessageResult<PosCashRegisterModel> &result = change.answer;
     if (change.outcome == ChangeOutcome::unknown) {
-        // Never "failed": the register may have opened. Its status is read again (an open
-        // register leads on to the cashier).
+        // Never "failed": the register may have opened. The notice shows on the screen beneath,
+        // so the opening dialog goes (its amount is the change in doubt, sent as it was by "send
+        // it anyway"); the status is read again (an open register leads on to the cashier).
         setRegisterStatus(StatusRequest::none);
         m_notice.tell(change);
+        closeAllDialogs();
         co_await checkCashRegisterStatus(true);
-        if (self && m_isRegisterOpen)
-            closeAllDialogs();
         co_return false;
     }
     if (change.refusedAndTold()) {
@@ -248,6 +314,7 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         co_return false;
     }
     if (change.outcome == ChangeOutcome::refused) {
+        m_openingSent.reset();
         setRegisterStatus(StatusRequest::failure);
         if (mentionsAlreadyOpen(result.message())) {
             checkCashRegisterStatus(true);
@@ -257,6 +324,7 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         feedback::errorSnackbar(kErrorTitle, result.message());
         co_return false;
     }
+    m_openingSent.reset();
     if (change.outcome == ChangeOutcome::foundDone) {
         setRegisterStatus(StatusRequest::none);
         co_await checkCashRegisterStatus(false);
@@ -300,26 +368,37 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("permission_denied"));
         co_return false;
     }
+    const Closing closing{m_cashRegister->id, note.trimmed(), cash, network};
+    co_return co_await sendClosing(closing);
+}
+
+QCoro::Task<bool> PosCashRegisterController::sendClosing(Closing closing)
+{
     QPointer<PosCashRegisterController> self(this);
     setRegisterStatus(StatusRequest::loading);
+    setClosing(true);
     kit::Json body = kit::Json::object();
-    body["register_id"] = m_cashRegister->id;
-    body["closing_amount"] = cash;
-    body["closing_network_amount"] = network;
+    body["register_id"] = closing.registerId;
+    body["closing_amount"] = closing.cash;
+    body["closing_network_amount"] = closing.network;
     body["total_cheques"] = 0;
-    body["closing_note"] = note.trimmed().toStdString();
-    // A closing in doubt shows as a register no longer open (closed, or another one opened since).
-    ChangeProbe<ListedRecords> probe = change_probe::removed(m_cashRegister->id, ListedReader{kRegisterReader},
-                                                             [repository = m_repository]() { return listedRegister(repository); });
-    const auto sendClosing = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
-    const ChangeKey key =
-        ChangeKey::whole(QStringLiteral("register/close/%1").arg(m_cashRegister->id), feedback::translate(QStringLiteral("close_shift")));
+    body["closing_note"] = closing.note.toStdString();
+    // A closing in doubt is made when the register it closed shows closed with the figures sent;
+    // not made while it shows open; another register, or a closing of other figures, may be
+    // someone else's: it is named for the cashier's word.
+    ChangeProbe<ListedRecords> probe =
+        change_probe::turned(closing.registerId, closedPrint(closing.cash, closing.note), kOpenPrint, ListedReader{kClosingReader},
+                             [repository = m_repository]() { return listedClosing(repository); });
+    const auto sendIt = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
+    const ChangeKey key = ChangeKey::whole(closingArea(closing.registerId), feedback::translate(QStringLiteral("close_shift")));
+    m_closingSent = closing;
     GuardedChange<Result<PosCashRegisterModel>> change;
     try {
-        change = co_await m_changes.send(key, probe, sendClosing);
+        change = co_await m_changes.send(key, probe, sendIt);
     } catch (...) {
         if (!self)
             co_return false;
+        setClosing(false);
         KIT_LOG(lcRegister, QStringLiteral("Error closing cash register: ") + kit::describeException(std::current_exception()));
         setRegisterStatus(StatusRequest::serverException);
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("error_closing_cash_register"));
@@ -328,6 +407,7 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
     // The closing on its way tells what becomes of it.
     if (!self || change.onItsWay())
         co_return false;
+    setClosing(false);
     if (change.outcome == ChangeOutcome::unknown) {
         // Never "failed": the register may have closed. Its status is read again.
         setRegisterStatus(StatusRequest::none);
@@ -345,18 +425,70 @@ QCoro::Task<bool> PosCashRegisterController::closeCashRegister(QString note, dou
         feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_close_cash_register"));
         co_return false;
     }
+    m_closingSent.reset();
+    if (change.outcome == ChangeOutcome::done)
+        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
+    else
+        m_notice.tell(change);
+    takeAsClosed();
+    co_return true;
+}
+
+void PosCashRegisterController::takeAsClosed()
+{
     setRegisterStatus(StatusRequest::success);
     setRegisterOpen(false);
     saveLocalRegisterState(false);
     setCashRegister(std::nullopt);
     setShiftDetails(std::nullopt);
     kit::assign(this, m_justClosed, true, &PosCashRegisterController::justClosedChanged);
-    if (change.outcome == ChangeOutcome::done)
-        feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
-    else
-        m_notice.tell(change);
     nav::offAllNamed(QStringLiteral("/pos"));
-    co_return true;
+}
+
+void PosCashRegisterController::setClosing(bool closing)
+{
+    kit::assign(this, m_closing, closing, &PosCashRegisterController::closingChanged);
+}
+
+void PosCashRegisterController::followServerState(const PosCashRegisterModel &state)
+{
+    setRegisterOpen(state.isOpen);
+    saveLocalRegisterState(state.isOpen);
+    setCashRegister(state.isOpen ? std::optional<PosCashRegisterModel>(state) : std::nullopt);
+}
+
+QCoro::Task<void> PosCashRegisterController::pressAgain()
+{
+    QPointer<PosCashRegisterController> self(this);
+    // Pressed again as first sent: the guard gives it the user's word (made: nothing is sent
+    // and the till goes on as after the change; not made: the very request goes out again).
+    if (m_closingSent && m_changes.inDoubt(closingArea(m_closingSent->registerId))) {
+        const Closing closing = *m_closingSent;
+        co_await sendClosing(closing);
+        co_return;
+    }
+    if (m_openingSent && m_changes.inDoubt(openingArea(m_openingSent->location))) {
+        const double amount = m_openingSent->amount;
+        co_await openCashRegister(amount);
+        co_return;
+    }
+    // A closing whose figures this run never held (sent before a restart): settled on the word
+    // alone, and the till goes on as after a close when it was made.
+    for (const QString &area : m_changes.areasInDoubt()) {
+        if (!area.startsWith(QStringLiteral("register/close/")))
+            continue;
+        const Appeared seen = co_await m_changes.settle(area);
+        if (!self)
+            co_return;
+        if (seen == Appeared::yes) {
+            m_notice.tellText(QStringLiteral("change_found_saved"));
+            takeAsClosed();
+        } else if (seen == Appeared::no) {
+            m_notice.tellText(QStringLiteral("change_not_saved_press_again"));
+            co_await checkCashRegisterStatus(false);
+        }
+        co_return;
+    }
 }
 
 QCoro::Task<void> PosCashRegisterController::getShiftDetails()

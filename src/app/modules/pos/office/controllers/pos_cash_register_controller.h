@@ -43,6 +43,8 @@ class PosCashRegisterController : public QObject, public kit::Lifecycle
     Q_PROPERTY(bool isCashRegisterOpen READ isRegisterOpen NOTIFY isRegisterOpenChanged)
     Q_PROPERTY(bool isRegisterStatusChecked READ isRegisterStatusChecked NOTIFY registerStatusChanged)
     Q_PROPERTY(bool isCashier READ isCashier CONSTANT)
+    // A close of the register is on its way (its dialog shows it and waits for the answer).
+    Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
     // A change of this screen in doubt and what became of the last one, until the user acts.
     Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
@@ -63,6 +65,10 @@ public:
     void onClose() override;
 
     bool isRegisterOpen() const { return m_isRegisterOpen; }
+    bool closing() const { return m_closing; }
+    // The register's state as the server has just told it (a look at an opening or a closing
+    // read it): the till follows it.
+    void followServerState(const PosCashRegisterModel &state);
     bool justClosed() const { return m_justClosed; }
     // The POS gate, once drawn with the register closed.
     Q_INVOKABLE void clearJustClosed();
@@ -124,6 +130,7 @@ Q_SIGNALS:
     // A successful opening (the gate's own open dialog closes on it).
     void opened();
     void isRegisterOpenChanged();
+    void closingChanged();
     void justClosedChanged();
     void registerStatusChanged();
     void shiftDetailsStatusChanged();
@@ -131,6 +138,23 @@ Q_SIGNALS:
     void shiftDetailsChanged();
 
 private:
+    // A closing as sent: the register and the figures.
+    struct Closing {
+        qint64 registerId = 0;
+        QString note;
+        double cash = 0;
+        double network = 0;
+    };
+    struct Opening {
+        qint64 location = 0;
+        double amount = 0;
+    };
+    QCoro::Task<bool> sendClosing(Closing closing);
+    // The register closed (now, or found so): the till's state and the move to "/pos".
+    void takeAsClosed();
+    void setClosing(bool closing);
+    // The notice's retry: the change in doubt pressed again as it was sent.
+    QCoro::Task<void> pressAgain();
     void loadLocalRegisterState();
     void saveLocalRegisterState(bool open);
     void setRegisterOpen(bool open);
@@ -155,6 +179,10 @@ private:
     std::optional<PosCashRegisterModel> m_cashRegister;
     bool m_isRegisterOpen = false;
     bool m_justClosed = false;
+    bool m_closing = false;
+    // The last closing and opening sent, while their outcome may still be in doubt.
+    std::optional<Closing> m_closingSent;
+    std::optional<Opening> m_openingSent;
     StatusRequest m_registerStatus = StatusRequest::none;
     std::optional<PosShiftDetailsModel> m_shiftDetails;
     StatusRequest m_shiftDetailsStatus = StatusRequest::none;

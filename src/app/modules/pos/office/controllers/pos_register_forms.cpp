@@ -55,16 +55,34 @@ void PosCloseRegisterForm::setNoteText(const QString &text) { kit::assign(this, 
 
 bool PosCloseRegisterForm::submit()
 {
+    if (m_sending)
+        return false;
     const std::optional<double> cash = registerForms::readAmount(m_cashText);
     const std::optional<double> network = registerForms::readAmount(m_networkText);
     if (!cash || !network) {
         registerForms::refuseAmount();
         return false;
     }
-    // The dialog goes first: a close cannot be pressed twice, and its outcome is a snackbar.
-    if (DialogHost *host = rootDialogHost())
-        host->close(m_dialogId);
-    if (m_controller)
-        m_controller->closeCashRegister(m_noteText, *cash, *network);
+    if (!m_controller)
+        return false;
+    m_sending = true;
+    Q_EMIT sendingChanged();
+    closeThenLeave(*cash, *network);
     return true;
+}
+
+QCoro::Task<void> PosCloseRegisterForm::closeThenLeave(double cash, double network)
+{
+    QPointer<PosCloseRegisterForm> self(this);
+    const int dialog = m_dialogId;
+    const QPointer<PosCashRegisterController> controller = m_controller;
+    const QString note = m_noteText;
+    co_await controller->closeCashRegister(note, cash, network);
+    // The answer is in (or the close is in doubt): the till tells the outcome, the dialog goes.
+    if (DialogHost *host = rootDialogHost())
+        host->close(dialog);
+    if (self) {
+        m_sending = false;
+        Q_EMIT sendingChanged();
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class PosCashRegisterController;
 
@@ -49,6 +50,8 @@ class PosCloseRegisterForm : public QObject
     Q_PROPERTY(QString cashText READ cashText WRITE setCashText NOTIFY changed)
     Q_PROPERTY(QString networkText READ networkText WRITE setNetworkText NOTIFY changed)
     Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY changed)
+    // The close is on its way: the dialog shows it and takes no press until the answer.
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 public:
     PosCloseRegisterForm(PosCashRegisterController *controller, QString cash, QString network, QObject *parent = nullptr);
 
@@ -59,18 +62,26 @@ public:
     void setNetworkText(const QString &text);
     void setNoteText(const QString &text);
 
-    // The "close_shift" button: true when both amounts are readable; the dialog then closes
-    // and the register is closed. Otherwise a warning, and the dialog keeps what was typed.
+    bool sending() const { return m_sending; }
+
+    // The "close_shift" button: true when both amounts are readable; the register is then
+    // closed, the dialog showing the close on its way, and the dialog goes once the answer is in
+    // (the till tells the outcome). Otherwise a warning, and the dialog keeps what was typed. A
+    // press while the close is on its way sends nothing.
     Q_INVOKABLE bool submit();
     // The root dialog that shows this form.
     void setDialogId(int id) { m_dialogId = id; }
 
 Q_SIGNALS:
     void changed();
+    void sendingChanged();
 
 private:
+    QCoro::Task<void> closeThenLeave(double cash, double network);
+
     QPointer<PosCashRegisterController> m_controller;
     int m_dialogId = 0;
+    bool m_sending = false;
     QString m_cashText;
     QString m_networkText;
     QString m_noteText;

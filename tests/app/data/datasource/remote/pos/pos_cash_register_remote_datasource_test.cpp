@@ -96,6 +96,37 @@ TEST_F(PosCashRegisterDataTest, TheStateTellsARegisterClosedWhenTheReplySaysNone
     EXPECT_EQ(test::run(registers.getRegisterState()).failure(), StatusRequest::serverfailure);
 }
 
+// The shift report with the register it is of: the register the reply names, none when it names
+// none; a register that is not a whole number fails the reading as the report's own reader does.
+TEST_F(PosCashRegisterDataTest, TheShiftOfARegisterNamesTheRegisterTheReportIsOf)
+{
+    struct Case {
+        QByteArray reply;
+        bool read;
+        std::optional<qint64> registerId;
+    } cases[] = {
+        {R"({"success":true,"data":{"register_id":3,"status":"close","closing_amount":"120.50","closing_note":"Shift A"}})", true, 3},
+        {R"({"success":true,"data":{"status":"close","closing_amount":120.5}})", true, std::nullopt},
+        {R"({"success":true,"data":{"register_id":null,"status":"open"}})", true, std::nullopt},
+        {R"({"success":true,"data":{"register_id":"3","status":"close"}})", false, std::nullopt},
+        {R"({"success":false,"data":{"register_id":3}})", false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.constData());
+        answer("GET", "/api/pos/v1/cash-register/details", c.reply);
+        const Result<PosRegisterShift> shift = test::run(registers.getRegisterShift());
+        ASSERT_EQ(shift.isSuccess(), c.read);
+        if (c.read) {
+            EXPECT_EQ(shift.value().registerId, c.registerId);
+        }
+    }
+    answer("GET", "/api/pos/v1/cash-register/details", R"({"success":true,"data":{"register_id":3,"status":"close","closing_amount":"120.50","closing_note":"Shift A"}})");
+    const Result<PosRegisterShift> read = test::run(registers.getRegisterShift());
+    ASSERT_TRUE(read.isSuccess());
+    EXPECT_EQ(read.value().details.closingAmount, 120.5);
+    EXPECT_EQ(read.value().details.closingNote, QStringLiteral("Shift A"));
+}
+
 TEST_F(PosCashRegisterDataTest, OpeningGivesTheRegisterOrATextForTheCashier)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include "app/modules/pos/cashier/controllers/pos_home_bottom_bar_state.h"
 #include "kit/translations.h"
 #include "pos_home_fixture.h"
+#include "support/record_book.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,40 @@ TEST_F(PosHomeControllerTest, ThePaidInputKeepsWhatItReadsAsTypedAndRefusesTheRe
         << "the cash key refuses it as the button does";
     EXPECT_EQ(bar->paidText(), "50x");
     EXPECT_TRUE(requestsTo("POST", "/sales").isEmpty());
+}
+
+// A sale whose answer is lost may have been recorded: from the moment it is in doubt the bar
+// shows its cart neither paid nor owing, whatever it held on the way, with the total as sent.
+TEST_F(PosHomeControllerTest, TheBarOfACartWhoseSaleIsInDoubtShowsItInDoubtFromTheFirstMoment)
+{
+    start();
+    test::run(sale->payments()->loadPaymentOptions(1));
+    PosHomeBottomBarState *bar = home->bottomBar();
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 11.5)));
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales"), test::lostAnswer(test::Loss::dropped));
+
+    struct Shown {
+        QString label;
+        QString amount;
+        bool settled;
+    };
+    QList<Shown> shownInDoubt;
+    const QString cart = sale->currentSessionId();
+    const auto note = [&] {
+        if (sale->outcome()->inDoubt(cart) && sale->currentSessionId() == cart)
+            shownInDoubt << Shown{bar->balanceLabel(), bar->balanceText(), bar->balanceSettled()};
+    };
+    QObject::connect(bar, &PosHomeBottomBarState::balanceChanged, bar, note);
+    test::run(bar->payAndComplete(QStringLiteral("cash")));
+    ASSERT_EQ(requestsTo("POST", "/sales").size(), 1);
+    ASSERT_TRUE(sale->outcome()->inDoubt(cart));
+    note();
+    ASSERT_GE(shownInDoubt.size(), 2) << "the bar is told when the sale goes into doubt";
+    for (const Shown &shown : shownInDoubt) {
+        EXPECT_EQ(shown.label, "sale_in_doubt_balance");
+        EXPECT_EQ(shown.amount, "11.50");
+        EXPECT_FALSE(shown.settled);
+    }
 }
 
 TEST(PosPaymentBar, BalancePreviewFollowsTheTolerance)

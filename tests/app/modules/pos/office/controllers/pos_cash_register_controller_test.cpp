@@ -329,8 +329,10 @@ TEST_F(PosCashRegisterEngineTest, TheCloseDialogIsPrefilledFromTheReportElseTheR
     form->setCashText(QStringLiteral("400"));
     form->setNoteText(QStringLiteral(" counted "));
     EXPECT_TRUE(form->submit());
-    EXPECT_FALSE(dialogs.isOpen(id)) << "the dialog closes before the request";
-    ASSERT_TRUE(waitUntil([&] { return reg->justClosed(); }));
+    EXPECT_TRUE(dialogs.isOpen(id) && form->sending()) << "the dialog shows the close on its way";
+    EXPECT_FALSE(form->submit()) << "a second press while it is on its way";
+    ASSERT_TRUE(waitUntil([&] { return reg->justClosed() && !dialogs.isOpen(id); })) << "the dialog goes once the answer is in";
+    ASSERT_EQ(requestsTo("POST", "/cash-register/close").size(), 1);
     const kit::Json body = bodyOf(requestsTo("POST", "/cash-register/close").first());
     EXPECT_EQ(body["closing_amount"], 400.0);
     EXPECT_EQ(body["closing_network_amount"], 100.0);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -222,7 +223,8 @@ TEST_F(PosOfficeLostAnswerTest, ALikeExpenseOfAnotherTillAfterTheLossIsRefusedBy
 }
 
 // The till's register on the server: its status (an open register, or, as the server says
-// when none is open, no register at all: `is_open` false, status "closed"), and its opening and
+// when none is open, no register at all: `is_open` false, status "closed"), its shift report
+// (the open register's, or the last closed one's with its closing figures), and its opening and
 // closing, whose next answer can be lost (the change made or not behind it).
 struct ServedRegister {
     explicit ServedRegister(test::LoopbackServer &server)
@@ -232,12 +234,26 @@ struct ServedRegister {
                                          : kit::Json{{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
             return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope(data))};
         });
-        const auto change = [open = open, next = next, records = records, changes = changes](bool opening) {
-            return [=](const test::RecordedRequest &) {
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/details"), [open = open, closing = closing](const test::RecordedRequest &) {
+            const std::lock_guard lock(closing->guard);
+            if (!*open && closing->figures.is_null())
+                return test::ScriptedReply{.body = kit::dumpJson(kit::Json{{"success", false}, {"message", "no register"}})};
+            kit::Json shift = {{"register_id", 3}, {"status", *open ? "open" : "close"}};
+            if (!*open)
+                shift.update(closing->figures);
+            return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope(shift))};
+        });
+        const auto change = [open = open, next = next, records = records, changes = changes, closing = closing](bool opening) {
+            return [=](const test::RecordedRequest &request) {
                 const int loss = next->exchange(-1);
                 if (loss < 0 || *records) {
                     *open = opening;
                     ++*changes;
+                    if (!opening) {
+                        kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+                        const std::lock_guard lock(closing->guard);
+                        closing->figures = {{"closing_amount", body["closing_amount"]}, {"closing_note", body["closing_note"]}};
+                    }
                 }
                 if (loss >= 0)
                     return test::lostAnswer(Loss(loss));
@@ -255,10 +271,15 @@ struct ServedRegister {
         *next = int(c.loss);
     }
 
+    struct Closing {
+        std::mutex guard;
+        kit::Json figures; // of the last closing made, null before
+    };
     std::shared_ptr<std::atomic_bool> open = std::make_shared<std::atomic_bool>(false);
     std::shared_ptr<std::atomic_int> next = std::make_shared<std::atomic_int>(-1); // the loss of the next change, -1 for none
     std::shared_ptr<std::atomic_bool> records = std::make_shared<std::atomic_bool>(true);
     std::shared_ptr<std::atomic_int> changes = std::make_shared<std::atomic_int>(0);
+    std::shared_ptr<Closing> closing = std::make_shared<Closing>();
 };
 
 // A closing whose answer was lost, settled by "Look again": the register's status tells it.
@@ -277,6 +298,8 @@ void closingSettledByALook(PosCashRegisterController &reg, const ServedRegister 
     EXPECT_EQ(*served.changes, 1) << "closed once";
     EXPECT_FALSE(*served.open);
     EXPECT_FALSE(reg.isRegisterOpen());
+    EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved")) << "the look found it";
+    EXPECT_TRUE(reg.justClosed()) << "the till goes on as after a close";
 }
 
 TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingOfTheRegisterWhoseAnswerIsLostIsFoundByItsStatus)
@@ -351,6 +374,104 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingInDoubtIsFoundByItsStatusOnEve
             notices.clear();
             closingSettledByALook(*reg, served, c.recorded, notices);
         }
+    }
+}
+
+// A closing whose answer was lost while someone else may have acted on the register: the look
+// takes it as made only when the register the till closed shows closed with the figures sent.
+// Another register open, a closing of other figures, or a report that names no register is
+// named and waits for the cashier's word; a report that cannot be read tells nothing. Whatever
+// the look finds, the till's register follows what the server says.
+TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClosedWithTheFiguresSent)
+{
+    enum class Seen { made, notMade, named, cannotTell };
+    enum class Word { none, mine, notMine };
+    struct Case {
+        const char *name;
+        kit::Json status; // the status's `data` after the loss
+        kit::Json shift;  // the shift report's `data`; null: the report cannot be read
+        Seen seen;
+        const char *named; // a part of the record named
+        bool openAfter;
+        Word word;
+    };
+    const kit::Json noneOpen = {{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
+    const kit::Json ours = {{"register_id", 3}, {"status", "close"}, {"closing_amount", 120.5}, {"closing_note", "Shift A"}};
+    kit::Json otherFigures = ours;
+    otherFigures["closing_amount"] = 80;
+    kit::Json unnamed = ours;
+    unnamed.erase("register_id");
+    const QList<Case> cases{
+        {"closed with the figures sent", noneOpen, ours, Seen::made, "", false, Word::none},
+        {"still open", {{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}}, nullptr, Seen::notMade, "", true, Word::none},
+        {"closed by someone else with other figures", noneOpen, otherFigures, Seen::named, "80.00", false, Word::mine},
+        {"closed, the report naming no register", noneOpen, unnamed, Seen::named, "120.50", false, Word::notMine},
+        {"another register opened since", {{"register", {{"id", 7}, {"status", "open"}, {"cash_in_hand", 50}}}, {"is_open", true}}, nullptr,
+         Seen::named, "#7", true, Word::notMine},
+        {"closed, the report unreadable", noneOpen, nullptr, Seen::cannotTell, "", false, Word::none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}});
+        auto shift = std::make_shared<kit::Json>(kit::Json{{"register_id", 3}, {"status", "open"}});
+        auto guard = std::make_shared<std::mutex>();
+        auto closes = std::make_shared<std::atomic_int>(0);
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
+            const std::lock_guard lock(*guard);
+            return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
+        });
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/details"), [=](const test::RecordedRequest &) {
+            const std::lock_guard lock(*guard);
+            if (shift->is_null())
+                return test::ScriptedReply{.status = 500, .body = kit::dumpJson(kit::Json{{"success", false}})};
+            return test::ScriptedReply{.body = kit::dumpJson(envelope(*shift))};
+        });
+        // The first closing's answer is lost; a closing sent again is answered.
+        server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [=](const test::RecordedRequest &) {
+            if (++*closes == 1)
+                return test::lostAnswer(Loss::dropped);
+            return test::ScriptedReply{.body = kit::dumpJson(envelope({{"id", 3}, {"status", "close"}}))};
+        });
+        server.clearRequests();
+        notices.clear();
+        router->offAllNamed(QStringLiteral("/pos/cashier"));
+        PosCashRegisterController reg{kit::Container::instance()};
+        test::run(reg.checkCashRegisterStatus(false));
+        ASSERT_TRUE(reg.isRegisterOpen());
+        {
+            const std::lock_guard lock(*guard);
+            *status = c.status;
+            *shift = c.shift;
+        }
+
+        EXPECT_FALSE(test::run(reg.closeCashRegister(QStringLiteral("  Shift A "), 120.5, 40)));
+        ASSERT_TRUE(reg.changeNotice()->inDoubt());
+        test::run(reg.changeNotice()->lookAgainAsync());
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_taken_as_saved"));
+        EXPECT_EQ(reg.isRegisterOpen(), c.openAfter) << "the till follows the server";
+        EXPECT_EQ(reg.changeNotice()->inDoubt(), c.seen == Seen::named || c.seen == Seen::cannotTell);
+        const QString named = reg.changeNotice()->likeRecord();
+        EXPECT_EQ(named.isEmpty(), c.seen != Seen::named) << named.toStdString();
+        EXPECT_TRUE(named.contains(QLatin1String(c.named))) << named.toStdString();
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "change_still_cannot_tell"), c.seen == Seen::cannotTell);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.seen == Seen::made);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_press_again"), c.seen == Seen::notMade);
+        EXPECT_EQ(router->currentRoute(), c.seen == Seen::made ? "/pos" : "/pos/cashier") << "a closing made goes to the register's opening";
+        if (c.openAfter && reg.cashRegister()) {
+            EXPECT_EQ(reg.cashRegister()->id, c.status["register"]["id"].get<qint64>());
+        }
+
+        // The cashier's word on the record named: theirs, the till goes on as after a close and
+        // nothing is sent; not theirs, the very closing is sent again, once.
+        if (c.word == Word::none)
+            continue;
+        test::run(reg.changeNotice()->settleByHand(c.word == Word::mine ? Appeared::yes : Appeared::no));
+        EXPECT_FALSE(reg.changeNotice()->inDoubt());
+        const QList<test::RecordedRequest> sent = requestsTo("POST", QStringLiteral("/cash-register/close"));
+        ASSERT_EQ(sent.size(), c.word == Word::mine ? 1 : 2);
+        EXPECT_EQ(sent.last().body, sent.first().body);
+        EXPECT_EQ(router->currentRoute(), "/pos");
+        EXPECT_FALSE(reg.isRegisterOpen());
     }
 }
 

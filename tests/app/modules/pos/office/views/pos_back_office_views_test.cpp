@@ -21,7 +21,11 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -310,6 +314,103 @@ TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
         EXPECT_TRUE(reach.isEmpty()) << name << ":\n" << test::faultLines(reach);
     }
     shoot(QStringLiteral("expense_dialog_notice_at_its_largest"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The scene rectangle of an item.
+QRectF sceneRect(const QQuickItem *item) { return QRectF(item->mapToScene(QPointF(0, 0)), item->size()); }
+
+// The dialog that shows `item`.
+QQuickItem *dialogOf(QQuickItem *item)
+{
+    while (item && !item->inherits("QQuickPopupItem"))
+        item = item->parentItem();
+    return item;
+}
+
+// Closing the shift at 1366 x 768: both buttons lie inside the dialog, within the edges of its
+// fields; pressed, the close shows
+// itself on its way (no second press, no way out of the dialog) until the server answers, and
+// then the dialog goes and the till is on the register's opening page.
+TEST_P(BackOfficeViewTest, TheCloseDialogKeepsItsButtonsInsideAndShowsTheCloseOnItsWay)
+{
+    pos("GET", "/cash-register/status",
+        {{"success", true}, {"data", {{"register", {{"id", 3}, {"status", "open"}, {"cash_in_hand", 500}}}, {"permissions", {"close_cash_register"}}}}});
+    start(GetParam(), "/pos/shift-details");
+    app->window()->resize(1366, 768);
+    auto *reg = kit::Container::instance().find<PosCashRegisterController>();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(test::waitUntil([&] { return reg->isRegisterOpen() && reg->hasCashRegister(); }));
+    auto release = std::make_shared<std::atomic_bool>(false);
+    // The answer goes whatever becomes of the test: nothing is left waiting on the server.
+    struct Answering {
+        std::shared_ptr<std::atomic_bool> release;
+        ~Answering() { *release = true; }
+    } const answering{release};
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [release](const test::RecordedRequest &) {
+        // Held until the test lets it go (at most a minute: a test that failed meanwhile ends).
+        for (int waited = 0; !*release && waited < 60000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return test::ScriptedReply{.body = kit::dumpJson(kit::Json{{"success", true}, {"data", {{"id", 3}, {"status", "close"}}}})};
+    });
+
+    reg->showCloseCashRegisterDialog();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("closeShiftButton")) != nullptr; }));
+    test::processEvents(300);
+    QQuickItem *dialog = dialogOf(item(QStringLiteral("closeShiftButton")));
+    ASSERT_TRUE(dialog);
+    const QRectF window(QPointF(0, 0), app->window()->size());
+    const QRectF fields = sceneRect(item(QStringLiteral("cashField")));
+    for (const char *name : {"closeShiftButton", "cancelButton"}) {
+        const QRectF button = sceneRect(item(QString::fromLatin1(name)));
+        EXPECT_TRUE(sceneRect(dialog).contains(button) && window.contains(button) && button.left() >= fields.left() - 0.5
+                    && button.right() <= fields.right() + 0.5)
+            << name << " at x " << button.left() << ".." << button.right() << ", the fields " << fields.left() << ".." << fields.right()
+            << ", the dialog " << sceneRect(dialog).left() << ".." << sceneRect(dialog).right();
+    }
+    EXPECT_FALSE(item(QStringLiteral("closingProgress")));
+    shoot(QStringLiteral("register_close_dialog_1366"));
+
+    QMetaObject::invokeMethod(item(QStringLiteral("closeShiftButton")), "clicked");
+    ASSERT_TRUE(test::waitUntil([&] { return reg->closing() && item(QStringLiteral("closingProgress")) != nullptr; }));
+    EXPECT_FALSE(item(QStringLiteral("closeShiftButton"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("cancelButton"))->isEnabled());
+    shoot(QStringLiteral("register_close_on_its_way"));
+    QMetaObject::invokeMethod(item(QStringLiteral("closeShiftButton")), "clicked");
+    test::processEvents(100);
+    EXPECT_TRUE(item(QStringLiteral("closingProgress"))) << "the dialog stays while the close is on its way";
+
+    pos("GET", "/cash-register/status", {{"success", true}, {"data", {{"register", nullptr}, {"is_open", false}, {"status", "closed"}}}});
+    *release = true;
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("cashField")) && router().currentRoute() == QLatin1String("/pos"); }));
+    int closes = 0;
+    for (const test::RecordedRequest &request : server.requests())
+        closes += request.method == QLatin1String("POST") && request.path.endsWith(QLatin1String("/cash-register/close"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(reg->isRegisterOpen());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// An opening whose answer is lost: its dialog goes, and the gate shows the notice whole.
+TEST_P(BackOfficeViewTest, AnOpeningInDoubtLeavesItsDialogForTheNoticeOnTheGate)
+{
+    start(GetParam(), "/pos");
+    app->window()->resize(1366, 768);
+    auto *reg = kit::Container::instance().find<PosCashRegisterController>();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(test::waitUntil([&] { return reg->isRegisterStatusChecked() && item(QStringLiteral("openCashRegisterButton")); }));
+    server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"),
+              test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
+    reg->showOpenCashRegisterDialog();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("openingAmountField")) != nullptr; }));
+    EXPECT_FALSE(test::run(reg->openCashRegister(150)));
+    ASSERT_TRUE(reg->changeNotice()->inDoubt());
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("openingAmountField")) && item(QStringLiteral("lookAgainButton")); }))
+        << "the opening dialog stays over the notice";
+    test::processEvents(300);
+    EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(), {item(QStringLiteral("openCashRegisterButton"))}),
+              QStringList());
+    shoot(QStringLiteral("register_opening_in_doubt"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
