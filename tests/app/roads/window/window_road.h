@@ -15,9 +15,11 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
+#include <vector>
 
 namespace test {
 
@@ -32,6 +34,39 @@ struct Scanner {
     QList<int> late = {};
     int lateMs = 35;
     int gapMs = 7;
+};
+
+// A busy machine: `count` processes burning a core each beside the application while the object
+// lives. Each is bounded by `timeout` and ends by itself after two minutes whatever happens to
+// the test.
+class CpuBurners
+{
+public:
+    explicit CpuBurners(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto burner = std::make_unique<QProcess>();
+            burner->setStandardOutputFile(QProcess::nullDevice());
+            burner->start(QStringLiteral("timeout"), {QStringLiteral("120"), QStringLiteral("yes")});
+            if (burner->waitForStarted())
+                m_burners.push_back(std::move(burner));
+        }
+    }
+    ~CpuBurners()
+    {
+        // `timeout` hands the signal on to its `yes`.
+        for (const std::unique_ptr<QProcess> &burner : m_burners)
+            burner->terminate();
+        for (const std::unique_ptr<QProcess> &burner : m_burners)
+            if (!burner->waitForFinished(5000))
+                burner->kill();
+    }
+    CpuBurners(const CpuBurners &) = delete;
+    CpuBurners &operator=(const CpuBurners &) = delete;
+    qsizetype running() const { return qsizetype(m_burners.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_burners;
 };
 
 class WindowRoad : public RoadFixture
