@@ -43,6 +43,8 @@ const Road kRoads[] = {
     {"TheClearCartQuestionConfirmed", Keyboard::quantity, Closed::clearCartByConfirming},
 };
 
+void PrintTo(const Road &road, std::ostream *os) { *os << road.name; }
+
 std::string nameOf(const ::testing::TestParamInfo<std::tuple<Road, bool>> &info)
 {
     return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Busy" : "_Idle");
@@ -151,12 +153,14 @@ TEST_P(ScanWhereverTheKeyboardIsWindowRoadTest, TheScanLandsInTheCartAndWhatWasT
     }
     if (road.dialog != Closed::noDialog) {
         // The keyboard is back where the next scan and the next figure belong: the till's key
-        // listener with the line selected, or the search; no line is taken as edited any more.
+        // listener with the line selected, the search, or the line's field the cashier was in;
+        // a line is taken as edited only while its field has the keyboard.
+        const QStringList where{QStringLiteral("barcodeKeyListener"), QStringLiteral("productSearchField"), field};
         EXPECT_TRUE(waitFor([&] {
             QQuickItem *focused = window()->activeFocusItem();
-            return focused && (focused->objectName() == QLatin1String("barcodeKeyListener") || focused->objectName() == QLatin1String("productSearchField"));
-        })) << "the keyboard is at " << focusedName();
-        EXPECT_FALSE(sale()->inlineEditing()) << "a line is taken as edited after the dialog";
+            return focused && where.contains(focused->objectName())
+                   && sale()->inlineEditing() == (focused->objectName() == field);
+        })) << "the keyboard is at " << focusedName() << (sale()->inlineEditing() ? ", a line taken as edited" : "");
     }
 
     ASSERT_NO_FATAL_FAILURE(scanThroughX(kWater, lineFeed));
