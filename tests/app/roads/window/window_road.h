@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -106,22 +107,28 @@ protected:
     }
 
     // A left click in the middle of the item, by the mouse of the X server.
-    void clickThroughX(QQuickItem *target)
+    void clickThroughX(QQuickItem *item)
     {
-        ASSERT_NE(target, nullptr);
+        ASSERT_NE(item, nullptr);
         // At rest: where it lies has not changed for a while (a dialog's opening is over), so
-        // the click lands where it is aimed.
+        // the click lands where it is aimed. An item that goes meanwhile (its dialog closed) is
+        // not there to click.
+        const QPointer<QQuickItem> target(item);
+        const QString name = item->objectName();
         QRectF last;
         QElapsedTimer still;
         still.start();
         ASSERT_TRUE(waitFor([&] {
+            if (!target)
+                return true;
             const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
             if (now != last) {
                 last = now;
                 still.restart();
             }
             return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(target->objectName()) << " is not there to click";
+        })) << qPrintable(name) << " is not there to click";
+        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
         m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     // Clicks the field and waits until it has the keyboard.
