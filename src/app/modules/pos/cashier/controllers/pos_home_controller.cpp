@@ -86,6 +86,12 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
                 QMetaObject::invokeMethod(this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
         });
         connect(m_sale, &PosSaleController::cartQuestionClosed, this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
+        // A code read again once its sale has gone out, or in another cart, is the next item,
+        // never a repeat of the reading before.
+        connect(m_sale, &PosSaleController::submittingChanged, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale, &PosSaleController::currentSessionIdChanged, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, [this] { m_keys.forgetLastCode(); });
     }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);

@@ -88,6 +88,8 @@ public:
     bool holding() const { return !m_heldKeys.empty(); }
     // Records the code unless it is the last accepted code within 500 ms.
     bool isDuplicate(const QString &code);
+    // The next code is no repeat of the last (a sale went out, another cart is in hand).
+    void forgetLastCode() { m_lastAcceptedCode.reset(); }
 
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
