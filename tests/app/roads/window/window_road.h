@@ -15,9 +15,12 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
+#include <vector>
 
 namespace test {
 
@@ -32,6 +35,39 @@ struct Scanner {
     QList<int> late = {};
     int lateMs = 35;
     int gapMs = 7;
+};
+
+// A busy machine: `count` processes burning a core each beside the application while the object
+// lives. Each is bounded by `timeout` and ends by itself after two minutes whatever happens to
+// the test.
+class CpuBurners
+{
+public:
+    explicit CpuBurners(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto burner = std::make_unique<QProcess>();
+            burner->setStandardOutputFile(QProcess::nullDevice());
+            burner->start(QStringLiteral("timeout"), {QStringLiteral("120"), QStringLiteral("yes")});
+            if (burner->waitForStarted())
+                m_burners.push_back(std::move(burner));
+        }
+    }
+    ~CpuBurners()
+    {
+        // `timeout` hands the signal on to its `yes`.
+        for (const std::unique_ptr<QProcess> &burner : m_burners)
+            burner->terminate();
+        for (const std::unique_ptr<QProcess> &burner : m_burners)
+            if (!burner->waitForFinished(5000))
+                burner->kill();
+    }
+    CpuBurners(const CpuBurners &) = delete;
+    CpuBurners &operator=(const CpuBurners &) = delete;
+    qsizetype running() const { return qsizetype(m_burners.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_burners;
 };
 
 class WindowRoad : public RoadFixture
@@ -71,22 +107,28 @@ protected:
     }
 
     // A left click in the middle of the item, by the mouse of the X server.
-    void clickThroughX(QQuickItem *target)
+    void clickThroughX(QQuickItem *item)
     {
-        ASSERT_NE(target, nullptr);
+        ASSERT_NE(item, nullptr);
         // At rest: where it lies has not changed for a while (a dialog's opening is over), so
-        // the click lands where it is aimed.
+        // the click lands where it is aimed. An item that goes meanwhile (its dialog closed) is
+        // not there to click.
+        const QPointer<QQuickItem> target(item);
+        const QString name = item->objectName();
         QRectF last;
         QElapsedTimer still;
         still.start();
         ASSERT_TRUE(waitFor([&] {
+            if (!target)
+                return true;
             const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
             if (now != last) {
                 last = now;
                 still.restart();
             }
             return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(target->objectName()) << " is not there to click";
+        })) << qPrintable(name) << " is not there to click";
+        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
         m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     // Clicks the field and waits until it has the keyboard.

@@ -65,6 +65,13 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_scans = new PosScanLanding(container, m_sale, this);
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
     m_keys.setDelivery([this](QKeyEvent &key) {
+        // Keys held back and shown typed go where they were typed: a field, a dialog; where no
+        // field takes them (the till's key listener, a button, nothing) they are the till's own.
+        if (tillCaptures()) {
+            if (const std::optional<QString> code = m_keys.capture(key))
+                processBarcode(*code);
+            return true;
+        }
         if (!m_window)
             return false;
         QCoreApplication::sendEvent(m_window, &key);
@@ -79,10 +86,20 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
                 QMetaObject::invokeMethod(this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
         });
         connect(m_sale, &PosSaleController::cartQuestionClosed, this, &PosHomeController::requestBarcodeFocus, Qt::QueuedConnection);
+        // A code read again once its sale has gone out, or in another cart, is the next item,
+        // never a repeat of the reading before.
+        connect(m_sale, &PosSaleController::submittingChanged, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale, &PosSaleController::currentSessionIdChanged, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, [this] { m_keys.forgetLastCode(); });
+        connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, [this] { m_keys.forgetLastCode(); });
     }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
         connect(m_pos->locationsModel(), &QAbstractItemModel::modelReset, this, &PosHomeController::locationChanged);
+        connect(m_pos, &PosController::shortcutsStatusChanged, this, [this] {
+            if (m_pos && m_pos->shortcutsStatus() != StatusRequest::loading && !m_waitingCommands.isEmpty())
+                runWaitingCommands();
+        });
     }
 }
 
@@ -138,6 +155,7 @@ void PosHomeController::detachScreen(QQuickItem *keyListener)
         m_window->removeEventFilter(m_keyFilter);
     m_window.clear();
     m_keys.reset();
+    m_waitingCommands.clear();
 }
 
 QString PosHomeController::currentRoute() const
@@ -220,7 +238,7 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
 {
     if (event.type() != QEvent::KeyPress || currentRoute() != kRoute)
         return false;
-    const PosKeyReader::Reading reading = m_keys.read(event, {holdsScans(), editableTextFocused()});
+    const PosKeyReader::Reading reading = m_keys.read(event, {holdsScans(), editableTextFocused(), tillCaptures()});
     if (reading.kind == PosKeyReader::Kind::scan)
         takeHeldScan(reading.code);
     if (reading.kind == PosKeyReader::Kind::ignored || reading.kept())
@@ -251,6 +269,10 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         return false;
     }
     KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + (reading.shortcut.isEmpty() ? QStringLiteral("null") : reading.shortcut));
+    if (waitsForTheShortcuts(event, reading)) {
+        m_waitingCommands.append(reading);
+        return true;
+    }
     if (const std::optional<QString> action = shortcutAction(reading)) {
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
         m_confirmedCode = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
@@ -264,6 +286,26 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     return false;
 }
 
+bool PosHomeController::waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const
+{
+    // While the till's shortcuts load, a function key (or, where no field takes it, a
+    // combination with Ctrl, Alt or Meta) is kept and runs once they are known.
+    if (reading.kind != PosKeyReader::Kind::command || !m_pos || m_pos->shortcutsStatus() != StatusRequest::loading)
+        return false;
+    return (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35)
+           || (!editableTextFocused() && (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)));
+}
+
+void PosHomeController::runWaitingCommands()
+{
+    const QList<PosKeyReader::Reading> waiting = std::exchange(m_waitingCommands, {});
+    if (currentRoute() != kRoute)
+        return;
+    for (const PosKeyReader::Reading &reading : waiting)
+        if (const std::optional<QString> action = shortcutAction(reading))
+            handleShortcutAction(*action);
+}
+
 bool PosHomeController::figureFieldFocused() const
 {
     if (m_env.dialogOpen)
@@ -271,6 +313,11 @@ bool PosHomeController::figureFieldFocused() const
     const QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     return focused && editableTextFocused()
            && (focused->property("inputMethodHints").toInt() & (Qt::ImhFormattedNumbersOnly | Qt::ImhDigitsOnly));
+}
+
+bool PosHomeController::tillCaptures() const
+{
+    return cover() == PosTillCover::none && !askingBeforePrinting() && !editableTextFocused();
 }
 
 bool PosHomeController::holdsScans() const
@@ -289,7 +336,9 @@ bool PosHomeController::holdsScans() const
     case PosTillCover::none:
         break;
     }
-    return figureFieldFocused();
+    // On the till the reader decides every burst itself, whatever has the keyboard: the search
+    // field, a figure field, the key listener, a button, or nothing.
+    return true;
 }
 
 void PosHomeController::takeHeldScan(const QString &code)
@@ -411,9 +460,9 @@ QCoro::Task<void> PosHomeController::addScannedCode(QString code, bool held)
 {
     code = code.trimmed();
     if (m_processing) {
-        // A code read while another is looked up is not added; one read past a dialog or a
-        // field is said aloud, since nothing else shows it was read.
-        if (held)
+        // A code read while another is looked up is not added, and is said aloud: nothing
+        // else shows it was read.
+        if (!code.isEmpty())
             feedback::warningSnackbar(QStringLiteral("warning"), kit::Translations::fill(feedback::translate(QStringLiteral("scan_not_added_busy")),
                                                                                          {{QStringLiteral("code"), code}}));
         co_return;

@@ -117,7 +117,7 @@ public:
     bool shouldHandleBarcodeInput() const;
     // The characters of the burst in progress (captured or held back).
     QString barcodeBuffer() const { return m_keys.buffer(); }
-    void clearBarcodeBuffer() { m_keys.clear(); }
+    void clearBarcodeBuffer() { m_keys.reset(); }
     QCoro::Task<void> processBarcode(QString code);
     // Sends the keyboard focus where the next scan or shortcut should land.
     Q_INVOKABLE void requestBarcodeFocus();
@@ -155,9 +155,16 @@ private:
     // The question before printing is open over the till.
     bool askingBeforePrinting() const;
     // Whether a scanner's keys are held back here rather than given to what has the keyboard:
-    // the question before printing, a dialog (but in a field of words or codes), a figure field.
+    // everywhere on the till (the question before printing, a dialog, any field, the key
+    // listener, nothing), but in a dialog's field of words or codes and under the sale notice.
     bool holdsScans() const;
     bool figureFieldFocused() const;
+    // Nothing over the till and no field has the keyboard: keys a person types are the till's
+    // own capture.
+    bool tillCaptures() const;
+    // A command key pressed before the till's shortcuts are known waits for them.
+    bool waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const;
+    void runWaitingCommands();
     // A burst held back and closed by Enter: a scan, whatever holds the keyboard.
     void takeHeldScan(const QString &code);
     // Looks a scanned code up and adds its product to the cart. `held`: the code was read
@@ -194,5 +201,6 @@ private:
     PosScanLanding *m_scans = nullptr;
     PosKeyReader m_keys;
     QString m_confirmedCode;
+    QList<PosKeyReader::Reading> m_waitingCommands;
     bool m_processing = false;
 };

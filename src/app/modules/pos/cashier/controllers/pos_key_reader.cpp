@@ -63,7 +63,7 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
             giveBack();
             m_typedRun = true;
         } else if (character) {
-            hold(event, false);
+            hold(event, false, now);
             return held();
         } else if (enter && heldBurstIsAScan(now)) {
             Reading scan;
@@ -76,20 +76,24 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     }
     if (!withinTheTillsGap)
         m_typedRun = false;
-    if (character && !event.isAutoRepeat() && now.holdsScans && !m_typedRun) {
-        hold(event, gap && *gap <= kScannersGapMs);
+    if (afterAPause) {
+        // The pause ended the till's code, also when its idle wait has not had its turn yet (the
+        // application busy, keys handled late together): the code is read, never dropped.
+        flushIdle();
+    }
+    const std::optional<QString> text = shortcutText(event.key(), event.text(), event.modifiers());
+    const bool command = text && triedAsShortcut(*text) && (!now.inAField || runsFromTextField(event.key(), event.modifiers()));
+    // A key that is a command where the till takes keys itself ("+" on the till) runs at once;
+    // inside a burst held already it is a character of the code.
+    if (character && !event.isAutoRepeat() && now.holdsScans && !m_typedRun && !(command && now.tillCaptures)) {
+        hold(event, gap && *gap <= kScannersGapMs, now);
         return held();
     }
-    if (afterAPause)
-        clear();
     Reading reading;
-    reading.kind = Kind::typed;
+    reading.kind = command ? Kind::command : Kind::typed;
     reading.afterAPause = afterAPause;
-    const std::optional<QString> text = shortcutText(event.key(), event.text(), event.modifiers());
-    if (text && triedAsShortcut(*text) && (!now.inAField || runsFromTextField(event.key(), event.modifiers()))) {
-        reading.kind = Kind::command;
+    if (command)
         reading.shortcut = *text;
-    }
     return reading;
 }
 
@@ -168,9 +172,10 @@ std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
     return gap;
 }
 
-void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
+void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode, const Situation &now)
 {
     if (m_heldKeys.empty()) {
+        m_heldBurstEndMs = now.tillCaptures ? kIdleFlushMs : kHeldBurstEndMs;
         // Keys of the burst the till captured just before are part of the code.
         m_heldText = joinsTheTillsCode ? m_buffer : QString();
         m_quickGaps = joinsTheTillsCode ? int(m_buffer.size()) : 0;
@@ -179,7 +184,7 @@ void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode)
     }
     m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
     m_heldText += event.text();
-    startIdleWait(kHeldBurstEndMs);
+    startIdleWait(m_heldBurstEndMs);
 }
 
 bool PosKeyReader::keepsAScannersPace(qint64 gap)
@@ -222,10 +227,11 @@ QString PosKeyReader::takeHeldScan()
 
 void PosKeyReader::flushIdle()
 {
-    if (holding()) {
+    // A burst held back has ended without Enter: its keys go back as typed. Where they join the
+    // till's capture, its code is complete with them.
+    if (holding())
         giveBack();
-        return;
-    }
+    m_idleTimer.stop();
     const QString code = m_buffer.trimmed();
     m_buffer.clear();
     if (!code.isEmpty())

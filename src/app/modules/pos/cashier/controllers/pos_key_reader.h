@@ -46,6 +46,10 @@ public:
         bool holdsScans = false;
         // A text field has the keyboard.
         bool inAField = false;
+        // Nothing that takes keys has the keyboard (the till's key listener, a button, nothing):
+        // keys held back and shown typed are the till's own capture, and a burst held here ends
+        // as the till's code does, after its idle wait.
+        bool tillCaptures = false;
     };
     enum class Kind {
         ignored, // nothing for the till (a modifier alone, a key given back, a release)
@@ -84,6 +88,8 @@ public:
     bool holding() const { return !m_heldKeys.empty(); }
     // Records the code unless it is the last accepted code within 500 ms.
     bool isDuplicate(const QString &code);
+    // The next code is no repeat of the last (a sale went out, another cart is in hand).
+    void forgetLastCode() { m_lastAcceptedCode.reset(); }
 
     // The shortcut text of a key press: held modifiers in the order CTRL, ALT, META, SHIFT, then
     // one key token; none for keys without a token (modifiers alone, Tab, Space, ...).
@@ -116,7 +122,7 @@ private:
     std::optional<qint64> gapBefore(const QKeyEvent &event);
     // `joinsTheTillsCode`: the key follows the till's captured keys at a scanner's pace, and they
     // begin the held code.
-    void hold(const QKeyEvent &event, bool joinsTheTillsCode);
+    void hold(const QKeyEvent &event, bool joinsTheTillsCode, const Situation &now);
     // Counts a key of the held burst `gap` after the one before (within the till's gap): false
     // when the burst has lost a scanner's pace with it.
     bool keepsAScannersPace(qint64 gap);
@@ -142,6 +148,8 @@ private:
     bool m_idleTurnGiven = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QString m_heldText;
+    // How long the held burst waits for its next key.
+    qint64 m_heldBurstEndMs = kHeldBurstEndMs;
     // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).
     int m_quickGaps = 0;
     int m_lateGaps = 0;

@@ -2,7 +2,9 @@
 
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/clock.h"
 #include "kit/log.h"
 #include "kit/translations.h"
 
@@ -41,6 +43,18 @@ QCoro::Task<void> PosScanLanding::land(QString code, bool held, std::function<bo
     try {
         std::optional<PosProductModel> product = findLoadedProduct(code);
         QPointer<PosProductController> catalogue = m_container.find<PosProductController>();
+        // The till is opening: its catalogue's first load is due (it starts once the register is
+        // known open). The code waits for it, a while.
+        QPointer<PosController> context = m_container.find<PosController>();
+        const auto firstLoadDue = [&catalogue, &context] {
+            return catalogue && context && catalogue->productsStatus() == StatusRequest::none
+                   && (!context->isRegisterStatusChecked() || context->isCashRegisterOpen());
+        };
+        for (qint64 waited = 0; !product && firstLoadDue() && waited < kFirstLoadDueMs; waited += PosProductController::kLoadLookMs) {
+            co_await kit::sleep(PosProductController::kLoadLookMs);
+            if (!self)
+                co_return;
+        }
         if (!product && catalogue && catalogue->productsStatus() == StatusRequest::loading) {
             // The catalogue is being loaded again: the code is looked for in what that load brings.
             co_await catalogue->productsLoaded();

@@ -23,6 +23,9 @@ class PosScanLanding : public QObject
 {
     Q_OBJECT
 public:
+    // How long a code read as the till opens waits for its catalogue's first load to begin.
+    static constexpr qint64 kFirstLoadDueMs = 2000;
+
     PosScanLanding(kit::Container &container, PosSaleController *sale, QObject *parent = nullptr);
 
     // Looks the code up and adds its product to the cart. `held`: the code was read from keys held

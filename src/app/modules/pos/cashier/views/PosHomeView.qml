@@ -7,9 +7,10 @@ import Qalvorin
 
 // The cashier screen: quick actions and the products on one side, the cart on the other, the
 // title bar above, the payment bar below and the side menu over it all. Every key press of
-// the window goes to the keyboard shortcuts first and then to the barcode scanner; neither
-// takes a key from a text field. A focus given to the screen itself (a closing dialog gives it
-// back to the page) rests on the key listener.
+// the window passes the till's reader of keys first, whatever has the focus: a scanner's burst
+// goes to the cart, a person's keys to their field or to the shortcuts and the till's capture.
+// A focus given to the screen itself (a closing dialog gives it back to the page) rests on the
+// key listener.
 FocusScope {
     id: page
     objectName: "PosHomeView"

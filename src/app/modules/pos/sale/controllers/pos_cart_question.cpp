@@ -62,6 +62,9 @@ QCoro::Task<void> PosSaleController::clearCartWhenConfirmed()
     // An empty cart has nothing to clear; one whose sale is in doubt takes no change (it says so).
     if (m_cart.cartLines().isEmpty() || m_outcome.keepsCart(m_currentSessionId, true))
         co_return;
+    // A line's figure being typed lands first: the question is about the cart with it (landing
+    // while the question is open, it would close the question as a change of the cart).
+    settlePendingEdit();
     QPointer<PosSaleController> self(this);
     const bool clear = co_await PosCartQuestion::ask(self, QStringLiteral("clear_cart"), QStringLiteral("are_you_sure_clear_cart"),
                                                      QStringLiteral("clear"), QStringLiteral("cancel"), true, false);

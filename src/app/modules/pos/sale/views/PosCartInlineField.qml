@@ -44,6 +44,7 @@ TextField {
             // Left: what was typed lands now; unless it is refused, the field shows what the
             // line is charged at.
             sale.settlePendingEdit()
+            sale.inlineEditing = false
             if (!refused && text !== value)
                 text = value
         }

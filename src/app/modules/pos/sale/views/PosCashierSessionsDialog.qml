@@ -35,6 +35,7 @@ AppDialog {
             required property string sessionId
             required property string name
             required property int lineCount
+            objectName: "sessionRow"
             width: 300
             contentItem: RowLayout {
                 AppIcon {

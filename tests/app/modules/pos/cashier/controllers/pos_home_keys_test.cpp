@@ -219,6 +219,9 @@ TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKe
         for (const Case &c : cases) {
             const double before = sale->cart()->cartLines().first()->quantity();
             home->handleKeyEvent(press(c.key, c.text, c.modifiers));
+            // A character typed in a field is held a moment (it may begin a scanner's code),
+            // then it is the field's.
+            time.advance(PosKeyReader::kHeldBurstEndMs);
             test::processEvents(5);
             const bool ran = sale->cart()->cartLines().first()->quantity() == before + 1;
             EXPECT_EQ(ran, !inField || c.runsFromField) << "key " << c.key << " modifiers " << int(c.modifiers) << (inField ? " in a field" : "");

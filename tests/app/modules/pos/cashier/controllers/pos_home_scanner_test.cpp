@@ -163,9 +163,14 @@ TEST_F(PosHomeControllerTest, NothingIsCapturedWhileADialogIsOpenOrAnotherScreen
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
     route = QStringLiteral("/pos/cashier");
 
+    // A line edited in place: the burst is held a moment (closed by Enter it would be a scan),
+    // then the till captures nothing of it.
     sale->setInlineEditing(true);
     scan(QStringLiteral("555"), 5, false);
+    time.advance(PosKeyReader::kIdleFlushMs);
     EXPECT_TRUE(home->barcodeBuffer().isEmpty());
+    test::processEvents(20);
+    EXPECT_TRUE(requestsTo("GET", "/products/suggestion").isEmpty());
     sale->setInlineEditing(false);
 
     // Key repeats never count.

@@ -19,6 +19,9 @@ protected:
     {
         reader.setDelivery([this](QKeyEvent &key) {
             delivered += shown(key);
+            if (now.tillCaptures)
+                if (const std::optional<QString> code = reader.capture(key))
+                    scans << *code;
             return true;
         });
         QObject::connect(&reader, &PosKeyReader::codeCompleted, [this](const QString &code) { scans << code; });
@@ -239,8 +242,10 @@ TEST_F(KeyReaderTest, TheTillsOwnCaptureEndsACodeAfterAPauseOrItsIdleWait)
     const Case cases[] = {
         {"a scanner", 7, {QStringLiteral("12345")}},
         {"keys 60 ms apart", 60, {QStringLiteral("12345")}},
-        // Each key starts afresh, and the Enter after a pause closes an empty code.
-        {"keys 150 ms apart, handled at once", 150, {}},
+        // Each key is a code of its own: the pause after it ends it, also when the idle wait
+        // has not had its turn; the Enter after a pause closes an empty code.
+        {"keys 150 ms apart, handled at once", 150,
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,6 +263,27 @@ TEST_F(KeyReaderTest, TheTillsOwnCaptureEndsACodeAfterAPauseOrItsIdleWait)
     time.advance(1);
     EXPECT_EQ(scans, QStringList{QStringLiteral("987")});
 
+    // A busy machine: a scanner's keys handled late together, one of them 120 ms late by its own
+    // time. Its head is a code of its own, ended by the pause before the idle wait has had its
+    // turn, and its tail another; each is looked up (and told when not found), none is dropped.
+    // So where the till captures keys it is given, and where its reader holds the burst itself.
+    for (const bool holds : {false, true}) {
+        SCOPED_TRACE(holds ? "held by the reader" : "captured by the till");
+        forget();
+        now = {holds, false, holds};
+        const QString code = QStringLiteral("6281000000011");
+        for (int i = 0; i <= code.size(); ++i) {
+            const qint64 gap = i == 0 ? 1000 : i == 6 ? 120 : 7;
+            if (i < code.size())
+                press(gap, Qt::Key_0 + code.at(i).digitValue(), code.mid(i, 1));
+            else
+                press(gap, Qt::Key_Return, QStringLiteral("\r"));
+        }
+        settle();
+        EXPECT_EQ(scans, (QStringList{code.left(6), code.mid(6)}));
+    }
+    now = {};
+
     // A scanner's code begun where the till captures and ended where a dialog opened meanwhile
     // holds it is one code.
     forget();
@@ -270,7 +296,8 @@ TEST_F(KeyReaderTest, TheTillsOwnCaptureEndsACodeAfterAPauseOrItsIdleWait)
 }
 
 // Function keys and combinations are commands wherever the keyboard is; "+", Enter and the
-// arrows are commands only where no field takes them; letters and digits are typed.
+// arrows are commands only where no field takes them; letters and digits are typed. Where the
+// reader holds bursts a command runs at once, and a character may begin a scan.
 TEST_F(KeyReaderTest, CommandsAndTypedKeys)
 {
     struct Case {
@@ -280,6 +307,7 @@ TEST_F(KeyReaderTest, CommandsAndTypedKeys)
         bool inAField;
         Kind kind;
         QString shortcut;
+        bool holds = false;
     };
     const Case cases[] = {
         {Qt::Key_F9, {}, Qt::NoModifier, false, Kind::command, QStringLiteral("F9")},
@@ -289,9 +317,15 @@ TEST_F(KeyReaderTest, CommandsAndTypedKeys)
         {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, true, Kind::typed, {}},
         {Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, true, Kind::typed, {}},
         {Qt::Key_5, QStringLiteral("5"), Qt::NoModifier, false, Kind::typed, {}},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, false, Kind::command, QStringLiteral("PLUS"), true},
+        {Qt::Key_Minus, QStringLiteral("-"), Qt::NoModifier, false, Kind::command, QStringLiteral("MINUS"), true},
+        {Qt::Key_Q, QStringLiteral("Q"), Qt::ShiftModifier, false, Kind::command, QStringLiteral("SHIFT+Q"), true},
+        {Qt::Key_Plus, QStringLiteral("+"), Qt::NoModifier, true, Kind::held, {}, true},
+        {Qt::Key_5, QStringLiteral("5"), Qt::NoModifier, false, Kind::held, {}, true},
     };
     for (const Case &c : cases) {
-        now = {false, c.inAField};
+        reader.reset();
+        now = {c.holds, c.inAField, c.holds && !c.inAField};
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
         event.setTimestamp(stamp += 500);
         const PosKeyReader::Reading reading = reader.read(event, now);

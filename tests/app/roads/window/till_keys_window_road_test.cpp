@@ -1,0 +1,227 @@
+// The till's keys on the real window, through the X server, wherever the keyboard is: the search
+// field, a figure field (the amount paid, a line's quantity, its price or discount, a split row),
+// or where a dialog of the till leaves it once closed (by Escape, by Cancel, by its own button).
+// A scanner's code lands in the cart, what the cashier typed stays as typed, and F9 sells both.
+// Each road runs on an idle machine and beside four CPU burners. A code scanned the moment the
+// till appears waits for the till to be ready, and so does an F9 pressed before its shortcuts
+// are known.
+#include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "window_road.h"
+
+#include <optional>
+#include <tuple>
+
+namespace {
+
+using test::kCoffee;
+using test::kWater;
+using Lines = QList<std::pair<qint64, double>>;
+
+// Where the cashier puts the keyboard and types (after the coffee is in the cart).
+enum class Keyboard { search, amountPaid, quantity, splitRow, price, discount };
+// A dialog of the till opened there and closed again.
+enum class Closed { noDialog, sessionsByEscape, sessionsByItsRow, clearCartByEscape, clearCartByCancel, clearCartByConfirming };
+
+struct Road {
+    const char *name;
+    Keyboard keyboard;
+    Closed dialog = Closed::noDialog;
+};
+
+const Road kRoads[] = {
+    {"TheSearchField", Keyboard::search},
+    {"TheAmountPaid", Keyboard::amountPaid},
+    {"ALinesQuantity", Keyboard::quantity},
+    {"ASplitRow", Keyboard::splitRow},
+    {"ALinesPrice", Keyboard::price},
+    {"ALinesDiscount", Keyboard::discount},
+    {"TheSessionsClosedByEscape", Keyboard::quantity, Closed::sessionsByEscape},
+    {"TheSessionsClosedByItsRow", Keyboard::quantity, Closed::sessionsByItsRow},
+    {"TheClearCartQuestionClosedByEscape", Keyboard::quantity, Closed::clearCartByEscape},
+    {"TheClearCartQuestionClosedByCancel", Keyboard::quantity, Closed::clearCartByCancel},
+    {"TheClearCartQuestionConfirmed", Keyboard::quantity, Closed::clearCartByConfirming},
+};
+
+void PrintTo(const Road &road, std::ostream *os) { *os << road.name; }
+
+std::string nameOf(const ::testing::TestParamInfo<std::tuple<Road, bool>> &info)
+{
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Busy" : "_Idle");
+}
+
+class ScanWhereverTheKeyboardIsWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<std::tuple<Road, bool>>
+{
+protected:
+    bool shown(const QString &name) const { return item(name) != nullptr; }
+
+    // The field clicked and what the cashier types there, as it reads then.
+    void putTheKeyboard(Keyboard keyboard, QString &field, QString &typed)
+    {
+        switch (keyboard) {
+        case Keyboard::search:
+            field = QStringLiteral("productSearchField");
+            typed = QStringLiteral("ca");
+            break;
+        case Keyboard::amountPaid:
+            field = QStringLiteral("paidField");
+            typed = QStringLiteral("20");
+            break;
+        case Keyboard::quantity:
+            field = QStringLiteral("quantityField");
+            typed = QStringLiteral("3");
+            break;
+        case Keyboard::price:
+            field = QStringLiteral("priceField");
+            typed = QStringLiteral("15");
+            break;
+        case Keyboard::discount:
+            field = QStringLiteral("discountField");
+            typed = QStringLiteral("1");
+            break;
+        case Keyboard::splitRow:
+            field = QStringLiteral("amountField");
+            ASSERT_NE(clickUntilShown(QStringLiteral("multiPaymentButton"), field), nullptr) << "no split dialog";
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(clickInto(field));
+        if (keyboard == Keyboard::splitRow) {
+            typed = textOf(field);
+            return;
+        }
+        // A line's figure is selected whole before it is typed over.
+        if (field != QLatin1String("paidField") && field != QLatin1String("productSearchField")) {
+            ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("a"), true));
+        }
+        ASSERT_NO_FATAL_FAILURE(typeThroughX(typed, kPersonsPauseMs));
+        ASSERT_TRUE(waitFor([&] { return textOf(field) == typed; })) << field.toStdString() << " reads " << textOf(field).toStdString();
+    }
+
+    void openAndClose(Closed dialog)
+    {
+        switch (dialog) {
+        case Closed::noDialog:
+            return;
+        case Closed::sessionsByEscape:
+        case Closed::sessionsByItsRow:
+            ASSERT_NE(clickUntilShown(QStringLiteral("sessionsButton"), QStringLiteral("sessionRow")), nullptr) << "no sessions";
+            if (dialog == Closed::sessionsByEscape) {
+                ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Escape")));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(clickThroughX(item(QStringLiteral("sessionRow"))));
+            }
+            ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("sessionRow")); })) << "the sessions stayed";
+            return;
+        case Closed::clearCartByEscape:
+        case Closed::clearCartByCancel:
+        case Closed::clearCartByConfirming:
+            ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Delete"), true));
+            ASSERT_NE(waitForItem(QStringLiteral("confirmButton")), nullptr) << "no clear question";
+            if (dialog == Closed::clearCartByEscape) {
+                ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Escape")));
+            } else {
+                const QString button = dialog == Closed::clearCartByCancel ? QStringLiteral("cancelButton") : QStringLiteral("confirmButton");
+                ASSERT_NO_FATAL_FAILURE(clickThroughX(item(button)));
+            }
+            ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("confirmButton")); })) << "the question stayed";
+            return;
+        }
+    }
+};
+
+// The coffee scanned at the search; the keyboard put where the road says and a figure typed
+// there by hand; a dialog opened and closed; the water scanned (closed by a line feed): the water
+// is in the cart, the field reads as typed, and F9 sells what the cashier made.
+TEST_P(ScanWhereverTheKeyboardIsWindowRoadTest, TheScanLandsInTheCartAndWhatWasTypedStays)
+{
+    const auto &[road, busy] = GetParam();
+    std::optional<test::CpuBurners> burners;
+    if (busy)
+        burners.emplace(4);
+    serveTheTill();
+    ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
+    const test::Scanner lineFeed{QStringLiteral("Linefeed")};
+    ASSERT_NO_FATAL_FAILURE(scanAtTheSearch(kCoffee, lineFeed));
+
+    QString field;
+    QString typed;
+    ASSERT_NO_FATAL_FAILURE(putTheKeyboard(road.keyboard, field, typed));
+    ASSERT_NO_FATAL_FAILURE(openAndClose(road.dialog));
+    const bool cleared = road.dialog == Closed::clearCartByConfirming;
+    if (cleared) {
+        ASSERT_TRUE(waitFor([&] { return sale()->cart()->cartLines().isEmpty(); })) << "the cart was not cleared";
+    }
+    if (road.dialog != Closed::noDialog) {
+        // The keyboard is back where the next scan and the next figure belong: the till's key
+        // listener with the line selected, the search, or the line's field the cashier was in;
+        // a line is taken as edited only while its field has the keyboard.
+        const QStringList where{QStringLiteral("barcodeKeyListener"), QStringLiteral("productSearchField"), field};
+        EXPECT_TRUE(waitFor([&] {
+            QQuickItem *focused = window()->activeFocusItem();
+            return focused && where.contains(focused->objectName())
+                   && sale()->inlineEditing() == (focused->objectName() == field);
+        })) << "the keyboard is at " << focusedName() << (sale()->inlineEditing() ? ", a line taken as edited" : "");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(scanThroughX(kWater, lineFeed));
+    ASSERT_TRUE(waitFor([&] { return inTheCart(kWater) == 1; })) << "the scan is not in the cart; the keyboard is at " << focusedName()
+                                                                 << ", " << field.toStdString() << " reads " << textOf(field).toStdString();
+    if (road.dialog == Closed::noDialog) {
+        EXPECT_EQ(textOf(field), typed) << "the scan changed what was typed";
+    }
+    if (road.keyboard == Keyboard::splitRow) {
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("cancelSplitButton"))));
+        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("amountField")); })) << "the split dialog stayed";
+    }
+
+    const kit::Json sold = payWithF9(1);
+    const double coffees = cleared ? 0 : road.keyboard == Keyboard::quantity ? 3 : 1;
+    EXPECT_EQ(linesOf(sold), coffees > 0 ? (Lines{{101, coffees}, {102, 1}}) : (Lines{{102, 1}}));
+    EXPECT_FALSE(saidNotFound()) << "a part of a code was looked up";
+    EXPECT_FALSE(lookedUp(kWater.left(6)) || lookedUp(typed + kWater)) << "a code was cut or went into the search";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+    if (burners) {
+        EXPECT_EQ(burners->running(), 4) << "the machine was not busy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ScanWhereverTheKeyboardIsWindowRoadTest, ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::Bool()), nameOf);
+
+class TillOpeningWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The water scanned the moment the till's screen appears, while its catalogue and its shortcuts
+// are still on their way (the shortcuts take four seconds): it lands whole in the cart, nothing
+// goes into the search; F9 pressed before the shortcuts are known sells it once they are.
+TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppearsLands_F9BeforeItsShortcutsSellsIt)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    serveTheTill();
+    test::ScriptedReply shortcuts{200, kit::dumpJson({{"success", true},
+                                                {"data", {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}}}})};
+    shortcuts.delayMs = 4000;
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/settings/shortcuts"), shortcuts);
+    signInStaff(true);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(scanThroughX(kWater, test::Scanner{QStringLiteral("Linefeed")}));
+
+    ASSERT_TRUE(waitFor([&] { return inTheCart(kWater) == 1; })) << "the scan is not in the cart; the search reads "
+                                                                 << textOf(QStringLiteral("productSearchField")).toStdString();
+    auto *pos = kit::Container::instance().find<PosController>();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->shortcutsStatus(), StatusRequest::loading) << "the shortcuts were known before F9";
+    const kit::Json sold = payWithF9(1);
+    EXPECT_EQ(linesOf(sold), (Lines{{102, 1}}));
+    EXPECT_EQ(textOf(QStringLiteral("productSearchField")), QString()) << "the code went into the search";
+    EXPECT_FALSE(saidNotFound()) << "a part of the code was looked up";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, TillOpeningWindowRoadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
+
+} // namespace
