@@ -7,6 +7,8 @@
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
 #include "support/business_server.h"
+#include "support/doubt_roads.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
@@ -432,5 +434,67 @@ TEST_F(TillStartedAgainRoadTest, ACartInDoubtIsOnScreenWhenTheTillStartsAgain)
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
+
+// ---- 5. the till under the start notice ----------------------------------------------------------
+
+// The till started again with its sale in doubt and more of the cashier's changes in doubt than
+// the start notice has room for: at 1366 x 768, while the notice shows above the till, the
+// product grid's first row of tiles and every row of the cart's totals are whole in the window.
+class TillUnderTheStartNoticeRoadTest : public TillStartedAgainRoadTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TillUnderTheStartNoticeRoadTest, TheProductTilesAndTheCartTotalsAreWholeWhileTheNoticeShows)
+{
+    serveTheShop();
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6281000000028"), 1));
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown") && !sale()->submitting(); }));
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() != StatusRequest::loading; }));
+    for (int i = 1; i <= 4; ++i)
+        test::leaveInDoubt(QStringLiteral("posExpenses"), QStringLiteral("expense/new/%1").arg(i), QStringLiteral("%1.00").arg(10 * i));
+    test::processEvents(50);
+
+    app.reset();
+    test::processEvents(50);
+    launch();
+    reachTheTill();
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
+    QQuickItem *notice = waitForItem(QStringLiteral("changesInDoubtNotice"));
+    ASSERT_NE(notice, nullptr) << "the start notice does not show on the till";
+    QQuickItem *entries = item(QStringLiteral("changesInDoubtEntries"));
+    ASSERT_TRUE(entries && waitFor([&] { return entries->property("count").toInt() == 5; })) << "the notice does not list the five changes";
+    const QSizeF window = this->window()->size();
+
+    // The first row of the grid: the tiles level with the first one.
+    QQuickItem *first = waitForItem(QStringLiteral("productCard0"));
+    ASSERT_NE(first, nullptr);
+    const qreal top = first->mapToScene(QPointF()).y();
+    int tiles = 0;
+    for (int i = 0; QQuickItem *tile = item(QStringLiteral("productCard%1").arg(i)); ++i) {
+        if (tile->mapToScene(QPointF()).y() != top)
+            continue;
+        ++tiles;
+        const QStringList faults = test::outOfSight(tile, window);
+        EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
+    }
+    EXPECT_GE(tiles, 2);
+    for (const char *row : {"cartSubtotal", "cartDiscount", "cartTax", "finalTotal"}) {
+        QQuickItem *shown = item(QString::fromLatin1(row));
+        const QStringList faults = test::outOfSight(shown, window);
+        EXPECT_TRUE(faults.isEmpty()) << row << ": " << test::faultLines(faults);
+        for (QQuickItem *text : shown ? shown->childItems() : QList<QQuickItem *>())
+            EXPECT_LE(text->implicitHeight(), text->height() + 0.5) << row << ": a text without room for its line";
+    }
+    shoot(QStringLiteral("road-till-under-the-start-notice-%1").arg(QLatin1String(GetParam())));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TillUnderTheStartNoticeRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace
