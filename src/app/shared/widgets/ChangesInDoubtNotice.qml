@@ -54,6 +54,7 @@ Rectangle {
             }
         }
         Button {
+            id: closeButton
             objectName: "closeChangesInDoubtButton"
             Layout.row: 0
             Layout.column: box.oneRow ? 2 : 1
@@ -78,7 +79,7 @@ Rectangle {
             // the first frame.
             implicitWidth: box.oneRow ? (box.width - 16) * 0.4 : box.width - 16
             implicitHeight: box.oneRow ? entryHeight
-                : Math.min(count * entryHeight, Math.max(entryHeight, box.maximumHeight - 16 - heading.implicitHeight - column.rowSpacing))
+                : Math.min(count * entryHeight, Math.max(entryHeight, box.maximumHeight - 16 - Math.max(heading.implicitHeight, closeButton.implicitHeight) - column.rowSpacing))
             Layout.preferredHeight: implicitHeight
             visible: count > 0
             clip: true
