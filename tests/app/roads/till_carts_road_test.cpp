@@ -197,17 +197,30 @@ TEST_F(TillCartsRoadTest, EveryScreenReachedFromTheTillComesBackToTheSameCarts)
     ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("shiftDetailsButton")) == nullptr; })) << "the register's details stayed";
     EXPECT_EQ(till(), start);
 
-    ASSERT_TRUE(click(QStringLiteral("menuButton")));
-    ASSERT_TRUE(waitFor([&] {
-        QQuickItem *panel = item(QStringLiteral("drawerPanel"));
-        return kit::Container::instance().find<PosDrawerController>()->isOpen() && panel && panel->x() >= 0
-               && panel->x() + panel->width() <= window()->width();
-    })) << "the side menu did not open";
-    outAndBack("returns list", QStringLiteral("/pos/returns-list"), clickOn("drawerEntry_returns_list"), escape);
-    outAndBack("expenses", QStringLiteral("/pos/expenses"), clickOn("drawerEntry_expenses"), escape);
-    outAndBack("discounts", QStringLiteral("/pos/discounts"), clickOn("drawerEntry_discounts"), escape);
-    outAndBack("shift details", QStringLiteral("/pos/shift-details"), clickOn("drawerEntry_shift_details"), escape);
-    outAndBack("settings", QStringLiteral("/pos-settings"), clickOn("drawerEntry_settings"), escape);
+    // The side menu opened, and its entry clicked (the menu closes as the entry's screen opens).
+    const auto fromMenu = [this](const char *entry) {
+        return [this, entry] {
+            // The menu button listens again a moment after the menu last opened.
+            ASSERT_TRUE(waitFor([&] {
+                for (QQuickItem *at = item(QStringLiteral("menuButton")); at; at = at->parentItem())
+                    if (at->property("drawerGuard").toBool())
+                        return false;
+                return true;
+            }));
+            ASSERT_TRUE(click(QStringLiteral("menuButton")));
+            ASSERT_TRUE(waitFor([&] {
+                QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+                return kit::Container::instance().find<PosDrawerController>()->isOpen() && panel && panel->x() >= 0
+                       && panel->x() + panel->width() <= window()->width();
+            })) << "the side menu did not open";
+            ASSERT_TRUE(click(QLatin1String(entry)));
+        };
+    };
+    outAndBack("returns list", QStringLiteral("/pos/returns-list"), fromMenu("drawerEntry_returns_list"), escape);
+    outAndBack("expenses", QStringLiteral("/pos/expenses"), fromMenu("drawerEntry_expenses"), escape);
+    outAndBack("discounts", QStringLiteral("/pos/discounts"), fromMenu("drawerEntry_discounts"), escape);
+    outAndBack("shift details", QStringLiteral("/pos/shift-details"), fromMenu("drawerEntry_shift_details"), escape);
+    outAndBack("settings", QStringLiteral("/pos-settings"), fromMenu("drawerEntry_settings"), escape);
     EXPECT_EQ(till(), start);
 
     // The carts are the cashier's own: the parked one comes back with its line.
