@@ -66,7 +66,9 @@ ApplicationWindow {
         }
 
         // The signed-in user's changes in doubt, on the first screen after a sign-in or a start:
-        // a band above the screens, which move down while it shows, so it covers nothing.
+        // a band above the screens, which move down while it shows, so it covers nothing. Over
+        // the till it is one low row (its entries side by side), so that the till keeps its
+        // products and its cart whole beneath it.
         ChangesInDoubtNotice {
             id: doubtsOnStart
             anchors.top: parent.top
@@ -74,6 +76,7 @@ ApplicationWindow {
             anchors.right: parent.right
             anchors.margins: visible ? 8 : 0
             maximumHeight: root.height / 3
+            oneRow: stack.currentItem instanceof PosHomeView
         }
 
         StackView {

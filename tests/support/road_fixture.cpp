@@ -93,7 +93,12 @@ QQuickItem *RoadFixture::waitForItem(const QString &name, int timeoutMs)
 bool RoadFixture::scrollIntoView(QQuickItem *target)
 {
     const auto middle = [target] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
-    const QRectF shown(QPointF(0, 0), window()->size());
+    // Where the target can be seen: the window, cut by every view that clips it (a button laid
+    // below a scrolled form covers what the form scrolls beneath it).
+    QRectF shown(QPointF(0, 0), window()->size());
+    for (const QQuickItem *above = target->parentItem(); above; above = above->parentItem())
+        if (above->clip())
+            shown &= above->mapRectToScene(QRectF(QPointF(), above->size()));
     if (shown.contains(middle()))
         return true;
     QQuickItem *list = target->parentItem();
@@ -106,6 +111,10 @@ bool RoadFixture::scrollIntoView(QQuickItem *target)
         const qreal before = list->property("contentY").toReal();
         const int notch = middle().y() > shown.bottom() ? -120 : 120;
         QWheelEvent wheel(over, window()->mapToGlobal(over), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Each notch a second after the event before, on the road's clock, as a hand turns the
+        // wheel (notches of one time are taken for one).
+        m_keyTime += 1000;
+        wheel.setTimestamp(ulong(m_keyTime));
         QCoreApplication::sendEvent(window(), &wheel);
         if (!waitFor([&] { return list->property("contentY").toReal() != before && !list->property("moving").toBool(); }))
             return false;

@@ -104,12 +104,14 @@ namespace {
 // The kind of a change, told by its guard and the area it touched (a pattern whose first group,
 // when it has one, is the record's id): a translation key whose text names the kind and holds
 // the change's own figures (@change; "#<id>" for a change known by its record alone, a
-// deletion). The first row that matches wins; a row without a pattern is the guard's kind for
-// any other area.
+// deletion). Where one area holds changes of several kinds, the list its look reads tells them
+// apart (`listed`: a parameter of that list and its value, "type=income"). The first row that
+// matches wins; a row without a pattern is the guard's kind for any other area.
 struct ChangeKind {
     const char *guard;
     const char *area;
     const char *key;
+    const char *listed = "";
 };
 
 const ChangeKind kKinds[] = {
@@ -129,6 +131,8 @@ const ChangeKind kKinds[] = {
     {"financialGoals", "goal/(\\d+)/deposit", "change_kind_goal_deposit"},
     {"financialGoals", "", "change_kind_goal"},
     {"transactionMaps", "", "change_kind_transaction_map"},
+    {"bookkeepingTransactions", "", "change_kind_income", "type=income"},
+    {"bookkeepingTransactions", "", "change_kind_expense", "type=expense"},
     {"bookkeepingTransactions", "", "change_kind_transaction"},
     {"salesInvoices", "", "change_kind_invoice"},
     {"journalEntries", "", "change_kind_journal_entry"},
@@ -156,6 +160,24 @@ const ChangeKind kKinds[] = {
     {"printerAdds", "", "change_kind_printer"},
 };
 
+// Whether the look kept for `change` reads a list of the parameter `listed` names with its
+// value ("type=income"); an empty `listed` holds for any change.
+bool readsListed(const RecordedChange &change, const char *listed)
+{
+    if (!*listed)
+        return true;
+    const QString wanted = QString::fromLatin1(listed);
+    const std::string name = wanted.section(QLatin1Char('='), 0, 0).toStdString();
+    const std::string value = wanted.section(QLatin1Char('='), 1).toStdString();
+    if (!change.look.is_object())
+        return false;
+    const auto params = change.look.find("params");
+    if (params == change.look.end() || !params->is_object())
+        return false;
+    const auto found = params->find(name);
+    return found != params->end() && found->is_string() && found->get<std::string>() == value;
+}
+
 } // namespace
 
 QString ChangesInDoubt::describe(const RecordedChange &change)
@@ -165,7 +187,7 @@ QString ChangesInDoubt::describe(const RecordedChange &change)
     if (change.guard == QLatin1String("saleDeletions") && what.contains(QLatin1Char(' ')))
         what = what.section(QLatin1Char(' '), 1);
     for (const ChangeKind &kind : kKinds) {
-        if (change.guard != QLatin1String(kind.guard))
+        if (change.guard != QLatin1String(kind.guard) || !readsListed(change, kind.listed))
             continue;
         QString id;
         if (*kind.area) {
@@ -250,12 +272,20 @@ void ChangesInDoubt::relabel()
 {
     if (m_changes.isEmpty())
         return;
+    const QString owner = SessionService::signedInOwner();
     for (QVariant &entry : m_changes) {
         QVariantMap change = entry.toMap();
+        const QString guard = change.value(QStringLiteral("guard")).toString();
+        const QString area = change.value(QStringLiteral("area")).toString();
+        // Told from the record's own entry (its look tells some kinds apart) while it holds it.
         RecordedChange recorded;
-        recorded.guard = change.value(QStringLiteral("guard")).toString();
-        recorded.area = change.value(QStringLiteral("area")).toString();
-        recorded.label = change.value(QStringLiteral("shown")).toString();
+        if (const RecordedChange *held = ChangeRecord::instance().find(owner, guard, area)) {
+            recorded = *held;
+        } else {
+            recorded.guard = guard;
+            recorded.area = area;
+            recorded.label = change.value(QStringLiteral("shown")).toString();
+        }
         change.insert(QStringLiteral("label"), describe(recorded));
         entry = change;
     }

@@ -12,16 +12,18 @@ Q_LOGGING_CATEGORY(lcDrawerMenu, "qalvorin.home.drawer_menu")
 
 using Action = DrawerEntry::Action;
 
-DrawerEntry open(const char *key, const char *icon, const char *route, bool closesFirst)
+// An entry that opens a screen closes the drawer first: the user comes back to the screen
+// beneath, whichever way, never to the drawer left open over it.
+DrawerEntry open(const char *key, const char *icon, const char *route)
 {
-    return {QString::fromUtf8(key), QString::fromUtf8(icon), Action::open, QString::fromUtf8(route), closesFirst, false};
+    return {QString::fromUtf8(key), QString::fromUtf8(icon), Action::open, QString::fromUtf8(route), true, false};
 }
 
 DrawerEntry stay(const char *key, const char *icon) { return {QString::fromUtf8(key), QString::fromUtf8(icon), Action::none, {}, true, false}; }
 
 DrawerEntry settings()
 {
-    DrawerEntry entry = open("settings", "settings", "/settings", false);
+    DrawerEntry entry = open("settings", "settings", "/settings");
     entry.dividerBefore = true;
     return entry;
 }
@@ -34,15 +36,15 @@ const QList<DrawerEntry> &DrawerMenu::staffEntries()
 {
     static const QList<DrawerEntry> entries{
         stay("home", "home"),
-        open("profile", "person", "/profile_view", true),
-        open("transactions", "history", "/show_transactions_view", false),
-        open("drawer_transfers", "transfer_within_a_station", "/transfers", false),
-        open("reports", "bar_chart", "/reports", false),
+        open("profile", "person", "/profile_view"),
+        open("transactions", "history", "/show_transactions_view"),
+        open("drawer_transfers", "transfer_within_a_station", "/transfers"),
+        open("reports", "bar_chart", "/reports"),
         {QStringLiteral("point_of_sale"), QStringLiteral("point_of_sale"), Action::replaceWithPos, QStringLiteral("/pos"), true, false},
-        open("currency_converter", "currency_exchange", "/currency-converter", true),
-        open("chart_of_accounts", "account_tree", "/chart-of-accounts", true),
-        open("annual_budget", "assessment", "/budget", true),
-        open("journal_entries", "book", "/journal-entries", true),
+        open("currency_converter", "currency_exchange", "/currency-converter"),
+        open("chart_of_accounts", "account_tree", "/chart-of-accounts"),
+        open("annual_budget", "assessment", "/budget"),
+        open("journal_entries", "book", "/journal-entries"),
         settings(),
         logout(),
     };
@@ -52,15 +54,15 @@ const QList<DrawerEntry> &DrawerMenu::staffEntries()
 const QList<DrawerEntry> &DrawerMenu::customerEntries()
 {
     static const QList<DrawerEntry> entries{
-        open("profile", "person", "/profile_view", true),
+        open("profile", "person", "/profile_view"),
         stay("MyAccounts", "account_balance_wallet"),
-        open("activity_log", "history", "/activity-log", true),
-        open("age_time_calc", "timer", "/age-time-calc", false),
-        open("currency_converter", "currency_exchange", "/currency-converter", true),
-        open("fee_tax_calculator_title", "calculate", "/auto-calculator", true),
-        open("reminders", "alarm", "/reminder-list", true),
-        open("my_attachments", "file_copy", "/user-attachments", true),
-        open("financial_goals", "savings", "/financial-goals", true),
+        open("activity_log", "history", "/activity-log"),
+        open("age_time_calc", "timer", "/age-time-calc"),
+        open("currency_converter", "currency_exchange", "/currency-converter"),
+        open("fee_tax_calculator_title", "calculate", "/auto-calculator"),
+        open("reminders", "alarm", "/reminder-list"),
+        open("my_attachments", "file_copy", "/user-attachments"),
+        open("financial_goals", "savings", "/financial-goals"),
         settings(),
         logout(),
     };

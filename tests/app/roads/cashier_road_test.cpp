@@ -312,7 +312,7 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, place);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView")));
         // The mouse rests there. Back from the title bar's button, it is over the menu button,
-        // whose tooltip shows; back from a screen of the side menu, the menu is still open.
+        // whose tooltip shows; back from a screen of the side menu, the menu has closed.
         QTest::mouseMove(window(), place + QPoint(1, 1));
         QTest::mouseMove(window(), place);
         QQuickItem *menu = item(QStringLiteral("menuButton"));
@@ -321,7 +321,7 @@ TEST_P(CashierRoadTest, AScanRightAfterComingBackToTheTillIsReadWhereverTheMouse
         auto *sideMenu = kit::Container::instance().find<PosDrawerController>();
         ASSERT_NE(sideMenu, nullptr);
         if (road.entry)
-            EXPECT_TRUE(sideMenu->isOpen());
+            EXPECT_FALSE(sideMenu->isOpen());
         else
             ASSERT_TRUE(test::waitUntil(tooltipShown, kWaitMs)) << "no tooltip over the menu button";
 

@@ -7,6 +7,8 @@
 #include "kit/translations.h"
 #include "support/auth_fixture.h"
 #include "support/business_server.h"
+#include "support/doubt_roads.h"
+#include "support/notice_in_sight.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
@@ -195,17 +197,30 @@ TEST_F(TillCartsRoadTest, EveryScreenReachedFromTheTillComesBackToTheSameCarts)
     ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("shiftDetailsButton")) == nullptr; })) << "the register's details stayed";
     EXPECT_EQ(till(), start);
 
-    ASSERT_TRUE(click(QStringLiteral("menuButton")));
-    ASSERT_TRUE(waitFor([&] {
-        QQuickItem *panel = item(QStringLiteral("drawerPanel"));
-        return kit::Container::instance().find<PosDrawerController>()->isOpen() && panel && panel->x() >= 0
-               && panel->x() + panel->width() <= window()->width();
-    })) << "the side menu did not open";
-    outAndBack("returns list", QStringLiteral("/pos/returns-list"), clickOn("drawerEntry_returns_list"), escape);
-    outAndBack("expenses", QStringLiteral("/pos/expenses"), clickOn("drawerEntry_expenses"), escape);
-    outAndBack("discounts", QStringLiteral("/pos/discounts"), clickOn("drawerEntry_discounts"), escape);
-    outAndBack("shift details", QStringLiteral("/pos/shift-details"), clickOn("drawerEntry_shift_details"), escape);
-    outAndBack("settings", QStringLiteral("/pos-settings"), clickOn("drawerEntry_settings"), escape);
+    // The side menu opened, and its entry clicked (the menu closes as the entry's screen opens).
+    const auto fromMenu = [this](const char *entry) {
+        return [this, entry] {
+            // The menu button listens again a moment after the menu last opened.
+            ASSERT_TRUE(waitFor([&] {
+                for (QQuickItem *at = item(QStringLiteral("menuButton")); at; at = at->parentItem())
+                    if (at->property("drawerGuard").toBool())
+                        return false;
+                return true;
+            }));
+            ASSERT_TRUE(click(QStringLiteral("menuButton")));
+            ASSERT_TRUE(waitFor([&] {
+                QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+                return kit::Container::instance().find<PosDrawerController>()->isOpen() && panel && panel->x() >= 0
+                       && panel->x() + panel->width() <= window()->width();
+            })) << "the side menu did not open";
+            ASSERT_TRUE(click(QLatin1String(entry)));
+        };
+    };
+    outAndBack("returns list", QStringLiteral("/pos/returns-list"), fromMenu("drawerEntry_returns_list"), escape);
+    outAndBack("expenses", QStringLiteral("/pos/expenses"), fromMenu("drawerEntry_expenses"), escape);
+    outAndBack("discounts", QStringLiteral("/pos/discounts"), fromMenu("drawerEntry_discounts"), escape);
+    outAndBack("shift details", QStringLiteral("/pos/shift-details"), fromMenu("drawerEntry_shift_details"), escape);
+    outAndBack("settings", QStringLiteral("/pos-settings"), fromMenu("drawerEntry_settings"), escape);
     EXPECT_EQ(till(), start);
 
     // The carts are the cashier's own: the parked one comes back with its line.
@@ -432,5 +447,67 @@ TEST_F(TillStartedAgainRoadTest, ACartInDoubtIsOnScreenWhenTheTillStartsAgain)
     EXPECT_TRUE(notices.has(feedback::Kind::successSnackbar, QStringLiteral("success"), QStringLiteral("sale_was_recorded")));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
+
+// ---- 5. the till under the start notice ----------------------------------------------------------
+
+// The till started again with its sale in doubt and more of the cashier's changes in doubt than
+// the start notice has room for: at 1366 x 768, while the notice shows above the till, the
+// product grid's first row of tiles and every row of the cart's totals are whole in the window.
+class TillUnderTheStartNoticeRoadTest : public TillStartedAgainRoadTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TillUnderTheStartNoticeRoadTest, TheProductTilesAndTheCartTotalsAreWholeWhileTheNoticeShows)
+{
+    serveTheShop();
+    signInStaff(true);
+    setLanguage(GetParam());
+    launch();
+    reachTheTill();
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6281000000028"), 1));
+    key(Qt::Key_F9);
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown") && !sale()->submitting(); }));
+    ASSERT_TRUE(waitFor([&] { return sale()->history()->salesStatus() != StatusRequest::loading; }));
+    for (int i = 1; i <= 4; ++i)
+        test::leaveInDoubt(QStringLiteral("posExpenses"), QStringLiteral("expense/new/%1").arg(i), QStringLiteral("%1.00").arg(10 * i));
+    test::processEvents(50);
+
+    app.reset();
+    test::processEvents(50);
+    launch();
+    reachTheTill();
+    ASSERT_TRUE(waitFor([&] { return bannerSays("sale_outcome_still_unknown"); }));
+    QQuickItem *notice = waitForItem(QStringLiteral("changesInDoubtNotice"));
+    ASSERT_NE(notice, nullptr) << "the start notice does not show on the till";
+    QQuickItem *entries = item(QStringLiteral("changesInDoubtEntries"));
+    ASSERT_TRUE(entries && waitFor([&] { return entries->property("count").toInt() == 5; })) << "the notice does not list the five changes";
+    const QSizeF window = this->window()->size();
+
+    // The first row of the grid: the tiles level with the first one.
+    QQuickItem *first = waitForItem(QStringLiteral("productCard0"));
+    ASSERT_NE(first, nullptr);
+    const qreal top = first->mapToScene(QPointF()).y();
+    int tiles = 0;
+    for (int i = 0; QQuickItem *tile = item(QStringLiteral("productCard%1").arg(i)); ++i) {
+        if (tile->mapToScene(QPointF()).y() != top)
+            continue;
+        ++tiles;
+        const QStringList faults = test::outOfSight(tile, window);
+        EXPECT_TRUE(faults.isEmpty()) << test::faultLines(faults);
+    }
+    EXPECT_GE(tiles, 2);
+    for (const char *row : {"cartSubtotal", "cartDiscount", "cartTax", "finalTotal"}) {
+        QQuickItem *shown = item(QString::fromLatin1(row));
+        const QStringList faults = test::outOfSight(shown, window);
+        EXPECT_TRUE(faults.isEmpty()) << row << ": " << test::faultLines(faults);
+        for (QQuickItem *text : shown ? shown->childItems() : QList<QQuickItem *>())
+            EXPECT_LE(text->implicitHeight(), text->height() + 0.5) << row << ": a text without room for its line";
+    }
+    shoot(QStringLiteral("road-till-under-the-start-notice-%1").arg(QLatin1String(GetParam())));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TillUnderTheStartNoticeRoadTest, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

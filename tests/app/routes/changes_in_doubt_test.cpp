@@ -3,9 +3,11 @@
 // again included), told again after the next sign-in; each entry names the kind of change in
 // the user's language, also for the entries an earlier run left in the record. A data folder
 // that keeps nothing is told from the first screen on, until closed or until it takes changes.
+#include "app/core/class/change_probes.h"
 #include "app/core/class/change_record.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
+#include "app/data/repositories/accounting/transactions/transactions_repository.h"
 #include "app/routes/changes_in_doubt.h"
 #include "kit/container.h"
 #include "kit/router.h"
@@ -176,6 +178,38 @@ TEST_F(ChangesInDoubtTest, ADataFolderThatKeepsNothingIsToldFromTheFirstScreen)
             ASSERT_TRUE(QDir(folder).removeRecursively());
         }
         ChangeRecord::setInstance(nullptr);
+    }
+}
+
+// The home screen's form sends an income and an expense under one area: each is named as the
+// form names it, from the list its look reads, in the entry an earlier run left in the file.
+TEST_F(ChangesInDoubtTest, AnIncomeOrAnExpenseOfTheBooksIsNamedAsItsFormNamesIt)
+{
+    const struct {
+        const char *type; // the form's type; none: a look that names no list
+        const char *arabic;
+        const char *english;
+    } kinds[] = {
+        {"income", "إيراد 45.00 · 2026-12-17", "Income 45.00 · 2026-12-17"},
+        {"expense", "مصروف 45.00 · 2026-12-17", "Expense 45.00 · 2026-12-17"},
+        {nullptr, "معاملة 45.00 · 2026-12-17", "Transaction 45.00 · 2026-12-17"},
+    };
+    signIn();
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.type ? kind.type : "no list");
+        // The look as the form keeps it.
+        const kit::Json look = kind.type ? change_probe::added(QStringLiteral("45.00|2026-12-17"),
+                                                               TransactionsRepository::listReader(QString::fromLatin1(kind.type)))
+                                               .data(std::nullopt)
+                                         : kit::Json();
+        test::leaveInDoubt(QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new"), QStringLiteral("45.00 · 2026-12-17"), look);
+        test::restartChangeRecord();
+        translations.setLanguage(QStringLiteral("ar"));
+        router.offAllNamed(QStringLiteral("/customer-login"));
+        router.offAllNamed(QStringLiteral("/customer-home"));
+        EXPECT_EQ(labels(), std::string(kind.arabic));
+        translations.setLanguage(QStringLiteral("en"));
+        EXPECT_EQ(labels(), std::string(kind.english));
     }
 }
 

@@ -13,20 +13,17 @@ TEST(DrawerMenu, EntriesLeadToTheirRoutes)
         bool customer;
         QStringList keys;
         QStringList routes; // "" for entries that only close the drawer, "logout" for sign-out
-        QList<bool> closesFirst;
     } drawers[] = {
         {false,
          {"home", "profile", "transactions", "drawer_transfers", "reports", "point_of_sale", "currency_converter", "chart_of_accounts",
           "annual_budget", "journal_entries", "settings", "logout"},
          {"", "/profile_view", "/show_transactions_view", "/transfers", "/reports", "/pos", "/currency-converter", "/chart-of-accounts",
-          "/budget", "/journal-entries", "/settings", "logout"},
-         {true, true, false, false, false, true, true, true, true, true, false, true}},
+          "/budget", "/journal-entries", "/settings", "logout"}},
         {true,
          {"profile", "MyAccounts", "activity_log", "age_time_calc", "currency_converter", "fee_tax_calculator_title", "reminders",
           "my_attachments", "financial_goals", "settings", "logout"},
          {"/profile_view", "", "/activity-log", "/age-time-calc", "/currency-converter", "/auto-calculator", "/reminder-list",
-          "/user-attachments", "/financial-goals", "/settings", "logout"},
-         {true, true, true, false, true, true, true, true, true, false, true}},
+          "/user-attachments", "/financial-goals", "/settings", "logout"}},
     };
     for (const auto &d : drawers) {
         SCOPED_TRACE(d.customer ? "customer" : "staff");
@@ -36,7 +33,8 @@ TEST(DrawerMenu, EntriesLeadToTheirRoutes)
             SCOPED_TRACE(d.keys[i].toStdString());
             const DrawerEntry &e = entries[i];
             EXPECT_EQ(e.titleKey, d.keys[i]);
-            EXPECT_EQ(e.closesFirst, d.closesFirst[i]);
+            // Whatever it opens, the user comes back to the screen beneath, not to the drawer.
+            EXPECT_TRUE(e.closesFirst);
             EXPECT_EQ(e.dividerBefore, e.titleKey == QLatin1String("settings"));
             if (d.routes[i] == QLatin1String("logout"))
                 EXPECT_EQ(e.action, A::signOut);

@@ -58,6 +58,16 @@ TEST_P(MultiLineFieldsTest, TabLeavesTheFieldAndShiftTabComesBack)
 {
     QQuickItem *field = openField();
     ASSERT_TRUE(field) << fieldCase().route;
+    // A field below the fold is scrolled into its form's view first, as the user brings it.
+    for (QQuickItem *view = field->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        const QRectF inView = field->mapRectToItem(view, QRectF(QPointF(), field->size()));
+        if (inView.bottom() > view->height())
+            view->setProperty("contentY", view->property("contentY").toReal() + inView.bottom() - view->height());
+        test::processEvents(50);
+        break;
+    }
     const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
     QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "a click does not give the field the keyboard";

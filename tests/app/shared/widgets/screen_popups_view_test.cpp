@@ -86,7 +86,7 @@ TEST_P(ScreenPopupsViewTest, StaffDrawerHangsAtTheEndEdgeWithItsEntriesRightToLe
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 
-TEST_P(ScreenPopupsViewTest, ScreenOpenedFromTheDrawerIsNotCoveredByItAndGivesItBack)
+TEST_P(ScreenPopupsViewTest, ScreenOpenedFromTheDrawerIsNotCoveredByItNorIsTheHomeOnTheWayBack)
 {
     start(QStringLiteral("/home_view"));
     openDrawer();
@@ -95,7 +95,7 @@ TEST_P(ScreenPopupsViewTest, ScreenOpenedFromTheDrawerIsNotCoveredByItAndGivesIt
     ASSERT_NE(reports, nullptr);
     const QPoint reportsSpot = sceneRect(reports).center().toPoint();
 
-    // "Transactions" opens its screen without closing the drawer first.
+    // "Transactions" closes the drawer as it opens its screen.
     click(item(QStringLiteral("drawerEntry_transactions")));
     ASSERT_EQ(route(), QStringLiteral("/show_transactions_view"));
     ASSERT_TRUE(test::waitUntil([drawer] { return !shown(drawer); }));
@@ -104,12 +104,14 @@ TEST_P(ScreenPopupsViewTest, ScreenOpenedFromTheDrawerIsNotCoveredByItAndGivesIt
     QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, reportsSpot);
     EXPECT_EQ(route(), QStringLiteral("/show_transactions_view"));
 
-    // Back on the home screen the drawer is open again, as the user left it.
+    // Back on the home screen the drawer stays closed: a click meant for the home is the home's.
     QTest::keyClick(app->window(), Qt::Key_Escape);
     ASSERT_EQ(route(), QStringLiteral("/home_view"));
-    EXPECT_TRUE(test::waitUntil([drawer] { return fullyOpen(drawer); }));
+    EXPECT_FALSE(shown(drawer));
 
-    // A drawer entry that closes the drawer first leaves it closed on the way back.
+    // So does every entry that opens a screen.
+    openDrawer();
+    ASSERT_TRUE(test::waitUntil([drawer] { return fullyOpen(drawer); }));
     click(item(QStringLiteral("drawerEntry_chart_of_accounts")));
     ASSERT_EQ(route(), QStringLiteral("/chart-of-accounts"));
     ASSERT_TRUE(test::waitUntil([drawer] { return !shown(drawer); }));

@@ -1,7 +1,7 @@
 // Keys typed while a sheet is open go to the sheet, never to the field that had the keyboard
-// before it opened; the sheet gives the keyboard back to that field when it closes. Driven
-// through the real window: the person clicks the field, types, opens the date sheet, types
-// and closes it with Escape.
+// before it opened (a sheet with a search field of its own searches them); the sheet gives the
+// keyboard back when it closes. Driven through the real window: the person clicks the field,
+// types, opens the sheet, types and closes it with Escape.
 #include "app/core/services/dialog_host.h"
 #include "app/routes/app_pages.h"
 #include "support/screen_fixture.h"
@@ -17,9 +17,11 @@ namespace {
 struct SheetCase {
     const char *route;
     const char *field;  // typed into before the sheet opens
-    const char *opener;  // clicked to open the sheet; none: a controller awaits the sheet `page`
+    const char *opener;  // clicked to open the sheet ("within/name": the one inside `within`);
+                         // none: a controller awaits the sheet `page`
     const char *page;    // below src/app
     const char *content; // an item the sheet shows
+    const char *sheetField = nullptr; // the sheet's own field, which takes the keys as it opens
 };
 void PrintTo(const SheetCase &c, std::ostream *out) { *out << c.route << " " << (c.opener ? c.opener : c.page); }
 
@@ -31,11 +33,21 @@ const SheetCase kSheets[] = {
     // The bottom sheets the controllers await: the goal form's date wheels, a list of choices.
     {"/add-personal-transaction", "formFieldInput", nullptr, "modules/financial_goals/views/GoalDateWheelSheet.qml", "yearWheel"},
     {"/add-personal-transaction", "formFieldInput", nullptr, "shared/widgets/dialogs/ChoiceSheet.qml", "choiceSheetTitle"},
+    // The search picker of an invoice's product: its sheet searches what is typed.
+    {"/AddInvoiceView", "invoiceName", "productPicker/pickerButton", nullptr, "pickerChoices", "pickerSearch"},
 };
 
 class SheetKeysTest : public ::testing::TestWithParam<std::tuple<SheetCase, const char *>>, protected test::ScreenFixture
 {
 protected:
+    SheetKeysTest()
+    {
+        // The invoice's customers and products, so that its form shows.
+        server.on("GET", "/api/v1/accounting/data/contacts", 200, R"({"success": true, "data": [{"id": 5, "name": "Acme"}]})");
+        server.on("GET", "/api/v1/accounting/data/products", 200,
+                  R"({"success": true, "data": [{"product_id": 1, "variation_id": 11, "name": "Fresh Milk 1L", "sku": "M1", "selling_price": 23}]})");
+        server.on("GET", "/api/v1/accounting/data/payment-methods", 200, R"({"success": true, "data": [{"id": 1, "name": "Cash", "account_id": 31}]})");
+    }
     const SheetCase &sheetCase() const { return std::get<0>(GetParam()); }
     QQuickWindow *window() const { return app->window(); }
     static QString text(QQuickItem *field) { return field->property("text").toString(); }
@@ -60,6 +72,23 @@ protected:
         for (const char *c = keys; *c; ++c)
             QTest::keyClick(window(), *c);
         test::processEvents(20);
+    }
+    // Drawn at full strength where it rests (a card that fades in as it enters has arrived).
+    static bool arrived(const QQuickItem *item)
+    {
+        for (; item; item = item->parentItem())
+            if (item->opacity() < 1)
+                return false;
+        return true;
+    }
+    // The item the opener names.
+    QQuickItem *opener() const
+    {
+        const QString name = QString::fromLatin1(sheetCase().opener);
+        if (!name.contains(QLatin1Char('/')))
+            return item(name);
+        QQuickItem *within = item(name.section(QLatin1Char('/'), 0, 0));
+        return within ? item(name.section(QLatin1Char('/'), 1), within) : nullptr;
     }
     // Whether `item` lies within `ancestor`.
     static bool within(const QQuickItem *item, const QQuickItem *ancestor)
@@ -87,15 +116,22 @@ TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemB
     test::processEvents(50);
     QQuickItem *field = item(QString::fromLatin1(c.field));
     ASSERT_NE(field, nullptr) << c.route;
+    ASSERT_TRUE(test::waitUntil([&] { return arrived(field); })) << "the field is still on its way in";
     click(field);
     ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "a click does not give the field the keyboard";
     typeKeys("ab");
     ASSERT_EQ(text(field), QStringLiteral("ab"));
 
     std::optional<QCoro::Task<QVariant>> awaited;
+    // Where the keyboard rests once the sheet closes: the field, or the button the person clicked
+    // to open the sheet when a click gives it the keyboard.
+    QQuickItem *keyboardAfter = field;
     if (c.opener) {
-        QQuickItem *opener = item(QString::fromLatin1(c.opener));
+        QQuickItem *opener = this->opener();
         ASSERT_NE(opener, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return arrived(opener); })) << "the opener is still on its way in";
+        if (opener->property("focusPolicy").toInt() & Qt::ClickFocus)
+            keyboardAfter = opener;
         click(opener);
     } else {
         const QString page = QString::fromLatin1(c.page);
@@ -112,24 +148,34 @@ TEST_P(SheetKeysTest, KeysReachTheOpenSheetNotTheFieldBeneathAndTheFieldHasThemB
         << "the keyboard stayed at " << (window()->activeFocusItem() ? window()->activeFocusItem()->metaObject()->className() : "nothing");
     typeKeys("xyz");
     EXPECT_EQ(text(field), QStringLiteral("ab")) << "keys typed over the sheet reached the field beneath";
+    if (c.sheetField) {
+        QQuickItem *own = item(QString::fromLatin1(c.sheetField));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(text(own), QStringLiteral("xyz")) << "keys typed as the sheet opened did not reach its own field";
+    }
     shoot(QStringLiteral("sheet-keys-%1-%2").arg(QLatin1String(c.content), QLatin1String(std::get<1>(GetParam()))));
 
-    // Escape closes the sheet it reaches; the field has the keyboard again.
+    // Escape closes the sheet it reaches; the keyboard is back where it was before it opened.
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return item(QString::fromLatin1(c.content)) == nullptr; })) << "Escape did not close the sheet";
     if (awaited) {
         EXPECT_FALSE(test::run(std::move(*awaited)).isValid()) << "a sheet closed by Escape gave an answer";
     }
-    EXPECT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); })) << "the keyboard did not come back to the field";
-    typeKeys("c");
-    EXPECT_EQ(text(field), QStringLiteral("abc"));
+    EXPECT_TRUE(test::waitUntil([&] { return keyboardAfter->hasActiveFocus(); }))
+        << "the keyboard did not come back to " << keyboardAfter->objectName().toStdString();
+    if (keyboardAfter == field) {
+        typeKeys("c");
+        EXPECT_EQ(text(field), QStringLiteral("abc"));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetKeysTest, ::testing::Combine(::testing::ValuesIn(kSheets), ::testing::Values("ar", "en")),
                          [](const ::testing::TestParamInfo<SheetKeysTest::ParamType> &info) {
                              const SheetCase &c = std::get<0>(info.param);
-                             return std::string(c.opener ? c.opener : c.content) + "_" + std::get<1>(info.param);
+                             std::string name = c.opener ? c.opener : c.content;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name + "_" + std::get<1>(info.param);
                          });
 
 } // namespace

@@ -33,8 +33,8 @@ Page {
             spacing: 14
         }
     }
-    // A change in doubt and what became of the last one: below the scrolled form, never
-    // scrolled away nor over a field; the form's own buttons stay where they are.
+    // A change in doubt and what became of the last one: below the form, never scrolled away
+    // nor over a field or the save button.
     footer: ChangeDoubtNotice {
         notice: page.controller.saveNotice
     }
@@ -304,35 +304,37 @@ Page {
                         onClicked: page.controller.pickSavedAttachment()
                     }
                 }
+            }
+        }
 
-                CustomElevatedButton {
-                    objectName: "saveButton"
-                    Layout.fillWidth: true
-                    iconName: "check"
-                    text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
-                    loading: page.controller.isSaving
-                    onClicked: page.controller.saveTransaction()
-                }
+        // The fields scroll; the save button and the server's reason stay below them, in sight
+        // however large the notice under the form grows.
+        CustomElevatedButton {
+            objectName: "saveButton"
+            Layout.fillWidth: true
+            iconName: "check"
+            text: page.controller.isEditMode ? Tr.t("save_changes") : Tr.t("save_transaction")
+            loading: page.controller.isSaving
+            onClicked: page.controller.saveTransaction()
+        }
 
-                // Below the save button, which never moves for it: why the last upload was
-                // refused (the fields above stay as typed).
-                Rectangle {
-                    objectName: "saveRefusal"
-                    Layout.fillWidth: true
-                    visible: page.controller.saveRefusal !== ""
-                    implicitHeight: refusalText.implicitHeight + 20
-                    radius: 12
-                    color: AppTheme.current.unbalancedFill
-                    Label {
-                        id: refusalText
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                        text: Tr.t(page.controller.saveRefusal)
-                        color: AppTheme.current.bodyTextColor
-                    }
-                }
+        // Below the save button, which never moves for it: why the last upload was
+        // refused (the fields above stay as typed).
+        Rectangle {
+            objectName: "saveRefusal"
+            Layout.fillWidth: true
+            visible: page.controller.saveRefusal !== ""
+            implicitHeight: refusalText.implicitHeight + 20
+            radius: 12
+            color: AppTheme.current.unbalancedFill
+            Label {
+                id: refusalText
+                anchors.fill: parent
+                anchors.margins: 10
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: Tr.t(page.controller.saveRefusal)
+                color: AppTheme.current.bodyTextColor
             }
         }
     }

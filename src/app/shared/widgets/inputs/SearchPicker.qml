@@ -64,6 +64,8 @@ ColumnLayout {
             AppTextField {
                 id: search
                 objectName: "pickerSearch"
+                // The keys typed as the sheet opens search its choices.
+                focus: true
                 Layout.fillWidth: true
                 leadingIcon: "search"
                 placeholderText: picker.searchLabel

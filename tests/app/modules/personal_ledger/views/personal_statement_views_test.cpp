@@ -202,11 +202,22 @@ TEST_P(PersonalStatementViewsTest, TheNoticeOfALostAnswerStaysAndTheSaveButtonSt
     EXPECT_EQ(postsSent(), posts) << "nothing sent";
     EXPECT_TRUE(form->saveNotice()->inDoubt());
 
-    // At its largest the notice still leaves the form and its save button in sight.
-    const QStringList faults = test::largestNoticeFaults(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
-                                                         {item(QStringLiteral("formScroller"))}, item(QStringLiteral("saveButton")));
-    EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
-    shoot(QStringLiteral("transaction_form_notice_at_its_largest"));
+    // At its largest (a like record named, the longest message) the notice still leaves the
+    // fields and the save button in sight, wherever the form is scrolled: the user never scrolls
+    // to reach the button.
+    QQuickItem *notice = item(QStringLiteral("changeDoubtNotice"));
+    test::growNoticeToItsLargest(notice);
+    QQuickItem *scroller = item(QStringLiteral("formScroller"));
+    QQuickItem *save = item(QStringLiteral("saveButton"));
+    ASSERT_TRUE(scroller && save);
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "the form scrolled to its end" : "the form at its top");
+        scroller->setProperty("contentY", atTheEnd ? std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()) : 0.0);
+        test::processEvents(50);
+        const QStringList faults = test::noticeOutOfSight(notice, app->window()->size(), {scroller, save}) + test::outOfSight(save, app->window()->size());
+        EXPECT_TRUE(faults.isEmpty()) << "at its largest:\n" << test::faultLines(faults);
+        shoot(QStringLiteral("transaction_form_notice_at_its_largest%1").arg(atTheEnd ? QStringLiteral("_scrolled") : QString()));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }
 

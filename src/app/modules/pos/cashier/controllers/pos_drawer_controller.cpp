@@ -71,6 +71,9 @@ void PosDrawerController::openEntry(const QString &entry, const QString &route)
     kit::Router *router = nav::router();
     if (!router || !router->toNamed(route) || !router->current())
         return;
+    // The screen opened covers the till; whichever way the cashier comes back, the till is
+    // there without the menu over it.
+    close(QStringLiteral("action_") + entry);
     // The entry stays busy while the screen it opened is on the stack: a second tap that
     // arrives before that screen covers the menu opens nothing more.
     m_busy = true;

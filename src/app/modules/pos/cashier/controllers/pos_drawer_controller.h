@@ -26,7 +26,8 @@ public:
     Q_INVOKABLE bool shouldIgnoreScrimTap() const;
     // A scrim tap: logged, and closes the panel unless it came too soon after the opening.
     Q_INVOKABLE void scrimTapped(bool rtl);
-    // Opens `route` for the entry `entry` (its log name) unless another entry is starting.
+    // Opens `route` for the entry `entry` (its log name) unless another entry is starting, and
+    // closes the panel behind the screen it opened.
     Q_INVOKABLE void openEntry(const QString &entry, const QString &route);
     // Closes the panel before the return search opens.
     Q_INVOKABLE void processReturn();

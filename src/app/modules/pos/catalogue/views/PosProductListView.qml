@@ -35,6 +35,8 @@ FocusScope {
     readonly property bool loading: controller.productsStatus === StatusRequest.loading
     readonly property bool failed: controller.productsStatus === StatusRequest.failure
     readonly property int columns: Math.max(1, ResponsiveHelper.productGridCrossAxisCount)
+    // Below this a tile has no room for its picture, name and price.
+    readonly property int lowestTile: 72
     readonly property real gridPadding: ResponsiveHelper.responsivePadding
 
     // Focuses the search field: the caret at the end, or the whole text selected.
@@ -348,7 +350,10 @@ FocusScope {
                 boundsBehavior: Flickable.DragOverBounds
                 model: root.controller.filteredProducts
                 cellWidth: Math.floor(width / root.columns)
-                cellHeight: Math.floor(cellWidth / 0.85)
+                // A grid lower than a tile (the window shared with a notice above the till) still
+                // shows its first row whole: the tiles are then as high as the grid, their
+                // pictures smaller.
+                cellHeight: Math.floor(Math.min(cellWidth / 0.85, Math.max(root.lowestTile, height)))
                 cacheBuffer: cellHeight * 2
                 ScrollBar.vertical: ScrollBar {}
                 // Pulling the grid down past its start reloads the catalogue.
