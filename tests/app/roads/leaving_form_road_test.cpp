@@ -8,6 +8,7 @@
 // again.
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "kit/container.h"
+#include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -36,10 +37,13 @@ struct LeavingForm {
     const char *form;       // the form's screen
     const char *save;       // the form's save button
     const char *path;       // the list's GET and the form's POST
-    kit::Json before;       // the list before the POST ("data" holds the rows)
+    kit::Json before;       // the list before the POST (its rows under rowsKey)
     kit::Json made;         // the row the POST makes
     kit::Json answer;       // the POST's answer
     void (*fill)(FormRoad &road, QObject *controller);
+    bool customer = false;            // the customer's road, else the manager's
+    const char *rowsKey = "data";     // where the list's rows are; empty: the list is its rows
+    int madeStatus = 200;             // the POST's status
 };
 
 // Named by its name in the test's messages.
@@ -49,6 +53,8 @@ class FormRoad : public test::OfficeRoad
 {
 public:
     using test::RoadFixture::click;
+    using test::RoadFixture::type;
+    using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
@@ -93,13 +99,14 @@ public:
         business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.path), [made, form](const test::RecordedRequest &) {
             kit::Json list = form.before;
             if (*made)
-                list["data"].push_back(form.made);
+                (*form.rowsKey ? list[form.rowsKey] : list).push_back(form.made);
             return test::ScriptedReply{200, kit::dumpJson(list)};
         });
         const QByteArray answer = kit::dumpJson(form.answer);
-        business.server.on(QStringLiteral("POST"), QString::fromLatin1(form.path), [made, answer, holdTheAnswer](const test::RecordedRequest &) {
+        const int status = form.madeStatus;
+        business.server.on(QStringLiteral("POST"), QString::fromLatin1(form.path), [made, answer, status, holdTheAnswer](const test::RecordedRequest &) {
             *made = true;
-            test::ScriptedReply reply{200, answer};
+            test::ScriptedReply reply{status, answer};
             if (holdTheAnswer)
                 reply.pieces = {answer.left(answer.size() - 1), answer.right(1)};
             return reply;
@@ -115,12 +122,19 @@ public:
         return count;
     }
 
-    // Signed in as the manager, with the back office served.
-    void signInTheManager(const char *language)
+    // Signed in as the one who uses `form`: the manager with the back office served, or the
+    // customer with their ledger.
+    void signInFor(const LeavingForm &form, const char *language)
     {
-        test::serveStaffOffice(business);
+        if (form.customer)
+            test::servePersonal(business);
+        else
+            test::serveStaffOffice(business);
         test::serveOutsideServices(business);
-        signInStaff(false);
+        if (form.customer)
+            signInCustomer();
+        else
+            signInStaff(false);
         setLanguage(language);
     }
 
@@ -128,7 +142,7 @@ public:
     void openTheForm(const LeavingForm &form, int rowsBefore)
     {
         launch();
-        ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+        ASSERT_TRUE(reach(QString::fromLatin1(form.customer ? "PersonalLedgerView" : "EmployeeDashboard")));
         ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
         ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == rowsBefore; }));
         ASSERT_TRUE(click(QString::fromLatin1(form.addButton)));
@@ -149,6 +163,9 @@ kit::Json rowsOf(kit::Json envelope, kit::Json row)
 }
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+// The text field `name` a form's controller holds.
+kit::FormTextField *fieldOf(QObject *form, const char *name) { return qobject_cast<kit::FormTextField *>(form->property(name).value<QObject *>()); }
 
 const LeavingForm kForms[] = {
     {"transaction", "transactions", "TransactionsView", "/show_transactions_view", "transactionList", "addTransactionButton", "AddTransactionView",
@@ -193,13 +210,29 @@ const LeavingForm kForms[] = {
          QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
          QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
      }},
+    {"goal", "financial_goals", "FinancialGoalsView", "/financial-goals", "goalList", "newGoalButton", "AddFinancialGoalView", "saveGoalButton", "/api/goals",
+     kit::Json::array({{{"id", 7}, {"goal_name", "سيارة"}, {"end_date", "2026-12-31"}, {"target_amount", 50000.0}, {"status", "active"},
+                        {"transactions", kit::Json::array({{{"amount", 12500}}})}}}),
+     {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
+     {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.click(QStringLiteral("goalNameField")));
+         road.type(QStringLiteral("بيت"));
+         ASSERT_TRUE(road.click(QStringLiteral("targetAmountField")));
+         road.type(QStringLiteral("400000"));
+         ASSERT_TRUE(road.waitFor([form] { return fieldOf(form, "targetAmount")->text() == QLatin1String("400000"); }));
+         // The dates come from a wheel of their own; here they are written as it writes them.
+         fieldOf(form, "startDate")->setText(kToday);
+         fieldOf(form, "endDate")->setText(QStringLiteral("2030-01-31"));
+     },
+     true, "", 201},
 };
 
 // Saved, the form comes back to its list, which shows the new record.
 TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord)
 {
     const LeavingForm &form = GetParam();
-    signInTheManager("en");
+    signInFor(form, "en");
     serveTheList(form, false);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
@@ -214,7 +247,7 @@ TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord
 TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWentTo)
 {
     const LeavingForm &form = GetParam();
-    signInTheManager("en");
+    signInFor(form, "en");
     serveTheList(form, true);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
@@ -272,7 +305,7 @@ protected:
 TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack)
 {
     const auto &[form, cover] = GetParam();
-    signInTheManager("en");
+    signInFor(form, "en");
     serveTheList(form, true);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     QObject *snackbars = item(QStringLiteral("rootSnackbar"))->property("host").value<QObject *>();
@@ -326,7 +359,7 @@ class ExpenseFromHomeRoadTest : public FormRoad, public ::testing::WithParamInte
 TEST_P(ExpenseFromHomeRoadTest, AnExpenseSavedFromTheHomeComesBackToTheHome)
 {
     const LeavingForm &expense = kForms[0];
-    signInTheManager(GetParam());
+    signInFor(expense, GetParam());
     serveTheList(expense, false);
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
