@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -29,21 +30,26 @@ class FormRoad;
 // A form, the list it adds to and how the manager reaches both.
 struct LeavingForm {
     const char *name;
-    const char *drawerEntry;
+    const char *drawerEntry; // none: the list is the home
     const char *list;       // the list's screen
     const char *listRoute;  // the list's route, which its drawer entry opens
-    const char *listView;   // its list, whose count is the rows shown
+    const char *listView;   // its list, whose count is the rows shown; ending in "_", the name
+                            // its rows' names start with
     const char *addButton;  // the list's button that opens the form
     const char *form;       // the form's screen
     const char *save;       // the form's save button
-    const char *path;       // the list's GET and the form's POST
-    kit::Json before;       // the list before the POST (its rows under rowsKey)
+    const char *path;       // the form's POST, and the list's GET unless listPath names it
+    kit::Json before;       // the list before the POST (its rows under rowsAt)
     kit::Json made;         // the row the POST makes
     kit::Json answer;       // the POST's answer
     void (*fill)(FormRoad &road, QObject *controller);
     bool customer = false;            // the customer's road, else the manager's
-    const char *rowsKey = "data";     // where the list's rows are; empty: the list is its rows
+    const char *rowsAt = "/data";     // where the list's rows are in it
     int madeStatus = 200;             // the POST's status
+    const char *listPath = nullptr;
+
+    // The screens open with the list on top: the home alone, or the home and the list.
+    int listDepth() const { return drawerEntry ? 2 : 1; }
 };
 
 // Named by its name in the test's messages.
@@ -53,6 +59,7 @@ class FormRoad : public test::OfficeRoad
 {
 public:
     using test::RoadFixture::click;
+    using test::RoadFixture::item;
     using test::RoadFixture::type;
     using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
@@ -60,8 +67,21 @@ public:
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
     int rows(const char *list) const
     {
-        QQuickItem *view = item(QString::fromLatin1(list));
+        const QString name = QString::fromLatin1(list);
+        if (name.endsWith(QLatin1Char('_')))
+            return rowsNamed(window()->contentItem(), name);
+        QQuickItem *view = item(name);
         return view ? view->property("count").toInt() : -1;
+    }
+    static int rowsNamed(QQuickItem *under, const QString &start)
+    {
+        int count = 0;
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            count += child->objectName().startsWith(start) ? 1 : rowsNamed(child, start);
+        }
+        return count;
     }
 
     // Picks `text` from the drop-down `box` as the mouse does: the box opened, the entry clicked.
@@ -96,10 +116,10 @@ public:
     void serveTheList(const LeavingForm &form, bool holdTheAnswer)
     {
         const auto made = std::make_shared<std::atomic<bool>>(false);
-        business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.path), [made, form](const test::RecordedRequest &) {
+        business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.listPath ? form.listPath : form.path), [made, form](const test::RecordedRequest &) {
             kit::Json list = form.before;
             if (*made)
-                (*form.rowsKey ? list[form.rowsKey] : list).push_back(form.made);
+                list[kit::Json::json_pointer(form.rowsAt)].push_back(form.made);
             return test::ScriptedReply{200, kit::dumpJson(list)};
         });
         const QByteArray answer = kit::dumpJson(form.answer);
@@ -143,7 +163,9 @@ public:
     {
         launch();
         ASSERT_TRUE(reach(QString::fromLatin1(form.customer ? "PersonalLedgerView" : "EmployeeDashboard")));
-        ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
+        if (form.drawerEntry) {
+            ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
+        }
         ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == rowsBefore; }));
         ASSERT_TRUE(click(QString::fromLatin1(form.addButton)));
         ASSERT_TRUE(reach(QString::fromLatin1(form.form)));
@@ -226,6 +248,27 @@ const LeavingForm kForms[] = {
          fieldOf(form, "endDate")->setText(QStringLiteral("2030-01-31"));
      },
      true, "", 201},
+    {"ledger_transaction", nullptr, "PersonalLedgerView", "/personal-ledger", "contactRow_", "addTransactionFab", "AddPersonalTransactionView", "saveButton",
+     "/api/v1/personal-ledger/transactions",
+     {{"success", true},
+      {"data",
+       {{"currency_balances", kit::Json::array({{{"currency", "SAR"}, {"total_debt", 1250}, {"total_credit", 0}}})},
+        {"contacts", kit::Json::array({{{"id", 1}, {"name", "علي أحمد"}, {"phone", "0501234567"}, {"balances", {{"SAR", 1250}}}}})}}}},
+     {{"id", 4}, {"name", "سامي"}, {"phone", "0577777777"}, {"balances", {{"SAR", 75}}}},
+     {{"success", true}, {"message", "Transaction saved successfully"}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("amountField")));
+         form->setProperty("name", QStringLiteral("سامي"));
+         form->setProperty("phone", QStringLiteral("0577777777"));
+         form->setProperty("amount", QStringLiteral("75"));
+         QMetaObject::invokeMethod(form, "onUserTypeChanged", Q_ARG(QString, QStringLiteral("customer")));
+         QMetaObject::invokeMethod(form, "onCurrencyChanged", Q_ARG(QString, QStringLiteral("SAR")));
+         // The form scrolled down to its Save.
+         QQuickItem *scroller = road.item(QStringLiteral("formScroller"));
+         ASSERT_NE(scroller, nullptr);
+         scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+     },
+     true, "/data/contacts", 200, "/api/v1/personal-ledger"},
 };
 
 // Saved, the form comes back to its list, which shows the new record.
@@ -238,7 +281,7 @@ TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
     ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     EXPECT_EQ(posts(form.path), 1);
-    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the list and the home below it";
     expectNoQmlProblems();
 }
 
@@ -259,7 +302,7 @@ TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWent
     heldAnswerGoes();
     ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     time.advance(5000);
-    EXPECT_EQ(app->router().depth(), 2) << "the save closed the list the user went back to";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the save closed the list the user went back to";
     EXPECT_EQ(screen()->objectName().toStdString(), form.list);
     EXPECT_EQ(posts(form.path), 1);
     expectNoQmlProblems();
@@ -305,6 +348,8 @@ protected:
 TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack)
 {
     const auto &[form, cover] = GetParam();
+    if (!form.drawerEntry && !cover.route)
+        GTEST_SKIP() << "the list is the home, which no screen opens over the form";
     signInFor(form, "en");
     serveTheList(form, true);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
@@ -318,12 +363,12 @@ TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack
     const QString coverScreen = QString::fromLatin1(cover.screen ? cover.screen : form.list);
     ASSERT_TRUE(app->router().toNamed(QString::fromLatin1(cover.route ? cover.route : form.listRoute)));
     ASSERT_TRUE(reach(coverScreen));
-    ASSERT_EQ(app->router().depth(), 4);
+    ASSERT_EQ(app->router().depth(), form.listDepth() + 2);
     heldAnswerGoes();
     // The form tells the change was made, and its pause after the message ends.
     ASSERT_TRUE(waitFor([&] { return snackbars->property("serial").toInt() > shownBefore; })) << "the form told nothing";
     time.advance(5000);
-    EXPECT_EQ(app->router().depth(), 4) << "the screen the user opened stays";
+    EXPECT_EQ(app->router().depth(), form.listDepth() + 2) << "the screen the user opened stays";
     EXPECT_EQ(screen()->objectName(), coverScreen);
 
     if (cover.escapeKey) {
@@ -335,12 +380,12 @@ TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack
         ASSERT_NE(arrow, nullptr);
         click(arrow);
     }
-    ASSERT_TRUE(waitFor([&] { return app->router().depth() < 4; })) << "the user could not come back";
+    ASSERT_TRUE(waitFor([&] { return app->router().depth() < form.listDepth() + 2; })) << "the user could not come back";
     EXPECT_EQ(screen()->objectName().toStdString(), form.list) << "the saved form came back";
     EXPECT_EQ(item(QString::fromLatin1(form.save)), nullptr) << "a Save offers the change made again";
     EXPECT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     EXPECT_FALSE(spinnerShown());
-    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the list and the home below it";
     EXPECT_EQ(posts(form.path), 1);
     expectNoQmlProblems();
 }
