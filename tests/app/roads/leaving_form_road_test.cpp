@@ -1,6 +1,7 @@
-// The books' forms that close when their change is saved, on the manager's road through the
-// real window. Closing a form closes its route, and the route takes with it what it registered
-// when no screen below shares it (the form's controller and its repository): each save finishes
+// The forms that close when their change is saved, on their user's road through the real window:
+// the books' forms on the manager's, a savings goal and a ledger transaction on the customer's.
+// Closing a form closes its route, and the route takes with it what it registered when no screen
+// below shares it (the form's controller and its repository): each save finishes
 // its work first, so the screen it comes back to shows the new record and nothing freed is
 // touched (the sanitizer build names any such touch). A Back pressed while the answer is on its
 // way leaves the user where they went: the save closes nothing else. A form covered by another
