@@ -1,6 +1,7 @@
-// The books' forms that close when their change is saved, on the manager's road through the
-// real window. Closing a form closes its route, and the route takes with it what it registered
-// when no screen below shares it (the form's controller and its repository): each save finishes
+// The forms that close when their change is saved, on their user's road through the real window:
+// the books' forms on the manager's, a savings goal and a ledger transaction on the customer's.
+// Closing a form closes its route, and the route takes with it what it registered when no screen
+// below shares it (the form's controller and its repository): each save finishes
 // its work first, so the screen it comes back to shows the new record and nothing freed is
 // touched (the sanitizer build names any such touch). A Back pressed while the answer is on its
 // way leaves the user where they went: the save closes nothing else. A form covered by another
@@ -8,6 +9,7 @@
 // again.
 #include "app/modules/transaction/controllers/transactions_controller.h"
 #include "kit/container.h"
+#include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -28,18 +31,26 @@ class FormRoad;
 // A form, the list it adds to and how the manager reaches both.
 struct LeavingForm {
     const char *name;
-    const char *drawerEntry;
+    const char *drawerEntry; // none: the list is the home
     const char *list;       // the list's screen
     const char *listRoute;  // the list's route, which its drawer entry opens
-    const char *listView;   // its list, whose count is the rows shown
+    const char *listView;   // its list, whose count is the rows shown; ending in "_", the name
+                            // its rows' names start with
     const char *addButton;  // the list's button that opens the form
     const char *form;       // the form's screen
     const char *save;       // the form's save button
-    const char *path;       // the list's GET and the form's POST
-    kit::Json before;       // the list before the POST ("data" holds the rows)
+    const char *path;       // the form's POST, and the list's GET unless listPath names it
+    kit::Json before;       // the list before the POST (its rows under rowsAt)
     kit::Json made;         // the row the POST makes
     kit::Json answer;       // the POST's answer
     void (*fill)(FormRoad &road, QObject *controller);
+    bool customer = false;            // the customer's road, else the manager's
+    const char *rowsAt = "/data";     // where the list's rows are in it
+    int madeStatus = 200;             // the POST's status
+    const char *listPath = nullptr;
+
+    // The screens open with the list on top: the home alone, or the home and the list.
+    int listDepth() const { return drawerEntry ? 2 : 1; }
 };
 
 // Named by its name in the test's messages.
@@ -49,13 +60,29 @@ class FormRoad : public test::OfficeRoad
 {
 public:
     using test::RoadFixture::click;
+    using test::RoadFixture::item;
+    using test::RoadFixture::type;
+    using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
     int rows(const char *list) const
     {
-        QQuickItem *view = item(QString::fromLatin1(list));
+        const QString name = QString::fromLatin1(list);
+        if (name.endsWith(QLatin1Char('_')))
+            return rowsNamed(window()->contentItem(), name);
+        QQuickItem *view = item(name);
         return view ? view->property("count").toInt() : -1;
+    }
+    static int rowsNamed(QQuickItem *under, const QString &start)
+    {
+        int count = 0;
+        for (QQuickItem *child : under->childItems()) {
+            if (!child->isVisible())
+                continue;
+            count += child->objectName().startsWith(start) ? 1 : rowsNamed(child, start);
+        }
+        return count;
     }
 
     // Picks `text` from the drop-down `box` as the mouse does: the box opened, the entry clicked.
@@ -90,16 +117,17 @@ public:
     void serveTheList(const LeavingForm &form, bool holdTheAnswer)
     {
         const auto made = std::make_shared<std::atomic<bool>>(false);
-        business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.path), [made, form](const test::RecordedRequest &) {
+        business.server.on(QStringLiteral("GET"), QString::fromLatin1(form.listPath ? form.listPath : form.path), [made, form](const test::RecordedRequest &) {
             kit::Json list = form.before;
             if (*made)
-                list["data"].push_back(form.made);
+                list[kit::Json::json_pointer(form.rowsAt)].push_back(form.made);
             return test::ScriptedReply{200, kit::dumpJson(list)};
         });
         const QByteArray answer = kit::dumpJson(form.answer);
-        business.server.on(QStringLiteral("POST"), QString::fromLatin1(form.path), [made, answer, holdTheAnswer](const test::RecordedRequest &) {
+        const int status = form.madeStatus;
+        business.server.on(QStringLiteral("POST"), QString::fromLatin1(form.path), [made, answer, status, holdTheAnswer](const test::RecordedRequest &) {
             *made = true;
-            test::ScriptedReply reply{200, answer};
+            test::ScriptedReply reply{status, answer};
             if (holdTheAnswer)
                 reply.pieces = {answer.left(answer.size() - 1), answer.right(1)};
             return reply;
@@ -115,12 +143,19 @@ public:
         return count;
     }
 
-    // Signed in as the manager, with the back office served.
-    void signInTheManager(const char *language)
+    // Signed in as the one who uses `form`: the manager with the back office served, or the
+    // customer with their ledger.
+    void signInFor(const LeavingForm &form, const char *language)
     {
-        test::serveStaffOffice(business);
+        if (form.customer)
+            test::servePersonal(business);
+        else
+            test::serveStaffOffice(business);
         test::serveOutsideServices(business);
-        signInStaff(false);
+        if (form.customer)
+            signInCustomer();
+        else
+            signInStaff(false);
         setLanguage(language);
     }
 
@@ -128,8 +163,10 @@ public:
     void openTheForm(const LeavingForm &form, int rowsBefore)
     {
         launch();
-        ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
-        ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
+        ASSERT_TRUE(reach(QString::fromLatin1(form.customer ? "PersonalLedgerView" : "EmployeeDashboard")));
+        if (form.drawerEntry) {
+            ASSERT_TRUE(useDrawerEntry(QString::fromLatin1(form.drawerEntry)));
+        }
         ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == rowsBefore; }));
         ASSERT_TRUE(click(QString::fromLatin1(form.addButton)));
         ASSERT_TRUE(reach(QString::fromLatin1(form.form)));
@@ -149,6 +186,9 @@ kit::Json rowsOf(kit::Json envelope, kit::Json row)
 }
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+// The text field `name` a form's controller holds.
+kit::FormTextField *fieldOf(QObject *form, const char *name) { return qobject_cast<kit::FormTextField *>(form->property(name).value<QObject *>()); }
 
 const LeavingForm kForms[] = {
     {"transaction", "transactions", "TransactionsView", "/show_transactions_view", "transactionList", "addTransactionButton", "AddTransactionView",
@@ -193,19 +233,56 @@ const LeavingForm kForms[] = {
          QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
          QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
      }},
+    {"goal", "financial_goals", "FinancialGoalsView", "/financial-goals", "goalList", "newGoalButton", "AddFinancialGoalView", "saveGoalButton", "/api/goals",
+     kit::Json::array({{{"id", 7}, {"goal_name", "سيارة"}, {"end_date", "2026-12-31"}, {"target_amount", 50000.0}, {"status", "active"},
+                        {"transactions", kit::Json::array({{{"amount", 12500}}})}}}),
+     {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
+     {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.click(QStringLiteral("goalNameField")));
+         road.type(QStringLiteral("بيت"));
+         ASSERT_TRUE(road.click(QStringLiteral("targetAmountField")));
+         road.type(QStringLiteral("400000"));
+         ASSERT_TRUE(road.waitFor([form] { return fieldOf(form, "targetAmount")->text() == QLatin1String("400000"); }));
+         // The dates come from a wheel of their own; here they are written as it writes them.
+         fieldOf(form, "startDate")->setText(kToday);
+         fieldOf(form, "endDate")->setText(QStringLiteral("2030-01-31"));
+     },
+     true, "", 201},
+    {"ledger_transaction", nullptr, "PersonalLedgerView", "/personal-ledger", "contactRow_", "addTransactionFab", "AddPersonalTransactionView", "saveButton",
+     "/api/v1/personal-ledger/transactions",
+     {{"success", true},
+      {"data",
+       {{"currency_balances", kit::Json::array({{{"currency", "SAR"}, {"total_debt", 1250}, {"total_credit", 0}}})},
+        {"contacts", kit::Json::array({{{"id", 1}, {"name", "علي أحمد"}, {"phone", "0501234567"}, {"balances", {{"SAR", 1250}}}}})}}}},
+     {{"id", 4}, {"name", "سامي"}, {"phone", "0577777777"}, {"balances", {{"SAR", 75}}}},
+     {{"success", true}, {"message", "Transaction saved successfully"}},
+     [](FormRoad &road, QObject *form) {
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("amountField")));
+         form->setProperty("name", QStringLiteral("سامي"));
+         form->setProperty("phone", QStringLiteral("0577777777"));
+         form->setProperty("amount", QStringLiteral("75"));
+         QMetaObject::invokeMethod(form, "onUserTypeChanged", Q_ARG(QString, QStringLiteral("customer")));
+         QMetaObject::invokeMethod(form, "onCurrencyChanged", Q_ARG(QString, QStringLiteral("SAR")));
+         // The form scrolled down to its Save.
+         QQuickItem *scroller = road.item(QStringLiteral("formScroller"));
+         ASSERT_NE(scroller, nullptr);
+         scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+     },
+     true, "/data/contacts", 200, "/api/v1/personal-ledger"},
 };
 
 // Saved, the form comes back to its list, which shows the new record.
 TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord)
 {
     const LeavingForm &form = GetParam();
-    signInTheManager("en");
+    signInFor(form, "en");
     serveTheList(form, false);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
     ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     EXPECT_EQ(posts(form.path), 1);
-    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the list and the home below it";
     expectNoQmlProblems();
 }
 
@@ -214,7 +291,7 @@ TEST_P(LeavingFormRoadTest, SavedTheFormComesBackToItsListWhichShowsTheNewRecord
 TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWentTo)
 {
     const LeavingForm &form = GetParam();
-    signInTheManager("en");
+    signInFor(form, "en");
     serveTheList(form, true);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     ASSERT_TRUE(click(QString::fromLatin1(form.save)));
@@ -226,7 +303,7 @@ TEST_P(LeavingFormRoadTest, BackPressedWhileSavingLeavesTheUserOnTheListTheyWent
     heldAnswerGoes();
     ASSERT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     time.advance(5000);
-    EXPECT_EQ(app->router().depth(), 2) << "the save closed the list the user went back to";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the save closed the list the user went back to";
     EXPECT_EQ(screen()->objectName().toStdString(), form.list);
     EXPECT_EQ(posts(form.path), 1);
     expectNoQmlProblems();
@@ -272,7 +349,9 @@ protected:
 TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack)
 {
     const auto &[form, cover] = GetParam();
-    signInTheManager("en");
+    if (!form.drawerEntry && !cover.route)
+        GTEST_SKIP() << "the list is the home, which no screen opens over the form";
+    signInFor(form, "en");
     serveTheList(form, true);
     ASSERT_NO_FATAL_FAILURE(openTheForm(form, 1));
     QObject *snackbars = item(QStringLiteral("rootSnackbar"))->property("host").value<QObject *>();
@@ -285,12 +364,12 @@ TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack
     const QString coverScreen = QString::fromLatin1(cover.screen ? cover.screen : form.list);
     ASSERT_TRUE(app->router().toNamed(QString::fromLatin1(cover.route ? cover.route : form.listRoute)));
     ASSERT_TRUE(reach(coverScreen));
-    ASSERT_EQ(app->router().depth(), 4);
+    ASSERT_EQ(app->router().depth(), form.listDepth() + 2);
     heldAnswerGoes();
     // The form tells the change was made, and its pause after the message ends.
     ASSERT_TRUE(waitFor([&] { return snackbars->property("serial").toInt() > shownBefore; })) << "the form told nothing";
     time.advance(5000);
-    EXPECT_EQ(app->router().depth(), 4) << "the screen the user opened stays";
+    EXPECT_EQ(app->router().depth(), form.listDepth() + 2) << "the screen the user opened stays";
     EXPECT_EQ(screen()->objectName(), coverScreen);
 
     if (cover.escapeKey) {
@@ -302,12 +381,12 @@ TEST_P(CoveredFormRoadTest, ASavedFormCoveredMeanwhileIsGoneWhenTheUserComesBack
         ASSERT_NE(arrow, nullptr);
         click(arrow);
     }
-    ASSERT_TRUE(waitFor([&] { return app->router().depth() < 4; })) << "the user could not come back";
+    ASSERT_TRUE(waitFor([&] { return app->router().depth() < form.listDepth() + 2; })) << "the user could not come back";
     EXPECT_EQ(screen()->objectName().toStdString(), form.list) << "the saved form came back";
     EXPECT_EQ(item(QString::fromLatin1(form.save)), nullptr) << "a Save offers the change made again";
     EXPECT_TRUE(reach(QString::fromLatin1(form.list), [&] { return rows(form.listView) == 2; })) << "the list does not show the new record";
     EXPECT_FALSE(spinnerShown());
-    EXPECT_EQ(app->router().depth(), 2) << "the list and the home below it";
+    EXPECT_EQ(app->router().depth(), form.listDepth()) << "the list and the home below it";
     EXPECT_EQ(posts(form.path), 1);
     expectNoQmlProblems();
 }
@@ -326,7 +405,7 @@ class ExpenseFromHomeRoadTest : public FormRoad, public ::testing::WithParamInte
 TEST_P(ExpenseFromHomeRoadTest, AnExpenseSavedFromTheHomeComesBackToTheHome)
 {
     const LeavingForm &expense = kForms[0];
-    signInTheManager(GetParam());
+    signInFor(expense, GetParam());
     serveTheList(expense, false);
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
