@@ -13,7 +13,9 @@
 #include "support/road_fixture.h"
 #include "support/x_display.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -39,12 +41,16 @@ struct Scanner {
 
 // A busy machine: `count` processes burning a core each beside the application while the object
 // lives. Each is bounded by `timeout` and ends by itself after two minutes whatever happens to
-// the test.
+// the test. One test at a time burns: tests run side by side (ctest -j) wait their turn here, so
+// the machine is as busy as asked, not that many times over.
 class CpuBurners
 {
 public:
     explicit CpuBurners(int count)
+        : m_turn(QDir::temp().filePath(QStringLiteral("qalvorin-cpu-burners.lock")))
     {
+        m_turn.setStaleLockTime(0);
+        m_turn.lock();
         for (int i = 0; i < count; ++i) {
             auto burner = std::make_unique<QProcess>();
             burner->setStandardOutputFile(QProcess::nullDevice());
@@ -61,12 +67,14 @@ public:
         for (const std::unique_ptr<QProcess> &burner : m_burners)
             if (!burner->waitForFinished(5000))
                 burner->kill();
+        m_turn.unlock();
     }
     CpuBurners(const CpuBurners &) = delete;
     CpuBurners &operator=(const CpuBurners &) = delete;
     qsizetype running() const { return qsizetype(m_burners.size()); }
 
 private:
+    QLockFile m_turn;
     std::vector<std::unique_ptr<QProcess>> m_burners;
 };
 
