@@ -1,8 +1,8 @@
 // A form's change whose answer was lost, and the application closed and started again on the same
 // folders: the start notice's entry leads to the form, which holds what was sent as its user
 // entered it; save then sends it only when the server does not hold it, so the server holds it
-// once. Each guarded form of the books and the till's expenses and printers, the change recorded
-// before its answer was lost or not.
+// once. Each guarded form of the books and the till's expenses, the change recorded before its
+// answer was lost or not.
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
@@ -58,7 +58,6 @@ public:
     using test::RoadFixture::type;
     using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
-    using test::RoadFixture::window;
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
 
@@ -174,32 +173,7 @@ test::RecordBook::Shape customersBook()
             .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
 }
 
-// The till's printers as the server lists them.
-test::RecordBook::Shape printersBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"type", "network"}, {"address", body.value("address", "")}};
-            },
-            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
-}
-
 QObject *formScreensController(FormAfterAStartRoadTest &road) { return road.controller(); }
-
-// The add-printer dialog's inputs, once the dialog is open.
-QObject *printerDialog(FormAfterAStartRoadTest &road)
-{
-    const QObject *dialog = road.window()->findChild<QObject *>(QStringLiteral("addPrinterDialog"));
-    return dialog && dialog->property("opened").toBool() && road.controller() ? road.controller()->property("addPrinterDialog").value<QObject *>()
-                                                                              : nullptr;
-}
-
-void openPrinterDialog(FormAfterAStartRoadTest &road)
-{
-    ASSERT_TRUE(road.reach(QStringLiteral("PosPrinterSettingsView")));
-    ASSERT_TRUE(road.click(QStringLiteral("addPrinterButton")));
-    ASSERT_TRUE(road.waitFor([&] { return printerDialog(road) != nullptr; }));
-}
 
 const GuardedForm kGuardedForms[] = {
     {"income",
@@ -333,25 +307,6 @@ const GuardedForm kGuardedForms[] = {
      },
      [](FormAfterAStartRoadTest &) -> QObject * { return nullptr; },
      {"customerNameField.text", "customerMobileField.text", "customerEmailField.text", "customerLimitField.text"}},
-    {"printer",
-     "/api/pos/v1/printers",
-     printersBook,
-     [](FormAfterAStartRoadTest &road) {
-         road.app->router().toNamed(QStringLiteral("/pos/printers"));
-         ASSERT_NO_FATAL_FAILURE(openPrinterDialog(road));
-         for (const auto &[field, text] : {std::pair{"printerName", QStringLiteral("Kitchen")}, std::pair{"printerAddress", QStringLiteral("10.0.0.7")}}) {
-             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
-             road.type(text);
-         }
-         QObject *inputs = printerDialog(road);
-         inputs->setProperty("port", QStringLiteral("9101"));
-         inputs->setProperty("paperSize", 58);
-         inputs->setProperty("autoConnect", false);
-     },
-     "saveAddPrinter",
-     openPrinterDialog,
-     printerDialog,
-     {"name", "address", "port", "kind", "paperSize", "isBle", "autoConnect"}},
 };
 
 TEST_P(FormAfterAStartRoadTest, TheEntryOpensTheFormHoldingWhatWasSentAndTheServerHoldsItOnce)

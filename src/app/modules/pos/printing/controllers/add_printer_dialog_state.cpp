@@ -1,16 +1,13 @@
 #include "app/modules/pos/printing/controllers/add_printer_dialog_state.h"
 
-#include "app/core/class/kept_form.h"
 #include "app/core/functions/user_feedback.h"
 
 #include <QRegularExpression>
 
-AddPrinterDialogState::AddPrinterDialogState(IdSource newId, Sink sink, KeptSource kept, QObject *parent)
+AddPrinterDialogState::AddPrinterDialogState(IdSource newId, Sink sink, QObject *parent)
     : QObject(parent), m_newId(std::move(newId)), m_sink(std::move(sink))
 {
     reset();
-    // Asked from the next reset on: its owner may still be in the making.
-    m_kept = std::move(kept);
 }
 
 void AddPrinterDialogState::reset()
@@ -24,26 +21,7 @@ void AddPrinterDialogState::reset()
     m_paperSize = 80;
     m_isBle = true;
     m_autoConnect = true;
-    const kit::Json kept = m_kept ? m_kept() : kit::Json();
-    if (kept.is_object()) {
-        m_name = kept_form::text(kept, "name");
-        m_address = kept_form::text(kept, "address");
-        m_port = kept_form::text(kept, "port");
-        m_vendorId = kept_form::text(kept, "vendorId");
-        m_productId = kept_form::text(kept, "productId");
-        m_kind = kept_form::text(kept, "kind");
-        m_paperSize = kept.value("paperSize", 80);
-        m_isBle = kept.value("isBle", true);
-        m_autoConnect = kept.value("autoConnect", true);
-    }
     Q_EMIT changed();
-}
-
-kit::Json AddPrinterDialogState::keptInputs() const
-{
-    return {{"name", kit::toStd(m_name)},         {"address", kit::toStd(m_address)}, {"port", kit::toStd(m_port)},
-            {"vendorId", kit::toStd(m_vendorId)}, {"productId", kit::toStd(m_productId)}, {"kind", kit::toStd(m_kind)},
-            {"paperSize", m_paperSize},           {"isBle", m_isBle},                 {"autoConnect", m_autoConnect}};
 }
 
 std::optional<int> AddPrinterDialogState::parseUsbId(const QString &text)

@@ -3,7 +3,6 @@
 // address (or, for a USB printer, its vendor and product ids). Saving checks the inputs,
 // warns about what is missing and hands a new printer, under a provisional id, to the screen.
 #include "app/core/printing/models/saved_printer.h"
-#include "kit/json.h"
 
 #include <QObject>
 #include <QString>
@@ -30,16 +29,12 @@ class AddPrinterDialogState : public QObject
 public:
     using Sink = std::function<void(SavedPrinter)>;
     using IdSource = std::function<QString()>;
-    // The inputs kept with a printer in doubt (see keptInputs); null when none is.
-    using KeptSource = std::function<kit::Json()>;
 
-    AddPrinterDialogState(IdSource newId, Sink sink, KeptSource kept = {}, QObject *parent = nullptr);
+    AddPrinterDialogState(IdSource newId, Sink sink, QObject *parent = nullptr);
 
     // The start values: empty inputs, port "9100", a network printer on 80 mm paper, both
-    // switches on; or the inputs of the printer in doubt, as they were sent.
+    // switches on.
     Q_INVOKABLE void reset();
-    // The inputs as typed.
-    kit::Json keptInputs() const;
     // The printer the inputs describe; none, with the warning shown, when they are incomplete.
     std::optional<SavedPrinter> buildPrinter() const;
     // Hands the printer on; true when the dialog may close.
@@ -55,7 +50,6 @@ Q_SIGNALS:
 private:
     IdSource m_newId;
     Sink m_sink;
-    KeptSource m_kept;
     QString m_name;
     QString m_address;
     QString m_port;

@@ -86,15 +86,12 @@ PosPrinterSettingsController::PosPrinterSettingsController(kit::Container &conta
     : QObject(parent),
       m_container(container),
       m_kotService(container.find<KotPrintingService>()),
-      m_addPrinterDialog(
-          &PosPrinterSettingsController::newId,
-          [this](SavedPrinter printer) { addPrinter(std::move(printer), m_addPrinterDialog.keptInputs()); },
-          [this] { return changeGuardOf(*this, QStringLiteral("printerAdds")).keptForm(QStringLiteral("printer/new")); })
+      m_addPrinterDialog(&PosPrinterSettingsController::newId, [this](SavedPrinter printer) { addPrinter(std::move(printer)); })
 {
     // A look at a printer in doubt after a restart reads the printers through this reader.
     listed_readers::add(kPrinters, [](const kit::Json &) -> ListedRecordsRead { return [] { return listedPrinterRecords(); }; });
     // Settled from the notice, the printer last added is added again (nothing after a restart).
-    m_notice.setRetry([this]() { return m_pressed ? addPrinter(*m_pressed, m_pressedInputs) : ChangeNotice::nothingToPress(); });
+    m_notice.setRetry([this]() { return m_pressed ? addPrinter(*m_pressed) : ChangeNotice::nothingToPress(); });
 }
 
 PosPrinterSettingsController::~PosPrinterSettingsController() = default;
@@ -305,19 +302,17 @@ QCoro::Task<void> PosPrinterSettingsController::loadBrands()
 
 // ---- printers ------------------------------------------------------------------------------------
 
-QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer, kit::Json inputs)
+QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
 {
     QPointer<PosPrinterSettingsController> self(this);
     const kit::Json body = printer.toApiJson();
     m_pressed = printer;
-    m_pressedInputs = inputs;
     // A printer whose answer was lost is looked for in the server's list: a new one of this
     // name at this address (another till's like it is named for the user to say).
     const ChangeProbe<ListedRecords> probe =
         change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
-    ChangeKey key(QStringLiteral("printer/new"), printer.name);
-    key.form = std::move(inputs);
+    const ChangeKey key(QStringLiteral("printer/new"), printer.name);
     ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
     const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
     if (!self || change.onItsWay())

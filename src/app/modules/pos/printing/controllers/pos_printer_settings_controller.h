@@ -92,8 +92,7 @@ public:
     AddPrinterDialogState *addPrinterDialog() { return &m_addPrinterDialog; }
 
     // Creates the printer on the server and keeps it under the server's id.
-    // `inputs`: the add dialog's inputs as typed, kept while the printer is in doubt.
-    QCoro::Task<void> addPrinter(SavedPrinter printer, kit::Json inputs = {});
+    QCoro::Task<void> addPrinter(SavedPrinter printer);
     // Local only: the printer, its roles and its brand links leave the registry.
     QCoro::Task<void> deletePrinter(QString id);
     // The card's delete button: asks first, deletes only when "delete" is pressed.
@@ -155,5 +154,4 @@ private:
     ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("printerAdds"))};
     // The printer last added, to be added again from the notice.
     std::optional<SavedPrinter> m_pressed;
-    kit::Json m_pressedInputs;
 };
