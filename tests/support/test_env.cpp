@@ -45,6 +45,9 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // As the application's own loop does: what was deleted later goes now, so a screen
+        // closed meanwhile takes its controller and that controller's timers with it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;

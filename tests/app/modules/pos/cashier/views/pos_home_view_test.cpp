@@ -76,7 +76,34 @@ protected:
         test::saveScreenshot(app->window(), name);
     }
 
+    // A scanner's code as it sends it, after a person's pause: its keys 7 ms apart by their own
+    // times, then Enter. The till tells a scan by those times, not by when the window handles
+    // the keys, so a busy machine delivering them late still gives a scan.
+    void scanCode(const QString &code)
+    {
+        m_keyTime += 150;
+        for (const QChar c : code)
+            keyAt(c.unicode(), QString(c));
+        keyAt(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    // A key a person presses after the scans, on the same clock.
+    void press(int key)
+    {
+        m_keyTime += 150;
+        keyAt(key, {});
+    }
+    void keyAt(int key, const QString &text)
+    {
+        m_keyTime += 7;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            event.setTimestamp(m_keyTime);
+            QCoreApplication::sendEvent(app->window(), &event);
+        }
+    }
+
     std::unique_ptr<MyApp> app;
+    quint64 m_keyTime = 1000000;
     QStringList warnings;
 };
 
@@ -94,9 +121,7 @@ TEST_P(PosHomeViewTest, ACodeTypedWithEnterPutsOneLineInTheCart)
     }));
     shoot(language + QStringLiteral("-empty"));
 
-    for (const QChar c : QStringLiteral("12345"))
-        QTest::keyClick(app->window(), c.toLatin1());
-    QTest::keyClick(app->window(), Qt::Key_Return);
+    scanCode(QStringLiteral("12345"));
     PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
     ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
     test::processEvents(100);
@@ -172,9 +197,7 @@ TEST_P(PosHomeViewTest, ALowCartPanelScrollsAsOne)
 {
     start(GetParam());
     PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
-    for (const QChar c : QStringLiteral("12345"))
-        QTest::keyClick(app->window(), c.toLatin1());
-    QTest::keyClick(app->window(), Qt::Key_Return);
+    scanCode(QStringLiteral("12345"));
     ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
     QQuickItem *cartPanel = item(QStringLiteral("PosCartView"));
     QQuickItem *lines = item(QStringLiteral("cartLines"));
@@ -209,16 +232,14 @@ TEST_P(PosHomeViewTest, TwoScansAndACashPaymentWithTheKeyboardOnlyMakeOneSale)
     // exact code after its short typing pause).
     int lines = 0;
     for (const QString &code : {QStringLiteral("12345"), QStringLiteral("67890")}) {
-        for (const QChar c : code)
-            QTest::keyClick(app->window(), c.toLatin1());
-        QTest::keyClick(app->window(), Qt::Key_Return);
+        scanCode(code);
         ++lines;
         ASSERT_TRUE(waitUntil([this, sale, lines] { return !home()->processingBarcode() && sale->cart()->cartLines().size() == lines; }));
     }
     ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 2; }));
     EXPECT_DOUBLE_EQ(sale->cart()->finalTotal(), 6.5);
 
-    QTest::keyClick(app->window(), Qt::Key_F9);
+    press(Qt::Key_F9);
     ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().isEmpty(); }));
     const QList<test::RecordedRequest> posts = requestsTo("POST", "/sales");
     ASSERT_EQ(posts.size(), 1);
@@ -247,9 +268,7 @@ TEST_P(PosHomeViewTest, TheSessionsListCountsTheLinesOfTheCartInHand)
         return texts;
     };
     ASSERT_TRUE(waitUntil([this] { return app->window()->activeFocusItem() != nullptr; }));
-    for (const QChar c : QStringLiteral("12345"))
-        QTest::keyClick(app->window(), c.toLatin1());
-    QTest::keyClick(app->window(), Qt::Key_Return);
+    scanCode(QStringLiteral("12345"));
     ASSERT_TRUE(waitUntil([sale] { return sale->cart()->cartLines().size() == 1; }));
 
     clickOn(QStringLiteral("sessionsButton"));
