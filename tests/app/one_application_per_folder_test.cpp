@@ -137,7 +137,11 @@ protected:
         constexpr QFileDevice::Permissions kModes = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
             | QFileDevice::ExeOther;
-        const auto mode = [](const QString &path) { return QString::number(QFile::permissions(path) & kModes, 16); };
+        // As ls -l reads them: "0644".
+        const auto mode = [](const QString &path) {
+            const int bits = QFile::permissions(path) & kModes;
+            return QStringLiteral("0%1%2%3").arg((bits >> 12) & 7).arg((bits >> 4) & 7).arg(bits & 7);
+        };
         QStringList open;
         if ((QFile::permissions(data()) & kModes) != (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             open << QStringLiteral("the folder: ") + mode(data());
@@ -359,7 +363,8 @@ TEST_F(OneApplicationPerFolderTest, AReadOnlyFolderWhoseLockARunLeftBehindIsTold
     EXPECT_TRUE(told.contains(folderTold)) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("already running"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("another process"))) << told.toStdString();
-    stop(*next);
+    if (next->state() == QProcess::Running)
+        stop(*next);
 }
 
 } // namespace
