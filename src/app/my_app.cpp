@@ -195,7 +195,9 @@ bool holdDataFolder(kit::FolderLock &lock)
     case kit::FolderLock::Taken::held:
         return true;
     case kit::FolderLock::Taken::notTaken:
-        KIT_LOG(lcStart, QStringLiteral("⚠️ No lock can be made in the data folder; started without it: ") + folder);
+        // Nobody holds the folder; it cannot be written, which the first screen tells with its
+        // path (the record of changes in doubt finds it). Never told as another copy running.
+        KIT_LOG(lcStart, QStringLiteral("⚠️ No lock can be made in the data folder, nor one left there taken over; started without it: ") + folder);
         return true;
     case kit::FolderLock::Taken::inUse:
         break;

@@ -19,15 +19,21 @@ namespace {
 // whatever it says (nothing at all after a power cut, a process that is gone, another
 // machine's name). An empty file made this very moment may be one whose maker has not locked it
 // yet: it counts as held.
-bool heldByNobody(const QString &path)
+enum class Left {
+    held,    // held by a running process, or may be
+    removed, // held by nobody, and removed: the lock can be taken
+    stays,   // held by nobody, and it cannot be removed (a folder that cannot be written)
+};
+
+Left heldByNobody(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return false;
+        return Left::held;
     if (info.size() == 0) {
         const QDateTime made = info.lastModified();
         if (!made.isValid() || qAbs(made.secsTo(QDateTime::currentDateTime())) < 2)
-            return false;
+            return Left::held;
     }
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -37,12 +43,15 @@ bool heldByNobody(const QString &path)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0)
-        return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        return Left::held;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Left::held;
+    }
     // Removed while locked, so that no other start takes it away at the same time.
-    const bool removed = free && ::unlink(name.constData()) == 0;
+    const bool removed = ::unlink(name.constData()) == 0;
     ::close(fd);
-    return removed;
+    return removed ? Left::removed : Left::stays;
 }
 
 } // namespace
@@ -55,14 +64,32 @@ FolderLock::FolderLock(const QString &folder, const QString &name) : m_path(QDir
 
 FolderLock::Taken FolderLock::take()
 {
-    if (m_lock.isLocked() || m_lock.tryLock(0))
+    if (m_lock.isLocked())
         return Taken::held;
+    if (m_lock.tryLock(0))
+        return keptToItsOwner();
     if (m_lock.error() != QLockFile::LockFailedError)
         return Taken::notTaken;
-    // A lock file no running process holds (one it could not read as stale) is taken over.
-    if (heldByNobody(m_path) && m_lock.tryLock(0))
-        return Taken::held;
+    // A lock file no running process holds (one it could not read as stale) is taken over. One
+    // that cannot be removed is held by nobody all the same: the folder cannot be written.
+    switch (heldByNobody(m_path)) {
+    case Left::held:
+        break;
+    case Left::stays:
+        return Taken::notTaken;
+    case Left::removed:
+        if (m_lock.tryLock(0))
+            return keptToItsOwner();
+        break;
+    }
     return m_lock.error() == QLockFile::LockFailedError ? Taken::inUse : Taken::notTaken;
+}
+
+FolderLock::Taken FolderLock::keptToItsOwner()
+{
+    // It names this process and its machine: the user's alone, as everything in their data folder.
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Taken::held;
 }
 
 qint64 FolderLock::holder() const

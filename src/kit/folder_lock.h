@@ -17,7 +17,8 @@ public:
     enum class Taken {
         held,     // this process holds the folder now
         inUse,    // another running process holds it
-        notTaken, // the lock file cannot be made (a folder that cannot be written): nobody holds it
+        notTaken, // the lock file cannot be made, nor one nobody holds taken over (a folder that
+                  // cannot be written): nobody holds it
     };
     Taken take();
     // Lets the folder go (nothing when it was not held).
@@ -28,6 +29,9 @@ public:
     qint64 holder() const;
 
 private:
+    // Held: its file made its user's alone (0600).
+    Taken keptToItsOwner();
+
     QString m_path;
     QLockFile m_lock;
 };

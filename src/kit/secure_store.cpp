@@ -12,13 +12,9 @@
 
 namespace kit {
 
-namespace {
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-}
-
 FileSecureStore::FileSecureStore(QString path) : m_path(std::move(path))
 {
-    const Json object = JsonFile(m_path, kOwnerOnly).load();
+    const Json object = JsonFile(m_path).load();
     for (auto it = object.begin(); it != object.end(); ++it)
         if (it.value().is_string())
             m_values.insert(fromStd(it.key()), fromStd(it.value().get<std::string>()));
@@ -52,7 +48,7 @@ bool FileSecureStore::flush()
     keys.sort();
     for (const QString &key : keys)
         object[toStd(key)] = toStd(m_values.value(key));
-    return JsonFile(m_path, kOwnerOnly).save(object);
+    return JsonFile(m_path).save(object);
 }
 
 #ifdef QALVORIN_HAVE_KEYCHAIN

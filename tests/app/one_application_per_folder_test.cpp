@@ -22,9 +22,13 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +45,8 @@ protected:
     static QString program() { return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/qalvorin")); }
     QString data() const { return QDir(root.path()).filePath(QStringLiteral("data")); }
 
-    // The application started on the data folder.
+    // The application started on the data folder (as the ordinary user the test's folders were
+    // given to, when they were).
     std::unique_ptr<QProcess> start() const
     {
         auto process = std::make_unique<QProcess>();
@@ -63,7 +68,12 @@ protected:
         for (const auto &[name, value] : values)
             environment.insert(QString::fromLatin1(name), value);
         process->setProcessEnvironment(environment);
-        process->start(program(), {});
+        if (m_ordinaryUser)
+            // setpriv runs the program in its own process: its id is the application's.
+            process->start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(*m_ordinaryUser), QStringLiteral("--regid=%1").arg(*m_ordinaryUser),
+                                                      QStringLiteral("--clear-groups"), QStringLiteral("--"), program()});
+        else
+            process->start(program(), {});
         EXPECT_TRUE(process->waitForStarted(test::kPatienceMs)) << process->errorString().toStdString();
         return process;
     }
@@ -99,7 +109,67 @@ protected:
         EXPECT_TRUE(process.waitForFinished(test::kPatienceMs));
     }
 
+    // The application is run by an ordinary user, whom a folder's permissions hold back: as root
+    // (whom they never do) the test's folders are given to the user "nobody" and the application
+    // runs as them. False when that cannot be done.
+    bool runByAnOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return true;
+        constexpr uint kNobody = 65534;
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            return false;
+        QStringList paths{root.path()};
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString &path : paths)
+            if (::chown(QFile::encodeName(path).constData(), kNobody, kNobody) != 0)
+                return false;
+        m_ordinaryUser = kNobody;
+        return true;
+    }
+
+    // The modes of the data folder and of every file in it (the folder first), where they are not
+    // its user's alone: the folder 0700, each file 0600. Empty when they all are.
+    QStringList openToOthers() const
+    {
+        constexpr QFileDevice::Permissions kModes = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+            | QFileDevice::ExeOther;
+        // As ls -l reads them: "0644".
+        const auto mode = [](const QString &path) {
+            const int bits = QFile::permissions(path) & kModes;
+            return QStringLiteral("0%1%2%3").arg((bits >> 12) & 7).arg((bits >> 4) & 7).arg(bits & 7);
+        };
+        QStringList open;
+        if ((QFile::permissions(data()) & kModes) != (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            open << QStringLiteral("the folder: ") + mode(data());
+        QDirIterator it(data(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if ((QFile::permissions(file) & kModes) != (QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                open << QDir(data()).relativeFilePath(file) + QStringLiteral(": ") + mode(file);
+        }
+        return open;
+    }
+
     QTemporaryDir root;
+    std::optional<uint> m_ordinaryUser;
+};
+
+// The usual umask (022) for the life of the object, the started application's too: what is made
+// is readable by all unless the application says otherwise.
+class UsualUmask
+{
+public:
+    UsualUmask() : m_before(::umask(022)) {}
+    ~UsualUmask() { ::umask(m_before); }
+    UsualUmask(const UsualUmask &) = delete;
+    UsualUmask &operator=(const UsualUmask &) = delete;
+
+private:
+    mode_t m_before;
 };
 
 TEST_F(OneApplicationPerFolderTest, ASecondStartOnAFolderInUseIsToldAndTouchesNothing)
@@ -227,5 +297,74 @@ TEST_F(OneApplicationPerFolderTest, TheStartMakesTheUsersEarlierDoubtsTheirsAsTh
     stop(*app);
 }
 
-} // namespace
+// Under the usual umask the data folder and every file the application keeps in it are its
+// user's alone (the folder 0700, each file 0600) once it has started: a new folder, and a folder
+// and stores an earlier version left readable by all (the user's preferences kept).
+TEST_F(OneApplicationPerFolderTest, TheDataFolderAndEveryFileInItAreTheUsersAlone)
+{
+    const UsualUmask umask;
+    const QStringList stores{QStringLiteral("preferences.json"), QStringLiteral("storage.json"), QStringLiteral("secure.json"),
+                             QStringLiteral("changes_in_doubt.json"), QStringLiteral("notifications.json")};
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "a folder and stores readable by all" : "a new folder");
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        if (found) {
+            ASSERT_TRUE(QDir().mkpath(data()));
+            ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            const QByteArray user = R"({"user_name": "amira", "user_email": "amira@example.com", "role_name": "cashier"})";
+            for (const QString &store : stores) {
+                const QByteArray text = store == QLatin1String("preferences.json") ? user
+                    : store == QLatin1String("changes_in_doubt.json")              ? QByteArray(R"({"changes": []})")
+                    : store == QLatin1String("notifications.json")                 ? QByteArray(R"({"notifications": []})")
+                                                                                   : QByteArray("{}");
+                test::fileWith(QDir(data()).filePath(store), text);
+            }
+            ASSERT_FALSE(openToOthers().isEmpty());
+        }
 
+        std::unique_ptr<QProcess> app = start();
+        EXPECT_TRUE(startsAndHolds(*app, [&] { return openToOthers().isEmpty(); }))
+            << "open to others: " << openToOthers().join(QStringLiteral(", ")).toStdString() << "\n"
+            << app->readAllStandardError().toStdString();
+        if (found) {
+            EXPECT_TRUE(held().value(QStringLiteral("preferences.json")).contains("amira@example.com")) << "the user's preferences were lost";
+        }
+        stop(*app);
+    }
+}
+
+// A data folder made read-only after a run, its lock left behind by that run (ended, killed): no
+// process holds it, and it cannot be taken over. The application starts, and tells the folder that
+// takes nothing with its path from the first screen (the record of changes in doubt finds it),
+// never that another copy runs.
+TEST_F(OneApplicationPerFolderTest, AReadOnlyFolderWhoseLockARunLeftBehindIsToldAsTheFolders)
+{
+    if (!runByAnOrdinaryUser())
+        GTEST_SKIP() << "root, and no way to run the application as an ordinary user";
+    std::unique_ptr<QProcess> earlier = start();
+    ASSERT_TRUE(test::waitUntil([&] { return holds(*earlier); })) << earlier->readAllStandardError().toStdString();
+    earlier->kill();
+    ASSERT_TRUE(earlier->waitForFinished(test::kPatienceMs));
+    ASSERT_TRUE(QFileInfo::exists(QDir(data()).filePath(QStringLiteral("instance.lock")))) << "no lock left behind";
+    ASSERT_TRUE(QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto writable = qScopeGuard([this] { QFile::setPermissions(data(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+
+    std::unique_ptr<QProcess> next = start();
+    const QString folderTold = QStringLiteral("Nothing can be written in the folder of the record of changes in doubt: ") + data();
+    QString told;
+    const bool toldOrEnded = test::waitUntil([&] {
+        told += QString::fromLocal8Bit(next->readAllStandardError());
+        return told.contains(folderTold) || next->state() != QProcess::Running;
+    });
+    told += QString::fromLocal8Bit(next->readAllStandardError());
+    EXPECT_TRUE(toldOrEnded);
+    EXPECT_EQ(next->state(), QProcess::Running) << "not started: " << told.toStdString();
+    EXPECT_TRUE(told.contains(folderTold)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("already running"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("another process"))) << told.toStdString();
+    if (next->state() == QProcess::Running)
+        stop(*next);
+}
+
+} // namespace

@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +165,94 @@ TEST_F(StoresTest, WriteReplacesTheFileWhole)
     EXPECT_EQ(file.load(), kit::Json({{"b", 2}}));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.json"});
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kModes = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+    | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+constexpr QFile::Permissions kOpenToAll = kModes & ~(QFile::WriteGroup | QFile::WriteOther); // 0755
+constexpr QFile::Permissions kReadByAll = kOwnerOnly | QFile::ReadGroup | QFile::ReadOther;   // 0644
+
+QFile::Permissions modeOf(const QString &path) { return QFile::permissions(path) & kModes; }
+
+// The usual umask (022), for the life of the object: what is made is readable by all unless
+// the application says otherwise.
+class UsualUmask
+{
+public:
+    UsualUmask() : m_before(::umask(022)) {}
+    ~UsualUmask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+// Under the usual umask each store writes its file for its user alone (0600), a file an earlier
+// version left readable by all (0644) included.
+TEST_F(StoresTest, EveryStoreWritesItsFileForItsUserAlone)
+{
+    const UsualUmask umask;
+    const struct {
+        const char *store;
+        std::function<bool(const QString &file, kit::SecureStore *secure)> write;
+    } stores[] = {
+        {"preferences", [](const QString &file, kit::SecureStore *secure) {
+             return kit::PreferencesStore(file, secure).setString(QStringLiteral("user_name"), QStringLiteral("amira"));
+         }},
+        {"key-value", [](const QString &file, kit::SecureStore *secure) {
+             return kit::KeyValueStore(file, secure).write(QStringLiteral("languageCode"), "en");
+         }},
+        {"secure file", [](const QString &file, kit::SecureStore *) {
+             return kit::FileSecureStore(file).write(QStringLiteral("prefs.token"), QStringLiteral("t"));
+         }},
+    };
+    for (const auto &store : stores) {
+        for (const bool found : {false, true}) {
+            SCOPED_TRACE(std::string(store.store) + (found ? ", its file found readable by all" : ", a new file"));
+            QTemporaryDir folder;
+            const QString file = QDir(folder.path()).filePath(QStringLiteral("store.json"));
+            if (found) {
+                writeFile(file, R"({"user_email": "amira@example.com"})");
+                ASSERT_TRUE(QFile::setPermissions(file, kReadByAll));
+            }
+            kit::FileSecureStore secure(QDir(folder.path()).filePath(QStringLiteral("secure.json")));
+            ASSERT_TRUE(store.write(file, &secure));
+            EXPECT_EQ(modeOf(file), kOwnerOnly);
+        }
+    }
+}
+
+// The data folder is made for its user alone (0700); one found open to others is narrowed to
+// its owner (its owner's own bits kept: read-only stays read-only); the folder above it, not the
+// application's, is left as it is.
+TEST_F(StoresTest, TheDataFolderIsItsUsersAlone)
+{
+    const UsualUmask umask;
+    const struct {
+        const char *name;
+        std::optional<QFile::Permissions> found; // none: made by the stores
+        QFile::Permissions after;
+    } folders[] = {
+        {"made", std::nullopt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+        {"found open to all", kOpenToAll, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+        {"found read-only, open to all", kOpenToAll & ~QFile::WriteOwner, QFile::ReadOwner | QFile::ExeOwner},
+    };
+    const auto back = qScopeGuard([] { kit::StorePaths::setDirectory({}); });
+    for (const auto &folder : folders) {
+        SCOPED_TRACE(folder.name);
+        QTemporaryDir above;
+        ASSERT_TRUE(QFile::setPermissions(above.path(), kOpenToAll));
+        const QString data = QDir(above.path()).filePath(QStringLiteral("Qalvorin"));
+        if (folder.found) {
+            ASSERT_TRUE(QDir().mkpath(data));
+            ASSERT_TRUE(QFile::setPermissions(data, *folder.found));
+        }
+        kit::StorePaths::setDirectory(data);
+        EXPECT_EQ(kit::StorePaths::file(QStringLiteral("preferences.json")), QDir(data).filePath(QStringLiteral("preferences.json")));
+        EXPECT_EQ(modeOf(data), folder.after);
+        EXPECT_EQ(modeOf(above.path()), kOpenToAll) << "the folder above it was changed";
+        ASSERT_TRUE(QFile::setPermissions(data, kModes)); // for its removal
+    }
 }
 
 } // namespace

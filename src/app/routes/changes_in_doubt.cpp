@@ -46,12 +46,13 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
         if (ChangeRecord::instance().readable())
             m_notSent = true;
         else
-            tellTrouble();
+            m_troubleLasts = tellTrouble();
         Q_EMIT changed();
     });
-    // Found damaged while the application runs: told as at the start.
+    // Found damaged while the application runs: told as at the start, and on whatever screen
+    // the user goes on to (a form that saved leaves at once) until they close it.
     connect(&ChangeRecord::instance(), &ChangeRecord::troubleFound, this, [this] {
-        tellTrouble();
+        m_troubleLasts = tellTrouble();
         Q_EMIT changed();
     });
     // What kept changes from being taken is past: its notice goes (a damaged file kept aside
@@ -65,6 +66,7 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
         if (past) {
             m_trouble.clear();
             m_troubleWhere.clear();
+            m_troubleLasts = false;
         }
         Q_EMIT changed();
     });
@@ -333,16 +335,21 @@ void ChangesInDoubt::dismiss()
 {
     if (m_trouble == QLatin1String(kFolderTrouble))
         m_folderClosed = true;
+    m_troubleLasts = false;
     clear();
 }
 
 void ChangesInDoubt::clear()
 {
-    if (m_changes.isEmpty() && m_trouble.isEmpty() && !m_notSent)
+    // What was found wrong with the record while the application ran stays until its user closes it.
+    const bool keepTrouble = m_troubleLasts && !m_trouble.isEmpty();
+    if (m_changes.isEmpty() && (m_trouble.isEmpty() || keepTrouble) && !m_notSent)
         return;
     m_changes.clear();
-    m_trouble.clear();
-    m_troubleWhere.clear();
+    if (!keepTrouble) {
+        m_trouble.clear();
+        m_troubleWhere.clear();
+    }
     m_notSent = false;
     Q_EMIT changed();
 }

@@ -27,7 +27,9 @@ class ChangesInDoubt : public QObject
     Q_PROPERTY(QVariantList changes READ changes NOTIFY changed)
     // The record of changes in doubt could not be read, or the data folder keeps nothing (told
     // from the first screen on): what is wrong, as a translation key (empty when nothing is), and
-    // where ({path, aside}). Told until dismissed, or until the record takes changes again.
+    // where ({path, aside}). Told until dismissed, or until the record takes changes again; on
+    // the first screen only, when told at a start or a sign-in; on every screen until closed,
+    // when found while the application runs.
     Q_PROPERTY(QString recordTrouble READ recordTrouble NOTIFY changed)
     Q_PROPERTY(QVariantMap recordTroubleWhere READ recordTroubleWhere NOTIFY changed)
     // A change was not sent: the record could not be written (told until dismissed, or until
@@ -76,6 +78,9 @@ private:
     QString m_trouble;
     QVariantMap m_troubleWhere;
     bool m_notSent = false;
+    // The trouble told was found while the application ran: it stays, whatever screen comes,
+    // until its user closes it or it is past.
+    bool m_troubleLasts = false;
     // The user closed the notice that the data folder keeps nothing: not told again this run.
     bool m_folderClosed = false;
 };

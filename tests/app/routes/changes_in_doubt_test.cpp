@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -177,6 +179,63 @@ TEST_F(ChangesInDoubtTest, ADataFolderThatKeepsNothingIsToldFromTheFirstScreen)
             EXPECT_TRUE(notice.recordTrouble().isEmpty()) << "told still once the folder takes changes";
             ASSERT_TRUE(QDir(folder).removeRecursively());
         }
+        ChangeRecord::setInstance(nullptr);
+    }
+}
+
+// The record of changes in doubt damaged while the application runs (another program wrote into
+// it), then a change on a form: the damaged file, kept aside, is told as at the start (what, and
+// where it was kept), on whatever screen the user goes on to, until they close it.
+TEST_F(ChangesInDoubtTest, ARecordDamagedWhileTheApplicationRunsIsToldUntilItsUserClosesIt)
+{
+    const struct {
+        const char *name;
+        std::function<void(kit::Router &)> goOn;
+    } ways[] = {
+        {"the form leaves after its save", [](kit::Router &r) { r.back(); }},
+        {"another screen opened from the form", [](kit::Router &r) { r.toNamed(QStringLiteral("/financial-goals")); }},
+        {"signed out", [](kit::Router &r) {
+             test::run(SessionService::clearCustomerSession());
+             r.offAllNamed(QStringLiteral("/customer-login"));
+         }},
+    };
+    const auto backToTheDefault = qScopeGuard([] { ChangeRecord::setInstance(nullptr); });
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("changes_in_doubt.json"));
+        ChangeRecord record(file);
+        ChangeRecord::setInstance(&record);
+        ChangesInDoubt notice(&router);
+        signIn();
+        router.offAllNamed(QStringLiteral("/customer-home"));
+        router.toNamed(QStringLiteral("/transfers"));
+        ASSERT_TRUE(notice.recordTrouble().isEmpty());
+
+        const QByteArray damaged = "{\"changes\": [ {\"owner\": \"cut";
+        test::fileWith(file, damaged);
+        RecordedChange change;
+        change.owner = SessionService::signedInOwner();
+        change.guard = QStringLiteral("transfers");
+        change.area = QStringLiteral("transfer/new");
+        change.label = QStringLiteral("88.00 · 2026-03-05");
+        record.keep(change);
+        const QString aside = record.keptAside();
+        ASSERT_FALSE(aside.isEmpty()) << "nothing kept aside";
+        const QVariantMap where{{QStringLiteral("path"), file}, {QStringLiteral("aside"), aside}};
+        ASSERT_EQ(notice.recordTrouble(), QStringLiteral("change_record_damaged")) << "not told";
+        EXPECT_EQ(notice.recordTroubleWhere(), where);
+
+        way.goOn(router);
+        EXPECT_EQ(notice.recordTrouble(), QStringLiteral("change_record_damaged")) << "gone as the user went on";
+        EXPECT_EQ(notice.recordTroubleWhere(), where);
+        router.toNamed(QStringLiteral("/transfers"));
+        EXPECT_EQ(notice.recordTrouble(), QStringLiteral("change_record_damaged")) << "gone on the next screen";
+
+        notice.dismiss();
+        EXPECT_TRUE(notice.recordTrouble().isEmpty()) << "told still once closed";
+        router.toNamed(QStringLiteral("/financial-goals"));
+        EXPECT_TRUE(notice.recordTrouble().isEmpty()) << "told again once closed";
         ChangeRecord::setInstance(nullptr);
     }
 }

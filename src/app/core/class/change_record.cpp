@@ -19,8 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcChanges, "qalvorin.changes")
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // Separates the parts of an entry's key.
 constexpr QChar kKeyPart(0x1f);
 
@@ -169,7 +167,7 @@ QString ChangeRecord::keyOf(const QString &owner, const QString &guard, const QS
 
 bool ChangeRecord::read(bool tell)
 {
-    kit::JsonFile file(m_file, kOwnerOnly);
+    kit::JsonFile file(m_file);
     const kit::Json object = file.load();
     if (file.damaged()) {
         // Kept aside, the path is free and the record goes on; otherwise nothing is written over it.
@@ -206,7 +204,7 @@ void ChangeRecord::readAgain()
 {
     // What this process holds is the record: the file is read only to see that it is still the
     // record's, so that nothing another program put there is written over unseen.
-    kit::JsonFile file(m_file, kOwnerOnly);
+    kit::JsonFile file(m_file);
     file.load();
     if (!file.damaged())
         return;
@@ -240,7 +238,7 @@ bool ChangeRecord::write()
     kit::Json entries = kit::Json::array();
     for (const RecordedChange &change : std::as_const(m_changes))
         entries.push_back(toJson(change));
-    if (kit::JsonFile(m_file, kOwnerOnly).save(kit::Json{{"changes", entries}})) {
+    if (kit::JsonFile(m_file).save(kit::Json{{"changes", entries}})) {
         m_folderWritable = true;
         if (std::exchange(m_troubled, false))
             Q_EMIT takesChangesAgain();

@@ -57,7 +57,8 @@ void AppSettings::reload()
 {
     m_values = defaults();
     m_overrides.clear();
-    const kit::Json file = kit::JsonFile(settingsFile()).load();
+    // The settings file is its keeper's: read as it is, its permissions left alone.
+    const kit::Json file = kit::JsonFile(settingsFile(), {}).load();
     // Values are trimmed here, once: a blank or a line break around a key or an address is
     // never part of it, wherever the value goes (a request, a comparison, the log's mask).
     for (auto it = file.begin(); it != file.end(); ++it)
