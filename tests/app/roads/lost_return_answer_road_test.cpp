@@ -73,7 +73,7 @@ protected:
         }));
     }
     // The return screen of the invoice, from the side menu.
-    void openReturn(const QString &invoice = QStringLiteral("INV-77"))
+    void openReturn(const QString &invoiceNo = QStringLiteral("INV-77"))
     {
         if (!sideMenu()->isOpen()) {
             ASSERT_TRUE(click(QStringLiteral("menuButton")));
@@ -86,7 +86,7 @@ protected:
         QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
         ASSERT_NE(invoice, nullptr);
         ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
-        type(invoice);
+        type(invoiceNo);
         key(Qt::Key_Return);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosReturnView"))) << route().toStdString();
         ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("invoiceNoField")); }));
