@@ -1,6 +1,7 @@
 #include "support/returns_server.h"
 
 #include "app/data/models/pos/pos_return_models.h"
+#include "support/business_server.h"
 #include "kit/clock.h"
 
 #include <QUrlQuery>
@@ -24,7 +25,7 @@ ReturnsServer::ReturnsServer(LoopbackServer &server) : m_server(server)
         const QUrlQuery query(request.query);
         const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
         const int perPage = std::max(1, query.queryItemValue(QStringLiteral("per_page")).toInt());
-        QList<kit::Json> ordered = m_listed;
+        QList<kit::Json> ordered = m_lagging.value_or(m_listed);
         if (!m_oldestFirst)
             std::reverse(ordered.begin(), ordered.end());
         kit::Json list = kit::Json::array();
@@ -43,7 +44,7 @@ ReturnsServer::ReturnsServer(LoopbackServer &server) : m_server(server)
             const double refund = body.value("final_total", payment.empty() ? 0.0 : payment[0].value("amount", 0.0));
             const std::string date = m_stampsOwnTime ? posReturnTimestamp(kit::Clock::instance().now().addSecs(3)).toStdString()
                                                      : body.value("transaction_date", std::string());
-            record(body.value("products", kit::Json::array()), date, refund, body.value("contact_id", qint64(0)));
+            record(body.value("products", kit::Json::array()), date, refund, body.value("contact_id", qint64(0)), kCashierUserId);
         }
         if (lost)
             return *lost;
@@ -59,16 +60,25 @@ void ReturnsServer::nextReturn(bool records, std::optional<ScriptedReply> lost)
     m_next = {records, std::move(lost)};
 }
 
-void ReturnsServer::returnElsewhere(int line, double quantity, double refund) { returnElsewhere({{line, quantity}}, refund); }
+void ReturnsServer::returnElsewhere(int line, double quantity, double refund, int secondsAhead)
+{
+    returnElsewhere({{line, quantity}}, refund, secondsAhead);
+}
 
-void ReturnsServer::returnElsewhere(const QList<std::pair<int, double>> &lines, double refund)
+void ReturnsServer::returnElsewhere(const QList<std::pair<int, double>> &lines, double refund, int secondsAhead)
 {
     const std::lock_guard lock(m_guard);
-    const std::string date = posReturnTimestamp(kit::Clock::instance().now().addSecs(30)).toStdString();
+    const std::string date = posReturnTimestamp(kit::Clock::instance().now().addSecs(secondsAhead)).toStdString();
     kit::Json returned = kit::Json::array();
     for (const auto &[line, quantity] : lines)
         returned.push_back({{"sell_line_id", line}, {"quantity", quantity}});
-    record(returned, date, refund, 9);
+    record(returned, date, refund, 9, kOtherCashierId);
+}
+
+void ReturnsServer::setListLags(bool lags)
+{
+    const std::lock_guard lock(m_guard);
+    m_lagging = lags ? std::optional<QList<kit::Json>>(m_listed) : std::nullopt;
 }
 
 void ReturnsServer::seedOtherReturns(int count, bool oldestFirst)
@@ -91,7 +101,7 @@ void ReturnsServer::seedOtherReturns(int count, bool oldestFirst)
     m_listed = earlier + m_listed;
 }
 
-void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact)
+void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker)
 {
     const qint64 id = 500 + m_refunds.size();
     kit::Json returned = kit::Json::array();
@@ -121,7 +131,7 @@ void ReturnsServer::record(const kit::Json &lines, const std::string &date, doub
     }
     m_refunds.push_back(refund);
     m_listed.push_back({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", date}, {"final_total", refund},
-                        {"contact", {{"id", contact}, {"name", "Sara"}}}, {"sell_lines", returned}});
+                        {"contact", {{"id", contact}, {"name", "Sara"}}}, {"created_by", maker}, {"sell_lines", returned}});
 }
 
 void ReturnsServer::reset()
@@ -130,6 +140,7 @@ void ReturnsServer::reset()
     m_returned = {{31, 1}};
     m_refunds.clear();
     m_listed.clear();
+    m_lagging.reset();
     m_oldestFirst = false;
     m_lines = Lines::soldLineIds;
     m_stampsOwnTime = false;

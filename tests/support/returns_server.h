@@ -4,7 +4,8 @@
 // recorded, and the way it answers the next return: recorded or not, then its answer lost, or
 // recorded and answered. It lists the returns it recorded as the shop's server does, a page at a
 // time (newest first unless told otherwise): each with its number, its date, its refund, its
-// customer and the lines it returned. Two shapes of those lines, as servers give them: each line
+// customer, who made it (the cashier signed in here, kCashierUserId, or another till's) and the
+// lines it returned. Two shapes of those lines, as servers give them: each line
 // under the sold line's id, or under an id of its own with the sold line's in `sell_line_id`. A
 // return is dated as it was sent, or by the server's own clock. And what the tests of returns in
 // doubt share.
@@ -35,11 +36,14 @@ public:
     void setStampsOwnTime(bool stamps);
     // The next return: recorded or not, and its answer lost (none: answered as recorded).
     void nextReturn(bool records, std::optional<ScriptedReply> lost);
-    // Another till's return of `quantity` of the sell line, refunding `refund`, dated by that
-    // till's own clock (half a minute ahead of this one).
-    void returnElsewhere(int line, double quantity, double refund);
+    // Another till's return of `quantity` of the sell line, refunding `refund`, made by another
+    // cashier (kOtherCashierId) and dated by that till's own clock, `secondsAhead` of this one's.
+    void returnElsewhere(int line, double quantity, double refund, int secondsAhead = 30);
     // The same, of several sell lines (id and quantity) at once.
-    void returnElsewhere(const QList<std::pair<int, double>> &lines, double refund);
+    void returnElsewhere(const QList<std::pair<int, double>> &lines, double refund, int secondsAhead = 30);
+    // While set, the list of returns lags: it shows what it listed when set (a list cached or
+    // filtered), the sale's own lines what was recorded since.
+    void setListLags(bool lags);
     // `count` returns of other sales, recorded before any of these (a shop's earlier days);
     // with `oldestFirst` the server lists its returns oldest first from now on.
     void seedOtherReturns(int count, bool oldestFirst);
@@ -54,8 +58,8 @@ public:
 private:
     kit::Json invoice() const;
     // Records a return of `lines` (sell line id and quantity, or a product's line of a return
-    // without an invoice) dated `date`.
-    void record(const kit::Json &lines, const std::string &date, double refund, qint64 contact);
+    // without an invoice) dated `date`, made by the user `maker`.
+    void record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker);
 
     struct Next {
         bool records = true;
@@ -67,12 +71,17 @@ private:
     QList<double> m_refunds;
     // Every return listed, oldest first (a shop's earlier days first).
     QList<kit::Json> m_listed;
+    // What a lagging list shows.
+    std::optional<QList<kit::Json>> m_lagging;
     Next m_next;
     bool m_unreadable = false;
     bool m_oldestFirst = false;
     Lines m_lines = Lines::soldLineIds;
     bool m_stampsOwnTime = false;
 };
+
+// The cashier of another till.
+inline constexpr qint64 kOtherCashierId = 12;
 
 inline const char *linesName(ReturnsServer::Lines lines)
 {

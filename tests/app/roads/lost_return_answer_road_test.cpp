@@ -2,12 +2,14 @@
 // returns it from the side menu, the server records the return and a 504 comes back. The
 // cashier is told it may have been made (never that it failed), the return screen shows the
 // coffee as returned, and the second press refunds nothing more. Opened again, the invoice that
-// shows such a return made settles it: the next coffee returned is a return of its own.
+// shows such a return made settles it: the next coffee returned is a return of its own. Another
+// invoice's form never shows that return in doubt, also after the till started again.
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/translations.h"
 #include "support/business_server.h"
+#include "support/doubt_roads.h"
 #include "support/quick_items.h"
 #include "support/road_fixture.h"
 
@@ -39,9 +41,12 @@ protected:
         ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
         ASSERT_TRUE(waitFor([this] { return sale() && sale()->selectedCustomer(); })) << "no customer chosen";
     }
-    // The goods of `barcodes` sold in cash, `quantity` of the last: sale 77, "INV-77".
+    // The goods of `barcodes` sold in cash, `quantity` of the last: the day's first sale is 77,
+    // "INV-77", the next 78.
     void sellInCash(const QStringList &barcodes, int quantity = 1)
     {
+        const qsizetype sold = business.posRequests("POST", "/sales").size();
+        const qsizetype printed = printer.jobs().size();
         for (const QString &barcode : barcodes) {
             const qsizetype lines = sale()->cart()->cartLines().size();
             click(item(QStringLiteral("productSearchField")));
@@ -60,15 +65,15 @@ protected:
             ASSERT_TRUE(waitFor([&] { return sale()->cart()->finalTotal() > total; })) << "the quantity was not taken";
         }
         ASSERT_TRUE(click(QStringLiteral("cashButton")));
-        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return business.posRequests("POST", "/sales").size() == sold + 1; }));
         ASSERT_TRUE(waitFor([&] {
             if (QQuickItem *confirm = item(QStringLiteral("confirmButton")))
                 click(confirm);
-            return printer.jobs().size() >= 1 && sale()->cart()->cartLines().isEmpty();
+            return printer.jobs().size() > printed && sale()->cart()->cartLines().isEmpty();
         }));
     }
-    // The return screen of INV-77, from the side menu.
-    void openReturn()
+    // The return screen of the invoice, from the side menu.
+    void openReturn(const QString &invoiceNo = QStringLiteral("INV-77"))
     {
         if (!sideMenu()->isOpen()) {
             ASSERT_TRUE(click(QStringLiteral("menuButton")));
@@ -81,7 +86,7 @@ protected:
         QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
         ASSERT_NE(invoice, nullptr);
         ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
-        type(QStringLiteral("INV-77"));
+        type(invoiceNo);
         key(Qt::Key_Return);
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosReturnView"))) << route().toStdString();
         ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("invoiceNoField")); }));
@@ -178,6 +183,52 @@ TEST_P(LostReturnAnswerRoadTest, TheInvoiceOpenedAgainShowsTheReturnMadeAndTheLa
         EXPECT_EQ(body["products"][0]["quantity"], 1.0);
         EXPECT_EQ(body["payment"][0]["amount"], 12.0);
     }
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// Two coffees sold, one on each invoice; the coffee of INV-78 returned, recorded, its answer lost.
+// The till is started again. The return form of INV-77 shows nothing of that return: no doubt,
+// nothing to send or settle there. INV-78's form, which shows the coffee returned, settles it and
+// tells the cashier so: one return on the server.
+TEST_P(LostReturnAnswerRoadTest, AReturnInDoubtShowsOnItsOwnInvoicesFormAloneAfterAStart)
+{
+    ASSERT_NO_FATAL_FAILURE(openTill());
+    ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011")}));
+    ASSERT_NO_FATAL_FAILURE(sellInCash({QStringLiteral("6281000000011")}));
+    ASSERT_NO_FATAL_FAILURE(openReturn(QStringLiteral("INV-78")));
+    ASSERT_NO_FATAL_FAILURE(returnOf(0, QStringLiteral("1")));
+    business.loseReturnAnswers(1);
+    pressReturn();
+    ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("changeDoubtText")) != nullptr; })) << snackbarText().toStdString();
+    // The form shows the sale read again after the lost answer: nothing left to return.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *left = test::visibleItem(screen(), QStringLiteral("leftToReturn"));
+        return left && left->property("text").toString().endsWith(QStringLiteral(": 0"));
+    }));
+    test::processEvents(50);
+
+    app.reset();
+    test::processEvents(50);
+    test::restartChangeRecord();
+    launch();
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("productCard2")), nullptr) << "the grid shows no products";
+
+    ASSERT_NO_FATAL_FAILURE(openReturn(QStringLiteral("INV-77")));
+    ASSERT_NE(waitForItem(QStringLiteral("leftToReturn")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("changeDoubtText")), nullptr) << "INV-78's return in doubt shows on INV-77's form";
+    EXPECT_EQ(item(QStringLiteral("sendAnywayButton")), nullptr);
+    shoot(QStringLiteral("road-return-other-invoice-after-start-%1").arg(QLatin1String(GetParam())));
+
+    ASSERT_NO_FATAL_FAILURE(goBack());
+    ASSERT_NO_FATAL_FAILURE(openReturn(QStringLiteral("INV-78")));
+    const QString told = kit::Translations::fill(tr("return_shown_saved"), {{QStringLiteral("change"), QStringLiteral("قهوة عربية × 1: 12.00")}});
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *message = item(QStringLiteral("changeNoticeMessage"));
+        return message && message->property("text").toString() == told;
+    })) << "INV-78's form does not settle its return";
+    EXPECT_EQ(item(QStringLiteral("changeDoubtText")), nullptr) << "still in doubt";
+    EXPECT_EQ(returnsSent(), 1) << "the customer was refunded twice";
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -341,12 +341,24 @@ QString ChangeNotice::area() const
         return {};
     QStringList covered;
     for (const QString &held : m_guard->areasInDoubt())
-        if (m_areas.isEmpty() || std::any_of(m_areas.cbegin(), m_areas.cend(), [&held](const QString &a) { return held.startsWith(a); }))
+        if (m_exactly ? m_areas.contains(held)
+                      : m_areas.isEmpty() || std::any_of(m_areas.cbegin(), m_areas.cend(), [&held](const QString &a) { return held.startsWith(a); }))
             covered << held;
     if (covered.isEmpty())
         return {};
     std::sort(covered.begin(), covered.end());
     return covered.constFirst();
+}
+
+void ChangeNotice::follow(QStringList areas, bool exactly)
+{
+    if (areas == m_areas && exactly == m_exactly)
+        return;
+    m_areas = std::move(areas);
+    m_exactly = exactly;
+    m_cannotTell = false;
+    m_message.clear();
+    Q_EMIT changed();
 }
 
 QString ChangeNotice::change() const
@@ -470,6 +482,7 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         m_guard->forget(shown);
         tellText(held ? QStringLiteral("change_not_saved_press_again") : QStringLiteral("change_not_saved_enter_again"));
         Q_EMIT settledByHand();
+        Q_EMIT looked();
         break;
     }
     case Appeared::cannotTell:
@@ -478,6 +491,7 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
             tellCannotTell(feedback::translate(QStringLiteral("change_still_cannot_tell")));
         else
             dismiss();
+        Q_EMIT looked();
         break;
     }
 }

@@ -43,6 +43,10 @@ public:
     // Follows the doubts of `guard` whose areas start with one of `areas` (all when empty).
     explicit ChangeNotice(ChangeGuard &guard, QStringList areas = {}, QObject *parent = nullptr);
 
+    // From now on follows the doubts whose areas start with one of `areas` (all when empty), or
+    // with `exactly` those of these areas alone (a screen of one record among records whose
+    // areas start alike). What was told of the doubts followed before goes with them.
+    void follow(QStringList areas, bool exactly = false);
     // The screen's own save pressed again, for the notice's settling to go through.
     void setRetry(Retry retry) { m_retry = std::move(retry); }
     // A retry for a screen whose form holds nothing to send.
@@ -84,6 +88,9 @@ Q_SIGNALS:
     void changed();
     // A doubt was settled from the notice: the screen shows what the server holds.
     void settledByHand();
+    // A look from the notice has ended and the screen stays (the change not shown made): the
+    // screen shows what the server holds now.
+    void looked();
 
 private:
     // The area of the doubt shown: the first covered, in a steady order.
@@ -96,6 +103,7 @@ private:
 
     QPointer<ChangeGuard> m_guard;
     QStringList m_areas;
+    bool m_exactly = false;
     Retry m_retry;
     QString m_message;
     bool m_busy = false;

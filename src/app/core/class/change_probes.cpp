@@ -470,6 +470,20 @@ bool countsRuleOut(const QHash<qint64, kit::Decimal> &before, const QHash<qint64
     return false;
 }
 
+// Whether the counts show something taken as the change takes it: one it takes from fell by at
+// least that much since just before sending. The list may then not show (yet) the record that
+// took it: a list with nothing new says nothing against it.
+bool countsShowTaken(const QHash<qint64, kit::Decimal> &before, const QHash<qint64, kit::Decimal> &now, const QHash<qint64, kit::Decimal> &takes)
+{
+    for (auto take = takes.cbegin(); take != takes.cend(); ++take) {
+        const auto held = before.constFind(take.key());
+        const auto left = now.constFind(take.key());
+        if (held != before.cend() && left != now.cend() && *left <= *held - take.value())
+            return true;
+    }
+    return false;
+}
+
 kit::Json countsData(const QHash<qint64, kit::Decimal> &counts)
 {
     kit::Json data = kit::Json::object();
@@ -527,7 +541,8 @@ ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, Q
             return Appeared::no;
         if (newListedRecord(like, before->records, now.records))
             return Appeared::yes;
-        return now.whole ? Appeared::no : Appeared::cannotTell;
+        // The whole list with nothing new says "not made" unless the counts say otherwise.
+        return now.whole && !countsShowTaken(before->counts, now.counts, takes) ? Appeared::no : Appeared::cannotTell;
     };
     // The change's own record is no like record: it needs no word of the user.
     probe.taken = [own, like, takes](const std::optional<NewestListed> &before, const NewestListed &now) {

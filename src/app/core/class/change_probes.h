@@ -229,8 +229,10 @@ namespace change_probe {
 // when a record of `own` shows there under an id the first page did not hold just before sending.
 // Not made when a count the change takes from did not fall by what it takes (read just before
 // sending, it held at least that much), or when the whole list was read and holds no new record
-// of `own` or `like`. Otherwise a new record of `like` there is named for the user to say whether
-// it is theirs; with none, the counts tell that something was taken and the record it made may be
+// of `own` or `like` while no count fell by what the change takes from it (a list that does not
+// show such a record yet, cached or filtered, and counts that show it taken disagree: cannot
+// tell). Otherwise a new record of `like` there is named for the user to say whether it is
+// theirs; with none, the counts tell that something was taken and the record it made may be
 // listed where the look does not read: cannot tell.
 ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, NewestListedRead read);
 ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, QHash<qint64, kit::Decimal> takes, ListedReader reader,

@@ -129,8 +129,10 @@ QCoro::Task<std::optional<NewestListed>> newestNow(const std::optional<NewestLis
 // A return looked for among the newest returns listed (a first page) and the counts of what may
 // still be returned of the sale's lines: its own, new there, is made; a count that did not fall by
 // what it returns rules it out; a new one like it is named for the user's word; nothing new there
-// while the counts fell cannot tell unless the whole list was read. Judged the same by the probe
-// and by its look kept as data (the record written, read back after a restart).
+// while the counts fell cannot tell, even with the whole list read (a list cached or filtered does
+// not show it yet: the two disagree); the whole list with nothing new and nothing taken is not
+// made. Judged the same by the probe and by its look kept as data (the record written, read back
+// after a restart).
 TEST(ChangeProbes, AmongTheNewestItsOwnIsMadeTheCountsRuleItOutAndOneLikeItIsNamed)
 {
     using kit::Decimal;
@@ -158,7 +160,8 @@ TEST(ChangeProbes, AmongTheNewestItsOwnIsMadeTheCountsRuleItOutAndOneLikeItIsNam
         {"one like it, new, the counts unread", before, now({{3, "like", "RET-3"}}, {}), Appeared::yes, QStringLiteral("RET-3")},
         {"like it, held before; the counts unchanged", before, now(before.records, unchanged), Appeared::no, {}},
         {"nothing new, the counts fell", before, now(before.records, taken), Appeared::cannotTell, {}},
-        {"nothing new, the counts fell, the whole list read", before, now(before.records, taken, true), Appeared::no, {}},
+        {"nothing new, the counts fell, the whole list read (a list that lags)", before, now(before.records, taken, true), Appeared::cannotTell, {}},
+        {"nothing new, the counts unread, the whole list read", before, now(before.records, {}, true), Appeared::no, {}},
         {"nothing new, the counts unread", before, now(before.records, {}), Appeared::cannotTell, {}},
         {"a count grew (something given back)", before, now(before.records, counts(3, 0)),
          Appeared::cannotTell, {}},

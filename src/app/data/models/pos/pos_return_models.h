@@ -44,6 +44,11 @@ struct PosReturnValidationModel {
     std::optional<qint64> contactId;
     std::optional<QString> contactName;
     QList<PosReturnLineModel> sellLines;
+    // Who made a listed return (`created_by`: the user's id, or an object with the user's `id`)
+    // and where (`location_id`), when the record names them. Any other value is left aside,
+    // never a reading error.
+    std::optional<qint64> createdBy;
+    std::optional<qint64> locationId;
 
     static std::optional<PosReturnValidationModel> fromJson(const kit::Json &json, QString *error = nullptr);
 };

@@ -82,6 +82,32 @@ TEST(PosReturnModelsTest, AReturnedLineNamesTheSoldLineWhenItCarriesOne)
     }
 }
 
+// A listed return names who made it and where when it says so, as an id or as the user's record;
+// anything else is left aside, never a reading error.
+TEST(PosReturnModelsTest, AListedReturnNamesItsMakerAndPlaceWhenItSaysSo)
+{
+    struct Case {
+        const char *json;
+        std::optional<qint64> createdBy;
+        std::optional<qint64> locationId;
+    };
+    const Case cases[] = {
+        {R"({"id": 500, "created_by": 7, "location_id": 1})", 7, 1},
+        {R"({"id": 500, "created_by": {"id": 12, "name": "Omar"}})", 12, std::nullopt},
+        {R"({"id": 500})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": null, "location_id": null})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": "7", "location_id": "1"})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": {"name": "Omar"}})", std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto listed = read<PosReturnValidationModel>(c.json);
+        EXPECT_EQ(listed.id, 500);
+        EXPECT_EQ(listed.createdBy, c.createdBy);
+        EXPECT_EQ(listed.locationId, c.locationId);
+    }
+}
+
 TEST(PosReturnModelsTest, RequestsHaveAnInvoiceFormAndADirectForm)
 {
     test::VirtualTime time; // 2026-01-01 09:00

@@ -99,6 +99,12 @@ PosReturnController::PosReturnController(kit::Container &container, QObject *par
             [this](const QString &text) { searchInvoicesForDirectReturn(text); });
     connect(&m_directProductSearch, &kit::FormTextField::edited, this,
             [this](const QString &text) { searchProductsForDirectReturn(text); });
+    // A look from the notice that leaves the return in doubt: the invoice shows what the server
+    // holds now (another till's return meanwhile), the lines as entered.
+    connect(&m_notice, &ChangeNotice::looked, this, [this] {
+        if (m_noticeSale && m_validatedInvoice && m_validatedInvoice->id == *m_noticeSale)
+            showWhatIsHeld();
+    });
     connect(&m_returnItems, &kit::ListModelBase::countChanged, this, &PosReturnController::returnItemsChanged);
     connect(&m_returnItems, &QAbstractItemModel::dataChanged, this, &PosReturnController::returnItemsChanged);
     connect(&m_returnItems, &QAbstractItemModel::modelReset, this, &PosReturnController::returnItemsChanged);
@@ -149,6 +155,7 @@ QCoro::Task<bool> PosReturnController::validateReturn(QString invoiceNo, std::op
         }
         m_refundNote.clear();
         startLines(result.value());
+        noticeFollowsSale(result.value().id);
         co_await loadPaymentOptions(location);
         if (!self)
             co_return false;

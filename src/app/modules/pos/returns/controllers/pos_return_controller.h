@@ -205,7 +205,8 @@ public:
     // With `refresh` page 1 again, the list emptied first; otherwise the next page, never
     // while one is already on its way.
     QCoro::Task<void> loadReturnsList(bool refresh = false);
-    Q_INVOKABLE void refreshReturns() { loadReturnsList(true); }
+    // The list's opening and its refresh: page 1 again; the notice follows every return.
+    Q_INVOKABLE void refreshReturns();
     // The list's scroll position: at its end, with more to come and no refresh running, the
     // next page.
     Q_INVOKABLE void onReturnsScrolled(double pixels, double maxExtent);
@@ -248,7 +249,8 @@ public:
 
     // Branches and order taxes, once per controller (asked again after a failure).
     QCoro::Task<void> loadDirectReturnCreateData();
-    Q_INVOKABLE void ensureDirectReturnData() { loadDirectReturnCreateData(); }
+    // The form's opening: its data, and the notice follows the returns without an invoice.
+    Q_INVOKABLE void ensureDirectReturnData();
     // Keeps the customer and the lines; empties the invoice and product searches and loads
     // the branch's refund options.
     QCoro::Task<void> changeDirectLocation(std::optional<qint64> locationId);
@@ -337,6 +339,12 @@ private:
     QCoro::Task<void> settleReturnShownMade(qint64 transactionId);
     // The area of a return against the sale; the notice presses that return again when settled.
     QString pressedReturn(qint64 transactionId);
+    // What the notice follows: the returns of the sale whose invoice is open (that sale's alone,
+    // settled by pressing its return), the returns without an invoice (by pressing that form's
+    // save), or every return (the list, which has nothing to press).
+    void noticeFollowsSale(qint64 transactionId);
+    void noticeFollowsDirectReturns();
+    void noticeFollowsEveryReturn();
     // A press from the notice: the return sent (or settled) and the screen closed once made.
     QCoro::Task<void> returnAgain(qint64 transactionId);
     QCoro::Task<void> directReturnAgain();
@@ -358,6 +366,8 @@ private:
     std::optional<PosReturnValidationModel> m_validatedInvoice;
     // What the server held when read after a lost answer, shown until the lines start anew.
     std::optional<PosReturnValidationModel> m_heldNow;
+    // The sale whose returns the notice follows, while it follows one.
+    std::optional<qint64> m_noticeSale;
     PosReturnItemListModel m_returnItems;
     kit::FormTextField m_refundNote;
     // Children of the controller, so that views never take them over.

@@ -77,6 +77,12 @@ PosDirectReturnTotals PosDirectReturnTotals::compute(const QList<PosReturnItemMo
     return totals;
 }
 
+void PosReturnController::ensureDirectReturnData()
+{
+    noticeFollowsDirectReturns();
+    loadDirectReturnCreateData();
+}
+
 QCoro::Task<void> PosReturnController::loadDirectReturnCreateData()
 {
     if (m_directCreateDataLoaded || m_directCreateDataStatus == StatusRequest::loading)

@@ -128,6 +128,28 @@ QString PosReturnController::pressedReturn(qint64 transactionId)
     return pos_return_sending::saleArea(transactionId);
 }
 
+void PosReturnController::noticeFollowsSale(qint64 transactionId)
+{
+    // Another sale's return in doubt is never shown here, nor settled by this form's press.
+    m_noticeSale = transactionId;
+    m_notice.follow({pos_return_sending::saleArea(transactionId)}, true);
+    pressedReturn(transactionId);
+}
+
+void PosReturnController::noticeFollowsDirectReturns()
+{
+    m_noticeSale.reset();
+    m_notice.follow({pos_return_sending::directArea()});
+    m_notice.setRetry([self = QPointer<PosReturnController>(this)]() { return self ? self->directReturnAgain() : ChangeNotice::nothingToPress(); });
+}
+
+void PosReturnController::noticeFollowsEveryReturn()
+{
+    m_noticeSale.reset();
+    m_notice.follow({});
+    m_notice.setRetry(&ChangeNotice::nothingToPress);
+}
+
 QCoro::Task<void> PosReturnController::returnAgain(qint64 transactionId)
 {
     const nav::Screen form = nav::Screen::onTop();

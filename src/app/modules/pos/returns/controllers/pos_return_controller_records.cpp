@@ -32,6 +32,12 @@ bool isInteger(const QVariant &value)
 
 } // namespace
 
+void PosReturnController::refreshReturns()
+{
+    noticeFollowsEveryReturn();
+    loadReturnsList(true);
+}
+
 QCoro::Task<void> PosReturnController::loadReturnsList(bool refresh)
 {
     if (refresh) {

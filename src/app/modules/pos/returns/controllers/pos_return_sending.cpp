@@ -1,5 +1,6 @@
 #include "app/modules/pos/returns/controllers/pos_return_sending.h"
 
+#include "app/core/services/session_service.h"
 #include "app/modules/pos/sale/controllers/pos_lookup.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "kit/container.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 
 namespace pos_return_sending {
 
@@ -75,13 +77,17 @@ struct ReturnedLine {
 using ReturnedLines = QHash<qint64, ReturnedLine>;
 
 // What a look at a return of the sale `saleId` knows of it: where its counts are read, its lines,
-// and the moment it is dated with (see momentPrint).
+// the moment it is dated with (see momentPrint), who sent it (none when the stores did not know
+// the user's id), and whether the counts are read less what the returns listed that are not it
+// gave back (a look kept by an earlier build reads them as the server gives them).
 struct SaleReturnLook {
     qint64 saleId = 0;
     QString invoiceNo;
     int locationId = 0;
     ReturnedLines lines;
     QString moment;
+    std::optional<qint64> madeBy;
+    bool othersCounted = false;
 };
 
 // A listed return as a look at the return `look` reads it, whichever ids its lines carry: the
@@ -131,22 +137,56 @@ std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, c
     };
     if (!mayBeOurs(returned) && !mayBeOurs(quantities))
         return std::nullopt;
-    const bool own = !untold && (returned == ours || quantities == ours) && momentPrint(row.transactionDate) == look.moment;
+    // Nothing it names of who made it and where may say otherwise: another user (any user when
+    // ours was sent by a user the stores knew by name alone), another place.
+    const bool makerAgrees = !row.createdBy || (look.madeBy && *row.createdBy == *look.madeBy);
+    const bool placeAgrees = !row.locationId || *row.locationId == look.locationId;
+    const bool own = !untold && (returned == ours || quantities == ours) && momentPrint(row.transactionDate) == look.moment && makerAgrees
+                     && placeAgrees;
     const QString reference = row.invoiceNo.isEmpty() ? QStringLiteral("#") + QString::number(row.id) : row.invoiceNo;
     return ListedRecord{row.id, own ? kOwnReturn : kLikeReturn,
                         recordNamed(reference, row.finalTotal ? kit::formatFixed(*row.finalTotal) : QString(), row.transactionDate)};
 }
 
+// What a listed return gave back of the sold lines the look `look` returns: each of its lines that
+// names one of them (its `sell_line_id`, else its own id with that line's product), at the least
+// of the quantities the line gives (never more than it surely returned).
+QHash<qint64, kit::Decimal> givenBackOfLines(const PosReturnValidationModel &row, const SaleReturnLook &look)
+{
+    QHash<qint64, kit::Decimal> given;
+    for (const PosReturnLineModel &line : row.sellLines) {
+        const qint64 sold = line.sellLineId.value_or(line.id);
+        if (!look.lines.contains(sold) || (!line.sellLineId && line.variationId != look.lines.value(sold).variationId))
+            continue;
+        const double quantity = line.quantityReturned > 0 ? std::min(line.quantityReturned, line.quantity > 0 ? line.quantity : line.quantityReturned)
+                                                          : line.quantity;
+        if (quantity > 0)
+            given[sold] += kit::Decimal::fromDouble(quantity);
+    }
+    return given;
+}
+
 // The newest returns the server lists (its first page) as the look `look` reads them, and what
 // may still be returned of each of its lines (the sale's own lines, counts kept by the server
-// whatever else it lists): none when the returns cannot be read; the counts left out when the
-// sale cannot be, and when the page lists a return of its own: that one shows it made, unless an
-// earlier attempt of the same return made it before this one was sent, and only then could the
-// counts tell more (that this one was not made); left to the cashier's word, the look is spared a
-// read.
+// whatever else it lists), with what the returns listed there that are surely not ours gave back
+// of them added (another till's return shown on the list accounts for what it took; only what no
+// listed return accounts for may be ours): none when the returns cannot be read; the counts left
+// out when the sale cannot be, and when the page lists a return of its own: that one shows it
+// made, unless an earlier attempt of the same return made it before this one was sent, and only
+// then could the counts tell more (that this one was not made); left to the cashier's word, the
+// look is spared a read.
 QCoro::Task<std::optional<NewestListed>> saleReturnsRead(SaleReturnLook look)
 {
-    const ListedReturn listed = [look](const PosReturnValidationModel &row) { return returnOfLines(row, look); };
+    const auto others = std::make_shared<QHash<qint64, kit::Decimal>>();
+    const ListedReturn listed = [look, others](const PosReturnValidationModel &row) {
+        std::optional<ListedRecord> record = returnOfLines(row, look);
+        if (!record && look.othersCounted) {
+            const QHash<qint64, kit::Decimal> given = givenBackOfLines(row, look);
+            for (auto line = given.cbegin(); line != given.cend(); ++line)
+                (*others)[line.key()] += line.value();
+        }
+        return record;
+    };
     std::optional<NewestListed> newest = co_await newestReturnsRead(listed);
     const auto ownListed = [](const ListedRecord &record) { return record.print == kOwnReturn; };
     if (!newest || look.invoiceNo.isEmpty() || std::any_of(newest->records.cbegin(), newest->records.cend(), ownListed))
@@ -156,12 +196,13 @@ QCoro::Task<std::optional<NewestListed>> saleReturnsRead(SaleReturnLook look)
     if (sale.isSuccess() && sale.value().id == look.saleId)
         for (const PosReturnLineModel &line : sale.value().sellLines)
             if (look.lines.contains(line.id))
-                newest->counts.insert(line.id, kit::Decimal::fromDouble(line.availableQuantity));
+                newest->counts.insert(line.id, kit::Decimal::fromDouble(line.availableQuantity) + others->value(line.id));
     co_return newest;
 }
 
 // The look `look` as the record keeps it: {"sale": 77, "invoice_no": "INV-77", "location_id": 1,
-// "lines": [{"id": 31, "variation_id": 6, "quantity": "1"}], "moment": "<hash>"}.
+// "lines": [{"id": 31, "variation_id": 6, "quantity": "1"}], "moment": "<hash>", "made_by": 5
+// (null when unknown), "others_counted": true}.
 kit::Json lookParams(const SaleReturnLook &look)
 {
     QList<qint64> ids = look.lines.keys();
@@ -170,8 +211,13 @@ kit::Json lookParams(const SaleReturnLook &look)
     for (const qint64 id : ids)
         lines.push_back(kit::Json{{"id", id}, {"variation_id", look.lines.value(id).variationId},
                                   {"quantity", kit::toStd(look.lines.value(id).quantity.toString())}});
-    return kit::Json{{"sale", look.saleId}, {"invoice_no", kit::toStd(look.invoiceNo)}, {"location_id", look.locationId},
-                     {"lines", lines}, {"moment", kit::toStd(look.moment)}};
+    return kit::Json{{"sale", look.saleId},
+                     {"invoice_no", kit::toStd(look.invoiceNo)},
+                     {"location_id", look.locationId},
+                     {"lines", lines},
+                     {"moment", kit::toStd(look.moment)},
+                     {"made_by", look.madeBy ? kit::Json(*look.madeBy) : kit::Json()},
+                     {"others_counted", look.othersCounted}};
 }
 
 std::optional<SaleReturnLook> lookOfParams(const kit::Json &params)
@@ -185,6 +231,9 @@ std::optional<SaleReturnLook> lookOfParams(const kit::Json &params)
         look.invoiceNo = kit::fromStd(params["invoice_no"].get<std::string>());
     if (params.value("location_id", kit::Json()).is_number_integer())
         look.locationId = params["location_id"].get<int>();
+    if (params.value("made_by", kit::Json()).is_number_integer())
+        look.madeBy = params["made_by"].get<qint64>();
+    look.othersCounted = params.value("others_counted", kit::Json()).is_boolean() && params["others_counted"].get<bool>();
     for (const kit::Json &line : params.value("lines", kit::Json::array()))
         if (line.is_object() && line.value("id", kit::Json()).is_number_integer() && line.value("variation_id", kit::Json()).is_number_integer()
             && line.value("quantity", kit::Json()).is_string())
@@ -235,6 +284,8 @@ ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice)
 
 QString saleArea(qint64 transactionId) { return QStringLiteral("returns/sale/") + QString::number(transactionId); }
 
+QString directArea() { return QStringLiteral("returns/direct/"); }
+
 QString returnLabel(const QList<PosReturnItemModel> &lines, double refund)
 {
     QStringList parts;
@@ -250,6 +301,8 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
     look.saleId = request.transactionId.value_or(0);
     look.invoiceNo = std::move(invoiceNo);
     look.locationId = request.locationId;
+    look.madeBy = SessionService::signedInEmployeeId();
+    look.othersCounted = true;
     QHash<qint64, kit::Decimal> takes;
     for (const PosReturnItemModel &item : std::as_const(request.products))
         if (item.sellLineId) {
@@ -272,7 +325,7 @@ QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, Po
 
 ChangeKey directReturnChange(ChangeGuard &guard, PosReturnRequestModel &request, double refund)
 {
-    ChangeKey key(QStringLiteral("returns/direct/") + QString::number(request.contactId), returnLabel(request.products, refund));
+    ChangeKey key(directArea() + QString::number(request.contactId), returnLabel(request.products, refund));
     date(guard, key, request);
     return key;
 }

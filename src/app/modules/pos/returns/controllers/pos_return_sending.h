@@ -22,6 +22,8 @@ ReturnedQuantities returnedOf(const PosReturnValidationModel &invoice);
 
 // Where the returns of the sale `transactionId` are in doubt (one at a time per sale).
 QString saleArea(qint64 transactionId);
+// Where the returns without an invoice are in doubt, each customer's area starting so.
+QString directArea();
 
 // "Tea × 1, Cup × 2: 165.00": the lines of a return and its refund.
 QString returnLabel(const QList<PosReturnItemModel> &lines, double refund);
@@ -33,11 +35,12 @@ void addReaders();
 // Sends `request` (a return against the sale numbered `invoiceNo`) once. The look reads a few
 // rows whatever the shop's history: the newest returns the server lists (its first page) and the
 // sale's own lines, just before sending and at each look. The return shows as made when a new
-// return there sends back exactly its lines and quantities and is dated as it was sent; as not
-// made when what may still be returned of one of its lines did not fall by what it returns (or
-// every return was read and none is new); a new return there that may be ours otherwise (another
-// till's, or ours dated by the server) is named for the cashier to say whether it is theirs
-// (change_probe::addedOwnOrLikeAmongNewest, kept as data).
+// return there sends back exactly its lines and quantities, is dated as it was sent and names no
+// other maker (`created_by`) or place; as not made when what may still be returned of one of its
+// lines did not fall by what it returns, less what the returns listed that are not it gave back
+// (or every return was read, none is new and nothing fell unaccounted for); a new return there
+// that may be ours otherwise (another till's, or ours dated by the server) is named for the
+// cashier to say whether it is theirs (change_probe::addedOwnOrLikeAmongNewest, kept as data).
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
                                                           QString invoiceNo);
 

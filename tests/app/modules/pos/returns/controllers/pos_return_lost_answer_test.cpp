@@ -227,49 +227,68 @@ TEST_F(PosReturnLostAnswerTest, TheInvoiceOpenedAgainSettlesTheReturnItShowsMade
 // A return of one Tea against the invoice whose answer is lost, pressed again on the same screen,
 // on the return screen opened again on the invoice, or after a restart: it is looked for among
 // the newest returns the server lists and the sale's own lines, whichever ids the returns' lines
-// carry and whatever the shop's history. Its own return (its lines, dated as it was sent) is
-// found saved and nothing more is sent; opened again, the invoice that shows it settles it (the
-// cashier told). A server that dates returns itself leaves ours like any other: named, it counts
-// on the cashier's word. Another till's return of a Tea of the same sale is never taken for ours:
-// when the Tea was not recorded, that return is named and the screen waits for the cashier's
-// word; "that one is not mine" sends the Tea once, dated as first sent. The customer is refunded
-// once on every road, and no look reads beyond the first page of returns.
+// carry and whatever the shop's history. Its own return (its lines, dated as it was sent, made by
+// this cashier) is found saved and nothing more is sent; opened again, the invoice that shows it
+// settles it (the cashier told). A server that dates returns itself leaves ours like any other:
+// named, it counts on the cashier's word. Another till's return of a Tea of the sale is never
+// taken for ours, not even dated in the very second ours was (it names another cashier): when
+// the Tea was not recorded, that return is named and the screen waits for the cashier's word;
+// "that one is not mine" sends the Tea once, dated as first sent. A list that lags (cached,
+// filtered) while the sale's lines show the Tea taken disagrees with them: it cannot tell and
+// waits for the cashier's word. A look from the notice that leaves the return in doubt shows the
+// sale as the server holds it. Another sale's return in doubt never shows on this invoice's form,
+// nor is settled by it. The customer is refunded once on every road, and no look reads beyond
+// the first page of returns.
 TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEveryRoad)
 {
+    enum class Elsewhere { none, later, sameSecond };
     struct Lost {
         test::LostChange change;
-        bool elsewhere; // another till returned a Tea of the sale after the answer was lost
+        Elsewhere elsewhere; // another till returned a Tea of the sale after the answer was lost
     };
     QList<Lost> losses;
     for (const test::LostChange &c : test::lostChanges())
-        losses << Lost{c, false};
-    losses << Lost{{Loss::gateway504, true}, true} << Lost{{Loss::gateway502, false}, true};
+        losses << Lost{c, Elsewhere::none};
+    losses << Lost{{Loss::gateway504, true}, Elsewhere::later} << Lost{{Loss::gateway502, false}, Elsewhere::later}
+           << Lost{{Loss::gateway502, false}, Elsewhere::sameSecond};
+    const auto elsewhereName = [](Elsewhere elsewhere) {
+        return elsewhere == Elsewhere::none ? "" : elsewhere == Elsewhere::later ? ", another till's Tea" : ", another till's Tea in the same second";
+    };
     struct Server {
         test::ReturnsServer::Lines lines;
         bool stampsOwnTime;
         int history; // returns of other sales listed before any of these
+        bool lags;   // the list shows none of the returns recorded during the case
     };
     const Server servers[] = {
-        {test::ReturnsServer::Lines::soldLineIds, false, 0},
-        {test::ReturnsServer::Lines::ownIds, false, 5000},
-        {test::ReturnsServer::Lines::soldLineIds, true, 5000},
-        {test::ReturnsServer::Lines::ownIds, true, 0},
+        {test::ReturnsServer::Lines::soldLineIds, false, 0, false}, {test::ReturnsServer::Lines::ownIds, false, 5000, false},
+        {test::ReturnsServer::Lines::soldLineIds, true, 5000, false}, {test::ReturnsServer::Lines::ownIds, true, 0, false},
+        {test::ReturnsServer::Lines::soldLineIds, false, 0, true},
     };
+    // Another sale's return, in doubt since an earlier run.
+    const QString otherSale = QStringLiteral("returns/sale/3");
+    test::leaveInDoubt(QStringLiteral("posReturns"), otherSale, QStringLiteral("Cup × 2: 100.00"));
+    test::restartChangeRecord();
     for (const Server &kind : servers) {
         for (const test::DoubtRoad road : test::kDoubtRoads) {
             for (const Lost &c : losses) {
                 SCOPED_TRACE(std::string(test::linesName(kind.lines)) + (kind.stampsOwnTime ? ", dated by the server" : ", dated as sent") + ", "
-                             + std::to_string(kind.history) + " other returns, " + c.change.name() + (c.elsewhere ? ", another till's Tea" : "")
-                             + ", " + test::doubtRoadName(road));
+                             + std::to_string(kind.history) + " other returns" + (kind.lags ? ", the list lagging" : "") + ", " + c.change.name()
+                             + elsewhereName(c.elsewhere) + ", " + test::doubtRoadName(road));
                 const bool recorded = c.change.recorded;
-                const bool found = recorded && !kind.stampsOwnTime; // its own return seen: no word needed
-                // A return that may be ours waits for the cashier's word: ours dated by the
-                // server, or only another till's to be seen.
-                const bool waits = recorded ? kind.stampsOwnTime : c.elsewhere;
+                const bool found = recorded && !kind.stampsOwnTime && !kind.lags; // its own return seen: no word needed
+                // A return that may be ours is named and waits for the cashier's word: ours dated
+                // by the server, or only another till's to be seen.
+                const bool named = !kind.lags && (recorded ? kind.stampsOwnTime : c.elsewhere != Elsewhere::none);
+                // A list that lags shows nothing new while the sale's lines show a Tea taken:
+                // ours, or another till's that the list does not show either.
+                const bool disagree = kind.lags && (recorded || c.elsewhere != Elsewhere::none);
+                const bool waits = named || disagree;
                 shop.reset();
                 shop.setLines(kind.lines);
                 shop.setStampsOwnTime(kind.stampsOwnTime);
                 shop.seedOtherReturns(kind.history, false);
+                shop.setListLags(kind.lags);
                 server.clearRequests();
                 auto screen = std::make_unique<PosReturnController>(kit::Container::instance());
                 ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
@@ -277,9 +296,10 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
                 shop.nextReturn(recorded, test::lostAnswer(c.change.loss));
                 EXPECT_FALSE(test::run(screen->processReturn(77)));
                 ASSERT_TRUE(screen->returnNotice()->inDoubt());
+                EXPECT_EQ(screen->returnNotice()->change(), QStringLiteral("Tea × 1: 115.00"));
                 const QString made = now();
-                if (c.elsewhere)
-                    shop.returnElsewhere(31, 1, 115);
+                if (c.elsewhere != Elsewhere::none)
+                    shop.returnElsewhere(31, 1, 115, c.elsewhere == Elsewhere::later ? 30 : 0);
                 time.advance(2 * 60 * 1000);
 
                 bool inDoubt = true;
@@ -289,11 +309,21 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
                     notices.clear();
                     ASSERT_TRUE(test::run(screen->validateReturn(QStringLiteral("INV-77"))));
                     inDoubt = !found;
-                    EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt);
+                    EXPECT_EQ(screen->returnNotice()->inDoubt(), inDoubt) << "only this invoice's return shows on its form";
                     EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "return_shown_saved"), found);
-                    EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")), waits) << "a return that may be ours named";
+                    EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")), named) << "a return that may be ours named";
                     if (inDoubt)
                         screen->updateReturnQuantity(31, 1);
+                }
+                if (waits) {
+                    // "Look again": the return stays in doubt, and the sale shows what the server holds.
+                    const double entered = screen->returnItems().at(0).quantity;
+                    test::run(screen->returnNotice()->lookAgainAsync());
+                    EXPECT_TRUE(screen->returnNotice()->inDoubt());
+                    EXPECT_TRUE(waitUntil([&] {
+                        return screen->invoiceLine(31)->quantityReturned == shop.returned(31) && screen->returnItems().at(0).maxQuantity == 3 - shop.returned(31);
+                    })) << "the card shows returned " << screen->invoiceLine(31)->quantityReturned << " where the server holds " << shop.returned(31);
+                    EXPECT_EQ(screen->returnItems().at(0).quantity, entered) << "the Tea entered stays";
                 }
                 if (inDoubt) {
                     notices.clear();
@@ -304,18 +334,23 @@ TEST_F(PosReturnLostAnswerTest, AReturnAgainstAnInvoiceInDoubtIsLookedForOnEvery
                 if (waits) {
                     EXPECT_EQ(posts(), 1) << "nothing sent while a return that may be ours waits for the cashier's word";
                     EXPECT_TRUE(screen->returnNotice()->inDoubt());
-                    EXPECT_TRUE(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")))
+                    EXPECT_EQ(screen->returnNotice()->likeRecord().contains(QStringLiteral("RET-50")), named)
                         << screen->returnNotice()->likeRecord().toStdString();
+                    if (!named) {
+                        EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt")) << "cannot tell";
+                    }
                     notices.clear();
                     test::run(screen->returnNotice()->settleByHand(recorded ? Appeared::yes : Appeared::no));
                     EXPECT_EQ(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"), !recorded);
                 }
                 EXPECT_FALSE(screen->returnNotice()->inDoubt());
+                EXPECT_TRUE(screen->changes().inDoubt(otherSale)) << "another sale's return is never settled here";
                 EXPECT_FALSE(toldFailed());
                 EXPECT_EQ(posts(), recorded ? 1 : 2);
                 EXPECT_EQ(returnDates(), QStringList(posts(), made)) << "the same return, as first sent";
-                EXPECT_EQ(shop.returned(31), c.elsewhere ? 3 : 2) << "the Tea returned once";
-                EXPECT_EQ(shop.refunds(), c.elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
+                const bool elsewhere = c.elsewhere != Elsewhere::none;
+                EXPECT_EQ(shop.returned(31), elsewhere ? 3 : 2) << "the Tea returned once";
+                EXPECT_EQ(shop.refunds(), elsewhere ? QList<double>({115, 115}) : QList<double>({115})) << "the customer refunded once";
                 for (const test::RecordedRequest &read : requestsTo("GET", "/sell-returns"))
                     EXPECT_EQ(QUrlQuery(read.query).queryItemValue(QStringLiteral("page")), QStringLiteral("1")) << "a look reads the newest returns only";
             }
@@ -366,10 +401,8 @@ TEST_F(PosReturnLostAnswerTest, AReturnInDoubtListedOnALaterPageIsNeverSentAgain
 
 // Our Tea not recorded behind a lost answer; meanwhile another till returns other quantities or
 // other lines of the sale (its lines under the sold lines' ids or ids of their own). That return
-// is never named as one that may be ours. With every return read, ours is plainly not made and
-// goes out once; over a long history the sale's lines tell that some Tea came back and nothing
-// shows which return it was: it cannot tell, sends nothing, and the cashier's "send it anyway"
-// sends ours once.
+// is never named as one that may be ours. Listed among the newest, it accounts for what the sale's
+// lines lost, whatever the shop's history: ours is plainly not made and goes out once.
 TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeverNamedAsOurs)
 {
     struct Elsewhere {
@@ -396,15 +429,8 @@ TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeve
                 time.advance(2 * 60 * 1000);
 
                 notices.clear();
-                const bool wholeListRead = history == 0;
-                EXPECT_EQ(test::run(screen.processReturn(77)), wholeListRead);
+                EXPECT_TRUE(test::run(screen.processReturn(77)));
                 EXPECT_TRUE(screen.returnNotice()->likeRecord().isEmpty()) << screen.returnNotice()->likeRecord().toStdString();
-                if (!wholeListRead) {
-                    EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_still_in_doubt"));
-                    EXPECT_EQ(posts(), 1);
-                    notices.clear();
-                    test::run(screen.returnNotice()->settleByHand(Appeared::no));
-                }
                 EXPECT_TRUE(notices.has(Kind::successSnackbar, "success", "return_processed_successfully"));
                 EXPECT_FALSE(screen.returnNotice()->inDoubt());
                 EXPECT_EQ(posts(), 2);
