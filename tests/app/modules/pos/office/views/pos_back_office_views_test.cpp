@@ -294,7 +294,9 @@ TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
     QQuickItem *form = item(QStringLiteral("expenseForm"));
     ASSERT_TRUE(form);
     ASSERT_TRUE(test::waitUntil([&] { return form->property("contentHeight").toReal() > form->height() + 1; })) << "the fields do not scroll";
-    ASSERT_EQ(test::outOfReach(item(QStringLiteral("amountField")), app->window()->size()), QStringList());
+    // (Once the dialog shows: it fades in.)
+    ASSERT_TRUE(test::waitUntil([&] { return test::outOfReach(item(QStringLiteral("amountField")), app->window()->size()).isEmpty(); }))
+        << "the total is not reached";
     server.on(QStringLiteral("POST"), QStringLiteral("/connector/api/expense"),
               test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
     PosExpenseInput input;
