@@ -10,6 +10,7 @@
 #include "kit/router.h"
 #include "support/doubt_roads.h"
 #include "support/listed_pages.h"
+#include "support/notice_in_sight.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 #include "support/record_book.h"
@@ -369,6 +370,98 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormAfterAStartRoadTest, ::testing::Combine(::te
                              std::string name = std::get<0>(info.param).name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name + (std::get<1>(info.param) ? "_recorded" : "_not_recorded");
+                         });
+
+// The form the start notice's entry opened after a restart, laid out as when it is typed in: at
+// 1366 x 768, in Arabic and English, the journal entry's lines give the account, the debit and
+// the credit their room (no field squeezed to a sliver), and the till's expense dialog shows its
+// notice over none of its fields, the total included, the total still reached.
+class WhatComesBackRoadTest : public FormAfterAStartRoadTest
+{
+public:
+    // The field's width as laid out (a field squeezed by its row is narrower than it is drawn).
+    static qreal widthOf(QQuickItem *field) { return field ? field->width() : -1; }
+};
+
+TEST_P(WhatComesBackRoadTest, TheFormHoldingWhatWasSentIsLaidOutAsWhenItWasTyped)
+{
+    const GuardedForm &form = std::get<0>(GetParam());
+    const bool arabic = std::get<1>(GetParam());
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage(arabic ? "ar" : "en");
+    test::RecordBook book(business.server, QString::fromLatin1(form.path), QString::fromLatin1(form.path), form.shape());
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_NO_FATAL_FAILURE(form.openAndFill(*this));
+    const QVariantMap entered = fieldsOf(form.form(*this), form.fields);
+    book.loseNext(false, test::Loss::dropped);
+    const int listedBefore = requestsOf("GET", form.path);
+    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
+    ASSERT_TRUE(waitFor([&] { return inDoubt() == 1; })) << "the change is not in doubt";
+    ASSERT_TRUE(waitFor([&] { return requestsOf("GET", form.path) > listedBefore; }));
+
+    app.reset();
+    test::restartChangeRecord();
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry"))) << "the start does not tell of the change";
+    ASSERT_NO_FATAL_FAILURE(form.reachFromEntry(*this));
+    ASSERT_TRUE(waitFor([&] { return fieldsOf(form.form(*this), form.fields) == entered; })) << "the form does not hold what was sent";
+    QQuickItem *notice = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (notice = test::noticeInDoubt(window()->contentItem())) != nullptr; })) << "no notice of the change";
+    test::processEvents(400);
+    const QString name = QString::fromLatin1(form.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+    shoot(QStringLiteral("road-what-comes-back-%1-%2").arg(name, QLatin1String(arabic ? "ar" : "en")));
+
+    if (QString::fromLatin1(form.name) == QLatin1String("journal entry")) {
+        // As opened, and after the window was made smaller and larger again (as a window manager
+        // does that maximises it once it shows).
+        for (const bool resized : {false, true}) {
+            SCOPED_TRACE(resized ? "the window resized" : "as opened");
+            if (resized) {
+                window()->resize(900, 600);
+                ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("lineRow0")) && item(QStringLiteral("lineRow0"))->width() < 900; }));
+                window()->resize(1366, 768);
+                ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("lineRow0"))->width() > 1200; }));
+                test::processEvents(200);
+                shoot(QStringLiteral("road-what-comes-back-journal-entry-resized-%1").arg(QLatin1String(arabic ? "ar" : "en")));
+            }
+            for (int line = 0; line < 2; ++line) {
+                SCOPED_TRACE(line);
+                QQuickItem *row = item(QStringLiteral("lineRow%1").arg(line));
+                ASSERT_TRUE(row);
+                QQuickItem *account = test::visibleItems(row, QStringLiteral("accountBox")).value(0);
+                QQuickItem *debit = test::visibleItems(row, QStringLiteral("debitField")).value(0);
+                QQuickItem *credit = test::visibleItems(row, QStringLiteral("creditField")).value(0);
+                ASSERT_TRUE(account && debit && credit);
+                // The heading gives the account three sevenths of the row, each amount two.
+                EXPECT_GE(widthOf(debit), row->width() * 0.25) << "debit squeezed";
+                EXPECT_GE(widthOf(credit), row->width() * 0.25) << "credit squeezed";
+                EXPECT_GE(widthOf(account), row->width() * 0.38) << "account squeezed";
+                EXPECT_LE(widthOf(account), row->width() * 0.45) << "account stretched across the line";
+            }
+        }
+    } else {
+        QList<QQuickItem *> fields{item(QStringLiteral("expenseForm"))};
+        for (const char *field : {"amountField", "paymentMethodDropdown", "saveButton", "cancelButton"})
+            fields << item(QString::fromLatin1(field));
+        EXPECT_EQ(test::noticeOutOfSight(notice, window()->size(), fields), QStringList());
+        const QStringList reach = test::outOfReach(item(QStringLiteral("amountField")), window()->size())
+                                + test::noticeOutOfSight(notice, window()->size(), {item(QStringLiteral("amountField"))});
+        EXPECT_TRUE(reach.isEmpty()) << "the total:\n" << test::faultLines(reach);
+    }
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WhatComesBackRoadTest,
+                         ::testing::Combine(::testing::Values(kGuardedForms[3], kGuardedForms[4]), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<GuardedForm, bool>> &info) {
+                             std::string name = std::get<0>(info.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name + (std::get<1>(info.param) ? "_ar" : "_en");
                          });
 
 } // namespace

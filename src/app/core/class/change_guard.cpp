@@ -316,6 +316,14 @@ ChangeGuard &lastingChangeGuard(const QString &name)
 
 namespace {
 
+// Whether the doubt of `guard` in `area` still holds the word its user gave: no press has taken
+// it since (a press that does drops that doubt before anything is sent).
+bool waitsOnTheWord(const ChangeGuard &guard, const QString &area)
+{
+    const RecordedChange *held = ChangeRecord::instance().find(SessionService::signedInOwner(), guard.name(), area);
+    return held && !held->sending && held->verdict.has_value();
+}
+
 // A text of the notice: the key's, naming the change.
 QString noticeText(const QString &key, const QString &change)
 {
@@ -445,8 +453,10 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
             co_return;
     }
     // Nothing the screen pressed reached the guard (its form holds nothing to send): the word
-    // settles the doubt alone, and a change not saved must be entered again.
-    if (m_guard && m_guard->inDoubt(shown)) {
+    // settles the doubt alone, and a change not saved must be entered again. A press that did
+    // reach it took the word, and its screen told what became of what it sent this time: a
+    // doubt in the area now is that press's own (its answer lost again), never settled here.
+    if (m_guard && waitsOnTheWord(*m_guard, shown)) {
         ChangeGuard *guard = m_guard;
         co_await guard->settle(shown);
         if (!self)

@@ -230,6 +230,61 @@ TEST_F(ChangeGuardTest, ANoticeShowsADoubtUntilItsUserSettlesIt)
     EXPECT_FALSE(elsewhere.inDoubt()) << "a notice shows the areas it covers only";
 }
 
+// Sent again on the user's word ("send it anyway", or "not mine: send mine" over a like record
+// named) and its answer lost again, recorded or not: the change went out, so it is in doubt
+// again and the notice says it may have been saved. Never "nothing was sent", and the new doubt
+// is not settled behind the user's back.
+TEST_F(ChangeGuardTest, AChangeSentAgainOnTheWordWhoseAnswerIsLostAgainIsInDoubtAgain)
+{
+    for (const bool likeRecord : {false, true}) {
+        for (const bool recorded : {false, true}) {
+            SCOPED_TRACE(std::string(likeRecord ? "not mine: send mine" : "send it anyway") + (recorded ? ", recorded" : ", not recorded"));
+            guard.forgetAll();
+            server.clearRequests();
+            test::NoticeCapture told;
+            ChangeNotice notice(guard, {QStringLiteral("notes/")});
+            // The screen's own save: what it sends, and what became of it told on its notice.
+            notice.setRetry([this, &notice, likeRecord]() -> QCoro::Task<void> {
+                notice.tell(co_await press(QStringLiteral("tea"), QStringLiteral("notes/add"), likeRecord));
+            });
+            listing("[1,2]");
+            adding({.drop = true});
+            notice.tell(add(QStringLiteral("tea"), likeRecord));
+            ASSERT_TRUE(notice.inDoubt());
+            if (likeRecord) {
+                listing("[1,2,3]");
+                notice.tell(add(QStringLiteral("tea"), true));
+                ASSERT_EQ(notice.likeRecord(), QStringLiteral("#3"));
+            }
+
+            // The note sent again is added (or not) and its answer dropped.
+            server.on(QStringLiteral("POST"), QStringLiteral("/notes"), [this, recorded](const test::RecordedRequest &) {
+                if (recorded)
+                    listing("[1,2,3,4]");
+                return test::ScriptedReply{.drop = true};
+            });
+            listing("[1,2,3]");
+            told.clear();
+            test::run(notice.settleByHand(Appeared::no));
+            EXPECT_EQ(posts(), 2) << "sent again once";
+            EXPECT_TRUE(notice.inDoubt()) << "what was sent this time may have been saved";
+            EXPECT_TRUE(notice.likeRecord().isEmpty());
+            EXPECT_EQ(notice.message(), QString()) << notice.message().toStdString();
+            EXPECT_TRUE(told.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            for (const char *never : {"change_not_saved_enter_again", "change_not_saved_press_again", "change_taken_as_saved"}) {
+                EXPECT_FALSE(std::any_of(told.notices().cbegin(), told.notices().cend(),
+                                         [never](const feedback::Notice &n) { return n.message == QLatin1String(never); }))
+                    << never;
+            }
+
+            // The doubt is the one sent this time: a look finds it as the server holds it.
+            test::run(notice.lookAgainAsync());
+            EXPECT_EQ(notice.inDoubt(), recorded && likeRecord) << "a like record found waits for the word";
+            EXPECT_EQ(posts(), 2);
+        }
+    }
+}
+
 // "Still cannot tell" is answered once a like record is named: the question replaces the older
 // line, whether the record is named by a look or by the next press (which tells its own outcome).
 TEST_F(ChangeGuardTest, ALikeRecordsQuestionReplacesTheCannotTellLine)

@@ -46,11 +46,11 @@ struct Screen {
     virtual ChangeNotice *notice() = 0;
 };
 
-// What the server holds of a screen's records: none again, the next change lost unrecorded, and
-// how many records it holds.
+// What the server holds of a screen's records: none again, the next change's answer lost (the
+// change recorded or not), and how many records it holds.
 struct Served {
     std::function<void()> reset;
-    std::function<void()> loseNextUnrecorded;
+    std::function<void(bool recorded)> loseNext;
     std::function<int()> held;
 };
 
@@ -73,7 +73,7 @@ public:
     {
         test::RecordBook held(server, listPath, addPath,
                                     {.list = std::move(list), .record = std::move(record), .answer = [](const kit::Json &r) { return envelope(r); }});
-        return {[held]() mutable { held.reset(); }, [held]() mutable { held.loseNext(false, Loss::closedUnanswered); },
+        return {[held]() mutable { held.reset(); }, [held](bool recorded) mutable { held.loseNext(recorded, Loss::closedUnanswered); },
                 [held] { return held.size(); }};
     }
     FilePicker *filePicker() { return &picker; }
@@ -185,9 +185,9 @@ Served attachmentLibrary(test::LoopbackServer &server)
                 std::lock_guard lock(library->mutex);
                 library->files = kit::Json::array();
             },
-            [library] {
+            [library](bool recorded) {
                 std::lock_guard lock(library->mutex);
-                library->lost.loseNext(test::lostAnswer(Loss::closedUnanswered), false);
+                library->lost.loseNext(test::lostAnswer(Loss::closedUnanswered), recorded);
             },
             [library] {
                 std::lock_guard lock(library->mutex);
@@ -260,7 +260,7 @@ TEST_F(LikeRecordScreensTest, ALikeRecordOfAnotherTillIsNamedAndTheUsersWordSett
                 SCOPED_TRACE(std::string(screenCase.name) + ", " + test::doubtRoadName(road) + (word == Appeared::yes ? ", mine" : ", not mine"));
                 served.reset();
                 std::unique_ptr<Screen> screen = screenCase.open(table);
-                served.loseNextUnrecorded();
+                served.loseNext(false);
                 test::run(screen->press());
                 ASSERT_TRUE(screen->notice() && screen->notice()->inDoubt());
                 {
@@ -282,6 +282,53 @@ TEST_F(LikeRecordScreensTest, ALikeRecordOfAnotherTillIsNamedAndTheUsersWordSett
                 test::run(screen->notice()->settleByHand(word));
                 EXPECT_FALSE(screen->notice()->inDoubt());
                 EXPECT_EQ(served.held(), word == Appeared::yes ? 1 : 2) << "the user's own sent once when not theirs";
+            }
+        }
+    }
+}
+
+// Sent again on the user's word and its answer lost again, recorded or not: "send it anyway" over
+// the change in doubt, and "not mine: send mine" over a like record another till made. What was
+// sent this time may have been saved: the notice shows it in doubt again and says so, never that
+// nothing was sent (a user told so would enter it again: two records).
+TEST_F(LikeRecordScreensTest, AChangeSentAgainWhoseAnswerIsLostAgainIsInDoubtAgain)
+{
+    LikeRecordScreensTest &table = *this;
+    for (const ScreenCase &screenCase : kScreens) {
+        const Served served = screenCase.serve(table);
+        for (const bool overALikeRecord : {false, true}) {
+            for (const bool recorded : {false, true}) {
+                SCOPED_TRACE(std::string(screenCase.name) + (overALikeRecord ? ", not mine: send mine" : ", send it anyway")
+                             + (recorded ? ", recorded" : ", not recorded"));
+                served.reset();
+                std::unique_ptr<Screen> screen = screenCase.open(table);
+                served.loseNext(false);
+                test::run(screen->press());
+                ASSERT_TRUE(screen->notice() && screen->notice()->inDoubt());
+                if (overALikeRecord) {
+                    {
+                        const test::AnotherDevice another;
+                        std::unique_ptr<Screen> otherTill = screenCase.open(table);
+                        test::run(otherTill->press());
+                    }
+                    test::run(screen->press());
+                    ASSERT_FALSE(screen->notice()->likeRecord().isEmpty());
+                }
+                const int before = served.held();
+
+                served.loseNext(recorded);
+                notices.clear();
+                test::run(screen->notice()->settleByHand(Appeared::no));
+                EXPECT_EQ(served.held(), before + (recorded ? 1 : 0)) << "sent again once";
+                EXPECT_TRUE(screen->notice()->inDoubt()) << "what was sent this time may have been saved";
+                EXPECT_TRUE(screen->notice()->likeRecord().isEmpty());
+                EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+                QStringList told{screen->notice()->message()};
+                for (const feedback::Notice &notice : notices.notices())
+                    told << notice.message;
+                for (const QString &text : told)
+                    EXPECT_FALSE(text.startsWith(QLatin1String("change_not_saved")) || text == QLatin1String("change_taken_as_saved"))
+                        << text.toStdString();
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "support/served_state.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -440,6 +441,55 @@ TEST_F(TransfersControllerTest, TheListReloadedSettlesTheChangeItShowsAndTheForm
             EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_earlier_not_saved"), !lost.made);
             EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
             EXPECT_EQ(books.held()[0]["amount"], 320.0);
+        }
+    }
+}
+
+// Sent again on the user's word and its answer lost again, recorded or not: "send it anyway" over
+// the new transfer in doubt, and "not mine: send mine" over a like transfer another device made.
+// What was sent this time may have been saved: in doubt again, and told so, never that nothing was
+// sent (a user told so enters it again: two transfers). The form stays as typed.
+TEST_F(TransfersControllerTest, ATransferSentAgainWhoseAnswerIsLostAgainIsInDoubtAgain)
+{
+    test::VirtualTime time;
+    for (const bool overALikeRecord : {false, true}) {
+        for (const test::LostAnswer &lost : test::lostAnswers()) {
+            SCOPED_TRACE(std::string(overALikeRecord ? "not mine: send mine, " : "send it anyway, ") + lost.name);
+            ServedTransfers books(server);
+            openList();
+            openForm(true, QStringLiteral("40"));
+            books.loseNextAnswer(lost.reply, false);
+            pressSave(time);
+            ASSERT_TRUE(controller->changeNotice()->inDoubt());
+            if (overALikeRecord) {
+                // Another device's transfer of the same figures.
+                const kit::Json sent = kit::parseJson(requestsTo("POST", kTransfers).constLast().body).value_or(kit::Json::object());
+                books.alter([&sent](kit::Json &held) {
+                    held.push_back({{"id", 50}, {"date", sent["operation_date"]}, {"amount", sent["amount"]}, {"from_account", "Cash"},
+                                    {"to_account", "Bank"}, {"note", sent["note"]}});
+                });
+                pressSave(time);
+                ASSERT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+            }
+            const std::size_t before = books.held().size();
+
+            books.loseNextAnswer(lost.reply, lost.made);
+            notices.clear();
+            QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::no);
+            ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading && !controller->changeNotice()->busy(); }));
+            test::run(std::move(settling));
+            EXPECT_EQ(books.changesReceived(), 2) << "sent again once";
+            EXPECT_EQ(books.held().size(), before + (lost.made ? 1 : 0));
+            EXPECT_TRUE(controller->changeNotice()->inDoubt()) << "what was sent this time may have been saved";
+            EXPECT_TRUE(toldMayHaveBeenSaved());
+            for (const char *never : {"change_not_saved_enter_again", "change_not_saved_press_again", "change_taken_as_saved"}) {
+                EXPECT_NE(controller->changeNotice()->message(), QString::fromLatin1(never));
+                EXPECT_FALSE(std::any_of(notices.notices().cbegin(), notices.notices().cend(),
+                                         [never](const feedback::Notice &n) { return n.message == QLatin1String(never); }))
+                    << never;
+            }
+            EXPECT_EQ(controller->amount(), QStringLiteral("40")) << "what was typed stays";
+            EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
         }
     }
 }

@@ -60,6 +60,15 @@ Page {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
+        // Scrolled (to its save row, say), it keeps what lay at its bottom there as the notice
+        // below takes room: the save row is never left hidden under the notice.
+        property real heightSeen: 0
+        onHeightChanged: {
+            if (height < heightSeen && contentY > 0)
+                contentY = Math.max(0, Math.min(contentHeight - height, contentY + heightSeen - height))
+            heightSeen = height
+        }
+
         ColumnLayout {
             id: cards
             x: 20

@@ -49,6 +49,15 @@ Flickable {
             contentY = Math.min(limit, Math.max(0, bottom + revealMargin - height))
     }
 
+    // A body the user scrolled keeps what lay at its bottom there as the view gets shorter (a
+    // notice come in below it): the fields the user was at are not left hidden beneath it.
+    property real heightSeen: 0
+    onHeightChanged: {
+        if (height < heightSeen && contentY > 0)
+            contentY = Math.max(0, Math.min(contentHeight - height, contentY + heightSeen - height))
+        heightSeen = height
+    }
+
     Connections {
         target: scroll.Window.window
         function onActiveFocusItemChanged() {

@@ -52,7 +52,11 @@ ColumnLayout {
 
             Repeater {
                 model: editor.controller.lineControllers
-                delegate: RowLayout {
+                // A row of fixed parts of the editor's width, not a layout of preferred widths: the
+                // parts follow every change of the width (a window made smaller and larger again
+                // left a layout's row with one field at its old width and the account box
+                // stretched over the room it left).
+                delegate: Row {
                     id: lineRow
                     required property int index
                     required property JournalLineController object
@@ -75,8 +79,7 @@ ColumnLayout {
                     }
 
                     ColumnLayout {
-                        Layout.preferredWidth: editor.unit * 3
-                        Layout.alignment: Qt.AlignTop
+                        width: editor.unit * 3
                         spacing: 2
                         ChoiceBox {
                             id: accountBox
@@ -109,8 +112,7 @@ ColumnLayout {
                     AppTextField {
                         id: debitField
                         objectName: "debitField"
-                        Layout.preferredWidth: editor.unit * 2
-                        Layout.alignment: Qt.AlignTop
+                        width: editor.unit * 2
                         horizontalAlignment: Text.AlignHCenter
                         filled: true
                         placeholderText: "0.00"
@@ -123,8 +125,7 @@ ColumnLayout {
                     AppTextField {
                         id: creditField
                         objectName: "creditField"
-                        Layout.preferredWidth: editor.unit * 2
-                        Layout.alignment: Qt.AlignTop
+                        width: editor.unit * 2
                         horizontalAlignment: Text.AlignHCenter
                         filled: true
                         placeholderText: "0.00"
@@ -136,8 +137,7 @@ ColumnLayout {
                     }
                     IconButton {
                         objectName: "removeLine"
-                        Layout.preferredWidth: 40
-                        Layout.alignment: Qt.AlignTop
+                        width: 40
                         iconName: "delete"
                         iconColor: AppTheme.current.error
                         enabled: editor.controller.canRemoveLines

@@ -101,12 +101,18 @@ TEST_P(AddInvoiceViewTest, TheNoticeOfAnInvoiceInDoubtIsWholeInSight)
     start(GetParam());
     app->window()->resize(1366, 768);
     editor()->selectProduct(0, 0);
+    // At the editor's end, where its save row is, as the user presses save.
+    ASSERT_TRUE(test::waitUntil([this] { return test::outOfReach(item(QStringLiteral("saveButton")), app->window()->size()).isEmpty(); }))
+        << "the save row is not reached";
     server.on("POST", "/api/v1/accounting/sells",
               test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
     editor()->save();
     ASSERT_TRUE(test::waitUntil([this] { return editor()->saveNotice()->inDoubt() && item(QStringLiteral("lookAgainButton"))
                                                  && editor()->saveStatus() != StatusRequest::loading; }));
     test::processEvents(200);
+    // The notice come below the editor leaves its save row where the user was, in sight.
+    for (const char *name : {"saveButton", "printButton"})
+        EXPECT_EQ(test::outOfSight(item(QString::fromLatin1(name)), app->window()->size()), QStringList()) << name;
     EXPECT_EQ(test::noticeOutOfSight(item(QStringLiteral("changeDoubtNotice")), app->window()->size(),
                                      {item(QStringLiteral("invoiceScroller"))}),
               QStringList());

@@ -7,6 +7,7 @@
 #include "support/record_book.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -373,6 +374,60 @@ TEST_F(PosOfficeLostAnswerTest, AnOpeningOrClosingInDoubtIsFoundByItsStatusOnEve
             ASSERT_TRUE(reg->changeNotice()->inDoubt()) << "the closing in doubt is shown";
             notices.clear();
             closingSettledByALook(*reg, served, c.recorded, notices);
+        }
+    }
+}
+
+// Close Shift sent again on the cashier's word and its answer lost again, the register closed
+// behind it or not: "send it anyway" over the closing in doubt, and "not mine: send mine" over a
+// closing of other figures the look named. What was sent this time may have closed the register:
+// in doubt again and told so, never that nothing was sent.
+TEST_F(PosOfficeLostAnswerTest, AClosingSentAgainWhoseAnswerIsLostAgainIsInDoubtAgain)
+{
+    const ServedRegister served(server);
+    for (const bool overALikeRecord : {false, true}) {
+        for (const test::LostChange &c : test::lostChanges()) {
+            SCOPED_TRACE(std::string(overALikeRecord ? "not mine: send mine, " : "send it anyway, ") + c.name());
+            *served.open = true;
+            {
+                const std::lock_guard lock(served.closing->guard);
+                served.closing->figures = nullptr;
+            }
+            router->offAllNamed(QStringLiteral("/pos/cashier"));
+            PosCashRegisterController reg{kit::Container::instance()};
+            test::run(reg.checkCashRegisterStatus(false));
+            ASSERT_TRUE(reg.isRegisterOpen());
+            served.loseNext({test::Loss::dropped, false});
+            EXPECT_FALSE(test::run(reg.closeCashRegister(QStringLiteral("Shift A"), 100, 0)));
+            ASSERT_TRUE(reg.changeNotice()->inDoubt());
+            if (overALikeRecord) {
+                // Someone else closed the register with other figures meanwhile.
+                *served.open = false;
+                {
+                    const std::lock_guard lock(served.closing->guard);
+                    served.closing->figures = {{"closing_amount", 80}, {"closing_note", "Other"}};
+                }
+                test::run(reg.changeNotice()->lookAgainAsync());
+                ASSERT_FALSE(reg.changeNotice()->likeRecord().isEmpty());
+            }
+
+            served.loseNext(c);
+            notices.clear();
+            test::run(reg.changeNotice()->settleByHand(Appeared::no));
+            EXPECT_EQ(*served.changes, c.recorded ? 1 : 0) << "sent again once";
+            EXPECT_TRUE(reg.changeNotice()->inDoubt()) << "what was sent this time may have closed the register";
+            EXPECT_TRUE(notices.has(Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+            for (const char *never : {"change_not_saved_enter_again", "change_not_saved_press_again", "change_taken_as_saved", "change_found_saved"}) {
+                EXPECT_NE(reg.changeNotice()->message(), QString::fromLatin1(never));
+                EXPECT_FALSE(std::any_of(notices.notices().cbegin(), notices.notices().cend(),
+                                         [never](const feedback::Notice &n) { return n.message == QLatin1String(never); }))
+                    << never;
+            }
+            EXPECT_FALSE(toldFailed());
+            // The register found open again settles it for the next row.
+            *served.open = true;
+            test::run(reg.changeNotice()->lookAgainAsync());
+            ASSERT_FALSE(reg.changeNotice()->inDoubt());
         }
     }
 }

@@ -290,6 +290,13 @@ TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
     ASSERT_TRUE(page);
     QMetaObject::invokeMethod(page, "openDialog");
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("amountField")) != nullptr; }));
+    // The total typed at the form's end, where the user is as they press save.
+    QQuickItem *form = item(QStringLiteral("expenseForm"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::waitUntil([&] { return form->property("contentHeight").toReal() > form->height() + 1; })) << "the fields do not scroll";
+    // (Once the dialog shows: it fades in.)
+    ASSERT_TRUE(test::waitUntil([&] { return test::outOfReach(item(QStringLiteral("amountField")), app->window()->size()).isEmpty(); }))
+        << "the total is not reached";
     server.on(QStringLiteral("POST"), QStringLiteral("/connector/api/expense"),
               test::ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")});
     PosExpenseInput input;
@@ -299,6 +306,9 @@ TEST_P(BackOfficeViewTest, TheNoticeOfAnExpenseInDoubtCoversNothingOfTheDialog)
     EXPECT_FALSE(test::run(expenses->createExpense(input)));
     ASSERT_TRUE(test::waitUntil([&] { return expenses->createNotice()->inDoubt() && item(QStringLiteral("lookAgainButton")); }));
     test::processEvents(300);
+    // The notice come below the fields leaves the total where the user was, in sight.
+    EXPECT_EQ(test::outOfSight(item(QStringLiteral("amountField")), app->window()->size()), QStringList());
+    shoot(QStringLiteral("expense_dialog_in_doubt_at_its_total"));
     QList<QQuickItem *> fields{item(QStringLiteral("expenseForm"))};
     for (const char *name : {"amountField", "paymentMethodDropdown", "saveButton", "cancelButton"})
         fields << item(QString::fromLatin1(name));
