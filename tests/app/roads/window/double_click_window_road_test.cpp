@@ -44,6 +44,9 @@ struct SaveRoad {
     const char *path; // the request's path, or its start when it ends in "/"
     int gapMs;
     bool (*ended)(DoubleClickRoad &road); // the save is over, a second press's too
+    // Against a server that answers at once, the first save has had its answer (the second press
+    // waits for it); unset: the request has arrived.
+    bool (*answered)(DoubleClickRoad &road) = nullptr;
 };
 
 // A save of the list, against a server that answers at once or late.
@@ -277,6 +280,10 @@ const SaveRoad kSaveRoads[] = {
      [](DoubleClickRoad &road) {
          const PosExpenseController *expenses = DoubleClickRoad::shared<PosExpenseController>();
          return !road.item(QStringLiteral("expenseDialog")) && expenses && expenses->createExpenseStatus() != StatusRequest::loading;
+     },
+     [](DoubleClickRoad &) {
+         const PosExpenseController *expenses = DoubleClickRoad::shared<PosExpenseController>();
+         return expenses && expenses->createExpenseStatus() == StatusRequest::success;
      }},
     {"pos_customer",
      [](DoubleClickRoad &road) {
@@ -293,6 +300,10 @@ const SaveRoad kSaveRoads[] = {
      [](DoubleClickRoad &road) {
          const PosCustomerController *customers = DoubleClickRoad::shared<PosCustomerController>();
          return !road.item(QStringLiteral("addCustomerDialog")) && customers && customers->createStatus() != StatusRequest::loading;
+     },
+     [](DoubleClickRoad &) {
+         const PosCustomerController *customers = DoubleClickRoad::shared<PosCustomerController>();
+         return customers && customers->createStatus() == StatusRequest::success;
      }},
     {"register_open",
      [](DoubleClickRoad &road) {
@@ -310,6 +321,10 @@ const SaveRoad kSaveRoads[] = {
          const PosCashRegisterController *opening = DoubleClickRoad::shared<PosCashRegisterController>();
          return road.on("PosHomeView") && !road.item(QStringLiteral("openRegisterDialog")) && opening
                 && opening->registerStatus() != StatusRequest::loading;
+     },
+     [](DoubleClickRoad &) {
+         const PosCashRegisterController *opening = DoubleClickRoad::shared<PosCashRegisterController>();
+         return opening && opening->isRegisterOpen();
      }},
     {"register_close",
      [](DoubleClickRoad &road) {
@@ -557,7 +572,7 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
     } else {
         // The second press once the server has the change and has answered at once: it lands
         // on the save's end (its form going, a dialog in its closing, the save's own pause).
-        ASSERT_NO_FATAL_FAILURE(pressTwiceThroughX(button, save.gapMs, [&] { return sent(save) >= 1; }));
+        ASSERT_NO_FATAL_FAILURE(pressTwiceThroughX(button, save.gapMs, [&] { return save.answered ? save.answered(*this) : sent(save) >= 1; }));
     }
     ASSERT_TRUE(waitFor([&] { return releases.count >= 2; })) << "the two presses did not reach the window";
     if (GetParam().late) {
