@@ -1,5 +1,7 @@
 #include "support/loopback_server.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -89,6 +91,7 @@ struct LoopbackServer::Impl {
     std::vector<std::thread> watchers;
     int released = 0; // pieces let go by releasePiece()
     std::map<std::pair<QString, QString>, std::function<ScriptedReply(const RecordedRequest &)>> routes;
+    std::vector<std::pair<QString, QString>> held; // see holdNextAnswer
     QList<RecordedRequest> requests;
     bool answering = true; // routes are called (see stopAnswering)
     int calling = 0;       // routes being called
@@ -115,9 +118,21 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
 
         std::function<ScriptedReply(const RecordedRequest &)> route;
         bool answering = true;
+        bool held = false;
+        // A reply in pieces counts the pieces released once its request is seen: a test that
+        // waits for the request and then releases a piece lets that piece go.
+        int releasedBefore = 0;
         {
             std::lock_guard lock(d->mutex);
             d->requests << record;
+            releasedBefore = d->released;
+            const auto hold = std::find_if(d->held.begin(), d->held.end(), [&record](const std::pair<QString, QString> &h) {
+                return h.first == record.method && (h.second.endsWith(QLatin1Char('/')) ? record.path.startsWith(h.second) : record.path == h.second);
+            });
+            if (hold != d->held.end()) {
+                d->held.erase(hold);
+                held = true;
+            }
             answering = d->answering;
             auto it = d->routes.find({record.method, record.path});
             if (answering && it != d->routes.end()) {
@@ -134,6 +149,8 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
         } else {
             reply = answering ? ScriptedReply{404, "{\"message\":\"no scripted reply\"}"} : ScriptedReply{503, "{\"message\":\"the test is over\"}"};
         }
+        if (held && reply.pieces.isEmpty() && reply.body.size() > 1)
+            reply.pieces = {reply.body.left(reply.body.size() - 1), reply.body.right(1)};
         if (reply.hang || reply.delayMs > 0) {
             std::unique_lock lock(d->mutex);
             if (reply.hang)
@@ -181,11 +198,7 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
             size_t length = 0;
             for (const QByteArray &piece : std::as_const(reply.pieces))
                 length += size_t(piece.size());
-            // Piece i (from 0) goes out once i pieces have been released since this reply began.
-            const int releasedBefore = [this] {
-                std::lock_guard lock(d->mutex);
-                return d->released;
-            }();
+            // Piece i (from 0) goes out once i pieces have been released since its request came.
             res.set_content_provider(length, reply.contentType.toStdString(),
                                      [this, pieces = reply.pieces, releasedBefore, next = 0](size_t, size_t, httplib::DataSink &sink) mutable {
                                          if (next >= pieces.size())
@@ -299,6 +312,12 @@ void LoopbackServer::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->requests.clear();
+}
+
+void LoopbackServer::holdNextAnswer(const QString &method, const QString &path)
+{
+    std::lock_guard lock(d->mutex);
+    d->held.emplace_back(method, path);
 }
 
 void LoopbackServer::releasePiece()

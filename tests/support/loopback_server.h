@@ -97,6 +97,9 @@ public:
     bool waitForRequests(int count, int timeoutMs = test::kPatienceMs) const;
     // Lets the next held piece of a reply in pieces go out.
     void releasePiece();
+    // The next answer to METHOD PATH (any path it starts when it ends in "/"), whatever its route
+    // gives, goes out in pieces: all but its last byte at once, that byte at releasePiece().
+    void holdNextAnswer(const QString &method, const QString &path);
 
 private:
     struct Impl;

@@ -6,6 +6,7 @@
 // for in the user's files on the server.
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/attachments/attachment_model.h"
 #include "app/modules/attachments/controllers/delta_document.h"
 #include "kit/form_text_field.h"
@@ -134,7 +135,7 @@ private:
     QByteArray m_boldFont;
     QString m_documents;
     QStringList m_made; // the image copies this composer made, removed with it
-    ChangeGuard m_changes{QStringLiteral("attachments")};
+    ChangeGuard m_changes{saves::guard::attachments};
     ChangeNotice m_notice{m_changes};
     // The PDF written for the upload last sent, until it is uploaded.
     struct Written {

@@ -4,6 +4,7 @@
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/accounting/budget/budget_models.h"
 #include "app/modules/budget/controllers/budget_grid_model.h"
 #include "kit/container.h"
@@ -63,6 +64,6 @@ private:
     std::optional<BudgetResponseModel> m_budgetData;
     BudgetGridModel m_grid;
     // A save whose answer was lost, until the server shows whether it was made.
-    ChangeGuard m_guard{QStringLiteral("budget")};
+    ChangeGuard m_guard{saves::guard::budget};
     ChangeNotice m_notice{m_guard};
 };

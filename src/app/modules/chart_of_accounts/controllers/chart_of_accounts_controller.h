@@ -5,6 +5,7 @@
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/accounts/dropdown_model.h"
 #include "kit/container.h"
@@ -122,7 +123,7 @@ private:
     QList<DropdownModel> m_subTypes;
     QList<DropdownModel> m_detailTypes;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard{QStringLiteral("chartOfAccounts")};
+    ChangeGuard m_guard{saves::guard::accounts};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

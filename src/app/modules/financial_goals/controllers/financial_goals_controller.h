@@ -8,6 +8,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/http_transport.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/financial_goals/financial_goal_model.h"
 #include "kit/container.h"
 #include "kit/list_model.h"
@@ -103,7 +104,7 @@ private:
 
     kit::RecordListModel<FinancialGoalModel> m_goals;
     bool m_loaded = false; // the list holds what the server gave
-    ChangeGuard m_changes{QStringLiteral("financialGoals")};
+    ChangeGuard m_changes{saves::guard::financialGoals};
     ChangeNotice m_notice{m_changes};
     bool m_isLoading = true;
     bool m_hasError = false;

@@ -5,6 +5,7 @@
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/profile/user_model.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
 #include "kit/container.h"
@@ -95,6 +96,6 @@ private:
     QString m_selectedImage;
     QString m_nameText, m_emailText, m_nameError, m_emailError;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard{QStringLiteral("profile")};
+    ChangeGuard m_guard{saves::guard::profile};
     ChangeNotice m_notice{m_guard};
 };

@@ -3,6 +3,7 @@
 #include "app/core/class/crud.h"
 #include "app/core/config/app_config.h"
 #include "app/core/class/change_probes.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/accounting_json.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // The guard of invoices in doubt, which outlive the editor.
-const QString kInvoicesGuard = QStringLiteral("salesInvoices");
+const QString kInvoicesGuard = saves::guard::salesInvoices;
 
 constexpr double kGross = 1.0 + InvoiceController::vatRate;
 

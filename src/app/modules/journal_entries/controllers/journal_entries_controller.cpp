@@ -2,6 +2,7 @@
 
 #include "app/core/class/change_probes.h"
 #include "app/core/class/kept_form.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/repositories/accounting/chart_of_accounts/chart_of_accounts_repository.h"
@@ -31,7 +32,7 @@ const QString kNewEntryChange = QStringLiteral("journal-entry/new");
 
 // New entries in doubt outlive the form and this controller: a form opened anew for the same
 // entry looks for it first.
-ChangeGuard &newEntriesGuard() { return lastingChangeGuard(QStringLiteral("journalEntries")); }
+ChangeGuard &newEntriesGuard() { return lastingChangeGuard(saves::guard::journalEntries); }
 
 // What tells an entry: its day and its lines' accounts and amounts, in order.
 QString entryPrint(const QString &date, const QList<JournalLineModel> &lines)

@@ -6,6 +6,7 @@
 // the route goes back with the result.
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "app/core/class/change_notice.h"
+#include "app/core/class/saves.h"
 #include "kit/container.h"
 
 #include <QDateTime>
@@ -159,7 +160,7 @@ private:
     QHash<QString, QString> m_errors;
     QPointer<QObject> m_sender;
     // What the form shows without an opener that uploads: nothing is ever in doubt there.
-    ChangeGuard m_noUploads{QStringLiteral("personalTransactionUploads")};
+    ChangeGuard m_noUploads{saves::guard::personalTransactionUploads};
     ChangeNotice m_noNotice{m_noUploads};
     bool m_isSaving = false;
     QString m_saveRefusal;

@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/crud.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/core/services/customer_statement_pdf_service.h"
 #include "app/data/datasource/remote/currency/currency_data.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
@@ -126,7 +127,7 @@ private:
     NotificationService *m_notifications;
     Crud m_crud;
     PersonalContactDetailsRepository m_repository;
-    ChangeGuard m_changes{QStringLiteral("personalTransactions")};
+    ChangeGuard m_changes{saves::guard::personalTransactions};
     // The form's uploads and the deletions in doubt, shown until the user settles them.
     ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/add"), QStringLiteral("transaction/edit")}};
     ChangeNotice m_deleteNotice{m_changes, {QStringLiteral("transaction/delete")}};

@@ -8,6 +8,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/request_result.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/personal_ledger/personal_ledger_models.h"
 #include "app/data/models/personal_ledger/transaction_form_result.h"
 #include "kit/container.h"
@@ -140,7 +141,7 @@ private:
     static QString authToken();
 
     PersonalLedgerRepository *m_repository;
-    ChangeGuard m_changes{QStringLiteral("personalContacts")};
+    ChangeGuard m_changes{saves::guard::personalContacts};
     // The form's uploads and the archives in doubt, shown until the user settles them.
     ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/")}};
     ChangeNotice m_archiveNotice{m_changes, {QStringLiteral("contact")}};

@@ -2,6 +2,7 @@
 
 #include "app/core/class/change_probes.h"
 #include "app/core/class/kept_form.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/transfers/transfer_models.h"
@@ -22,7 +23,7 @@ const QString kNewTransaction = QStringLiteral("transaction/new");
 
 // New transactions in doubt outlive the form and this controller: a form opened anew for the
 // same transaction looks for it first.
-ChangeGuard &newTransactionsGuard() { return lastingChangeGuard(QStringLiteral("bookkeepingTransactions")); }
+ChangeGuard &newTransactionsGuard() { return lastingChangeGuard(saves::guard::newTransactions); }
 
 // A mapping is done when the server says it mapped the transaction.
 ChangeOutcome mappedOutcome(const Result<bool> &result)

@@ -5,6 +5,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/transactions/transaction_models.h"
 #include "kit/container.h"
@@ -168,7 +169,7 @@ private:
 
     // Mappings whose answer was lost, while this screen lives (a new transaction's doubt is
     // kept by a guard that outlives it).
-    ChangeGuard m_guard{QStringLiteral("transactionMaps")};
+    ChangeGuard m_guard{saves::guard::transactionMaps};
     ChangeNotice m_saveNotice;
     ChangeNotice m_mapNotice;
 };

@@ -5,6 +5,7 @@
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/accounting/accounts/account_models.h"
 #include "app/data/models/accounting/transfers/transfer_models.h"
 #include "kit/container.h"
@@ -125,7 +126,7 @@ private:
     QString m_saveRefusal;
     std::optional<qint64> m_editingTransferId;
     // Changes whose answer was lost, until the server shows whether they were made.
-    ChangeGuard m_guard{QStringLiteral("transfers")};
+    ChangeGuard m_guard{saves::guard::transfers};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
 };

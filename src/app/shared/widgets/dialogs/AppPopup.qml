@@ -4,7 +4,13 @@ import Qalvorin
 
 // A popup that dims the window beneath it with the theme's scrim. Material's own dim is
 // a light grey in the dark theme, which washes a dark page out instead of darkening it.
+// From the moment it starts to close it takes no press and no key: a button of a form in it
+// pressed again while it goes would send the change just made once more.
 Popup {
+    property bool leaving: false
+    enabled: !leaving
+    onAboutToHide: leaving = true
+    onAboutToShow: leaving = false
     // Keys typed while it is open reach it, never a field beneath it: it takes the keyboard as
     // it opens, and closed, the window's content has it back (the field that had it before).
     focus: true

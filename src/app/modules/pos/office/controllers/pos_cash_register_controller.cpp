@@ -336,8 +336,9 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         saveLocalRegisterState(true);
         setCashRegister(result.value());
     }
-    // The opening is over: loading the till's customers is no part of it, and the register open
-    // refuses another opening on its own.
+    // The opening is over: its dialog goes before its press ends (closing, it takes no press: a
+    // second Open would be a second opening), and loading the till's customers is no part of it.
+    closeAllDialogs();
     change.press.reset();
     if (QPointer<PosCustomerController> customers = m_container.find<PosCustomerController>()) {
         co_await customers->loadCustomers();

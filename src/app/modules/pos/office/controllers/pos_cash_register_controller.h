@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_cash_register_model.h"
 #include "app/data/models/pos/pos_shift_details_model.h"
 #include "app/data/repositories/pos/pos_cash_register_repository.h"
@@ -169,7 +170,7 @@ private:
     static void goToCashierUnlessThere();
 
     kit::Container &m_container;
-    ChangeGuard m_changes{QStringLiteral("cashRegister")};
+    ChangeGuard m_changes{saves::guard::cashRegister};
     ChangeNotice m_notice{m_changes};
     PosCashRegisterRepository m_repository;
     QPointer<PosController> m_posController;

@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/business_location_model.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/models/pos/pos_expense_model.h"
@@ -164,7 +165,7 @@ private:
     void setSelected(std::optional<PosExpenseModel> expense, StatusRequest status);
 
     kit::Container &m_container;
-    ChangeGuard m_changes{QStringLiteral("posExpenses")};
+    ChangeGuard m_changes{saves::guard::posExpenses};
     ChangeNotice m_createNotice{m_changes};
     PosExpenseRepository m_repository;
     PosLocationRepository m_locationRepository;

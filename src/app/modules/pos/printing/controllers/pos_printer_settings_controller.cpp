@@ -4,6 +4,7 @@
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/class/change_probes.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
@@ -313,7 +314,7 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
         change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
     const ChangeKey key(QStringLiteral("printer/new"), printer.name);
-    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("printerAdds"));
+    ChangeGuard &guard = changeGuardOf(*this, saves::guard::printerAdds);
     const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
     if (!self || change.onItsWay())
         co_return;

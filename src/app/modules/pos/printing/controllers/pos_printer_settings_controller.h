@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/brand_printer_map.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/core/printing/models/saved_printer.h"
@@ -151,7 +152,7 @@ private:
     QString m_waiterPrinterId;
     QString m_kitchenDefaultPrinterId;
     AddPrinterDialogState m_addPrinterDialog;
-    ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("printerAdds"))};
+    ChangeNotice m_notice{changeGuardOf(*this, saves::guard::printerAdds)};
     // The printer last added, to be added again from the notice.
     std::optional<SavedPrinter> m_pressed;
 };

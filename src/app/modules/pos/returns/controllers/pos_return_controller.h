@@ -6,6 +6,7 @@
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_notice.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_payment_option_model.h"
 #include "app/data/models/pos/pos_return_models.h"
 #include "app/data/models/pos/pos_sale_model.h"
@@ -353,7 +354,7 @@ private:
     bool takeOffDirectReturnInDoubt();
 
     kit::Container &m_container;
-    ChangeGuard m_changes{QStringLiteral("posReturns")};
+    ChangeGuard m_changes{saves::guard::posReturns};
     ChangeNotice m_notice{m_changes};
     PosReturnRepository m_returnRepository;
     PosPaymentRepository m_paymentRepository;

@@ -1,6 +1,7 @@
 #include "app/modules/pos/returns/controllers/pos_sale_payment_form.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/number_format.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
@@ -84,7 +85,7 @@ QCoro::Task<void> PosSalePaymentForm::prepare(PosSaleController *sales, PosSaleM
     if (!m_notice) {
         // The doubt outlives the dialog (it is kept with the sales); settled from the notice, the
         // form's save is pressed again when it holds an amount.
-        ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
+        ChangeGuard &guard = changeGuardOf(*sales, saves::guard::earlierSalePayments);
         m_notice = std::make_unique<ChangeNotice>(guard, QStringList{QStringLiteral("payment/%1").arg(m_saleId)});
         m_notice->setRetry([form = QPointer<PosSalePaymentForm>(this)]() {
             return form && !form->m_amount.text().trimmed().isEmpty() ? form->saveAgain() : ChangeNotice::nothingToPress();
@@ -167,7 +168,7 @@ QCoro::Task<bool> PosSalePaymentForm::save()
     // A payment whose answer was lost is looked for among the sale's payments: a new one of
     // this amount and method. The doubt outlives the dialog: it is kept with the sales.
     const int saleId = int(m_saleId);
-    ChangeGuard &guard = changeGuardOf(*sales, QStringLiteral("earlierSalePayments"));
+    ChangeGuard &guard = changeGuardOf(*sales, saves::guard::earlierSalePayments);
     const QString area = QStringLiteral("payment/%1").arg(saleId);
     const kit::Decimal paid = PosMoney::shown(amount);
     const QString method = m_method;

@@ -6,6 +6,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/repositories/pos/pos_customer_repository.h"
 #include "kit/container.h"
@@ -105,7 +106,7 @@ private:
     void setStatusRequest(StatusRequest status);
 
     kit::Container &m_container;
-    ChangeGuard m_changes{QStringLiteral("posCustomers")};
+    ChangeGuard m_changes{saves::guard::posCustomers};
     ChangeNotice m_notice{m_changes};
     PosCustomerRepository m_repository;
     QPointer<PosController> m_posController;

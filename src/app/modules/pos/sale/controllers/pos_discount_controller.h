@@ -5,6 +5,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_discount_model.h"
 #include "app/data/repositories/pos/pos_discount_repository.h"
 #include "kit/container.h"
@@ -77,7 +78,7 @@ Q_SIGNALS:
 private:
     void setStatus(StatusRequest status);
 
-    ChangeGuard m_changes{QStringLiteral("posDiscounts")};
+    ChangeGuard m_changes{saves::guard::posDiscounts};
     ChangeNotice m_notice{m_changes};
     PosDiscountRepository m_repository;
     StatusRequest m_status = StatusRequest::none;

@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_product_management_model.h"
 #include "app/data/models/pos/pos_product_model.h"
 #include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_rows.h"
@@ -417,5 +418,5 @@ private:
 
     bool m_loading = false;
     bool m_closed = false;
-    ChangeNotice m_notice{changeGuardOf(*this, QStringLiteral("productSaves"))};
+    ChangeNotice m_notice{changeGuardOf(*this, saves::guard::productSaves)};
 };

@@ -1,5 +1,6 @@
 // The product form's save: its checks, the request it sends and what the user is told.
 #include "app/core/functions/app_navigation.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/data/repositories/pos/pos_product_management_repository.h"
@@ -91,7 +92,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     const bool editing = m_isEditMode;
     const int productId = m_productId.value_or(0);
     const QString name = m_name->text().trimmed();
-    ChangeGuard &guard = changeGuardOf(*this, QStringLiteral("productSaves"));
+    ChangeGuard &guard = changeGuardOf(*this, saves::guard::productSaves);
     const ChangeKey key(editing ? QStringLiteral("product/update/%1").arg(productId) : QStringLiteral("product/new"), name);
     // While a save is in doubt the guard settles it first: the name checks would refuse a
     // product that was made, so they are left to the server then.

@@ -7,6 +7,7 @@
 #include "app/core/class/change_notice.h"
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_invoice_layout_model.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
@@ -139,7 +140,7 @@ private:
     std::optional<PosInvoiceLayoutModel> invoiceLayout() const;
     void setRequestStatus(StatusRequest status);
     // The deletions' doubts: they outlive the screen that made them.
-    ChangeGuard &deletions() { return changeGuardOf(*this, QStringLiteral("saleDeletions")); }
+    ChangeGuard &deletions() { return changeGuardOf(*this, saves::guard::saleDeletions); }
 
     kit::Container &m_container;
     Hooks m_hooks;

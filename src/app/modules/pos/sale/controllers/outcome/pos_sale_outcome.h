@@ -25,6 +25,7 @@
 // back as they were, and their look reads and judges as before.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
+#include "app/core/class/saves.h"
 #include "app/data/models/pos/pos_sale_model.h"
 #include "app/data/models/pos/sale_request_model.h"
 #include "app/data/repositories/accounting/profile/profile_repository.h"
@@ -209,7 +210,7 @@ private:
     Hooks m_hooks;
     // Sends each sale once, each under an area of its own; a sale's doubt, with its cart and its
     // look as data, is kept in the record of changes in doubt under the guard's name.
-    ChangeGuard m_guard{QStringLiteral("posSales")};
+    ChangeGuard m_guard{saves::guard::posSales};
     // The sales in doubt, one per cashier session.
     QHash<QString, std::shared_ptr<SaleLook>> m_unanswered;
     // The sales on their way, by the session they were sold from.
