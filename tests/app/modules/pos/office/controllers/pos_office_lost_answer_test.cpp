@@ -494,3 +494,35 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
 }
 
 } // namespace
+
+namespace {
+
+// The register closed elsewhere while the till sells: its details (the cash box) read no shift
+// of a register that is not open; the till tells it and goes to the register's opening.
+TEST_F(PosOfficeLostAnswerTest, TheCashBoxOfARegisterClosedElsewhereLeadsToTheOpening)
+{
+    auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 2}, {"status", "open"}}}, {"is_open", true}});
+    auto guard = std::make_shared<std::mutex>();
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
+        const std::lock_guard lock(*guard);
+        return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
+    });
+    router->offAllNamed(QStringLiteral("/pos/cashier"));
+    PosCashRegisterController reg{kit::Container::instance()};
+    test::run(reg.checkCashRegisterStatus(false));
+    ASSERT_TRUE(reg.isRegisterOpen());
+    {
+        const std::lock_guard lock(*guard);
+        *status = {{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
+    }
+    server.clearRequests();
+    notices.clear();
+    test::run(reg.showCashRegisterDetails());
+    EXPECT_FALSE(reg.isRegisterOpen());
+    EXPECT_EQ(router->currentRoute(), "/pos");
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"));
+    EXPECT_TRUE(requestsTo("GET", QStringLiteral("/cash-register/details")).isEmpty()) << "a shift was read for a register not open";
+    EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error_title", "failed_to_load_data"));
+}
+
+} // namespace
