@@ -490,7 +490,7 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         // Save sends it again only from a form that holds it; otherwise it is entered again.
         const bool held = m_guard->formCanHoldIt(shown);
         m_guard->forget(shown);
-        tellText(held ? QStringLiteral("change_not_saved_press_again") : QStringLiteral("change_not_saved_enter_again"));
+        tellText(held ? m_sendAgainText : QStringLiteral("change_not_saved_enter_again"));
         Q_EMIT settledByHand();
         Q_EMIT looked();
         break;

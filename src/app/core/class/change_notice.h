@@ -49,6 +49,9 @@ public:
     void follow(QStringList areas, bool exactly = false);
     // The screen's own save pressed again, for the notice's settling to go through.
     void setRetry(Retry retry) { m_retry = std::move(retry); }
+    // What a look that finds the change not made tells when the screen can send it again: the
+    // key of a text naming the screen's own button ("Press save" when unset).
+    void setSendAgainText(QString key) { m_sendAgainText = std::move(key); }
     // A retry for a screen whose form holds nothing to send.
     static QCoro::Task<void> nothingToPress() { co_return; }
 
@@ -105,6 +108,7 @@ private:
     QStringList m_areas;
     bool m_exactly = false;
     Retry m_retry;
+    QString m_sendAgainText = QStringLiteral("change_not_saved_press_again");
     QString m_message;
     bool m_busy = false;
     bool m_cannotTell = false;

@@ -591,8 +591,8 @@ Look newestLookOf(const kit::Json &data, const ListedReader &reader)
 
 namespace {
 
-// What `now` shows of the record `id` brought to `print`: the record itself with its print, or
-// the first other record listed (none when the list is empty).
+// What `now` shows of the record `id` brought to `print`: the record itself with its print, and
+// the record named for the user's word when it shows in another state.
 struct TurnedSight {
     Appeared appeared = Appeared::cannotTell;
     const ListedRecord *other = nullptr;
@@ -604,11 +604,15 @@ TurnedSight turnedSight(qint64 id, const QString &print, const QString &unchange
             return {Appeared::yes, nullptr};
         if (own->print == unchanged)
             return {Appeared::no, nullptr};
+        // In another state: brought there by the change or by another device; named, it waits for
+        // the user's word.
+        return {Appeared::yes, own};
     }
     if (now.isEmpty())
         return {};
-    // Another state, or another record: named, it waits for the user's word.
-    return {Appeared::yes, &now.constFirst()};
+    // Only other records: the record has left the state the change starts from, and nothing
+    // listed can be this change's. Nothing is left to send; nothing is named.
+    return {Appeared::yes, nullptr};
 }
 
 } // namespace

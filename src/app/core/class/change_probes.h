@@ -245,9 +245,10 @@ ChangeProbe<NewestListed> addedOwnOrLikeAmongNewest(QString own, QString like, Q
 namespace change_probe {
 
 // The record `id` brought from `unchanged` to `print` (a register closed with the figures sent):
-// made when the list holds `id` with `print`; not made while it holds `id` with `unchanged`. Any
-// other record the list holds (`id` with another print, another record in its place) may be
-// another device's doing: the first one is named for the user to say whether it is theirs. An
+// made when the list holds `id` with `print`; not made while it holds `id` with `unchanged`. `id`
+// with another print may be another device's doing: it is named for the user to say whether it
+// is theirs. A list of other records only shows that `id` has left `unchanged` by other hands or
+// ours: nothing is left to send (made), and no other record is ever named as this change's. An
 // empty list cannot tell. Judged on what the server holds after the change alone.
 ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedRecordsRead read);
 ChangeProbe<ListedRecords> turned(qint64 id, QString print, QString unchanged, ListedReader reader, ListedRecordsRead read = {});

@@ -84,10 +84,11 @@ TEST(ChangeProbes, ANewRecordOfItsOwnIsMadeAndOneOnlyLikeItIsNamed)
 }
 
 // A record brought to a state of its own (a register closed with the figures sent): made when it
-// shows that state, not made while it shows the state it had; anything else listed may be
-// another's doing and is named for the user's word; nothing listed cannot tell. Judged the same
-// by the probe and by its look kept as data.
-TEST(ChangeProbes, ARecordBroughtToItsStateIsMadeAndAnythingElseListedIsNamed)
+// shows that state, not made while it shows the state it had; in another state it may be
+// another's doing and is named for the user's word; other records alone leave nothing to send
+// and are never named as its; nothing listed cannot tell. Judged the same by the probe and by its
+// look kept as data.
+TEST(ChangeProbes, ARecordBroughtToItsStateIsMade_InAnotherStateItIsNamed_NoOtherRecordIsEverNamed)
 {
     struct Case {
         const char *name;
@@ -99,8 +100,12 @@ TEST(ChangeProbes, ARecordBroughtToItsStateIsMadeAndAnythingElseListedIsNamed)
         {"in the state sent", {{3, "closed|120.50|A", "#3 closed"}}, Appeared::yes, {}},
         {"in the state it had", {{3, "open", "#3 open"}}, Appeared::no, {}},
         {"in another state", {{3, "closed|80.00|A", "#3 closed 80"}}, Appeared::yes, QStringLiteral("#3 closed 80")},
-        {"another record in its place", {{7, "open", "#7 open"}}, Appeared::yes, QStringLiteral("#7 open")},
-        {"a record of no id in the state sent", {{-2, "closed|120.50|A", "closed 120.50"}}, Appeared::yes, QStringLiteral("closed 120.50")},
+        {"in another state, after another record", {{1, "closed|532.20|", "#1 closed"}, {3, "closed|80.00|A", "#3 closed 80"}},
+         Appeared::yes, QStringLiteral("#3 closed 80")},
+        // It has left the state it had and nothing listed is its: nothing to send, nothing named.
+        {"another record in its place", {{7, "open", "#7 open"}}, Appeared::yes, {}},
+        {"another record closed", {{1, "closed|532.20|", "#1 closed"}}, Appeared::yes, {}},
+        {"a record of no id in the state sent", {{-2, "closed|120.50|A", "closed 120.50"}}, Appeared::yes, {}},
         {"nothing listed", {}, Appeared::cannotTell, {}},
     };
     ListedRecords served;

@@ -83,11 +83,11 @@ QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource
                                                     [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
 }
 
-QCoro::Task<Result<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::closeCashRegister(kit::Json body) const
+QCoro::Task<MessageResult<PosCashRegisterModel>> PosCashRegisterRemoteDataSource::closeCashRegister(kit::Json body) const
 {
     const JsonResult result = co_await PosApiService::closeCashRegister(std::move(body));
-    co_return read<PosCashRegisterModel>(result, {.channel = lcCashRegisterRemote, .parseError = QStringLiteral("Error parsing closed cash register: "), .changing = true},
-                                         [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
+    co_return readWithMessage<PosCashRegisterModel>(result, {QStringLiteral("msg"), QStringLiteral("message")}, true,
+                                                    [](const kit::Json &data) { return record<PosCashRegisterModel>(object(data)); });
 }
 
 QCoro::Task<Result<PosShiftDetailsModel>> PosCashRegisterRemoteDataSource::getShiftDetails() const

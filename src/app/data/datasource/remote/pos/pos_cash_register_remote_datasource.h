@@ -27,8 +27,9 @@ public:
     QCoro::Task<Result<PosCashRegisterModel>> getRegisterState() const;
     // The failure side is "Failed to connect to server", the server's `msg` or `message`,
     // "Unknown error from server" or the description of a reading error.
+    // The close reads the same way, so that a refusal tells the server's reason.
     QCoro::Task<PosEnvelope::MessageResult<PosCashRegisterModel>> openCashRegister(kit::Json body) const;
-    QCoro::Task<Result<PosCashRegisterModel>> closeCashRegister(kit::Json body) const;
+    QCoro::Task<PosEnvelope::MessageResult<PosCashRegisterModel>> closeCashRegister(kit::Json body) const;
     // Counts only with `success` true and `data`.
     QCoro::Task<Result<PosShiftDetailsModel>> getShiftDetails() const;
     // The shift report as getShiftDetails reads it, with the register the reply names.

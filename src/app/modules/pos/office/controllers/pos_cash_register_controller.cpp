@@ -27,6 +27,8 @@ Q_LOGGING_CATEGORY(lcRegister, "qalvorin.pos.cash_register")
 Q_LOGGING_CATEGORY(lcUi, "qalvorin.pos.ui")
 
 const QString kCashierRoute = QStringLiteral("/pos/cashier");
+// A close found not made is sent again by the close's own button.
+const QString kCloseAgain = QStringLiteral("change_not_saved_close_shift_again");
 const QString kErrorTitle = QStringLiteral("error_title");
 
 QString dialogPage(const char *name)
@@ -88,7 +90,7 @@ QString registerNamed(qint64 id, bool open, double amount, const QString &time)
     return recordNamed(reference, numbers::fixed2(amount), time);
 }
 
-QCoro::Task<std::optional<ListedRecords>> listedClosing(PosCashRegisterRepository repository)
+QCoro::Task<std::optional<ListedRecords>> closingListed(PosCashRegisterRepository repository)
 {
     const std::optional<PosCashRegisterModel> status = co_await registerStateSeen(repository);
     if (!status)
@@ -107,6 +109,16 @@ QCoro::Task<std::optional<ListedRecords>> listedClosing(PosCashRegisterRepositor
     const QString print = details.closingAmount ? closedPrint(*details.closingAmount, details.closingNote.value_or(QString()))
                                                 : QStringLiteral("closed|");
     co_return ListedRecords{ListedRecord{id, print, registerNamed(id, false, details.closingAmount.value_or(0), details.closeTime.value_or(QString()))}};
+}
+
+// The closing as a look reads it, told to the till as well: a close found made shows the till's
+// register closed, or shows it gone (see PosCashRegisterController::followClosingSeen).
+QCoro::Task<std::optional<ListedRecords>> listedClosing(PosCashRegisterRepository repository)
+{
+    std::optional<ListedRecords> seen = co_await closingListed(repository);
+    if (seen && liveTill())
+        liveTill()->followClosingSeen(*seen);
+    co_return seen;
 }
 
 QString closingArea(qint64 registerId) { return QStringLiteral("register/close/%1").arg(registerId); }
@@ -137,6 +149,7 @@ PosCashRegisterController::PosCashRegisterController(kit::Container &container, 
     liveTill() = this;
     // Settled from the notice: the change in doubt pressed again on the user's word.
     m_notice.setRetry([this]() { return pressAgain(); });
+    m_notice.setSendAgainText(kCloseAgain);
 }
 
 PosCashRegisterController::~PosCashRegisterController() { QObject::disconnect(m_connectionWatch); }
@@ -228,7 +241,11 @@ QVariantMap PosCashRegisterController::shiftView() const
 void PosCashRegisterController::goToCashierUnlessThere()
 {
     kit::Router *router = nav::router();
-    if (router && router->currentRoute() != kCashierRoute)
+    if (!router || router->currentRoute() == kCashierRoute)
+        return;
+    // The gate opened over the till (from a notice's entry): back to that till, which holds its
+    // customers, lists and carts; a till made anew over it would start without them.
+    if (!router->backTo(kCashierRoute))
         nav::offAllNamed(kCashierRoute);
 }
 
@@ -396,7 +413,7 @@ QCoro::Task<bool> PosCashRegisterController::sendClosing(Closing closing)
     const auto sendIt = [repository = m_repository, body]() { return repository.closeCashRegister(body); };
     const ChangeKey key = ChangeKey::whole(closingArea(closing.registerId), feedback::translate(QStringLiteral("close_shift")));
     m_closingSent = closing;
-    GuardedChange<Result<PosCashRegisterModel>> change;
+    GuardedChange<PosEnvelope::MessageResult<PosCashRegisterModel>> change;
     try {
         change = co_await m_changes.send(key, probe, sendIt);
     } catch (...) {
@@ -425,17 +442,65 @@ QCoro::Task<bool> PosCashRegisterController::sendClosing(Closing closing)
         co_return false;
     }
     if (change.outcome == ChangeOutcome::refused) {
-        setRegisterStatus(change.answer.failure());
-        feedback::errorSnackbar(kErrorTitle, QStringLiteral("failed_to_close_cash_register"));
+        // The server's reason (when it gave one); a register it no longer holds open takes the
+        // till to the opening.
+        const QString reason = change.answer.message();
+        const bool told = !reason.isEmpty() && reason != PosEnvelope::kUnknownServerError && reason != PosEnvelope::kConnectFailure;
+        setRegisterStatus(StatusRequest::failure);
+        feedback::errorSnackbar(kErrorTitle, told ? reason : QStringLiteral("failed_to_close_cash_register"));
+        co_await checkCashRegisterStatus(false);
+        if (self && registerLeft(closing.registerId))
+            followRegisterLeft();
         co_return false;
     }
     m_closingSent.reset();
+    if (change.outcome == ChangeOutcome::foundDone && !closingSeenOf(closing.registerId)) {
+        // The look showed the register gone, not closed by this close: told as it is.
+        followRegisterLeft();
+        co_return !m_isRegisterOpen;
+    }
     if (change.outcome == ChangeOutcome::done)
         feedback::successSnackbar(QStringLiteral("success_title"), QStringLiteral("cash_register_closed_successfully"));
     else
         m_notice.tell(change);
     takeAsClosed();
     co_return true;
+}
+
+void PosCashRegisterController::followClosingSeen(const ListedRecords &seen) { m_closingSeen = seen; }
+
+bool PosCashRegisterController::closingSeenOf(qint64 registerId) const
+{
+    return std::any_of(m_closingSeen.cbegin(), m_closingSeen.cend(), [registerId](const ListedRecord &record) { return record.id == registerId; });
+}
+
+bool PosCashRegisterController::registerGone() const
+{
+    // A status read that tells no register open (an exception tells nothing).
+    return !m_isRegisterOpen && m_registerStatus == StatusRequest::failure;
+}
+
+bool PosCashRegisterController::registerLeft(qint64 registerId) const
+{
+    return registerGone() || (m_isRegisterOpen && m_cashRegister && m_cashRegister->id != registerId);
+}
+
+void PosCashRegisterController::followRegisterLeft()
+{
+    if (m_isRegisterOpen) {
+        // Another register is open now: the till goes on with it.
+        m_notice.tellText(QStringLiteral("cash_register_closed_another_open"));
+        setRegisterStatus(StatusRequest::success);
+        return;
+    }
+    leaveForTheOpening();
+}
+
+void PosCashRegisterController::leaveForTheOpening()
+{
+    m_notice.tellText(QStringLiteral("cash_register_no_longer_open"));
+    closeAllDialogs();
+    takeAsClosed();
 }
 
 void PosCashRegisterController::takeAsClosed()
@@ -485,10 +550,15 @@ QCoro::Task<void> PosCashRegisterController::pressAgain()
         if (!self)
             co_return;
         if (seen == Appeared::yes) {
-            m_notice.tellText(QStringLiteral("change_found_saved"));
-            takeAsClosed();
+            const qint64 registerId = area.sliced(QStringLiteral("register/close/").size()).toLongLong();
+            if (closingSeenOf(registerId)) {
+                m_notice.tellText(QStringLiteral("change_found_saved"));
+                takeAsClosed();
+            } else {
+                followRegisterLeft();
+            }
         } else if (seen == Appeared::no) {
-            m_notice.tellText(QStringLiteral("change_not_saved_press_again"));
+            m_notice.tellText(kCloseAgain);
             co_await checkCashRegisterStatus(false);
         }
         co_return;
@@ -617,20 +687,28 @@ void PosCashRegisterController::showCloseCashRegisterDialog()
     bindFormToDialog(form, id);
 }
 
-QCoro::Task<void> PosCashRegisterController::reloadRegisterAndShift()
+QCoro::Task<bool> PosCashRegisterController::reloadRegisterAndShift()
 {
     QPointer<PosCashRegisterController> self(this);
+    const bool wasOpen = m_isRegisterOpen;
     co_await checkCashRegisterStatus(false);
-    if (self)
-        co_await getShiftDetails();
+    if (!self)
+        co_return false;
+    // Closed meanwhile (elsewhere): it has no shift to show; the till goes to the opening.
+    if (wasOpen && registerGone()) {
+        leaveForTheOpening();
+        co_return false;
+    }
+    co_await getShiftDetails();
+    co_return true;
 }
 
 QCoro::Task<void> PosCashRegisterController::showCashRegisterDetails()
 {
     QPointer<PosCashRegisterController> self(this);
     if (m_isRegisterOpen && m_registerStatus != StatusRequest::loading) {
-        co_await reloadRegisterAndShift();
-        if (!self)
+        const bool stillOpen = co_await reloadRegisterAndShift();
+        if (!self || !stillOpen)
             co_return;
     }
     openDialog(detailsDialogPage, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});

@@ -5,6 +5,7 @@
 // (open, close, details) shown through the root dialog host. The POS gate and the cashier
 // screen read `isRegisterOpen`; the side menu opens the dialogs with the show... operations.
 #include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/change_guard.h"
 #include "app/core/class/status_request.h"
 #include "app/core/class/saves.h"
@@ -70,6 +71,9 @@ public:
     // The register's state as the server has just told it (a look at an opening or a closing
     // read it): the till follows it.
     void followServerState(const PosCashRegisterModel &state);
+    // What a look at a closing in doubt has just read: a close found made whose register is not
+    // among it was made by nobody the till can tell (its register is gone, closed elsewhere).
+    void followClosingSeen(const ListedRecords &seen);
     bool justClosed() const { return m_justClosed; }
     // The POS gate, once drawn with the register closed.
     Q_INVOKABLE void clearJustClosed();
@@ -164,7 +168,17 @@ private:
     void setCashRegister(std::optional<PosCashRegisterModel> record);
     void setShiftDetails(std::optional<PosShiftDetailsModel> details);
     void onConnectivity(bool connected);
-    QCoro::Task<void> reloadRegisterAndShift();
+    // False when the register turned out no longer open (the till then goes to the opening).
+    QCoro::Task<bool> reloadRegisterAndShift();
+    // The last status read told no register open.
+    bool registerGone() const;
+    // The till's register `registerId` is no longer open: none is, or another one is.
+    bool registerLeft(qint64 registerId) const;
+    // Told plainly: with another register open the till goes on with it; with none, the
+    // dialogs close and the till goes to "/pos" as after a close (leaveForTheOpening).
+    void followRegisterLeft();
+    void leaveForTheOpening();
+    bool closingSeenOf(qint64 registerId) const;
     int openDialog(const QString &page, const QVariantMap &properties);
     static void closeAllDialogs();
     static void goToCashierUnlessThere();
@@ -184,6 +198,7 @@ private:
     // The last closing and opening sent, while their outcome may still be in doubt.
     std::optional<Closing> m_closingSent;
     std::optional<Opening> m_openingSent;
+    ListedRecords m_closingSeen;
     StatusRequest m_registerStatus = StatusRequest::none;
     std::optional<PosShiftDetailsModel> m_shiftDetails;
     StatusRequest m_shiftDetailsStatus = StatusRequest::none;

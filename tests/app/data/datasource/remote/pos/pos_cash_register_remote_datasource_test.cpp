@@ -168,7 +168,8 @@ TEST_F(PosCashRegisterDataTest, ClosingAndShiftReport)
     ASSERT_TRUE(closed.isSuccess());
     EXPECT_FALSE(closed.value().isOpen);
     answer("POST", "/api/pos/v1/cash-register/close", 422, R"({"success":false,"message":"count the cash"})");
-    EXPECT_EQ(test::run(registers.closeCashRegister(Json::object())).failure(), StatusRequest::failure);
+    // A refusal tells the server's reason.
+    EXPECT_EQ(test::run(registers.closeCashRegister(Json::object())).message(), QStringLiteral("count the cash"));
 
     answer("GET", "/api/pos/v1/cash-register/details", R"({"success":true,"data":{"status":"open","total_sale":"90.5"}})");
     const auto shift = test::run(registers.getShiftDetails());

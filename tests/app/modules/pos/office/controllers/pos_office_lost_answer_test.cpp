@@ -292,7 +292,7 @@ void closingSettledByALook(PosCashRegisterController &reg, const ServedRegister 
     test::run(reg.changeNotice()->lookAgainAsync());
     EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_still_cannot_tell")) << "the register's status tells";
     EXPECT_FALSE(reg.changeNotice()->inDoubt());
-    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_press_again"), !recorded);
+    EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_close_shift_again"), !recorded);
     if (!recorded) {
         EXPECT_TRUE(test::run(reg.closeCashRegister(QString(), 100, 0)));
     }
@@ -434,12 +434,15 @@ TEST_F(PosOfficeLostAnswerTest, AClosingSentAgainWhoseAnswerIsLostAgainIsInDoubt
 
 // A closing whose answer was lost while someone else may have acted on the register: the look
 // takes it as made only when the register the till closed shows closed with the figures sent.
-// Another register open, a closing of other figures, or a report that names no register is
-// named and waits for the cashier's word; a report that cannot be read tells nothing. Whatever
-// the look finds, the till's register follows what the server says.
+// The till's register closed with other figures is named and waits for the cashier's word; no
+// other register is ever named: with none open and the report of another register (or of none),
+// the register is told no longer open and the till goes to the opening; with another register
+// open the till goes on with it. A report that cannot be read tells nothing. Whatever the look
+// finds, the till's register follows what the server says. A close sent on the cashier's word
+// and refused tells the server's reason.
 TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClosedWithTheFiguresSent)
 {
-    enum class Seen { made, notMade, named, cannotTell };
+    enum class Seen { made, notMade, named, gone, anotherOpen, cannotTell };
     enum class Word { none, mine, notMine };
     struct Case {
         const char *name;
@@ -449,6 +452,7 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
         const char *named; // a part of the record named
         bool openAfter;
         Word word;
+        bool refused = false; // a closing sent again is refused: the register is not open
     };
     const kit::Json noneOpen = {{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
     const kit::Json ours = {{"register_id", 3}, {"status", "close"}, {"closing_amount", 120.5}, {"closing_note", "Shift A"}};
@@ -456,13 +460,16 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
     otherFigures["closing_amount"] = 80;
     kit::Json unnamed = ours;
     unnamed.erase("register_id");
+    const kit::Json previousShift = {{"register_id", 1}, {"status", "close"}, {"closing_amount", 532.2}, {"closing_note", ""}, {"close_time", "21:03"}};
     const QList<Case> cases{
         {"closed with the figures sent", noneOpen, ours, Seen::made, "", false, Word::none},
         {"still open", {{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}}, nullptr, Seen::notMade, "", true, Word::none},
         {"closed by someone else with other figures", noneOpen, otherFigures, Seen::named, "80.00", false, Word::mine},
-        {"closed, the report naming no register", noneOpen, unnamed, Seen::named, "120.50", false, Word::notMine},
+        {"closed by someone else, the close sent refused", noneOpen, otherFigures, Seen::named, "#3", false, Word::notMine, true},
+        {"closed, the report of the previous shift", noneOpen, previousShift, Seen::gone, "", false, Word::none},
+        {"closed, the report naming no register", noneOpen, unnamed, Seen::gone, "", false, Word::none},
         {"another register opened since", {{"register", {{"id", 7}, {"status", "open"}, {"cash_in_hand", 50}}}, {"is_open", true}}, nullptr,
-         Seen::named, "#7", true, Word::notMine},
+         Seen::anotherOpen, "", true, Word::none},
         {"closed, the report unreadable", noneOpen, nullptr, Seen::cannotTell, "", false, Word::none},
     };
     for (const Case &c : cases) {
@@ -481,10 +488,13 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
                 return test::ScriptedReply{.status = 500, .body = kit::dumpJson(kit::Json{{"success", false}})};
             return test::ScriptedReply{.body = kit::dumpJson(envelope(*shift))};
         });
-        // The first closing's answer is lost; a closing sent again is answered.
+        // The first closing's answer is lost; a closing sent again is answered, or refused.
+        const bool refused = c.refused;
         server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [=](const test::RecordedRequest &) {
             if (++*closes == 1)
                 return test::lostAnswer(Loss::dropped);
+            if (refused)
+                return test::ScriptedReply{.status = 422, .body = kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}})};
             return test::ScriptedReply{.body = kit::dumpJson(envelope({{"id", 3}, {"status", "close"}}))};
         });
         server.clearRequests();
@@ -510,8 +520,13 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
         EXPECT_TRUE(named.contains(QLatin1String(c.named))) << named.toStdString();
         EXPECT_EQ(notices.has(Kind::lastingNotice, "warning", "change_still_cannot_tell"), c.seen == Seen::cannotTell);
         EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.seen == Seen::made);
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_press_again"), c.seen == Seen::notMade);
-        EXPECT_EQ(router->currentRoute(), c.seen == Seen::made ? "/pos" : "/pos/cashier") << "a closing made goes to the register's opening";
+        // The close's own button sends it again.
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_not_saved_close_shift_again"), c.seen == Seen::notMade);
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "change_not_saved_press_again"));
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.seen == Seen::gone);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_closed_another_open"), c.seen == Seen::anotherOpen);
+        EXPECT_EQ(router->currentRoute(), c.seen == Seen::made || c.seen == Seen::gone ? "/pos" : "/pos/cashier")
+            << "a closing made, or a register gone, goes to the register's opening";
         if (c.openAfter && reg.cashRegister()) {
             EXPECT_EQ(reg.cashRegister()->id, c.status["register"]["id"].get<qint64>());
         }
@@ -527,7 +542,42 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
         EXPECT_EQ(sent.last().body, sent.first().body);
         EXPECT_EQ(router->currentRoute(), "/pos");
         EXPECT_FALSE(reg.isRegisterOpen());
+        // Refused: the server's reason, and the register told no longer open.
+        EXPECT_EQ(notices.has(Kind::errorSnackbar, "error_title", "There is no open cash register"), c.refused);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.refused);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The register closed elsewhere while the till sells: its details (the cash box) read no shift
+// of a register that is not open; the till tells it and goes to the register's opening.
+TEST_F(PosOfficeLostAnswerTest, TheCashBoxOfARegisterClosedElsewhereLeadsToTheOpening)
+{
+    auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 2}, {"status", "open"}}}, {"is_open", true}});
+    auto guard = std::make_shared<std::mutex>();
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
+        const std::lock_guard lock(*guard);
+        return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
+    });
+    router->offAllNamed(QStringLiteral("/pos/cashier"));
+    PosCashRegisterController reg{kit::Container::instance()};
+    test::run(reg.checkCashRegisterStatus(false));
+    ASSERT_TRUE(reg.isRegisterOpen());
+    {
+        const std::lock_guard lock(*guard);
+        *status = {{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
+    }
+    server.clearRequests();
+    notices.clear();
+    test::run(reg.showCashRegisterDetails());
+    EXPECT_FALSE(reg.isRegisterOpen());
+    EXPECT_EQ(router->currentRoute(), "/pos");
+    EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"));
+    EXPECT_TRUE(requestsTo("GET", QStringLiteral("/cash-register/details")).isEmpty()) << "a shift was read for a register not open";
+    EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error_title", "failed_to_load_data"));
 }
 
 } // namespace

@@ -1,0 +1,225 @@
+// The shift's close in doubt on the real window, through the X server, idle and beside four CPU
+// burners. The close's answer is lost; the cashier signs out and in again and looks again: with
+// the register still open the till is ready to sell (its default customer, its customers) and the
+// notice names the button that sends the close again. With the register closed meanwhile by
+// someone else (the close never reached the server), the look names no other register's shift as
+// the till's close: it tells that the register is no longer open and the till goes to the
+// register's opening; where the look names the till's own register closed with other figures and
+// the cashier sends theirs, the server's refusal is told and the till goes there too.
+#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "kit/router.h"
+#include "kit/translations.h"
+#include "window_road.h"
+
+#include <QScopeGuard>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+using test::kCoffee;
+using test::RecordedRequest;
+
+class RegisterCloseInDoubtWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The register as the server keeps it: #2 open with 300.00 until someone closes it; the
+    // shift report of the last register closed, while none is open; a close sent loses its answer
+    // (and is not recorded), or, once `refuse` is set, is refused as the server refuses a close of
+    // a register no longer open.
+    struct Register {
+        std::mutex guard;
+        bool open = true;
+        kit::Json lastShift;
+        bool refuse = false;
+    };
+
+    void serveTheRegister()
+    {
+        serveTheTill();
+        business.server.on("POST", "/api/v1/employee/login", 200,
+                           kit::dumpJson({{"success", true}, {"token", "road-token-2"}, {"role", {{"id", 2}, {"name", "Cashier"}}},
+                                          {"user", {{"id", test::kCashierUserId}}}, {"is_cashier", true}}));
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [reg = reg](const RecordedRequest &) {
+            const std::lock_guard lock(reg->guard);
+            const kit::Json data = reg->open ? kit::Json{{"register", {{"id", 2}, {"status", "open"}, {"cash_in_hand", 300}}},
+                                                         {"permissions", {"close_cash_register"}}}
+                                             : kit::Json{{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
+            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", data}})};
+        });
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/details"), [reg = reg](const RecordedRequest &) {
+            const std::lock_guard lock(reg->guard);
+            const kit::Json shift = reg->open ? kit::Json{{"register_id", 2}, {"status", "open"}, {"open_time", "2026-01-01 08:00:00"},
+                                                          {"cash_in_hand", 300}, {"expected_cash_balance", 300}, {"expected_network_balance", 0}}
+                                              : reg->lastShift;
+            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", shift}})};
+        });
+        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [reg = reg](const RecordedRequest &) {
+            const std::lock_guard lock(reg->guard);
+            if (reg->refuse)
+                return test::ScriptedReply{422, kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}})};
+            return test::ScriptedReply{.closeUnanswered = true};
+        });
+        ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
+    }
+
+    PosCashRegisterController *cashRegister() const { return kit::Container::instance().find<PosCashRegisterController>(); }
+    QList<RecordedRequest> closings() const { return business.posRequests("POST", "/cash-register/close"); }
+    QString tr(const char *key) const
+    {
+        const kit::Translations *tables = kit::Container::instance().find<kit::Translations>();
+        return tables ? tables->tr(QString::fromLatin1(key)) : QString();
+    }
+
+    // The register's details from the app bar, on to the close, and Close Shift: its answer is
+    // lost and the till tells the close in doubt.
+    void closeTheShiftAndLoseTheAnswer()
+    {
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("registerBadge"))));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("closeShiftButton"))));
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("cashField")) && !item(QStringLiteral("shiftDetailsButton")); }))
+            << "the close dialog did not open";
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("closeShiftButton"))));
+        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("cashField")) && item(QStringLiteral("lookAgainButton")); }))
+            << "the close in doubt is not told on the till";
+        ASSERT_EQ(closings().size(), 1);
+    }
+
+    // Sign-out from the side menu, and the cashier's sign-in again with a name and a password.
+    void signOutAndIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("menuButton"))));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("drawerEntry_logout"))));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("CustomerLoginView"))) << route().toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("employeeLoginButton"))));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("EmployeeLoginView"))) << route().toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("usernameField")));
+        ASSERT_NO_FATAL_FAILURE(typeThroughX(QStringLiteral("ali"), 30));
+        ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("usernameField")) == QStringLiteral("ali"); }));
+        ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("passwordField")));
+        ASSERT_NO_FATAL_FAILURE(typeThroughX(QStringLiteral("secret"), 30));
+        ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("passwordField")) == QStringLiteral("secret"); }));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("loginButton"))));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("lookAgainButton")) && cashRegister() && cashRegister()->changeNotice()->inDoubt(); }))
+            << "after the sign-in nothing tells the close in doubt";
+    }
+
+    // The till's register no longer open: the notice tells it as it is, and the till offers the
+    // register's opening.
+    void expectTheOpeningOffered()
+    {
+        ASSERT_TRUE(waitForScreen(QStringLiteral("PosMainView"))) << route().toStdString();
+        ASSERT_NE(waitForItem(QStringLiteral("openCashRegisterButton")), nullptr) << "the register's opening is not offered";
+        EXPECT_FALSE(cashRegister()->isRegisterOpen());
+        EXPECT_FALSE(cashRegister()->changeNotice()->inDoubt());
+        EXPECT_EQ(textOf(QStringLiteral("changeNoticeMessage")), tr("cash_register_no_longer_open"));
+    }
+
+    std::shared_ptr<Register> reg = std::make_shared<Register>();
+};
+
+// The register still open: after the sign-in the start notice's entry leads to the register's
+// gate and the gate back to the till, where the look finds the close not made. The till sells at
+// once (its customers, its customer, its keys as before) and the notice names the close's own
+// button.
+TEST_P(RegisterCloseInDoubtWindowRoadTest, AfterTheNextSignInAndALookTheTillSells_TheNoticeNamesCloseShift)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    ASSERT_NO_FATAL_FAILURE(serveTheRegister());
+    ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
+    const qsizetype customersBefore = business.posRequests("GET", "/customers").size();
+    ASSERT_NO_FATAL_FAILURE(signOutAndIn());
+
+    // The start notice's entry leads to the register's screen (the gate), and the gate on to the
+    // till.
+    QStringList routes;
+    kit::Router *router = kit::Container::instance().find<kit::Router>();
+    ASSERT_NE(router, nullptr);
+    const QMetaObject::Connection watch = QObject::connect(router, &kit::Router::currentChanged, [&] { routes << router->currentRoute(); });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("changeInDoubtEntry"))));
+    ASSERT_TRUE(waitFor([&] {
+        return routes.contains(QStringLiteral("/pos")) && route() == QStringLiteral("/pos/cashier") && screen()
+               && screen()->objectName() == QStringLiteral("PosHomeView") && item(QStringLiteral("lookAgainButton"));
+    })) << route().toStdString() << " after " << routes.join(QLatin1Char(' ')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    ASSERT_TRUE(waitFor([&] { return !cashRegister()->changeNotice()->inDoubt(); })) << "the look settled nothing";
+    EXPECT_EQ(textOf(QStringLiteral("changeNoticeMessage")), tr("change_not_saved_close_shift_again"));
+    EXPECT_EQ(route(), QStringLiteral("/pos/cashier"));
+    EXPECT_EQ(closings().size(), 1) << "the look sent the close";
+
+    ASSERT_TRUE(waitFor([&] { return sale()->selectedCustomer().has_value(); })) << "the till has no customer";
+    EXPECT_GT(business.posRequests("GET", "/customers").size(), customersBefore) << "the till's customers were not asked for";
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("dismissChangeMessageButton"))));
+    ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
+    ASSERT_NO_FATAL_FAILURE(scanAtTheSearch(kCoffee));
+    const kit::Json sold = payWithF9(1);
+    ASSERT_FALSE(sold.is_null());
+    EXPECT_EQ(linesOf(sold), (QList<std::pair<qint64, double>>{{101, 1}}));
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("please_select_customer")));
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The close never reached the server and someone else closed the register; the report the server
+// gives is the last shift's, register #1's. Nothing names #1 as the till's close: the look tells
+// that the register is no longer open and takes the till to the register's opening; the register
+// details (the cash box) then load as the gate has them, and nothing is sent again.
+TEST_P(RegisterCloseInDoubtWindowRoadTest, ARegisterClosedElsewhereIsToldAndTheTillGoesToTheOpening)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    ASSERT_NO_FATAL_FAILURE(serveTheRegister());
+    ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
+    {
+        const std::lock_guard lock(reg->guard);
+        reg->open = false;
+        reg->lastShift = {{"register_id", 1},         {"status", "close"},         {"open_time", "2026-01-01 08:00:00"},
+                          {"close_time", "21:03"},    {"cash_in_hand", 100},       {"expected_cash_balance", 532.2},
+                          {"closing_amount", 532.2},  {"closing_note", ""},        {"expected_network_balance", 0}};
+    }
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered());
+    EXPECT_EQ(item(QStringLiteral("thatIsMineButton")), nullptr) << "another register's shift is named as the till's close";
+    EXPECT_EQ(closings().size(), 1) << "the close was sent again";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The report names the till's own register closed with other figures: named for the cashier's
+// word. "Not mine: send mine" sends the close; the server refuses it (the register is not open):
+// its reason is told and the till goes to the register's opening.
+TEST_P(RegisterCloseInDoubtWindowRoadTest, ACloseRefusedForARegisterClosedElsewhereTellsWhyAndTheTillGoesToTheOpening)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    ASSERT_NO_FATAL_FAILURE(serveTheRegister());
+    ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
+    {
+        const std::lock_guard lock(reg->guard);
+        reg->open = false;
+        reg->refuse = true;
+        reg->lastShift = {{"register_id", 2},        {"status", "close"},  {"open_time", "2026-01-01 08:00:00"}, {"close_time", "21:30"},
+                          {"cash_in_hand", 300},     {"closing_amount", 280}, {"closing_note", "by the manager"}, {"expected_cash_balance", 300},
+                          {"expected_network_balance", 0}};
+    }
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("notMineButton")) != nullptr; })) << "the till's register closed is not named";
+    EXPECT_TRUE(textOf(QStringLiteral("changeDoubtText")).contains(QStringLiteral("#2"))) << textOf(QStringLiteral("changeDoubtText")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("notMineButton"))));
+    ASSERT_TRUE(waitFor([&] { return closings().size() == 2; })) << "the cashier's close was not sent";
+    ASSERT_TRUE(waitFor([&] {
+        return notices.has(feedback::Kind::errorSnackbar, QStringLiteral("error_title"), QStringLiteral("There is no open cash register"));
+    })) << "the server's reason is not told";
+    ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered());
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, RegisterCloseInDoubtWindowRoadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
+
+} // namespace
