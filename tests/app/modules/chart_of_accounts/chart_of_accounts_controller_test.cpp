@@ -125,6 +125,48 @@ TEST_F(ChartOfAccountsControllerTest, EditSendsOnlyWhatTheFormHoldsAndARefusalKe
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "account_updated_success"));
 }
 
+// An edit of the description alone keeps the sub-type and detail type the account's row names:
+// the form holds them chosen and sends them. A row that names neither leaves them out of the
+// edit, never 0, which would clear what the server holds.
+TEST_F(ChartOfAccountsControllerTest, AnEditKeepsTheSubTypeAndDetailTypeItsRowNames)
+{
+    struct Case {
+        const char *name;
+        kit::Json row;
+        const char *subType;    // the form's choice
+        const char *detailType;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"row names both",
+         {{"id", 21}, {"name", "Till"}, {"code", "1015"}, {"type", "asset"}, {"status", "active"}, {"account_sub_type_id", 4}, {"detail_type_id", 9}},
+         "4", "9",
+         R"({"name":"Till","gl_code":"1015","description":"Front desk","account_primary_type":"asset","account_sub_type_id":4,"detail_type_id":9})"},
+        {"row names neither",
+         {{"id", 21}, {"name", "Till"}, {"code", "1015"}, {"type", "asset"}, {"status", "active"}},
+         "", "",
+         R"({"name":"Till","gl_code":"1015","description":"Front desk","account_primary_type":"asset"})"},
+    };
+    auto *controller = openList();
+    ASSERT_TRUE(controller);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", kAccounts, 200, json({{"success", true}, {"data", kit::Json::array({c.row})}}));
+        test::run(controller->getAccountsAsync());
+        test::run(controller->goToEditAccountAsync(0));
+        EXPECT_EQ(controller->accountSubTypeId(), QString::fromLatin1(c.subType));
+        EXPECT_EQ(controller->detailTypeId(), QString::fromLatin1(c.detailType));
+        controller->setDescription(QStringLiteral("Front desk"));
+        server.on("PUT", kAccounts + "/21", 200, json({{"success", true}}));
+        server.clearRequests();
+        test::run(controller->submitAsync());
+        const auto puts = requestsTo("PUT", kAccounts + "/21");
+        ASSERT_EQ(puts.size(), 1);
+        EXPECT_EQ(puts[0].body, c.body);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+    }
+}
+
 TEST_F(ChartOfAccountsControllerTest, DeleteAsksFirstAndRemovesTheRowWithoutReloading)
 {
     auto *controller = openList();

@@ -218,6 +218,12 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
     m_accountName = account.name;
     m_accountNumber = account.code.value_or(QString());
     m_accountPrimaryType = account.type;
+    // The sub-type and detail type the account has, when its row names them: the form shows them
+    // chosen and its edit sends them, so that what the user did not change stays as it is.
+    if (account.subTypeId)
+        m_accountSubTypeId = QString::number(*account.subTypeId);
+    if (account.detailTypeId)
+        m_detailTypeId = QString::number(*account.detailTypeId);
     holdChangeInDoubt();
     nav::toNamed(QStringLiteral("/account-form"));
     QPointer<ChartOfAccountsControllerImp> self(this);
