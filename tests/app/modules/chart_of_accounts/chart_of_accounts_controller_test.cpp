@@ -2,9 +2,12 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/doubt_roads.h"
+#include "support/held_look_ups.h"
 #include "support/served_state.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -164,6 +167,50 @@ TEST_F(ChartOfAccountsControllerTest, AnEditKeepsTheSubTypeAndDetailTypeItsRowNa
         ASSERT_EQ(puts.size(), 1);
         EXPECT_EQ(puts[0].body, c.body);
         EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+    }
+}
+
+// Save pressed, then the form and its list left while the reachability test before the request
+// runs (a slow name server): the account goes out once all the same, without the screens, and the
+// user is told it was saved.
+TEST_F(ChartOfAccountsControllerTest, AnAccountLeftWhileItsRequestWaitsGoesOutOnceAndIsTold)
+{
+    struct Case {
+        const char *name;
+        bool editing;
+        const char *method;
+        QString path;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"new", false, "POST", kAccounts, "account_created_success"},
+        {"edit", true, "PUT", kAccounts + "/15", "account_updated_success"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(c.method, c.path, 200, json({{"success", true}}));
+        auto *controller = openList();
+        ASSERT_TRUE(controller);
+        if (c.editing) {
+            test::run(controller->goToEditAccountAsync(1));
+        } else {
+            controller->goToCreateAccount();
+            ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            controller->setAccountName(QStringLiteral("Bank"));
+        }
+        server.clearRequests();
+        notices.clear();
+        std::optional<test::HeldLookUps> lookUps(std::in_place);
+        QCoro::Task<void> saving = controller->submitAsync();
+        ASSERT_FALSE(saving.isReady());
+        const QPointer<ChartOfAccountsControllerImp> leaving(controller);
+        router().offAllNamed(QStringLiteral("/home_view"));
+        ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
+        EXPECT_TRUE(requestsTo(c.method, c.path).isEmpty());
+        lookUps.reset();
+        test::run(std::move(saving));
+        ASSERT_TRUE(waitUntil([&] { return notices.has(Kind::successSnackbar, "success", c.told); }));
+        EXPECT_EQ(requestsTo(c.method, c.path).size(), 1);
     }
 }
 
