@@ -8,6 +8,8 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -79,7 +81,17 @@ TEST_P(ProductLeftWhileCheckedRoadTest, EscapeWhileTheNameIsCheckedSendsTheProdu
     name->setText(QStringLiteral("Cola"));
     business.server.clearRequests();
 
-    ASSERT_TRUE(click(QStringLiteral("saveButton")));
+    // The form scrolled down to its Save, as far as it goes.
+    QQuickItem *scroller = waitForItem(QStringLiteral("formScroller"));
+    ASSERT_NE(scroller, nullptr);
+    QQuickItem *save = waitForItem(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+        const QPointF middle = save->mapToScene(QPointF(save->width() / 2, save->height() / 2));
+        return middle.y() > 0 && middle.y() < window()->height();
+    })) << "Save cannot be brought into the window";
+    click(save);
     ASSERT_TRUE(waitFor([this] { return asked("/api/pos/v1/product-management/check-name"); })) << "the name was not checked";
     const int toldBefore = told();
     key(Qt::Key_Escape);
