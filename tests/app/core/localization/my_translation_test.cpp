@@ -137,7 +137,7 @@ TEST(MyTranslationTables, PlaceholdersOfBothLanguagesMatch)
             EXPECT_EQ(en, ar) << key.toStdString();
         }
     }
-    EXPECT_EQ(withPlaceholders, 83);
+    EXPECT_EQ(withPlaceholders, 84);
 }
 
 TEST_F(MyTranslationTest, LookupFallsBackByLanguageCodeThenEnglishThenKey)

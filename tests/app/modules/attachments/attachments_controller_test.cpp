@@ -13,6 +13,7 @@
 #include "kit/preferences_store.h"
 #include "kit/router.h"
 #include "support/auth_fixture.h"
+#include "support/held_look_ups.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include "support/report_doubles.h"
 
 #include <gtest/gtest.h>
@@ -500,4 +503,55 @@ TEST_F(AttachmentsControllerTest, TheSaveButtonIsBusyUntilThePageHasGone)
     EXPECT_EQ(launcher.launched.size(), 1);
     EXPECT_EQ(router->depth(), 1);
     EXPECT_EQ(closedWith.value<AttachmentModel>().id, 12);
+}
+
+// Saved, then the composer left while a step before its upload runs. While its document is made
+// (its pictures prepared on the worker threads, held here) nothing has gone out: the user is told
+// so plainly. While the guard reads the user's files before sending (that read held), the file goes
+// out once all the same, without the composer, and the user is told it was saved.
+TEST_F(AttachmentsControllerTest, AComposerLeftBeforeItsUploadWentOutSaysNothingWasSentOrUploadsOnce)
+{
+    DialogHost host;
+    host.mount();
+    QObject::connect(&host, &DialogHost::openRequested, &host, [&host](int id, const QString &, const QVariantMap &) {
+        QMetaObject::invokeMethod(&host, [&host, id] { host.reportResult(id, QStringLiteral("left")); }, Qt::QueuedConnection);
+    });
+    server.on("POST", "/api/attachments", 200, R"({"success":true,"data":)" + kAttachment + "}");
+    const QByteArray library = R"({"success":true,"data":[]})";
+    for (const bool whileMade : {true, false}) {
+        SCOPED_TRACE(whileMade ? "while its document is made" : "while the guard reads the files");
+        auto page = std::make_unique<AttachmentsController>(&picker, &launcher);
+        page->setDocumentsDirectory(documents.path());
+        page->titleController()->setText(QStringLiteral("T"));
+        picker.picks.push({picture(QStringLiteral("left.jpg"), 40, 30)});
+        test::run(page->pickImageAsync());
+        ASSERT_EQ(page->images().size(), 1);
+        test::ScriptedReply held{200, {}};
+        held.pieces = {library.left(library.size() - 1), library.right(1)};
+        server.on("GET", "/api/user/attachments", whileMade ? test::ScriptedReply{200, library} : held);
+        server.clearRequests();
+        notices.clear();
+        std::optional<test::HeldLookUps> workers;
+        if (whileMade)
+            workers.emplace();
+        QCoro::Task<void> saving = page->saveAttachmentAsync();
+        if (whileMade)
+            ASSERT_TRUE(test::waitUntil([&] { return page->isLoading(); }));
+        else
+            ASSERT_TRUE(test::waitUntil([this] { return server.requestCount() == 1; }));
+        page.reset();
+        EXPECT_EQ(uploads(), 0);
+        if (whileMade)
+            workers.reset();
+        else
+            server.releasePiece();
+        test::run(std::move(saving));
+        if (whileMade) {
+            EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_left_not_sent"));
+            EXPECT_EQ(uploads(), 0);
+        } else {
+            ASSERT_TRUE(test::waitUntil([this] { return has(QStringLiteral("تم بنجاح"), QStringLiteral("تم رفع المرفق وحفظه")); }));
+            EXPECT_EQ(uploads(), 1);
+        }
+    }
 }

@@ -2,9 +2,12 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/doubt_roads.h"
+#include "support/held_look_ups.h"
 #include "support/served_state.h"
 
+#include <QPointer>
 #include <QUrlQuery>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +151,28 @@ public:
         }, {{"success", true}});
     }
 };
+
+// Save pressed, then the budget left while the reachability test before its request runs (a slow
+// name server): the year goes out once all the same, without the screen, and the user is told it
+// was saved.
+TEST_F(BudgetControllerTest, ABudgetLeftWhileItsRequestWaitsGoesOutOnceAndIsTold)
+{
+    server.on("POST", kBudget, 200, R"({"success": true})");
+    controller->grid()->setCell(0, 3, QStringLiteral("99.99"));
+    server.clearRequests();
+    std::optional<test::HeldLookUps> lookUps(std::in_place);
+    QCoro::Task<void> saving = controller->saveBudgetAsync();
+    ASSERT_FALSE(saving.isReady());
+    const QPointer<BudgetControllerImp> leaving(controller);
+    router().offAllNamed(QStringLiteral("/home_view"));
+    ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
+    EXPECT_TRUE(requestsTo("POST", kBudget).isEmpty());
+    lookUps.reset();
+    test::run(std::move(saving));
+    ASSERT_TRUE(waitUntil([&] { return notices.has(Kind::successSnackbar, "success", "budget_saved_successfully"); }));
+    ASSERT_EQ(requestsTo("POST", kBudget).size(), 1);
+    EXPECT_EQ(bodyJson(requestsTo("POST", kBudget).constFirst())["budget"]["12"]["month_3"], 99.99);
+}
 
 TEST_F(BudgetControllerTest, ASaveWhoseAnswerIsLostIsLookedForBeforeItIsSentAgain)
 {

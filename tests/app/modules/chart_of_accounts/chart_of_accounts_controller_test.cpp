@@ -2,9 +2,12 @@
 #include "kit/container.h"
 #include "support/bookkeeping_fixture.h"
 #include "support/doubt_roads.h"
+#include "support/held_look_ups.h"
 #include "support/served_state.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -123,6 +126,92 @@ TEST_F(ChartOfAccountsControllerTest, EditSendsOnlyWhatTheFormHoldsAndARefusalKe
     test::run(controller->submitAsync());
     EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
     EXPECT_TRUE(notices.has(Kind::successSnackbar, "Success", "account_updated_success"));
+}
+
+// An edit of the description alone keeps the sub-type and detail type the account's row names:
+// the form holds them chosen and sends them. A row that names neither leaves them out of the
+// edit, never 0, which would clear what the server holds.
+TEST_F(ChartOfAccountsControllerTest, AnEditKeepsTheSubTypeAndDetailTypeItsRowNames)
+{
+    struct Case {
+        const char *name;
+        kit::Json row;
+        const char *subType;    // the form's choice
+        const char *detailType;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"row names both",
+         {{"id", 21}, {"name", "Till"}, {"code", "1015"}, {"type", "asset"}, {"status", "active"}, {"account_sub_type_id", 4}, {"detail_type_id", 9}},
+         "4", "9",
+         R"({"name":"Till","gl_code":"1015","description":"Front desk","account_primary_type":"asset","account_sub_type_id":4,"detail_type_id":9})"},
+        {"row names neither",
+         {{"id", 21}, {"name", "Till"}, {"code", "1015"}, {"type", "asset"}, {"status", "active"}},
+         "", "",
+         R"({"name":"Till","gl_code":"1015","description":"Front desk","account_primary_type":"asset"})"},
+    };
+    auto *controller = openList();
+    ASSERT_TRUE(controller);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", kAccounts, 200, json({{"success", true}, {"data", kit::Json::array({c.row})}}));
+        test::run(controller->getAccountsAsync());
+        test::run(controller->goToEditAccountAsync(0));
+        EXPECT_EQ(controller->accountSubTypeId(), QString::fromLatin1(c.subType));
+        EXPECT_EQ(controller->detailTypeId(), QString::fromLatin1(c.detailType));
+        controller->setDescription(QStringLiteral("Front desk"));
+        server.on("PUT", kAccounts + "/21", 200, json({{"success", true}}));
+        server.clearRequests();
+        test::run(controller->submitAsync());
+        const auto puts = requestsTo("PUT", kAccounts + "/21");
+        ASSERT_EQ(puts.size(), 1);
+        EXPECT_EQ(puts[0].body, c.body);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/chart-of-accounts"));
+    }
+}
+
+// Save pressed, then the form and its list left while the reachability test before the request
+// runs (a slow name server): the account goes out once all the same, without the screens, and the
+// user is told it was saved.
+TEST_F(ChartOfAccountsControllerTest, AnAccountLeftWhileItsRequestWaitsGoesOutOnceAndIsTold)
+{
+    struct Case {
+        const char *name;
+        bool editing;
+        const char *method;
+        QString path;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"new", false, "POST", kAccounts, "account_created_success"},
+        {"edit", true, "PUT", kAccounts + "/15", "account_updated_success"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(c.method, c.path, 200, json({{"success", true}}));
+        auto *controller = openList();
+        ASSERT_TRUE(controller);
+        if (c.editing) {
+            test::run(controller->goToEditAccountAsync(1));
+        } else {
+            controller->goToCreateAccount();
+            ASSERT_TRUE(waitUntil([controller] { return controller->formStatus() != StatusRequest::loading; }));
+            controller->setAccountName(QStringLiteral("Bank"));
+        }
+        server.clearRequests();
+        notices.clear();
+        std::optional<test::HeldLookUps> lookUps(std::in_place);
+        QCoro::Task<void> saving = controller->submitAsync();
+        ASSERT_FALSE(saving.isReady());
+        const QPointer<ChartOfAccountsControllerImp> leaving(controller);
+        router().offAllNamed(QStringLiteral("/home_view"));
+        ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
+        EXPECT_TRUE(requestsTo(c.method, c.path).isEmpty());
+        lookUps.reset();
+        test::run(std::move(saving));
+        ASSERT_TRUE(waitUntil([&] { return notices.has(Kind::successSnackbar, "success", c.told); }));
+        EXPECT_EQ(requestsTo(c.method, c.path).size(), 1);
+    }
 }
 
 TEST_F(ChartOfAccountsControllerTest, DeleteAsksFirstAndRemovesTheRowWithoutReloading)

@@ -10,7 +10,10 @@
 #include "kit/preferences_store.h"
 #include "kit/secure_store.h"
 #include "support/auth_fixture.h"
+#include "support/held_look_ups.h"
 #include "support/served_state.h"
+
+#include <optional>
 
 namespace {
 
@@ -157,6 +160,30 @@ TEST_F(ProfileTest, ASuccessfulSaveShowsTheNewNameAndRemembersIt)
     EXPECT_EQ(server.requestCount(), before);
     EXPECT_EQ(controller->nameError(), QStringLiteral("name_is_required"));
     EXPECT_EQ(controller->emailError(), QStringLiteral("enter_a_valid_email"));
+}
+
+// Save pressed, then the profile left while the reachability test before its request runs (a
+// slow name server): the edit goes out once all the same, without the screen, and the user is told
+// it was saved.
+TEST_F(ProfileTest, AnEditLeftWhileItsRequestWaitsGoesOutOnceAndIsTold)
+{
+    auto controller = loaded();
+    controller->toggleEditMode();
+    controller->setNameText(QStringLiteral("Sara Omar"));
+    kit::Json data = profileData();
+    data["last_name"] = "Omar";
+    server.on("POST", "/api/v1/profile", 200, json({{"success", true}, {"data", data}}));
+    server.clearRequests();
+    std::optional<test::HeldLookUps> lookUps(std::in_place);
+    QCoro::Task<void> saving = controller->updateProfile();
+    ASSERT_FALSE(saving.isReady());
+    controller.reset();
+    EXPECT_EQ(server.requestCount(), 0);
+    lookUps.reset();
+    test::run(std::move(saving));
+    ASSERT_TRUE(test::waitUntil([this] { return notices.has(Kind::successSnackbar, "success", "profile_updated_successfully"); }));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(kit::parseJson(server.lastRequest().body).value_or(kit::Json())["last_name"], "Omar");
 }
 
 TEST_F(ProfileTest, DeletingTheAccountLeavesNoSignInBehind)

@@ -2,6 +2,7 @@
 
 #include "app/core/class/change_probes.h"
 #include "app/core/class/http_transport.h"
+#include "app/core/class/left_change.h"
 #include "app/core/config/app_config.h"
 #include "app/core/functions/camera_capture.h"
 #include "app/core/functions/app_navigation.h"
@@ -475,12 +476,25 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     // One upload in doubt at a time; a file is its bytes, whatever its name.
     const ChangeKey key(QStringLiteral("attachment/new"), fileName);
     const auto upload = [token, name, bytes]() { return sendUpload(token, name, bytes); };
-    const GuardedChange<HttpResponse> change = co_await m_changes.send(key, probe, upload, uploadOutcome);
+    // Sent through the guard of its name kept for the process: a composer left while the guard
+    // looks before sending (the library read) sends it all the same, and tells how it ended.
+    const QString guardName = m_changes.name();
+    const GuardedChange<HttpResponse> change = co_await lastingChangeGuard(guardName).send(key, probe, upload, uploadOutcome);
     const HttpResponse &response = change.answer;
+    if (!self && left_change::toldByOutcome(change, left_change::named(QStringLiteral("change_kind_attachment"), fileName)))
+        co_return std::nullopt;
     switch (change.outcome) {
     case ChangeOutcome::done: {
         QString error;
-        co_return uploadedIn(*kit::parseJson(response.body), &error);
+        std::optional<AttachmentModel> uploaded = uploadedIn(*kit::parseJson(response.body), &error);
+        if (!self) {
+            // Left meanwhile: the library the user went back to shows the file.
+            feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم رفع المرفق وحفظه"), feedback::Tone::positive);
+            if (kit::Container::instance().isLive<UserAttachmentsController>())
+                if (UserAttachmentsController *library = kit::Container::instance().find<UserAttachmentsController>())
+                    library->fetchAttachments();
+        }
+        co_return uploaded;
     }
     case ChangeOutcome::foundDone: {
         m_notice.tell(change);
@@ -539,8 +553,11 @@ QCoro::Task<void> AttachmentsController::saveAttachmentAsync()
     m_saving = true;
     setLoading(true);
     const std::optional<QString> file = co_await generate(name, true);
-    if (!self)
+    if (!self) {
+        // Left while the document was made: nothing went out, and the user is told so.
+        left_change::tellNotSent(left_change::named(QStringLiteral("change_kind_attachment"), name + QStringLiteral(".pdf")));
         co_return;
+    }
     if (!file) {
         m_saving = false;
         co_return;

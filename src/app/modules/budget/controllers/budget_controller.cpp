@@ -1,6 +1,7 @@
 #include "app/modules/budget/controllers/budget_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/left_change.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/accounting/accounting_json.h"
 #include "app/data/repositories/accounting/budget/budget_repository.h"
@@ -118,8 +119,16 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
         [self, year = m_selectedYear]() { return listedYear(self, year); });
     auto save = [repository = m_repository, model]() { return repository->createOrUpdateBudget(model); };
     const ChangeKey key(QStringLiteral("budget/") + m_selectedYear, m_selectedYear);
-    const auto change = co_await m_guard.send(key, std::move(probe), save, successFlagOutcome);
-    if (!self || change.onItsWay())
+    // Sent through the guard of its name kept for the process: a screen left while the guard looks
+    // before sending (the reachability test included) sends it all the same, and tells how it ended.
+    const QString guardName = m_guard.name();
+    const auto change = co_await lastingChangeGuard(guardName).send(key, std::move(probe), save, successFlagOutcome);
+    if (!self) {
+        left_change::tell(change, left_change::named(QStringLiteral("change_kind_budget"), key.label), QStringLiteral("budget_saved_successfully"),
+                          QStringLiteral("budget_save_failed"));
+        co_return;
+    }
+    if (change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -2,6 +2,7 @@
 
 #include "app/core/class/change_probes.h"
 #include "app/core/class/kept_form.h"
+#include "app/core/class/left_change.h"
 #include "app/core/class/reply_fields.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/handling_data.h"
@@ -218,6 +219,12 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
     m_accountName = account.name;
     m_accountNumber = account.code.value_or(QString());
     m_accountPrimaryType = account.type;
+    // The sub-type and detail type the account has, when its row names them: the form shows them
+    // chosen and its edit sends them, so that what the user did not change stays as it is.
+    if (account.subTypeId)
+        m_accountSubTypeId = QString::number(*account.subTypeId);
+    if (account.detailTypeId)
+        m_detailTypeId = QString::number(*account.detailTypeId);
     holdChangeInDoubt();
     nav::toNamed(QStringLiteral("/account-form"));
     QPointer<ChartOfAccountsControllerImp> self(this);
@@ -288,8 +295,18 @@ QCoro::Task<void> ChartOfAccountsControllerImp::submitAsync()
     key.form = {{"name", kit::toStd(m_accountName)},           {"number", kit::toStd(m_accountNumber)},
                 {"description", kit::toStd(m_description)},    {"primaryType", kit::toStd(m_accountPrimaryType)},
                 {"subType", kit::toStd(m_accountSubTypeId)},   {"detailType", kit::toStd(m_detailTypeId)}};
-    const auto change = co_await m_guard.send(key, std::move(probe), send, successFlagOutcome);
-    if (!self || change.onItsWay())
+    // Sent through the guard of its name kept for the process: the list and its form left while
+    // the guard looks before sending (the reachability test included) send it all the same, and
+    // tell how it ended.
+    const QString guardName = m_guard.name();
+    const auto change = co_await lastingChangeGuard(guardName).send(key, std::move(probe), send, successFlagOutcome);
+    if (!self) {
+        left_change::tell(change, left_change::named(editing ? QStringLiteral("change_kind_account_edit") : QStringLiteral("change_kind_account"), body.name),
+                          editing ? QStringLiteral("account_updated_success") : QStringLiteral("account_created_success"),
+                          QStringLiteral("account_operation_failed"));
+        co_return;
+    }
+    if (change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -1,6 +1,7 @@
 #include "app/modules/home/controllers/profile_controller.h"
 
 #include "app/core/class/change_probes.h"
+#include "app/core/class/left_change.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/biometric_service.h"
@@ -139,9 +140,23 @@ QCoro::Task<void> ProfileControllerImp::updateProfile()
     const UserModel toSend = m_user->copyWith(m_nameText, m_emailText);
     ChangeProbe<ListedRecords> probe = change_probe::holds({{kProfileRecord, profilePrint(toSend.name, toSend.email)}},
                                                            ListedReader{QStringLiteral("profile")}, [self]() { return listedProfile(self); });
-    auto send = [repository = &m_repository, toSend]() { return repository->updateProfile(toSend); };
-    const auto change = co_await m_guard.send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
-    if (!self || change.onItsWay())
+    // The request is its own from the press: it holds a repository of its own and goes through the
+    // guard of its name kept for the process, so that a screen left while the guard looks before
+    // sending (the reachability test included) sends it all the same, and tells how it ended.
+    auto send = [repository = m_repository, toSend]() mutable { return repository.updateProfile(toSend); };
+    const QString guardName = m_guard.name();
+    const auto change = co_await lastingChangeGuard(guardName).send(ChangeKey(kProfileEdit, toSend.name), std::move(probe), send);
+    if (!self) {
+        left_change::tell(change, left_change::named(QStringLiteral("change_kind_profile_edit"), toSend.name),
+                          QStringLiteral("profile_updated_successfully"), QStringLiteral("error_occurred_during_edit"));
+        // The drawer shows the name the server holds now.
+        kit::Container &di = kit::Container::instance();
+        if (change.outcome == ChangeOutcome::done && di.isLive<CustomDrawerController>())
+            if (CustomDrawerController *drawer = di.find<CustomDrawerController>())
+                drawer->fetchUserData();
+        co_return;
+    }
+    if (change.onItsWay())
         co_return;
     m_notice.tell(change);
     if (change.outcome == ChangeOutcome::earlierFoundDone || change.refusedAndTold()) {
@@ -235,9 +250,9 @@ QCoro::Task<void> ProfileControllerImp::deleteAccount()
 
 QCoro::Task<std::optional<ListedRecords>> ProfileControllerImp::listedProfile(QPointer<ProfileControllerImp> self)
 {
-    // The screen's repository, or once the screen is gone one over the container's requests.
-    ProfileRepository fresh;
-    ProfileRepository &repository = self ? self->m_repository : fresh;
+    // A copy of the screen's repository, or once the screen is gone one over the container's
+    // requests: the screen may go while it reads.
+    ProfileRepository repository = self ? self->m_repository : ProfileRepository();
     const Result<UserModel> result = co_await repository.getProfile();
     if (result.isFailure())
         co_return std::nullopt;

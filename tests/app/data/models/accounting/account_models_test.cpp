@@ -9,6 +9,20 @@ namespace {
 
 using test::j;
 
+AccountListModel account(qint64 id, const char *name, std::optional<QString> code, const char *type, const char *status,
+                         std::optional<qint64> subType = std::nullopt, std::optional<qint64> detailType = std::nullopt)
+{
+    AccountListModel row;
+    row.id = id;
+    row.name = QString::fromUtf8(name);
+    row.code = std::move(code);
+    row.type = QString::fromUtf8(type);
+    row.status = QString::fromUtf8(status);
+    row.subTypeId = subType;
+    row.detailTypeId = detailType;
+    return row;
+}
+
 } // namespace
 
 TEST(AccountListModel, ReadsRowsStrictly)
@@ -18,12 +32,18 @@ TEST(AccountListModel, ReadsRowsStrictly)
         std::optional<AccountListModel> expected;
     };
     const Case cases[] = {
-        {R"({"id": 7})", AccountListModel{7, "Unnamed Account", std::nullopt, "unknown", "inactive"}},
+        {R"({"id": 7})", account(7, "Unnamed Account", std::nullopt, "unknown", "inactive")},
         {R"({"id": 3, "name": "Cash", "code": "1001", "type": "asset", "status": "active", "subtype": "cash",
              "detail_type": "x", "parent_id": 1})",
-         AccountListModel{3, "Cash", QStringLiteral("1001"), "asset", "active"}},
+         account(3, "Cash", QStringLiteral("1001"), "asset", "active")},
         {R"({"id": null, "name": null, "code": null, "type": null, "status": null})",
-         AccountListModel{0, "Unnamed Account", std::nullopt, "unknown", "inactive"}},
+         account(0, "Unnamed Account", std::nullopt, "unknown", "inactive")},
+        // The sub-type and detail type the row names, kept for an edit; what names none leaves
+        // the row readable.
+        {R"({"id": 4, "account_sub_type_id": 3, "detail_type_id": 12})",
+         account(4, "Unnamed Account", std::nullopt, "unknown", "inactive", 3, 12)},
+        {R"({"id": 4, "account_sub_type_id": "3", "detail_type_id": 0})", account(4, "Unnamed Account", std::nullopt, "unknown", "inactive")},
+        {R"({"id": 4, "account_sub_type_id": null, "detail_type_id": 2.5})", account(4, "Unnamed Account", std::nullopt, "unknown", "inactive")},
         {R"({"id": "7"})", std::nullopt},
         {R"({"id": 7.0})", std::nullopt},
         {R"({"id": 7, "code": 1001})", std::nullopt},
@@ -42,6 +62,8 @@ TEST(AccountListModel, ReadsRowsStrictly)
         EXPECT_EQ(read->code, c.expected->code);
         EXPECT_EQ(read->type, c.expected->type);
         EXPECT_EQ(read->status, c.expected->status);
+        EXPECT_EQ(read->subTypeId, c.expected->subTypeId);
+        EXPECT_EQ(read->detailTypeId, c.expected->detailTypeId);
     }
     // Only the exact text "active" is active.
     EXPECT_FALSE(AccountListModel::fromJson(j(R"({"status": "Active"})"))->isActive());

@@ -26,7 +26,7 @@ protected:
         server.on("GET", kAccounts, 200,
                   R"({"success": true, "data": [
                       {"id": 1, "name": "الصندوق", "code": "1010", "type": "asset", "status": "active"},
-                      {"id": 2, "name": "Sales revenue", "type": "income", "status": "Active"},
+                      {"id": 2, "name": "Sales revenue", "type": "income", "status": "Active", "account_sub_type_id": 4, "detail_type_id": 9},
                       {"id": 3, "name": "مصروف الإيجار", "code": "5100", "type": "expense", "status": "active"}]})");
         server.on("GET", "/api/v1/accounting/settings/account-subtypes", 200,
                   R"({"success": true, "data": [{"id": 4, "name": "Current assets"}]})");
@@ -99,6 +99,9 @@ TEST_P(ChartOfAccountsViewsTest, EditOpensTheFormFilledFromTheCard)
               QStringLiteral("Sales revenue"));
     EXPECT_EQ(item(QStringLiteral("singleLine"), item(QStringLiteral("accountNumberField")))->property("text").toString(), QString());
     EXPECT_EQ(item(QStringLiteral("primaryTypeBox"))->property("current").toString(), QStringLiteral("income"));
+    // The sub-type and detail type the card's row names show chosen, not "Choose Sub Type".
+    EXPECT_EQ(item(QStringLiteral("subTypeBox"))->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(item(QStringLiteral("detailTypeBox"))->property("currentIndex").toInt(), 0);
     shoot(QStringLiteral("account-form-edit"));
     EXPECT_TRUE(warnings.isEmpty()) << warningText().toStdString();
 }

@@ -4,6 +4,21 @@
 
 namespace rd = accounting::read;
 
+namespace {
+
+// A lookup's id the row names: a whole number above 0; anything else names none (and leaves the
+// row readable: the keys are the row's extras).
+std::optional<qint64> namedId(const kit::Json &json, const char *key)
+{
+    const kit::Json *value = rd::present(json, key);
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    const qint64 id = value->get<qint64>();
+    return id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<AccountListModel> AccountListModel::fromJson(const kit::Json &json)
 {
     if (!json.is_object())
@@ -24,6 +39,8 @@ std::optional<AccountListModel> AccountListModel::fromJson(const kit::Json &json
         account.type = *type;
     if (status)
         account.status = *status;
+    account.subTypeId = namedId(json, "account_sub_type_id");
+    account.detailTypeId = namedId(json, "detail_type_id");
     return account;
 }
 

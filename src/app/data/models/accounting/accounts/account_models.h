@@ -15,6 +15,10 @@ struct AccountListModel {
     std::optional<QString> code;
     QString type = QStringLiteral("unknown");
     QString status = QStringLiteral("inactive");
+    // The account's sub-type and detail type, when the row names them ("account_sub_type_id",
+    // "detail_type_id" as whole numbers above 0): an edit keeps them unless its user chooses again.
+    std::optional<qint64> subTypeId;
+    std::optional<qint64> detailTypeId;
 
     bool isActive() const { return status == QLatin1String("active"); }
 

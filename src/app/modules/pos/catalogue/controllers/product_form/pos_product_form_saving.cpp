@@ -1,11 +1,14 @@
 // The product form's save: its checks, the request it sends and what the user is told.
+#include "app/core/class/left_change.h"
 #include "app/core/functions/app_navigation.h"
 #include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/data/repositories/pos/pos_product_management_repository.h"
 #include "app/modules/pos/catalogue/controllers/product_form/pos_product_form_controller.h"
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/catalogue/controllers/product_form/pos_product_save_looks.h"
+#include "kit/container.h"
 #include "kit/log.h"
 
 #include <QPointer>
@@ -27,6 +30,38 @@ QString replyMessage(const kit::Json &reply, const QString &fallback)
 {
     const kit::Json &message = pos::at(reply, "message");
     return message.is_null() ? fallback : pos::textForm(message);
+}
+
+bool replyDone(const kit::Json &reply)
+{
+    const kit::Json &success = pos::at(reply, "success");
+    const kit::Json &status = pos::at(reply, "status");
+    return (success.is_boolean() && success.get<bool>()) || (status.is_string() && status.get<std::string>() == "success");
+}
+
+// How a save ended whose form was left after Save was pressed (see left_change): made, the
+// till's catalogue shows the product.
+void tellLeftSave(const ChangeKey &key, const GuardedChange<JsonResult> &change)
+{
+    const QString kind = key.area == QLatin1String("product/new") ? QStringLiteral("change_kind_product") : QStringLiteral("change_kind_product_edit");
+    if (!change.sent && !change.onItsWay())
+        KIT_LOG(lcProductSave, QStringLiteral("⚠️ The form was left before its product was sent"));
+    if (left_change::toldByOutcome(change, left_change::named(kind, key.label)))
+        return;
+    const JsonResult &result = change.answer;
+    if (result.isFailure()) {
+        feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("فشل حفظ المنتج"));
+        return;
+    }
+    if (!replyDone(result.value())) {
+        feedback::errorSnackbar(QStringLiteral("error"), replyMessage(result.value(), QStringLiteral("فشل حفظ المنتج")));
+        return;
+    }
+    feedback::successSnackbar(QStringLiteral("success"), replyMessage(result.value(), QStringLiteral("تم حفظ المنتج بنجاح")));
+    kit::Container &di = kit::Container::instance();
+    if (di.isLive<PosProductController>())
+        if (PosProductController *catalogue = di.find<PosProductController>())
+            catalogue->reload();
 }
 
 } // namespace
@@ -94,6 +129,11 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     const QString name = m_name->text().trimmed();
     ChangeGuard &guard = changeGuardOf(*this, saves::guard::productSaves);
     const ChangeKey key(editing ? QStringLiteral("product/update/%1").arg(productId) : QStringLiteral("product/new"), name);
+    // From the press on the save is the product's, not the form's: what it sends is taken now,
+    // and it goes through the guard of its name that outlives the form, so that a form left while
+    // the checks or the guard's look run sends it all the same (and tells how it ended).
+    const QString guardName = guard.name();
+    const PosProductSaveRequest request = buildRequest();
     // While a save is in doubt the guard settles it first: the name checks would refuse a
     // product that was made, so they are left to the server then.
     GuardedChange<JsonResult> change;
@@ -101,19 +141,24 @@ QCoro::Task<void> PosProductFormController::saveProduct()
         bool passed = true;
         if (!guard.inDoubt(key.area))
             passed = co_await validateRemoteChecks();
-        if (!self || m_closed)
-            co_return;
+        const bool left = !self || m_closed;
         if (!passed) {
-            setSaveStatus(before);
+            if (left)
+                tellLeftSave(key, change);
+            else
+                setSaveStatus(before);
             co_return;
         }
-        const PosProductSaveRequest request = buildRequest();
         const ChangeProbe<ListedRecords> probe = product_save_looks::ofSave(request, editing ? std::optional<int>(productId) : std::nullopt);
         const auto sendProduct = [repository, request, editing, productId]() {
             return editing ? repository.updateProduct(productId, request) : repository.createProduct(request);
         };
-        change = co_await guard.send(key, probe, sendProduct);
-        if (!self || m_closed || change.onItsWay())
+        change = co_await lastingChangeGuard(guardName).send(key, probe, sendProduct);
+        if (!self || m_closed) {
+            tellLeftSave(key, change);
+            co_return;
+        }
+        if (change.onItsWay())
             co_return;
     }
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::earlierFoundDone) {
@@ -142,10 +187,7 @@ QCoro::Task<void> PosProductFormController::saveProduct()
     }
     setSaveStatus(StatusRequest::success);
     const kit::Json &reply = result.value();
-    const kit::Json &success = pos::at(reply, "success");
-    const kit::Json &status = pos::at(reply, "status");
-    const bool done = (success.is_boolean() && success.get<bool>()) || (status.is_string() && status.get<std::string>() == "success");
-    if (!done) {
+    if (!replyDone(reply)) {
         feedback::errorSnackbar(error, replyMessage(reply, QStringLiteral("فشل حفظ المنتج")));
         co_return;
     }
@@ -156,35 +198,15 @@ QCoro::Task<void> PosProductFormController::saveProduct()
 
 QCoro::Task<bool> PosProductFormController::validateRemoteChecks()
 {
-    QPointer<PosProductFormController> self(this);
+    // What the checks send is read from the form before the first of them: the form may be left
+    // while they run, and its save goes on without it.
     const PosProductManagementRepository repository = *m_repository;
     const std::optional<int> productId = m_productId;
     const QString warning = QStringLiteral("warning");
-
     const QString sku = m_sku->text().trimmed();
-    if (!sku.isEmpty()) {
-        const JsonResult result = co_await repository.checkSku(productId, sku);
-        if (!self || m_closed)
-            co_return false;
-        if (result.isFailure() || replyFlag(result.value(), "exists")) {
-            feedback::warningSnackbar(warning, QStringLiteral("SKU مستخدم مسبقًا"));
-            co_return false;
-        }
-    }
-
     const QString name = m_name->text().trimmed();
-    if (!name.isEmpty()) {
-        const JsonResult result = co_await repository.checkName(name, productId);
-        if (!self || m_closed)
-            co_return false;
-        if (result.isFailure() || replyFlag(result.value(), "exists")) {
-            feedback::warningSnackbar(warning, QStringLiteral("اسم المنتج مستخدم مسبقًا"));
-            co_return false;
-        }
-    }
-
+    kit::Json entries = kit::Json::array();
     if (m_productType == QLatin1String("variable")) {
-        kit::Json entries = kit::Json::array();
         for (const PosProductVariationGroupInput &group : m_groups.items())
             for (const PosProductVariationValueInput &value : group.variations) {
                 const QString subSku = value.subSku.trimmed();
@@ -195,14 +217,29 @@ QCoro::Task<bool> PosProductFormController::validateRemoteChecks()
                 entry["variation_id"] = pos::toJson(value.id);
                 entries.push_back(entry);
             }
-        if (!entries.empty()) {
-            const JsonResult result = co_await repository.validateVariationSkus(std::move(entries));
-            if (!self || m_closed)
-                co_return false;
-            if (result.isFailure() || !replyFlag(result.value(), "success")) {
-                feedback::warningSnackbar(warning, QStringLiteral("يوجد SKU متكرر داخل التباينات"));
-                co_return false;
-            }
+    }
+
+    if (!sku.isEmpty()) {
+        const JsonResult result = co_await repository.checkSku(productId, sku);
+        if (result.isFailure() || replyFlag(result.value(), "exists")) {
+            feedback::warningSnackbar(warning, QStringLiteral("SKU مستخدم مسبقًا"));
+            co_return false;
+        }
+    }
+
+    if (!name.isEmpty()) {
+        const JsonResult result = co_await repository.checkName(name, productId);
+        if (result.isFailure() || replyFlag(result.value(), "exists")) {
+            feedback::warningSnackbar(warning, QStringLiteral("اسم المنتج مستخدم مسبقًا"));
+            co_return false;
+        }
+    }
+
+    if (!entries.empty()) {
+        const JsonResult result = co_await repository.validateVariationSkus(std::move(entries));
+        if (result.isFailure() || !replyFlag(result.value(), "success")) {
+            feedback::warningSnackbar(warning, QStringLiteral("يوجد SKU متكرر داخل التباينات"));
+            co_return false;
         }
     }
     co_return true;
