@@ -432,9 +432,13 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
         if (!self)
             co_return;
     }
+    // A press of the screen's looking at this doubt meanwhile (the retry found its save running)
+    // takes the word as its look ends, and goes on from it: the doubt is not settled behind it.
+    const bool lookedAtByAPress =
+        m_guard && doubtsBeingLookedAt().contains(pressKey(SessionService::signedInOwner(), m_guard->objectName(), shown));
     // Nothing the screen pressed reached the guard (its form holds nothing to send): the word
     // settles the doubt alone, and a change not saved must be entered again.
-    if (m_guard && m_guard->inDoubt(shown)) {
+    if (m_guard && m_guard->inDoubt(shown) && !lookedAtByAPress) {
         ChangeGuard *guard = m_guard;
         co_await guard->settle(shown);
         if (!self)
@@ -445,7 +449,7 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
     Q_EMIT settledByHand();
 }
 
-QCoro::Task<void> ChangeNotice::lookAgainAsync()
+QCoro::Task<void> ChangeNotice::lookAgainAsync(bool besideItsForm)
 {
     const QString shown = area();
     if (shown.isEmpty() || m_busy)
@@ -465,6 +469,11 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         co_await settleByHand(Appeared::yes);
         break;
     case Appeared::no: {
+        // No Save holding it here: the doubt and what was sent stay for its form opened again.
+        if (!besideItsForm && m_guard->keptForm(shown).is_object()) {
+            tellText(QStringLiteral("change_not_saved_open_its_form"));
+            break;
+        }
         // Save sends it again only from a form that holds it; otherwise it is entered again.
         const bool held = m_guard->formCanHoldIt(shown);
         m_guard->forget(shown);

@@ -14,6 +14,7 @@
 #include "kit/property.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -236,6 +237,27 @@ void TransfersController::goToEditTransfer(int row)
         KIT_LOG(lcTransfers, QStringLiteral("⚠️ Several accounts share a name of transfer %1").arg(transfer.id));
         feedback::warningSnackbar(QStringLiteral("warning"), QStringLiteral("Please select an account."));
     }
+    nav::toNamed(QStringLiteral("/transfer-form"));
+}
+
+void TransfersController::openFormOf(const QString &area)
+{
+    if (area == QLatin1String("transfer/new")) {
+        goToAddTransfer();
+        return;
+    }
+    static const QRegularExpression edit(QStringLiteral("^transfer/(\\d+)/edit$"));
+    const QRegularExpressionMatch match = edit.match(area);
+    if (!match.hasMatch())
+        return;
+    // The edit's values are the ones sent, whatever the list shows now.
+    m_isEditing = true;
+    m_editingTransferId = match.captured(1).toLongLong();
+    clearForm();
+    openFormChange(area);
+    holdChangeInDoubt();
+    m_saveRefusal.clear();
+    setSaveStatus(StatusRequest::none);
     nav::toNamed(QStringLiteral("/transfer-form"));
 }
 

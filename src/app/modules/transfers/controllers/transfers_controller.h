@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void fetchTransfers() { reloadTransfersAsync(); }
     Q_INVOKABLE void goToAddTransfer();
     Q_INVOKABLE void goToEditTransfer(int row);
+    // Opens the form of the change in doubt in `area` ("transfer/new", "transfer/<id>/edit")
+    // holding what was sent: the start notice's entry of that change.
+    Q_INVOKABLE void openFormOf(const QString &area);
     Q_INVOKABLE void selectFromAccount(const QVariant &id);
     Q_INVOKABLE void selectToAccount(const QVariant &id);
     Q_INVOKABLE void saveTransfer() { saveTransferAsync(); }
