@@ -432,13 +432,9 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
         if (!self)
             co_return;
     }
-    // A press of the screen's looking at this doubt meanwhile (the retry found its save running)
-    // takes the word as its look ends, and goes on from it: the doubt is not settled behind it.
-    const bool lookedAtByAPress =
-        m_guard && doubtsBeingLookedAt().contains(pressKey(SessionService::signedInOwner(), m_guard->objectName(), shown));
     // Nothing the screen pressed reached the guard (its form holds nothing to send): the word
     // settles the doubt alone, and a change not saved must be entered again.
-    if (m_guard && m_guard->inDoubt(shown) && !lookedAtByAPress) {
+    if (m_guard && m_guard->inDoubt(shown)) {
         ChangeGuard *guard = m_guard;
         co_await guard->settle(shown);
         if (!self)

@@ -541,32 +541,6 @@ TEST_F(ChangeGuardTest, APressWhileTheFormsChangeIsOnItsWaySendsNothing)
     }
 }
 
-// The user's word given while the screen's press is looking for the doubt (a list read meanwhile
-// named a like record; the screen's save, pressed again by the notice, is the one running): that
-// press takes the word as its look ends and goes on from it, found saved, nothing sent; the doubt
-// is not settled behind its back, which left it "cannot tell" with nothing in doubt.
-TEST_F(ChangeGuardTest, TheUsersWordWhileAPressLooksForTheDoubtIsTakenByThatPress)
-{
-    listing("[1]");
-    adding({.drop = true});
-    ASSERT_EQ(add().outcome, ChangeOutcome::unknown);
-    server.on(QStringLiteral("GET"), QStringLiteral("/notes"), test::ScriptedReply{.pieces = {"[1,", "3]"}});
-    server.clearRequests();
-    QCoro::Task<GuardedChange<HttpResponse>> looking = press(QStringLiteral("tea"), QStringLiteral("notes/add"), true);
-    ASSERT_TRUE(server.waitForRequests(1)) << "the press is not looking";
-
-    ChangeNotice notice(guard, {QStringLiteral("notes/")});
-    // The screen's save is the press running: pressed again, it does nothing.
-    notice.setRetry([] { return ChangeNotice::nothingToPress(); });
-    test::run(notice.settleByHand(Appeared::yes));
-    server.releasePiece();
-    const GuardedChange<HttpResponse> pressed = test::ended(test::run(std::move(looking)));
-    EXPECT_EQ(pressed.outcome, ChangeOutcome::foundDone);
-    EXPECT_FALSE(pressed.sent);
-    EXPECT_EQ(posts(), 0) << "sent again";
-    EXPECT_FALSE(guard.inDoubt(QStringLiteral("notes/add")));
-}
-
 // The save a press belongs to goes on after its answer (a reload, its message, its leaving): until
 // its caller lets its answer go, another press there sends nothing; after that a press is a change
 // of its own.

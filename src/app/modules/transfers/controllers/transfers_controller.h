@@ -131,4 +131,6 @@ private:
     ChangeGuard m_guard{QStringLiteral("transfers")};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
+    // How many times a form was opened (see reloadTransfersAsync).
+    int m_formOpenings = 0;
 };
