@@ -386,7 +386,8 @@ const GuardedForm kGuardedForms[] = {
      "EmployeeDashboard",
      [](StartRoad &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
-         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
+         // The accounts read, the form names the transfer's by the list's names.
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView"), [&road] { return !road.controller()->property("accounts").toList().isEmpty(); }));
          ASSERT_TRUE(road.click(QStringLiteral("editTransfer")));
          ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
          ASSERT_TRUE(road.waitFor([&] { return road.controller()->property("fromAccountId").isValid() && road.controller()->property("fromAccountId") == 1; }));
