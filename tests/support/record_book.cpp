@@ -86,6 +86,33 @@ RecordBook::RecordBook(LoopbackServer &server, const QString &listPath, const QS
     });
 }
 
+qint64 RecordBook::hold(const kit::Json &body)
+{
+    const std::lock_guard lock(m_state->guard);
+    const qint64 id = m_state->nextId++;
+    m_state->records.push_back(m_state->shape.record(body, id));
+    return id;
+}
+
+void RecordBook::serveEdits(LoopbackServer &server, const QString &editPath, int count)
+{
+    const std::shared_ptr<State> state = m_state;
+    for (qint64 id = state->firstId; id < state->firstId + count; ++id)
+        server.on(QStringLiteral("PUT"), editPath + QLatin1Char('/') + QString::number(id), [state, id](const RecordedRequest &request) {
+            const std::lock_guard lock(state->guard);
+            const std::optional<std::pair<bool, Loss>> next = state->next;
+            state->next.reset();
+            const kit::Json body = kit::parseJson(request.body).value_or(kit::Json::object());
+            kit::Json made = state->shape.record(body, id);
+            for (kit::Json &record : state->records)
+                if (record.value("id", qint64(0)) == id && (!next || next->first))
+                    record = made;
+            if (next)
+                return lostAnswer(next->second);
+            return ScriptedReply{.body = kit::dumpJson(state->shape.answer(made))};
+        });
+}
+
 void RecordBook::loseNext(bool recorded, Loss loss)
 {
     const std::lock_guard lock(m_state->guard);

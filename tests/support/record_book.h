@@ -48,8 +48,13 @@ public:
     // Serves GET `listPath` and POST `addPath`; ids start at `firstId`.
     RecordBook(LoopbackServer &server, const QString &listPath, const QString &addPath, Shape shape, qint64 firstId = 100);
 
-    // The next POST: recorded or not, and its answer lost that way.
+    // The next POST (or PUT of an edit): recorded or not, and its answer lost that way.
     void loseNext(bool recorded, Loss loss);
+    // Holds `body` as a record of its own, made by an earlier POST (the next id); its id.
+    qint64 hold(const kit::Json &body);
+    // Serves PUT `<editPath>/<id>` of the first `count` ids: the record of that id becomes the
+    // one the body makes.
+    void serveEdits(LoopbackServer &server, const QString &editPath, int count = 9);
     // GET answers 500 while set.
     void setUnreadable(bool unreadable);
     // Nothing recorded, nothing scripted.

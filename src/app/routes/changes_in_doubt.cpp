@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -206,12 +207,41 @@ QString ChangesInDoubt::describe(const RecordedChange &change)
     return change.shown();
 }
 
+QList<ChangesInDoubt::RefilledForm> ChangesInDoubt::refilledForms()
+{
+    return {
+        {QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new")},
+        {QStringLiteral("journalEntries"), QStringLiteral("journal-entry/new")},
+        {QStringLiteral("transfers"), QStringLiteral("transfer/new")},
+        {QStringLiteral("transfers"), QStringLiteral("transfer/\\d+/edit")},
+        {QStringLiteral("chartOfAccounts"), QStringLiteral("account/new")},
+        {QStringLiteral("chartOfAccounts"), QStringLiteral("account/\\d+/edit")},
+        {QStringLiteral("posExpenses"), QStringLiteral("expense/new/\\d+")},
+        {QStringLiteral("posCustomers"), QStringLiteral("customer/new")},
+        {QStringLiteral("financialGoals"), QStringLiteral("goals/add")},
+        {QStringLiteral("financialGoals"), QStringLiteral("goal/\\d+/deposit")},
+    };
+}
+
+bool ChangesInDoubt::opensItsForm(const RecordedChange &change)
+{
+    if (!change.form.is_object())
+        return false;
+    const QList<RefilledForm> forms = refilledForms();
+    return std::any_of(forms.cbegin(), forms.cend(), [&change](const RefilledForm &form) {
+        return form.guard == change.guard && QRegularExpression(QRegularExpression::anchoredPattern(form.area)).match(change.area).hasMatch();
+    });
+}
+
 namespace {
 
 // What the screen of a change is opened with: the product form opens on the product whose edit
-// is in doubt ("product/update/<id>").
+// is in doubt ("product/update/<id>"); the screen of a form that fills itself with its change
+// opens that form ({"change": <area>}).
 QVariant argumentsOf(const RecordedChange &change)
 {
+    if (ChangesInDoubt::opensItsForm(change))
+        return QVariantMap{{QStringLiteral("change"), change.area}};
     static const QString edit = QStringLiteral("product/update/");
     if (change.guard == QLatin1String("productSaves") && change.area.startsWith(edit)) {
         bool ok = false;

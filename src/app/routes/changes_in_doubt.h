@@ -4,10 +4,13 @@
 // On the first screen a user reaches after signing in (or after the application starts with
 // them signed in), a notice lists the changes of theirs that the record of changes in doubt
 // holds, whatever screen, sign-in or restart came between; each entry names what the change was
-// ("Expense 330.00") and opens the screen where it is settled (whose own notice then shows it).
+// ("Expense 330.00") and opens the screen where it is settled (whose own notice then shows it);
+// a change whose form fills itself with what was sent opens that form, holding it (see
+// refilledForms).
 // It is told once a sign-in: going on to another screen closes it, and no screen reached later
 // (a page opened from a screen and left again included) brings it back; only the next sign-in
 // or start does. Another user's doubts are never listed.
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +44,17 @@ public:
 
     // The screen where the changes of the guard `guard` are settled; empty when none is known.
     static QString screenOf(const QString &guard);
+    // A form that fills itself with its change in doubt as it was sent (ChangeGuard::keptForm):
+    // the changes of the guard `guard` whose area matches the pattern `area`. The entry of such a
+    // change whose values were kept opens the guard's screen with {"change": <area>}, and that
+    // screen opens the form (or its dialog) holding them.
+    struct RefilledForm {
+        QString guard;
+        QString area;
+    };
+    static QList<RefilledForm> refilledForms();
+    // Whether the entry of `change` opens the form holding it.
+    static bool opensItsForm(const RecordedChange &change);
     // How the user knows the change `change` in the current language: its kind, told by its
     // guard and area, and its own figures ("Expense 330.00", "Sale 28.75 · 10:48").
     static QString describe(const RecordedChange &change);

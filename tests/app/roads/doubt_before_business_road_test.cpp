@@ -170,13 +170,16 @@ TEST_F(DoubtBeforeBusinessRoadTest, DoubtsSentBeforeTheBusinessWasKnownAreTheUse
     EXPECT_EQ(ownersInTheRecord(), QStringList(2, SessionService::signedInOwner()));
     shoot(QStringLiteral("road-doubts-before-business"));
 
-    // The transfer's entry opens its screen, where the transfer found is taken as the one sent.
+    // The transfer's entry opens its form holding it, where the transfer found is taken as the
+    // one sent.
     click(entryOf(QStringLiteral("transfers")));
-    ASSERT_TRUE(reach(QStringLiteral("TransfersView")));
+    ASSERT_TRUE(reach(QStringLiteral("TransferFormView")));
     QQuickItem *mine = pressUntilShown(QStringLiteral("lookAgainButton"), QStringLiteral("thatIsMineButton"));
     ASSERT_NE(mine, nullptr) << "the transfer recorded is not named";
     click(mine);
     ASSERT_TRUE(waitFor([this] { return !transfers()->changeNotice()->inDoubt(); })) << "the transfer stays in doubt";
+    // Found saved, the form goes back to the transfers.
+    ASSERT_TRUE(reach(QStringLiteral("TransfersView")));
     ASSERT_TRUE(goBack(QStringLiteral("EmployeeDashboard")));
 
     // The till has the cart in doubt back; F9 finds the sale in the history, now readable.

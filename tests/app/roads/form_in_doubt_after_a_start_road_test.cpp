@@ -1,8 +1,6 @@
 // A form's change whose answer was lost, and the application closed and started again on the same
-// folders: the start notice's entry leads to the form, which holds what was sent as its user
-// entered it; save then sends it only when the server does not hold it, so the server holds it
-// once. Each guarded form of the books and the till's expenses, the change recorded before its
-// answer was lost or not.
+// folders: the form the start notice's entry opens, laid out as when it was typed in. (Whether it
+// holds what was sent and the server holds it once is the window road's of the same name.)
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
@@ -281,9 +279,9 @@ const GuardedForm kGuardedForms[] = {
      },
      "saveButton",
      [](FormAfterAStartRoadTest &road) {
+         // The entry opens the list with its add dialog holding what was sent. Its drop-downs are
+         // filled, the payment methods among them, as its user sees them.
          ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
-         // Its drop-downs are filled, the payment methods among them, as its user sees them.
          ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && !road.expenseForm()->paymentMethodItems().isEmpty(); }));
      },
      [](FormAfterAStartRoadTest &road) -> QObject * { return road.expenseForm(); },
@@ -302,75 +300,10 @@ const GuardedForm kGuardedForms[] = {
          }
      },
      "addCustomerConfirm",
-     [](FormAfterAStartRoadTest &road) {
-         ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
-         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
-     },
+     [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage"))); },
      [](FormAfterAStartRoadTest &) -> QObject * { return nullptr; },
      {"customerNameField.text", "customerMobileField.text", "customerEmailField.text", "customerLimitField.text"}},
 };
-
-TEST_P(FormAfterAStartRoadTest, TheEntryOpensTheFormHoldingWhatWasSentAndTheServerHoldsItOnce)
-{
-    const auto &[form, recorded] = GetParam();
-    test::serveStaffOffice(business);
-    test::serveOutsideServices(business);
-    business.servePos();
-    signInStaff(false);
-    setLanguage("en");
-    test::RecordBook book(business.server, QString::fromLatin1(form.path), QString::fromLatin1(form.path), form.shape());
-    launch();
-    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
-    ASSERT_NO_FATAL_FAILURE(form.openAndFill(*this));
-    const QVariantMap entered = fieldsOf(form.form(*this), form.fields);
-    book.loseNext(recorded, test::Loss::dropped);
-    const int listedBefore = requestsOf("GET", form.path);
-    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
-    ASSERT_TRUE(waitFor([&] { return inDoubt() == 1; })) << "the change is not in doubt";
-    // The form reloads its list after the lost answer: the process ends once that has answered.
-    ASSERT_TRUE(waitFor([&] { return requestsOf("GET", form.path) > listedBefore; }));
-    ASSERT_EQ(requestsOf("POST", form.path), 1);
-
-    app.reset();
-    test::restartChangeRecord();
-    launch();
-    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
-    ASSERT_TRUE(click(QStringLiteral("changeInDoubtEntry"))) << "the start does not tell of the change";
-    ASSERT_NO_FATAL_FAILURE(form.reachFromEntry(*this));
-    QVariantMap held;
-    EXPECT_TRUE(waitFor([&] { return (held = fieldsOf(form.form(*this), form.fields)) == entered; }))
-        << "the form holds " << describe(held) << "where " << describe(entered) << "was sent";
-
-    ASSERT_TRUE(click(QString::fromLatin1(form.save)));
-    if (recorded) {
-        // The server holds a like record, which another device may have made: the user's word, on
-        // the notice of the form (a dialog's lies over its list's).
-        // Pressed again while a notice sliding in keeps it from the click.
-        const auto named = [this]() -> QQuickItem * {
-            const QList<QQuickItem *> buttons = test::visibleItems(window()->contentItem(), QStringLiteral("thatIsMineButton"));
-            return buttons.isEmpty() ? nullptr : buttons.constLast();
-        };
-        ASSERT_TRUE(waitFor([&] { return named() && named()->isEnabled() && liesInTheWindow(named()); }))
-            << "the record the server holds is not named";
-        for (int attempt = 0; attempt < 10 && named(); ++attempt) {
-            click(named());
-            waitFor([&] { return !named(); }, kWaitMs / 10);
-        }
-    }
-    // Saved (or found saved), the form goes and the server holds the change.
-    EXPECT_TRUE(waitFor([&] { return inDoubt() == 0 && book.size() == 1 && !item(QString::fromLatin1(form.save)); }))
-        << "the change is still in doubt, or the server does not hold it";
-    EXPECT_EQ(book.size(), 1) << "the server does not hold the change once";
-    EXPECT_EQ(requestsOf("POST", form.path), recorded ? 1 : 2);
-    expectNoQmlProblems();
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, FormAfterAStartRoadTest, ::testing::Combine(::testing::ValuesIn(kGuardedForms), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<GuardedForm, bool>> &info) {
-                             std::string name = std::get<0>(info.param).name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name + (std::get<1>(info.param) ? "_recorded" : "_not_recorded");
-                         });
 
 // The form the start notice's entry opened after a restart, laid out as when it is typed in: at
 // 1366 x 768, in Arabic and English, the journal entry's lines give the account, the debit and

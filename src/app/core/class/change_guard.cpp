@@ -467,7 +467,7 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
     Q_EMIT settledByHand();
 }
 
-QCoro::Task<void> ChangeNotice::lookAgainAsync()
+QCoro::Task<void> ChangeNotice::lookAgainAsync(bool besideItsForm)
 {
     const QString shown = area();
     if (shown.isEmpty() || m_busy)
@@ -487,6 +487,11 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync()
         co_await settleByHand(Appeared::yes);
         break;
     case Appeared::no: {
+        // No Save holding it here: the doubt and what was sent stay for its form opened again.
+        if (!besideItsForm && m_guard->keptForm(shown).is_object()) {
+            tellText(QStringLiteral("change_not_saved_open_its_form"));
+            break;
+        }
         // Save sends it again only from a form that holds it; otherwise it is entered again.
         const bool held = m_guard->formCanHoldIt(shown);
         m_guard->forget(shown);

@@ -74,7 +74,9 @@ public:
     // earlier change was found saved.
     void tellEarlierSaved(const QString &key, const QString &earlier);
 
-    Q_INVOKABLE void lookAgain() { lookAgainAsync(); }
+    // `besideItsForm`: the notice lies beside the change's form, whose Save sends what it holds;
+    // a list's notice is not.
+    Q_INVOKABLE void lookAgain(bool besideItsForm = true) { lookAgainAsync(besideItsForm); }
     Q_INVOKABLE void itWasSaved() { settleByHand(Appeared::yes); }
     Q_INVOKABLE void sendAnyway() { sendAnywayAsync(); }
     // "That one is not mine: send mine": the user's own change goes out once.
@@ -82,7 +84,9 @@ public:
     // Drops what was told (a form opened fresh shows nothing of an earlier change).
     Q_INVOKABLE void dismiss();
 
-    QCoro::Task<void> lookAgainAsync();
+    // Shown not made away from its form, a change whose form's values were kept stays in doubt:
+    // its form opened again holds it, and its Save looks and sends it (told so).
+    QCoro::Task<void> lookAgainAsync(bool besideItsForm = true);
     // Asks first: sending may make the change twice. The question has no button Enter confirms.
     QCoro::Task<void> sendAnywayAsync();
     QCoro::Task<void> settleByHand(Appeared verdict);

@@ -15,6 +15,8 @@ Rectangle {
     id: box
     objectName: "changeDoubtNotice"
     required property ChangeNotice notice
+    // Lies beside the change's form, whose Save sends what it holds (a list's notice does not).
+    property bool besideItsForm: true
     readonly property bool inDoubt: notice !== null && notice.inDoubt
     readonly property bool busy: notice !== null && notice.busy
     readonly property string message: notice !== null ? notice.message : ""
@@ -81,7 +83,7 @@ Rectangle {
                 objectName: "lookAgainButton"
                 iconName: "refresh"
                 text: Tr.t("change_look_again")
-                onClicked: box.notice.lookAgain()
+                onClicked: box.notice.lookAgain(box.besideItsForm)
             }
             Action {
                 objectName: box.hasLikeRecord ? "thatIsMineButton" : "itWasSavedButton"

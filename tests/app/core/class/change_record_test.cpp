@@ -181,7 +181,8 @@ TEST_F(ChangeRecordTest, ALookAfterARestartWorksAsBeforeItOrCannotTell)
 // What its form held is kept with a change: after a restart a form opened anew finds it as it
 // was sent. A change shown not made is told to be sent with save only where a form can hold it
 // (its values kept, or sent by this process); otherwise it must be entered again, as it must when
-// its user sends it anyway from a form that holds nothing.
+// its user sends it anyway from a form that holds nothing. Looked at from a list, away from its
+// form, a change whose values were kept stays with them for its form opened again.
 TEST_F(ChangeRecordTest, AFormsValuesOutliveARestartOrItIsToldToBeEnteredAgain)
 {
     const kit::Json typed = {{"amount", "٤٥"}, {"account", 4}, {"category", nullptr}, {"notes", "rent"}};
@@ -191,10 +192,14 @@ TEST_F(ChangeRecordTest, AFormsValuesOutliveARestartOrItIsToldToBeEnteredAgain)
         bool restarted;
         bool sentAnyway;
         const char *told;
+        bool besideItsForm = true;
     } cases[] = {
         {"its form kept, started again", typed, true, false, "change_not_saved_press_again"},
+        {"its form kept, started again, looked at from its list", typed, true, false, "change_not_saved_open_its_form", false},
+        {"its form kept, the same process, looked at from its list", typed, false, false, "change_not_saved_open_its_form", false},
         {"nothing kept, the same process", {}, false, false, "change_not_saved_press_again"},
         {"nothing kept, started again", {}, true, false, "change_not_saved_enter_again"},
+        {"nothing kept, started again, looked at from its list", {}, true, false, "change_not_saved_enter_again", false},
         {"nothing kept, started again, sent anyway from an empty form", {}, true, true, "change_not_saved_enter_again"},
     };
     for (const auto &c : cases) {
@@ -210,8 +215,11 @@ TEST_F(ChangeRecordTest, AFormsValuesOutliveARestartOrItIsToldToBeEnteredAgain)
         EXPECT_EQ(guard.keptForm(kArea), c.form);
         ChangeNotice notice(guard, {kArea});
         notice.setRetry([] { return ChangeNotice::nothingToPress(); });
-        test::run(c.sentAnyway ? notice.settleByHand(Appeared::no) : notice.lookAgainAsync());
-        EXPECT_FALSE(guard.inDoubt(kArea));
+        test::run(c.sentAnyway ? notice.settleByHand(Appeared::no) : notice.lookAgainAsync(c.besideItsForm));
+        // Kept for its form, the doubt stays with what was sent: that form's save looks and sends it.
+        const bool keptForItsForm = !c.besideItsForm && !c.form.is_null();
+        EXPECT_EQ(guard.inDoubt(kArea), keptForItsForm);
+        EXPECT_EQ(guard.keptForm(kArea), keptForItsForm ? c.form : kit::Json());
         EXPECT_EQ(notice.message(), QString::fromLatin1(c.told));
         EXPECT_EQ(posts(), 1) << "nothing is sent from a form that holds nothing";
     }

@@ -204,7 +204,7 @@ TEST_F(GoalScreensTest, AGoalsChangeInDoubtIsLookedForOnEveryRoad)
              test::run(open.detail->depositAsync());
          },
          [goal7](const kit::Json &goals) { return goal7(goals)["transactions"].size() == 2; }, QStringLiteral("سفر · 300.00"),
-         [](Open &open) { return open.detail->depositAmount()->text() == QLatin1String("300.00"); },
+         [](Open &open) { return open.detail->depositAmount()->text() == QLatin1String("300"); },
          [](Open &open) { test::run(open.detail->depositAsync()); }},
         {"new goal", addForm, "POST", "/api/goals",
          [](Open &open) {

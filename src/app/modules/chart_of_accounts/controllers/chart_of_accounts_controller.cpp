@@ -13,6 +13,7 @@
 #include "kit/property.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -225,6 +226,31 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
         m_accountSubTypeId = QString::number(*account.subTypeId);
     if (account.detailTypeId)
         m_detailTypeId = QString::number(*account.detailTypeId);
+    holdChangeInDoubt();
+    nav::toNamed(QStringLiteral("/account-form"));
+    QPointer<ChartOfAccountsControllerImp> self(this);
+    setFormStatus(StatusRequest::loading);
+    co_await getDropdownData();
+    if (!self)
+        co_return;
+    setFormStatus(StatusRequest::success);
+}
+
+QCoro::Task<void> ChartOfAccountsControllerImp::openFormOfAsync(QString area)
+{
+    if (area == QLatin1String("account/new")) {
+        goToCreateAccount();
+        co_return;
+    }
+    static const QRegularExpression edit(QStringLiteral("^account/(\\d+)/edit$"));
+    const QRegularExpressionMatch match = edit.match(area);
+    if (!match.hasMatch())
+        co_return;
+    // The edit's values are the ones sent, whatever the list shows now.
+    clearForm();
+    m_isEditMode = true;
+    m_editingAccountId = match.captured(1).toLongLong();
+    openFormChange(area);
     holdChangeInDoubt();
     nav::toNamed(QStringLiteral("/account-form"));
     QPointer<ChartOfAccountsControllerImp> self(this);

@@ -79,12 +79,16 @@ public:
     // The screens' gestures; each starts the operation and returns.
     Q_INVOKABLE void getAccounts() { getAccountsAsync(); }
     Q_INVOKABLE void goToCreateAccount();
+    // Opens the form of the change in doubt in `area` ("account/new", "account/<id>/edit")
+    // holding what was sent: the start notice's entry of that change.
+    Q_INVOKABLE void openFormOf(const QString &area) { openFormOfAsync(area); }
     Q_INVOKABLE void goToEditAccount(int row) { goToEditAccountAsync(row); }
     Q_INVOKABLE void submit() { submitAsync(); }
     Q_INVOKABLE void deleteAccount(qint64 id) { deleteAccountAsync(id); }
 
     QCoro::Task<void> getAccountsAsync();
     QCoro::Task<void> goToEditAccountAsync(int row);
+    QCoro::Task<void> openFormOfAsync(QString area);
     QCoro::Task<void> getDropdownData();
     QCoro::Task<void> submitAsync();
     QCoro::Task<void> deleteAccountAsync(qint64 id);

@@ -14,6 +14,13 @@ Page {
 
     background: HomeBackground { }
 
+    // Opened from the start notice's entry of an account in doubt: its form, holding it.
+    Component.onCompleted: {
+        const opened = Router.currentArguments()
+        if (opened && opened.change)
+            Qt.callLater(() => page.controller.openFormOf(opened.change))
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -29,6 +36,7 @@ Page {
         ChangeDoubtNotice {
             Layout.fillWidth: true
             notice: page.controller.changeNotice
+            besideItsForm: false
         }
 
         HandlingDataView {

@@ -96,7 +96,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
         co_return;
     // The figures count the deposit once the server has taken it; until then the amount stays
     // typed, so that pressing again looks for it before sending it again.
-    const ChangeOutcome outcome = co_await m_goals.addAmountToGoal(*m_goal.id, *amount);
+    const ChangeOutcome outcome = co_await m_goals.addAmountToGoal(*m_goal.id, *amount, m_depositAmount.text());
     if (!self || outcome == ChangeOutcome::onItsWay)
         co_return;
     if (outcome == ChangeOutcome::done) {

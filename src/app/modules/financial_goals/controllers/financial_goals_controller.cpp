@@ -18,6 +18,7 @@
 #include "kit/router.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -416,7 +417,7 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::pauseGoal(qint64 goalId)
     co_return co_await command(std::move(request), QStringLiteral("goal/%1/pause").arg(goalId), std::move(look));
 }
 
-QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goalId, double amount)
+QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goalId, double amount, QString typed)
 {
     kit::Json body = kit::Json::object();
     body["amount"] = amount;
@@ -426,7 +427,7 @@ QCoro::Task<ChangeOutcome> FinancialGoalsController::addAmountToGoal(qint64 goal
                     true};
     ChangeKey key(QStringLiteral("goal/%1/deposit").arg(goalId), kit::formatFixed(amount));
     // The goal's page opened again holds the deposit as it was sent.
-    key.form = {{"amount", kit::toStd(kit::formatFixed(amount))}};
+    key.form = {{"amount", kit::toStd(typed.isEmpty() ? kit::formatFixed(amount) : typed)}};
     // A new deposit of the amount on the goal; another device's like deposit would look the
     // same, so the one found is named for the user to tell.
     ChangeProbe<ListedRecords> look =
@@ -440,6 +441,34 @@ QCoro::Task<void> FinancialGoalsController::openAddGoalAsync()
     if (!router)
         co_return;
     co_await router->pushOwnedForResult(addGoalPage(), std::make_unique<AddFinancialGoalViewState>(*this, this));
+}
+
+QCoro::Task<void> FinancialGoalsController::openFormOfAsync(QString area)
+{
+    if (area == addArea()) {
+        co_await openAddGoalAsync();
+        co_return;
+    }
+    static const QRegularExpression deposit(QStringLiteral("^goal/(\\d+)/deposit$"));
+    const QRegularExpressionMatch match = deposit.match(area);
+    if (!match.hasMatch())
+        co_return;
+    const qint64 goal = match.captured(1).toLongLong();
+    const auto rowOf = [this, goal]() -> int {
+        for (int row = 0; row < m_goals.size(); ++row)
+            if (m_goals.at(row).id == goal)
+                return row;
+        return -1;
+    };
+    // The goal's page, once the list holds it.
+    if (rowOf() < 0) {
+        QPointer<FinancialGoalsController> self(this);
+        co_await fetchGoals();
+        if (!self)
+            co_return;
+    }
+    if (const int row = rowOf(); row >= 0)
+        co_await openGoalAsync(row);
 }
 
 QCoro::Task<void> FinancialGoalsController::openGoalAsync(int row)

@@ -51,8 +51,9 @@ public:
     QCoro::Task<bool> updateGoal(qint64 goalId, QString endDate, double targetAmount);
     QCoro::Task<bool> deleteGoal(qint64 goalId);
     QCoro::Task<ChangeOutcome> pauseGoal(qint64 goalId);
-    // A deposit in doubt is recognised by the goal's saved amount.
-    QCoro::Task<ChangeOutcome> addAmountToGoal(qint64 goalId, double amount);
+    // A deposit in doubt is recognised by the goal's saved amount. `typed`: the amount as its
+    // user entered it, which the goal's page opened again holds (the amount's figures when empty).
+    QCoro::Task<ChangeOutcome> addAmountToGoal(qint64 goalId, double amount, QString typed = {});
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
     ChangeNotice *changeNotice() { return &m_notice; }
@@ -72,6 +73,9 @@ public:
     Q_INVOKABLE void openAddGoal() { openAddGoalAsync(); }
     // Opens the goal of that row of the list.
     Q_INVOKABLE void openGoal(int row) { openGoalAsync(row); }
+    // Opens the form of the change in doubt in `area` (a new goal, or a deposit on the goal's
+    // page, "goal/<id>/deposit") holding what was sent: the start notice's entry of that change.
+    Q_INVOKABLE void openFormOf(const QString &area) { openFormOfAsync(area); }
 
     static QUrl addGoalPage();
     static QUrl goalDetailPage();
@@ -99,6 +103,7 @@ private:
     static QCoro::Task<std::optional<ListedRecords>> listedDeposits(qint64 goalId);
     QCoro::Task<void> openAddGoalAsync();
     QCoro::Task<void> openGoalAsync(int row);
+    QCoro::Task<void> openFormOfAsync(QString area);
     void setLoading(bool loading);
     void setError(bool error);
 

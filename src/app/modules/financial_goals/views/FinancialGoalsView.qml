@@ -16,6 +16,13 @@ Page {
 
     background: HomeBackground { }
 
+    // Opened from the start notice's entry of a goal or a deposit in doubt: its form, holding it.
+    Component.onCompleted: {
+        const opened = Router.currentArguments()
+        if (opened && opened.change)
+            Qt.callLater(() => page.controller.openFormOf(opened.change))
+    }
+
     header: AppToolBar {
         CustomHeaderWithIcons {
             anchors.fill: parent
@@ -28,6 +35,7 @@ Page {
     // A goal's change in doubt (also one an earlier run left), until it is settled.
     footer: ChangeDoubtNotice {
         notice: page.controller.changeNotice
+        besideItsForm: false
     }
 
     // Loading.

@@ -14,6 +14,7 @@
 #include "kit/property.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,10 +145,13 @@ QCoro::Task<void> TransfersController::fetchTransfersAsync()
 QCoro::Task<void> TransfersController::reloadTransfersAsync()
 {
     QPointer<TransfersController> self(this);
-    co_await fetchTransfersAsync();
-    if (!self)
-        co_return;
+    // The form left before this reload: one opened while the list is read (the start notice's
+    // entry opens it at once) is its own press's to look for, never settled under it.
     const QString area = m_formChange;
+    const int openings = m_formOpenings;
+    co_await fetchTransfersAsync();
+    if (!self || m_formOpenings != openings)
+        co_return;
     const std::optional<ChangeKey> doubt = m_guard.doubtIn(area);
     if (!doubt)
         co_return;
@@ -239,11 +243,33 @@ void TransfersController::goToEditTransfer(int row)
     nav::toNamed(QStringLiteral("/transfer-form"));
 }
 
+void TransfersController::openFormOf(const QString &area)
+{
+    if (area == QLatin1String("transfer/new")) {
+        goToAddTransfer();
+        return;
+    }
+    static const QRegularExpression edit(QStringLiteral("^transfer/(\\d+)/edit$"));
+    const QRegularExpressionMatch match = edit.match(area);
+    if (!match.hasMatch())
+        return;
+    // The edit's values are the ones sent, whatever the list shows now.
+    m_isEditing = true;
+    m_editingTransferId = match.captured(1).toLongLong();
+    clearForm();
+    openFormChange(area);
+    holdChangeInDoubt();
+    m_saveRefusal.clear();
+    setSaveStatus(StatusRequest::none);
+    nav::toNamed(QStringLiteral("/transfer-form"));
+}
+
 void TransfersController::openFormChange(const QString &key)
 {
     // A doubt of an earlier form stays until its user settles it: the form opened anew for the
     // same change shows it, and its press looks first.
     m_formChange = key;
+    ++m_formOpenings;
 }
 
 void TransfersController::holdChangeInDoubt()

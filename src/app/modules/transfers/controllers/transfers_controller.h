@@ -76,6 +76,9 @@ public:
     Q_INVOKABLE void fetchTransfers() { reloadTransfersAsync(); }
     Q_INVOKABLE void goToAddTransfer();
     Q_INVOKABLE void goToEditTransfer(int row);
+    // Opens the form of the change in doubt in `area` ("transfer/new", "transfer/<id>/edit")
+    // holding what was sent: the start notice's entry of that change.
+    Q_INVOKABLE void openFormOf(const QString &area);
     Q_INVOKABLE void selectFromAccount(const QVariant &id);
     Q_INVOKABLE void selectToAccount(const QVariant &id);
     Q_INVOKABLE void saveTransfer() { saveTransferAsync(); }
@@ -129,4 +132,6 @@ private:
     ChangeGuard m_guard{saves::guard::transfers};
     ChangeNotice m_notice{m_guard};
     QString m_formChange;
+    // How many times a form was opened (see reloadTransfersAsync).
+    int m_formOpenings = 0;
 };

@@ -15,6 +15,13 @@ Page {
 
     background: HomeBackground { }
 
+    // Opened from the start notice's entry of a transfer in doubt: its form, holding it.
+    Component.onCompleted: {
+        const opened = Router.currentArguments()
+        if (opened && opened.change)
+            Qt.callLater(() => page.controller.openFormOf(opened.change))
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
@@ -30,6 +37,7 @@ Page {
         ChangeDoubtNotice {
             Layout.fillWidth: true
             notice: page.controller.changeNotice
+            besideItsForm: false
         }
 
         HandlingDataView {

@@ -25,6 +25,14 @@ Page {
 
     footer: ChangeDoubtNotice {
         notice: page.dialogShown ? null : page.controller.createNotice
+        besideItsForm: false
+    }
+
+    // Opened from the start notice's entry of an expense in doubt: its dialog, holding it.
+    Component.onCompleted: {
+        const opened = Router.currentArguments()
+        if (opened && opened.change)
+            Qt.callLater(page.openDialog)
     }
 
     header: AppToolBar {

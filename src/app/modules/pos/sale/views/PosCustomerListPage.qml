@@ -25,7 +25,15 @@ Page {
         }
     }
 
+    // Opened from the start notice's entry of a customer in doubt: the add dialog, holding it.
+    Component.onCompleted: {
+        const opened = Router.currentArguments()
+        if (opened && opened.change)
+            Qt.callLater(list.openAddForm)
+    }
+
     PosCustomerListView {
+        id: list
         anchors.fill: parent
         anchors.margins: 8
         customers: page.controller

@@ -14,6 +14,8 @@ Item {
     required property PosSaleController sale
 
     function money(value: real): string { return NumberFormat.fixed2(value) }
+    // The add dialog, empty or holding the customer in doubt as it was sent.
+    function openAddForm() { addDialog.open() }
 
         component InfoChip: Rectangle {
             id: chip
@@ -42,6 +44,7 @@ Item {
         ChangeDoubtNotice {
             Layout.fillWidth: true
             notice: view.customers.changeNotice
+            besideItsForm: false
         }
         TextField {
             objectName: "customerSearchField"

@@ -1,0 +1,577 @@
+// A form's change whose answer was lost, and the application closed and started again on the same
+// folders: the start notice's own entry, clicked with the mouse of the X server, opens the form
+// holding what was sent as its user entered it; save (through the X server too) then sends it
+// only when the server does not hold it, so the server holds it once. One road for each form the
+// application refills (ChangesInDoubt::refilledForms: a form added there without a road here
+// fails), the change recorded before its answer was lost or not.
+#include "app/core/class/change_record.h"
+#include "app/core/services/session_service.h"
+#include "app/modules/pos/office/controllers/pos_expense_controller.h"
+#include "app/modules/pos/office/controllers/pos_expense_form.h"
+#include "app/routes/changes_in_doubt.h"
+#include "kit/form_text_field.h"
+#include "kit/router.h"
+#include "support/doubt_roads.h"
+#include "support/goal_store.h"
+#include "support/listed_pages.h"
+#include "support/office_road.h"
+#include "support/quick_items.h"
+#include "support/record_book.h"
+#include "support/x_display.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class FormAfterAStartRoadTest;
+using StartRoad = FormAfterAStartRoadTest;
+
+// A form the application refills after a start, and how its user reaches and fills it.
+struct GuardedForm {
+    std::string name;
+    // The refilled form it drives: its guard and area pattern, as ChangesInDoubt::refilledForms
+    // names it.
+    QString guard;
+    QString area;
+    // The server's records the form adds to or changes, and its user signed in.
+    std::function<void(StartRoad &)> serve;
+    const char *home; // the first screen
+    // Opens the form from the first screen and fills it as its user does.
+    std::function<void(StartRoad &)> openAndFill;
+    const char *save; // the form's save button, shown while the form is
+    // The next change is made (`recorded`) or not, and its answer lost.
+    std::function<void(StartRoad &, bool recorded)> loseNext;
+    // The list the form reads again after the lost answer.
+    const char *listPath;
+    // The requests of the change sent, and how many records the server holds that carry it.
+    std::function<int(StartRoad &)> sent;
+    std::function<int(StartRoad &)> held;
+    // The object that holds the form's fields, and the fields that show what was entered.
+    std::function<QObject *(StartRoad &)> form;
+    QStringList fields;
+    // Saved (or found saved), the form is done with; by default its save is gone.
+    std::function<bool(StartRoad &)> done = {};
+};
+
+void PrintTo(const GuardedForm &form, std::ostream *out) { *out << form.name; }
+
+// A form, and whether the server recorded the change before its answer was lost.
+class FormAfterAStartRoadTest : public test::OfficeRoad, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
+{
+public:
+    using test::OfficeRoad::reach;
+    using test::OfficeRoad::useDrawerEntry;
+    using test::RoadFixture::app;
+    using test::RoadFixture::business;
+    using test::RoadFixture::click;
+    using test::RoadFixture::item;
+    using test::RoadFixture::liesInTheWindow;
+    using test::RoadFixture::type;
+    using test::RoadFixture::waitFor;
+    using test::RoadFixture::waitForItem;
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (!test::xvfbInstalled())
+                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
+            FAIL() << "no display of its own: " << test::xDisplayProblem().toStdString();
+        }
+        m_x = std::make_unique<test::XInput>();
+        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
+    }
+
+    // Scrolls each flickable that holds `item` until the item shows whole in it, as its user
+    // scrolls a long form to its save (a notice below it takes part of its height).
+    static void bringIntoSight(QQuickItem *item)
+    {
+        for (QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
+            if (!holder->inherits("QQuickFlickable"))
+                continue;
+            auto *content = holder->property("contentItem").value<QQuickItem *>();
+            if (!content)
+                continue;
+            const QRectF where = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+            qreal y = holder->property("contentY").toReal();
+            if (where.bottom() > y + holder->height())
+                y = where.bottom() - holder->height();
+            if (where.top() < y)
+                y = where.top();
+            holder->setProperty("contentY", y);
+        }
+    }
+
+    // A left click of the X server's mouse in the middle of the item once it is at rest where it
+    // lies, enabled and whole in the window (scrolled into sight first).
+    void clickThroughX(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        bringIntoSight(item);
+        const QPointer<QQuickItem> target(item);
+        const QString name = item->objectName();
+        QRectF last;
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(waitFor([&] {
+            if (!target)
+                return true;
+            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
+        })) << qPrintable(name) << " is not there to click";
+        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
+        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void clickThroughX(const char *name) { clickThroughX(waitForItem(QString::fromLatin1(name))); }
+
+    QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
+
+    // The add-expense dialog's form, once the dialog is open.
+    PosExpenseForm *expenseForm() const
+    {
+        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("expenseDialog"));
+        return dialog && dialog->property("opened").toBool() ? dialog->findChild<PosExpenseForm *>() : nullptr;
+    }
+
+    // The form's fields as it shows them: properties of `form` (the text of a form field), or
+    // "item.property" of an item of the window.
+    QVariantMap fieldsOf(const QObject *form, const QStringList &fields) const
+    {
+        QVariantMap shown;
+        for (const QString &field : fields) {
+            const QObject *holder = field.contains(QLatin1Char('.')) ? item(field.section(QLatin1Char('.'), 0, 0)) : form;
+            const QByteArray name = field.section(QLatin1Char('.'), -1).toLatin1();
+            QVariant value = holder ? holder->property(name.constData()) : QVariant();
+            if (const auto *typed = value.value<kit::FormTextField *>())
+                value = typed->text();
+            shown.insert(field, value);
+        }
+        return shown;
+    }
+    static std::string describe(const QVariantMap &fields)
+    {
+        std::string told;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            told += it.key().toStdString() + "=\"" + it.value().toString().toStdString() + "\" ";
+        return told;
+    }
+
+    // The signed-in user's changes in the record: in doubt, none on its way.
+    static qsizetype inDoubt()
+    {
+        const QList<RecordedChange> held = ChangeRecord::instance().of(SessionService::signedInOwner());
+        return std::any_of(held.cbegin(), held.cend(), [](const RecordedChange &c) { return c.sending; }) ? -1 : held.size();
+    }
+
+    int requestsOf(const char *method, const char *path) const
+    {
+        int n = 0;
+        for (const test::RecordedRequest &r : business.server.requests())
+            n += r.method == QLatin1String(method) && r.path == QLatin1String(path);
+        return n;
+    }
+
+    // The staff's office, the till's answers and a record book of `path`.
+    void serveTheOffice(const char *path, test::RecordBook::Shape shape)
+    {
+        test::serveStaffOffice(business);
+        test::serveOutsideServices(business);
+        business.servePos();
+        signInStaff(false);
+        setLanguage("en");
+        book = std::make_unique<test::RecordBook>(business.server, QString::fromLatin1(path), QString::fromLatin1(path), std::move(shape));
+    }
+    // The customer's savings goals: "سيارة" (id 7, 12,500 of 50,000 saved).
+    void serveTheGoals()
+    {
+        test::servePersonal(business);
+        goals = std::make_unique<test::GoalStore>(business.server);
+        goals->add({{"id", 7},
+                    {"goal_name", "سيارة"},
+                    {"end_date", "2026-12-31"},
+                    {"target_amount", 50000.0},
+                    {"status", "active"},
+                    {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+        signInCustomer();
+        setLanguage("en");
+    }
+    void setField(const char *field, const QString &text)
+    {
+        auto *typed = controller() ? controller()->property(field).value<kit::FormTextField *>() : nullptr;
+        ASSERT_NE(typed, nullptr) << field;
+        typed->setText(text);
+    }
+
+    std::unique_ptr<test::RecordBook> book;
+    std::unique_ptr<test::GoalStore> goals;
+
+private:
+    static constexpr int kAtRestMs = 100;
+    std::unique_ptr<test::XInput> m_x;
+};
+
+// The books' lists hold a page of records in {"data", "meta"}; the till's expenses in {"data": {"data", "last_page"}}.
+test::RecordBook::Shape transactionsBook()
+{
+    return {.list = [](const kit::Json &records) { return test::listedPage(records, test::ListOrder::idNewestFirst, 1, 50); },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"type", body.value("type", "")}, {"invoice_no", "EXP-9"}, {"final_total", body.value("final_total", 0.0)},
+                                 {"transaction_date", body.value("transaction_date", "") + " 12:00:00"}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}, {"data", {{"created", true}}}}; }};
+}
+
+test::RecordBook::Shape expensesBook()
+{
+    return {.list = [](const kit::Json &records) {
+                kit::Json newestFirst = kit::Json::array();
+                for (auto it = records.rbegin(); it != records.rend(); ++it)
+                    newestFirst.push_back(*it);
+                return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
+            },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", body.value("transaction_date", "")}};
+            },
+            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }};
+}
+
+test::RecordBook::Shape transfersBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                const auto name = [](const kit::Json &account) { return account == 1 ? "الصندوق" : "البنك الأهلي"; };
+                return kit::Json{{"id", id}, {"ref_no", "TR-" + std::to_string(id)}, {"date", body.value("operation_date", "")},
+                                 {"amount", body.value("amount", 0.0)}, {"from_account", name(body["from_account"])},
+                                 {"to_account", name(body["to_account"])}, {"note", body.value("note", "")}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+test::RecordBook::Shape accountsBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"code", body.value("gl_code", "")}, {"type", "asset"}, {"status", "active"}};
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+// An entry is listed as it was sent, with its id and reference.
+test::RecordBook::Shape journalBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                kit::Json entry = body;
+                entry["id"] = id;
+                entry["ref_no"] = "JV-" + std::to_string(id);
+                return entry;
+            },
+            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
+}
+
+// The till's customers, as the server lists them and as a POST makes one.
+test::RecordBook::Shape customersBook()
+{
+    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
+            .record = [](const kit::Json &body, qint64 id) {
+                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body.value("mobile", kit::Json())}, {"balance", 0}};
+            },
+            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
+}
+
+
+// The rows of a form whose change goes to the record book at `path` (a POST, or a PUT of
+// `changed` for an edit).
+void loseInTheBook(StartRoad &road, bool recorded) { road.book->loseNext(recorded, test::Loss::dropped); }
+std::function<int(StartRoad &)> sentTo(const char *method, std::string path)
+{
+    return [method, path](StartRoad &road) { return road.requestsOf(method, path.c_str()); };
+}
+int recordsInTheBook(StartRoad &road) { return road.book->size(); }
+// The records of the book whose `field` is `value`.
+std::function<int(StartRoad &)> recordsWith(const char *field, kit::Json value)
+{
+    return [field, value](StartRoad &road) {
+        const kit::Json records = road.book->records();
+        return int(std::count_if(records.begin(), records.end(), [&](const kit::Json &r) { return r.value(field, kit::Json()) == value; }));
+    };
+}
+QObject *formScreensController(StartRoad &road) { return road.controller(); }
+// The goals' server loses the next answer, having made the change or not.
+void loseAtTheGoals(StartRoad &road, bool recorded) { road.goals->loseNextAnswer(test::lostAnswer(test::Loss::dropped), recorded); }
+void reachTheGoals(StartRoad &road)
+{
+    ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("financial_goals")));
+    ASSERT_TRUE(road.reach(QStringLiteral("FinancialGoalsView"), [&road] {
+        QQuickItem *list = road.item(QStringLiteral("goalList"));
+        return list && list->property("count").toInt() >= 1;
+    }));
+}
+
+const GuardedForm kGuardedForms[] = {
+    {"income", QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new"),
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transactions", transactionsBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
+         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("type_income")) && road.item(QStringLiteral("amountField")); }));
+         ASSERT_TRUE(road.click(QStringLiteral("type_income")));
+         ASSERT_TRUE(road.click(QStringLiteral("amountField")));
+         road.type(QStringLiteral("45"));
+         QObject *form = road.controller();
+         QMetaObject::invokeMethod(form, "selectCategory", Q_ARG(QVariant, 4));
+         QMetaObject::invokeMethod(form, "selectAccount", Q_ARG(QVariant, 1));
+         form->setProperty("notes", QStringLiteral("till"));
+     },
+     "saveTransactionButton", loseInTheBook, "/api/v1/accounting/transactions", sentTo("POST", "/api/v1/accounting/transactions"), recordsInTheBook,
+     formScreensController, {"transactionType", "amount", "selectedCategoryId", "selectedAccountId", "notes", "selectedDateText"}},
+    {"journal_entry", QStringLiteral("journalEntries"), QStringLiteral("journal-entry/new"),
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/journal-entries", journalBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
+         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addEntryButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
+         QObject *form = road.controller();
+         form->setProperty("date", QStringLiteral("2026-03-07"));
+         form->setProperty("note", QStringLiteral("rent"));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
+         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
+         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
+         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
+     },
+     "createEntryButton", loseInTheBook, "/api/v1/accounting/journal-entries", sentTo("POST", "/api/v1/accounting/journal-entries"), recordsInTheBook,
+     formScreensController, {"date", "note", "debitTotal", "creditTotal", "isBalanced"}},
+    {"transfer", QStringLiteral("transfers"), QStringLiteral("transfer/new"),
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transfers", transfersBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
+         QObject *form = road.controller();
+         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
+         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
+         form->setProperty("amount", QStringLiteral("321"));
+         form->setProperty("note", QStringLiteral("float"));
+         form->setProperty("operationDate", QDate(2026, 3, 5));
+     },
+     "saveTransferButton", loseInTheBook, "/api/v1/accounting/transfers", sentTo("POST", "/api/v1/accounting/transfers"), recordsInTheBook,
+     formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
+    {"transfer_edit", QStringLiteral("transfers"), QStringLiteral("transfer/\\d+/edit"),
+     [](StartRoad &road) {
+         road.serveTheOffice("/api/v1/accounting/transfers", transfersBook());
+         road.book->serveEdits(road.business.server, QStringLiteral("/api/v1/accounting/transfers"));
+         road.book->hold({{"from_account", 1}, {"to_account", 2}, {"amount", 5000.0}, {"operation_date", "2026-03-01"}, {"note", "rent"}});
+     },
+     "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
+         // The accounts read, the form names the transfer's by the list's names.
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView"), [&road] { return !road.controller()->property("accounts").toList().isEmpty(); }));
+         ASSERT_TRUE(road.click(QStringLiteral("editTransfer")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
+         ASSERT_TRUE(road.waitFor([&] { return road.controller()->property("fromAccountId").isValid() && road.controller()->property("fromAccountId") == 1; }));
+         road.controller()->setProperty("amount", QStringLiteral("5100"));
+         road.controller()->setProperty("note", QStringLiteral("rent and water"));
+     },
+     "saveTransferButton", loseInTheBook, "/api/v1/accounting/transfers", sentTo("PUT", "/api/v1/accounting/transfers/100"),
+     recordsWith("amount", 5100.0), formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
+    {"account", QStringLiteral("chartOfAccounts"), QStringLiteral("account/new"),
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/chart-of-accounts", accountsBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
+         QObject *form = road.controller();
+         form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
+         form->setProperty("accountNumber", QStringLiteral("1030"));
+         form->setProperty("description", QStringLiteral("the second till"));
+         form->setProperty("accountPrimaryType", QStringLiteral("asset"));
+     },
+     "saveAccountButton", loseInTheBook, "/api/v1/accounting/chart-of-accounts", sentTo("POST", "/api/v1/accounting/chart-of-accounts"),
+     recordsInTheBook, formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
+    {"account_edit", QStringLiteral("chartOfAccounts"), QStringLiteral("account/\\d+/edit"),
+     [](StartRoad &road) {
+         road.serveTheOffice("/api/v1/accounting/chart-of-accounts", accountsBook());
+         road.book->serveEdits(road.business.server, QStringLiteral("/api/v1/accounting/chart-of-accounts"));
+         road.book->hold({{"name", "Petty cash"}, {"gl_code", "1010"}});
+     },
+     "EmployeeDashboard",
+     [](StartRoad &road) {
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView"), [&road] { return road.item(QStringLiteral("accountMenuButton")) != nullptr; }));
+         QMetaObject::invokeMethod(road.controller(), "goToEditAccount", Q_ARG(int, 0));
+         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
+         QObject *form = road.controller();
+         form->setProperty("accountName", QStringLiteral("Petty cash, front"));
+         form->setProperty("description", QStringLiteral("the front till"));
+     },
+     "saveAccountButton", loseInTheBook, "/api/v1/accounting/chart-of-accounts", sentTo("PUT", "/api/v1/accounting/chart-of-accounts/100"),
+     recordsWith("name", "Petty cash, front"), formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
+    {"till_expense", QStringLiteral("posExpenses"), QStringLiteral("expense/new/\\d+"),
+     [](StartRoad &road) { road.serveTheOffice("/connector/api/expense", expensesBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         road.app->router().toNamed(QStringLiteral("/pos/expenses"));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
+         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
+         ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && road.expenseForm()->branch().isValid(); }));
+         PosExpenseForm *form = road.expenseForm();
+         form->setProperty("amountText", QStringLiteral("33.50"));
+         form->setCategory(1);
+         form->setNoteText(QStringLiteral("milk"));
+         form->setPaymentMethod(QStringLiteral("card"));
+         form->setDateTime(QDate(2026, 3, 5), 9, 30);
+     },
+     "saveButton", loseInTheBook, "/connector/api/expense", sentTo("POST", "/connector/api/expense"), recordsInTheBook,
+     [](StartRoad &road) -> QObject * { return road.expenseForm(); }, {"amountText", "category", "noteText", "paymentMethod", "dateText", "branch"}},
+    {"till_customer", QStringLiteral("posCustomers"), QStringLiteral("customer/new"),
+     [](StartRoad &road) { road.serveTheOffice("/api/pos/v1/customers", customersBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) {
+         road.app->router().toNamed(QStringLiteral("/pos/customers"));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
+         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
+         for (const auto &[field, text] : {std::pair{"customerNameField", QStringLiteral("Nour Again")}, std::pair{"customerMobileField", QStringLiteral("0551239999")},
+                                           std::pair{"customerLimitField", QStringLiteral("500")}}) {
+             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
+             road.type(text);
+         }
+     },
+     "addCustomerConfirm", loseInTheBook, "/api/pos/v1/customers", sentTo("POST", "/api/pos/v1/customers"), recordsInTheBook,
+     [](StartRoad &) -> QObject * { return nullptr; }, {"customerNameField.text", "customerMobileField.text", "customerEmailField.text", "customerLimitField.text"}},
+    {"goal", QStringLiteral("financialGoals"), QStringLiteral("goals/add"), [](StartRoad &road) { road.serveTheGoals(); }, "PersonalLedgerView",
+     [](StartRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(reachTheGoals(road));
+         ASSERT_TRUE(road.click(QStringLiteral("newGoalButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AddFinancialGoalView")));
+         ASSERT_NO_FATAL_FAILURE(road.setField("goalName", QStringLiteral("Laptop")));
+         ASSERT_NO_FATAL_FAILURE(road.setField("targetAmount", QStringLiteral("4000")));
+         ASSERT_NO_FATAL_FAILURE(road.setField("startDate", QStringLiteral("2026-01-01")));
+         ASSERT_NO_FATAL_FAILURE(road.setField("endDate", QStringLiteral("2026-12-31")));
+     },
+     "saveGoalButton", loseAtTheGoals, nullptr, sentTo("POST", "/api/goals"),
+     [](StartRoad &road) {
+         const kit::Json goals = road.goals->list();
+         return int(std::count_if(goals.begin(), goals.end(), [](const kit::Json &g) { return g.value("goal_name", "") == "Laptop"; }));
+     },
+     formScreensController, {"goalName", "targetAmount", "startDate", "endDate"}},
+    {"goal_deposit", QStringLiteral("financialGoals"), QStringLiteral("goal/\\d+/deposit"), [](StartRoad &road) { road.serveTheGoals(); }, "PersonalLedgerView",
+     [](StartRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(reachTheGoals(road));
+         ASSERT_TRUE(road.click(QStringLiteral("goalName")));
+         ASSERT_TRUE(road.reach(QStringLiteral("FinancialGoalDetailView"), [&road] { return road.item(QStringLiteral("depositButton")) != nullptr; }));
+         ASSERT_NO_FATAL_FAILURE(road.setField("depositAmount", QStringLiteral("10")));
+     },
+     "depositButton", loseAtTheGoals, nullptr, sentTo("POST", "/api/goals/7/add-amount"),
+     [](StartRoad &road) {
+         int deposits = 0;
+         for (const kit::Json &goal : road.goals->list())
+             for (const kit::Json &deposit : goal.value("transactions", kit::Json::array()))
+                 deposits += deposit.value("amount", 0.0) == 10.0;
+         return deposits;
+     },
+     formScreensController, {"depositAmount"},
+     // The goal's page stays, its deposit field emptied.
+     [](StartRoad &road) { return road.fieldsOf(road.controller(), {QStringLiteral("depositAmount")}).value(QStringLiteral("depositAmount")) == QString(); }},
+};
+
+// A road for each form the application refills, as the application lists them; a form with no
+// road here is a row that fails.
+std::vector<GuardedForm> roadsOfTheRefilledForms()
+{
+    std::vector<GuardedForm> roads;
+    for (const ChangesInDoubt::RefilledForm &refilled : ChangesInDoubt::refilledForms()) {
+        const auto road = std::find_if(std::begin(kGuardedForms), std::end(kGuardedForms),
+                                       [&](const GuardedForm &form) { return form.guard == refilled.guard && form.area == refilled.area; });
+        if (road != std::end(kGuardedForms)) {
+            roads.push_back(*road);
+            continue;
+        }
+        GuardedForm missing;
+        missing.name = "no_road_" + std::to_string(roads.size());
+        missing.guard = refilled.guard;
+        missing.area = refilled.area;
+        roads.push_back(missing);
+    }
+    return roads;
+}
+
+TEST_P(FormAfterAStartRoadTest, TheEntryOpensTheFormHoldingWhatWasSentAndTheServerHoldsItOnce)
+{
+    const auto &[form, recorded] = GetParam();
+    ASSERT_TRUE(form.serve) << "no road here drives the refilled form of " << form.guard.toStdString() << " " << form.area.toStdString();
+    form.serve(*this);
+    launch();
+    ASSERT_TRUE(reach(QString::fromLatin1(form.home)));
+    ASSERT_NO_FATAL_FAILURE(form.openAndFill(*this));
+    const QVariantMap entered = fieldsOf(form.form(*this), form.fields);
+    form.loseNext(*this, recorded);
+    const int listedBefore = form.listPath ? requestsOf("GET", form.listPath) : 0;
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(form.save));
+    ASSERT_TRUE(waitFor([&] { return inDoubt() == 1; })) << "the change is not in doubt";
+    // The form reloads its list after the lost answer: the process ends once that has answered.
+    if (form.listPath) {
+        ASSERT_TRUE(waitFor([&] { return requestsOf("GET", form.listPath) > listedBefore; }));
+    }
+    ASSERT_EQ(form.sent(*this), 1);
+
+    app.reset();
+    test::restartChangeRecord();
+    launch();
+    ASSERT_TRUE(reach(QString::fromLatin1(form.home)));
+    // The start notice's entry opens the form itself, holding what was sent.
+    ASSERT_NO_FATAL_FAILURE(clickThroughX("changeInDoubtEntry"));
+    QVariantMap held;
+    EXPECT_TRUE(waitFor([&] { return item(QString::fromLatin1(form.save)) && (held = fieldsOf(form.form(*this), form.fields)) == entered; }))
+        << "the entry opened " << (screen() ? screen()->objectName().toStdString() : "nothing") << "; the form holds " << describe(held)
+        << "where " << describe(entered) << "was sent";
+
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(form.save));
+    const auto done = [&] {
+        return inDoubt() == 0 && form.held(*this) == 1 && (form.done ? form.done(*this) : !item(QString::fromLatin1(form.save)));
+    };
+    // A record the server holds like it, which another device may have made, waits for the
+    // user's word on the notice of the form (a dialog's lies over its list's).
+    const auto named = [this]() -> QQuickItem * {
+        const QList<QQuickItem *> buttons = test::visibleItems(window()->contentItem(), QStringLiteral("thatIsMineButton"));
+        return buttons.isEmpty() ? nullptr : buttons.constLast();
+    };
+    ASSERT_TRUE(waitFor([&] { return done() || named(); })) << "the change is still in doubt, and nothing waits for the user's word";
+    // Clicked again while a notice sliding in over it kept it from the click.
+    for (int attempt = 0; attempt < 10 && !done() && named(); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(named()));
+        waitFor([&] { return done() || !named(); }, kWaitMs / 10);
+    }
+    // Saved (or found saved), the form is done with and the server holds the change.
+    EXPECT_TRUE(waitFor(done)) << "the change is still in doubt, or its form is still there";
+    EXPECT_EQ(form.held(*this), 1) << "the server does not hold the change once";
+    EXPECT_EQ(form.sent(*this), recorded ? 1 : 2);
+    expectNoQmlProblems();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormAfterAStartRoadTest, ::testing::Combine(::testing::ValuesIn(roadsOfTheRefilledForms()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<GuardedForm, bool>> &info) {
+                             return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_recorded" : "_not_recorded");
+                         });
+
+} // namespace
