@@ -9,6 +9,9 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "window_road.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -187,22 +190,84 @@ TEST_P(ScanWhereverTheKeyboardIsWindowRoadTest, TheScanLandsInTheCartAndWhatWasT
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScanWhereverTheKeyboardIsWindowRoadTest, ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::Bool()), nameOf);
 
+class CutCodeWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<std::tuple<Keyboard, bool>>
+{
+};
+
+// The coffee scanned; the keyboard in the search field or in the amount paid; then the water's
+// code cut by a pause (its first six keys, 0.4 s, the rest): each part is looked up and told (a
+// part the till reads while the other is looked up is told as not added), none is left in the
+// field, nothing is added; F9 then sells the coffee alone.
+TEST_P(CutCodeWindowRoadTest, EveryPartOfACodeCutByAPauseIsTold)
+{
+    const auto &[keyboard, busy] = GetParam();
+    std::optional<test::CpuBurners> burners;
+    if (busy)
+        burners.emplace(4);
+    serveTheTill();
+    ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
+    ASSERT_NO_FATAL_FAILURE(scanAtTheSearch(kCoffee, test::Scanner{QStringLiteral("Linefeed")}));
+    const QString field = keyboard == Keyboard::search ? QStringLiteral("productSearchField") : QStringLiteral("paidField");
+    if (keyboard != Keyboard::search) {
+        ASSERT_NO_FATAL_FAILURE(clickInto(field));
+    }
+    notices.clear();
+
+    test::Scanner cut{QStringLiteral("Linefeed")};
+    cut.late = {6};
+    cut.lateMs = 400;
+    ASSERT_NO_FATAL_FAILURE(scanThroughX(kWater, cut));
+    const QString head = kWater.left(6);
+    const QString tail = kWater.mid(6);
+    const auto toldNotAdded = [&](const QString &code) {
+        for (const feedback::Notice &notice : notices.notices())
+            if (notice.message.contains(code) && !notice.message.contains(head + tail))
+                return true;
+        return false;
+    };
+    const auto notFound = [&] {
+        return std::count_if(notices.notices().begin(), notices.notices().end(),
+                             [](const feedback::Notice &notice) { return notice.message == QLatin1String("no_product_found"); });
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const qsizetype lookedUpParts = qsizetype(lookedUp(head)) + qsizetype(lookedUp(tail));
+        return lookedUp(head) && (lookedUp(tail) || toldNotAdded(tail)) && notFound() == lookedUpParts;
+    })) << "a part of the code was not told: head looked up " << lookedUp(head) << ", tail looked up " << lookedUp(tail)
+        << ", told not added " << toldNotAdded(tail) << ", " << notFound() << " told not found; " << field.toStdString() << " reads "
+        << textOf(field).toStdString();
+    EXPECT_EQ(textOf(field), QString()) << "a part of the code was left in the field";
+    EXPECT_EQ(inTheCart(kWater), 0);
+
+    const kit::Json sold = payWithF9(1);
+    EXPECT_EQ(linesOf(sold), (Lines{{101, 1}}));
+    EXPECT_FALSE(lookedUp(kWater)) << "the code was read whole";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CutCodeWindowRoadTest, ::testing::Combine(::testing::Values(Keyboard::search, Keyboard::amountPaid), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Keyboard, bool>> &info) {
+                             return std::string(std::get<0>(info.param) == Keyboard::search ? "TheSearchField" : "TheAmountPaid")
+                                    + (std::get<1>(info.param) ? "_Busy" : "_Idle");
+                         });
+
 class TillOpeningWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
 {
 };
 
 // The water scanned the moment the till's screen appears, while its catalogue and its shortcuts
-// are still on their way (the shortcuts take four seconds): it lands whole in the cart, nothing
-// goes into the search; F9 pressed before the shortcuts are known sells it once they are.
+// are still on their way (the shortcuts answered once F9 has been pressed): it lands whole in the
+// cart, nothing goes into the search; F9 pressed before the shortcuts are known sells it once
+// they are.
 TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppearsLands_F9BeforeItsShortcutsSellsIt)
 {
     std::optional<test::CpuBurners> burners;
     if (GetParam())
         burners.emplace(4);
     serveTheTill();
-    test::ScriptedReply shortcuts{200, kit::dumpJson({{"success", true},
-                                                {"data", {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}}}})};
-    shortcuts.delayMs = 4000;
+    const QByteArray answer =
+        kit::dumpJson({{"success", true}, {"data", {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}}}});
+    test::ScriptedReply shortcuts{200, answer};
+    shortcuts.pieces = {answer.left(1), answer.mid(1)};
     business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/settings/shortcuts"), shortcuts);
     signInStaff(true);
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -213,11 +278,50 @@ TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppearsLands_F9BeforeItsS
                                                                  << textOf(QStringLiteral("productSearchField")).toStdString();
     auto *pos = kit::Container::instance().find<PosController>();
     ASSERT_NE(pos, nullptr);
-    EXPECT_EQ(pos->shortcutsStatus(), StatusRequest::loading) << "the shortcuts were known before F9";
-    const kit::Json sold = payWithF9(1);
+    ASSERT_EQ(pos->shortcutsStatus(), StatusRequest::loading) << "the shortcuts were known before F9";
+    ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("F9")));
+    ASSERT_TRUE(waitFor([&] { return log.contains(QStringLiteral("SHORTCUT STRING => F9")); })) << "the till did not read F9";
+    business.server.releasePiece();
+    const kit::Json sold = payWithF9Pressed();
     EXPECT_EQ(linesOf(sold), (Lines{{102, 1}}));
     EXPECT_EQ(textOf(QStringLiteral("productSearchField")), QString()) << "the code went into the search";
     EXPECT_FALSE(saidNotFound()) << "a part of the code was looked up";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The water scanned the moment the till's screen appears and F9 pressed at once, while the water's
+// row is still on its way (answered once the till has read both keys): F9 waits for the scan,
+// and the sale holds the water; F9 never finds the cart empty.
+TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppears_F9PressedAtOnceSellsIt)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    serveTheTill();
+    const QByteArray water = kit::dumpJson({{"success", true}, {"data", test::BusinessServer::productJson(test::shopProducts().at(1))}});
+    auto first = std::make_shared<std::atomic_bool>(true);
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/row/102/1"), [first, water](const test::RecordedRequest &) {
+        test::ScriptedReply reply{200, water};
+        if (first->exchange(false))
+            reply.pieces = {water.left(1), water.mid(1)};
+        return reply;
+    });
+    signInStaff(true);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(scanThroughX(kWater, test::Scanner{QStringLiteral("Linefeed")}));
+    ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("F9"), false, 30));
+    ASSERT_TRUE(waitFor([&] {
+        return !business.posRequests("GET", "/products/row/102/1").isEmpty() && log.contains(QStringLiteral("SHORTCUT STRING => F9"));
+    })) << "the till did not read the code and F9";
+    business.server.releasePiece();
+
+    const kit::Json sold = payWithF9Pressed();
+    EXPECT_EQ(linesOf(sold), (Lines{{102, 1}}));
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("cart_empty")))
+        << "F9 ran before the scan landed";
+    EXPECT_FALSE(saidNotFound()) << "a part of the code was looked up";
+    EXPECT_EQ(textOf(QStringLiteral("productSearchField")), QString()) << "the code went into the search";
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -221,13 +221,39 @@ protected:
         keyThroughX(QStringLiteral("F9"));
         const bool sent = waitFor([&] { return sales() == salesSent && sale()->cart()->cartLines().isEmpty(); });
         EXPECT_TRUE(sent) << "F9 sold nothing: " << sales() << " sales sent; the amount paid reads "
-                          << textOf(QStringLiteral("paidField")).toStdString();
+                          << textOf(QStringLiteral("paidField")).toStdString() << popupsShown();
+        return sent ? business.bodyOf(business.posRequests("POST", "/sales").last()) : kit::Json();
+    }
+    // The popups the window shows, by the title of their dialog (a notice that fell back to a
+    // dialog holds the keyboard).
+    std::string popupsShown() const
+    {
+        std::string shown;
+        for (QQuickItem *layer : window()->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *child : layer->childItems())
+                if (child->isVisible() && child->inherits("QQuickPopupItem") && child->parent())
+                    shown += " [" + child->parent()->objectName().toStdString() + ": "
+                             + child->parent()->property("title").toString().toStdString() + " / "
+                             + child->parent()->property("message").toString().toStdString() + "]";
+        }
+        return shown.empty() ? "; no popup shown" : "; popups shown:" + shown;
+    }
+    // The first sale the server received, once F9 pressed already has sold the cart.
+    kit::Json payWithF9Pressed()
+    {
+        const bool sent = waitFor([&] { return sales() == 1 && sale()->cart()->cartLines().isEmpty(); });
+        EXPECT_TRUE(sent) << "F9 sold nothing: " << sales() << " sales sent, " << sale()->cart()->cartLines().size() << " lines in the cart"
+                          << popupsShown();
         return sent ? business.bodyOf(business.posRequests("POST", "/sales").last()) : kit::Json();
     }
     // The sale's lines as variation and quantity, and what it was paid.
     static QList<std::pair<qint64, double>> linesOf(const kit::Json &body)
     {
         QList<std::pair<qint64, double>> lines;
+        if (!body.is_object())
+            return lines;
         for (const kit::Json &line : body.value("products", kit::Json::array()))
             lines.append({line["variation_id"].get<qint64>(), line["quantity"].get<double>()});
         return lines;
@@ -235,6 +261,8 @@ protected:
     static double paidIn(const kit::Json &body)
     {
         double paid = 0;
+        if (!body.is_object())
+            return paid;
         for (const kit::Json &payment : body.value("payment", kit::Json::array()))
             paid += payment["amount"].get<double>();
         return paid;

@@ -78,6 +78,7 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
         return true;
     });
     connect(&m_keys, &PosKeyReader::codeCompleted, this, [this](const QString &code) { processBarcode(code); });
+    connect(&m_keys, &PosKeyReader::heldScanRead, this, &PosHomeController::takeHeldScan);
     if (m_sale) {
         // Once the question before printing is answered the keyboard goes back where the next
         // scan lands (unless a dialog that follows it has taken it).
@@ -275,8 +276,17 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     }
     if (const std::optional<QString> action = shortcutAction(reading)) {
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
-        m_confirmedCode = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
+        const QString confirmed = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
         m_keys.clear();
+        if (m_processing || !m_waitingCommands.isEmpty()) {
+            // A command pressed after a scan acts once that scan has landed or been told (F9
+            // sells what was scanned before it), and after the commands waiting before it.
+            PosKeyReader::Reading waiting = reading;
+            waiting.code = confirmed;
+            m_waitingCommands.append(waiting);
+            return true;
+        }
+        m_confirmedCode = confirmed;
         handleShortcutAction(*action);
         return false;
     }
@@ -298,12 +308,20 @@ bool PosHomeController::waitsForTheShortcuts(const QKeyEvent &event, const PosKe
 
 void PosHomeController::runWaitingCommands()
 {
-    const QList<PosKeyReader::Reading> waiting = std::exchange(m_waitingCommands, {});
-    if (currentRoute() != kRoute)
+    if (currentRoute() != kRoute) {
+        m_waitingCommands.clear();
         return;
-    for (const PosKeyReader::Reading &reading : waiting)
-        if (const std::optional<QString> action = shortcutAction(reading))
+    }
+    // In the order pressed; one that reads a code (Enter confirming what was typed) holds the
+    // rest until that code has landed.
+    QPointer<PosHomeController> self(this);
+    while (self && !m_waitingCommands.isEmpty() && !m_processing && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
+        const PosKeyReader::Reading reading = m_waitingCommands.takeFirst();
+        if (const std::optional<QString> action = shortcutAction(reading)) {
+            m_confirmedCode = reading.code;
             handleShortcutAction(*action);
+        }
+    }
 }
 
 bool PosHomeController::figureFieldFocused() const
@@ -477,6 +495,9 @@ QCoro::Task<void> PosHomeController::addScannedCode(QString code, bool held)
         co_return;
     setProcessing(false);
     requestBarcodeFocus();
+    // The commands pressed after the code act now that it has landed or been told.
+    if (!m_waitingCommands.isEmpty())
+        runWaitingCommands();
 }
 
 void PosHomeController::requestBarcodeFocus()

@@ -164,6 +164,8 @@ private:
     bool tillCaptures() const;
     // A command key pressed before the till's shortcuts are known waits for them.
     bool waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const;
+    // Runs the commands kept (for the shortcuts, or for a code being looked up) in the order
+    // pressed, while no code is being looked up and the shortcuts are known.
     void runWaitingCommands();
     // A burst held back and closed by Enter: a scan, whatever holds the keyboard.
     void takeHeldScan(const QString &code);
@@ -201,6 +203,8 @@ private:
     PosScanLanding *m_scans = nullptr;
     PosKeyReader m_keys;
     QString m_confirmedCode;
+    // Commands pressed before they could run: a waiting confirm_action carries the code it
+    // confirms.
     QList<PosKeyReader::Reading> m_waitingCommands;
     bool m_processing = false;
 };

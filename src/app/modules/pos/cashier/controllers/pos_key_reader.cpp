@@ -56,9 +56,11 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, the pace lost
     // or the burst's end without Enter shows it typed: the keys go where they were typed, in
     // order, before anything that follows them, and the run stays typed until the next pause.
+    // A burst ended without Enter at a scanner's pace is a code all the same (a scanner that
+    // sends none, the head of a code cut by a pause): read before the key that ended it.
     if (holding()) {
         if (!withinTheTillsGap || repeat) {
-            giveBack();
+            endHeldBurst();
         } else if (!keepsAScannersPace(*gap)) {
             giveBack();
             m_typedRun = true;
@@ -70,8 +72,10 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
             scan.kind = Kind::scan;
             scan.code = takeHeldScan();
             return scan;
-        } else {
+        } else if (enter) {
             giveBack();
+        } else {
+            endHeldBurst();
         }
     }
     if (!withinTheTillsGap)
@@ -218,6 +222,21 @@ bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
     return !code.isEmpty() && atAScannersPace() && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
 }
 
+bool PosKeyReader::heldBurstIsACode() const
+{
+    return m_heldText.trimmed().size() >= kShortestScanInAField && atAScannersPace() && m_quickGaps > m_lateGaps;
+}
+
+void PosKeyReader::endHeldBurst()
+{
+    if (!heldBurstIsACode()) {
+        giveBack();
+        return;
+    }
+    const QString code = takeHeldScan();
+    Q_EMIT heldScanRead(code);
+}
+
 QString PosKeyReader::takeHeldScan()
 {
     m_idleTimer.stop();
@@ -227,10 +246,10 @@ QString PosKeyReader::takeHeldScan()
 
 void PosKeyReader::flushIdle()
 {
-    // A burst held back has ended without Enter: its keys go back as typed. Where they join the
-    // till's capture, its code is complete with them.
+    // A burst held back has ended without Enter: a scanner's code is read, other keys go back
+    // as typed. Where they join the till's capture, its code is complete with them.
     if (holding())
-        giveBack();
+        endHeldBurst();
     m_idleTimer.stop();
     const QString code = m_buffer.trimmed();
     m_buffer.clear();

@@ -36,7 +36,9 @@ public:
     // that late by its own time and handled a moment after it; its keys then go back as typed.
     static constexpr qint64 kHeldBurstEndMs = kKeyGapMs + 20;
     // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
-    // a person's "20" and Enter typed in a hurry stay the field's.
+    // a person's "20" and Enter typed in a hurry stay the field's. A burst that ends without
+    // Enter is a code from this length on wherever it is held (a scanner that sends no Enter,
+    // or the head of a code cut by a pause); a person's keys rolled together stay typed.
     static constexpr qsizetype kShortestScanInAField = 4;
 
     // What has the keyboard when the key comes, as the till sees it.
@@ -109,6 +111,9 @@ public:
 Q_SIGNALS:
     // The till's code completed by the idle wait.
     void codeCompleted(const QString &code);
+    // A burst held back ended without Enter (a pause, its idle wait, a key that types nothing)
+    // at a scanner's pace: a scan all the same, read before the key that ended it.
+    void heldScanRead(const QString &code);
 
 private:
     // An idle wait looks at the clock in ticks of the event loop: a tick that comes more than
@@ -128,7 +133,11 @@ private:
     bool keepsAScannersPace(qint64 gap);
     bool atAScannersPace() const { return m_lateGaps <= 1 || m_quickGaps >= kQuickGapsPerLateGap * m_lateGaps; }
     bool heldBurstIsAScan(const Situation &now) const;
+    // The held burst, ended without Enter, is a scanner's code by its pace and length.
+    bool heldBurstIsACode() const;
     QString takeHeldScan();
+    // The held burst has ended without Enter: read as a scan when it is a code, else given back.
+    void endHeldBurst();
     // Waits `ms` from now (the last key), then flushes.
     void startIdleWait(qint64 ms);
     void idleTick();

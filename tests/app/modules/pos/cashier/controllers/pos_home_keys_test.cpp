@@ -181,6 +181,60 @@ TEST_F(PosHomeControllerTest, KeyPressesRunTheirShortcutsBeforeTheScannerSeesThe
     ASSERT_TRUE(waitUntil([this] { return sale->cart()->cartLines().size() == 1; }));
 }
 
+// A command pressed right after a scan, while its code is still looked up, acts once the scan
+// has landed or been told, in the order pressed: F9 sells what was scanned, Ctrl+S parks the cart
+// holding it, and Enter confirming a code typed meanwhile reads it (nothing found, told) before
+// the F9 pressed after it sells the cart.
+TEST_F(PosHomeControllerTest, ACommandPressedAfterAScanActsOnceTheScanHasLandedOrBeenTold)
+{
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}},
+           {{"action_key", "suspend_sale"}, {"shortcut", "Ctrl+S"}, {"is_enabled", true}},
+           {{"action_key", "confirm_action"}, {"shortcut", "Enter"}, {"is_enabled", true}}});
+    test::run(sale->payments()->loadPaymentOptions(1));
+    // The server knows the coffee's code only.
+    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/suggestion"), [](const test::RecordedRequest &request) {
+        const bool coffee = request.target.contains(QLatin1String("term=12345"));
+        return test::ScriptedReply{200, kit::dumpJson(coffee ? oneProduct(productJson(7, "12345")) : envelope(kit::Json::array()))};
+    });
+    answer("GET", "/products/row/7/1", envelope(productJson(7, "12345")));
+    const auto sold = [this] { return requestsTo("POST", "/sales"); };
+
+    // F9: one sale, of the coffee.
+    scan(QStringLiteral("12345"));
+    EXPECT_TRUE(home->processingBarcode()) << "the code was looked up at once";
+    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 ran before the scan landed";
+    ASSERT_TRUE(waitUntil([&] { return sold().size() == 1 && sale->cart()->cartLines().isEmpty(); }));
+    const kit::Json body = bodyOf(sold().first());
+    ASSERT_EQ(body["products"].size(), 1u);
+    EXPECT_EQ(body["products"][0]["variation_id"].get<qint64>(), 7);
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "cart_empty"));
+
+    // Ctrl+S: the cart parked holds the coffee, and a new cart is in hand.
+    time.advance(600);
+    scan(QStringLiteral("12345"));
+    home->handleKeyEvent(press(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier));
+    ASSERT_TRUE(waitUntil([this] { return sale->cashierSessions().size() == 2; })) << "no cart was parked";
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sale->cashierSessions().first().lines.size(), 1);
+    EXPECT_TRUE(sale->cart()->cartLines().isEmpty());
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "nothing_to_park"));
+
+    // Enter confirming "12" typed by hand, then F9: the coffee lands, "12" is looked up (nothing
+    // found, told), then the cart is sold.
+    time.advance(600);
+    scan(QStringLiteral("12345"));
+    ASSERT_TRUE(home->processingBarcode());
+    keysAt(QStringLiteral("12"), 60, false);
+    time.advance(5);
+    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_Return, QStringLiteral("\r"))));
+    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9)));
+    ASSERT_TRUE(waitUntil([&] { return sold().size() == 2 && sale->cart()->cartLines().isEmpty(); }));
+    EXPECT_TRUE(notices.has(feedback::Kind::warningSnackbar, "warning", "no_product_found")) << "the code typed was not looked up";
+    const kit::Json second = bodyOf(sold().last());
+    ASSERT_EQ(second["products"].size(), 1u);
+    EXPECT_EQ(second["products"][0]["variation_id"].get<qint64>(), 7);
+}
+
 TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
 {
     // Every key of the table is bound to raising the selected line, so a command that runs

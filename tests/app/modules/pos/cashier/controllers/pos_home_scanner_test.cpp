@@ -221,6 +221,32 @@ TEST_F(PosHomeControllerTest, ACodeReadWhileTheCatalogueLoadsAgainIsLookedUpInWh
     EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 9);
 }
 
+// A code read as the till opens, before its catalogue's first load has begun (the catalogue is
+// made as the till is built, its load due a moment later), waits for that load and is found in
+// what it brings; the server's suggestion for the code, which names another product first, does
+// not decide.
+TEST_F(PosHomeControllerTest, ACodeReadBeforeTheCataloguesFirstLoadWaitsForIt)
+{
+    start();
+    kit::Json page = oneProduct(productJson(8, "A-12"));
+    page["data"]["data"].push_back(productJson(9, "4006"));
+    answer("GET", "/products/suggestion", page);
+    answer("GET", "/products/row/9/1", envelope(productJson(9, "4006")));
+    kit::Container &di = kit::Container::instance();
+    di.remove<PosProductController>();
+    di.lazyPut<PosProductController>([] { return std::make_unique<PosProductController>(); }, true);
+    catalogue = di.find<PosProductController>();
+    ASSERT_EQ(catalogue->productsStatus(), StatusRequest::none);
+    scan(QStringLiteral("4006"));
+    ASSERT_TRUE(waitUntil([this] {
+        time.advance(PosProductController::kLoadLookMs);
+        return !home->processingBarcode();
+    }));
+    ASSERT_EQ(sale->cart()->cartLines().size(), 1) << "the code was looked up before the catalogue came";
+    EXPECT_EQ(sale->cart()->cartLines().first()->product().variationId, 9);
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "no_product_found"));
+}
+
 TEST(PosProductCodes, AScannedCodeFindsTheFirstProductCarryingIt)
 {
     auto product = [](qint64 id, std::optional<QString> sku, std::optional<QString> barcode) {

@@ -25,6 +25,7 @@ protected:
             return true;
         });
         QObject::connect(&reader, &PosKeyReader::codeCompleted, [this](const QString &code) { scans << code; });
+        QObject::connect(&reader, &PosKeyReader::heldScanRead, [this](const QString &code) { scans << code; });
     }
 
     static QString shown(const QKeyEvent &key)
@@ -173,20 +174,86 @@ TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters
         EXPECT_EQ(scans, c.scan ? QStringList{c.keys} : QStringList());
         EXPECT_EQ(delivered, c.scan ? QString() : c.keys + QStringLiteral("<enter>"));
     }
-    // A burst without Enter was typed: its keys reach the field once the burst is over (a key
-    // the till's gap late would still have joined it), or at once when the mouse is pressed.
+    // A scanner's burst without Enter is a code once it is over (a key the till's gap late would
+    // still have joined it); two keys rolled together are typed and reach the field then, or at
+    // once when the mouse is pressed.
     now = {true, true};
     forget();
     type(QStringLiteral("6281"), 7, false);
     time.advance(PosKeyReader::kKeyGapMs);
-    EXPECT_EQ(delivered, QString());
+    EXPECT_TRUE(scans.isEmpty());
     time.advance(PosKeyReader::kHeldBurstEndMs - PosKeyReader::kKeyGapMs);
-    EXPECT_EQ(delivered, QStringLiteral("6281"));
+    EXPECT_EQ(scans, QStringList{QStringLiteral("6281")});
+    EXPECT_EQ(delivered, QString());
+    forget();
+    type(QStringLiteral("77"), 7, false);
+    settle();
+    EXPECT_EQ(delivered, QStringLiteral("77"));
     forget();
     type(QStringLiteral("77"), 7, false);
     reader.giveBack();
     EXPECT_EQ(delivered, QStringLiteral("77"));
     EXPECT_TRUE(scans.isEmpty());
+}
+
+// A code cut by a pause (its head, a pause, its tail), a scanner that sends no Enter, and a code
+// followed at once by a command key: wherever the keyboard is, each part of the code is read as a
+// code and none goes into a field; a code ended by a command key is read before the key is
+// handed on. So when the keys are handled as they come (the head's end is its wait's), and when
+// a busy machine handles them late together (the tail's first key ends the head).
+TEST_F(KeyReaderTest, EveryPartOfACutCodeIsACode_ACodeEndedByACommandIsReadFirst)
+{
+    const QString code = QStringLiteral("6281000000028");
+    struct Where {
+        const char *name;
+        PosKeyReader::Situation situation;
+    };
+    const Where places[] = {{"a field (the search, a figure)", {true, true, false}},
+                            {"a dialog's button", {true, false, false}},
+                            {"the till's key listener", {true, false, true}}};
+    struct Cut {
+        const char *what;
+        qsizetype at;   // the keys of the head (the whole code: no tail)
+        qint64 pauseMs; // before the tail
+        bool enter;     // the code ends with Enter
+        bool f9;        // F9 follows the code at a scanner's pace
+        QStringList codes;
+    };
+    const Cut cuts[] = {
+        {"cut after 6 keys by 400 ms", 6, 400, true, false, {code.left(6), code.mid(6)}},
+        {"cut after 6 keys by 150 ms", 6, 150, true, false, {code.left(6), code.mid(6)}},
+        {"cut after 9 keys by 400 ms, no Enter", 9, 400, false, false, {code.left(9), code.mid(9)}},
+        {"no Enter", code.size(), 0, false, false, {code}},
+        {"no Enter, F9 at once", code.size(), 0, false, true, {code}},
+        {"Enter, F9 at once", code.size(), 0, true, true, {code}},
+    };
+    for (const Where &where : places) {
+        for (const Cut &cut : cuts) {
+            for (const bool lateTogether : {false, true}) {
+                SCOPED_TRACE(std::string(where.name) + ", " + cut.what + (lateTogether ? ", handled late together" : ""));
+                reader.reset();
+                forget();
+                now = where.situation;
+                captures = now.tillCaptures;
+                for (int i = 0; i < code.size(); ++i) {
+                    const qint64 gap = i == 0 ? 1000 : i == cut.at ? cut.pauseMs : 7;
+                    if (!lateTogether && i == cut.at)
+                        time.advance(cut.pauseMs);
+                    press(gap, Qt::Key_0 + code.at(i).digitValue(), code.mid(i, 1));
+                }
+                if (cut.enter)
+                    press(7, Qt::Key_Return, QStringLiteral("\r"));
+                if (cut.f9) {
+                    EXPECT_EQ(press(7, Qt::Key_F9, {}), Kind::command);
+                    EXPECT_EQ(scans, cut.codes) << "the code was not read before F9 was handed on";
+                }
+                settle();
+                EXPECT_EQ(scans, cut.codes);
+                EXPECT_EQ(delivered, QString()) << "a part of the code reached what has the keyboard";
+            }
+        }
+    }
+    captures = false;
 }
 
 // A modifier pressed alone (a scanner's Shift before a capital) neither ends a burst nor joins

@@ -384,6 +384,30 @@ TEST_P(PosHomeViewTest, ThePaymentBarRoundsAHalfCentOfTheWrittenFigureUp)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A line's figure field makes the line edited only while it holds the keyboard: once the
+// keyboard leaves it for the till's own key listener, the line is no longer edited and what is
+// typed there is the till's capture again.
+TEST_P(PosHomeViewTest, ALineWhoseFieldLostTheKeyboardIsNoLongerEdited)
+{
+    start(GetParam());
+    PosSaleController *sale = kit::Container::instance().find<PosSaleController>();
+    test::run(sale->cart()->addProductToCart(test::makeProduct(7, 5.75)));
+    for (const char *name : {"quantityField", "priceField", "discountField"}) {
+        SCOPED_TRACE(name);
+        QQuickItem *field = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (field = item(QString::fromLatin1(name))) != nullptr; }));
+        field->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus() && sale->inlineEditing(); }));
+        QQuickItem *listener = item(QStringLiteral("barcodeKeyListener"));
+        ASSERT_NE(listener, nullptr);
+        listener->forceActiveFocus(Qt::OtherFocusReason);
+        ASSERT_FALSE(field->hasActiveFocus());
+        EXPECT_FALSE(sale->inlineEditing()) << "the line is still taken as edited";
+        EXPECT_TRUE(home()->shouldHandleBarcodeInput()) << "a code typed on the till would be dropped";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // A line's quantity reads as the cart keeps it, as the receipts print it, so that it times the
 // unit price beside it gives the row's total: 0.125 at 5.75 is 0.72, and reads 0.125, not 0.13
 // (0.13 x 5.75 would be 0.75). The quantity dialog proposes the same text.
