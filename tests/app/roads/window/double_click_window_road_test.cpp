@@ -421,6 +421,9 @@ const SaveRoad kSaveRoads[] = {
     {"goal_pause",
      [](DoubleClickRoad &road) { ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true)); },
      "pauseGoal", "POST", "/api/goals/7/pause", 120,
+     [](DoubleClickRoad &road) { return road.sent("POST", "/api/goals/7/pause") >= 1 && !DoubleClickRoad::goalsBusy(); },
+     // The pause answered and the list reloaded after it: the tile pressed again is the same
+     // change, made.
      [](DoubleClickRoad &road) { return road.sent("POST", "/api/goals/7/pause") >= 1 && !DoubleClickRoad::goalsBusy(); }},
     {"transfer_edit",
      [](DoubleClickRoad &road) {
