@@ -396,6 +396,30 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveDiscountButton", "POST", "/api/pos/v1/discounts", 120,
      [](DoubleClickRoad &road) { return road.on("PosDiscountListView") && !DoubleClickRoad::loading(road.controller(), "statusRequest"); }},
+    {"discount_delete",
+     [](DoubleClickRoad &road) {
+         const kit::Json rule = test::ruleJson(4, QStringLiteral("Eid"), 1, QStringLiteral("fixed"), 5, {{"location_id", 1}});
+         // The rule is listed until it is deleted.
+         auto deleted = std::make_shared<std::atomic_bool>(false);
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTillScreen("/pos/discounts", "PosDiscountListView", [&] {
+             road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/discounts"), [rule, deleted](const test::RecordedRequest &) {
+                 const kit::Json rules = *deleted ? kit::Json::array() : kit::Json::array({rule});
+                 return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", rules}})};
+             });
+             road.business.server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/discounts/4"), [deleted](const test::RecordedRequest &) {
+                 *deleted = true;
+                 return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}})};
+             });
+         }, [&] { return road.rows("discountList") == 1; }));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmDelete")), nullptr) << "no question before the deletion";
+     },
+     "confirmDelete", "DELETE", "/api/pos/v1/discounts/4", 120,
+     [](DoubleClickRoad &road) {
+         // The list hides once empty, its empty state shows.
+         return road.on("PosDiscountListView") && road.item(QStringLiteral("addFirstDiscount")) && !road.item(QStringLiteral("deleteDialog"))
+                && !DoubleClickRoad::loading(road.controller(), "statusRequest");
+     }},
     {"goal_deposit",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
@@ -438,6 +462,19 @@ const SaveRoad kSaveRoads[] = {
      // The pause answered and the list reloaded after it: the tile pressed again is the same
      // change, made.
      [](DoubleClickRoad &road) { return road.sent("POST", "/api/goals/7/pause") >= 1 && !DoubleClickRoad::goalsBusy(); }},
+    {"goal_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteGoal")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmButton", "DELETE", "/api/goals/7", 120,
+     [](DoubleClickRoad &road) {
+         // The list hides once empty: the goals' own list tells.
+         const FinancialGoalsController *goals = DoubleClickRoad::shared<FinancialGoalsController>();
+         return road.on("FinancialGoalsView") && goals && goals->goals().isEmpty() && !road.item(QStringLiteral("confirmButton"))
+                && !DoubleClickRoad::goalsBusy();
+     }},
     {"ledger_archive_all",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheLedger());
@@ -559,7 +596,6 @@ const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"product_new", "not driven yet: the product form checks the name before it sends"},
     {"product_edit", "not driven yet: the product form checks the name before it sends"},
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
-    {"discount_delete", "not driven yet: its road sent one DELETE every time, but under load the road did not see the list settle after the deletion (the rule gone, the dialog closed, the controller idle) in 2 of 6 runs (left for the next round)"},
     {"printer_new", "not driven yet: the printer form's connection test comes first"},
     {"transaction_map", "not driven yet"},
     {"account_delete", "not driven yet"},
@@ -572,7 +608,6 @@ const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"ledger_transaction", "not driven yet"},
     {"ledger_transaction_delete", "not driven yet"},
     {"attachment", "not driven yet: the pictures come from the system's file picker"},
-    {"goal_delete", "not driven yet: after the confirmed deletion the goals' list is not seen settled by the road, at once and late (left for the next round)"},
 };
 
 const SaveRoad *saveRoadOf(const saves::Save &save)
