@@ -15,6 +15,7 @@
 #include "kit/form_text_field.h"
 #include "support/pos_fixture.h"
 #include "support/goal_store.h"
+#include "support/ledger_store.h"
 #include "support/office_road.h"
 #include "support/x_display.h"
 
@@ -247,7 +248,19 @@ public:
         m_x->click(middle);
     }
 
+    // The customer on the personal ledger: Ali owing, Omar settled.
+    void reachTheLedger()
+    {
+        test::servePersonal(business);
+        ledger = std::make_unique<test::LedgerStore>(business.server);
+        signInCustomer();
+        setLanguage("en");
+        launch();
+        ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_3")) != nullptr; }));
+    }
+
     std::unique_ptr<test::GoalStore> goals;
+    std::unique_ptr<test::LedgerStore> ledger;
 
 private:
     static constexpr int kAtRestMs = 100;
@@ -383,6 +396,30 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveDiscountButton", "POST", "/api/pos/v1/discounts", 120,
      [](DoubleClickRoad &road) { return road.on("PosDiscountListView") && !DoubleClickRoad::loading(road.controller(), "statusRequest"); }},
+    {"discount_delete",
+     [](DoubleClickRoad &road) {
+         const kit::Json rule = test::ruleJson(4, QStringLiteral("Eid"), 1, QStringLiteral("fixed"), 5, {{"location_id", 1}});
+         // The rule is listed until it is deleted.
+         auto deleted = std::make_shared<std::atomic_bool>(false);
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTillScreen("/pos/discounts", "PosDiscountListView", [&] {
+             road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/discounts"), [rule, deleted](const test::RecordedRequest &) {
+                 const kit::Json rules = *deleted ? kit::Json::array() : kit::Json::array({rule});
+                 return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", rules}})};
+             });
+             road.business.server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/discounts/4"), [deleted](const test::RecordedRequest &) {
+                 *deleted = true;
+                 return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}})};
+             });
+         }, [&] { return road.rows("discountList") == 1; }));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmDelete")), nullptr) << "no question before the deletion";
+     },
+     "confirmDelete", "DELETE", "/api/pos/v1/discounts/4", 120,
+     [](DoubleClickRoad &road) {
+         // The list hides once empty, its empty state shows.
+         return road.on("PosDiscountListView") && road.item(QStringLiteral("addFirstDiscount")) && !road.item(QStringLiteral("deleteDialog"))
+                && !DoubleClickRoad::loading(road.controller(), "statusRequest");
+     }},
     {"goal_deposit",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
@@ -421,7 +458,33 @@ const SaveRoad kSaveRoads[] = {
     {"goal_pause",
      [](DoubleClickRoad &road) { ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true)); },
      "pauseGoal", "POST", "/api/goals/7/pause", 120,
+     [](DoubleClickRoad &road) { return road.sent("POST", "/api/goals/7/pause") >= 1 && !DoubleClickRoad::goalsBusy(); },
+     // The pause answered and the list reloaded after it: the tile pressed again is the same
+     // change, made.
      [](DoubleClickRoad &road) { return road.sent("POST", "/api/goals/7/pause") >= 1 && !DoubleClickRoad::goalsBusy(); }},
+    {"goal_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteGoal")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmButton", "DELETE", "/api/goals/7", 120,
+     [](DoubleClickRoad &road) {
+         // The list hides once empty: the goals' own list tells.
+         const FinancialGoalsController *goals = DoubleClickRoad::shared<FinancialGoalsController>();
+         return road.on("FinancialGoalsView") && goals && goals->goals().isEmpty() && !road.item(QStringLiteral("confirmButton"))
+                && !DoubleClickRoad::goalsBusy();
+     }},
+    {"ledger_archive_all",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheLedger());
+         ASSERT_TRUE(road.click(QStringLiteral("archiveAllButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the archiving";
+     },
+     "confirmButton", "POST", "/api/v1/personal-ledger/archive-all", 120,
+     [](DoubleClickRoad &road) {
+         return road.ledger->contact(3).value("archived", false) && !road.item(QStringLiteral("contactRow_3")) && !road.item(QStringLiteral("confirmButton"));
+     }},
     {"transfer_edit",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheTransfers());
@@ -446,6 +509,19 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveTransferButton", "POST", "/api/v1/accounting/transfers", 250,
      [](DoubleClickRoad &road) { return road.on("TransfersView"); }},
+    {"transfer_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTransfers());
+         for (const char *transfer : {"7", "8"})
+             road.business.server.on(QStringLiteral("DELETE"), QStringLiteral("/api/v1/accounting/transfers/") + QLatin1String(transfer), 200,
+                                     kit::dumpJson({{"success", true}}));
+         QQuickItem *remove = road.waitForItem(QStringLiteral("deleteTransfer"));
+         ASSERT_NE(remove, nullptr);
+         road.click(remove);
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmButton", "DELETE", "/api/v1/accounting/transfers/", 120,
+     [](DoubleClickRoad &road) { return road.on("TransfersView") && road.rows("transferList") == 1 && !road.item(QStringLiteral("confirmButton")); }},
     {"transaction_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/transactions", {{"success", true}, {"data", {{"created", true}}}}));
@@ -474,6 +550,21 @@ const SaveRoad kSaveRoads[] = {
          form->setProperty("accountPrimaryType", QStringLiteral("asset"));
      },
      "saveAccountButton", "POST", "/api/v1/accounting/chart-of-accounts", 120,
+     [](DoubleClickRoad &road) { return road.on("ChartOfAccountsView"); }},
+    {"account_edit",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("PUT", "/api/v1/accounting/chart-of-accounts/1", {{"success", true}}));
+         for (int account = 2; account <= 5; ++account)
+             road.business.server.on(QStringLiteral("PUT"), QStringLiteral("/api/v1/accounting/chart-of-accounts/%1").arg(account), 200,
+                                     kit::dumpJson({{"success", true}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView"), [&] { return road.rows("accountList") == 5; }));
+         ASSERT_TRUE(road.click(QStringLiteral("accountMenuButton")));
+         ASSERT_TRUE(road.click(QStringLiteral("editAccount")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
+         road.controller()->setProperty("description", QStringLiteral("The till's cash"));
+     },
+     "saveAccountButton", "PUT", "/api/v1/accounting/chart-of-accounts/", 120,
      [](DoubleClickRoad &road) { return road.on("ChartOfAccountsView"); }},
     {"journal_entry",
      [](DoubleClickRoad &road) {
@@ -505,11 +596,8 @@ const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"product_new", "not driven yet: the product form checks the name before it sends"},
     {"product_edit", "not driven yet: the product form checks the name before it sends"},
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
-    {"discount_delete", "not driven yet"},
     {"printer_new", "not driven yet: the printer form's connection test comes first"},
     {"transaction_map", "not driven yet"},
-    {"transfer_delete", "not driven yet"},
-    {"account_edit", "not driven yet"},
     {"account_delete", "not driven yet"},
     {"invoice", "not driven yet: the invoice editor needs its products and customers served"},
     {"budget", "not driven yet"},
@@ -517,11 +605,9 @@ const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"profile_delete", "not driven yet"},
     {"ledger_transaction_new", "not driven yet"},
     {"ledger_contact_archive", "not driven yet"},
-    {"ledger_archive_all", "not driven yet"},
     {"ledger_transaction", "not driven yet"},
     {"ledger_transaction_delete", "not driven yet"},
     {"attachment", "not driven yet: the pictures come from the system's file picker"},
-    {"goal_delete", "not driven yet: after the confirmed deletion the goals' list is not seen settled by the road (left for the next round)"},
 };
 
 const SaveRoad *saveRoadOf(const saves::Save &save)

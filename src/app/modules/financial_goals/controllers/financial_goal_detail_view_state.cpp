@@ -17,11 +17,13 @@
 namespace {
 
 const QString kError = QStringLiteral("خطأ");
+// The status word of a paused goal, as the server reports it.
+const QString kPaused = QStringLiteral("paused");
 
 } // namespace
 
 FinancialGoalDetailViewState::FinancialGoalDetailViewState(FinancialGoalsController &goals, FinancialGoalModel goal, QObject *parent)
-    : QObject(parent), m_goals(goals), m_goal(std::move(goal))
+    : QObject(parent), m_goals(goals), m_goal(std::move(goal)), m_listedPaused(m_goal.status == kPaused)
 {
     // Settled from the notice, the deposit typed is pressed again (while this page is open).
     goals.changeNotice()->setRetry([page = QPointer<FinancialGoalDetailViewState>(this)]() {
@@ -48,6 +50,15 @@ void FinancialGoalDetailViewState::show(double target, double saved)
     Q_EMIT amountsChanged();
 }
 
+void FinancialGoalDetailViewState::setPauseClosed(bool claimed, bool listedPaused)
+{
+    const bool wasClosed = pauseClosed();
+    m_pauseClaimed = claimed;
+    m_listedPaused = listedPaused;
+    if (pauseClosed() != wasClosed)
+        Q_EMIT pauseClosedChanged();
+}
+
 void FinancialGoalDetailViewState::start()
 {
     show(goal_math::target(m_goal), FinancialGoalsController::fetchSavedAmount(m_goal));
@@ -68,6 +79,7 @@ QCoro::Task<void> FinancialGoalDetailViewState::reload()
         }
     }
     show(goal_math::target(*current), FinancialGoalsController::fetchSavedAmount(*current));
+    setPauseClosed(m_pauseClaimed, current->status == kPaused);
 }
 
 QPair<QString, QString> FinancialGoalDetailViewState::milestone(double progress)
@@ -115,10 +127,16 @@ QCoro::Task<void> FinancialGoalDetailViewState::depositAsync()
 QCoro::Task<void> FinancialGoalDetailViewState::pauseAsync()
 {
     QPointer<FinancialGoalDetailViewState> self(this);
-    if (!m_goal.id)
+    if (!m_goal.id || pauseClosed())
         co_return;
+    // Closed from the press: once made, the pause is not sent again from here, however fast the
+    // server answered; refused or in doubt, it may be pressed again (the guard looks first).
+    setPauseClosed(true, m_listedPaused);
     const ChangeOutcome paused = co_await m_goals.pauseGoal(*m_goal.id);
-    if (self && paused != ChangeOutcome::onItsWay)
+    if (!self)
+        co_return;
+    setPauseClosed(paused == ChangeOutcome::done || paused == ChangeOutcome::foundDone, m_listedPaused);
+    if (paused != ChangeOutcome::onItsWay)
         co_await reload();
 }
 

@@ -36,6 +36,8 @@ class FinancialGoalDetailViewState : public QObject
     Q_PROPERTY(kit::FormTextField *depositAmount READ depositAmount CONSTANT)
     // The goals' changes in doubt (a deposit whose answer was lost) until the user settles them.
     Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
+    // The pause takes no press: one is on its way or was made, or the list shows the goal paused.
+    Q_PROPERTY(bool pauseClosed READ pauseClosed NOTIFY pauseClosedChanged)
 public:
     FinancialGoalDetailViewState(FinancialGoalsController &goals, FinancialGoalModel goal, QObject *parent = nullptr);
 
@@ -54,6 +56,7 @@ public:
     bool reached() const { return m_progress >= 1.0; }
     kit::FormTextField *depositAmount() { return &m_depositAmount; }
     ChangeNotice *changeNotice() const;
+    bool pauseClosed() const { return m_pauseClaimed || m_listedPaused; }
 
     Q_INVOKABLE void deposit() { depositAsync(); }
     Q_INVOKABLE void pause() { pauseAsync(); }
@@ -77,9 +80,11 @@ public:
 
 Q_SIGNALS:
     void amountsChanged();
+    void pauseClosedChanged();
 
 private:
     void show(double target, double saved);
+    void setPauseClosed(bool claimed, bool listedPaused);
 
     FinancialGoalsController &m_goals;
     const FinancialGoalModel m_goal;
@@ -87,4 +92,7 @@ private:
     double m_saved = 0;
     double m_progress = 0;
     kit::FormTextField m_depositAmount;
+    // A press of the pause on its way, or made: the same control never sends it again.
+    bool m_pauseClaimed = false;
+    bool m_listedPaused = false;
 };

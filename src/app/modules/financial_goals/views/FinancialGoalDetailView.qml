@@ -287,6 +287,7 @@ Page {
                     text: "إيقاف مؤقت"
                     iconName: "pause_circle"
                     tone: AppTheme.current.accentOrange
+                    enabled: !page.controller.pauseClosed
                     onClicked: page.controller.pause()
                 }
                 ActionTile {
