@@ -200,8 +200,21 @@ void RoadFixture::scanKeys(const QString &code, const QList<Stall> &stalls)
 std::string RoadFixture::focusedName() const
 {
     QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
-    return focused ? QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName()).toStdString()
-                   : std::string("nothing");
+    if (!focused)
+        return "nothing";
+    QString name = QString::fromLatin1(focused->metaObject()->className()).append(QLatin1Char(' ')).append(focused->objectName());
+    // A popup's own item has no name: the popup it belongs to has, or its type.
+    if (focused->inherits("QQuickPopupItem")) {
+        QList<QObject *> popups;
+        for (QObject *root : app->engine().rootObjects())
+            popups << root->findChildren<QObject *>();
+        for (const QObject *popup : std::as_const(popups)) {
+            const QQuickItem *content = popup->inherits("QQuickPopup") ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+            if (content && content->parentItem() == focused)
+                name.append(QStringLiteral(" (of %1 %2)").arg(QString::fromLatin1(popup->metaObject()->className()), popup->objectName()));
+        }
+    }
+    return name.toStdString();
 }
 
 bool RoadFixture::searchHasTheKeyboard() const

@@ -34,10 +34,7 @@ protected:
             return sale() && sale()->selectedCustomer() && focused
                    && (focused->objectName() == QLatin1String("barcodeKeyListener")
                        || focused->objectName() == QLatin1String("productSearchField"));
-        }, kWaitMs)) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: "
-            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className())
-                                                         + QLatin1Char(' ') + window()->activeFocusItem()->objectName())
-                                            : "nothing");
+        }, kWaitMs)) << "customer: " << (sale() && sale()->selectedCustomer() ? "chosen" : "none") << ", keyboard at: " << focusedName();
     }
 
     // The header names the branch the server gave and the app bar offers to change it.

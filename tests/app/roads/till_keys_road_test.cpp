@@ -24,10 +24,7 @@ protected:
     {
         click(field);
         ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }, kWaitMs))
-            << qPrintable(field->objectName()) << " for " << qPrintable(text) << "; the keyboard is at "
-            << (window()->activeFocusItem() ? qPrintable(QString::fromLatin1(window()->activeFocusItem()->metaObject()->className()) + QLatin1Char(' ')
-                                                         + window()->activeFocusItem()->objectName())
-                                            : "nothing");
+            << qPrintable(field->objectName()) << " for " << qPrintable(text) << "; the keyboard is at " << focusedName();
         key(Qt::Key_A, Qt::ControlModifier);
         type(text);
     }

@@ -11,12 +11,21 @@
 void DialogService::showErrorDialog(const QString &title, const QString &message)
 {
     SoundService::playError();
-    runAfterFrame(QCoreApplication::instance(), [title, message] {
+    // The dialog belongs to the window whose host is there now: if that window closes first,
+    // the dialog goes with it (never to a window opened later). Without a host yet (the window
+    // still being built), it waits on the application.
+    runAfterFrame(owner(), [title, message] {
         if (open(title, message))
             return;
         KIT_LOG(lcDialogs, QStringLiteral("⚠️ DialogService: Overlay context is null. Retrying in 200ms..."));
         kit::Clock::instance().schedule(200, QCoreApplication::instance(), [title, message] { open(title, message); });
     });
+}
+
+QObject *DialogService::owner()
+{
+    DialogHost *host = rootDialogHost();
+    return host ? static_cast<QObject *>(host) : QCoreApplication::instance();
 }
 
 bool DialogService::open(const QString &title, const QString &message)

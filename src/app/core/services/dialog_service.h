@@ -3,6 +3,8 @@
 // mounted. Nothing here fails towards the caller.
 #include <QString>
 
+class QObject;
+
 class DialogService
 {
 public:
@@ -11,5 +13,7 @@ public:
     static void showErrorDialog(const QString &title, const QString &message);
 
 private:
+    // What a dialog asked for now waits on: the root dialog host, or the application before it.
+    static QObject *owner();
     static bool open(const QString &title, const QString &message);
 };

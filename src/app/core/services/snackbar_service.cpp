@@ -59,7 +59,11 @@ void SnackbarService::showSnackbar(const QString &message, const QString &title,
     g_lastMessage = message;
     g_lastShown = now;
     KIT_LOG(lcSnackbar, QStringLiteral("🔔 SnackbarService: ") + snackbarTypeText(type), QStringLiteral("Message: ") + message);
-    runAfterFrame(QCoreApplication::instance(), [message, title, type] { display(message, title, type); });
+    // A notice belongs to the window that is there to show it: if that window closes before the
+    // notice is drawn, the notice goes with it (never to a window opened later). Before any
+    // window has its host, it waits on the application.
+    QObject *owner = rootMessengerKey ? static_cast<QObject *>(rootMessengerKey.data()) : QCoreApplication::instance();
+    runAfterFrame(owner, [message, title, type] { display(message, title, type); });
 }
 
 void SnackbarService::display(const QString &message, const QString &title, SnackbarType type)

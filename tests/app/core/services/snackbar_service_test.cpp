@@ -163,6 +163,40 @@ TEST_F(SnackbarServiceTest, WithoutASnackbarHostErrorsAndWarningsBecomeTheErrorD
     EXPECT_EQ(errorDialogs().size(), 2);
 }
 
+// A warning or an error raised for a window that closes before the notice is drawn (the
+// application closing): it goes with that window. A window opened later in the same process
+// shows neither the snackbar nor the error dialog it would have become, even after the
+// dialog's retry.
+TEST_F(SnackbarServiceTest, ANoticeWhoseWindowClosesBeforeItIsDrawnGoesWithIt)
+{
+    for (auto call : {&SnackbarService::warning, &SnackbarService::error}) {
+        SnackbarService::resetDuplicateGuard();
+        host = std::make_unique<test::RecordingSnackbarHost>();
+        host->mount();
+        dialogs = std::make_unique<DialogHost>();
+        dialogs->mount();
+        call(QStringLiteral("Title"), QStringLiteral("said as the window closed"));
+        host.reset();
+        dialogs.reset();
+        settle();
+
+        test::RecordingSnackbarHost laterSnackbars;
+        DialogHost laterDialogs;
+        laterDialogs.mount();
+        settle();
+        time.advance(1000);
+        settle();
+        EXPECT_TRUE(laterDialogs.openDialogs().isEmpty()) << "the closed window's notice opened a dialog on a later window";
+        laterSnackbars.mount();
+        settle();
+        time.advance(1000);
+        settle();
+        EXPECT_FALSE(laterSnackbars.shown().has_value()) << "the closed window's notice showed on a later window";
+        EXPECT_TRUE(laterDialogs.openDialogs().isEmpty());
+    }
+    dialogs = std::make_unique<DialogHost>();
+}
+
 TEST_F(SnackbarServiceTest, WithoutASnackbarHostSuccessesAndInfosShowNothing)
 {
     host.reset();
