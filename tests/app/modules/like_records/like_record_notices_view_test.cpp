@@ -122,8 +122,11 @@ const NoticeCase kNoticeCases[] = {
     {"sale payments", "/pos/sales", "/api/pos/v1/sales/77", [](bool liked) { return envelope(LikeRecordNoticesViewTest::sale(liked)); },
      "/api/pos/v1/sales/77/payments",
      [](LikeRecordNoticesViewTest &t) {
-         if (!t.item(QStringLiteral("amountField")))
+         if (!t.item(QStringLiteral("amountField"))) {
+             // A payment opens on a sale the list holds: the list has been read first.
+             ASSERT_TRUE(test::waitUntil([&t] { return t.item(QStringLiteral("saleCard")) != nullptr; }));
              QMetaObject::invokeMethod(t.item(QStringLiteral("PosSaleListView")), "openPayment", Q_ARG(QVariant, QVariant(qint64(77))));
+         }
          // The 230 the dialog offers.
          ASSERT_TRUE(test::waitUntil([&t] {
              return t.item(QStringLiteral("amountField")) && t.item(QStringLiteral("amountField"))->property("text").toString() == "230.00"

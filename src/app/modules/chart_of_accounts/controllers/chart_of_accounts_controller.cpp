@@ -226,14 +226,7 @@ QCoro::Task<void> ChartOfAccountsControllerImp::goToEditAccountAsync(int row)
         m_accountSubTypeId = QString::number(*account.subTypeId);
     if (account.detailTypeId)
         m_detailTypeId = QString::number(*account.detailTypeId);
-    holdChangeInDoubt();
-    nav::toNamed(QStringLiteral("/account-form"));
-    QPointer<ChartOfAccountsControllerImp> self(this);
-    setFormStatus(StatusRequest::loading);
-    co_await getDropdownData();
-    if (!self)
-        co_return;
-    setFormStatus(StatusRequest::success);
+    co_await showAccountForm();
 }
 
 QCoro::Task<void> ChartOfAccountsControllerImp::openFormOfAsync(QString area)
@@ -251,6 +244,12 @@ QCoro::Task<void> ChartOfAccountsControllerImp::openFormOfAsync(QString area)
     m_isEditMode = true;
     m_editingAccountId = match.captured(1).toLongLong();
     openFormChange(area);
+    co_await showAccountForm();
+}
+
+// The form as it was filled: the doubt it may hold kept with it, its lists read.
+QCoro::Task<void> ChartOfAccountsControllerImp::showAccountForm()
+{
     holdChangeInDoubt();
     nav::toNamed(QStringLiteral("/account-form"));
     QPointer<ChartOfAccountsControllerImp> self(this);

@@ -89,6 +89,7 @@ public:
     QCoro::Task<void> getAccountsAsync();
     QCoro::Task<void> goToEditAccountAsync(int row);
     QCoro::Task<void> openFormOfAsync(QString area);
+    QCoro::Task<void> showAccountForm();
     QCoro::Task<void> getDropdownData();
     QCoro::Task<void> submitAsync();
     QCoro::Task<void> deleteAccountAsync(qint64 id);
