@@ -45,6 +45,9 @@ QUrl AddFinancialGoalViewState::datePickerPage() { return AppPages::page(QString
 QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
 {
     QPointer<AddFinancialGoalViewState> self(this);
+    // Its goal made, the form only waits to leave: a press meanwhile sends nothing.
+    if (m_made)
+        co_return false;
     const nav::Screen form = nav::Screen::onTop();
     const QString name = m_goalName.text().trimmed();
     const QString start = m_startDate.text().trimmed();
@@ -71,6 +74,7 @@ QCoro::Task<bool> AddFinancialGoalViewState::saveAsync()
     const bool created = co_await m_goals.addGoal(name, start, end, *target, *monthly, *income, *deduction, std::move(typedIn));
     if (!self || !created)
         co_return false;
+    m_made = true;
     feedback::plainSnackbar(QStringLiteral("تم بنجاح"), QStringLiteral("تم إضافة الهدف المالي بنجاح!"), feedback::Tone::positive);
     co_await kit::sleep(300);
     // Back to the list below, unless the form has been left meanwhile.

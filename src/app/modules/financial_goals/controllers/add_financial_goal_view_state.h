@@ -70,6 +70,7 @@ private:
     QList<std::pair<kit::FormTextField *, const char *>> fields();
 
     FinancialGoalsController &m_goals;
+    bool m_made = false; // its goal was made: the form leaves, nothing more is sent
     kit::FormTextField m_goalName;
     kit::FormTextField m_targetAmount;
     kit::FormTextField m_startDate;
