@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QUrlQuery>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,33 @@ TEST_F(BudgetControllerTest, SaveRefusesUnreadableCellsAndNeedsTheServersYes)
     EXPECT_EQ(server.requestCount(), 2);
     EXPECT_EQ(controller->status(), StatusRequest::success);
     EXPECT_EQ(cell(0, BudgetGridModel::kTotalColumn), QStringLiteral("99.00"));
+}
+
+// The grid just saved stays on screen: Save pressed again (the second click of a double click
+// lands once the year has been read again) sends nothing; a month edited, or another year shown,
+// is a new change and goes out.
+TEST_F(BudgetControllerTest, AGridJustSavedSendsNothingMoreUntilAMonthIsEditedOrAnotherYearIsShown)
+{
+    server.on("POST", kBudget, 200, R"({"success": true})");
+    const std::pair<const char *, std::function<void()>> newChanges[] = {
+        {"a month edited", [this] { controller->grid()->setCell(0, 2, QStringLiteral("2100")); }},
+        {"another year shown", [this] {
+             controller->onYearChanged(QStringLiteral("2025"));
+             ASSERT_TRUE(waitUntil([this] { return controller->status() == StatusRequest::success; }));
+         }},
+    };
+    controller->grid()->setCell(0, 1, QStringLiteral("2000"));
+    test::run(controller->saveBudgetAsync());
+    ASSERT_EQ(requestsTo("POST", kBudget).size(), 1);
+    for (const auto &[change, make] : newChanges) {
+        SCOPED_TRACE(change);
+        server.clearRequests();
+        test::run(controller->saveBudgetAsync());
+        EXPECT_TRUE(requestsTo("POST", kBudget).isEmpty()) << "the grid just saved went out again";
+        make();
+        test::run(controller->saveBudgetAsync());
+        EXPECT_EQ(requestsTo("POST", kBudget).size(), 1) << "the new change did not go out";
+    }
 }
 
 // The year the server holds: two accounts of 1500 a month; a save sets the months sent.

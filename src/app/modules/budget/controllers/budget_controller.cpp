@@ -40,6 +40,8 @@ BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *
     listed_readers::add(QStringLiteral("budgetYear"), [](const kit::Json &params) -> ListedRecordsRead {
         return [year = kit::fromStd(params.value("year", std::string()))] { return listedYear(nullptr, year); };
     });
+    // A month edited after a save is a new change: its Save opens again.
+    connect(&m_grid, &QAbstractItemModel::dataChanged, this, [this] { setSaved(false); });
 }
 
 void BudgetControllerImp::onInit()
@@ -90,18 +92,29 @@ QCoro::Task<void> BudgetControllerImp::getBudgetData()
     setStatus(status);
 }
 
+void BudgetControllerImp::setSaved(bool saved)
+{
+    if (m_saved == saved)
+        return;
+    m_saved = saved;
+    Q_EMIT updated();
+}
+
 void BudgetControllerImp::onYearChanged(const QString &year)
 {
     if (year.isEmpty() || year == m_selectedYear)
         return;
     m_selectedYear = year;
+    m_saved = false;
     Q_EMIT updated();
     getBudgetData();
 }
 
 QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
 {
-    if (m_status == StatusRequest::loading)
+    // A save on its way, or the grid just saved (a second click of the press that saved it lands
+    // once its year has been read again): nothing to send.
+    if (m_status == StatusRequest::loading || m_saved)
         co_return;
     // A month that is not a number would be saved as empty: refuse instead (the grid marks it).
     if (m_grid.hasInvalidCells()) {
@@ -142,6 +155,7 @@ QCoro::Task<void> BudgetControllerImp::saveBudgetAsync()
         co_return;
     }
     if (changeMade(change.outcome)) {
+        m_saved = true;
         setStatus(StatusRequest::success);
         if (change.outcome == ChangeOutcome::done)
             feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("budget_saved_successfully"));

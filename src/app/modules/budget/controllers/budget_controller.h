@@ -27,6 +27,9 @@ class BudgetControllerImp : public QObject, public kit::Lifecycle
     Q_PROPERTY(QStringList years READ years NOTIFY updated)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY updated)
     Q_PROPERTY(BudgetGridModel *grid READ grid CONSTANT)
+    // The grid shown is the one just saved: its Save is closed until a month is edited or another
+    // year is shown.
+    Q_PROPERTY(bool saved READ saved NOTIFY updated)
     // A change of this screen in doubt and what became of the last one, until the user acts.
     Q_PROPERTY(ChangeNotice *changeNotice READ changeNotice CONSTANT)
 public:
@@ -40,6 +43,7 @@ public:
     QStringList years() const { return m_years; }
     const std::optional<BudgetResponseModel> &budgetData() const { return m_budgetData; }
     bool hasRows() const { return m_budgetData && !m_budgetData->rows.isEmpty(); }
+    bool saved() const { return m_saved; }
     BudgetGridModel *grid() { return &m_grid; }
 
     Q_INVOKABLE void onYearChanged(const QString &year);
@@ -54,6 +58,7 @@ Q_SIGNALS:
 private:
     void initializeYears();
     void setStatus(StatusRequest status);
+    void setSaved(bool saved);
     // What the server holds of the year's accounts, each with its months; none when unread.
     static QCoro::Task<std::optional<ListedRecords>> listedYear(QPointer<BudgetControllerImp> self, QString year);
 
@@ -63,6 +68,7 @@ private:
     QStringList m_years;
     std::optional<BudgetResponseModel> m_budgetData;
     BudgetGridModel m_grid;
+    bool m_saved = false;
     // A save whose answer was lost, until the server shows whether it was made.
     ChangeGuard m_guard{saves::guard::budget};
     ChangeNotice m_notice{m_guard};

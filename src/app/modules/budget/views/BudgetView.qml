@@ -46,7 +46,7 @@ Page {
                 objectName: "saveBudgetButton"
                 iconName: "save"
                 text: Tr.t("save")
-                enabled: page.controller.status !== StatusRequest.loading
+                enabled: page.controller.status !== StatusRequest.loading && !page.controller.saved
                 onClicked: page.controller.saveBudget()
             }
         }
