@@ -259,6 +259,29 @@ public:
         ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView"), [this] { return item(QStringLiteral("contactRow_3")) != nullptr; }));
     }
 
+    // The office side: the forms that stay after their save, the invoice editor and the profile.
+    // `status` (a StatusRequest property of the screen's controller) is at rest after success.
+    bool settled(const char *status) const
+    {
+        return controller() && controller()->property(status).value<StatusRequest>() == StatusRequest::success;
+    }
+    // What the invoice editor reads as it opens: the customers, the products, the payment methods.
+    void serveTheInvoiceLists()
+    {
+        const auto listed = [this](const char *path, const kit::Json &rows) {
+            business.server.on(QStringLiteral("GET"), QString::fromLatin1(path), 200, kit::dumpJson({{"success", true}, {"data", rows}}));
+        };
+        listed("/api/v1/accounting/data/contacts", kit::Json::array({{{"id", 5}, {"name", "Acme Trading"}, {"contact_id", "C-5"}}}));
+        listed("/api/v1/accounting/data/products",
+               kit::Json::array({{{"product_id", 1}, {"variation_id", 11}, {"name", "Fresh Milk 1L"}, {"sku", "M1"}, {"selling_price", 23}}}));
+        listed("/api/v1/accounting/data/payment-methods", kit::Json::array({{{"id", 1}, {"name", "Cash"}, {"account_id", 31}}}));
+    }
+    // The signed-in manager's profile as the server holds it once renamed.
+    static kit::Json profileSaved()
+    {
+        return {{"id", 15}, {"first_name", "Sara"}, {"last_name", "Ali"}, {"email", "sara@alnoor.example"}, {"contact_no", "0500000015"}};
+    }
+
     std::unique_ptr<test::GoalStore> goals;
     std::unique_ptr<test::LedgerStore> ledger;
 
@@ -537,6 +560,27 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveTransactionButton", "POST", "/api/v1/accounting/transactions", 120,
      [](DoubleClickRoad &road) { return road.screen() && !road.on("AddTransactionView"); }},
+    {"transaction_map",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/transactions/map", {{"success", true}, {"data", {{"mapped", true}}}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("transactions")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransactionsView"), [&] { return road.rows("transactionList") == 2; }));
+         ASSERT_TRUE(road.click(QStringLiteral("mapButton")));
+         // The dialog lists the chart of accounts once it is read.
+         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("depositBox")) && road.item(QStringLiteral("paymentBox")); }));
+         QObject *list = road.controller();
+         QMetaObject::invokeMethod(list, "selectDepositTo", Q_ARG(QVariant, 1));
+         QMetaObject::invokeMethod(list, "selectPaymentAccount", Q_ARG(QVariant, 2));
+     },
+     "performMap", "POST", "/api/v1/accounting/transactions/map", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("TransactionsView") && road.controller() && !road.controller()->property("mapDialogOpen").toBool()
+                && !road.item(QStringLiteral("mapDialog")) && !DoubleClickRoad::loading(road.controller(), "mapStatus");
+     },
+     // The mapping has had its answer: the dialog is closing.
+     [](DoubleClickRoad &road) {
+         return road.sent("POST", "/api/v1/accounting/transactions/map") >= 1 && !DoubleClickRoad::loading(road.controller(), "mapStatus");
+     }},
     {"account_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/chart-of-accounts", {{"success", true}}));
@@ -566,6 +610,20 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveAccountButton", "PUT", "/api/v1/accounting/chart-of-accounts/", 120,
      [](DoubleClickRoad &road) { return road.on("ChartOfAccountsView"); }},
+    {"account_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("DELETE", "/api/v1/accounting/chart-of-accounts/1", {{"success", true}}));
+         for (int account = 2; account <= 5; ++account)
+             road.business.server.on(QStringLiteral("DELETE"), QStringLiteral("/api/v1/accounting/chart-of-accounts/%1").arg(account), 200,
+                                     kit::dumpJson({{"success", true}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView"), [&] { return road.rows("accountList") == 5; }));
+         ASSERT_TRUE(road.click(QStringLiteral("accountMenuButton")));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteAccount")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmButton", "DELETE", "/api/v1/accounting/chart-of-accounts/", 120,
+     [](DoubleClickRoad &road) { return road.on("ChartOfAccountsView") && road.rows("accountList") == 4 && !road.item(QStringLiteral("confirmButton")); }},
     {"journal_entry",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/journal-entries", {{"success", true}}));
@@ -584,6 +642,65 @@ const SaveRoad kSaveRoads[] = {
      },
      "createEntryButton", "POST", "/api/v1/accounting/journal-entries", 120,
      [](DoubleClickRoad &road) { return road.on("JournalEntriesView"); }},
+    {"invoice",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/sells", {{"success", true}}));
+         ASSERT_NO_FATAL_FAILURE(road.serveTheInvoiceLists());
+         ASSERT_TRUE(road.click(QStringLiteral("newInvoiceButton")));
+         // Its customer and payment method are chosen as it loads; the line takes the first product.
+         ASSERT_TRUE(road.reach(QStringLiteral("AddInvoiceView"), [&] {
+             return road.controller() && road.controller()->property("pageStatus").value<StatusRequest>() == StatusRequest::success;
+         }));
+         QMetaObject::invokeMethod(road.controller(), "selectProduct", Q_ARG(int, 0), Q_ARG(int, 0));
+         ASSERT_TRUE(road.scrollIntoView(road.waitForItem(QStringLiteral("saveButton"))));
+     },
+     "saveButton", "POST", "/api/v1/accounting/sells", 120,
+     [](DoubleClickRoad &road) { return road.screen() && !road.on("AddInvoiceView"); }},
+    {"budget",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/budget", {{"success", true}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("annual_budget")));
+         ASSERT_TRUE(road.reach(QStringLiteral("BudgetView"), [&] {
+             return road.controller() && road.controller()->property("hasRows").toBool() && road.settled("status");
+         }));
+         auto *grid = road.controller()->property("grid").value<QObject *>();
+         ASSERT_NE(grid, nullptr);
+         bool typed = false;
+         QMetaObject::invokeMethod(grid, "setCell", Q_RETURN_ARG(bool, typed), Q_ARG(int, 0), Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("3100")));
+         ASSERT_TRUE(typed);
+     },
+     "saveBudgetButton", "POST", "/api/v1/accounting/budget", 120,
+     // The year is read again after its save: the form stays, on the server's figures.
+     [](DoubleClickRoad &road) { return road.sent("POST", "/api/v1/accounting/budget") >= 1 && road.settled("status"); },
+     [](DoubleClickRoad &road) { return road.sent("POST", "/api/v1/accounting/budget") >= 1 && road.settled("status"); }},
+    {"profile",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/profile", {{"success", true}, {"data", road.profileSaved()}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("profile")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ProfileView"), [&] { return road.controller() && road.controller()->property("hasUser").toBool(); }));
+         ASSERT_TRUE(road.click(QStringLiteral("editSaveButton")));
+         ASSERT_TRUE(road.waitFor([&] { return road.controller()->property("editMode").toBool() && road.item(QStringLiteral("nameField")); }));
+         road.controller()->setProperty("nameText", QStringLiteral("Sara Ali"));
+     },
+     "editSaveButton", "POST", "/api/v1/profile", 120,
+     // The profile stays on screen showing the name saved.
+     [](DoubleClickRoad &road) {
+         return road.sent("POST", "/api/v1/profile") >= 1 && road.settled("status") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
+     },
+     [](DoubleClickRoad &road) {
+         return road.sent("POST", "/api/v1/profile") >= 1 && road.settled("status") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
+     }},
+    {"profile_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("DELETE", "/api/v1/profile/delete-account", {{"success", true}}));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("profile")));
+         ASSERT_TRUE(road.reach(QStringLiteral("ProfileView"), [&] { return road.controller() && road.controller()->property("hasUser").toBool(); }));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteAccountButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmDeleteButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmDeleteButton", "DELETE", "/api/v1/profile/delete-account", 120,
+     // The account gone, the user is signed out to the customer's sign-in.
+     [](DoubleClickRoad &road) { return road.on("CustomerLoginView"); }},
 };
 
 // Saves of the list this table does not drive yet, and why.
@@ -597,12 +714,6 @@ const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"product_edit", "not driven yet: the product form checks the name before it sends"},
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
     {"printer_new", "not driven yet: the printer form's connection test comes first"},
-    {"transaction_map", "not driven yet"},
-    {"account_delete", "not driven yet"},
-    {"invoice", "not driven yet: the invoice editor needs its products and customers served"},
-    {"budget", "not driven yet"},
-    {"profile", "not driven yet"},
-    {"profile_delete", "not driven yet"},
     {"ledger_transaction_new", "not driven yet"},
     {"ledger_contact_archive", "not driven yet"},
     {"ledger_transaction", "not driven yet"},
