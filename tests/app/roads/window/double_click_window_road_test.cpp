@@ -683,7 +683,8 @@ const SaveRoad kSaveRoads[] = {
          road.controller()->setProperty("nameText", QStringLiteral("Sara Ali"));
      },
      "editSaveButton", "POST", "/api/v1/profile", 120,
-     // The profile stays on screen showing the name saved.
+     // The profile stays on screen showing the name saved. Once it is saved the button reads
+     // Edit: a second click then opens the form again on the name saved, and sends nothing.
      [](DoubleClickRoad &road) {
          return road.sent("POST", "/api/v1/profile") >= 1 && road.settled("status") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
      },
