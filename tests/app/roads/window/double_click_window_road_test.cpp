@@ -265,6 +265,9 @@ public:
     {
         return controller() && controller()->property(status).value<StatusRequest>() == StatusRequest::success;
     }
+    // A form that stays after its save (POST to `path`) is at rest on what it saved: its press
+    // is over, a second one's too.
+    bool savedAndStaying(const char *path) const { return sent("POST", path) >= 1 && settled("status"); }
     // What the invoice editor reads as it opens: the customers, the products, the payment methods.
     void serveTheInvoiceLists()
     {
@@ -671,8 +674,8 @@ const SaveRoad kSaveRoads[] = {
      },
      "saveBudgetButton", "POST", "/api/v1/accounting/budget", 120,
      // The year is read again after its save: the form stays, on the server's figures.
-     [](DoubleClickRoad &road) { return road.sent("POST", "/api/v1/accounting/budget") >= 1 && road.settled("status"); },
-     [](DoubleClickRoad &road) { return road.sent("POST", "/api/v1/accounting/budget") >= 1 && road.settled("status"); }},
+     [](DoubleClickRoad &road) { return road.savedAndStaying("/api/v1/accounting/budget"); },
+     [](DoubleClickRoad &road) { return road.savedAndStaying("/api/v1/accounting/budget"); }},
     {"profile",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/profile", {{"success", true}, {"data", road.profileSaved()}}));
@@ -686,10 +689,10 @@ const SaveRoad kSaveRoads[] = {
      // The profile stays on screen showing the name saved. Once it is saved the button reads
      // Edit: a second click then opens the form again on the name saved, and sends nothing.
      [](DoubleClickRoad &road) {
-         return road.sent("POST", "/api/v1/profile") >= 1 && road.settled("status") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
+         return road.savedAndStaying("/api/v1/profile") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
      },
      [](DoubleClickRoad &road) {
-         return road.sent("POST", "/api/v1/profile") >= 1 && road.settled("status") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
+         return road.savedAndStaying("/api/v1/profile") && road.controller()->property("userName").toString() == QLatin1String("Sara Ali");
      }},
     {"profile_delete",
      [](DoubleClickRoad &road) {
