@@ -346,11 +346,20 @@ public:
         key(Qt::Key_Return);
         ASSERT_TRUE(reach(QStringLiteral("PosReturnView"), [this] { return !item(QStringLiteral("invoiceNoField")); }));
     }
+    // Every `method` request to `path` the application put on its way, one at least, has reached
+    // the server: a second press's change, started as the press is handled, counts once it has
+    // arrived.
+    bool arrived(const char *method, const char *path) const
+    {
+        const int started = log.count(QStringLiteral("HTTP %1 REQUEST | Full URL: %2%3,")
+                                          .arg(QLatin1String(method), business.baseUrl(), QLatin1String(path)));
+        return started >= 1 && sent(method, path) >= started;
+    }
     // The sale at the till is over: sent, answered and its cart emptied.
     bool saleOver() const
     {
         const PosSaleController *sales = shared<PosSaleController>();
-        return sent("POST", "/api/pos/v1/sales") >= 1 && sales && !sales->submitting() && sales->cart()->cartLines().isEmpty();
+        return arrived("POST", "/api/pos/v1/sales") && sales && !sales->submitting() && sales->cart()->cartLines().isEmpty();
     }
     // The returns' controller: `status` (a StatusRequest property) is `outcome`.
     static bool returns(const char *status, StatusRequest outcome)
@@ -485,7 +494,7 @@ const SaveRoad kSaveRoads[] = {
      [](DoubleClickRoad &road) {
          const PosSaleController *sales = DoubleClickRoad::shared<PosSaleController>();
          return road.on("PosSaleListView") && sales && sales->history()->salesList().isEmpty() && !road.item(QStringLiteral("deleteDialog"))
-                && DoubleClickRoad::historyRead();
+                && DoubleClickRoad::historyRead() && road.arrived("DELETE", "/api/pos/v1/sales/52");
      },
      // Deleted: the sale has left the history.
      [](DoubleClickRoad &) {
@@ -517,7 +526,10 @@ const SaveRoad kSaveRoads[] = {
          QMetaObject::invokeMethod(road.controller(), "updateReturnQuantity", Q_ARG(qint64, 771), Q_ARG(double, 1));
      },
      "submitButton", "POST", "/api/pos/v1/sell-returns", 120,
-     [](DoubleClickRoad &road) { return road.on("PosHomeView") && !DoubleClickRoad::returns("processStatus", StatusRequest::loading); },
+     [](DoubleClickRoad &road) {
+         return road.on("PosHomeView") && !DoubleClickRoad::returns("processStatus", StatusRequest::loading)
+                && road.arrived("POST", "/api/pos/v1/sell-returns");
+     },
      [](DoubleClickRoad &) { return DoubleClickRoad::returns("processStatus", StatusRequest::success); }},
     {"return_direct",
      [](DoubleClickRoad &road) {
@@ -550,7 +562,10 @@ const SaveRoad kSaveRoads[] = {
          })) << "the water is not on the return";
      },
      "saveButton", "POST", "/api/pos/v1/sell-returns", 120,
-     [](DoubleClickRoad &road) { return road.on("PosSaleListView") && !DoubleClickRoad::returns("directSubmitStatus", StatusRequest::loading); },
+     [](DoubleClickRoad &road) {
+         return road.on("PosSaleListView") && !DoubleClickRoad::returns("directSubmitStatus", StatusRequest::loading)
+                && road.arrived("POST", "/api/pos/v1/sell-returns");
+     },
      [](DoubleClickRoad &) { return DoubleClickRoad::returns("directSubmitStatus", StatusRequest::success); }},
     {"sale_payment",
      [](DoubleClickRoad &road) {
@@ -569,7 +584,10 @@ const SaveRoad kSaveRoads[] = {
          })) << "the payment did not open";
      },
      "saveButton", "POST", "/api/pos/v1/sales/52/payments", 120,
-     [](DoubleClickRoad &road) { return !road.item(QStringLiteral("PosSalePaymentDialog")) && road.on("PosSaleListView") && DoubleClickRoad::historyRead(); },
+     [](DoubleClickRoad &road) {
+         return !road.item(QStringLiteral("PosSalePaymentDialog")) && road.on("PosSaleListView") && DoubleClickRoad::historyRead()
+                && road.arrived("POST", "/api/pos/v1/sales/52/payments");
+     },
      // Answered: the form no longer saving (or gone with its dialog).
      [](DoubleClickRoad &road) {
          const QObject *form = road.paymentForm();
