@@ -478,6 +478,7 @@ const SaveRoad kSaveRoads[] = {
     {"sale",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheTill());
+         // A coffee (12.00) in the cart, paid in cash by the cart's button.
          ASSERT_NO_FATAL_FAILURE(road.scanAtTheTill(QStringLiteral("6281000000011"), 1));
      },
      "cashButton", "POST", "/api/pos/v1/sales", 120, [](DoubleClickRoad &road) { return road.saleOver(); },
