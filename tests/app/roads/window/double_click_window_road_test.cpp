@@ -10,13 +10,17 @@
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_form.h"
+#include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
+#include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
+#include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/form_text_field.h"
 #include "support/pos_fixture.h"
 #include "support/goal_store.h"
 #include "support/ledger_store.h"
 #include "support/office_road.h"
+#include "support/quick_items.h"
 #include "support/x_display.h"
 
 #include <QElapsedTimer>
@@ -291,6 +295,110 @@ public:
 private:
     static constexpr int kAtRestMs = 100;
     std::unique_ptr<test::XInput> m_x;
+
+public:
+    // The till's sales and returns.
+
+    // The cashier at the till (its server answering, `serve` scripting more), its customer
+    // chosen and its grid drawn.
+    void reachTheTill(const std::function<void()> &serve = {})
+    {
+        business.servePos(true);
+        if (serve)
+            serve();
+        signInStaff(true);
+        setLanguage("en");
+        launch();
+        ASSERT_NO_FATAL_FAILURE(test::RoadFixture::reachTheTill());
+    }
+    // The till's side menu opened by its button and its entry "drawerEntry_<entry>" pressed.
+    void useSideMenuEntry(const char *entry)
+    {
+        const PosDrawerController *side = shared<PosDrawerController>();
+        ASSERT_NE(side, nullptr);
+        ASSERT_TRUE(click(QStringLiteral("menuButton")));
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *panel = item(QStringLiteral("drawerPanel"));
+            return side->isOpen() && panel && liesInTheWindow(panel) && panel->x() >= 0 && panel->x() + panel->width() <= window()->width();
+        })) << "the side menu did not open";
+        ASSERT_TRUE(click(QStringLiteral("drawerEntry_") + QLatin1String(entry)));
+        ASSERT_TRUE(waitFor([&] { return !side->isOpen(); })) << "the side menu stayed open";
+    }
+    // A scanner's code read at the till: the cart holds `lines` lines.
+    void scanAtTheTill(const QString &code, qsizetype lines) { ASSERT_NO_FATAL_FAILURE(scan(code, lines)); }
+    // The sales history from the side menu, listing the draft INV-0052 of 100.00 with 60.00 paid
+    // until the server has deleted it.
+    void reachTheSalesHistory()
+    {
+        const kit::Json sale = {{"id", 52},
+                                {"invoice_no", "INV-0052"},
+                                {"status", "draft"},
+                                {"payment_status", "partial"},
+                                {"transaction_date", "2026-01-01 09:00:00"},
+                                {"final_total", 100},
+                                {"contact", {{"id", 1}, {"name", "Walk-In Customer"}}},
+                                {"payment_lines", kit::Json::array({{{"amount", 60}, {"is_return", 0}}})}};
+        auto deleted = std::make_shared<std::atomic_bool>(false);
+        ASSERT_NO_FATAL_FAILURE(reachTheTill([&] {
+            business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales"), [sale, deleted](const test::RecordedRequest &) {
+                const kit::Json sales = *deleted ? kit::Json::array() : kit::Json::array({sale});
+                return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", sales}})};
+            });
+            business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/52"), 200, kit::dumpJson({{"success", true}, {"data", sale}}));
+            business.server.on(QStringLiteral("DELETE"), QStringLiteral("/api/pos/v1/sales/52"), [deleted](const test::RecordedRequest &) {
+                *deleted = true;
+                return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}})};
+            });
+            business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/sales/52/payments"), 200,
+                               kit::dumpJson({{"success", true}, {"data", {{"id", 500}, {"amount", 40}}}}));
+        }));
+        ASSERT_NO_FATAL_FAILURE(useSideMenuEntry("sales_history"));
+        ASSERT_TRUE(reach(QStringLiteral("PosSaleListView"), [this] { return rows("salesList") == 1; }));
+    }
+    // The sales history is not being read.
+    static bool historyRead()
+    {
+        const PosSaleController *sales = shared<PosSaleController>();
+        return sales && sales->history()->salesStatus() != StatusRequest::loading;
+    }
+    // The return of the invoice `invoiceNo` from the side menu: the invoice asked for, its screen.
+    void openTheReturnOf(const QString &invoiceNo)
+    {
+        ASSERT_NO_FATAL_FAILURE(useSideMenuEntry("process_return"));
+        QQuickItem *invoice = waitForItem(QStringLiteral("invoiceNoField"));
+        ASSERT_NE(invoice, nullptr) << "no invoice asked for";
+        ASSERT_TRUE(waitFor([&] { return invoice->hasActiveFocus(); }));
+        type(invoiceNo);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(reach(QStringLiteral("PosReturnView"), [this] { return !item(QStringLiteral("invoiceNoField")); }));
+    }
+    // Every `method` request to `path` the application put on its way, one at least, has reached
+    // the server: a second press's change, started as the press is handled, counts once it has
+    // arrived.
+    bool arrived(const char *method, const char *path) const
+    {
+        const int started = log.count(QStringLiteral("HTTP %1 REQUEST | Full URL: %2%3,")
+                                          .arg(QLatin1String(method), business.baseUrl(), QLatin1String(path)));
+        return started >= 1 && sent(method, path) >= started;
+    }
+    // The sale at the till is over: sent, answered and its cart emptied.
+    bool saleOver() const
+    {
+        const PosSaleController *sales = shared<PosSaleController>();
+        return arrived("POST", "/api/pos/v1/sales") && sales && !sales->submitting() && sales->cart()->cartLines().isEmpty();
+    }
+    // The returns' controller: `status` (a StatusRequest property) is `outcome`.
+    static bool returns(const char *status, StatusRequest outcome)
+    {
+        const PosReturnController *returning = shared<PosReturnController>();
+        return returning && returning->property(status).value<StatusRequest>() == outcome;
+    }
+    // The payment dialog of an earlier sale, while it is there.
+    QObject *paymentForm() const
+    {
+        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("PosSalePaymentDialog"));
+        return dialog ? dialog->property("form").value<QObject *>() : nullptr;
+    }
 };
 
 class DoubleClickWindowRoadTest : public DoubleClickRoad, public ::testing::WithParamInterface<DoubleClickedSave>
@@ -392,6 +500,125 @@ const SaveRoad kSaveRoads[] = {
          const PosCashRegisterController *closing = DoubleClickRoad::shared<PosCashRegisterController>();
          return road.on("PosMainView") && !road.item(QStringLiteral("cashField")) && closing && !closing->isRegisterOpen()
                 && closing->registerStatus() != StatusRequest::loading;
+     }},
+    {"sale",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTill());
+         // A coffee (12.00) in the cart, paid in cash by the cart's button.
+         ASSERT_NO_FATAL_FAILURE(road.scanAtTheTill(QStringLiteral("6281000000011"), 1));
+     },
+     "cashButton", "POST", "/api/pos/v1/sales", 120, [](DoubleClickRoad &road) { return road.saleOver(); },
+     [](DoubleClickRoad &road) { return road.saleOver(); }},
+    {"sale_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheSalesHistory());
+         ASSERT_TRUE(road.click(QStringLiteral("saleCard")));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosSaleDetailsView")));
+         ASSERT_TRUE(road.click(QStringLiteral("deleteButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmDeleteButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmDeleteButton", "DELETE", "/api/pos/v1/sales/52", 120,
+     [](DoubleClickRoad &road) {
+         const PosSaleController *sales = DoubleClickRoad::shared<PosSaleController>();
+         return road.on("PosSaleListView") && sales && sales->history()->salesList().isEmpty() && !road.item(QStringLiteral("deleteDialog"))
+                && DoubleClickRoad::historyRead() && road.arrived("DELETE", "/api/pos/v1/sales/52");
+     },
+     // Deleted: the sale has left the history.
+     [](DoubleClickRoad &) {
+         const PosSaleController *sales = DoubleClickRoad::shared<PosSaleController>();
+         return sales && sales->history()->salesList().isEmpty();
+     }},
+    {"return_of_sale",
+     [](DoubleClickRoad &road) {
+         // INV-77: two coffees, none returned yet.
+         const kit::Json invoice = {{"id", 77},
+                                    {"invoice_no", "INV-77"},
+                                    {"transaction_date", "2026-01-01 09:00:00"},
+                                    {"final_total", 24},
+                                    {"contact", {{"id", 1}, {"name", "Walk-In Customer"}}},
+                                    {"sell_lines", kit::Json::array({{{"id", 771},
+                                                                      {"product_id", 1101},
+                                                                      {"variation_id", 101},
+                                                                      {"name", "Coffee"},
+                                                                      {"quantity", 2},
+                                                                      {"quantity_returned", 0},
+                                                                      {"available_quantity", 2},
+                                                                      {"unit_price", 12},
+                                                                      {"unit_price_inc_tax", 12}}})}};
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTill([&] {
+             road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sales/validate-return/INV-77"), 200,
+                                     kit::dumpJson({{"success", true}, {"data", invoice}}));
+         }));
+         ASSERT_NO_FATAL_FAILURE(road.openTheReturnOf(QStringLiteral("INV-77")));
+         QMetaObject::invokeMethod(road.controller(), "updateReturnQuantity", Q_ARG(qint64, 771), Q_ARG(double, 1));
+     },
+     "submitButton", "POST", "/api/pos/v1/sell-returns", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PosHomeView") && !DoubleClickRoad::returns("processStatus", StatusRequest::loading)
+                && road.arrived("POST", "/api/pos/v1/sell-returns");
+     },
+     [](DoubleClickRoad &) { return DoubleClickRoad::returns("processStatus", StatusRequest::success); }},
+    {"return_direct",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTill([&] {
+             road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns/create-data"), 200,
+                                     kit::dumpJson({{"success", true},
+                                                    {"data", {{"locations", {{"1", "Main Branch"}}}, {"taxes", kit::Json::object()}}}}));
+             road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/sell-returns/product-row/102/1"), 200,
+                                     kit::dumpJson({{"success", true},
+                                                    {"data",
+                                                     {{"product_id", 1102},
+                                                      {"variation_id", 102},
+                                                      {"name", "Water"},
+                                                      {"unit_price", 2.5},
+                                                      {"unit_price_inc_tax", 2.5},
+                                                      {"unit_item_tax", 0}}}}));
+         }));
+         ASSERT_NO_FATAL_FAILURE(road.useSideMenuEntry("sales_history"));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosSaleListView")));
+         ASSERT_TRUE(road.click(QStringLiteral("directReturnButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("PosDirectReturnView"),
+                                [] { return DoubleClickRoad::returns("directCreateDataStatus", StatusRequest::success); }));
+         QObject *form = road.controller();
+         QMetaObject::invokeMethod(form, "selectDirectCustomer",
+                                   Q_ARG(QVariantMap, QVariantMap({{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("Walk-In Customer")}})));
+         QMetaObject::invokeMethod(form, "addPickedProducts", Q_ARG(QVariantList, QVariantList{102}));
+         ASSERT_TRUE(road.waitFor([] {
+             const PosReturnController *returning = DoubleClickRoad::shared<PosReturnController>();
+             return returning && returning->directReturnItems().size() == 1;
+         })) << "the water is not on the return";
+     },
+     "saveButton", "POST", "/api/pos/v1/sell-returns", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PosSaleListView") && !DoubleClickRoad::returns("directSubmitStatus", StatusRequest::loading)
+                && road.arrived("POST", "/api/pos/v1/sell-returns");
+     },
+     [](DoubleClickRoad &) { return DoubleClickRoad::returns("directSubmitStatus", StatusRequest::success); }},
+    {"sale_payment",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheSalesHistory());
+         // The sale card's own menu, not the till's beneath the list.
+         QQuickItem *card = road.waitForItem(QStringLiteral("saleCard"));
+         ASSERT_NE(card, nullptr);
+         QQuickItem *menu = test::visibleItem(card, QStringLiteral("menuButton"));
+         ASSERT_NE(menu, nullptr);
+         road.click(menu);
+         ASSERT_TRUE(road.click(QStringLiteral("menu_add_payment")));
+         // The remainder, 40.00, proposed.
+         ASSERT_TRUE(road.waitFor([&] {
+             const QObject *form = road.paymentForm();
+             return form && form->property("ready").toBool() && road.item(QStringLiteral("saveButton"));
+         })) << "the payment did not open";
+     },
+     "saveButton", "POST", "/api/pos/v1/sales/52/payments", 120,
+     [](DoubleClickRoad &road) {
+         return !road.item(QStringLiteral("PosSalePaymentDialog")) && road.on("PosSaleListView") && DoubleClickRoad::historyRead()
+                && road.arrived("POST", "/api/pos/v1/sales/52/payments");
+     },
+     // Answered: the form no longer saving (or gone with its dialog).
+     [](DoubleClickRoad &road) {
+         const QObject *form = road.paymentForm();
+         return road.sent("POST", "/api/pos/v1/sales/52/payments") >= 1 && (!form || !form->property("saving").toBool());
      }},
     {"discount_edit",
      [](DoubleClickRoad &road) {
@@ -709,11 +936,6 @@ const SaveRoad kSaveRoads[] = {
 
 // Saves of the list this table does not drive yet, and why.
 const std::pair<const char *, const char *> kSavesNotDriven[] = {
-    {"sale", "not driven yet: the cart's sale goes out by F9 or the payment screen (one sale per cart, its own roads)"},
-    {"sale_delete", "not driven yet: needs a served sales history"},
-    {"return_of_sale", "not driven yet: the returns screens need the returns server"},
-    {"return_direct", "not driven yet: the returns screens need the returns server"},
-    {"sale_payment", "not driven yet: needs a served sale still owing"},
     {"product_new", "not driven yet: the product form checks the name before it sends"},
     {"product_edit", "not driven yet: the product form checks the name before it sends"},
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
