@@ -12,10 +12,12 @@
 #include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
 #include "kit/form_text_field.h"
+#include "kit/router.h"
 #include "support/pos_fixture.h"
 #include "support/goal_store.h"
 #include "support/ledger_store.h"
@@ -28,6 +30,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <functional>
 #include <atomic>
 #include <cstring>
@@ -291,6 +294,87 @@ public:
 
     std::unique_ptr<test::GoalStore> goals;
     std::unique_ptr<test::LedgerStore> ledger;
+
+    // ---- the till's catalogue and printers ----
+
+    // The manager on the product form, for a new product (`productId` 0) or the edit of product
+    // `productId` ("Cola", single, at the branch Main), its name typed as `name` and its Save in
+    // sight. Every name and SKU is free.
+    void reachTheProductForm(int productId, const QString &name)
+    {
+        test::serveStaffOffice(business);
+        test::serveOutsideServices(business);
+        business.servePos();
+        const kit::Json formData = {
+            {"product_types", {{{"id", "single"}, {"name", "Single"}}}},
+            {"barcode_types", {{{"id", "C128"}, {"name", "Code 128"}}}},
+            {"barcode_default", "C128"},
+            {"units", {{{"id", 1}, {"name", "Piece"}}}},
+            {"business_locations", {{{"id", 1}, {"name", "Main"}}}},
+            {"settings", {{"default_unit", 1}}},
+        };
+        const QString management = QStringLiteral("/api/pos/v1/product-management");
+        business.server.on(QStringLiteral("GET"), management + QStringLiteral("/form-data"), 200, kit::dumpJson({{"data", formData}}));
+        const QByteArray free = R"({"success":true,"data":{"exists":false}})";
+        business.server.on(QStringLiteral("POST"), management + QStringLiteral("/check-name"), 200, free);
+        business.server.on(QStringLiteral("POST"), management + QStringLiteral("/check-sku"), 200, free);
+        const QByteArray saved = R"({"success":true,"message":"Product saved"})";
+        business.server.on(QStringLiteral("POST"), management, 201, saved);
+        QVariant arguments;
+        if (productId != 0) {
+            const kit::Json product = {{"id", productId},
+                                       {"name", "Cola"},
+                                       {"unit_id", 1},
+                                       {"type", "single"},
+                                       {"product_locations", {1}},
+                                       {"single",
+                                        {{"variation_id", 40}, {"single_dpp", 10}, {"single_dpp_inc_tax", 10}, {"profit_percent", 20},
+                                         {"single_dsp", 12}, {"single_dsp_inc_tax", 12}}}};
+            const QString path = management + QLatin1Char('/') + QString::number(productId);
+            business.server.on(QStringLiteral("GET"), path + QStringLiteral("/edit-data"), 200, kit::dumpJson({{"data", {{"product", product}}}}));
+            business.server.on(QStringLiteral("PUT"), path, 200, saved);
+            arguments = QVariantMap{{QStringLiteral("product_id"), productId}};
+        }
+        signInStaff(false);
+        setLanguage("en");
+        launch();
+        ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+        ASSERT_TRUE(app->router().toNamed(QStringLiteral("/pos-product-form"), arguments));
+        ASSERT_TRUE(reach(QStringLiteral("PosProductFormView"), [&] {
+            const QObject *form = controller();
+            return form && form->property("statusRequest").value<StatusRequest>() == StatusRequest::success;
+        }));
+        ASSERT_NO_FATAL_FAILURE(setField("nameController", name));
+        // The form scrolled down to its Save, as far as it goes (it may still grow as it settles).
+        QQuickItem *scroller = waitForItem(QStringLiteral("formScroller"));
+        QQuickItem *save = waitForItem(QStringLiteral("saveButton"));
+        ASSERT_TRUE(scroller && save);
+        ASSERT_TRUE(waitFor([&] {
+            scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+            const QPointF middle = save->mapToScene(QPointF(save->width() / 2, save->height() / 2));
+            return middle.y() > 0 && middle.y() < window()->height();
+        })) << "Save cannot be brought into the window";
+    }
+    // The product form has gone, and every name check its presses sent was followed by the save
+    // it checked (`method` `path`): a second press that checked the name again sends again.
+    bool productFormLeft(const char *method, const char *path) const
+    {
+        return screen() && !on("PosProductFormView")
+               && sent("POST", "/api/pos/v1/product-management/check-name") == sent(method, path);
+    }
+    // The product form's first save has had its answer (the form leaves with it).
+    bool productSaveAnswered() const
+    {
+        return !on("PosProductFormView") || (controller() && controller()->property("saveStatus").value<StatusRequest>() == StatusRequest::success);
+    }
+    // The printers' screen's controller.
+    PosPrinterSettingsController *printerSettings() const { return qobject_cast<PosPrinterSettingsController *>(controller()); }
+    // The add-printer dialog is shown (`shown`), or gone.
+    bool addPrinterDialogShown() const
+    {
+        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("addPrinterDialog"));
+        return dialog && dialog->property("visible").toBool();
+    }
 
 private:
     static constexpr int kAtRestMs = 100;
@@ -620,6 +704,16 @@ const SaveRoad kSaveRoads[] = {
          const QObject *form = road.paymentForm();
          return road.sent("POST", "/api/pos/v1/sales/52/payments") >= 1 && (!form || !form->property("saving").toBool());
      }},
+    {"product_new",
+     [](DoubleClickRoad &road) { ASSERT_NO_FATAL_FAILURE(road.reachTheProductForm(0, QStringLiteral("Cola"))); },
+     "saveButton", "POST", "/api/pos/v1/product-management", 250,
+     [](DoubleClickRoad &road) { return road.productFormLeft("POST", "/api/pos/v1/product-management"); },
+     [](DoubleClickRoad &road) { return road.productSaveAnswered(); }},
+    {"product_edit",
+     [](DoubleClickRoad &road) { ASSERT_NO_FATAL_FAILURE(road.reachTheProductForm(9, QStringLiteral("Cola Light"))); },
+     "saveButton", "PUT", "/api/pos/v1/product-management/9", 250,
+     [](DoubleClickRoad &road) { return road.productFormLeft("PUT", "/api/pos/v1/product-management/9"); },
+     [](DoubleClickRoad &road) { return road.productSaveAnswered(); }},
     {"discount_edit",
      [](DoubleClickRoad &road) {
          const kit::Json rule = test::ruleJson(4, QStringLiteral("Eid"), 1, QStringLiteral("fixed"), 5, {{"location_id", 1}});
@@ -673,6 +767,25 @@ const SaveRoad kSaveRoads[] = {
          return road.on("PosDiscountListView") && road.item(QStringLiteral("addFirstDiscount")) && !road.item(QStringLiteral("deleteDialog"))
                 && !DoubleClickRoad::loading(road.controller(), "statusRequest");
      }},
+    {"printer_new",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheTillScreen("/pos/printers", "PosPrinterSettingsView", [&] {
+             road.business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/printers"), 200,
+                                     kit::dumpJson({{"success", true}, {"data", {{"id", 41}}}}));
+         }, [&] { return road.printerSettings() && road.printerSettings()->brandsStatus() == StatusRequest::success; }));
+         ASSERT_TRUE(road.click(QStringLiteral("addPrinterButton")));
+         ASSERT_TRUE(road.waitFor([&] { return road.addPrinterDialogShown(); }));
+         for (const auto &[field, text] : {std::pair{"printerName", QStringLiteral("Bar")}, std::pair{"printerAddress", QStringLiteral("127.0.0.1")}}) {
+             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
+             road.type(text);
+         }
+     },
+     "saveAddPrinter", "POST", "/api/pos/v1/printers", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PosPrinterSettingsView") && !road.addPrinterDialogShown() && road.printerSettings()
+                && road.printerSettings()->printers().size() == 1;
+     },
+     [](DoubleClickRoad &road) { return road.printerSettings() && road.printerSettings()->printers().size() == 1; }},
     {"goal_deposit",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
@@ -936,10 +1049,7 @@ const SaveRoad kSaveRoads[] = {
 
 // Saves of the list this table does not drive yet, and why.
 const std::pair<const char *, const char *> kSavesNotDriven[] = {
-    {"product_new", "not driven yet: the product form checks the name before it sends"},
-    {"product_edit", "not driven yet: the product form checks the name before it sends"},
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
-    {"printer_new", "not driven yet: the printer form's connection test comes first"},
     {"ledger_transaction_new", "not driven yet"},
     {"ledger_contact_archive", "not driven yet"},
     {"ledger_transaction", "not driven yet"},

@@ -1,9 +1,12 @@
 #include "app/modules/pos/printing/controllers/pos_printer_discovery.h"
 
+#include "app/core/class/left_change.h"
+#include "app/core/class/saves.h"
 #include "app/core/printing/transport/network_printer_port.h"
 #include "app/core/services/my_services.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_printer_storage.h"
+#include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "kit/awaitable.h"
 #include "kit/clock.h"
 #include "kit/log.h"
@@ -191,6 +194,11 @@ QCoro::Task<void> PosPrinterDiscovery::runProbe(QPointer<PosPrinterDiscovery> se
 
 QCoro::Task<QString> PosPrinterDiscovery::ensureDiscoveredPrinterOnServer(DiscoveredPrinter entry)
 {
+    return ensureOnServer(std::move(entry), nullptr);
+}
+
+QCoro::Task<QString> PosPrinterDiscovery::ensureOnServer(DiscoveredPrinter entry, bool *told)
+{
     const QString address = entry.device.address.trimmed();
     if (address.isEmpty())
         co_return QString();
@@ -211,18 +219,31 @@ QCoro::Task<QString> PosPrinterDiscovery::ensureDiscoveredPrinterOnServer(Discov
             }
         }
     }
+    const QString name = entry.device.name.trimmed();
     kit::Json body = kit::Json::object();
-    body["name"] = kit::toStd(entry.device.name.trimmed());
+    body["name"] = kit::toStd(name);
     body["type"] = kit::toStd(typeName);
     body["address"] = kit::toStd(address);
     body["port"] = kPrinterPort;
     body["paperSize"] = 80;
     body["isBle"] = true;
     body["autoConnect"] = true;
-    const JsonResult created = co_await PosApiService::createPrinter(body);
-    if (!self || created.isFailure())
+    // A new printer goes out as the form's add does: one request per press, and an answer lost
+    // keeps it in doubt, looked for before the next add.
+    const ChangeProbe<ListedRecords> probe = PosPrinterSettingsController::addedPrinterProbe(name, address);
+    const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
+    const ChangeKey key(PosPrinterSettingsController::kPrinterAddArea, name);
+    const GuardedChange<JsonResult> change = co_await lastingChangeGuard(saves::guard::printerAdds).send(key, probe, sendPrinter);
+    if (change.keptBack || (change.outcome != ChangeOutcome::done && change.outcome != ChangeOutcome::refused)) {
+        // Nothing tells the printer's id: what became of it is told, never a failure.
+        left_change::toldByOutcome(change, left_change::named(QStringLiteral("change_kind_printer"), name));
+        if (told)
+            *told = true;
         co_return QString();
-    const kit::Json &reply = created.value();
+    }
+    if (!self || change.answer.isFailure())
+        co_return QString();
+    const kit::Json &reply = change.answer.value();
     const QString id = reply.is_object() && reply.contains("data") ? trimmedText(reply["data"], "id") : QString();
     if (!id.isEmpty())
         upsertPrinterLocallyFromDiscovered(entry, id);
@@ -255,10 +276,29 @@ QCoro::Task<bool> PosPrinterDiscovery::assignDiscoveredPrinter(int row, QString 
 {
     if (!m_printers.contains(row))
         co_return false;
+    // One press at a time: a press while a printer is being put on the server sends nothing.
+    if (m_assigning) {
+        KIT_LOG(lcDiscovery, QStringLiteral("⚠️ A found printer is already being added"));
+        co_return false;
+    }
     const DiscoveredPrinter entry = m_printers.at(row);
     QPointer<PosPrinterDiscovery> self(this);
-    const QString id = (co_await ensureDiscoveredPrinterOnServer(entry)).trimmed();
+    // Held to the press's end, its role saved too.
+    struct Claim {
+        QPointer<PosPrinterDiscovery> discovery;
+        ~Claim()
+        {
+            if (discovery)
+                discovery->m_assigning = false;
+        }
+    };
+    m_assigning = true;
+    const Claim claim{self};
+    bool told = false;
+    const QString id = (co_await ensureOnServer(entry, &told)).trimmed();
     if (!self)
+        co_return false;
+    if (told)
         co_return false;
     if (id.isEmpty()) {
         feedback::errorSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل حفظ/جلب الطابعة من السيرفر"));

@@ -123,6 +123,9 @@ Q_SIGNALS:
 private:
     struct Scan;
     static QCoro::Task<bool> probe(QString host, int port);
+    // As ensureDiscoveredPrinterOnServer; `told` is set when the user was told what became of an
+    // add whose outcome gives no id (in doubt, found made, nothing sent).
+    QCoro::Task<QString> ensureOnServer(DiscoveredPrinter entry, bool *told);
     static QCoro::Task<void> runProbe(QPointer<PosPrinterDiscovery> self, std::shared_ptr<Scan> scan, QString host);
     static void launch(QPointer<PosPrinterDiscovery> self, const std::shared_ptr<Scan> &scan);
     void setIsDiscovering(bool value);
@@ -138,4 +141,6 @@ private:
     QList<QMetaObject::Connection> m_subscription;
     RoleSave m_saveCashier;
     RoleSave m_saveKitchen;
+    // A found printer is being put on the server (see assignDiscoveredPrinter).
+    bool m_assigning = false;
 };

@@ -4,6 +4,7 @@
 #include "app/core/services/kot_printing_service.h"
 #include "app/core/services/my_services.h"
 #include "app/core/class/change_probes.h"
+#include "app/core/class/left_change.h"
 #include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
@@ -52,7 +53,10 @@ QCoro::Task<std::optional<QList<SavedPrinter>>> listedPrinters()
 }
 
 // A printer's print: its name at its address, made the same way for what is sent and what is listed.
-QString printerPrint(const SavedPrinter &printer) { return kit::dumpJsonText(kit::Json::array({printer.name.toStdString(), printer.address.toStdString()})); }
+QString printerPrint(const QString &name, const QString &address)
+{
+    return kit::dumpJsonText(kit::Json::array({name.toStdString(), address.toStdString()}));
+}
 
 QCoro::Task<std::optional<ListedRecords>> listedPrinterRecords()
 {
@@ -61,12 +65,39 @@ QCoro::Task<std::optional<ListedRecords>> listedPrinterRecords()
         co_return std::nullopt;
     ListedRecords records;
     for (const SavedPrinter &printer : *printers)
-        records << ListedRecord{printer.id.toLongLong(), printerPrint(printer)};
+        records << ListedRecord{printer.id.toLongLong(), printerPrint(printer.name, printer.address)};
     co_return records;
 }
 
 const QString kPrinters = QStringLiteral("pos-printers");
+
+// How an add ended whose screen was left after Save was pressed: what the outcome says by
+// itself, else the server's answer.
+void tellLeftAdd(const GuardedChange<JsonResult> &change, const QString &name)
+{
+    if (!change.sent && !change.onItsWay())
+        KIT_LOG(lcPrinterSettings, QStringLiteral("⚠️ The printers were left before the printer was sent"));
+    if (left_change::toldByOutcome(change, left_change::named(QStringLiteral("change_kind_printer"), name)))
+        return;
+    const JsonResult &result = change.answer;
+    if (result.isFailure()) {
+        feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));
+        return;
+    }
+    const kit::Json &reply = result.value();
+    if (reply.is_object() && reply.contains("success") && reply["success"] == true) {
+        feedback::successSnackbar(QStringLiteral("done"), QStringLiteral("created"));
+        return;
+    }
+    const QString message = memberText(reply, "message");
+    feedback::errorSnackbar(QStringLiteral("error"), message.isEmpty() ? QStringLiteral("Unknown error") : message);
+}
 } // namespace
+
+ChangeProbe<ListedRecords> PosPrinterSettingsController::addedPrinterProbe(const QString &name, const QString &address)
+{
+    return change_probe::added(printerPrint(name, address), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
+}
 
 PosSavedPrinterListModel::PosSavedPrinterListModel(QObject *parent)
     : kit::RecordListModel<SavedPrinter>(
@@ -310,13 +341,18 @@ QCoro::Task<void> PosPrinterSettingsController::addPrinter(SavedPrinter printer)
     m_pressed = printer;
     // A printer whose answer was lost is looked for in the server's list: a new one of this
     // name at this address (another till's like it is named for the user to say).
-    const ChangeProbe<ListedRecords> probe =
-        change_probe::added(printerPrint(printer), ListedReader{kPrinters}, [] { return listedPrinterRecords(); });
+    const ChangeProbe<ListedRecords> probe = addedPrinterProbe(printer.name, printer.address);
     const auto sendPrinter = [body]() { return PosApiService::createPrinter(body); };
-    const ChangeKey key(QStringLiteral("printer/new"), printer.name);
-    ChangeGuard &guard = changeGuardOf(*this, saves::guard::printerAdds);
-    const GuardedChange<JsonResult> change = co_await guard.send(key, probe, sendPrinter);
-    if (!self || change.onItsWay())
+    const ChangeKey key(kPrinterAddArea, printer.name);
+    // From the press on the add is the printer's, not the screen's: it goes through the guard of
+    // its name that outlives the screen, so that leaving while the printers are read before it
+    // (or an earlier add in doubt is looked for) sends it all the same, and tells how it ended.
+    const GuardedChange<JsonResult> change = co_await lastingChangeGuard(saves::guard::printerAdds).send(key, probe, sendPrinter);
+    if (!self) {
+        tellLeftAdd(change, printer.name);
+        co_return;
+    }
+    if (change.onItsWay())
         co_return;
     if (change.outcome == ChangeOutcome::unknown || change.outcome == ChangeOutcome::foundDone
         || change.outcome == ChangeOutcome::earlierFoundDone) {

@@ -105,6 +105,12 @@ public:
     QCoro::Task<void> testPrint(QString id);
     Q_INVOKABLE void startTestPrint(const QString &id) { testPrint(id); }
     std::optional<SavedPrinter> findById(const QString &id) const;
+    // The area of every printer add, from the form or from discovery: one doubt at a time there.
+    static inline const QString kPrinterAddArea = QStringLiteral("printer/new");
+    // How an add of a printer of `name` at `address` is looked for when its answer is lost: a new
+    // printer of that name at that address in the server's list (another till's like it is named
+    // for the user to say).
+    static ChangeProbe<ListedRecords> addedPrinterProbe(const QString &name, const QString &address);
     // "<milliseconds since the epoch>_<random below 999999>": a provisional id that never
     // reaches the server or the registry.
     static QString newId();

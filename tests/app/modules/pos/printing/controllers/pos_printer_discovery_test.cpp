@@ -1,9 +1,13 @@
 // Printer discovery against listeners on 127.0.0.x (never a real network) and the loopback
 // business server.
+#include "app/core/class/change_guard.h"
+#include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/modules/pos/printing/controllers/pos_printer_discovery.h"
+#include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "support/pos_fixture.h"
+#include "support/record_book.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -261,4 +265,45 @@ TEST_F(PosDiscoveryAssignTest, FailuresSaveNothingAndShowNoSuccess)
     EXPECT_EQ(cashierSaves, QStringList{QStringLiteral("5")});
     for (const feedback::Notice &notice : notices.notices())
         EXPECT_NE(notice.kind, feedback::Kind::successSnackbar);
+}
+
+// A found printer is added as the form adds one: two presses at once send one request, and an
+// answer lost leaves it in doubt ("may have been saved", never a failure), looked for before the
+// next add, so that the server holds it once.
+TEST_F(PosDiscoveryAssignTest, AFoundPrinterGoesOutOncePerPressAndALostAnswerIsKeptInDoubt)
+{
+    test::RecordBook book(server, QStringLiteral("/api/pos/v1/printers"), QStringLiteral("/api/pos/v1/printers"),
+                          {.list = [](const kit::Json &records) { return envelope(records); },
+                           .record = [](const kit::Json &body, qint64 id) {
+                               return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"type", "network"}, {"address", body.value("address", "")}};
+                           },
+                           .answer = [](const kit::Json &record) { return envelope(record); }});
+    ChangeGuard &adds = lastingChangeGuard(saves::guard::printerAdds);
+    for (const test::LostChange &c : test::lostChanges()) {
+        SCOPED_TRACE(c.name());
+        book.reset();
+        adds.forgetAll();
+        server.clearRequests();
+        notices.clear();
+        cashierSaves.clear();
+
+        book.loseNext(c.recorded, c.loss);
+        auto first = discovery.assignDiscoveredPrinter(0, QStringLiteral("cashier"));
+        auto second = discovery.assignDiscoveredPrinter(0, QStringLiteral("cashier"));
+        EXPECT_FALSE(run(std::move(first)));
+        EXPECT_FALSE(run(std::move(second)));
+        EXPECT_EQ(requestsTo("POST", QStringLiteral("/printers")).size(), 1) << "one press, one request";
+        EXPECT_TRUE(notices.has(feedback::Kind::lastingNotice, "warning", "change_may_have_been_saved"));
+        EXPECT_FALSE(test::toldFailure(notices));
+        EXPECT_TRUE(adds.inDoubt(PosPrinterSettingsController::kPrinterAddArea));
+        EXPECT_TRUE(cashierSaves.isEmpty()) << "no id to choose";
+
+        // Pressed again: the printer the server holds is chosen, added once.
+        server.clearRequests();
+        EXPECT_TRUE(run(discovery.assignDiscoveredPrinter(0, QStringLiteral("cashier"))));
+        EXPECT_EQ(book.size(), 1) << "held once on the server";
+        ASSERT_EQ(cashierSaves.size(), 1);
+        EXPECT_EQ(cashierSaves[0], QString::number(book.records()[0].value("id", qint64(0))));
+    }
+    adds.forgetAll();
 }

@@ -110,4 +110,39 @@ TEST_F(PosPrinterLostAnswerTest, APrinterInDoubtIsLookedForOnEveryRoadBeforeItIs
     }
 }
 
+// Save pressed, then the printers left while they are read before the printer goes out: the
+// printer goes out all the same, once, and its user is told how it ended.
+TEST_F(PosPrinterLostAnswerTest, APrinterLeftWhileThePrintersAreReadBeforeItGoesOutOnceAndIsTold)
+{
+    struct Case {
+        const char *name;
+        int status;
+        kit::Json answer;
+        Kind told;
+        const char *title;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"made", 201, envelope({{"id", 41}}), Kind::successSnackbar, "done", "created"},
+        {"refused", 422, {{"success", false}, {"message", "Name taken"}}, Kind::errorSnackbar, "error", "Name taken"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answer("GET", QStringLiteral("/printers"), envelope(kit::Json::array()));
+        answer("POST", QStringLiteral("/printers"), c.answer, c.status);
+        openPrinters();
+        server.clearRequests();
+        notices.clear();
+        server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/printers"));
+        QCoro::Task<void> adding = kit::Container::instance().find<PosPrinterSettingsController>()->addPrinter(bar);
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo("GET", QStringLiteral("/printers")).isEmpty(); })) << "the printers were not read";
+        kit::Container::instance().remove<PosPrinterSettingsController>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        server.releasePiece();
+        test::run(std::move(adding));
+        EXPECT_EQ(requestsTo("POST", QStringLiteral("/printers")).size(), 1);
+        EXPECT_TRUE(notices.has(c.told, c.title, c.message));
+    }
+}
+
 } // namespace
