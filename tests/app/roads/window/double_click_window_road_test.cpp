@@ -272,16 +272,24 @@ public:
     void reachTheStatement()
     {
         ASSERT_NO_FATAL_FAILURE(reachTheLedger());
-        ASSERT_TRUE(click(QStringLiteral("contactRow_1")));
+        // The rows rise in one after another: Ali's is pressed once it has come to rest, not
+        // where the row below it is passing.
+        QQuickItem *ali = waitForItem(QStringLiteral("contactRow_1"));
+        ASSERT_NE(ali, nullptr);
+        ASSERT_TRUE(waitFor([&] {
+            const QQuickItem *omar = item(QStringLiteral("contactRow_3"));
+            return ali->opacity() == 1.0 && omar && omar->opacity() == 1.0;
+        }));
+        click(ali);
         // Its balance card opens with its height, cutting off what it has not opened to yet: its
-        // buttons are there once the card shows them whole.
+        // buttons can be pressed once the card shows their middle.
         ASSERT_TRUE(reach(QStringLiteral("PersonalContactDetailsView"), [this] {
             const QQuickItem *add = item(QStringLiteral("addDebtButton"));
             if (!item(QStringLiteral("transactionRow")) || !add || !liesInTheWindow(add))
                 return false;
-            const QRectF whole = add->mapRectToScene(QRectF(QPointF(), add->size()));
+            const QPointF middle = add->mapToScene(QPointF(add->width() / 2, add->height() / 2));
             for (const QQuickItem *above = add->parentItem(); above; above = above->parentItem())
-                if (above->clip() && !above->mapRectToScene(QRectF(QPointF(), above->size())).contains(whole))
+                if (above->clip() && !above->mapRectToScene(QRectF(QPointF(), above->size())).contains(middle))
                     return false;
             return true;
         }));
