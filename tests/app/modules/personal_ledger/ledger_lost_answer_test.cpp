@@ -496,34 +496,50 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
 
 // The dashboard's form left (its Back) while the dashboard reads what the server holds of the
 // contact before sending (that read held): the transaction goes out once all the same, without
-// the form, and its user is told it was saved.
+// the form, and its user is told what became of it (saved, or, its answer lost, maybe saved).
 TEST_F(LedgerLostAnswerTest, ADashboardsFormLeftBeforeItsUploadWentOutIsSavedOnceAndTold)
 {
     test::LedgerStore store(server);
     PersonalLedgerController &ledger = dashboard();
     test::run(ledger.getLedgerDataAsync());
     useFormRoute();
-    QCoro::Task<void> adding = ledger.goToAddOrEditTransactionAsync();
-    auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
-    ASSERT_TRUE(entry);
-    entry->setName(QStringLiteral("Ali"));
-    entry->setPhone(QStringLiteral("0501"));
-    entry->setAmount(QStringLiteral("40"));
-    entry->onUserTypeChanged(QStringLiteral("customer"));
-    server.clearRequests();
-    notices.clear();
-    server.holdNextAnswer(QStringLiteral("GET"), kDashboard);
-    entry->saveTransaction();
-    ASSERT_TRUE(test::waitUntil([this] { return requestsTo("GET", kDashboard).size() == 1; }));
-    router().back();
-    ASSERT_NE(currentRoute(), "/add-personal-transaction");
-    EXPECT_TRUE(requestsTo("POST", kTransactions).isEmpty());
-    server.releasePiece();
-    ASSERT_TRUE(test::waitUntil([this] { return notices.has(Kind::successSnackbar, "success", "saved"); })) << "its user is told";
-    test::run(std::move(adding));
-    EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
-    EXPECT_EQ(store.transactionsOf("0501").size(), 2u);
-    EXPECT_FALSE(ledger.changes().anyInDoubt());
+    const struct {
+        const char *name;
+        std::optional<test::ScriptedReply> lost;
+        Kind kind;
+        const char *title;
+        const char *told;
+    } cases[] = {
+        {"answered", std::nullopt, Kind::successSnackbar, "success", "saved"},
+        {"its answer lost", test::ScriptedReply{.drop = true}, Kind::lastingNotice, "warning", "change_may_have_been_saved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoro::Task<void> adding = ledger.goToAddOrEditTransactionAsync();
+        auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+        ASSERT_TRUE(entry);
+        entry->setName(QStringLiteral("Ali"));
+        entry->setPhone(QStringLiteral("0501"));
+        entry->setAmount(QStringLiteral("40"));
+        entry->onUserTypeChanged(QStringLiteral("customer"));
+        const size_t before = store.transactionsOf("0501").size();
+        server.clearRequests();
+        notices.clear();
+        if (c.lost)
+            store.loseNextAnswer(*c.lost);
+        server.holdNextAnswer(QStringLiteral("GET"), kDashboard);
+        entry->saveTransaction();
+        ASSERT_TRUE(test::waitUntil([this] { return requestsTo("GET", kDashboard).size() == 1; }));
+        router().back();
+        ASSERT_NE(currentRoute(), "/add-personal-transaction");
+        EXPECT_TRUE(requestsTo("POST", kTransactions).isEmpty());
+        server.releasePiece();
+        ASSERT_TRUE(test::waitUntil([&] { return notices.has(c.kind, c.title, c.told); })) << "its user is told";
+        test::run(std::move(adding));
+        EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
+        EXPECT_EQ(store.transactionsOf("0501").size(), before + 1);
+        EXPECT_EQ(ledger.changes().anyInDoubt(), c.lost.has_value());
+    }
 }
 
 // A debt of 75 to Ali recorded by another device after this form's answer was lost unrecorded:
