@@ -92,10 +92,7 @@ protected:
     // binding); the form's controller, or none.
     AddPersonalTransactionController *debtForm(PersonalContactDetailsController &page, std::optional<QCoro::Task<void>> &adding, const QString &amount)
     {
-        QList<kit::RouteDefinition> routes = router().routes();
-        routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
-        routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
-        router().setRoutes(routes);
+        useFormRoute();
         adding.emplace(page.addTransactionAsync(QStringLiteral("SAR"), QStringLiteral("debt")));
         auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
         if (entry) {
@@ -103,6 +100,14 @@ protected:
             entry->onUserTypeChanged(QStringLiteral("customer"));
         }
         return entry;
+    }
+    // The transaction form on its own route, with its own binding.
+    void useFormRoute()
+    {
+        QList<kit::RouteDefinition> routes = router().routes();
+        routes.removeIf([](const kit::RouteDefinition &row) { return row.name == QStringLiteral("/add-personal-transaction"); });
+        routes << testRoutes({{"/add-personal-transaction", &AddPersonalTransactionBinding::dependencies}});
+        router().setRoutes(routes);
     }
     int sent(const Change &change) const { return int(requestsTo(change.method, change.path).size()); }
     // A read of the screen's records came after the change.
@@ -487,6 +492,54 @@ TEST_F(LedgerLostAnswerTest, TheFormSaysItMayHaveBeenSavedAndASecondSaveFindsIt)
     EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
     EXPECT_EQ(store.transactionsOf("0501").size(), 2u);
     EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "change_found_saved"));
+}
+
+// The dashboard's form left (its Back) while the dashboard reads what the server holds of the
+// contact before sending (that read held): the transaction goes out once all the same, without
+// the form, and its user is told what became of it (saved, or, its answer lost, maybe saved).
+TEST_F(LedgerLostAnswerTest, ADashboardsFormLeftBeforeItsUploadWentOutIsSavedOnceAndTold)
+{
+    test::LedgerStore store(server);
+    PersonalLedgerController &ledger = dashboard();
+    test::run(ledger.getLedgerDataAsync());
+    useFormRoute();
+    const struct {
+        const char *name;
+        std::optional<test::ScriptedReply> lost;
+        Kind kind;
+        const char *title;
+        const char *told;
+    } cases[] = {
+        {"answered", std::nullopt, Kind::successSnackbar, "success", "saved"},
+        {"its answer lost", test::ScriptedReply{.drop = true}, Kind::lastingNotice, "warning", "change_may_have_been_saved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoro::Task<void> adding = ledger.goToAddOrEditTransactionAsync();
+        auto *entry = kit::Container::instance().find<AddPersonalTransactionController>();
+        ASSERT_TRUE(entry);
+        entry->setName(QStringLiteral("Ali"));
+        entry->setPhone(QStringLiteral("0501"));
+        entry->setAmount(QStringLiteral("40"));
+        entry->onUserTypeChanged(QStringLiteral("customer"));
+        const size_t before = store.transactionsOf("0501").size();
+        server.clearRequests();
+        notices.clear();
+        if (c.lost)
+            store.loseNextAnswer(*c.lost);
+        server.holdNextAnswer(QStringLiteral("GET"), kDashboard);
+        entry->saveTransaction();
+        ASSERT_TRUE(test::waitUntil([this] { return requestsTo("GET", kDashboard).size() == 1; }));
+        router().back();
+        ASSERT_NE(currentRoute(), "/add-personal-transaction");
+        EXPECT_TRUE(requestsTo("POST", kTransactions).isEmpty());
+        server.releasePiece();
+        ASSERT_TRUE(test::waitUntil([&] { return notices.has(c.kind, c.title, c.told); })) << "its user is told";
+        test::run(std::move(adding));
+        EXPECT_EQ(requestsTo("POST", kTransactions).size(), 1);
+        EXPECT_EQ(store.transactionsOf("0501").size(), before + 1);
+        EXPECT_EQ(ledger.changes().anyInDoubt(), c.lost.has_value());
+    }
 }
 
 // A debt of 75 to Ali recorded by another device after this form's answer was lost unrecorded:

@@ -6,6 +6,7 @@
 // ends as after one press.
 #include "app/core/class/saves.h"
 #include "app/core/class/status_request.h"
+#include "app/modules/attachments/controllers/attachments_controller.h"
 #include "app/modules/financial_goals/controllers/financial_goals_controller.h"
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
@@ -13,6 +14,8 @@
 #include "app/modules/pos/cashier/controllers/pos_drawer_controller.h"
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
+#include "app/modules/personal_ledger/controllers/personal_ledger_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/container.h"
@@ -30,6 +33,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <atomic>
@@ -375,6 +379,71 @@ public:
         const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("addPrinterDialog"));
         return dialog && dialog->property("visible").toBool();
     }
+    // The customer's side: the ledger's statement, its swiped rows, the attachment composer.
+
+    // The customer on Ali's statement (his debt, transaction 31, listed).
+    void reachTheStatement()
+    {
+        ASSERT_NO_FATAL_FAILURE(reachTheLedger());
+        // The rows rise in one after another: Ali's is pressed once it has come to rest, not
+        // where the row below it is passing.
+        QQuickItem *ali = waitForItem(QStringLiteral("contactRow_1"));
+        ASSERT_NE(ali, nullptr);
+        ASSERT_TRUE(waitFor([&] {
+            const QQuickItem *omar = item(QStringLiteral("contactRow_3"));
+            return ali->opacity() == 1.0 && omar && omar->opacity() == 1.0;
+        }));
+        click(ali);
+        // Its balance card opens with its height, cutting off what it has not opened to yet: its
+        // buttons can be pressed once the card shows their middle.
+        ASSERT_TRUE(reach(QStringLiteral("PersonalContactDetailsView"), [this] {
+            const QQuickItem *add = item(QStringLiteral("addDebtButton"));
+            if (!item(QStringLiteral("transactionRow")) || !add || !liesInTheWindow(add))
+                return false;
+            const QPointF middle = add->mapToScene(QPointF(add->width() / 2, add->height() / 2));
+            for (const QQuickItem *above = add->parentItem(); above; above = above->parentItem())
+                if (above->clip() && !above->mapRectToScene(QRectF(QPointF(), above->size())).contains(middle))
+                    return false;
+            return true;
+        }));
+    }
+    // The row `row` swiped open from the start edge (English: towards the right), as a finger
+    // ends it: the row asks its question.
+    void swipeOpen(const char *row)
+    {
+        QQuickItem *swiped = waitForItem(QString::fromLatin1(row));
+        ASSERT_NE(swiped, nullptr);
+        QObject *swipe = swiped->property("swipe").value<QObject *>();
+        ASSERT_NE(swipe, nullptr);
+        swipe->setProperty("position", 1.0);
+        QMetaObject::invokeMethod(swipe, "completed");
+    }
+    // Neither the ledger's dashboard nor the statement has a read or a change on its way.
+    static bool ledgerSettled()
+    {
+        const auto *dashboard = shared<PersonalLedgerController>();
+        const auto *statement = shared<PersonalContactDetailsController>();
+        return (!dashboard || dashboard->statusRequest() != StatusRequest::loading)
+               && (!statement || statement->statusRequest() != StatusRequest::loading);
+    }
+    // The customer on a new attachment's composer, from the side menu's My Attachments; its
+    // documents written in a folder of the test's.
+    void reachTheComposer()
+    {
+        signInCustomer();
+        setLanguage("en");
+        launch();
+        ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
+        ASSERT_TRUE(useDrawerEntry(QStringLiteral("my_attachments")));
+        ASSERT_TRUE(reach(QStringLiteral("UserAttachmentsView"), [this] { return item(QStringLiteral("attachmentCard")) != nullptr; }));
+        ASSERT_TRUE(click(QStringLiteral("addAttachmentButton")));
+        ASSERT_TRUE(reach(QStringLiteral("AttachmentListView")));
+        auto *composer = qobject_cast<AttachmentsController *>(controller());
+        ASSERT_NE(composer, nullptr);
+        ASSERT_TRUE(m_documents.isValid());
+        composer->setDocumentsDirectory(m_documents.path());
+    }
+    QTemporaryDir m_documents;
 
 private:
     static constexpr int kAtRestMs = 100;
@@ -841,6 +910,34 @@ const SaveRoad kSaveRoads[] = {
          return road.on("FinancialGoalsView") && goals && goals->goals().isEmpty() && !road.item(QStringLiteral("confirmButton"))
                 && !DoubleClickRoad::goalsBusy();
      }},
+    {"ledger_transaction_new",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheLedger());
+         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AddPersonalTransactionView")));
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("amountField")));
+         QObject *form = road.controller();
+         form->setProperty("name", QStringLiteral("Sami"));
+         form->setProperty("phone", QStringLiteral("0577"));
+         form->setProperty("amount", QStringLiteral("75"));
+         QMetaObject::invokeMethod(form, "onUserTypeChanged", Q_ARG(QString, QStringLiteral("customer")));
+     },
+     "saveButton", "POST", "/api/v1/personal-ledger/transactions", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PersonalLedgerView") && road.item(QStringLiteral("contactRow_10")) && DoubleClickRoad::ledgerSettled();
+     }},
+    {"ledger_contact_archive",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheLedger());
+         // Omar, settled.
+         ASSERT_NO_FATAL_FAILURE(road.swipeOpen("contactRow_3"));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the archiving";
+     },
+     "confirmButton", "PUT", "/api/v1/personal-ledger/contacts/3/archive", 120,
+     [](DoubleClickRoad &road) {
+         return road.ledger->contact(3).value("archived", false) && !road.item(QStringLiteral("contactRow_3")) && !road.item(QStringLiteral("confirmButton"))
+                && DoubleClickRoad::ledgerSettled();
+     }},
     {"ledger_archive_all",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheLedger());
@@ -850,6 +947,59 @@ const SaveRoad kSaveRoads[] = {
      "confirmButton", "POST", "/api/v1/personal-ledger/archive-all", 120,
      [](DoubleClickRoad &road) {
          return road.ledger->contact(3).value("archived", false) && !road.item(QStringLiteral("contactRow_3")) && !road.item(QStringLiteral("confirmButton"));
+     }},
+    {"ledger_transaction",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheStatement());
+         ASSERT_TRUE(road.click(QStringLiteral("addDebtButton")));
+         ASSERT_TRUE(road.reach(QStringLiteral("AddPersonalTransactionView")));
+         ASSERT_TRUE(road.waitForItem(QStringLiteral("amountField")));
+         QObject *form = road.controller();
+         form->setProperty("amount", QStringLiteral("20"));
+         QMetaObject::invokeMethod(form, "onUserTypeChanged", Q_ARG(QString, QStringLiteral("customer")));
+     },
+     "saveButton", "POST", "/api/v1/personal-ledger/transactions", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PersonalContactDetailsView") && road.ledger->transactionsOf(QStringLiteral("0501")).size() == 2
+                && !road.item(QStringLiteral("loadingDialog")) && DoubleClickRoad::ledgerSettled();
+     }},
+    {"ledger_transaction_delete",
+     [](DoubleClickRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheStatement());
+         ASSERT_NO_FATAL_FAILURE(road.swipeOpen("transactionRow"));
+         ASSERT_NE(road.waitForItem(QStringLiteral("confirmButton")), nullptr) << "no question before the deletion";
+     },
+     "confirmButton", "DELETE", "/api/v1/personal-ledger/transactions/31", 120,
+     [](DoubleClickRoad &road) {
+         return road.on("PersonalContactDetailsView") && road.item(QStringLiteral("emptyState")) && !road.item(QStringLiteral("transactionRow"))
+                && !road.item(QStringLiteral("confirmButton")) && !road.item(QStringLiteral("loadingDialog")) && DoubleClickRoad::ledgerSettled();
+     }},
+    {"attachment",
+     [](DoubleClickRoad &road) {
+         test::servePersonal(road.business);
+         // The library lists the file once it is uploaded.
+         const kit::Json held{{"id", 7}, {"file_name", "rent.pdf"}, {"file_path", "storage/u/7/rent.pdf"}};
+         const kit::Json uploaded{{"id", 8}, {"file_name", "مرفق_.pdf"}, {"file_path", "storage/u/8/a.pdf"}};
+         auto stored = std::make_shared<std::atomic_bool>(false);
+         road.business.server.on(QStringLiteral("GET"), QStringLiteral("/api/user/attachments"), [=](const test::RecordedRequest &) {
+             const kit::Json files = *stored ? kit::Json::array({held, uploaded}) : kit::Json::array({held});
+             return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", files}})};
+         });
+         road.business.server.on(QStringLiteral("POST"), QStringLiteral("/api/attachments"), [=](const test::RecordedRequest &) {
+             *stored = true;
+             return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", uploaded}})};
+         });
+         ASSERT_NO_FATAL_FAILURE(road.reachTheComposer());
+         qobject_cast<AttachmentsController *>(road.controller())->titleController()->setText(QStringLiteral("Rent"));
+         // No picture: the system's file picker is a window of its own; the document goes
+         // with its title alone.
+         ASSERT_TRUE(road.click(QStringLiteral("saveButton")));
+         ASSERT_NE(road.waitForItem(QStringLiteral("attachmentNameField")), nullptr) << "no name asked for";
+     },
+     "attachmentNameSave", "POST", "/api/attachments", 120,
+     [](DoubleClickRoad &road) {
+         // The composer gone with its file, which the library lists beside the one it held.
+         return road.on("UserAttachmentsView") && !road.item(QStringLiteral("saveAttachmentDialog")) && road.rows("attachmentList") == 2;
      }},
     {"transfer_edit",
      [](DoubleClickRoad &road) {
@@ -1050,11 +1200,6 @@ const SaveRoad kSaveRoads[] = {
 // Saves of the list this table does not drive yet, and why.
 const std::pair<const char *, const char *> kSavesNotDriven[] = {
     {"discount_switch", "two presses of a switch are two changes (on, then off)"},
-    {"ledger_transaction_new", "not driven yet"},
-    {"ledger_contact_archive", "not driven yet"},
-    {"ledger_transaction", "not driven yet"},
-    {"ledger_transaction_delete", "not driven yet"},
-    {"attachment", "not driven yet: the pictures come from the system's file picker"},
 };
 
 const SaveRoad *saveRoadOf(const saves::Save &save)
