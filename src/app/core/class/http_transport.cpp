@@ -153,8 +153,28 @@ QByteArray requestPrint(const HttpRequest &request)
     return print.result().toHex();
 }
 
+namespace {
+int g_changesUnderway = 0;
+
+// Counts a change from its start to its end, whichever way it ends.
+class ChangeUnderway
+{
+public:
+    explicit ChangeUnderway(bool changing) : m_changing(changing) { g_changesUnderway += m_changing; }
+    ~ChangeUnderway() { g_changesUnderway -= m_changing; }
+    ChangeUnderway(const ChangeUnderway &) = delete;
+    ChangeUnderway &operator=(const ChangeUnderway &) = delete;
+
+private:
+    bool m_changing;
+};
+} // namespace
+
+int changesUnderway() { return g_changesUnderway; }
+
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 {
+    const ChangeUnderway underway(changesSomething(request.verb));
     markChange(request);
     if (const std::shared_ptr<ChangeGate> gate = std::move(request.change)) {
         const QByteArray print = requestPrint(request);

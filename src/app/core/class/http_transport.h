@@ -108,6 +108,10 @@ void markChange(HttpRequest &request);
 // with status 0. Both limits run on the process clock.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
+// How many requests that change something sendHttp has started and not yet ended, in this
+// process (a change gate's decision counts as part of its request).
+int changesUnderway();
+
 // The Content-Disposition value of a multipart form part: form-data with `name` and, when
 // given, `fileName`, each quoted. A quote, CR or LF in them is percent-encoded, so a name
 // from outside can neither end its value nor start another header.

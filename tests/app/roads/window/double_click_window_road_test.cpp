@@ -4,6 +4,7 @@
 // its closing, or on the save's own pause) and one that answers late (its answer held until both
 // clicks are in and the request has arrived). The change reaches the server once, and the form
 // ends as after one press.
+#include "app/core/class/http_transport.h"
 #include "app/core/class/saves.h"
 #include "app/core/class/status_request.h"
 #include "app/modules/attachments/controllers/attachments_controller.h"
@@ -1260,6 +1261,8 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
         business.server.releasePiece();
     }
     ASSERT_TRUE(waitFor([&] { return save.ended(*this); })) << "the save did not end";
+    // A second request the presses started is counted once it has reached the server.
+    ASSERT_TRUE(waitFor([] { return changesUnderway() == 0; })) << "a change is still on its way";
     window()->removeEventFilter(&releases);
     EXPECT_EQ(sent(save), 1) << "one change, sent " << sent(save) << " times";
     expectNoQmlProblems();
