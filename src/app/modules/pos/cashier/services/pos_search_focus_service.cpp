@@ -30,6 +30,12 @@ void PosSearchFocusService::detach(QQuickItem *field)
     setSearchMode(false);
 }
 
+void PosSearchFocusService::codeLookupEnded()
+{
+    if (m_codesLookedUp > 0 && --m_codesLookedUp == 0)
+        Q_EMIT codesLookedUp();
+}
+
 bool PosSearchFocusService::hasFocus() const { return m_field && m_field->hasActiveFocus(); }
 
 void PosSearchFocusService::requestFocus(bool selectAll)
