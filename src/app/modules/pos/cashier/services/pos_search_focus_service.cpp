@@ -28,6 +28,8 @@ void PosSearchFocusService::detach(QQuickItem *field)
         return;
     m_field.clear();
     setSearchMode(false);
+    // A lookup of the field that goes with it (its grid gone) holds no command of the next till.
+    m_codesLookedUp = 0;
 }
 
 void PosSearchFocusService::codeLookupEnded()
