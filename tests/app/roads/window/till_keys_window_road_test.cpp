@@ -4,7 +4,7 @@
 // A scanner's code lands in the cart, what the cashier typed stays as typed, and F9 sells both.
 // Each road runs on an idle machine and beside four CPU burners. A code scanned the moment the
 // till appears waits for the till to be ready, and so does an F9 pressed before its shortcuts
-// are known.
+// are known. A command pressed as a code typed in the search is looked up waits for that code.
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "window_road.h"
@@ -326,6 +326,49 @@ TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppears_F9PressedAtOnceSe
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, TillOpeningWindowRoadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
+
+class TypedCodeWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The water's code typed by hand in the search field, Enter, and F9 at once, while the water's row
+// is still on its way (answered once the till has read F9): the keys are the field's (the search
+// looks the code up, the till reads no scan), F9 waits for the code, and the sale holds the water.
+TEST_P(TypedCodeWindowRoadTest, F9PressedAsACodeTypedInTheSearchIsLookedUpSellsIt)
+{
+    std::optional<test::CpuBurners> burners;
+    if (GetParam())
+        burners.emplace(4);
+    serveTheTill();
+    const QByteArray water = kit::dumpJson({{"success", true}, {"data", test::BusinessServer::productJson(test::shopProducts().at(1))}});
+    auto first = std::make_shared<std::atomic_bool>(true);
+    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/row/102/1"), [first, water](const test::RecordedRequest &) {
+        test::ScriptedReply reply{200, water};
+        if (first->exchange(false))
+            reply.pieces = {water.left(1), water.mid(1)};
+        return reply;
+    });
+    ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
+    ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
+    ASSERT_NO_FATAL_FAILURE(typeThroughX(kWater, 60));
+    ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Return"), false, 60));
+    ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("F9"), false, 30));
+    ASSERT_TRUE(waitFor([&] {
+        return !business.posRequests("GET", "/products/row/102/1").isEmpty() && log.contains(QStringLiteral("SHORTCUT STRING => F9"));
+    })) << "the till did not look the code up and read F9; the search reads " << textOf(QStringLiteral("productSearchField")).toStdString();
+    business.server.releasePiece();
+
+    const kit::Json sold = payWithF9Pressed();
+    EXPECT_EQ(linesOf(sold), (Lines{{102, 1}}));
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("cart_empty")))
+        << "F9 ran before the code landed";
+    EXPECT_TRUE(log.contains(QStringLiteral("SEARCH BARCODE MATCHED"))) << "the search did not look the code up";
+    EXPECT_FALSE(log.contains(QStringLiteral("READ PAST WHAT HOLDS THE KEYBOARD"))) << "keys typed in the search were read as a scan";
+    EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TypedCodeWindowRoadTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
 
 } // namespace

@@ -94,6 +94,14 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, [this] { m_keys.forgetLastCode(); });
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, [this] { m_keys.forgetLastCode(); });
     }
+    if (auto *search = container.find<PosSearchFocusService>()) {
+        // The commands pressed after a code typed in the search act now that it has landed or
+        // been told.
+        connect(search, &PosSearchFocusService::codesLookedUp, this, [this] {
+            if (!m_waitingCommands.isEmpty())
+                runWaitingCommands();
+        });
+    }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
         connect(m_pos->locationsModel(), &QAbstractItemModel::modelReset, this, &PosHomeController::locationChanged);
@@ -278,9 +286,10 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
         const QString confirmed = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
         m_keys.clear();
-        if (m_processing || !m_waitingCommands.isEmpty()) {
-            // A command pressed after a scan acts once that scan has landed or been told (F9
-            // sells what was scanned before it), and after the commands waiting before it.
+        if (aCodeIsOnItsWay() || !m_waitingCommands.isEmpty()) {
+            // A command pressed after a code (scanned, or typed in the search and entered) acts
+            // once that code has landed or been told (F9 sells what was read before it), and
+            // after the commands waiting before it.
             PosKeyReader::Reading waiting = reading;
             waiting.code = confirmed;
             m_waitingCommands.append(waiting);
@@ -294,6 +303,14 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         if (const std::optional<QString> code = m_keys.capture(event))
             processBarcode(*code);
     return false;
+}
+
+bool PosHomeController::aCodeIsOnItsWay() const
+{
+    if (m_processing)
+        return true;
+    const auto *search = m_container.find<PosSearchFocusService>();
+    return search && search->lookingUpACode();
 }
 
 bool PosHomeController::waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const
@@ -315,7 +332,7 @@ void PosHomeController::runWaitingCommands()
     // In the order pressed; one that reads a code (Enter confirming what was typed) holds the
     // rest until that code has landed.
     QPointer<PosHomeController> self(this);
-    while (self && !m_waitingCommands.isEmpty() && !m_processing && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
+    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
         const PosKeyReader::Reading reading = m_waitingCommands.takeFirst();
         if (const std::optional<QString> action = shortcutAction(reading)) {
             m_confirmedCode = reading.code;

@@ -164,6 +164,8 @@ private:
     bool tillCaptures() const;
     // A command key pressed before the till's shortcuts are known waits for them.
     bool waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const;
+    // A code is on its way to the cart: a scan, or a code typed in the search field and entered.
+    bool aCodeIsOnItsWay() const;
     // Runs the commands kept (for the shortcuts, or for a code being looked up) in the order
     // pressed, while no code is being looked up and the shortcuts are known.
     void runWaitingCommands();

@@ -28,6 +28,14 @@ void PosSearchFocusService::detach(QQuickItem *field)
         return;
     m_field.clear();
     setSearchMode(false);
+    // A lookup of the field that goes with it (its grid gone) holds no command of the next till.
+    m_codesLookedUp = 0;
+}
+
+void PosSearchFocusService::codeLookupEnded()
+{
+    if (m_codesLookedUp > 0 && --m_codesLookedUp == 0)
+        Q_EMIT codesLookedUp();
 }
 
 bool PosSearchFocusService::hasFocus() const { return m_field && m_field->hasActiveFocus(); }

@@ -32,9 +32,17 @@ public:
     bool hasFocus() const;
     bool hasField() const { return !m_field.isNull(); }
 
+    // A code typed in the field is being looked up (Enter pressed, or the field's wait ended),
+    // until it has landed in the cart or been told.
+    bool lookingUpACode() const { return m_codesLookedUp > 0; }
+    void codeLookupStarted() { ++m_codesLookedUp; }
+    void codeLookupEnded();
+
 Q_SIGNALS:
     void searchModeChanged();
     void focusTickChanged();
+    // No code typed in the field is being looked up any more.
+    void codesLookedUp();
 
 private:
     void raiseTick();
@@ -42,4 +50,5 @@ private:
     QPointer<QQuickItem> m_field;
     bool m_searchMode = false;
     int m_focusTick = 0;
+    int m_codesLookedUp = 0;
 };

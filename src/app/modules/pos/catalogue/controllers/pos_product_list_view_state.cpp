@@ -7,6 +7,7 @@
 #include "app/modules/pos/catalogue/controllers/pos_product_card.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
+#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
 #include "app/core/utils/user_input_watch.h"
 #include "kit/container.h"
 #include "kit/log.h"
@@ -25,6 +26,27 @@ bool codeEquals(const std::optional<QString> &field, const QString &code)
 }
 
 void somethingWentWrong() { feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("something_went_wrong")); }
+
+// A code of the field on its way, from its lookup to its landing or its telling.
+class CodeLookup
+{
+public:
+    explicit CodeLookup(PosSearchFocusService *searchFocus) : m_searchFocus(searchFocus)
+    {
+        if (m_searchFocus)
+            m_searchFocus->codeLookupStarted();
+    }
+    ~CodeLookup()
+    {
+        if (m_searchFocus)
+            m_searchFocus->codeLookupEnded();
+    }
+    CodeLookup(const CodeLookup &) = delete;
+    CodeLookup &operator=(const CodeLookup &) = delete;
+
+private:
+    QPointer<PosSearchFocusService> m_searchFocus;
+};
 
 } // namespace
 
@@ -45,6 +67,8 @@ PosProductListViewState::PosProductListViewState(QObject *parent) : QObject(pare
         if (m_context)
             connect(m_context, &PosController::showProductsChanged, this, &PosProductListViewState::showProductsChanged);
     }
+    if (kit::Container::instance().isRegistered<PosSearchFocusService>())
+        m_searchFocus = kit::Container::instance().find<PosSearchFocusService>();
 }
 
 void PosProductListViewState::setCatalogue(PosProductController *catalogue)
@@ -104,6 +128,7 @@ void PosProductListViewState::searchSubmitted(const QString &text)
 QCoro::Task<void> PosProductListViewState::runCode(QString text)
 {
     QPointer<PosProductListViewState> self(this);
+    const CodeLookup lookup(m_searchFocus);
     const bool handled = co_await tryAddScannedBarcodeProduct(text);
     if (!self || handled || !m_catalogue)
         co_return;

@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 class PosController;
+class PosSearchFocusService;
 
 class PosProductListViewState : public QObject
 {
@@ -92,6 +93,8 @@ private:
     QPointer<PosProductController> m_catalogue;
     QPointer<PosSaleController> m_sale;
     QPointer<PosController> m_context;
+    // Told while a code of the field is looked up: the till's commands pressed meanwhile wait.
+    QPointer<PosSearchFocusService> m_searchFocus;
     kit::Timer m_scanTimer;
     QString m_pendingText;
     qint64 m_lastEditMs = 0;
