@@ -8,6 +8,7 @@
 #include "app/core/services/alarm_scheduler.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/my_services.h"
+#include "app/core/services/notice_window.h"
 #include "app/core/services/session_service.h"
 #include "app/core/utils/responsive_helper.h"
 #include "app/core/utils/window_placement.h"
@@ -132,6 +133,8 @@ bool MyApp::build()
 {
     kit::Container &di = kit::Container::instance();
     g_current = this;
+    // Notices raised before the window's hosts are mounted are this window's.
+    NoticeWindow::setBuilding(this);
     SettingsController *settings = di.put(std::make_unique<SettingsController>());
 
     // The theme follows the stored dark-mode setting, never the system's preference.

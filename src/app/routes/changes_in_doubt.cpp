@@ -1,6 +1,7 @@
 #include "app/routes/changes_in_doubt.h"
 
 #include "app/core/class/change_record.h"
+#include "app/core/class/saves.h"
 #include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
 #include "kit/router.h"
@@ -76,28 +77,28 @@ ChangesInDoubt::ChangesInDoubt(kit::Router *router, QObject *parent) : QObject(p
 QString ChangesInDoubt::screenOf(const QString &guard)
 {
     static const QHash<QString, QString> screens{
-        {QStringLiteral("transfers"), QStringLiteral("/transfers")},
-        {QStringLiteral("chartOfAccounts"), QStringLiteral("/chart-of-accounts")},
-        {QStringLiteral("budget"), QStringLiteral("/budget")},
-        {QStringLiteral("profile"), QStringLiteral("/profile_view")},
-        {QStringLiteral("attachments"), QStringLiteral("/attachments")},
-        {QStringLiteral("financialGoals"), QStringLiteral("/financial-goals")},
-        {QStringLiteral("transactionMaps"), QStringLiteral("/show_transactions_view")},
-        {QStringLiteral("bookkeepingTransactions"), QStringLiteral("/add_transaction_view")},
-        {QStringLiteral("salesInvoices"), QStringLiteral("/AddInvoiceView")},
-        {QStringLiteral("journalEntries"), QStringLiteral("/journal-entry-form")},
-        {QStringLiteral("personalContacts"), QStringLiteral("/personal-ledger")},
-        {QStringLiteral("personalTransactions"), QStringLiteral("/personal-ledger")},
-        {QStringLiteral("posSales"), QStringLiteral("/pos")},
-        {QStringLiteral("cashRegister"), QStringLiteral("/pos")},
-        {QStringLiteral("productSaves"), QStringLiteral("/pos-product-form")},
-        {QStringLiteral("posExpenses"), QStringLiteral("/pos/expenses")},
-        {QStringLiteral("posCustomers"), QStringLiteral("/pos/customers")},
-        {QStringLiteral("posDiscounts"), QStringLiteral("/pos/discounts")},
-        {QStringLiteral("posReturns"), QStringLiteral("/pos/returns-list")},
-        {QStringLiteral("earlierSalePayments"), QStringLiteral("/pos/sales")},
-        {QStringLiteral("saleDeletions"), QStringLiteral("/pos/sales")},
-        {QStringLiteral("printerAdds"), QStringLiteral("/pos/printers")},
+        {saves::guard::transfers, QStringLiteral("/transfers")},
+        {saves::guard::accounts, QStringLiteral("/chart-of-accounts")},
+        {saves::guard::budget, QStringLiteral("/budget")},
+        {saves::guard::profile, QStringLiteral("/profile_view")},
+        {saves::guard::attachments, QStringLiteral("/attachments")},
+        {saves::guard::financialGoals, QStringLiteral("/financial-goals")},
+        {saves::guard::transactionMaps, QStringLiteral("/show_transactions_view")},
+        {saves::guard::newTransactions, QStringLiteral("/add_transaction_view")},
+        {saves::guard::salesInvoices, QStringLiteral("/AddInvoiceView")},
+        {saves::guard::journalEntries, QStringLiteral("/journal-entry-form")},
+        {saves::guard::personalContacts, QStringLiteral("/personal-ledger")},
+        {saves::guard::personalTransactions, QStringLiteral("/personal-ledger")},
+        {saves::guard::posSales, QStringLiteral("/pos")},
+        {saves::guard::cashRegister, QStringLiteral("/pos")},
+        {saves::guard::productSaves, QStringLiteral("/pos-product-form")},
+        {saves::guard::posExpenses, QStringLiteral("/pos/expenses")},
+        {saves::guard::posCustomers, QStringLiteral("/pos/customers")},
+        {saves::guard::posDiscounts, QStringLiteral("/pos/discounts")},
+        {saves::guard::posReturns, QStringLiteral("/pos/returns-list")},
+        {saves::guard::earlierSalePayments, QStringLiteral("/pos/sales")},
+        {saves::guard::saleDeletions, QStringLiteral("/pos/sales")},
+        {saves::guard::printerAdds, QStringLiteral("/pos/printers")},
     };
     return screens.value(guard);
 }
@@ -111,56 +112,56 @@ namespace {
 // apart (`listed`: a parameter of that list and its value, "type=income"). The first row that
 // matches wins; a row without a pattern is the guard's kind for any other area.
 struct ChangeKind {
-    const char *guard;
+    QLatin1String guard;
     const char *area;
     const char *key;
     const char *listed = "";
 };
 
 const ChangeKind kKinds[] = {
-    {"transfers", "transfer/(\\d+)/edit", "change_kind_transfer_edit"},
-    {"transfers", "transfer/(\\d+)/delete", "change_kind_transfer_deletion"},
-    {"transfers", "", "change_kind_transfer"},
-    {"chartOfAccounts", "account/(\\d+)/edit", "change_kind_account_edit"},
-    {"chartOfAccounts", "account/(\\d+)/delete", "change_kind_account_deletion"},
-    {"chartOfAccounts", "", "change_kind_account"},
-    {"budget", "", "change_kind_budget"},
-    {"profile", "profile/delete", "change_kind_profile_deletion"},
-    {"profile", "", "change_kind_profile_edit"},
-    {"attachments", "", "change_kind_attachment"},
-    {"financialGoals", "goal/(\\d+)/update", "change_kind_goal_edit"},
-    {"financialGoals", "goal/(\\d+)/delete", "change_kind_goal_deletion"},
-    {"financialGoals", "goal/(\\d+)/pause", "change_kind_goal_pause"},
-    {"financialGoals", "goal/(\\d+)/deposit", "change_kind_goal_deposit"},
-    {"financialGoals", "", "change_kind_goal"},
-    {"transactionMaps", "", "change_kind_transaction_map"},
-    {"bookkeepingTransactions", "", "change_kind_income", "type=income"},
-    {"bookkeepingTransactions", "", "change_kind_expense", "type=expense"},
-    {"bookkeepingTransactions", "", "change_kind_transaction"},
-    {"salesInvoices", "", "change_kind_invoice"},
-    {"journalEntries", "", "change_kind_journal_entry"},
-    {"personalContacts", "contacts/archive-all", "change_kind_contacts_archive_all"},
-    {"personalContacts", "contact/(\\d+)/archive", "change_kind_contact_archive"},
-    {"personalContacts", "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
-    {"personalContacts", "", "change_kind_ledger_transaction"},
-    {"personalTransactions", "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
-    {"personalTransactions", "transaction/delete/(\\d+)", "change_kind_ledger_transaction_deletion"},
-    {"personalTransactions", "", "change_kind_ledger_transaction"},
-    {"posSales", "", "change_kind_sale"},
-    {"cashRegister", "register/close/\\d+", "change_kind_register_closing"},
-    {"cashRegister", "", "change_kind_register_opening"},
-    {"productSaves", "product/update/(\\d+)", "change_kind_product_edit"},
-    {"productSaves", "", "change_kind_product"},
-    {"posExpenses", "", "change_kind_expense"},
-    {"posCustomers", "", "change_kind_customer"},
-    {"posDiscounts", "discount/update/(\\d+)", "change_kind_discount_edit"},
-    {"posDiscounts", "discount/delete/(\\d+)", "change_kind_discount_deletion"},
-    {"posDiscounts", "discount/toggle/(\\d+)/.*", "change_kind_discount_switch"},
-    {"posDiscounts", "", "change_kind_discount"},
-    {"posReturns", "", "change_kind_return"},
-    {"earlierSalePayments", "", "change_kind_sale_payment"},
-    {"saleDeletions", "sale/delete/(\\d+)", "change_kind_sale_deletion"},
-    {"printerAdds", "", "change_kind_printer"},
+    {saves::guard::transfers, "transfer/(\\d+)/edit", "change_kind_transfer_edit"},
+    {saves::guard::transfers, "transfer/(\\d+)/delete", "change_kind_transfer_deletion"},
+    {saves::guard::transfers, "", "change_kind_transfer"},
+    {saves::guard::accounts, "account/(\\d+)/edit", "change_kind_account_edit"},
+    {saves::guard::accounts, "account/(\\d+)/delete", "change_kind_account_deletion"},
+    {saves::guard::accounts, "", "change_kind_account"},
+    {saves::guard::budget, "", "change_kind_budget"},
+    {saves::guard::profile, "profile/delete", "change_kind_profile_deletion"},
+    {saves::guard::profile, "", "change_kind_profile_edit"},
+    {saves::guard::attachments, "", "change_kind_attachment"},
+    {saves::guard::financialGoals, "goal/(\\d+)/update", "change_kind_goal_edit"},
+    {saves::guard::financialGoals, "goal/(\\d+)/delete", "change_kind_goal_deletion"},
+    {saves::guard::financialGoals, "goal/(\\d+)/pause", "change_kind_goal_pause"},
+    {saves::guard::financialGoals, "goal/(\\d+)/deposit", "change_kind_goal_deposit"},
+    {saves::guard::financialGoals, "", "change_kind_goal"},
+    {saves::guard::transactionMaps, "", "change_kind_transaction_map"},
+    {saves::guard::newTransactions, "", "change_kind_income", "type=income"},
+    {saves::guard::newTransactions, "", "change_kind_expense", "type=expense"},
+    {saves::guard::newTransactions, "", "change_kind_transaction"},
+    {saves::guard::salesInvoices, "", "change_kind_invoice"},
+    {saves::guard::journalEntries, "", "change_kind_journal_entry"},
+    {saves::guard::personalContacts, "contacts/archive-all", "change_kind_contacts_archive_all"},
+    {saves::guard::personalContacts, "contact/(\\d+)/archive", "change_kind_contact_archive"},
+    {saves::guard::personalContacts, "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
+    {saves::guard::personalContacts, "", "change_kind_ledger_transaction"},
+    {saves::guard::personalTransactions, "transaction/edit/(\\d+)", "change_kind_ledger_transaction_edit"},
+    {saves::guard::personalTransactions, "transaction/delete/(\\d+)", "change_kind_ledger_transaction_deletion"},
+    {saves::guard::personalTransactions, "", "change_kind_ledger_transaction"},
+    {saves::guard::posSales, "", "change_kind_sale"},
+    {saves::guard::cashRegister, "register/close/\\d+", "change_kind_register_closing"},
+    {saves::guard::cashRegister, "", "change_kind_register_opening"},
+    {saves::guard::productSaves, "product/update/(\\d+)", "change_kind_product_edit"},
+    {saves::guard::productSaves, "", "change_kind_product"},
+    {saves::guard::posExpenses, "", "change_kind_expense"},
+    {saves::guard::posCustomers, "", "change_kind_customer"},
+    {saves::guard::posDiscounts, "discount/update/(\\d+)", "change_kind_discount_edit"},
+    {saves::guard::posDiscounts, "discount/delete/(\\d+)", "change_kind_discount_deletion"},
+    {saves::guard::posDiscounts, "discount/toggle/(\\d+)/.*", "change_kind_discount_switch"},
+    {saves::guard::posDiscounts, "", "change_kind_discount"},
+    {saves::guard::posReturns, "", "change_kind_return"},
+    {saves::guard::earlierSalePayments, "", "change_kind_sale_payment"},
+    {saves::guard::saleDeletions, "sale/delete/(\\d+)", "change_kind_sale_deletion"},
+    {saves::guard::printerAdds, "", "change_kind_printer"},
 };
 
 // Whether the look kept for `change` reads a list of the parameter `listed` names with its
@@ -187,10 +188,10 @@ QString ChangesInDoubt::describe(const RecordedChange &change)
 {
     QString what = change.label;
     // A sale's deletion was named "Delete INV-77" in the language of its day: the kind says it now.
-    if (change.guard == QLatin1String("saleDeletions") && what.contains(QLatin1Char(' ')))
+    if (change.guard == saves::guard::saleDeletions && what.contains(QLatin1Char(' ')))
         what = what.section(QLatin1Char(' '), 1);
     for (const ChangeKind &kind : kKinds) {
-        if (change.guard != QLatin1String(kind.guard) || !readsListed(change, kind.listed))
+        if (change.guard != kind.guard || !readsListed(change, kind.listed))
             continue;
         QString id;
         if (*kind.area) {
@@ -210,16 +211,16 @@ QString ChangesInDoubt::describe(const RecordedChange &change)
 QList<ChangesInDoubt::RefilledForm> ChangesInDoubt::refilledForms()
 {
     return {
-        {QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new")},
-        {QStringLiteral("journalEntries"), QStringLiteral("journal-entry/new")},
-        {QStringLiteral("transfers"), QStringLiteral("transfer/new")},
-        {QStringLiteral("transfers"), QStringLiteral("transfer/\\d+/edit")},
-        {QStringLiteral("chartOfAccounts"), QStringLiteral("account/new")},
-        {QStringLiteral("chartOfAccounts"), QStringLiteral("account/\\d+/edit")},
-        {QStringLiteral("posExpenses"), QStringLiteral("expense/new/\\d+")},
-        {QStringLiteral("posCustomers"), QStringLiteral("customer/new")},
-        {QStringLiteral("financialGoals"), QStringLiteral("goals/add")},
-        {QStringLiteral("financialGoals"), QStringLiteral("goal/\\d+/deposit")},
+        {saves::guard::newTransactions, QStringLiteral("transaction/new")},
+        {saves::guard::journalEntries, QStringLiteral("journal-entry/new")},
+        {saves::guard::transfers, QStringLiteral("transfer/new")},
+        {saves::guard::transfers, QStringLiteral("transfer/\\d+/edit")},
+        {saves::guard::accounts, QStringLiteral("account/new")},
+        {saves::guard::accounts, QStringLiteral("account/\\d+/edit")},
+        {saves::guard::posExpenses, QStringLiteral("expense/new/\\d+")},
+        {saves::guard::posCustomers, QStringLiteral("customer/new")},
+        {saves::guard::financialGoals, QStringLiteral("goals/add")},
+        {saves::guard::financialGoals, QStringLiteral("goal/\\d+/deposit")},
     };
 }
 
@@ -243,7 +244,7 @@ QVariant argumentsOf(const RecordedChange &change)
     if (ChangesInDoubt::opensItsForm(change))
         return QVariantMap{{QStringLiteral("change"), change.area}};
     static const QString edit = QStringLiteral("product/update/");
-    if (change.guard == QLatin1String("productSaves") && change.area.startsWith(edit)) {
+    if (change.guard == saves::guard::productSaves && change.area.startsWith(edit)) {
         bool ok = false;
         const qlonglong id = change.area.mid(edit.size()).toLongLong(&ok);
         if (ok)

@@ -7,11 +7,13 @@
 #include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "kit/router.h"
 #include "support/doubt_roads.h"
+#include "support/form_in_doubt_road.h"
 #include "support/listed_pages.h"
 #include "support/notice_in_sight.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 #include "support/record_book.h"
+#include "support/record_book_shapes.h"
 
 #include <QDate>
 #include <QQuickItem>
@@ -45,7 +47,7 @@ struct GuardedForm {
 void PrintTo(const GuardedForm &form, std::ostream *out) { *out << form.name; }
 
 // A form, and whether the server recorded the change before its answer was lost.
-class FormAfterAStartRoadTest : public test::OfficeRoad, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
+class FormAfterAStartRoadTest : public test::FormInDoubtRoad, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
 {
 public:
     using test::OfficeRoad::reach;
@@ -57,127 +59,14 @@ public:
     using test::RoadFixture::type;
     using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
-
-    QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
-
-    // The add-expense dialog's form, once the dialog is open.
-    PosExpenseForm *expenseForm() const
-    {
-        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("expenseDialog"));
-        return dialog && dialog->property("opened").toBool() ? dialog->findChild<PosExpenseForm *>() : nullptr;
-    }
-
-    // The form's fields as it shows them: properties of `form`, or "item.property" of an item of
-    // the window.
-    QVariantMap fieldsOf(const QObject *form, const QStringList &fields) const
-    {
-        QVariantMap shown;
-        for (const QString &field : fields) {
-            const QObject *holder = field.contains(QLatin1Char('.')) ? item(field.section(QLatin1Char('.'), 0, 0)) : form;
-            const QByteArray name = field.section(QLatin1Char('.'), -1).toLatin1();
-            shown.insert(field, holder ? holder->property(name.constData()) : QVariant());
-        }
-        return shown;
-    }
-    static std::string describe(const QVariantMap &fields)
-    {
-        std::string told;
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            told += it.key().toStdString() + "=\"" + it.value().toString().toStdString() + "\" ";
-        return told;
-    }
-
-    // The signed-in user's changes in the record: in doubt, none on its way.
-    static qsizetype inDoubt()
-    {
-        const QList<RecordedChange> held = ChangeRecord::instance().of(SessionService::signedInOwner());
-        return std::any_of(held.cbegin(), held.cend(), [](const RecordedChange &c) { return c.sending; }) ? -1 : held.size();
-    }
-
-    int requestsOf(const char *method, const char *path) const
-    {
-        int n = 0;
-        for (const test::RecordedRequest &r : business.server.requests())
-            n += r.method == QLatin1String(method) && r.path == QLatin1String(path);
-        return n;
-    }
 };
-
-// The books' lists hold a page of records in {"data", "meta"}; the till's expenses in {"data": {"data", "last_page"}}.
-test::RecordBook::Shape transactionsBook()
-{
-    return {.list = [](const kit::Json &records) { return test::listedPage(records, test::ListOrder::idNewestFirst, 1, 50); },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"type", body.value("type", "")}, {"invoice_no", "EXP-9"}, {"final_total", body.value("final_total", 0.0)},
-                                 {"transaction_date", body.value("transaction_date", "") + " 12:00:00"}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}, {"data", {{"created", true}}}}; }};
-}
-
-test::RecordBook::Shape expensesBook()
-{
-    return {.list = [](const kit::Json &records) {
-                kit::Json newestFirst = kit::Json::array();
-                for (auto it = records.rbegin(); it != records.rend(); ++it)
-                    newestFirst.push_back(*it);
-                return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
-            },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", body.value("transaction_date", "")}};
-            },
-            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }};
-}
-
-test::RecordBook::Shape transfersBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                const auto name = [](const kit::Json &account) { return account == 1 ? "الصندوق" : "البنك الأهلي"; };
-                return kit::Json{{"id", id}, {"ref_no", "TR-" + std::to_string(id)}, {"date", body.value("operation_date", "")},
-                                 {"amount", body.value("amount", 0.0)}, {"from_account", name(body["from_account"])},
-                                 {"to_account", name(body["to_account"])}, {"note", body.value("note", "")}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-test::RecordBook::Shape accountsBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"code", body.value("gl_code", "")}, {"type", "asset"}, {"status", "active"}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-// An entry is listed as it was sent, with its id and reference.
-test::RecordBook::Shape journalBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                kit::Json entry = body;
-                entry["id"] = id;
-                entry["ref_no"] = "JV-" + std::to_string(id);
-                return entry;
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-// The till's customers, as the server lists them and as a POST makes one.
-test::RecordBook::Shape customersBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body.value("mobile", kit::Json())}, {"balance", 0}};
-            },
-            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
-}
 
 QObject *formScreensController(FormAfterAStartRoadTest &road) { return road.controller(); }
 
 const GuardedForm kGuardedForms[] = {
     {"income",
      "/api/v1/accounting/transactions",
-     transactionsBook,
+     test::transactionsBook,
      [](FormAfterAStartRoadTest &road) {
          ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
          ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
@@ -196,7 +85,7 @@ const GuardedForm kGuardedForms[] = {
      {"transactionType", "amount", "selectedCategoryId", "selectedAccountId", "notes", "selectedDateText"}},
     {"transfer",
      "/api/v1/accounting/transfers",
-     transfersBook,
+     test::transfersBook,
      [](FormAfterAStartRoadTest &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
          ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
@@ -220,7 +109,7 @@ const GuardedForm kGuardedForms[] = {
      {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
     {"account",
      "/api/v1/accounting/chart-of-accounts",
-     accountsBook,
+     test::accountsBook,
      [](FormAfterAStartRoadTest &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
          ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
@@ -242,7 +131,7 @@ const GuardedForm kGuardedForms[] = {
      {"accountName", "accountNumber", "description", "accountPrimaryType"}},
     {"journal entry",
      "/api/v1/accounting/journal-entries",
-     journalBook,
+     test::journalBook,
      [](FormAfterAStartRoadTest &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
          ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
@@ -264,7 +153,7 @@ const GuardedForm kGuardedForms[] = {
      {"date", "note", "debitTotal", "creditTotal", "isBalanced"}},
     {"till expense",
      "/connector/api/expense",
-     expensesBook,
+     test::expensesBook,
      [](FormAfterAStartRoadTest &road) {
          road.app->router().toNamed(QStringLiteral("/pos/expenses"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
@@ -288,7 +177,7 @@ const GuardedForm kGuardedForms[] = {
      {"amountText", "category", "noteText", "paymentMethod", "dateText", "branch"}},
     {"till customer",
      "/api/pos/v1/customers",
-     customersBook,
+     test::customersBook,
      [](FormAfterAStartRoadTest &road) {
          road.app->router().toNamed(QStringLiteral("/pos/customers"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));

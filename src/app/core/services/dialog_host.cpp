@@ -1,5 +1,6 @@
 #include "app/core/services/dialog_host.h"
 
+#include "app/core/services/notice_window.h"
 #include "kit/awaitable.h"
 #include "kit/log.h"
 
@@ -17,7 +18,11 @@ DialogHost::DialogHost(QObject *parent) : QObject(parent) {}
 
 DialogHost::~DialogHost() = default;
 
-void DialogHost::mount() { g_root = this; }
+void DialogHost::mount()
+{
+    g_root = this;
+    NoticeWindow::hostMounted();
+}
 
 int DialogHost::open(const QString &kind, const QVariantMap &properties)
 {

@@ -3,17 +3,18 @@
 // mounted. Nothing here fails towards the caller.
 #include <QString>
 
-class QObject;
+class NoticeWindow;
 
 class DialogService
 {
 public:
-    // Plays the error sound and, after the current frame, opens the error dialog. Without an
-    // overlay to hold it, tries once more 200 ms later, then gives up.
+    // Plays the error sound and, after the current frame, opens the error dialog on the window
+    // there is now. Without an overlay to hold it, tries once more 200 ms later, then gives up;
+    // a window gone by then takes the dialog with it.
     static void showErrorDialog(const QString &title, const QString &message);
+    // The same on the window a notice was raised for.
+    static void showErrorDialog(const NoticeWindow &window, const QString &title, const QString &message);
 
 private:
-    // What a dialog asked for now waits on: the root dialog host, or the application before it.
-    static QObject *owner();
-    static bool open(const QString &title, const QString &message);
+    static bool open(const NoticeWindow &window, const QString &title, const QString &message);
 };

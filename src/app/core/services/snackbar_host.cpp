@@ -1,5 +1,7 @@
 #include "app/core/services/snackbar_host.h"
 
+#include "app/core/services/notice_window.h"
+
 QPointer<SnackbarHost> rootMessengerKey;
 
 QString snackbarTypeText(SnackbarType type)
@@ -44,7 +46,11 @@ SnackbarHost::SnackbarHost(QObject *parent) : QObject(parent)
 
 SnackbarHost::~SnackbarHost() = default;
 
-void SnackbarHost::mount() { rootMessengerKey = this; }
+void SnackbarHost::mount()
+{
+    rootMessengerKey = this;
+    NoticeWindow::hostMounted();
+}
 
 void SnackbarHost::removeCurrentSnackBar()
 {

@@ -1,12 +1,12 @@
 #include "app/core/services/snackbar_service.h"
 
 #include "app/core/services/dialog_service.h"
+#include "app/core/services/notice_window.h"
 #include "app/core/services/sound_service.h"
 #include "app/core/utils/after_frame.h"
 #include "kit/clock.h"
 #include "kit/log.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -59,19 +59,22 @@ void SnackbarService::showSnackbar(const QString &message, const QString &title,
     g_lastMessage = message;
     g_lastShown = now;
     KIT_LOG(lcSnackbar, QStringLiteral("🔔 SnackbarService: ") + snackbarTypeText(type), QStringLiteral("Message: ") + message);
-    // A notice belongs to the window that is there to show it: if that window closes before the
-    // notice is drawn, the notice goes with it (never to a window opened later). Before any
-    // window has its host, it waits on the application.
-    QObject *owner = rootMessengerKey ? static_cast<QObject *>(rootMessengerKey.data()) : QCoreApplication::instance();
-    runAfterFrame(owner, [message, title, type] { display(message, title, type); });
+    // The notice belongs to the window there is now: drawn on its hosts alone, it goes with it.
+    const NoticeWindow window = NoticeWindow::current();
+    QObject *context = window.context();
+    if (!context) {
+        KIT_LOG(lcSnackbar, QStringLiteral("⚠️ SnackbarService: no window to show it on; not shown."));
+        return;
+    }
+    runAfterFrame(context, [window, message, title, type] { display(window, message, title, type); });
 }
 
-void SnackbarService::display(const QString &message, const QString &title, SnackbarType type)
+void SnackbarService::display(const NoticeWindow &window, const QString &message, const QString &title, SnackbarType type)
 {
-    SnackbarHost *host = rootMessengerKey;
+    SnackbarHost *host = window.snackbars();
     if (!host) {
         KIT_LOG(lcSnackbar, QStringLiteral("⚠️ SnackbarService: rootMessengerKey is null. Switching to fallback."));
-        fallback(message, title, type);
+        fallback(window, message, title, type);
         return;
     }
     host->removeCurrentSnackBar();
@@ -84,26 +87,32 @@ void SnackbarService::display(const QString &message, const QString &title, Snac
     QString error;
     if (!host->showSnackBar(content, &error)) {
         KIT_LOG(lcSnackbar, QStringLiteral("❌ SnackbarService: the snackbar host failed internally: ") + error);
-        fallback(message, title, type);
+        fallback(window, message, title, type);
     }
 }
 
-void SnackbarService::fallback(const QString &message, const QString &title, SnackbarType type)
+void SnackbarService::fallback(const NoticeWindow &window, const QString &message, const QString &title, SnackbarType type)
 {
     if (type == SnackbarType::error || type == SnackbarType::warning) {
-        DialogService::showErrorDialog(title, message);
+        DialogService::showErrorDialog(window, title, message);
         return;
     }
-    if (!rootMessengerKey)
+    SnackbarHost *host = window.snackbars();
+    if (!host)
         return;
     QString error;
-    if (!showPlain(title, message, snackbarTypeColor(type), 2000, &error))
+    if (!showPlainOn(host, title, message, snackbarTypeColor(type), 2000, &error))
         KIT_LOG(lcSnackbar, QStringLiteral("[SnackbarService] fallback failed: ") + error);
 }
 
 bool SnackbarService::showPlain(const QString &title, const QString &message, const QColor &color, int durationMs, QString *error)
 {
-    SnackbarHost *host = rootMessengerKey;
+    return showPlainOn(rootMessengerKey, title, message, color, durationMs, error);
+}
+
+bool SnackbarService::showPlainOn(SnackbarHost *host, const QString &title, const QString &message, const QColor &color, int durationMs,
+                                  QString *error)
+{
     if (!host) {
         if (error)
             *error = QStringLiteral("no snackbar host is mounted");

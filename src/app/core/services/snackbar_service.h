@@ -1,10 +1,12 @@
 #pragma once
-// Titled success, error, warning and info snackbars with their sounds, shown through the root
-// snackbar host after the current frame. Titles and messages are translation keys or plain
+// Titled success, error, warning and info snackbars with their sounds, shown after the current
+// frame through the snackbar host of the window they were raised for (never a later window's). Titles and messages are translation keys or plain
 // texts. Nothing here fails towards the caller.
 #include "app/core/services/snackbar_host.h"
 
 #include <QString>
+
+class NoticeWindow;
 
 class SnackbarService
 {
@@ -27,6 +29,8 @@ public:
     static void resetDuplicateGuard();
 
 private:
-    static void display(const QString &message, const QString &title, SnackbarType type);
-    static void fallback(const QString &message, const QString &title, SnackbarType type);
+    static void display(const NoticeWindow &window, const QString &message, const QString &title, SnackbarType type);
+    static void fallback(const NoticeWindow &window, const QString &message, const QString &title, SnackbarType type);
+    static bool showPlainOn(SnackbarHost *host, const QString &title, const QString &message, const QColor &color, int durationMs,
+                            QString *error);
 };

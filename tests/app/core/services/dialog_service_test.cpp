@@ -2,6 +2,7 @@
 #include "app/core/functions/pickers.h"
 #include "app/core/services/dialog_host.h"
 #include "app/core/services/dialog_service.h"
+#include "app/core/services/notice_window.h"
 #include "feedback_doubles.h"
 #include "support/test_env.h"
 
@@ -16,11 +17,18 @@ const QString kRetryLine = QStringLiteral("⚠️ DialogService: Overlay context
 class DialogServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SoundService::setPlayer(&sounds); }
+    void SetUp() override
+    {
+        SoundService::setPlayer(&sounds);
+        NoticeWindow::setBuilding(&rootView);
+    }
     void TearDown() override { SoundService::setPlayer(nullptr); }
 
     test::VirtualTime time;
     test::RecordingSoundPlayer sounds;
+    // The root view whose window is being built: a dialog asked for before its overlay is there
+    // waits for it.
+    QObject rootView;
 };
 
 TEST_F(DialogServiceTest, OpensTheErrorDialogAfterTheFrameWithTheErrorSound)

@@ -1,4 +1,5 @@
 #include "app/core/services/dialog_host.h"
+#include "app/core/services/notice_window.h"
 #include "app/core/services/snackbar_service.h"
 #include "feedback_doubles.h"
 #include "support/test_env.h"
@@ -193,6 +194,58 @@ TEST_F(SnackbarServiceTest, ANoticeWhoseWindowClosesBeforeItIsDrawnGoesWithIt)
         settle();
         EXPECT_FALSE(laterSnackbars.shown().has_value()) << "the closed window's notice showed on a later window";
         EXPECT_TRUE(laterDialogs.openDialogs().isEmpty());
+    }
+    dialogs = std::make_unique<DialogHost>();
+}
+
+// A warning or an error raised while no window's hosts are mounted belongs to the root view
+// being built, if there is one: its dialog opens once that window's hosts are there, and goes
+// with the view if it closes first. With no view being built (the last window has closed), the
+// notice has no window: a window opened later shows nothing of it, neither the snackbar nor the
+// error dialog it would have become, even after the dialog's retry.
+TEST_F(SnackbarServiceTest, ANoticeRaisedBetweenWindowsShowsOnlyOnTheWindowBeingBuilt)
+{
+    struct Case {
+        const char *name;
+        bool building;  // a root view is being built when the notice is raised
+        bool viewStays; // and is still there when its hosts are mounted
+    };
+    const Case cases[] = {
+        {"no window", false, false},
+        {"a window being built", true, true},
+        {"a window being built that closes first", true, false},
+    };
+    for (const Case &c : cases) {
+        for (auto call : {&SnackbarService::warning, &SnackbarService::error}) {
+            SCOPED_TRACE(c.name);
+            SnackbarService::resetDuplicateGuard();
+            host.reset();
+            dialogs.reset();
+            auto view = std::make_unique<QObject>();
+            if (c.building)
+                NoticeWindow::setBuilding(view.get());
+            call(QStringLiteral("Title"), QStringLiteral("said between windows"));
+            settle();
+            if (!c.viewStays)
+                view.reset();
+
+            test::RecordingSnackbarHost laterSnackbars;
+            DialogHost laterDialogs;
+            laterSnackbars.mount();
+            laterDialogs.mount();
+            settle();
+            time.advance(1000);
+            settle();
+            const QList<int> opened = laterDialogs.openDialogs();
+            EXPECT_TRUE(laterSnackbars.shownLog.isEmpty());
+            if (c.viewStays) {
+                ASSERT_EQ(opened.size(), 1) << "the notice of the window being built was not shown on it";
+                EXPECT_EQ(laterDialogs.propertiesOf(opened.constFirst()).value(QStringLiteral("message")).toString(),
+                          QStringLiteral("said between windows"));
+            } else {
+                EXPECT_TRUE(opened.isEmpty()) << "a notice with no window of its own opened a dialog on a later window";
+            }
+        }
     }
     dialogs = std::make_unique<DialogHost>();
 }

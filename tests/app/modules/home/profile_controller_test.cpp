@@ -35,6 +35,17 @@ protected:
         EXPECT_EQ(controller->status(), StatusRequest::success);
         return controller;
     }
+    // The profile loaded, in edit with the name "Sara Omar", the server ready to save it.
+    std::unique_ptr<ProfileControllerImp> renamedToSaraOmar()
+    {
+        auto controller = loaded();
+        controller->toggleEditMode();
+        controller->setNameText(QStringLiteral("Sara Omar"));
+        kit::Json data = profileData();
+        data["last_name"] = "Omar";
+        server.on("POST", "/api/v1/profile", 200, json({{"success", true}, {"data", data}}));
+        return controller;
+    }
 };
 
 TEST(ProfileRepository, ReadsTheServersProfileObject)
@@ -138,12 +149,7 @@ TEST_F(ProfileTest, SaveSendsTheSplitNameAndShowsTheRightOutcome)
 
 TEST_F(ProfileTest, ASuccessfulSaveShowsTheNewNameAndRemembersIt)
 {
-    auto controller = loaded();
-    controller->toggleEditMode();
-    controller->setNameText(QStringLiteral("Sara Omar"));
-    kit::Json data = profileData();
-    data["last_name"] = "Omar";
-    server.on("POST", "/api/v1/profile", 200, json({{"success", true}, {"data", data}}));
+    auto controller = renamedToSaraOmar();
     test::run(controller->updateProfile());
     EXPECT_EQ(controller->status(), StatusRequest::success);
     EXPECT_FALSE(controller->editMode());
@@ -167,12 +173,7 @@ TEST_F(ProfileTest, ASuccessfulSaveShowsTheNewNameAndRemembersIt)
 // it was saved.
 TEST_F(ProfileTest, AnEditLeftWhileItsRequestWaitsGoesOutOnceAndIsTold)
 {
-    auto controller = loaded();
-    controller->toggleEditMode();
-    controller->setNameText(QStringLiteral("Sara Omar"));
-    kit::Json data = profileData();
-    data["last_name"] = "Omar";
-    server.on("POST", "/api/v1/profile", 200, json({{"success", true}, {"data", data}}));
+    auto controller = renamedToSaraOmar();
     server.clearRequests();
     std::optional<test::HeldLookUps> lookUps(std::in_place);
     QCoro::Task<void> saving = controller->updateProfile();

@@ -12,12 +12,14 @@
 #include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "support/doubt_roads.h"
+#include "support/form_in_doubt_road.h"
 #include "support/goal_store.h"
 #include "support/listed_pages.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 #include "support/record_book.h"
-#include "support/x_display.h"
+#include "support/record_book_shapes.h"
+#include "support/x_road.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -69,7 +71,7 @@ struct GuardedForm {
 void PrintTo(const GuardedForm &form, std::ostream *out) { *out << form.name; }
 
 // A form, and whether the server recorded the change before its answer was lost.
-class FormAfterAStartRoadTest : public test::OfficeRoad, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
+class FormAfterAStartRoadTest : public test::ThroughX<test::FormInDoubtRoad>, public ::testing::WithParamInterface<std::tuple<GuardedForm, bool>>
 {
 public:
     using test::OfficeRoad::reach;
@@ -83,109 +85,13 @@ public:
     using test::RoadFixture::waitFor;
     using test::RoadFixture::waitForItem;
 
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            if (!test::xvfbInstalled())
-                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
-            FAIL() << "no display of its own: " << test::xDisplayProblem().toStdString();
-        }
-        m_x = std::make_unique<test::XInput>();
-        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
-    }
-
-    // Scrolls each flickable that holds `item` until the item shows whole in it, as its user
-    // scrolls a long form to its save (a notice below it takes part of its height).
-    static void bringIntoSight(QQuickItem *item)
-    {
-        for (QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
-            if (!holder->inherits("QQuickFlickable"))
-                continue;
-            auto *content = holder->property("contentItem").value<QQuickItem *>();
-            if (!content)
-                continue;
-            const QRectF where = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-            qreal y = holder->property("contentY").toReal();
-            if (where.bottom() > y + holder->height())
-                y = where.bottom() - holder->height();
-            if (where.top() < y)
-                y = where.top();
-            holder->setProperty("contentY", y);
-        }
-    }
-
-    // A left click of the X server's mouse in the middle of the item once it is at rest where it
-    // lies, enabled and whole in the window (scrolled into sight first).
+    // Brought into sight first, as its user scrolls a long form to its save.
     void clickThroughX(QQuickItem *item)
     {
-        ASSERT_NE(item, nullptr);
-        bringIntoSight(item);
-        const QPointer<QQuickItem> target(item);
-        const QString name = item->objectName();
-        QRectF last;
-        QElapsedTimer still;
-        still.start();
-        ASSERT_TRUE(waitFor([&] {
-            if (!target)
-                return true;
-            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(name) << " is not there to click";
-        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
-        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        test::bringIntoSight(item);
+        ThroughX::clickThroughX(item);
     }
     void clickThroughX(const char *name) { clickThroughX(waitForItem(QString::fromLatin1(name))); }
-
-    QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
-
-    // The add-expense dialog's form, once the dialog is open.
-    PosExpenseForm *expenseForm() const
-    {
-        const QObject *dialog = window()->findChild<QObject *>(QStringLiteral("expenseDialog"));
-        return dialog && dialog->property("opened").toBool() ? dialog->findChild<PosExpenseForm *>() : nullptr;
-    }
-
-    // The form's fields as it shows them: properties of `form` (the text of a form field), or
-    // "item.property" of an item of the window.
-    QVariantMap fieldsOf(const QObject *form, const QStringList &fields) const
-    {
-        QVariantMap shown;
-        for (const QString &field : fields) {
-            const QObject *holder = field.contains(QLatin1Char('.')) ? item(field.section(QLatin1Char('.'), 0, 0)) : form;
-            const QByteArray name = field.section(QLatin1Char('.'), -1).toLatin1();
-            QVariant value = holder ? holder->property(name.constData()) : QVariant();
-            if (const auto *typed = value.value<kit::FormTextField *>())
-                value = typed->text();
-            shown.insert(field, value);
-        }
-        return shown;
-    }
-    static std::string describe(const QVariantMap &fields)
-    {
-        std::string told;
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            told += it.key().toStdString() + "=\"" + it.value().toString().toStdString() + "\" ";
-        return told;
-    }
-
-    // The signed-in user's changes in the record: in doubt, none on its way.
-    static qsizetype inDoubt()
-    {
-        const QList<RecordedChange> held = ChangeRecord::instance().of(SessionService::signedInOwner());
-        return std::any_of(held.cbegin(), held.cend(), [](const RecordedChange &c) { return c.sending; }) ? -1 : held.size();
-    }
-
-    int requestsOf(const char *method, const char *path) const
-    {
-        int n = 0;
-        for (const test::RecordedRequest &r : business.server.requests())
-            n += r.method == QLatin1String(method) && r.path == QLatin1String(path);
-        return n;
-    }
 
     // The staff's office, the till's answers and a record book of `path`.
     void serveTheOffice(const char *path, test::RecordBook::Shape shape)
@@ -220,81 +126,7 @@ public:
 
     std::unique_ptr<test::RecordBook> book;
     std::unique_ptr<test::GoalStore> goals;
-
-private:
-    static constexpr int kAtRestMs = 100;
-    std::unique_ptr<test::XInput> m_x;
 };
-
-// The books' lists hold a page of records in {"data", "meta"}; the till's expenses in {"data": {"data", "last_page"}}.
-test::RecordBook::Shape transactionsBook()
-{
-    return {.list = [](const kit::Json &records) { return test::listedPage(records, test::ListOrder::idNewestFirst, 1, 50); },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"type", body.value("type", "")}, {"invoice_no", "EXP-9"}, {"final_total", body.value("final_total", 0.0)},
-                                 {"transaction_date", body.value("transaction_date", "") + " 12:00:00"}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}, {"data", {{"created", true}}}}; }};
-}
-
-test::RecordBook::Shape expensesBook()
-{
-    return {.list = [](const kit::Json &records) {
-                kit::Json newestFirst = kit::Json::array();
-                for (auto it = records.rbegin(); it != records.rend(); ++it)
-                    newestFirst.push_back(*it);
-                return kit::Json{{"data", {{"data", newestFirst}, {"last_page", 1}}}};
-            },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"final_total", body.value("final_total", 0.0)}, {"transaction_date", body.value("transaction_date", "")}};
-            },
-            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", {{"id", record["id"]}}}}; }};
-}
-
-test::RecordBook::Shape transfersBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                const auto name = [](const kit::Json &account) { return account == 1 ? "الصندوق" : "البنك الأهلي"; };
-                return kit::Json{{"id", id}, {"ref_no", "TR-" + std::to_string(id)}, {"date", body.value("operation_date", "")},
-                                 {"amount", body.value("amount", 0.0)}, {"from_account", name(body["from_account"])},
-                                 {"to_account", name(body["to_account"])}, {"note", body.value("note", "")}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-test::RecordBook::Shape accountsBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"code", body.value("gl_code", "")}, {"type", "asset"}, {"status", "active"}};
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-// An entry is listed as it was sent, with its id and reference.
-test::RecordBook::Shape journalBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                kit::Json entry = body;
-                entry["id"] = id;
-                entry["ref_no"] = "JV-" + std::to_string(id);
-                return entry;
-            },
-            .answer = [](const kit::Json &) { return kit::Json{{"success", true}}; }};
-}
-
-// The till's customers, as the server lists them and as a POST makes one.
-test::RecordBook::Shape customersBook()
-{
-    return {.list = [](const kit::Json &records) { return kit::Json{{"success", true}, {"data", records}}; },
-            .record = [](const kit::Json &body, qint64 id) {
-                return kit::Json{{"id", id}, {"name", body.value("name", "")}, {"mobile", body.value("mobile", kit::Json())}, {"balance", 0}};
-            },
-            .answer = [](const kit::Json &record) { return kit::Json{{"success", true}, {"data", record}}; }};
-}
-
 
 // The rows of a form whose change goes to the record book at `path` (a POST, or a PUT of
 // `changed` for an edit).
@@ -326,7 +158,7 @@ void reachTheGoals(StartRoad &road)
 
 const GuardedForm kGuardedForms[] = {
     {"income", QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new"),
-     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transactions", transactionsBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transactions", test::transactionsBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
          ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
@@ -342,7 +174,7 @@ const GuardedForm kGuardedForms[] = {
      "saveTransactionButton", loseInTheBook, "/api/v1/accounting/transactions", sentTo("POST", "/api/v1/accounting/transactions"), recordsInTheBook,
      formScreensController, {"transactionType", "amount", "selectedCategoryId", "selectedAccountId", "notes", "selectedDateText"}},
     {"journal_entry", QStringLiteral("journalEntries"), QStringLiteral("journal-entry/new"),
-     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/journal-entries", journalBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/journal-entries", test::journalBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
          ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
@@ -361,7 +193,7 @@ const GuardedForm kGuardedForms[] = {
      "createEntryButton", loseInTheBook, "/api/v1/accounting/journal-entries", sentTo("POST", "/api/v1/accounting/journal-entries"), recordsInTheBook,
      formScreensController, {"date", "note", "debitTotal", "creditTotal", "isBalanced"}},
     {"transfer", QStringLiteral("transfers"), QStringLiteral("transfer/new"),
-     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transfers", transfersBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transfers", test::transfersBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
          ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
@@ -379,7 +211,7 @@ const GuardedForm kGuardedForms[] = {
      formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
     {"transfer_edit", QStringLiteral("transfers"), QStringLiteral("transfer/\\d+/edit"),
      [](StartRoad &road) {
-         road.serveTheOffice("/api/v1/accounting/transfers", transfersBook());
+         road.serveTheOffice("/api/v1/accounting/transfers", test::transfersBook());
          road.book->serveEdits(road.business.server, QStringLiteral("/api/v1/accounting/transfers"));
          road.book->hold({{"from_account", 1}, {"to_account", 2}, {"amount", 5000.0}, {"operation_date", "2026-03-01"}, {"note", "rent"}});
      },
@@ -397,7 +229,7 @@ const GuardedForm kGuardedForms[] = {
      "saveTransferButton", loseInTheBook, "/api/v1/accounting/transfers", sentTo("PUT", "/api/v1/accounting/transfers/100"),
      recordsWith("amount", 5100.0), formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
     {"account", QStringLiteral("chartOfAccounts"), QStringLiteral("account/new"),
-     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/chart-of-accounts", accountsBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/chart-of-accounts", test::accountsBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
          ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
@@ -413,7 +245,7 @@ const GuardedForm kGuardedForms[] = {
      recordsInTheBook, formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
     {"account_edit", QStringLiteral("chartOfAccounts"), QStringLiteral("account/\\d+/edit"),
      [](StartRoad &road) {
-         road.serveTheOffice("/api/v1/accounting/chart-of-accounts", accountsBook());
+         road.serveTheOffice("/api/v1/accounting/chart-of-accounts", test::accountsBook());
          road.book->serveEdits(road.business.server, QStringLiteral("/api/v1/accounting/chart-of-accounts"));
          road.book->hold({{"name", "Petty cash"}, {"gl_code", "1010"}});
      },
@@ -430,7 +262,7 @@ const GuardedForm kGuardedForms[] = {
      "saveAccountButton", loseInTheBook, "/api/v1/accounting/chart-of-accounts", sentTo("PUT", "/api/v1/accounting/chart-of-accounts/100"),
      recordsWith("name", "Petty cash, front"), formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
     {"till_expense", QStringLiteral("posExpenses"), QStringLiteral("expense/new/\\d+"),
-     [](StartRoad &road) { road.serveTheOffice("/connector/api/expense", expensesBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/connector/api/expense", test::expensesBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          road.app->router().toNamed(QStringLiteral("/pos/expenses"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
@@ -446,7 +278,7 @@ const GuardedForm kGuardedForms[] = {
      "saveButton", loseInTheBook, "/connector/api/expense", sentTo("POST", "/connector/api/expense"), recordsInTheBook,
      [](StartRoad &road) -> QObject * { return road.expenseForm(); }, {"amountText", "category", "noteText", "paymentMethod", "dateText", "branch"}},
     {"till_customer", QStringLiteral("posCustomers"), QStringLiteral("customer/new"),
-     [](StartRoad &road) { road.serveTheOffice("/api/pos/v1/customers", customersBook()); }, "EmployeeDashboard",
+     [](StartRoad &road) { road.serveTheOffice("/api/pos/v1/customers", test::customersBook()); }, "EmployeeDashboard",
      [](StartRoad &road) {
          road.app->router().toNamed(QStringLiteral("/pos/customers"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));

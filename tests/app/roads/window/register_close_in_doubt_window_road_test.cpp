@@ -24,6 +24,13 @@ using test::RecordedRequest;
 class RegisterCloseInDoubtWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
 {
 protected:
+    // Busy: four CPU burners beside the application for the whole road.
+    void SetUp() override
+    {
+        if (GetParam())
+            burners.emplace(4);
+        WindowRoad::SetUp();
+    }
     // The register as the server keeps it: #2 open with 300.00 until someone closes it; the
     // shift report of the last register closed, while none is open; a close sent loses its answer
     // (and is not recorded), or, once `refuse` is set, is refused as the server refuses a close of
@@ -117,6 +124,23 @@ protected:
         EXPECT_EQ(textOf(QStringLiteral("changeNoticeMessage")), tr("cash_register_no_longer_open"));
     }
 
+    // The close's answer lost on the till, then the register closed by someone else, the server's
+    // report of the last shift `lastShift` (and a close sent from now on refused when `refused`);
+    // "Look again" clicked.
+    void closedElsewhereThenLookAgain(bool refused, kit::Json lastShift)
+    {
+        ASSERT_NO_FATAL_FAILURE(serveTheRegister());
+        ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
+        {
+            const std::lock_guard lock(reg->guard);
+            reg->open = false;
+            reg->refuse = refused;
+            reg->lastShift = std::move(lastShift);
+        }
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    }
+
+    std::optional<test::CpuBurners> burners;
     std::shared_ptr<Register> reg = std::make_shared<Register>();
 };
 
@@ -126,9 +150,6 @@ protected:
 // button.
 TEST_P(RegisterCloseInDoubtWindowRoadTest, AfterTheNextSignInAndALookTheTillSells_TheNoticeNamesCloseShift)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
     ASSERT_NO_FATAL_FAILURE(serveTheRegister());
     ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
     const qsizetype customersBefore = business.posRequests("GET", "/customers").size();
@@ -170,19 +191,9 @@ TEST_P(RegisterCloseInDoubtWindowRoadTest, AfterTheNextSignInAndALookTheTillSell
 // details (the cash box) then load as the gate has them, and nothing is sent again.
 TEST_P(RegisterCloseInDoubtWindowRoadTest, ARegisterClosedElsewhereIsToldAndTheTillGoesToTheOpening)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
-    ASSERT_NO_FATAL_FAILURE(serveTheRegister());
-    ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
-    {
-        const std::lock_guard lock(reg->guard);
-        reg->open = false;
-        reg->lastShift = {{"register_id", 1},         {"status", "close"},         {"open_time", "2026-01-01 08:00:00"},
-                          {"close_time", "21:03"},    {"cash_in_hand", 100},       {"expected_cash_balance", 532.2},
-                          {"closing_amount", 532.2},  {"closing_note", ""},        {"expected_network_balance", 0}};
-    }
-    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    ASSERT_NO_FATAL_FAILURE(closedElsewhereThenLookAgain(false, {{"register_id", 1}, {"status", "close"}, {"open_time", "2026-01-01 08:00:00"},
+                                                                 {"close_time", "21:03"}, {"cash_in_hand", 100}, {"expected_cash_balance", 532.2},
+                                                                 {"closing_amount", 532.2}, {"closing_note", ""}, {"expected_network_balance", 0}}));
     ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered());
     EXPECT_EQ(item(QStringLiteral("thatIsMineButton")), nullptr) << "another register's shift is named as the till's close";
     EXPECT_EQ(closings().size(), 1) << "the close was sent again";
@@ -194,20 +205,10 @@ TEST_P(RegisterCloseInDoubtWindowRoadTest, ARegisterClosedElsewhereIsToldAndTheT
 // its reason is told and the till goes to the register's opening.
 TEST_P(RegisterCloseInDoubtWindowRoadTest, ACloseRefusedForARegisterClosedElsewhereTellsWhyAndTheTillGoesToTheOpening)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
-    ASSERT_NO_FATAL_FAILURE(serveTheRegister());
-    ASSERT_NO_FATAL_FAILURE(closeTheShiftAndLoseTheAnswer());
-    {
-        const std::lock_guard lock(reg->guard);
-        reg->open = false;
-        reg->refuse = true;
-        reg->lastShift = {{"register_id", 2},        {"status", "close"},  {"open_time", "2026-01-01 08:00:00"}, {"close_time", "21:30"},
-                          {"cash_in_hand", 300},     {"closing_amount", 280}, {"closing_note", "by the manager"}, {"expected_cash_balance", 300},
-                          {"expected_network_balance", 0}};
-    }
-    ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("lookAgainButton"))));
+    ASSERT_NO_FATAL_FAILURE(closedElsewhereThenLookAgain(true, {{"register_id", 2}, {"status", "close"}, {"open_time", "2026-01-01 08:00:00"},
+                                                                {"close_time", "21:30"}, {"cash_in_hand", 300}, {"closing_amount", 280},
+                                                                {"closing_note", "by the manager"}, {"expected_cash_balance", 300},
+                                                                {"expected_network_balance", 0}}));
     ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("notMineButton")) != nullptr; })) << "the till's register closed is not named";
     EXPECT_TRUE(textOf(QStringLiteral("changeDoubtText")).contains(QStringLiteral("#2"))) << textOf(QStringLiteral("changeDoubtText")).toStdString();
     ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("notMineButton"))));

@@ -11,10 +11,9 @@
 #include "support/auth_fixture.h"
 #include "support/business_server.h"
 #include "support/road_fixture.h"
-#include "support/x_display.h"
+#include "support/x_road.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -78,20 +77,9 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_burners;
 };
 
-class WindowRoad : public RoadFixture
+class WindowRoad : public ThroughX<RoadFixture>
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            if (!xvfbInstalled())
-                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
-            FAIL() << "no display of its own: " << xDisplayProblem().toStdString();
-        }
-        m_x = std::make_unique<XInput>();
-        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
-    }
-
     PosSaleController *sale() const { return kit::Container::instance().find<PosSaleController>(); }
 
     // The till's shortcuts: F9 pays in cash, Ctrl+Delete clears the cart.
@@ -114,31 +102,6 @@ protected:
         ASSERT_TRUE(waitFor([this] { return QGuiApplication::focusWindow() == window(); })) << "the window has not the keyboard";
     }
 
-    // A left click in the middle of the item, by the mouse of the X server.
-    void clickThroughX(QQuickItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        // At rest: where it lies has not changed for a while (a dialog's opening is over), so
-        // the click lands where it is aimed. An item that goes meanwhile (its dialog closed) is
-        // not there to click.
-        const QPointer<QQuickItem> target(item);
-        const QString name = item->objectName();
-        QRectF last;
-        QElapsedTimer still;
-        still.start();
-        ASSERT_TRUE(waitFor([&] {
-            if (!target)
-                return true;
-            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(name) << " is not there to click";
-        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
-        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
     // Clicks the field and waits until it has the keyboard.
     void clickInto(const QString &name)
     {
@@ -167,13 +130,13 @@ protected:
         strokes.append({scanner.closing, scanner.gapMs});
         for (const int at : scanner.late)
             strokes[at].afterMs = scanner.lateMs;
-        ASSERT_TRUE(m_x->send(strokes)) << "a key of the code has no key on this display";
+        ASSERT_TRUE(x().send(strokes)) << "a key of the code has no key on this display";
     }
     // A person's keys, `gapMs` apart, the first after a pause.
-    void typeThroughX(const QString &text, int gapMs) { ASSERT_TRUE(m_x->send(XInput::text(text, gapMs, kPersonsPauseMs))); }
+    void typeThroughX(const QString &text, int gapMs) { ASSERT_TRUE(x().send(XInput::text(text, gapMs, kPersonsPauseMs))); }
     void keyThroughX(const QString &keysym, bool control = false, int afterMs = kPersonsPauseMs)
     {
-        ASSERT_TRUE(m_x->send({{keysym, afterMs, control}}));
+        ASSERT_TRUE(x().send({{keysym, afterMs, control}}));
     }
 
     // How many of the product with that barcode the cart in hand holds.
@@ -270,13 +233,7 @@ protected:
 
     // A person's pause before a burst or a key of their own.
     static constexpr int kPersonsPauseMs = 150;
-    // How long an item to be clicked must have stayed where it lies.
-    static constexpr int kAtRestMs = 100;
-
     NoticeCapture notices;
-
-private:
-    std::unique_ptr<XInput> m_x;
 };
 
 } // namespace test

@@ -1,0 +1,87 @@
+#pragma once
+// A road driven through the X server: the application started on a display of the test program's
+// own (Xvfb, the xcb platform), its keys and clicks sent through that display with XTest, as a
+// person's keyboard and mouse reach a desktop. `Road` is the road fixture it drives (RoadFixture
+// or one built on it).
+#include "support/x_display.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace test {
+
+// Scrolls each flickable that holds `item` until the item shows whole in it, as its user scrolls
+// a long form to its save (a notice below it takes part of its height).
+inline void bringIntoSight(QQuickItem *item)
+{
+    for (QQuickItem *holder = item ? item->parentItem() : nullptr; holder; holder = holder->parentItem()) {
+        if (!holder->inherits("QQuickFlickable"))
+            continue;
+        auto *content = holder->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QRectF where = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        qreal y = holder->property("contentY").toReal();
+        if (where.bottom() > y + holder->height())
+            y = where.bottom() - holder->height();
+        if (where.top() < y)
+            y = where.top();
+        holder->setProperty("contentY", y);
+    }
+}
+
+template <class Road>
+class ThroughX : public Road
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            if (!xvfbInstalled())
+                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
+            FAIL() << "no display of its own: " << xDisplayProblem().toStdString();
+        }
+        m_x = std::make_unique<XInput>();
+        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
+    }
+
+    // A left click of the X server's mouse in the middle of the item once it is at rest where it
+    // lies (a dialog's opening is over, so the click lands where it is aimed), enabled and in the
+    // window. An item that goes meanwhile (its dialog closed) is not there to click.
+    void clickThroughX(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointer<QQuickItem> target(item);
+        const QString name = item->objectName();
+        QRectF last;
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(this->waitFor([&] {
+            if (!target)
+                return true;
+            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return target->isEnabled() && this->liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
+        })) << qPrintable(name) << " is not there to click";
+        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
+        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    XInput &x() { return *m_x; }
+
+    // How long an item to be clicked must have stayed where it lies.
+    static constexpr int kAtRestMs = 100;
+
+private:
+    std::unique_ptr<XInput> m_x;
+};
+
+} // namespace test
