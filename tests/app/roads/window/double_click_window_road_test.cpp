@@ -27,7 +27,7 @@
 #include "support/ledger_store.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
-#include "support/x_display.h"
+#include "support/x_road.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-class DoubleClickRoad : public test::OfficeRoad
+class DoubleClickRoad : public test::ThroughX<test::OfficeRoad>
 {
 public:
     using test::OfficeRoad::reach;
@@ -105,17 +105,6 @@ public:
     using test::RoadFixture::waitForItem;
     using test::RoadFixture::waitForScreen;
     using test::RoadFixture::window;
-
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            if (!test::xvfbInstalled())
-                GTEST_SKIP() << "Xvfb is not installed: no road through the X server";
-            FAIL() << "no display of its own: " << test::xDisplayProblem().toStdString();
-        }
-        m_x = std::make_unique<test::XInput>();
-        ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
-    }
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
     void setField(const char *field, const QString &text)
@@ -252,12 +241,12 @@ public:
         })) << qPrintable(target->objectName()) << " is not there to click";
         const QPoint middle = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         if (!between) {
-            m_x->doubleClick(middle, gapMs);
+            x().doubleClick(middle, gapMs);
             return;
         }
-        m_x->click(middle);
+        x().click(middle);
         ASSERT_TRUE(waitFor(between)) << "the first press started nothing";
-        m_x->click(middle);
+        x().click(middle);
     }
 
     // The customer on the personal ledger: Ali owing, Omar settled.
@@ -446,11 +435,6 @@ public:
     }
     QTemporaryDir m_documents;
 
-private:
-    static constexpr int kAtRestMs = 100;
-    std::unique_ptr<test::XInput> m_x;
-
-public:
     // The till's sales and returns.
 
     // The cashier at the till (its server answering, `serve` scripting more), its customer
