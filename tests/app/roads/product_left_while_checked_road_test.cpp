@@ -5,6 +5,7 @@
 #include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "support/office_road.h"
+#include "support/product_form_data.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -53,14 +54,7 @@ TEST_P(ProductLeftWhileCheckedRoadTest, EscapeWhileTheNameIsCheckedSendsTheProdu
     test::serveStaffOffice(business);
     test::serveOutsideServices(business);
     business.servePos();
-    const kit::Json formData = {
-        {"product_types", {{{"id", "single"}, {"name", "Single"}}}},
-        {"barcode_types", {{{"id", "C128"}, {"name", "Code 128"}}}},
-        {"barcode_default", "C128"},
-        {"units", {{{"id", 1}, {"name", "Piece"}}}},
-        {"business_locations", {{{"id", 1}, {"name", "Main"}}}},
-        {"settings", {{"default_unit", 1}}},
-    };
+    const kit::Json formData = test::productFormData();
     business.server.on("GET", "/api/pos/v1/product-management/form-data", 200, kit::dumpJson({{"data", formData}}));
     const QByteArray answer = check.taken ? R"({"success":true,"data":{"exists":true}})" : R"({"success":true,"data":{"exists":false}})";
     test::ScriptedReply slow{200, {}};

@@ -26,6 +26,7 @@
 #include "support/goal_store.h"
 #include "support/ledger_store.h"
 #include "support/office_road.h"
+#include "support/product_form_data.h"
 #include "support/quick_items.h"
 #include "support/x_road.h"
 
@@ -299,14 +300,7 @@ public:
         test::serveStaffOffice(business);
         test::serveOutsideServices(business);
         business.servePos();
-        const kit::Json formData = {
-            {"product_types", {{{"id", "single"}, {"name", "Single"}}}},
-            {"barcode_types", {{{"id", "C128"}, {"name", "Code 128"}}}},
-            {"barcode_default", "C128"},
-            {"units", {{{"id", 1}, {"name", "Piece"}}}},
-            {"business_locations", {{{"id", 1}, {"name", "Main"}}}},
-            {"settings", {{"default_unit", 1}}},
-        };
+        const kit::Json formData = test::productFormData();
         const QString management = QStringLiteral("/api/pos/v1/product-management");
         business.server.on(QStringLiteral("GET"), management + QStringLiteral("/form-data"), 200, kit::dumpJson({{"data", formData}}));
         const QByteArray free = R"({"success":true,"data":{"exists":false}})";

@@ -30,7 +30,7 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/cashier/services/pos_keyboard_focus_service.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
 

@@ -6,7 +6,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "kit/container.h"
 #include "kit/log.h"
 

@@ -14,7 +14,7 @@
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/sale/controllers/payments/pos_money.h"
 #include "app/modules/pos/cashier/services/pos_keyboard_focus_service.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 #include "kit/router.h"

@@ -17,7 +17,7 @@
 #include "app/modules/pos/catalogue/controllers/pos_multi_product_selector_state.h"
 #include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "app/modules/pos/cashier/services/pos_till_cover.h"
 #include "kit/container.h"
 

@@ -7,7 +7,7 @@
 #include "app/modules/pos/catalogue/controllers/pos_product_card.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "app/core/utils/user_input_watch.h"
 #include "kit/container.h"
 #include "kit/log.h"

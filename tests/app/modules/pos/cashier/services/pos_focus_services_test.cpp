@@ -1,7 +1,7 @@
 // The cashier screen's focus services move the keyboard where the program asks, after the
 // current frame; a field the user clicked into meanwhile keeps the focus.
 #include "app/modules/pos/cashier/services/pos_keyboard_focus_service.h"
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 #include "support/test_env.h"
 
 #include <QQmlComponent>

@@ -1,4 +1,4 @@
-#include "app/modules/pos/cashier/services/pos_search_focus_service.h"
+#include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
 
 #include "app/core/utils/user_input_watch.h"
 
