@@ -189,6 +189,9 @@ TEST_F(DoubtBeforeBusinessRoadTest, DoubtsSentBeforeTheBusinessWasKnownAreTheUse
         << "the cart in doubt is not back";
     historyBack();
     ASSERT_TRUE(waitFor([this] { return searchHasTheKeyboard(); }));
+    // The till's payment accounts read (a busy machine reads them after the cart is back).
+    ASSERT_TRUE(waitFor([this] { return sale()->payments()->getDefaultAccountIdForMethod(QStringLiteral("cash")).has_value(); }))
+        << "the till's cash account was not read";
     key(Qt::Key_F9);
     ASSERT_TRUE(waitFor([this] {
         if (QQuickItem *confirm = item(QStringLiteral("confirmButton")))

@@ -31,6 +31,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcCashier, "qalvorin.pos.cashier")
 Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
 
+// The till is reading its payment accounts (a command that pays waits for them).
+bool readingPaymentOptions(const PosHomeBottomBarState *bar) { return bar && bar->loadingOptions(); }
+
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
 // screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);
 // a mouse press first gives such keys back to their field.
@@ -64,6 +67,11 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_drawer = container.find<PosDrawerController>();
     m_scans = new PosScanLanding(container, m_sale, this);
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
+    // The commands pressed while the payment accounts were read act now that they are known.
+    connect(m_bottomBar, &PosHomeBottomBarState::optionsStateChanged, this, [this] {
+        if (!readingPaymentOptions(m_bottomBar) && !m_waitingCommands.isEmpty())
+            runWaitingCommands();
+    });
     m_keys.setDelivery([this](QKeyEvent &key) {
         // Keys held back and shown typed go where they were typed: a field, a dialog; where no
         // field takes them (the till's key listener, a button, nothing) they are the till's own.
@@ -286,10 +294,11 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
         const QString confirmed = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
         m_keys.clear();
-        if (aCodeIsOnItsWay() || !m_waitingCommands.isEmpty()) {
+        if (aCodeIsOnItsWay() || readingPaymentOptions(m_bottomBar) || !m_waitingCommands.isEmpty()) {
             // A command pressed after a code (scanned, or typed in the search and entered) acts
             // once that code has landed or been told (F9 sells what was read before it), and
-            // after the commands waiting before it.
+            // after the commands waiting before it; one pressed while the till reads its payment
+            // accounts acts once they are known (F9 pays into the default cash account).
             PosKeyReader::Reading waiting = reading;
             waiting.code = confirmed;
             m_waitingCommands.append(waiting);
@@ -332,7 +341,8 @@ void PosHomeController::runWaitingCommands()
     // In the order pressed; one that reads a code (Enter confirming what was typed) holds the
     // rest until that code has landed.
     QPointer<PosHomeController> self(this);
-    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
+    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !readingPaymentOptions(m_bottomBar)
+           && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
         const PosKeyReader::Reading reading = m_waitingCommands.takeFirst();
         if (const std::optional<QString> action = shortcutAction(reading)) {
             m_confirmedCode = reading.code;

@@ -235,6 +235,24 @@ TEST_F(PosHomeControllerTest, ACommandPressedAfterAScanActsOnceTheScanHasLandedO
     EXPECT_EQ(second["products"][0]["variation_id"].get<qint64>(), 7);
 }
 
+// F9 pressed while the till reads its payment accounts (the first moments of a till on a busy
+// machine) pays once they are known, into the default cash account, instead of warning that there
+// is none and selling nothing.
+TEST_F(PosHomeControllerTest, ACommandPressedWhileThePaymentAccountsAreReadActsOnceTheyAreKnown)
+{
+    start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
+    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+    server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/payments/options"));
+    QCoro::Task<void> reading = home->bottomBar()->loadPaymentOptions();
+    ASSERT_TRUE(waitUntil([this] { return home->bottomBar()->loadingOptions() && !requestsTo("GET", "/payments/options").isEmpty(); }));
+    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 ran before the payment accounts were read";
+    server.releasePiece();
+    ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && sale->cart()->cartLines().isEmpty(); }))
+        << "F9 sold nothing once the accounts were read";
+    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "لم يتم تحديد حساب نقدي افتراضي"));
+    test::run(std::move(reading));
+}
+
 TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
 {
     // Every key of the table is bound to raising the selected line, so a command that runs
