@@ -155,13 +155,22 @@ QByteArray requestPrint(const HttpRequest &request)
 
 namespace {
 int g_changesUnderway = 0;
+int g_requestsUnderway = 0;
 
-// Counts a change from its start to its end, whichever way it ends.
+// Counts a request, and a change apart, from its start to its end, whichever way it ends.
 class ChangeUnderway
 {
 public:
-    explicit ChangeUnderway(bool changing) : m_changing(changing) { g_changesUnderway += m_changing; }
-    ~ChangeUnderway() { g_changesUnderway -= m_changing; }
+    explicit ChangeUnderway(bool changing) : m_changing(changing)
+    {
+        g_changesUnderway += m_changing;
+        ++g_requestsUnderway;
+    }
+    ~ChangeUnderway()
+    {
+        g_changesUnderway -= m_changing;
+        --g_requestsUnderway;
+    }
     ChangeUnderway(const ChangeUnderway &) = delete;
     ChangeUnderway &operator=(const ChangeUnderway &) = delete;
 
@@ -171,6 +180,7 @@ private:
 } // namespace
 
 int changesUnderway() { return g_changesUnderway; }
+int requestsUnderway() { return g_requestsUnderway; }
 
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 {

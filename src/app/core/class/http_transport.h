@@ -111,6 +111,8 @@ QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 // How many requests that change something sendHttp has started and not yet ended, in this
 // process (a change gate's decision counts as part of its request).
 int changesUnderway();
+// How many requests of any kind sendHttp has started and not yet ended, in this process.
+int requestsUnderway();
 
 // The Content-Disposition value of a multipart form part: form-data with `name` and, when
 // given, `fileName`, each quoted. A quote, CR or LF in them is percent-encoded, so a name

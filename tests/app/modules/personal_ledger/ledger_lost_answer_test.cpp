@@ -3,6 +3,7 @@
 // may have been saved, never that it failed; the screen loads what the server holds; and the
 // same change made again looks first and is sent only when it is not there.
 #include "app/core/class/change_guard.h"
+#include "app/core/class/http_transport.h"
 #include "app/core/localization/my_translation.h"
 #include "app/modules/personal_ledger/bindings/add_personal_transaction_binding.h"
 #include "app/modules/personal_ledger/controllers/add_personal_transaction_controller.h"
@@ -523,6 +524,8 @@ TEST_F(LedgerLostAnswerTest, ADashboardsFormLeftBeforeItsUploadWentOutIsSavedOnc
         entry->setAmount(QStringLiteral("40"));
         entry->onUserTypeChanged(QStringLiteral("customer"));
         const size_t before = store.transactionsOf("0501").size();
+        // The dashboard's reload after the last case is done, so the read held below is the save's.
+        ASSERT_TRUE(test::waitUntil([] { return requestsUnderway() == 0; }));
         server.clearRequests();
         notices.clear();
         if (c.lost)
