@@ -6,7 +6,9 @@
 #include "support/quick_items.h"
 #include "support/test_env.h"
 
+#include <QQuickWindow>
 #include <QRectF>
+#include <QtQuickTest/quicktest.h>
 
 namespace test {
 
@@ -111,7 +113,8 @@ void growNoticeToItsLargest(QQuickItem *notice)
     ASSERT_FALSE(told->likeRecord().isEmpty()) << "no like record named";
     // The longest of the messages a notice tells, in either language.
     told->tellEarlierSaved(QStringLiteral("change_earlier_found_saved"), change);
-    processEvents(100);
+    // The notice laid out again around its longest message before anyone measures it.
+    ASSERT_TRUE(notice->window() && QQuickTest::qWaitForPolish(notice->window(), 30000)) << "the notice never settled";
 }
 
 QStringList outOfSight(QQuickItem *item, const QSizeF &window)
@@ -143,7 +146,8 @@ QStringList outOfReach(QQuickItem *button, const QSizeF &window)
         else if (inView.top() < 0)
             y += inView.top();
         view->setProperty("contentY", y);
-        processEvents(50);
+        if (view->window())
+            QQuickTest::qWaitForPolish(view->window(), 30000);
     }
     return outOfSight(button, window);
 }

@@ -108,6 +108,7 @@ QCoro::Task<JsonResult> sendBodiless(QByteArray verb, QString url)
     // Marked before the reachability test is awaited: the request of a guarded change is the
     // one built as its send starts.
     markChange(request);
+    const RequestUnderway underway(verb);
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
     KIT_LOG(lcCrud, (get ? QStringLiteral("Sending GET request to: ") : QStringLiteral("Sending DELETE request to: ")) + shown);
@@ -142,6 +143,7 @@ QCoro::Task<JsonResult> Crud::postData(QString url, FormFields fields)
                         {{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8")}},
                         formEncode(fields), nullptr, kRequestTimeLimitMs};
     markChange(request);
+    const RequestUnderway underway("POST");
     if (!co_await checkInternet()) {
         KIT_LOG(lcCrud, QStringLiteral("No internet connection"));
         co_return fail(StatusRequest::offlinefailure);
@@ -193,6 +195,7 @@ QCoro::Task<JsonResult> CrudJson::send(QByteArray verb, QString url, kit::Json b
                                     {QStringLiteral("Accept"), QStringLiteral("application/json")}}),
                         kit::dumpJson(body), nullptr, kRequestTimeLimitMs};
     markChange(request);
+    const RequestUnderway underway(verb);
     if (!co_await checkInternet())
         co_return fail(StatusRequest::offlinefailure);
     const HttpResponse response = co_await sendHttp(std::move(request));

@@ -156,35 +156,26 @@ QByteArray requestPrint(const HttpRequest &request)
 namespace {
 int g_changesUnderway = 0;
 int g_requestsUnderway = 0;
-
-// Counts a request, and a change apart, from its start to its end, whichever way it ends.
-class ChangeUnderway
-{
-public:
-    explicit ChangeUnderway(bool changing) : m_changing(changing)
-    {
-        g_changesUnderway += m_changing;
-        ++g_requestsUnderway;
-    }
-    ~ChangeUnderway()
-    {
-        g_changesUnderway -= m_changing;
-        --g_requestsUnderway;
-    }
-    ChangeUnderway(const ChangeUnderway &) = delete;
-    ChangeUnderway &operator=(const ChangeUnderway &) = delete;
-
-private:
-    bool m_changing;
-};
 } // namespace
+
+RequestUnderway::RequestUnderway(const QByteArray &verb) : m_changing(changesSomething(verb))
+{
+    g_changesUnderway += m_changing;
+    ++g_requestsUnderway;
+}
+
+RequestUnderway::~RequestUnderway()
+{
+    g_changesUnderway -= m_changing;
+    --g_requestsUnderway;
+}
 
 int changesUnderway() { return g_changesUnderway; }
 int requestsUnderway() { return g_requestsUnderway; }
 
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request)
 {
-    const ChangeUnderway underway(changesSomething(request.verb));
+    const RequestUnderway underway(request.verb);
     markChange(request);
     if (const std::shared_ptr<ChangeGate> gate = std::move(request.change)) {
         const QByteArray print = requestPrint(request);

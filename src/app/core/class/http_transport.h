@@ -108,10 +108,25 @@ void markChange(HttpRequest &request);
 // with status 0. Both limits run on the process clock.
 QCoro::Task<HttpResponse> sendHttp(HttpRequest request);
 
-// How many requests that change something sendHttp has started and not yet ended, in this
-// process (a change gate's decision counts as part of its request).
+// Counts a request, and apart a request that changes something, from its start to its end,
+// whichever way it ends. sendHttp holds one; a request class that awaits anything before
+// sending (a reachability test) holds one from the moment its request is built, so the
+// request counts while it waits.
+class RequestUnderway
+{
+public:
+    explicit RequestUnderway(const QByteArray &verb);
+    ~RequestUnderway();
+    RequestUnderway(const RequestUnderway &) = delete;
+    RequestUnderway &operator=(const RequestUnderway &) = delete;
+
+private:
+    bool m_changing;
+};
+
+// How many requests that change something are underway in this process (a change gate's
+// decision counts as part of its request), and how many requests of any kind.
 int changesUnderway();
-// How many requests of any kind sendHttp has started and not yet ended, in this process.
 int requestsUnderway();
 
 // The Content-Disposition value of a multipart form part: form-data with `name` and, when
