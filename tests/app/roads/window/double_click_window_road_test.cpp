@@ -300,14 +300,7 @@ public:
         business.server.on(QStringLiteral("POST"), management, 201, saved);
         QVariant arguments;
         if (productId != 0) {
-            const kit::Json product = {{"id", productId},
-                                       {"name", "Cola"},
-                                       {"unit_id", 1},
-                                       {"type", "single"},
-                                       {"product_locations", {1}},
-                                       {"single",
-                                        {{"variation_id", 40}, {"single_dpp", 10}, {"single_dpp_inc_tax", 10}, {"profit_percent", 20},
-                                         {"single_dsp", 12}, {"single_dsp_inc_tax", 12}}}};
+            const kit::Json product = test::colaToEdit(productId);
             const QString path = management + QLatin1Char('/') + QString::number(productId);
             business.server.on(QStringLiteral("GET"), path + QStringLiteral("/edit-data"), 200, kit::dumpJson({{"data", {{"product", product}}}}));
             business.server.on(QStringLiteral("PUT"), path, 200, saved);
