@@ -190,6 +190,19 @@ public:
         test::processEvents();
     }
     test::LoopbackServer &loopback() { return server; }
+    // The transfers on their route, the server listing `listed` (`rows` transfers) and the cash box
+    // and the bank to move between; its list and accounts read.
+    TransfersController *transfersListing(const QByteArray &listed, qsizetype rows)
+    {
+        server.on("GET", kTransfers, 200, listed);
+        server.on("GET", kAccounts, 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}, {"id": 2, "name": "Bank"}]})");
+        open(QStringLiteral("/transfers"));
+        auto *transfers = kit::Container::instance().find<TransfersController>();
+        EXPECT_TRUE(test::waitUntil([transfers, rows] {
+            return transfers && transfers->statusRequest() != StatusRequest::loading && !transfers->accounts().isEmpty() && transfers->transfers().size() == rows;
+        }));
+        return transfers;
+    }
     // The customer's ledger as its store on the server holds it (Ali owing, transaction 31;
     // Omar settled), and its dashboard on its route, loaded.
     PersonalLedgerController *ledger()
@@ -374,11 +387,7 @@ const SaveCase kSaves[] = {
      }},
     {"transfer_new",
      [](RefusedChangeScreensTest &t) {
-         t.loopback().on("GET", kTransfers, 200, R"({"success": true, "data": []})");
-         t.loopback().on("GET", kAccounts, 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}, {"id": 2, "name": "Bank"}]})");
-         t.open(QStringLiteral("/transfers"));
-         auto *transfers = kit::Container::instance().find<TransfersController>();
-         EXPECT_TRUE(test::waitUntil([transfers] { return transfers && !transfers->accounts().isEmpty(); }));
+         TransfersController *transfers = t.transfersListing(R"({"success": true, "data": []})", 0);
          transfers->goToAddTransfer();
          transfers->selectFromAccount(1);
          transfers->selectToAccount(2);
@@ -387,23 +396,14 @@ const SaveCase kSaves[] = {
      }},
     {"transfer_edit",
      [](RefusedChangeScreensTest &t) {
-         t.loopback().on("GET", kTransfers, 200, kTransferSeven);
-         t.loopback().on("GET", kAccounts, 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}, {"id": 2, "name": "Bank"}]})");
-         t.open(QStringLiteral("/transfers"));
-         auto *transfers = kit::Container::instance().find<TransfersController>();
-         EXPECT_TRUE(test::waitUntil([transfers] { return transfers && !transfers->accounts().isEmpty() && transfers->transfers().size() == 1; }));
+         TransfersController *transfers = t.transfersListing(kTransferSeven, 1);
          transfers->goToEditTransfer(0);
          transfers->setAmount(QStringLiteral("300"));
          return routed<TransfersController>(transfers, [](TransfersController &c) { return c.saveTransferAsync(); });
      }},
     {"transfer_delete",
      [](RefusedChangeScreensTest &t) {
-         t.loopback().on("GET", kTransfers, 200, kTransferSeven);
-         t.loopback().on("GET", kAccounts, 200, R"({"success": true, "data": [{"id": 1, "name": "Cash"}, {"id": 2, "name": "Bank"}]})");
-         t.open(QStringLiteral("/transfers"));
-         auto *transfers = kit::Container::instance().find<TransfersController>();
-         EXPECT_TRUE(test::waitUntil([transfers] { return transfers && transfers->transfers().size() == 1; }));
-         return routed<TransfersController>(transfers, [](TransfersController &c) -> QCoro::Task<void> {
+         return routed<TransfersController>(t.transfersListing(kTransferSeven, 1), [](TransfersController &c) -> QCoro::Task<void> {
              test::ConfirmationAnswerer yes;
              co_await c.deleteTransferAsync(0);
          });
