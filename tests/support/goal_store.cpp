@@ -13,6 +13,16 @@ kit::Json bodyOf(const RecordedRequest &request) { return kit::parseJson(request
 
 } // namespace
 
+kit::Json carGoal()
+{
+    return {{"id", 7},
+            {"goal_name", "سيارة"},
+            {"end_date", "2026-12-31"},
+            {"target_amount", 50000.0},
+            {"status", "active"},
+            {"transactions", kit::Json::array({{{"amount", 12500}}})}};
+}
+
 class GoalStore::Goals
 {
 public:

@@ -11,6 +11,9 @@
 
 namespace test {
 
+// The goal "سيارة" as the server lists it: id 7, 12,500 of 50,000 saved, due at the end of 2026.
+kit::Json carGoal();
+
 class GoalStore
 {
 public:

@@ -4,6 +4,7 @@
 #include "app/core/services/chatbot_api_service.h"
 #include "kit/clock.h"
 #include "kit/key_value_store.h"
+#include "support/goal_store.h"
 #include "support/journal_books.h"
 
 #include <QDateTime>
@@ -141,13 +142,7 @@ void servePersonal(BusinessServer &business)
     get(business, QStringLiteral("/api/user/attachments"),
         envelope(kit::Json::array({{{"id", 7}, {"file_name", "إيجار مارس.pdf"}, {"file_path", "storage/u/7/rent.pdf"},
                                     {"created_at", "2026-03-05T08:30:00.000000Z"}}})));
-    get(business, QStringLiteral("/api/goals"),
-        kit::Json::array({{{"id", 7},
-                           {"goal_name", "سيارة"},
-                           {"end_date", "2026-12-31"},
-                           {"target_amount", 50000.0},
-                           {"status", "active"},
-                           {"transactions", kit::Json::array({{{"amount", 12500}}})}}}));
+    get(business, QStringLiteral("/api/goals"), kit::Json::array({carGoal()}));
     get(business, QStringLiteral("/dropdown/customers"), {{"data", kit::Json::array({{{"id", 1}, {"name", "علي أحمد"}}})}});
     get(business, QStringLiteral("/dropdown/invoices"), {{"data", kit::Json::array({{{"id", "INV-0041"}, {"name", "INV-0041"}}})}});
     get(business, QStringLiteral("/dropdown/tasks"), {{"data", kit::Json::array()}});

@@ -17,4 +17,17 @@ inline kit::Json productFormData()
     };
 }
 
+// The product `productId` as the form reads it to edit it: "Cola", single, one piece, at the
+// branch Main, bought at 10 and sold at 12.
+inline kit::Json colaToEdit(int productId)
+{
+    return {{"id", productId},
+            {"name", "Cola"},
+            {"unit_id", 1},
+            {"type", "single"},
+            {"product_locations", {1}},
+            {"single",
+             {{"variation_id", 40}, {"single_dpp", 10}, {"single_dpp_inc_tax", 10}, {"profit_percent", 20}, {"single_dsp", 12}, {"single_dsp_inc_tax", 12}}}};
+}
+
 } // namespace test

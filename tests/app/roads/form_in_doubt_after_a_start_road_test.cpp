@@ -4,9 +4,9 @@
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
-#include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "kit/router.h"
 #include "support/doubt_roads.h"
+#include "support/form_fills.h"
 #include "support/form_in_doubt_road.h"
 #include "support/listed_pages.h"
 #include "support/notice_in_sight.h"
@@ -15,7 +15,6 @@
 #include "support/record_book.h"
 #include "support/record_book_shapes.h"
 
-#include <QDate>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -23,7 +22,6 @@
 #include <memory>
 #include <ostream>
 #include <tuple>
-#include <utility>
 
 namespace {
 
@@ -67,18 +65,7 @@ const GuardedForm kGuardedForms[] = {
     {"income",
      "/api/v1/accounting/transactions",
      test::transactionsBook,
-     [](FormAfterAStartRoadTest &road) {
-         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
-         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("type_income")) && road.item(QStringLiteral("amountField")); }));
-         ASSERT_TRUE(road.click(QStringLiteral("type_income")));
-         ASSERT_TRUE(road.click(QStringLiteral("amountField")));
-         road.type(QStringLiteral("45"));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectCategory", Q_ARG(QVariant, 4));
-         QMetaObject::invokeMethod(form, "selectAccount", Q_ARG(QVariant, 1));
-         form->setProperty("notes", QStringLiteral("till"));
-     },
+     [](FormAfterAStartRoadTest &road) { ASSERT_NO_FATAL_FAILURE(test::fillAnIncome(road, QStringLiteral("till"))); },
      "saveTransactionButton",
      [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView"))); },
      formScreensController,
@@ -89,15 +76,7 @@ const GuardedForm kGuardedForms[] = {
      [](FormAfterAStartRoadTest &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
          ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
-         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
-         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
-         form->setProperty("amount", QStringLiteral("88"));
-         form->setProperty("note", QStringLiteral("float"));
-         form->setProperty("operationDate", QDate(2026, 3, 5));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewTransfer(road, QStringLiteral("88"), QStringLiteral("float")));
      },
      "saveTransferButton",
      [](FormAfterAStartRoadTest &road) {
@@ -111,15 +90,7 @@ const GuardedForm kGuardedForms[] = {
      "/api/v1/accounting/chart-of-accounts",
      test::accountsBook,
      [](FormAfterAStartRoadTest &road) {
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
-         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
-         QObject *form = road.controller();
-         form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
-         form->setProperty("accountNumber", QStringLiteral("1030"));
-         form->setProperty("description", QStringLiteral("the second till"));
-         form->setProperty("accountPrimaryType", QStringLiteral("asset"));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewAccount(road, QStringLiteral("صندوق فرعي"), QStringLiteral("the second till")));
      },
      "saveAccountButton",
      [](FormAfterAStartRoadTest &road) {
@@ -132,21 +103,7 @@ const GuardedForm kGuardedForms[] = {
     {"journal entry",
      "/api/v1/accounting/journal-entries",
      test::journalBook,
-     [](FormAfterAStartRoadTest &road) {
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addEntryButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         QObject *form = road.controller();
-         form->setProperty("date", QStringLiteral("2026-03-07"));
-         form->setProperty("note", QStringLiteral("rent"));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
-         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
-         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
-     },
+     [](FormAfterAStartRoadTest &road) { ASSERT_NO_FATAL_FAILURE(test::fillAJournalEntry(road, QStringLiteral("rent"))); },
      "createEntryButton",
      [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView"))); },
      formScreensController,
@@ -154,18 +111,7 @@ const GuardedForm kGuardedForms[] = {
     {"till expense",
      "/connector/api/expense",
      test::expensesBook,
-     [](FormAfterAStartRoadTest &road) {
-         road.app->router().toNamed(QStringLiteral("/pos/expenses"));
-         ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
-         ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && road.expenseForm()->branch().isValid(); }));
-         PosExpenseForm *form = road.expenseForm();
-         form->setProperty("amountText", QStringLiteral("33.50"));
-         form->setCategory(1);
-         form->setNoteText(QStringLiteral("milk"));
-         form->setPaymentMethod(QStringLiteral("card"));
-         form->setDateTime(QDate(2026, 3, 5), 9, 30);
-     },
+     [](FormAfterAStartRoadTest &road) { ASSERT_NO_FATAL_FAILURE(test::fillATillExpense(road)); },
      "saveButton",
      [](FormAfterAStartRoadTest &road) {
          // The entry opens the list with its add dialog holding what was sent. Its drop-downs are
@@ -181,12 +127,7 @@ const GuardedForm kGuardedForms[] = {
      [](FormAfterAStartRoadTest &road) {
          road.app->router().toNamed(QStringLiteral("/pos/customers"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
-         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
-         for (const auto &[field, text] : {std::pair{"customerNameField", QStringLiteral("Huda")}, std::pair{"customerMobileField", QStringLiteral("0555000111")},
-                                           std::pair{"customerLimitField", QStringLiteral("500")}}) {
-             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
-             road.type(text);
-         }
+         ASSERT_NO_FATAL_FAILURE(test::fillANewCustomer(road, QStringLiteral("Huda"), QStringLiteral("0555000111"), QStringLiteral("500")));
      },
      "addCustomerConfirm",
      [](FormAfterAStartRoadTest &road) { ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage"))); },

@@ -11,6 +11,7 @@
 #include "kit/container.h"
 #include "kit/form_text_field.h"
 #include "kit/router.h"
+#include "support/goal_store.h"
 #include "support/office_road.h"
 #include "support/quick_items.h"
 
@@ -234,8 +235,7 @@ const LeavingForm kForms[] = {
          QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
      }},
     {"goal", "financial_goals", "FinancialGoalsView", "/financial-goals", "goalList", "newGoalButton", "AddFinancialGoalView", "saveGoalButton", "/api/goals",
-     kit::Json::array({{{"id", 7}, {"goal_name", "سيارة"}, {"end_date", "2026-12-31"}, {"target_amount", 50000.0}, {"status", "active"},
-                        {"transactions", kit::Json::array({{{"amount", 12500}}})}}}),
+     kit::Json::array({test::carGoal()}),
      {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
      {{"id", 8}, {"goal_name", "بيت"}, {"end_date", "2030-01-31"}, {"target_amount", 400000.0}, {"status", "active"}, {"transactions", kit::Json::array()}},
      [](FormRoad &road, QObject *form) {

@@ -43,12 +43,7 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
 {
     test::servePersonal(business);
     test::GoalStore goals(business.server);
-    goals.add({{"id", 7},
-               {"goal_name", "سيارة"},
-               {"end_date", "2026-12-31"},
-               {"target_amount", 50000.0},
-               {"status", "active"},
-               {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+    goals.add(test::carGoal());
     signInCustomer();
     setLanguage("ar");
     launch();

@@ -22,8 +22,9 @@
 #include "kit/container.h"
 #include "kit/form_text_field.h"
 #include "kit/router.h"
-#include "support/pos_fixture.h"
+#include "support/form_fills.h"
 #include "support/goal_store.h"
+#include "support/pos_fixture.h"
 #include "support/ledger_store.h"
 #include "support/office_road.h"
 #include "support/product_form_data.h"
@@ -108,12 +109,6 @@ public:
     using test::RoadFixture::window;
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
-    void setField(const char *field, const QString &text)
-    {
-        auto *typed = controller() ? controller()->property(field).value<kit::FormTextField *>() : nullptr;
-        ASSERT_NE(typed, nullptr) << field;
-        typed->setText(text);
-    }
     int rows(const char *list) const
     {
         QQuickItem *view = item(QString::fromLatin1(list));
@@ -147,12 +142,7 @@ public:
     {
         test::servePersonal(business);
         goals = std::make_unique<test::GoalStore>(business.server);
-        goals->add({{"id", 7},
-                    {"goal_name", "سيارة"},
-                    {"end_date", "2026-12-31"},
-                    {"target_amount", 50000.0},
-                    {"status", "active"},
-                    {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+        goals->add(test::carGoal());
         signInCustomer();
         setLanguage("ar");
         launch();
@@ -310,14 +300,7 @@ public:
         business.server.on(QStringLiteral("POST"), management, 201, saved);
         QVariant arguments;
         if (productId != 0) {
-            const kit::Json product = {{"id", productId},
-                                       {"name", "Cola"},
-                                       {"unit_id", 1},
-                                       {"type", "single"},
-                                       {"product_locations", {1}},
-                                       {"single",
-                                        {{"variation_id", 40}, {"single_dpp", 10}, {"single_dpp_inc_tax", 10}, {"profit_percent", 20},
-                                         {"single_dsp", 12}, {"single_dsp_inc_tax", 12}}}};
+            const kit::Json product = test::colaToEdit(productId);
             const QString path = management + QLatin1Char('/') + QString::number(productId);
             business.server.on(QStringLiteral("GET"), path + QStringLiteral("/edit-data"), 200, kit::dumpJson({{"data", {{"product", product}}}}));
             business.server.on(QStringLiteral("PUT"), path, 200, saved);
@@ -332,7 +315,7 @@ public:
             const QObject *form = controller();
             return form && form->property("statusRequest").value<StatusRequest>() == StatusRequest::success;
         }));
-        ASSERT_NO_FATAL_FAILURE(setField("nameController", name));
+        ASSERT_NO_FATAL_FAILURE(test::setFormField(*this, "nameController", name));
         // The form scrolled down to its Save, as far as it goes (it may still grow as it settles).
         QQuickItem *scroller = waitForItem(QStringLiteral("formScroller"));
         QQuickItem *save = waitForItem(QStringLiteral("saveButton"));
@@ -569,11 +552,7 @@ const SaveRoad kSaveRoads[] = {
          ASSERT_NO_FATAL_FAILURE(road.reachTheTillScreen("/pos/customers", "PosCustomerListPage", [&] {
              road.business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/customers"), 200, kCustomerHuda);
          }));
-         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
-         for (const auto &[field, text] : {std::pair{"customerNameField", QStringLiteral("Huda")}, std::pair{"customerMobileField", QStringLiteral("0555000111")}}) {
-             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
-             road.type(text);
-         }
+         ASSERT_NO_FATAL_FAILURE(test::fillANewCustomer(road, QStringLiteral("Huda"), QStringLiteral("0555000111")));
      },
      "addCustomerConfirm", "POST", "/api/pos/v1/customers", 250,
      [](DoubleClickRoad &road) {
@@ -837,7 +816,7 @@ const SaveRoad kSaveRoads[] = {
     {"goal_deposit",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(true));
-         ASSERT_NO_FATAL_FAILURE(road.setField("depositAmount", QStringLiteral("10")));
+         ASSERT_NO_FATAL_FAILURE(test::setFormField(road, "depositAmount", QStringLiteral("10")));
      },
      "depositButton", "POST", "/api/goals/7/add-amount", 120,
      [](DoubleClickRoad &road) {
@@ -847,12 +826,7 @@ const SaveRoad kSaveRoads[] = {
     {"goal_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheGoal(false));
-         ASSERT_TRUE(road.click(QStringLiteral("newGoalButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AddFinancialGoalView")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("goalName", QStringLiteral("Laptop")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("targetAmount", QStringLiteral("4000")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("startDate", QStringLiteral("2026-01-01")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("endDate", QStringLiteral("2026-12-31")));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewGoal(road));
      },
      "saveGoalButton", "POST", "/api/goals", 120,
      [](DoubleClickRoad &road) { return road.on("FinancialGoalsView") && road.rows("goalList") >= 2; }},
@@ -994,13 +968,7 @@ const SaveRoad kSaveRoads[] = {
     {"transfer_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheTransfers());
-         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
-         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
-         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
-         form->setProperty("amount", QStringLiteral("88"));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewTransfer(road, QStringLiteral("88")));
      },
      "saveTransferButton", "POST", "/api/v1/accounting/transfers", 250,
      [](DoubleClickRoad &road) { return road.on("TransfersView"); }},
@@ -1020,15 +988,7 @@ const SaveRoad kSaveRoads[] = {
     {"transaction_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/transactions", {{"success", true}, {"data", {{"created", true}}}}));
-         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
-         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("type_income")) && road.item(QStringLiteral("amountField")); }));
-         ASSERT_TRUE(road.click(QStringLiteral("type_income")));
-         ASSERT_TRUE(road.click(QStringLiteral("amountField")));
-         road.type(QStringLiteral("45"));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectCategory", Q_ARG(QVariant, 4));
-         QMetaObject::invokeMethod(form, "selectAccount", Q_ARG(QVariant, 1));
+         ASSERT_NO_FATAL_FAILURE(test::fillAnIncome(road));
      },
      "saveTransactionButton", "POST", "/api/v1/accounting/transactions", 120,
      [](DoubleClickRoad &road) { return road.screen() && !road.on("AddTransactionView"); }},
@@ -1056,14 +1016,7 @@ const SaveRoad kSaveRoads[] = {
     {"account_new",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/chart-of-accounts", {{"success", true}}));
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
-         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
-         QObject *form = road.controller();
-         form->setProperty("accountName", QStringLiteral("Second till"));
-         form->setProperty("accountNumber", QStringLiteral("1030"));
-         form->setProperty("accountPrimaryType", QStringLiteral("asset"));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewAccount(road, QStringLiteral("Second till")));
      },
      "saveAccountButton", "POST", "/api/v1/accounting/chart-of-accounts", 120,
      [](DoubleClickRoad &road) { return road.on("ChartOfAccountsView"); }},
@@ -1099,18 +1052,7 @@ const SaveRoad kSaveRoads[] = {
     {"journal_entry",
      [](DoubleClickRoad &road) {
          ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("POST", "/api/v1/accounting/journal-entries", {{"success", true}}));
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addEntryButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         QObject *form = road.controller();
-         form->setProperty("date", QStringLiteral("2026-03-07"));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
-         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
-         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
+         ASSERT_NO_FATAL_FAILURE(test::fillAJournalEntry(road));
      },
      "createEntryButton", "POST", "/api/v1/accounting/journal-entries", 120,
      [](DoubleClickRoad &road) { return road.on("JournalEntriesView"); }},

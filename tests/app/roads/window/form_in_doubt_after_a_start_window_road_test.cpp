@@ -7,11 +7,10 @@
 #include "app/core/class/change_record.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/office/controllers/pos_expense_controller.h"
-#include "app/modules/pos/office/controllers/pos_expense_form.h"
 #include "app/routes/changes_in_doubt.h"
-#include "kit/form_text_field.h"
 #include "kit/router.h"
 #include "support/doubt_roads.h"
+#include "support/form_fills.h"
 #include "support/form_in_doubt_road.h"
 #include "support/goal_store.h"
 #include "support/listed_pages.h"
@@ -21,7 +20,6 @@
 #include "support/record_book_shapes.h"
 #include "support/x_road.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -108,20 +106,9 @@ public:
     {
         test::servePersonal(business);
         goals = std::make_unique<test::GoalStore>(business.server);
-        goals->add({{"id", 7},
-                    {"goal_name", "سيارة"},
-                    {"end_date", "2026-12-31"},
-                    {"target_amount", 50000.0},
-                    {"status", "active"},
-                    {"transactions", kit::Json::array({{{"amount", 12500}}})}});
+        goals->add(test::carGoal());
         signInCustomer();
         setLanguage("en");
-    }
-    void setField(const char *field, const QString &text)
-    {
-        auto *typed = controller() ? controller()->property(field).value<kit::FormTextField *>() : nullptr;
-        ASSERT_NE(typed, nullptr) << field;
-        typed->setText(text);
     }
 
     std::unique_ptr<test::RecordBook> book;
@@ -159,37 +146,12 @@ void reachTheGoals(StartRoad &road)
 const GuardedForm kGuardedForms[] = {
     {"income", QStringLiteral("bookkeepingTransactions"), QStringLiteral("transaction/new"),
      [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/transactions", test::transactionsBook()); }, "EmployeeDashboard",
-     [](StartRoad &road) {
-         ASSERT_TRUE(road.click(QStringLiteral("addTransactionFab")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AddTransactionView")));
-         ASSERT_TRUE(road.waitFor([&] { return road.item(QStringLiteral("type_income")) && road.item(QStringLiteral("amountField")); }));
-         ASSERT_TRUE(road.click(QStringLiteral("type_income")));
-         ASSERT_TRUE(road.click(QStringLiteral("amountField")));
-         road.type(QStringLiteral("45"));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectCategory", Q_ARG(QVariant, 4));
-         QMetaObject::invokeMethod(form, "selectAccount", Q_ARG(QVariant, 1));
-         form->setProperty("notes", QStringLiteral("till"));
-     },
+     [](StartRoad &road) { ASSERT_NO_FATAL_FAILURE(test::fillAnIncome(road, QStringLiteral("till"))); },
      "saveTransactionButton", loseInTheBook, "/api/v1/accounting/transactions", sentTo("POST", "/api/v1/accounting/transactions"), recordsInTheBook,
      formScreensController, {"transactionType", "amount", "selectedCategoryId", "selectedAccountId", "notes", "selectedDateText"}},
     {"journal_entry", QStringLiteral("journalEntries"), QStringLiteral("journal-entry/new"),
      [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/journal-entries", test::journalBook()); }, "EmployeeDashboard",
-     [](StartRoad &road) {
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("journal_entries")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntriesView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addEntryButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("JournalEntryFormView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         ASSERT_TRUE(road.click(QStringLiteral("addLine")));
-         QObject *form = road.controller();
-         form->setProperty("date", QStringLiteral("2026-03-07"));
-         form->setProperty("note", QStringLiteral("rent"));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 0), Q_ARG(qint64, 1));
-         QMetaObject::invokeMethod(form, "setLineAccount", Q_ARG(int, 1), Q_ARG(qint64, 5));
-         QMetaObject::invokeMethod(form, "setLineCredit", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("100")));
-         QMetaObject::invokeMethod(form, "setLineDebit", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("100")));
-     },
+     [](StartRoad &road) { ASSERT_NO_FATAL_FAILURE(test::fillAJournalEntry(road, QStringLiteral("rent"))); },
      "createEntryButton", loseInTheBook, "/api/v1/accounting/journal-entries", sentTo("POST", "/api/v1/accounting/journal-entries"), recordsInTheBook,
      formScreensController, {"date", "note", "debitTotal", "creditTotal", "isBalanced"}},
     {"transfer", QStringLiteral("transfers"), QStringLiteral("transfer/new"),
@@ -197,15 +159,7 @@ const GuardedForm kGuardedForms[] = {
      [](StartRoad &road) {
          ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
          ASSERT_TRUE(road.reach(QStringLiteral("TransfersView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addTransferButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("TransferFormView")));
-         ASSERT_TRUE(road.waitForItem(QStringLiteral("fromAccountBox")));
-         QObject *form = road.controller();
-         QMetaObject::invokeMethod(form, "selectFromAccount", Q_ARG(QVariant, 1));
-         QMetaObject::invokeMethod(form, "selectToAccount", Q_ARG(QVariant, 2));
-         form->setProperty("amount", QStringLiteral("321"));
-         form->setProperty("note", QStringLiteral("float"));
-         form->setProperty("operationDate", QDate(2026, 3, 5));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewTransfer(road, QStringLiteral("321"), QStringLiteral("float")));
      },
      "saveTransferButton", loseInTheBook, "/api/v1/accounting/transfers", sentTo("POST", "/api/v1/accounting/transfers"), recordsInTheBook,
      formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
@@ -230,17 +184,7 @@ const GuardedForm kGuardedForms[] = {
      recordsWith("amount", 5100.0), formScreensController, {"fromAccountId", "toAccountId", "amount", "note", "operationDateText"}},
     {"account", QStringLiteral("chartOfAccounts"), QStringLiteral("account/new"),
      [](StartRoad &road) { road.serveTheOffice("/api/v1/accounting/chart-of-accounts", test::accountsBook()); }, "EmployeeDashboard",
-     [](StartRoad &road) {
-         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("chart_of_accounts")));
-         ASSERT_TRUE(road.reach(QStringLiteral("ChartOfAccountsView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addAccountButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AccountFormView")));
-         QObject *form = road.controller();
-         form->setProperty("accountName", QStringLiteral("صندوق فرعي"));
-         form->setProperty("accountNumber", QStringLiteral("1030"));
-         form->setProperty("description", QStringLiteral("the second till"));
-         form->setProperty("accountPrimaryType", QStringLiteral("asset"));
-     },
+     [](StartRoad &road) { ASSERT_NO_FATAL_FAILURE(test::fillANewAccount(road, QStringLiteral("صندوق فرعي"), QStringLiteral("the second till"))); },
      "saveAccountButton", loseInTheBook, "/api/v1/accounting/chart-of-accounts", sentTo("POST", "/api/v1/accounting/chart-of-accounts"),
      recordsInTheBook, formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
     {"account_edit", QStringLiteral("chartOfAccounts"), QStringLiteral("account/\\d+/edit"),
@@ -263,18 +207,7 @@ const GuardedForm kGuardedForms[] = {
      recordsWith("name", "Petty cash, front"), formScreensController, {"accountName", "accountNumber", "description", "accountPrimaryType"}},
     {"till_expense", QStringLiteral("posExpenses"), QStringLiteral("expense/new/\\d+"),
      [](StartRoad &road) { road.serveTheOffice("/connector/api/expense", test::expensesBook()); }, "EmployeeDashboard",
-     [](StartRoad &road) {
-         road.app->router().toNamed(QStringLiteral("/pos/expenses"));
-         ASSERT_TRUE(road.reach(QStringLiteral("PosExpenseListView")));
-         ASSERT_TRUE(road.click(QStringLiteral("addExpenseButton")));
-         ASSERT_TRUE(road.waitFor([&] { return road.expenseForm() && road.expenseForm()->branch().isValid(); }));
-         PosExpenseForm *form = road.expenseForm();
-         form->setProperty("amountText", QStringLiteral("33.50"));
-         form->setCategory(1);
-         form->setNoteText(QStringLiteral("milk"));
-         form->setPaymentMethod(QStringLiteral("card"));
-         form->setDateTime(QDate(2026, 3, 5), 9, 30);
-     },
+     [](StartRoad &road) { ASSERT_NO_FATAL_FAILURE(test::fillATillExpense(road)); },
      "saveButton", loseInTheBook, "/connector/api/expense", sentTo("POST", "/connector/api/expense"), recordsInTheBook,
      [](StartRoad &road) -> QObject * { return road.expenseForm(); }, {"amountText", "category", "noteText", "paymentMethod", "dateText", "branch"}},
     {"till_customer", QStringLiteral("posCustomers"), QStringLiteral("customer/new"),
@@ -282,24 +215,14 @@ const GuardedForm kGuardedForms[] = {
      [](StartRoad &road) {
          road.app->router().toNamed(QStringLiteral("/pos/customers"));
          ASSERT_TRUE(road.reach(QStringLiteral("PosCustomerListPage")));
-         ASSERT_TRUE(road.click(QStringLiteral("addCustomerButton")));
-         for (const auto &[field, text] : {std::pair{"customerNameField", QStringLiteral("Nour Again")}, std::pair{"customerMobileField", QStringLiteral("0551239999")},
-                                           std::pair{"customerLimitField", QStringLiteral("500")}}) {
-             ASSERT_TRUE(road.click(QString::fromLatin1(field)));
-             road.type(text);
-         }
+         ASSERT_NO_FATAL_FAILURE(test::fillANewCustomer(road, QStringLiteral("Nour Again"), QStringLiteral("0551239999"), QStringLiteral("500")));
      },
      "addCustomerConfirm", loseInTheBook, "/api/pos/v1/customers", sentTo("POST", "/api/pos/v1/customers"), recordsInTheBook,
      [](StartRoad &) -> QObject * { return nullptr; }, {"customerNameField.text", "customerMobileField.text", "customerEmailField.text", "customerLimitField.text"}},
     {"goal", QStringLiteral("financialGoals"), QStringLiteral("goals/add"), [](StartRoad &road) { road.serveTheGoals(); }, "PersonalLedgerView",
      [](StartRoad &road) {
          ASSERT_NO_FATAL_FAILURE(reachTheGoals(road));
-         ASSERT_TRUE(road.click(QStringLiteral("newGoalButton")));
-         ASSERT_TRUE(road.reach(QStringLiteral("AddFinancialGoalView")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("goalName", QStringLiteral("Laptop")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("targetAmount", QStringLiteral("4000")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("startDate", QStringLiteral("2026-01-01")));
-         ASSERT_NO_FATAL_FAILURE(road.setField("endDate", QStringLiteral("2026-12-31")));
+         ASSERT_NO_FATAL_FAILURE(test::fillANewGoal(road));
      },
      "saveGoalButton", loseAtTheGoals, nullptr, sentTo("POST", "/api/goals"),
      [](StartRoad &road) {
@@ -312,7 +235,7 @@ const GuardedForm kGuardedForms[] = {
          ASSERT_NO_FATAL_FAILURE(reachTheGoals(road));
          ASSERT_TRUE(road.click(QStringLiteral("goalName")));
          ASSERT_TRUE(road.reach(QStringLiteral("FinancialGoalDetailView"), [&road] { return road.item(QStringLiteral("depositButton")) != nullptr; }));
-         ASSERT_NO_FATAL_FAILURE(road.setField("depositAmount", QStringLiteral("10")));
+         ASSERT_NO_FATAL_FAILURE(test::setFormField(road, "depositAmount", QStringLiteral("10")));
      },
      "depositButton", loseAtTheGoals, nullptr, sentTo("POST", "/api/goals/7/add-amount"),
      [](StartRoad &road) {

@@ -250,7 +250,38 @@ INSTANTIATE_TEST_SUITE_P(Roads, CutCodeWindowRoadTest, ::testing::Combine(::test
                                     + (std::get<1>(info.param) ? "_Busy" : "_Idle");
                          });
 
-class TillOpeningWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+// A till's road on an idle machine, or (the row's parameter) beside four CPU burners.
+class IdleOrBusyRoad : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // The till served; the machine made busy first when the row asks for it.
+    void serveTheTillIdleOrBusy()
+    {
+        if (GetParam())
+            m_burners.emplace(4);
+        serveTheTill();
+    }
+    // The water's row (102) answered, the first time it is asked for, only once the test releases
+    // its answer (`business.server.releasePiece()`).
+    void holdTheWatersFirstRow()
+    {
+        const QByteArray water = kit::dumpJson({{"success", true}, {"data", test::BusinessServer::productJson(test::shopProducts().at(1))}});
+        auto first = std::make_shared<std::atomic_bool>(true);
+        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/row/102/1"), [first, water](const test::RecordedRequest &) {
+            test::ScriptedReply reply{200, water};
+            if (first->exchange(false))
+                reply.pieces = {water.left(1), water.mid(1)};
+            return reply;
+        });
+    }
+
+private:
+    std::optional<test::CpuBurners> m_burners;
+};
+
+std::string idleOrBusy(const ::testing::TestParamInfo<bool> &info) { return info.param ? "Busy" : "Idle"; }
+
+class TillOpeningWindowRoadTest : public IdleOrBusyRoad
 {
 };
 
@@ -260,10 +291,7 @@ class TillOpeningWindowRoadTest : public test::WindowRoad, public ::testing::Wit
 // they are.
 TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppearsLands_F9BeforeItsShortcutsSellsIt)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
-    serveTheTill();
+    serveTheTillIdleOrBusy();
     const QByteArray answer =
         kit::dumpJson({{"success", true}, {"data", {{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}}}});
     test::ScriptedReply shortcuts{200, answer};
@@ -294,18 +322,8 @@ TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppearsLands_F9BeforeItsS
 // and the sale holds the water; F9 never finds the cart empty.
 TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppears_F9PressedAtOnceSellsIt)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
-    serveTheTill();
-    const QByteArray water = kit::dumpJson({{"success", true}, {"data", test::BusinessServer::productJson(test::shopProducts().at(1))}});
-    auto first = std::make_shared<std::atomic_bool>(true);
-    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/row/102/1"), [first, water](const test::RecordedRequest &) {
-        test::ScriptedReply reply{200, water};
-        if (first->exchange(false))
-            reply.pieces = {water.left(1), water.mid(1)};
-        return reply;
-    });
+    serveTheTillIdleOrBusy();
+    holdTheWatersFirstRow();
     signInStaff(true);
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
@@ -325,10 +343,9 @@ TEST_P(TillOpeningWindowRoadTest, ACodeScannedAsTheTillAppears_F9PressedAtOnceSe
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, TillOpeningWindowRoadTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
+INSTANTIATE_TEST_SUITE_P(Starts, TillOpeningWindowRoadTest, ::testing::Bool(), idleOrBusy);
 
-class TypedCodeWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+class TypedCodeWindowRoadTest : public IdleOrBusyRoad
 {
 };
 
@@ -337,18 +354,8 @@ class TypedCodeWindowRoadTest : public test::WindowRoad, public ::testing::WithP
 // looks the code up, the till reads no scan), F9 waits for the code, and the sale holds the water.
 TEST_P(TypedCodeWindowRoadTest, F9PressedAsACodeTypedInTheSearchIsLookedUpSellsIt)
 {
-    std::optional<test::CpuBurners> burners;
-    if (GetParam())
-        burners.emplace(4);
-    serveTheTill();
-    const QByteArray water = kit::dumpJson({{"success", true}, {"data", test::BusinessServer::productJson(test::shopProducts().at(1))}});
-    auto first = std::make_shared<std::atomic_bool>(true);
-    business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/products/row/102/1"), [first, water](const test::RecordedRequest &) {
-        test::ScriptedReply reply{200, water};
-        if (first->exchange(false))
-            reply.pieces = {water.left(1), water.mid(1)};
-        return reply;
-    });
+    serveTheTillIdleOrBusy();
+    holdTheWatersFirstRow();
     ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
     ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
     ASSERT_NO_FATAL_FAILURE(typeThroughX(kWater, 60));
@@ -368,7 +375,6 @@ TEST_P(TypedCodeWindowRoadTest, F9PressedAsACodeTypedInTheSearchIsLookedUpSellsI
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, TypedCodeWindowRoadTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Busy" : "Idle"); });
+INSTANTIATE_TEST_SUITE_P(Roads, TypedCodeWindowRoadTest, ::testing::Bool(), idleOrBusy);
 
 } // namespace
