@@ -53,6 +53,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -624,11 +625,8 @@ const SaveCase kSaves[] = {
 const QStringList kLookUps{QStringLiteral("/api/pos/v1/product-management/check-name"), QStringLiteral("/api/pos/v1/product-management/check-sku")};
 
 // Saves of the list this test does not press, and why (a case of one kept above waits for its
-// reason to go).
-const std::pair<const char *, const char *> kSavesNotPressed[] = {
-    {"transfer_delete", "the screen tells its own failure (delete_failed) beside the record's notice"},
-    {"account_delete", "the screen tells its own failure (account_delete_failed) beside the record's notice"},
-};
+// reason to go). None at present.
+const std::array<std::pair<const char *, const char *>, 0> kSavesNotPressed{};
 
 const SaveCase *caseOf(const saves::Save &save)
 {

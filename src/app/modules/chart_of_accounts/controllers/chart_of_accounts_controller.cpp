@@ -393,5 +393,6 @@ QCoro::Task<void> ChartOfAccountsControllerImp::deleteAccountAsync(qint64 id)
             feedback::successSnackbar(QStringLiteral("Success"), QStringLiteral("account_deleted_success"));
         co_return;
     }
-    feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_delete_failed"));
+    if (!change.refusedAndTold())
+        feedback::errorSnackbar(QStringLiteral("Error"), QStringLiteral("account_delete_failed"));
 }

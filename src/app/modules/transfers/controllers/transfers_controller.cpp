@@ -419,7 +419,8 @@ QCoro::Task<void> TransfersController::deleteTransferAsync(int row)
         co_return;
     }
     if (change.outcome == ChangeOutcome::refused) {
-        feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("delete_failed"));
+        if (!change.refusedAndTold())
+            feedback::errorSnackbar(QStringLiteral("error_title"), QStringLiteral("delete_failed"));
         co_return;
     }
     if (change.outcome == ChangeOutcome::done)
