@@ -136,6 +136,20 @@ void XInput::doubleClick(QPoint global, int gapMs)
     XFlush(m_display);
 }
 
+void XInput::drag(QPoint from, QPoint to, int steps, int gapMs)
+{
+    if (!m_display || steps < 1)
+        return;
+    XTestFakeMotionEvent(m_display, -1, from.x(), from.y(), CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), gapMs);
+    }
+    XTestFakeButtonEvent(m_display, 1, False, gapMs);
+    XFlush(m_display);
+}
+
 bool XInput::send(const QList<Stroke> &strokes)
 {
     if (!m_display)

@@ -48,6 +48,9 @@ public:
     void click(QPoint global);
     // A double click there: the second press `gapMs` after the first, as a person's finger gives it.
     void doubleClick(QPoint global, int gapMs);
+    // The mouse pressed at `from`, moved to `to` in `steps` even steps `gapMs` apart, and let go
+    // there: a swipe as a person's hand gives it.
+    void drag(QPoint from, QPoint to, int steps, int gapMs);
     // The strokes in order, spaced by the X server; returns at once (the server sends them
     // while the caller waits for what they do). False when a key symbol has no key here.
     bool send(const QList<Stroke> &strokes);

@@ -6,6 +6,7 @@
 #include "support/x_display.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -34,6 +35,22 @@ inline void bringIntoSight(QQuickItem *item)
         holder->setProperty("contentY", y);
     }
 }
+
+// Counts the mouse buttons let go on the window it filters: a click's handler, or a swipe, has
+// run once its release has been handled.
+class Releases : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 template <class Road>
 class ThroughX : public Road

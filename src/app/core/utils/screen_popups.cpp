@@ -24,6 +24,24 @@ void collectShown(QQuickItem *item, QList<QObject *> &out)
         collectShown(child, out);
 }
 
+// The drawers declared in `item` or inside it, shown or not, that a swipe from the window's edge
+// pulls out.
+void collectSwipeable(QQuickItem *item, QList<QObject *> &out)
+{
+    const QObjectList children = item->children();
+    for (QObject *child : children) {
+        if (!child->inherits("QQuickPopup"))
+            continue;
+        if (child->inherits("QQuickDrawer") && child->property("interactive").toBool())
+            out << child;
+        if (auto *content = child->property("contentItem").value<QQuickItem *>())
+            collectSwipeable(content->parentItem() ? content->parentItem() : content, out);
+    }
+    const QList<QQuickItem *> childItems = item->childItems();
+    for (QQuickItem *child : childItems)
+        collectSwipeable(child, out);
+}
+
 } // namespace
 
 ScreenPopups::ScreenPopups(QObject *parent) : QObject(parent) {}
@@ -66,14 +84,25 @@ void ScreenPopups::leaveCurrentScreen(bool keepDrawers)
     QQuickItem *screen = currentScreen();
     if (!screen)
         return;
-    Covered covered{screen, {}};
+    Covered covered{screen, {}, {}};
     const QList<QObject *> shown = shownPopupsUnder(screen);
     for (QObject *popup : shown) {
         if (keepDrawers && popup->inherits("QQuickDrawer") && popup->property("opened").toBool())
             covered.drawers << popup;
         QMetaObject::invokeMethod(popup, "close");
     }
-    if (!covered.drawers.isEmpty())
+    if (keepDrawers) {
+        // A drawer hangs in the window's overlay, not in its screen: covered, its screen still
+        // holds it out to a swipe from the window's edge, which would pull it over the screen on
+        // top. It is still until its screen is back.
+        QList<QObject *> swipeable;
+        collectSwipeable(screen, swipeable);
+        for (QObject *drawer : swipeable) {
+            drawer->setProperty("interactive", false);
+            covered.stilled << drawer;
+        }
+    }
+    if (!covered.drawers.isEmpty() || !covered.stilled.isEmpty())
         m_covered << covered;
 }
 
@@ -85,6 +114,10 @@ void ScreenPopups::screenShown()
         if (!covered.screen) {
             m_covered.removeAt(i);
         } else if (covered.screen == screen) {
+            for (const QPointer<QObject> &drawer : covered.stilled) {
+                if (drawer)
+                    drawer->setProperty("interactive", true);
+            }
             for (const QPointer<QObject> &drawer : covered.drawers) {
                 if (drawer)
                     QMetaObject::invokeMethod(drawer, "open");

@@ -3,7 +3,8 @@
 // They live in the window's overlay, above every screen, so when another screen covers their
 // screen or takes its place they would float over the new one and catch its clicks: they close
 // instead, before the new screen is shown. A side drawer that was open when its screen was
-// covered opens again when the screen is back on top; the others stay closed.
+// covered opens again when the screen is back on top; the others stay closed. A covered screen's
+// drawers do not answer a swipe from the window's edge until the screen is back on top.
 #include "kit/router.h"
 
 #include <QList>
@@ -42,6 +43,8 @@ private:
     struct Covered {
         QPointer<QQuickItem> screen;
         QList<QPointer<QObject>> drawers;
+        // The drawers a swipe pulled out while the screen was on top, made still meanwhile.
+        QList<QPointer<QObject>> stilled;
     };
     QPointer<QQuickItem> m_stack;
     QList<Covered> m_covered;

@@ -72,21 +72,7 @@ struct DoubleClickedSave {
 
 void PrintTo(const DoubleClickedSave &row, std::ostream *out) { *out << row.save->name << (row.late ? " late" : " at once"); }
 
-// Counts the mouse buttons let go on the window: a click's handler has run once its release has
-// been handled.
-class Releases : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
+using test::Releases;
 
 class DoubleClickRoad : public test::ThroughX<test::OfficeRoad>
 {
