@@ -6,7 +6,8 @@
 // signs DIR's stores in as that user, points DIR's settings at the server and prints the
 // command that starts the application on them (a customer signing in again gets the code
 // 482913). The personal ledger and the savings goals keep what their changes make. It serves
-// until stopped; every request and every printed job is logged on standard output.
+// until stopped; every request and every printed job is logged on standard output. A staff
+// member who signs out can sign in again with any name and password.
 //
 // The register opens, and Close Shift closes it (its cash box offers the close). Lines typed on
 // its standard input play a doubt by hand, on the next request to METHOD PATH (the path as
@@ -171,6 +172,13 @@ int main(int argc, char *argv[])
         test::serveStaffOffice(business);
     }
     test::serveCustomerSignIn(business);
+    // A staff member signing in again (any name and password) is the demo's user.
+    if (as != QLatin1String("customer"))
+        business.server.on("POST", "/api/v1/employee/login", 200,
+                           kit::dumpJson({{"success", true}, {"token", "demo-token"},
+                                          {"role", {{"id", 2}, {"name", as == QLatin1String("cashier") ? "Cashier" : "Admin"}}},
+                                          {"user", {{"id", as == QLatin1String("cashier") ? test::kCashierUserId : test::kManagerUserId}}},
+                                          {"is_cashier", as == QLatin1String("cashier")}}));
     test::serveOutsideServices(business);
     // In place of the fixed ledger and goals above: contacts, debts and goals that change.
     const test::LedgerStore ledger(business.server);

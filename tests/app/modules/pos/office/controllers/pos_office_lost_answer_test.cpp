@@ -542,9 +542,11 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
         EXPECT_EQ(sent.last().body, sent.first().body);
         EXPECT_EQ(router->currentRoute(), "/pos");
         EXPECT_FALSE(reg.isRegisterOpen());
-        // Refused: the server's reason, and the register told no longer open.
+        // Refused: the server's reason, and the register told no longer open, the close sent and
+        // refused (never "nothing was sent").
         EXPECT_EQ(notices.has(Kind::errorSnackbar, "error_title", "There is no open cash register"), c.refused);
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.refused);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_close_refused_no_longer_open"), c.refused);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.seen == Seen::gone);
     }
 }
 
