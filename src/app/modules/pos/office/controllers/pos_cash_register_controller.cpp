@@ -454,7 +454,7 @@ QCoro::Task<bool> PosCashRegisterController::sendClosing(Closing closing)
         feedback::errorSnackbar(kErrorTitle, told ? reason : QStringLiteral("failed_to_close_cash_register"));
         co_await checkCashRegisterStatus(false);
         if (self && registerLeft(closing.registerId))
-            followRegisterLeft(QStringLiteral("cash_register_close_refused_no_longer_open"));
+            followRegisterLeft(true);
         co_return false;
     }
     m_closingSent.reset();
@@ -489,15 +489,16 @@ bool PosCashRegisterController::registerLeft(qint64 registerId) const
     return registerGone() || (m_isRegisterOpen && m_cashRegister && m_cashRegister->id != registerId);
 }
 
-void PosCashRegisterController::followRegisterLeft(const QString &noLongerOpen)
+void PosCashRegisterController::followRegisterLeft(bool closeRefused)
 {
     if (m_isRegisterOpen) {
         // Another register is open now: the till goes on with it.
-        m_notice.tellText(QStringLiteral("cash_register_closed_another_open"));
+        m_notice.tellText(closeRefused ? QStringLiteral("cash_register_close_refused_another_open")
+                                       : QStringLiteral("cash_register_closed_another_open"));
         setRegisterStatus(StatusRequest::success);
         return;
     }
-    leaveForTheOpening(noLongerOpen);
+    leaveForTheOpening(closeRefused ? QStringLiteral("cash_register_close_refused_no_longer_open") : QStringLiteral("cash_register_no_longer_open"));
 }
 
 void PosCashRegisterController::leaveForTheOpening(const QString &noLongerOpen)
