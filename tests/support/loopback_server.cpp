@@ -1,6 +1,8 @@
 #include "support/loopback_server.h"
+#include "support/answer_faults.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -78,7 +80,38 @@ QByteArray rawAnswer(const ScriptedReply &reply)
         + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
 }
 
+// The faults waiting for their request (see faultNextAnswer), of every server of the process,
+// by the server's port.
+struct PendingFault {
+    int port;
+    QString method;
+    QString path;
+    AnswerFault fault;
+    int lateMs;
+};
+std::mutex faultsGuard;
+std::vector<PendingFault> pendingFaults;
+
+std::optional<PendingFault> takeFault(int port, const QString &method, const QString &path)
+{
+    const std::lock_guard lock(faultsGuard);
+    const auto found = std::find_if(pendingFaults.begin(), pendingFaults.end(), [&](const PendingFault &f) {
+        return f.port == port && f.method == method && f.path == path;
+    });
+    if (found == pendingFaults.end())
+        return std::nullopt;
+    const PendingFault fault = *found;
+    pendingFaults.erase(found);
+    return fault;
+}
+
 } // namespace
+
+void faultNextAnswer(const LoopbackServer &server, const QString &method, const QString &path, AnswerFault fault, int lateMs)
+{
+    const std::lock_guard lock(faultsGuard);
+    pendingFaults.push_back({server.port(), method, path, fault, lateMs});
+}
 
 struct LoopbackServer::Impl {
     httplib::Server server;
@@ -116,6 +149,7 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
             record.parts << FormPart{QString::fromStdString(file.name), QString::fromStdString(file.filename),
                                      QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)};
 
+        const std::optional<PendingFault> fault = takeFault(m_port, record.method, record.path);
         std::function<ScriptedReply(const RecordedRequest &)> route;
         bool answering = true;
         bool held = false;
@@ -135,7 +169,7 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
             }
             answering = d->answering;
             auto it = d->routes.find({record.method, record.path});
-            if (answering && it != d->routes.end()) {
+            if (answering && it != d->routes.end() && !(fault && fault->fault == AnswerFault::lostBeforeMade)) {
                 route = it->second;
                 ++d->calling;
             }
@@ -149,6 +183,10 @@ LoopbackServer::LoopbackServer(Connections connections) : d(std::make_unique<Imp
         } else {
             reply = answering ? ScriptedReply{404, "{\"message\":\"no scripted reply\"}"} : ScriptedReply{503, "{\"message\":\"the test is over\"}"};
         }
+        if (fault && fault->fault != AnswerFault::late)
+            reply.closeUnanswered = true;
+        else if (fault)
+            reply.delayMs += fault->lateMs;
         if (held && reply.pieces.isEmpty() && reply.body.size() > 1)
             reply.pieces = {reply.body.left(reply.body.size() - 1), reply.body.right(1)};
         if (reply.hang || reply.delayMs > 0) {
@@ -249,6 +287,10 @@ void LoopbackServer::stopAnswering()
 
 LoopbackServer::~LoopbackServer()
 {
+    {
+        const std::lock_guard lock(faultsGuard);
+        std::erase_if(pendingFaults, [this](const PendingFault &f) { return f.port == m_port; });
+    }
     {
         std::lock_guard lock(d->mutex);
         d->stopped = true;

@@ -68,6 +68,11 @@ protected:
                 return test::ScriptedReply{422, kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}})};
             return test::ScriptedReply{.closeUnanswered = true};
         });
+        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), [reg = reg](const RecordedRequest &) {
+            const std::lock_guard lock(reg->guard);
+            reg->open = true;
+            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", {{"id", 5}, {"status", "open"}}}})};
+        });
         ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
     }
 
@@ -113,15 +118,30 @@ protected:
             << "after the sign-in nothing tells the close in doubt";
     }
 
-    // The till's register no longer open: the notice tells it as it is, and the till offers the
-    // register's opening.
-    void expectTheOpeningOffered()
+    // The till's register no longer open: the notice tells it as it is (`told`, the key of its
+    // text), and the till offers the register's opening.
+    void expectTheOpeningOffered(const char *told = "cash_register_no_longer_open")
     {
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosMainView"))) << route().toStdString();
         ASSERT_NE(waitForItem(QStringLiteral("openCashRegisterButton")), nullptr) << "the register's opening is not offered";
         EXPECT_FALSE(cashRegister()->isRegisterOpen());
         EXPECT_FALSE(cashRegister()->changeNotice()->inDoubt());
-        EXPECT_EQ(textOf(QStringLiteral("changeNoticeMessage")), tr("cash_register_no_longer_open"));
+        EXPECT_EQ(textOf(QStringLiteral("changeNoticeMessage")), tr(told));
+    }
+
+    // The register opened again from the opening page with `amount`: the till sells on it, and
+    // nothing told of the last shift's close stays on it.
+    void openAgainAndExpectTheTillClear(const QString &amount)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("openCashRegisterButton"))));
+        ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("openingAmountField")));
+        ASSERT_NO_FATAL_FAILURE(typeThroughX(amount, 30));
+        ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("openingAmountField")) == amount; }));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("openButton"))));
+        ASSERT_TRUE(waitFor([&] { return screen() && screen()->objectName() == QStringLiteral("PosHomeView") && cashRegister()->isRegisterOpen(); }))
+            << route().toStdString();
+        EXPECT_EQ(cashRegister()->changeNotice()->message(), QString()) << "the till still tells of the last shift's close";
+        EXPECT_EQ(item(QStringLiteral("changeNoticeMessage")), nullptr) << textOf(QStringLiteral("changeNoticeMessage")).toStdString();
     }
 
     // The close's answer lost on the till, then the register closed by someone else, the server's
@@ -188,7 +208,8 @@ TEST_P(RegisterCloseInDoubtWindowRoadTest, AfterTheNextSignInAndALookTheTillSell
 // The close never reached the server and someone else closed the register; the report the server
 // gives is the last shift's, register #1's. Nothing names #1 as the till's close: the look tells
 // that the register is no longer open and takes the till to the register's opening; the register
-// details (the cash box) then load as the gate has them, and nothing is sent again.
+// details (the cash box) then load as the gate has them, and nothing is sent again. Opened again,
+// the till tells nothing more of that close.
 TEST_P(RegisterCloseInDoubtWindowRoadTest, ARegisterClosedElsewhereIsToldAndTheTillGoesToTheOpening)
 {
     ASSERT_NO_FATAL_FAILURE(closedElsewhereThenLookAgain(false, {{"register_id", 1}, {"status", "close"}, {"open_time", "2026-01-01 08:00:00"},
@@ -197,12 +218,14 @@ TEST_P(RegisterCloseInDoubtWindowRoadTest, ARegisterClosedElsewhereIsToldAndTheT
     ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered());
     EXPECT_EQ(item(QStringLiteral("thatIsMineButton")), nullptr) << "another register's shift is named as the till's close";
     EXPECT_EQ(closings().size(), 1) << "the close was sent again";
+    ASSERT_NO_FATAL_FAILURE(openAgainAndExpectTheTillClear(QStringLiteral("200")));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 
 // The report names the till's own register closed with other figures: named for the cashier's
 // word. "Not mine: send mine" sends the close; the server refuses it (the register is not open):
-// its reason is told and the till goes to the register's opening.
+// its reason is told and the till goes to the register's opening, never told that nothing was
+// sent. The register opened again, the till sells clear of that close.
 TEST_P(RegisterCloseInDoubtWindowRoadTest, ACloseRefusedForARegisterClosedElsewhereTellsWhyAndTheTillGoesToTheOpening)
 {
     ASSERT_NO_FATAL_FAILURE(closedElsewhereThenLookAgain(true, {{"register_id", 2}, {"status", "close"}, {"open_time", "2026-01-01 08:00:00"},
@@ -216,7 +239,8 @@ TEST_P(RegisterCloseInDoubtWindowRoadTest, ACloseRefusedForARegisterClosedElsewh
     ASSERT_TRUE(waitFor([&] {
         return notices.has(feedback::Kind::errorSnackbar, QStringLiteral("error_title"), QStringLiteral("There is no open cash register"));
     })) << "the server's reason is not told";
-    ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered());
+    ASSERT_NO_FATAL_FAILURE(expectTheOpeningOffered("cash_register_close_refused_no_longer_open"));
+    ASSERT_NO_FATAL_FAILURE(openAgainAndExpectTheTillClear(QStringLiteral("150")));
     EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -342,6 +342,10 @@ QCoro::Task<bool> PosCashRegisterController::openCashRegister(double amount)
         co_return false;
     }
     m_openingSent.reset();
+    // What was told of the last shift's close (no longer open, found saved) is over: the till
+    // sells on the register opened now.
+    if (!m_notice.inDoubt())
+        m_notice.dismiss();
     if (change.outcome == ChangeOutcome::foundDone) {
         setRegisterStatus(StatusRequest::none);
         co_await checkCashRegisterStatus(false);
@@ -450,7 +454,7 @@ QCoro::Task<bool> PosCashRegisterController::sendClosing(Closing closing)
         feedback::errorSnackbar(kErrorTitle, told ? reason : QStringLiteral("failed_to_close_cash_register"));
         co_await checkCashRegisterStatus(false);
         if (self && registerLeft(closing.registerId))
-            followRegisterLeft();
+            followRegisterLeft(true);
         co_return false;
     }
     m_closingSent.reset();
@@ -485,20 +489,21 @@ bool PosCashRegisterController::registerLeft(qint64 registerId) const
     return registerGone() || (m_isRegisterOpen && m_cashRegister && m_cashRegister->id != registerId);
 }
 
-void PosCashRegisterController::followRegisterLeft()
+void PosCashRegisterController::followRegisterLeft(bool closeRefused)
 {
     if (m_isRegisterOpen) {
         // Another register is open now: the till goes on with it.
-        m_notice.tellText(QStringLiteral("cash_register_closed_another_open"));
+        m_notice.tellText(closeRefused ? QStringLiteral("cash_register_close_refused_another_open")
+                                       : QStringLiteral("cash_register_closed_another_open"));
         setRegisterStatus(StatusRequest::success);
         return;
     }
-    leaveForTheOpening();
+    leaveForTheOpening(closeRefused ? QStringLiteral("cash_register_close_refused_no_longer_open") : QStringLiteral("cash_register_no_longer_open"));
 }
 
-void PosCashRegisterController::leaveForTheOpening()
+void PosCashRegisterController::leaveForTheOpening(const QString &noLongerOpen)
 {
-    m_notice.tellText(QStringLiteral("cash_register_no_longer_open"));
+    m_notice.tellText(noLongerOpen);
     closeAllDialogs();
     takeAsClosed();
 }

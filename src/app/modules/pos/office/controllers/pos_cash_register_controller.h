@@ -175,9 +175,11 @@ private:
     // The till's register `registerId` is no longer open: none is, or another one is.
     bool registerLeft(qint64 registerId) const;
     // Told plainly: with another register open the till goes on with it; with none, the
-    // dialogs close and the till goes to "/pos" as after a close (leaveForTheOpening).
-    void followRegisterLeft();
-    void leaveForTheOpening();
+    // dialogs close and the till goes to "/pos" as after a close (leaveForTheOpening). After a
+    // close the server refused (`closeRefused`) that close is told as sent and refused.
+    void followRegisterLeft(bool closeRefused = false);
+    // Tells `noLongerOpen` (the key of a text).
+    void leaveForTheOpening(const QString &noLongerOpen = QStringLiteral("cash_register_no_longer_open"));
     bool closingSeenOf(qint64 registerId) const;
     int openDialog(const QString &page, const QVariantMap &properties);
     static void closeAllDialogs();

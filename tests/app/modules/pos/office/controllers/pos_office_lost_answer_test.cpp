@@ -542,9 +542,11 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
         EXPECT_EQ(sent.last().body, sent.first().body);
         EXPECT_EQ(router->currentRoute(), "/pos");
         EXPECT_FALSE(reg.isRegisterOpen());
-        // Refused: the server's reason, and the register told no longer open.
+        // Refused: the server's reason, and the register told no longer open, the close sent and
+        // refused (never "nothing was sent").
         EXPECT_EQ(notices.has(Kind::errorSnackbar, "error_title", "There is no open cash register"), c.refused);
-        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.refused);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_close_refused_no_longer_open"), c.refused);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"), c.seen == Seen::gone);
     }
 }
 
@@ -578,6 +580,56 @@ TEST_F(PosOfficeLostAnswerTest, TheCashBoxOfARegisterClosedElsewhereLeadsToTheOp
     EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"));
     EXPECT_TRUE(requestsTo("GET", QStringLiteral("/cash-register/details")).isEmpty()) << "a shift was read for a register not open";
     EXPECT_FALSE(notices.has(Kind::errorSnackbar, "error_title", "failed_to_load_data"));
+}
+
+// A close the server refuses because the till's register was closed elsewhere meanwhile: its
+// reason is told, and so is the register left, as a close sent and refused (never "nothing was
+// sent"); with no register open the till goes to the opening, with another one open it goes on
+// with that one.
+TEST_F(PosOfficeLostAnswerTest, ACloseRefusedForARegisterClosedElsewhereIsToldAsRefused)
+{
+    struct Case {
+        const char *name;
+        kit::Json statusAfter;
+        const char *told;
+        const char *route;
+        bool openAfter;
+    };
+    const QList<Case> cases{
+        {"none open", {{"register", nullptr}, {"is_open", false}, {"status", "closed"}}, "cash_register_close_refused_no_longer_open", "/pos", false},
+        {"another open", {{"register", {{"id", 7}, {"status", "open"}, {"cash_in_hand", 50}}}, {"is_open", true}},
+         "cash_register_close_refused_another_open", "/pos/cashier", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}});
+        auto guard = std::make_shared<std::mutex>();
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
+            const std::lock_guard lock(*guard);
+            return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
+        });
+        server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), 422,
+                  kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}}));
+        router->offAllNamed(QStringLiteral("/pos/cashier"));
+        PosCashRegisterController reg{kit::Container::instance()};
+        test::run(reg.checkCashRegisterStatus(false));
+        ASSERT_TRUE(reg.isRegisterOpen());
+        {
+            const std::lock_guard lock(*guard);
+            *status = c.statusAfter;
+        }
+        server.clearRequests();
+        notices.clear();
+
+        EXPECT_FALSE(test::run(reg.closeCashRegister(QString(), 100, 0)));
+        EXPECT_EQ(requestsTo("POST", QStringLiteral("/cash-register/close")).size(), 1);
+        EXPECT_TRUE(notices.has(Kind::errorSnackbar, "error_title", "There is no open cash register"));
+        EXPECT_TRUE(notices.has(Kind::lastingNotice, "info", c.told));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "cash_register_no_longer_open"));
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "info", "cash_register_closed_another_open"));
+        EXPECT_EQ(router->currentRoute(), c.route);
+        EXPECT_EQ(reg.isRegisterOpen(), c.openAfter);
+    }
 }
 
 } // namespace
