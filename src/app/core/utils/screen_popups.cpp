@@ -32,7 +32,7 @@ void collectSwipeable(QQuickItem *item, QList<QObject *> &out)
     for (QObject *child : children) {
         if (!child->inherits("QQuickPopup"))
             continue;
-        if (child->inherits("QQuickDrawer") && child->property("interactive").toBool())
+        if (child->inherits("QQuickDrawer") && child->property("interactive").toBool() && child->property("dragMargin").toReal() > 0)
             out << child;
         if (auto *content = child->property("contentItem").value<QQuickItem *>())
             collectSwipeable(content->parentItem() ? content->parentItem() : content, out);
