@@ -554,24 +554,38 @@ TEST_F(PosOfficeLostAnswerTest, AClosingInDoubtIsMadeOnlyWhenItsRegisterShowsClo
 
 namespace {
 
+// The register's status on the server, as the test changes it between reads.
+struct SwitchedStatus {
+    SwitchedStatus(test::LoopbackServer &server, kit::Json first) : state(std::make_shared<State>(std::move(first)))
+    {
+        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [state = state](const test::RecordedRequest &) {
+            const std::lock_guard lock(state->guard);
+            return test::ScriptedReply{.body = kit::dumpJson(PosOfficeLostAnswerTest::envelope(state->status))};
+        });
+    }
+    void set(kit::Json status) const
+    {
+        const std::lock_guard lock(state->guard);
+        state->status = std::move(status);
+    }
+    struct State {
+        explicit State(kit::Json first) : status(std::move(first)) {}
+        std::mutex guard;
+        kit::Json status;
+    };
+    std::shared_ptr<State> state;
+};
+
 // The register closed elsewhere while the till sells: its details (the cash box) read no shift
 // of a register that is not open; the till tells it and goes to the register's opening.
 TEST_F(PosOfficeLostAnswerTest, TheCashBoxOfARegisterClosedElsewhereLeadsToTheOpening)
 {
-    auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 2}, {"status", "open"}}}, {"is_open", true}});
-    auto guard = std::make_shared<std::mutex>();
-    server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
-        const std::lock_guard lock(*guard);
-        return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
-    });
+    const SwitchedStatus status(server, {{"register", {{"id", 2}, {"status", "open"}}}, {"is_open", true}});
     router->offAllNamed(QStringLiteral("/pos/cashier"));
     PosCashRegisterController reg{kit::Container::instance()};
     test::run(reg.checkCashRegisterStatus(false));
     ASSERT_TRUE(reg.isRegisterOpen());
-    {
-        const std::lock_guard lock(*guard);
-        *status = {{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
-    }
+    status.set({{"register", nullptr}, {"is_open", false}, {"status", "closed"}});
     server.clearRequests();
     notices.clear();
     test::run(reg.showCashRegisterDetails());
@@ -602,22 +616,14 @@ TEST_F(PosOfficeLostAnswerTest, ACloseRefusedForARegisterClosedElsewhereIsToldAs
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto status = std::make_shared<kit::Json>(kit::Json{{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}});
-        auto guard = std::make_shared<std::mutex>();
-        server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [=](const test::RecordedRequest &) {
-            const std::lock_guard lock(*guard);
-            return test::ScriptedReply{.body = kit::dumpJson(envelope(*status))};
-        });
+        const SwitchedStatus status(server, {{"register", {{"id", 3}, {"status", "open"}}}, {"is_open", true}});
         server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), 422,
                   kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}}));
         router->offAllNamed(QStringLiteral("/pos/cashier"));
         PosCashRegisterController reg{kit::Container::instance()};
         test::run(reg.checkCashRegisterStatus(false));
         ASSERT_TRUE(reg.isRegisterOpen());
-        {
-            const std::lock_guard lock(*guard);
-            *status = c.statusAfter;
-        }
+        status.set(c.statusAfter);
         server.clearRequests();
         notices.clear();
 
