@@ -34,6 +34,13 @@ Q_LOGGING_CATEGORY(lcShortcut, "qalvorin.pos.shortcut")
 // The till is reading its payment accounts (a command that pays waits for them).
 bool readingPaymentOptions(const PosHomeBottomBarState *bar) { return bar && bar->loadingOptions(); }
 
+// The till is reading its customers with none chosen yet (a command that sells waits for the
+// one the till chooses from them).
+bool choosingTheCustomer(const PosSaleController *sale, const PosCustomerController *customers)
+{
+    return sale && customers && !sale->selectedCustomer() && customers->statusRequest() == StatusRequest::loading;
+}
+
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
 // screen keeps it from everything (a scanner's keys held back from a dialog or a figure field);
 // a mouse press first gives such keys back to their field.
@@ -67,11 +74,17 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_drawer = container.find<PosDrawerController>();
     m_scans = new PosScanLanding(container, m_sale, this);
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
-    // The commands pressed while the payment accounts were read act now that they are known.
+    // The commands pressed while the payment accounts or the customers were read act now that
+    // they are known.
     connect(m_bottomBar, &PosHomeBottomBarState::optionsStateChanged, this, [this] {
-        if (!readingPaymentOptions(m_bottomBar) && !m_waitingCommands.isEmpty())
+        if (!gettingReadyToSell() && !m_waitingCommands.isEmpty())
             runWaitingCommands();
     });
+    if (m_customers)
+        connect(m_customers, &PosCustomerController::statusRequestChanged, this, [this] {
+            if (!gettingReadyToSell() && !m_waitingCommands.isEmpty())
+                runWaitingCommands();
+        });
     m_keys.setDelivery([this](QKeyEvent &key) {
         // Keys held back and shown typed go where they were typed: a field, a dialog; where no
         // field takes them (the till's key listener, a button, nothing) they are the till's own.
@@ -294,11 +307,12 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         // A scanner's closing Enter bound to confirm_action still confirms the code it ends.
         const QString confirmed = *action == QLatin1String("confirm_action") ? m_keys.buffer().trimmed() : QString();
         m_keys.clear();
-        if (aCodeIsOnItsWay() || readingPaymentOptions(m_bottomBar) || !m_waitingCommands.isEmpty()) {
+        if (aCodeIsOnItsWay() || gettingReadyToSell() || !m_waitingCommands.isEmpty()) {
             // A command pressed after a code (scanned, or typed in the search and entered) acts
             // once that code has landed or been told (F9 sells what was read before it), and
             // after the commands waiting before it; one pressed while the till reads its payment
-            // accounts acts once they are known (F9 pays into the default cash account).
+            // accounts or its customers acts once they are known (F9 pays into the default cash
+            // account, for the customer the till chose).
             PosKeyReader::Reading waiting = reading;
             waiting.code = confirmed;
             m_waitingCommands.append(waiting);
@@ -312,6 +326,11 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
         if (const std::optional<QString> code = m_keys.capture(event))
             processBarcode(*code);
     return false;
+}
+
+bool PosHomeController::gettingReadyToSell() const
+{
+    return readingPaymentOptions(m_bottomBar) || choosingTheCustomer(m_sale, m_customers);
 }
 
 bool PosHomeController::aCodeIsOnItsWay() const
@@ -341,7 +360,7 @@ void PosHomeController::runWaitingCommands()
     // In the order pressed; one that reads a code (Enter confirming what was typed) holds the
     // rest until that code has landed.
     QPointer<PosHomeController> self(this);
-    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !readingPaymentOptions(m_bottomBar)
+    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !gettingReadyToSell()
            && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
         const PosKeyReader::Reading reading = m_waitingCommands.takeFirst();
         if (const std::optional<QString> action = shortcutAction(reading)) {

@@ -166,6 +166,8 @@ private:
     bool waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const;
     // A code is on its way to the cart: a scan, or a code typed in the search field and entered.
     bool aCodeIsOnItsWay() const;
+    // The till's first reads a sale needs (its payment accounts, its customers) are on their way.
+    bool gettingReadyToSell() const;
     // Runs the commands kept (for the shortcuts, or for a code being looked up) in the order
     // pressed, while no code is being looked up and the shortcuts are known.
     void runWaitingCommands();

@@ -235,22 +235,47 @@ TEST_F(PosHomeControllerTest, ACommandPressedAfterAScanActsOnceTheScanHasLandedO
     EXPECT_EQ(second["products"][0]["variation_id"].get<qint64>(), 7);
 }
 
-// F9 pressed while the till reads its payment accounts (the first moments of a till on a busy
-// machine) pays once they are known, into the default cash account, instead of warning that there
-// is none and selling nothing.
-TEST_F(PosHomeControllerTest, ACommandPressedWhileThePaymentAccountsAreReadActsOnceTheyAreKnown)
+// F9 pressed while the till reads what a sale needs (the first moments of a till on a busy
+// machine): its payment accounts, or its customers with none chosen yet. It sells once they are
+// known, into the default cash account and for the customer the till chose, instead of warning
+// that there is no cash account or no customer and selling nothing.
+TEST_F(PosHomeControllerTest, ACommandPressedWhileTheTillReadsWhatASaleNeedsActsOnceItIsKnown)
 {
+    struct Case {
+        const char *name;
+        QString path;
+        std::function<QCoro::Task<void>()> read;
+        std::function<bool()> reading;
+    };
+    const QList<Case> cases{
+        {"its payment accounts", QStringLiteral("/payments/options"),
+         [this] { return home->bottomBar()->loadPaymentOptions(); }, [this] { return home->bottomBar()->loadingOptions(); }},
+        {"its customers, none chosen yet", QStringLiteral("/customers"),
+         [this] {
+             sale->setSelectedCustomer(std::nullopt);
+             return customers->loadCustomers();
+         },
+         [this] { return customers->statusRequest() == StatusRequest::loading; }},
+    };
     start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
-    test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
-    server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/payments/options"));
-    QCoro::Task<void> reading = home->bottomBar()->loadPaymentOptions();
-    ASSERT_TRUE(waitUntil([this] { return home->bottomBar()->loadingOptions() && !requestsTo("GET", "/payments/options").isEmpty(); }));
-    EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 ran before the payment accounts were read";
-    server.releasePiece();
-    ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && sale->cart()->cartLines().isEmpty(); }))
-        << "F9 sold nothing once the accounts were read";
-    EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "لم يتم تحديد حساب نقدي افتراضي"));
-    test::run(std::move(reading));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        notices.clear();
+        test::run(sale->cart()->addProductToCart(makeProduct(1, 10)));
+        server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1") + c.path);
+        QCoro::Task<void> reading = c.read();
+        ASSERT_TRUE(waitUntil([&] { return c.reading() && !requestsTo("GET", c.path).isEmpty(); }));
+        EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 ran before the till knew what a sale needs";
+        server.releasePiece();
+        ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/sales").size() == 1 && sale->cart()->cartLines().isEmpty(); }))
+            << "F9 sold nothing once the till knew";
+        EXPECT_EQ(bodyOf(requestsTo("POST", "/sales").first())["contact_id"], 1) << "the till's default customer";
+        EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "لم يتم تحديد حساب نقدي افتراضي"));
+        EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, "warning", "please_select_customer"));
+        test::run(std::move(reading));
+        ASSERT_TRUE(waitUntil([this] { return !sale->submitting(); }));
+    }
 }
 
 TEST_F(PosHomeControllerTest, AKeyThatTypesInAFocusedFieldIsTheFields_FunctionKeysAndCombinationsStillRunTheirCommand)
