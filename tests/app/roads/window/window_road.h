@@ -30,12 +30,16 @@ const QString kWater = QStringLiteral("6281000000028");  // 2.50, variation 102
 
 // A scanner: its keys `gapMs` apart after a person's pause, closed by Return, or by the
 // Linefeed key (what `xdotool type` sends for "\n"); the keys at `late` (0 the first, the
-// code's length the closing key) come `lateMs` after the key before.
+// code's length the closing key) come `lateMs` after the key before. The X server stamps a key
+// sent through it when it handles it, and a key it is asked to hold back for a few milliseconds
+// is handled as late as a busy machine lets its timer fire: keys sent apart can be stamped a
+// pause apart, which a scanner's keys, stamped by the device, never are. So a scanner's keys go
+// together (no gap of their own), and only a key meant late is held back.
 struct Scanner {
     QString closing = QStringLiteral("Return");
     QList<int> late = {};
     int lateMs = 35;
-    int gapMs = 7;
+    int gapMs = 0;
 };
 
 // A busy machine: `count` processes burning a core each beside the application while the object
