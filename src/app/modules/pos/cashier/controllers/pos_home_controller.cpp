@@ -76,15 +76,13 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
     m_bottomBar = new PosHomeBottomBarState(m_sale, m_pos, [this] { return completeFromPaymentBar(); }, this);
     // The commands pressed while the payment accounts or the customers were read act now that
     // they are known.
-    connect(m_bottomBar, &PosHomeBottomBarState::optionsStateChanged, this, [this] {
+    const auto readyToSell = [this] {
         if (!gettingReadyToSell() && !m_waitingCommands.isEmpty())
             runWaitingCommands();
-    });
+    };
+    connect(m_bottomBar, &PosHomeBottomBarState::optionsStateChanged, this, readyToSell);
     if (m_customers)
-        connect(m_customers, &PosCustomerController::statusRequestChanged, this, [this] {
-            if (!gettingReadyToSell() && !m_waitingCommands.isEmpty())
-                runWaitingCommands();
-        });
+        connect(m_customers, &PosCustomerController::statusRequestChanged, this, readyToSell);
     m_keys.setDelivery([this](QKeyEvent &key) {
         // Keys held back and shown typed go where they were typed: a field, a dialog; where no
         // field takes them (the till's key listener, a button, nothing) they are the till's own.
