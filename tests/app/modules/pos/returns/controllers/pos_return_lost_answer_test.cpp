@@ -18,6 +18,17 @@ using test::Loss;
 class PosReturnLostAnswerTest : public test::ReturnsFixture
 {
 protected:
+    // A Tea of sale 77 returned on `screen`, recorded or not, and its answer lost: the time it
+    // was made.
+    QString returnTeaLost(PosReturnController &screen, bool recorded)
+    {
+        EXPECT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, 1);
+        shop.nextReturn(recorded, test::lostAnswer(Loss::dropped));
+        EXPECT_FALSE(test::run(screen.processReturn(77)));
+        return now();
+    }
+
     PosReturnController returns{kit::Container::instance()};
 };
 
@@ -422,11 +433,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeve
                 shop.seedOtherReturns(history, false);
                 server.clearRequests();
                 PosReturnController screen{kit::Container::instance()};
-                ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
-                screen.updateReturnQuantity(31, 1);
-                shop.nextReturn(false, test::lostAnswer(Loss::dropped));
-                EXPECT_FALSE(test::run(screen.processReturn(77)));
-                const QString made = now();
+                const QString made = returnTeaLost(screen, false);
                 shop.returnElsewhere(other.lines, other.refund);
                 time.advance(2 * 60 * 1000);
 
@@ -474,11 +481,7 @@ TEST_F(PosReturnLostAnswerTest, AListedReturnIsOursOnlyWhenItNamesThisCashierAsI
             shop.setMakerShape(shape.write);
             server.clearRequests();
             PosReturnController screen{kit::Container::instance()};
-            ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
-            screen.updateReturnQuantity(31, 1);
-            shop.nextReturn(recorded, test::lostAnswer(Loss::dropped));
-            EXPECT_FALSE(test::run(screen.processReturn(77)));
-            const QString made = now();
+            const QString made = returnTeaLost(screen, recorded);
             shop.returnElsewhere(31, 1, 115, 0);
             time.advance(2 * 60 * 1000);
 
@@ -527,11 +530,7 @@ TEST_F(PosReturnLostAnswerTest, AListedReturnOfAnotherLocationIsNeverTakenForOur
         shop.reset();
         server.clearRequests();
         PosReturnController screen{kit::Container::instance()};
-        ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
-        screen.updateReturnQuantity(31, 1);
-        shop.nextReturn(false, test::lostAnswer(Loss::dropped));
-        EXPECT_FALSE(test::run(screen.processReturn(77)));
-        const QString made = now();
+        const QString made = returnTeaLost(screen, false);
         shop.returnBy(test::kCashierUserId, c.location, {{31, 1}}, 115, 0);
         time.advance(2 * 60 * 1000);
 
