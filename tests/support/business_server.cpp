@@ -368,7 +368,7 @@ void BusinessServer::serveDay()
         day->listedReturns.push_back({{"id", id}, {"invoice_no", QStringLiteral("RET-%1").arg(id).toStdString()},
                                       {"transaction_date", body.is_object() ? body.value("transaction_date", std::string()) : std::string()},
                                       {"final_total", amount}, {"contact", {{"id", body.is_object() ? body.value("contact_id", qint64(0)) : 0}, {"name", "عميل نقدي"}}},
-                                      {"sell_lines", lines}});
+                                      {"created_by", kCashierUserId}, {"sell_lines", lines}});
         if (*lost > 0) {
             --*lost;
             return ScriptedReply{.status = 504, .body = "<html>Gateway Time-out</html>", .contentType = QStringLiteral("text/html")};

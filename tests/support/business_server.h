@@ -65,7 +65,8 @@ public:
     void servePos(bool registerOpen = true, int receiptPrinterPort = 0);
     // The register's day as the server keeps it: every POST /sales creates sale 77 + n
     // ("INV-<id>") with the lines and payments sent; a return can be made against any of them
-    // (POST /sell-returns, listed after, its quantities returned shown on the invoice); expenses are recorded through the connector with
+    // (POST /sell-returns, listed after as made by kCashierUserId, its quantities returned shown
+    // on the invoice); expenses are recorded through the connector with
     // their categories, payment methods (cash, card) and accounts; and the shift report
     // (GET /cash-register/details) adds up, per payment method, what was sold, refunded and
     // spent since the register opened with 150.

@@ -67,12 +67,24 @@ void ReturnsServer::returnElsewhere(int line, double quantity, double refund, in
 
 void ReturnsServer::returnElsewhere(const QList<std::pair<int, double>> &lines, double refund, int secondsAhead)
 {
+    returnBy(kOtherCashierId, std::nullopt, lines, refund, secondsAhead);
+}
+
+void ReturnsServer::returnBy(qint64 maker, const std::optional<kit::Json> &location, const QList<std::pair<int, double>> &lines, double refund,
+                             int secondsAhead)
+{
     const std::lock_guard lock(m_guard);
     const std::string date = posReturnTimestamp(kit::Clock::instance().now().addSecs(secondsAhead)).toStdString();
     kit::Json returned = kit::Json::array();
     for (const auto &[line, quantity] : lines)
         returned.push_back({{"sell_line_id", line}, {"quantity", quantity}});
-    record(returned, date, refund, 9, kOtherCashierId);
+    record(returned, date, refund, 9, maker, location);
+}
+
+void ReturnsServer::setMakerShape(MakerShape shape)
+{
+    const std::lock_guard lock(m_guard);
+    m_makerShape = std::move(shape);
 }
 
 void ReturnsServer::setListLags(bool lags)
@@ -101,7 +113,8 @@ void ReturnsServer::seedOtherReturns(int count, bool oldestFirst)
     m_listed = earlier + m_listed;
 }
 
-void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker)
+void ReturnsServer::record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker,
+                           const std::optional<kit::Json> &location)
 {
     const qint64 id = 500 + m_refunds.size();
     kit::Json returned = kit::Json::array();
@@ -130,8 +143,13 @@ void ReturnsServer::record(const kit::Json &lines, const std::string &date, doub
         }
     }
     m_refunds.push_back(refund);
-    m_listed.push_back({{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", date}, {"final_total", refund},
-                        {"contact", {{"id", contact}, {"name", "Sara"}}}, {"created_by", maker}, {"sell_lines", returned}});
+    kit::Json listed = {{"id", id}, {"invoice_no", "RET-" + std::to_string(id)}, {"transaction_date", date}, {"final_total", refund},
+                        {"contact", {{"id", contact}, {"name", "Sara"}}}, {"sell_lines", returned}};
+    if (const std::optional<kit::Json> madeBy = m_makerShape ? m_makerShape(maker) : std::optional<kit::Json>(maker))
+        listed["created_by"] = *madeBy;
+    if (location)
+        listed["location_id"] = *location;
+    m_listed.push_back(std::move(listed));
 }
 
 void ReturnsServer::reset()
@@ -144,6 +162,7 @@ void ReturnsServer::reset()
     m_oldestFirst = false;
     m_lines = Lines::soldLineIds;
     m_stampsOwnTime = false;
+    m_makerShape = nullptr;
     m_next = {};
     m_unreadable = false;
 }

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -41,6 +42,16 @@ public:
     void returnElsewhere(int line, double quantity, double refund, int secondsAhead = 30);
     // The same, of several sell lines (id and quantity) at once.
     void returnElsewhere(const QList<std::pair<int, double>> &lines, double refund, int secondsAhead = 30);
+    // A return of several sell lines (id and quantity), refunding `refund`, made by the user
+    // `maker` at the place the list names as `location` (its `location_id`; none: the list names
+    // no place) and dated `secondsAhead` of this till's clock.
+    void returnBy(qint64 maker, const std::optional<kit::Json> &location, const QList<std::pair<int, double>> &lines, double refund,
+                  int secondsAhead);
+    // How the returns listed from now on write who made them (`created_by`) from the user's id:
+    // as the id unless told otherwise (a number in text, a user's record, null); none leaves the
+    // key out.
+    using MakerShape = std::function<std::optional<kit::Json>(qint64 maker)>;
+    void setMakerShape(MakerShape shape);
     // While set, the list of returns lags: it shows what it listed when set (a list cached or
     // filtered), the sale's own lines what was recorded since.
     void setListLags(bool lags);
@@ -58,8 +69,9 @@ public:
 private:
     kit::Json invoice() const;
     // Records a return of `lines` (sell line id and quantity, or a product's line of a return
-    // without an invoice) dated `date`, made by the user `maker`.
-    void record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker);
+    // without an invoice) dated `date`, made by the user `maker` at `location` (none: not named).
+    void record(const kit::Json &lines, const std::string &date, double refund, qint64 contact, qint64 maker,
+                const std::optional<kit::Json> &location = std::nullopt);
 
     struct Next {
         bool records = true;
@@ -78,6 +90,7 @@ private:
     bool m_oldestFirst = false;
     Lines m_lines = Lines::soldLineIds;
     bool m_stampsOwnTime = false;
+    MakerShape m_makerShape;
 };
 
 // The cashier of another till.

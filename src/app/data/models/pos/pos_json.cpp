@@ -134,6 +134,8 @@ std::optional<qint64> integerOrNone(const Json &value)
 
 qint64 integer(const Json &value, qint64 fallback) { return integerOrNone(value).value_or(fallback); }
 
+std::optional<qint64> namedId(const Json &value) { return integerOrNone(value.is_object() ? at(value, "id") : value); }
+
 qint64 truncatedInteger(const Json &value)
 {
     if (value.is_number_float()) {

@@ -71,6 +71,12 @@ std::optional<qint64> integerOrNone(const Json &value);
 qint64 truncatedInteger(const Json &value);
 // An integer or null (none); any other value fails the reading.
 std::optional<qint64> strictInteger(const Json &value, std::string_view key);
+// The user or place a record names by its id (`created_by`, `location_id`, a user's record): the
+// id written as a whole number, as a whole number in text, or as an object holding such an `id`;
+// none when it names none (null) or nothing that reads as an id ("abc", 5.5, an object without
+// an id). Servers write it in any of these shapes, and one server need not write it alike in
+// every record.
+std::optional<qint64> namedId(const Json &value);
 
 // ---- decimal numbers --------------------------------------------------------------------
 

@@ -56,11 +56,8 @@ std::optional<PosReturnValidationModel> PosReturnValidationModel::fromJson(const
         v.contactId = strictInteger(at(contact, "id"), "contact.id");
         v.contactName = strictText(at(contact, "name"), "contact.name");
         v.sellLines = recordList<PosReturnLineModel>(at(json, "sell_lines"), "sell_lines");
-        const Json &maker = at(json, "created_by");
-        if (const Json &makerId = maker.is_object() ? at(maker, "id") : maker; makerId.is_number_integer())
-            v.createdBy = makerId.get<qint64>();
-        if (const Json &location = at(json, "location_id"); location.is_number_integer())
-            v.locationId = location.get<qint64>();
+        v.createdBy = namedId(at(json, "created_by"));
+        v.locationId = namedId(at(json, "location_id"));
         return v;
     });
 }

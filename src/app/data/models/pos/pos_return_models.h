@@ -44,9 +44,9 @@ struct PosReturnValidationModel {
     std::optional<qint64> contactId;
     std::optional<QString> contactName;
     QList<PosReturnLineModel> sellLines;
-    // Who made a listed return (`created_by`: the user's id, or an object with the user's `id`)
-    // and where (`location_id`), when the record names them. Any other value is left aside,
-    // never a reading error.
+    // Who made a listed return (`created_by`) and where (`location_id`), when the record names
+    // them in a shape an id is read from (pos::namedId). Any other value is left aside, never a
+    // reading error.
     std::optional<qint64> createdBy;
     std::optional<qint64> locationId;
 

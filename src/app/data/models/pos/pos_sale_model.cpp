@@ -11,7 +11,7 @@ std::optional<PosUserModel> PosUserModel::fromJson(const kit::Json &json, QStrin
 {
     return pos::guardRead<PosUserModel>(json, error, [&] {
         PosUserModel u;
-        u.id = pos::integer(pos::at(json, "id"));
+        u.id = pos::namedId(json).value_or(0);
         u.name = pos::textOr(pos::at(json, "name"), QString());
         return u;
     });

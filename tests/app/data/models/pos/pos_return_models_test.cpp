@@ -82,8 +82,9 @@ TEST(PosReturnModelsTest, AReturnedLineNamesTheSoldLineWhenItCarriesOne)
     }
 }
 
-// A listed return names who made it and where when it says so, as an id or as the user's record;
-// anything else is left aside, never a reading error.
+// A listed return names who made it and where when it says so, in whatever shape a server writes
+// the id: a number, a number in text, or a record holding either; anything else names nobody and
+// is left aside, never a reading error.
 TEST(PosReturnModelsTest, AListedReturnNamesItsMakerAndPlaceWhenItSaysSo)
 {
     struct Case {
@@ -93,11 +94,15 @@ TEST(PosReturnModelsTest, AListedReturnNamesItsMakerAndPlaceWhenItSaysSo)
     };
     const Case cases[] = {
         {R"({"id": 500, "created_by": 7, "location_id": 1})", 7, 1},
-        {R"({"id": 500, "created_by": {"id": 12, "name": "Omar"}})", 12, std::nullopt},
+        {R"({"id": 500, "created_by": "7", "location_id": " 1 "})", 7, 1},
+        {R"({"id": 500, "created_by": {"id": 12, "name": "Omar"}, "location_id": {"id": 2}})", 12, 2},
+        {R"({"id": 500, "created_by": {"id": "12", "name": "Omar"}, "location_id": {"id": "2"}})", 12, 2},
         {R"({"id": 500})", std::nullopt, std::nullopt},
         {R"({"id": 500, "created_by": null, "location_id": null})", std::nullopt, std::nullopt},
-        {R"({"id": 500, "created_by": "7", "location_id": "1"})", std::nullopt, std::nullopt},
-        {R"({"id": 500, "created_by": {"name": "Omar"}})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": {"name": "Omar"}, "location_id": {"id": null}})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": "Omar", "location_id": 1.5})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": true, "location_id": [1]})", std::nullopt, std::nullopt},
+        {R"({"id": 500, "created_by": {"id": {"id": 12}}})", std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);

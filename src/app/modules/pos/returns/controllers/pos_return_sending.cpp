@@ -97,8 +97,9 @@ struct SaleReturnLook {
 // own affair, so either may be ours). A return of a line that is not among ours, or of other
 // quantities than ours, is not ours and is left out. Its own: exactly our lines and quantities,
 // dated at the moment the return sent carries (another till dates its returns by its own clock; a
-// server that dates returns itself never shows this one). Like it: any other return that cannot
-// be ruled out (one dated otherwise, or whose lines say nothing of what they return).
+// server that dates returns itself never shows this one), made by the user who sent ours. Like
+// it: any other return that cannot be ruled out (one dated otherwise, one naming another maker or
+// none, or whose lines say nothing of what they return).
 std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, const SaleReturnLook &look)
 {
     QHash<qint64, kit::Decimal> ours; // by variation
@@ -137,11 +138,13 @@ std::optional<ListedRecord> returnOfLines(const PosReturnValidationModel &row, c
     };
     if (!mayBeOurs(returned) && !mayBeOurs(quantities))
         return std::nullopt;
-    // Nothing it names of who made it and where may say otherwise: another user (any user when
-    // ours was sent by a user the stores knew by name alone), another place.
-    const bool makerAgrees = !row.createdBy || (look.madeBy && *row.createdBy == *look.madeBy);
+    // It names the user who sent ours as its maker, in whatever shape the server writes it: one
+    // that names another user, or none (another till's return listed by a server that leaves its
+    // maker out looks the same), or ours sent by a user the stores knew by name alone, is only
+    // like it. Nor may it name another place.
+    const bool madeByUs = row.createdBy && look.madeBy && *row.createdBy == *look.madeBy;
     const bool placeAgrees = !row.locationId || *row.locationId == look.locationId;
-    const bool own = !untold && (returned == ours || quantities == ours) && momentPrint(row.transactionDate) == look.moment && makerAgrees
+    const bool own = !untold && (returned == ours || quantities == ours) && momentPrint(row.transactionDate) == look.moment && madeByUs
                      && placeAgrees;
     const QString reference = row.invoiceNo.isEmpty() ? QStringLiteral("#") + QString::number(row.id) : row.invoiceNo;
     return ListedRecord{row.id, own ? kOwnReturn : kLikeReturn,

@@ -35,12 +35,13 @@ void addReaders();
 // Sends `request` (a return against the sale numbered `invoiceNo`) once. The look reads a few
 // rows whatever the shop's history: the newest returns the server lists (its first page) and the
 // sale's own lines, just before sending and at each look. The return shows as made when a new
-// return there sends back exactly its lines and quantities, is dated as it was sent and names no
-// other maker (`created_by`) or place; as not made when what may still be returned of one of its
-// lines did not fall by what it returns, less what the returns listed that are not it gave back
-// (or every return was read, none is new and nothing fell unaccounted for); a new return there
-// that may be ours otherwise (another till's, or ours dated by the server) is named for the
-// cashier to say whether it is theirs (change_probe::addedOwnOrLikeAmongNewest, kept as data).
+// return there sends back exactly its lines and quantities, is dated as it was sent, names the
+// cashier who sent it as its maker (`created_by`) and no other place; as not made when what may
+// still be returned of one of its lines did not fall by what it returns, less what the returns
+// listed that are not it gave back (or every return was read, none is new and nothing fell
+// unaccounted for); a new return there that may be ours otherwise (another till's, one naming no
+// maker, or ours dated by the server) is named for the cashier to say whether it is theirs
+// (change_probe::addedOwnOrLikeAmongNewest, kept as data).
 QCoro::Task<GuardedChange<JsonResult>> sendAgainstInvoice(ChangeGuard &guard, PosReturnRepository repository, PosReturnRequestModel request,
                                                           QString invoiceNo);
 

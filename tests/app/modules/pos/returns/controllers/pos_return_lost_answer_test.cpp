@@ -1,4 +1,6 @@
 #include "app/modules/pos/returns/controllers/pos_return_controller.h"
+#include "app/modules/pos/returns/controllers/pos_return_sending.h"
+#include "support/business_server.h"
 #include "support/doubt_roads.h"
 #include "support/returns_server.h"
 
@@ -16,6 +18,17 @@ using test::Loss;
 class PosReturnLostAnswerTest : public test::ReturnsFixture
 {
 protected:
+    // A Tea of sale 77 returned on `screen`, recorded or not, and its answer lost: the time it
+    // was made.
+    QString returnTeaLost(PosReturnController &screen, bool recorded)
+    {
+        EXPECT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+        screen.updateReturnQuantity(31, 1);
+        shop.nextReturn(recorded, test::lostAnswer(Loss::dropped));
+        EXPECT_FALSE(test::run(screen.processReturn(77)));
+        return now();
+    }
+
     PosReturnController returns{kit::Container::instance()};
 };
 
@@ -420,11 +433,7 @@ TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeve
                 shop.seedOtherReturns(history, false);
                 server.clearRequests();
                 PosReturnController screen{kit::Container::instance()};
-                ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
-                screen.updateReturnQuantity(31, 1);
-                shop.nextReturn(false, test::lostAnswer(Loss::dropped));
-                EXPECT_FALSE(test::run(screen.processReturn(77)));
-                const QString made = now();
+                const QString made = returnTeaLost(screen, false);
                 shop.returnElsewhere(other.lines, other.refund);
                 time.advance(2 * 60 * 1000);
 
@@ -439,6 +448,143 @@ TEST_F(PosReturnLostAnswerTest, AnotherTillsReturnOfOtherQuantitiesOrLinesIsNeve
             }
         }
     }
+}
+
+// Our Tea's answer lost, recorded or not; another till returns a Tea of the sale in the very same
+// second. Servers write who made a return in shapes of their own (a number, a number in text, a
+// user's record holding either), or name nobody. Ours is found saved only when the list names this
+// cashier as its maker, in whichever shape. A return that names another cashier, or nobody, may
+// be another till's: named, it waits for the cashier's word ("mine" sends nothing, "not mine"
+// sends ours once), never taken for ours.
+TEST_F(PosReturnLostAnswerTest, AListedReturnIsOursOnlyWhenItNamesThisCashierAsItsMaker)
+{
+    using Written = std::optional<kit::Json>;
+    struct Shape {
+        const char *name;
+        test::ReturnsServer::MakerShape write;
+        bool names; // an id can be read from it
+    };
+    const Shape shapes[] = {
+        {"a number", [](qint64 maker) -> Written { return kit::Json(maker); }, true},
+        {"a number in text", [](qint64 maker) -> Written { return kit::Json(std::to_string(maker)); }, true},
+        {"a user's record", [](qint64 maker) -> Written { return kit::Json{{"id", maker}, {"name", "Ali"}}; }, true},
+        {"a user's record, its id in text", [](qint64 maker) -> Written { return kit::Json{{"id", std::to_string(maker)}, {"name", "Ali"}}; },
+         true},
+        {"a user's record without an id", [](qint64) -> Written { return kit::Json{{"name", "Ali"}}; }, false},
+        {"null", [](qint64) -> Written { return kit::Json(); }, false},
+        {"left out", [](qint64) -> Written { return std::nullopt; }, false},
+    };
+    for (const Shape &shape : shapes) {
+        for (const bool recorded : {true, false}) {
+            SCOPED_TRACE(std::string("the maker written as ") + shape.name + (recorded ? ", ours recorded" : ", ours not recorded"));
+            shop.reset();
+            shop.setMakerShape(shape.write);
+            server.clearRequests();
+            PosReturnController screen{kit::Container::instance()};
+            const QString made = returnTeaLost(screen, recorded);
+            shop.returnElsewhere(31, 1, 115, 0);
+            time.advance(2 * 60 * 1000);
+
+            notices.clear();
+            const bool found = recorded && shape.names;
+            EXPECT_EQ(test::run(screen.processReturn(77)), found) << "the screen closes only on its own return found";
+            EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), found);
+            EXPECT_EQ(posts(), 1) << "nothing sent before the cashier's word";
+            if (!found) {
+                EXPECT_TRUE(screen.returnNotice()->inDoubt());
+                EXPECT_TRUE(screen.returnNotice()->likeRecord().contains(QStringLiteral("RET-50"))) << screen.returnNotice()->likeRecord().toStdString();
+                test::run(screen.returnNotice()->settleByHand(recorded ? Appeared::yes : Appeared::no));
+            }
+            EXPECT_FALSE(screen.returnNotice()->inDoubt());
+            EXPECT_FALSE(toldFailed());
+            EXPECT_EQ(posts(), recorded ? 1 : 2);
+            EXPECT_EQ(returnDates(), QStringList(posts(), made)) << "ours, as first sent";
+            EXPECT_EQ(shop.returned(31), 3) << "each till's Tea returned once";
+            EXPECT_EQ(shop.refunds(), (QList<double>{115, 115}));
+        }
+    }
+}
+
+// Our Tea not recorded behind a lost answer; the list shows a return of a Tea of the sale made by
+// this cashier in the very same second, alike to ours in all but, perhaps, where it was made (the
+// place written in a shape of the server's own, or not at all). Naming this till's location, or
+// none, it is ours: found saved, nothing sent. Naming another, it is never taken for ours: named,
+// it waits for the cashier's word, and "not mine" sends ours once.
+TEST_F(PosReturnLostAnswerTest, AListedReturnOfAnotherLocationIsNeverTakenForOurs)
+{
+    struct Case {
+        const char *name;
+        std::optional<kit::Json> location;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"no place named", std::nullopt, true},
+        {"this location", kit::Json(1), true},
+        {"this location in text", kit::Json("1"), true},
+        {"another location", kit::Json(2), false},
+        {"another location in text", kit::Json("2"), false},
+        {"another location's record", kit::Json{{"id", 2}, {"name", "North"}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shop.reset();
+        server.clearRequests();
+        PosReturnController screen{kit::Container::instance()};
+        const QString made = returnTeaLost(screen, false);
+        shop.returnBy(test::kCashierUserId, c.location, {{31, 1}}, 115, 0);
+        time.advance(2 * 60 * 1000);
+
+        notices.clear();
+        EXPECT_EQ(test::run(screen.processReturn(77)), c.ours);
+        EXPECT_EQ(notices.has(Kind::lastingNotice, "info", "change_found_saved"), c.ours);
+        EXPECT_EQ(posts(), 1);
+        if (!c.ours) {
+            EXPECT_TRUE(screen.returnNotice()->likeRecord().contains(QStringLiteral("RET-500"))) << screen.returnNotice()->likeRecord().toStdString();
+            test::run(screen.returnNotice()->settleByHand(Appeared::no));
+        }
+        EXPECT_FALSE(screen.returnNotice()->inDoubt());
+        EXPECT_EQ(posts(), c.ours ? 1 : 2);
+        EXPECT_EQ(returnDates(), QStringList(posts(), made));
+        EXPECT_EQ(shop.refunds(), c.ours ? QList<double>{115} : QList<double>({115, 115}));
+    }
+}
+
+// A return in doubt shows on its own invoice's form alone: never another invoice's, not even one
+// whose number starts as this one's does (77 and 770) or is the start of it (7 and 77). Opened on
+// sale 77, the form's notice tells of 77's return in doubt, if any, and leaves the other's be.
+TEST_F(PosReturnLostAnswerTest, AReturnInDoubtShowsOnItsOwnInvoiceAlone)
+{
+    const QString guard = QStringLiteral("posReturns");
+    const QString own = pos_return_sending::saleArea(77);
+    for (const qint64 other : {3, 770, 7}) {
+        for (const bool ownInDoubt : {true, false}) {
+            const QString otherArea = pos_return_sending::saleArea(other);
+            SCOPED_TRACE(otherArea.toStdString() + (ownInDoubt ? " and sale 77's return in doubt" : " in doubt alone"));
+            test::leaveInDoubt(guard, otherArea, QStringLiteral("Cup × 2: 100.00"));
+            if (ownInDoubt)
+                test::leaveInDoubt(guard, own, QStringLiteral("Tea × 1: 115.00"));
+            test::restartChangeRecord();
+            shop.reset();
+            {
+                PosReturnController screen{kit::Container::instance()};
+                ASSERT_TRUE(test::run(screen.validateReturn(QStringLiteral("INV-77"))));
+                EXPECT_EQ(screen.returnNotice()->inDoubt(), ownInDoubt);
+                EXPECT_EQ(screen.returnNotice()->change(), ownInDoubt ? QStringLiteral("Tea × 1: 115.00") : QString());
+                EXPECT_TRUE(screen.changes().inDoubt(otherArea));
+                if (ownInDoubt) {
+                    screen.updateReturnQuantity(31, 1);
+                    test::run(screen.returnNotice()->settleByHand(Appeared::yes));
+                    EXPECT_FALSE(screen.returnNotice()->inDoubt()) << "the other's return shows once 77's is settled";
+                    EXPECT_TRUE(screen.changes().inDoubt(otherArea)) << "settled on 77's form";
+                }
+            }
+            ChangeRecord record;
+            record.drop(SessionService::signedInOwner(), guard, otherArea);
+            record.drop(SessionService::signedInOwner(), guard, own);
+            test::restartChangeRecord();
+        }
+    }
+    EXPECT_EQ(posts(), 0);
 }
 
 TEST_F(PosReturnLostAnswerTest, WhileTheSaleCannotBeReadNothingIsSentAgain)

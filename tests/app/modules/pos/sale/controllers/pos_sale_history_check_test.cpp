@@ -7,6 +7,7 @@
 #include "support/confirmation_answerer.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
         {"nobody named signed in", nullptr, true, PosSaleOutcome::SaleOutcomeUnknown},
         {"created by another user", [](kit::Json &s) { s["created_by"]["id"] = test::kCashierUserId + 1; }, false,
          PosSaleOutcome::SaleOutcomeUnknown},
+        {"created by another user, the id in text", [](kit::Json &s) { s["created_by"]["id"] = std::to_string(test::kCashierUserId + 1); }, false,
+         PosSaleOutcome::SaleOutcomeUnknown},
+        {"its creator named without an id", [](kit::Json &s) { s["created_by"].erase("id"); }, false, PosSaleOutcome::SaleOutcomeUnknown},
         {"sold at another location", [](kit::Json &s) { s["location"]["id"] = 2; }, false, PosSaleOutcome::SaleNotFoundYet},
         {"another product", [](kit::Json &s) { s["sell_lines"][0]["product"]["id"] = 1002; s["sell_lines"][0]["variation"]["id"] = 2; }, false,
          PosSaleOutcome::SaleNotFoundYet},
@@ -133,7 +137,8 @@ TEST_F(PosSaleHistoryCheckTest, OnlyASaleProvedTheCartsOwnIsTakenForIt)
 
 // A manager signs in at the till whose register the cashier opened and sells; the server
 // records the sale as the manager's and its answer is lost. The sale is the one the signed-in
-// user sent: it is found, and nothing goes out twice.
+// user sent: it is found, and nothing goes out twice, whether the history writes the creator's id
+// as a number or in text.
 TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheRegister)
 {
     ASSERT_TRUE(context->cashRegister() && context->cashRegister()->openedBy);
@@ -142,12 +147,16 @@ TEST_F(PosSaleHistoryCheckTest, ASaleIsRecognisedByWhoSoldItNotByWhoOpenedTheReg
     const struct {
         const char *name;
         test::ScriptedReply lost;
+        std::function<void(kit::Json &)> reshape;
     } cases[] = {
-        {"answer dropped", {.drop = true}},
-        {"gateway 504", {.status = 504, .body = "<html><body>Gateway Time-out</body></html>", .contentType = "text/html"}},
+        {"answer dropped", {.drop = true}, nullptr},
+        {"gateway 504", {.status = 504, .body = "<html><body>Gateway Time-out</body></html>", .contentType = "text/html"}, nullptr},
+        {"answer dropped, the creator's id in text", {.drop = true},
+         [](kit::Json &s) { s["created_by"]["id"] = std::to_string(s["created_by"]["id"].get<qint64>()); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        setReshape(c.reshape);
         server.clearRequests();
         notices.clear();
         script({{true, false, c.lost}});

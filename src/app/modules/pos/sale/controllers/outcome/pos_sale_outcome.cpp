@@ -405,7 +405,8 @@ bool PosSaleOutcome::mayBeAnotherCarts(const PosSaleModel &listed, const SaleLoo
 
 PosSaleOutcome::Seller PosSaleOutcome::sellerOf(const PosSaleModel &sale, const SaleLook &look)
 {
-    if (!look.sellerId || !sale.createdBy)
+    // A creator whose id could not be read (see pos::namedId) names nobody.
+    if (!look.sellerId || !sale.createdBy || sale.createdBy->id == 0)
         return Seller::unknown;
     return *look.sellerId == sale.createdBy->id ? Seller::sender : Seller::anotherUser;
 }
