@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <cctype>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -89,7 +90,14 @@ struct SettingCase {
     QString shownBefore, shownAfter, usedBefore, usedAfter;
 };
 
-class LostSettingAnswerTest : public test::PosFixture, public ::testing::WithParamInterface<std::pair<const char *, Ending>>
+// A setting of the list and how its change ends.
+struct SettingEnding {
+    const char *setting;
+    Ending ending;
+};
+void PrintTo(const SettingEnding &row, std::ostream *out) { *out << row.setting << ", " << row.ending.name; }
+
+class LostSettingAnswerTest : public test::PosFixture, public ::testing::WithParamInterface<SettingEnding>
 {
 protected:
     void SetUp() override
@@ -276,18 +284,18 @@ const SettingCase *caseOf(const char *name)
     return nullptr;
 }
 
-std::vector<std::pair<const char *, Ending>> everySettingAndEnding()
+std::vector<SettingEnding> everySettingAndEnding()
 {
-    std::vector<std::pair<const char *, Ending>> rows;
+    std::vector<SettingEnding> rows;
     for (const saves::SettingSave &setting : saves::kSettings)
         for (const Ending &ending : endings())
-            rows.emplace_back(setting.name, ending);
+            rows.push_back({setting.name, ending});
     return rows;
 }
 
-std::string rowName(const ::testing::TestParamInfo<std::pair<const char *, Ending>> &info)
+std::string rowName(const ::testing::TestParamInfo<SettingEnding> &info)
 {
-    std::string name = std::string(info.param.first) + "_" + info.param.second.name;
+    std::string name = std::string(info.param.setting) + "_" + info.param.ending.name;
     for (char &c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
