@@ -465,6 +465,17 @@ QCoro::Task<void> PosPrinterSettingsController::setKitchenDefaultPrinter(QString
     return setRolePrinter(Role::kitchen, std::move(id));
 }
 
+QCoro::Task<setting_change::Next> PosPrinterSettingsController::settingEnded(GuardedChange<JsonResult> change, QString area)
+{
+    QPointer<PosPrinterSettingsController> self(this);
+    // Lost, the answer leaves the roles and links as the server holds them.
+    const setting_change::Reread reread = [self]() { return self ? self->loadPrinterSettingsFromServer() : setting_change::nothingToReread(); };
+    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    if (next == setting_change::Next::refused)
+        feedback::errorSnackbar(QStringLiteral("error"), statusText(change.answer.failure()));
+    co_return next;
+}
+
 QCoro::Task<void> PosPrinterSettingsController::setRolePrinter(Role role, QString id)
 {
     const bool cashier = role == Role::cashier;
@@ -501,14 +512,11 @@ QCoro::Task<void> PosPrinterSettingsController::setRolePrinter(Role role, QStrin
         apply(previous);
         co_return;
     }
-    // Lost, the answer leaves the roles as the server holds them.
-    const setting_change::Reread reread = [self]() { return self ? self->loadPrinterSettingsFromServer() : setting_change::nothingToReread(); };
-    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    const setting_change::Next next = co_await settingEnded(change, area);
     if (!self || next == setting_change::Next::told)
         co_return;
     if (next == setting_change::Next::refused) {
         apply(previous);
-        feedback::errorSnackbar(QStringLiteral("error"), statusText(change.answer.failure()));
         co_return;
     }
     feedback::successSnackbar(QStringLiteral("done"), QStringLiteral("saved"));
@@ -535,15 +543,9 @@ QCoro::Task<void> PosPrinterSettingsController::setPrinterForBrand(qint64 brandI
     const GuardedChange<JsonResult> change = co_await setting_change::send(area, QString::number(brandId), std::move(probe), send);
     if (!self)
         co_return;
-    // Lost, the answer leaves the links as the server holds them.
-    const setting_change::Reread reread = [self]() { return self ? self->loadPrinterSettingsFromServer() : setting_change::nothingToReread(); };
-    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
-    if (!self || next == setting_change::Next::told)
+    const setting_change::Next next = co_await settingEnded(change, area);
+    if (!self || next != setting_change::Next::apply)
         co_return;
-    if (next == setting_change::Next::refused) {
-        feedback::errorSnackbar(QStringLiteral("error"), statusText(change.answer.failure()));
-        co_return;
-    }
     BrandPrinterMap links = m_brandMap;
     if (link)
         links.setPrinterForBrand(brandId, printerId);
