@@ -32,6 +32,7 @@ inline constexpr QLatin1String productSaves("productSaves");
 inline constexpr QLatin1String profile("profile");
 inline constexpr QLatin1String saleDeletions("saleDeletions");
 inline constexpr QLatin1String salesInvoices("salesInvoices");
+inline constexpr QLatin1String settings("posSettings");
 inline constexpr QLatin1String transactionMaps("transactionMaps");
 inline constexpr QLatin1String transfers("transfers");
 } // namespace guard
@@ -90,6 +91,40 @@ inline constexpr Save kAll[] = {
     {"goal_edit", guard::financialGoals, Side::customer, "side menu, Goals, a goal, Edit, Save"},
     {"goal_pause", guard::financialGoals, Side::customer, "side menu, Goals, a goal, Pause"},
     {"goal_delete", guard::financialGoals, Side::customer, "side menu, Goals, a goal, Delete"},
+};
+
+// Every setting the till keeps on the server (see setting_change.h): each is the same whatever
+// the number of sends, so its change goes through guard::settings in its area (followed by the
+// location, the brand, where the setting is one of many), one doubt at a time there. The tests'
+// table of settings is built from `kSettings`.
+namespace setting {
+inline constexpr QLatin1String invoiceFooter("setting/invoice-footer");
+inline constexpr QLatin1String invoiceLogo("setting/invoice-logo");
+inline constexpr QLatin1String cashierPrinter("setting/cashier-printer");
+inline constexpr QLatin1String kitchenPrinter("setting/kitchen-printer");
+inline constexpr QLatin1String brandPrinter("setting/brand-printer");
+inline constexpr QLatin1String shortcuts("setting/shortcuts");
+} // namespace setting
+
+struct SettingSave {
+    const char *name;     // as the tests name it
+    QLatin1String area;   // where its changes go, one doubt at a time
+    const char *road;     // how a user reaches it
+};
+
+inline constexpr SettingSave kSettings[] = {
+    {"invoice_footer", setting::invoiceFooter, "side menu, POS settings, the receipt footer, Save footer"},
+    {"invoice_logo_upload", setting::invoiceLogo, "side menu, POS settings, Select logo"},
+    {"invoice_logo_remove", setting::invoiceLogo, "side menu, POS settings, the logo's cross"},
+    {"cashier_printer", setting::cashierPrinter, "side menu, Printers, the cashier printer"},
+    {"kitchen_printer", setting::kitchenPrinter, "side menu, Printers, the kitchen printer"},
+    {"found_printer_cashier", setting::cashierPrinter, "side menu, POS settings, Find printers, a printer, Cashier"},
+    {"found_printer_kitchen", setting::kitchenPrinter, "side menu, POS settings, Find printers, a printer, Kitchen"},
+    {"brand_printer_link", setting::brandPrinter, "side menu, Printers, a brand, a printer"},
+    {"brand_printer_unlink", setting::brandPrinter, "side menu, Printers, a brand, None"},
+    {"shortcut_switch", setting::shortcuts, "side menu, POS settings, a shortcut's switch"},
+    {"shortcut_save", setting::shortcuts, "side menu, POS settings, a shortcut, Edit, Save"},
+    {"shortcut_restore", setting::shortcuts, "side menu, POS settings, a shortcut, Edit, Restore default"},
 };
 
 } // namespace saves

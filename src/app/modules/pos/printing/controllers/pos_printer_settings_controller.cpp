@@ -6,9 +6,11 @@
 #include "app/core/class/change_probes.h"
 #include "app/core/class/left_change.h"
 #include "app/core/class/saves.h"
+#include "app/core/class/setting_change.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/utils/after_frame.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
+#include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "kit/log.h"
 #include "kit/preferences_store.h"
 #include "kit/property.h"
@@ -463,6 +465,17 @@ QCoro::Task<void> PosPrinterSettingsController::setKitchenDefaultPrinter(QString
     return setRolePrinter(Role::kitchen, std::move(id));
 }
 
+QCoro::Task<setting_change::Next> PosPrinterSettingsController::settingEnded(GuardedChange<JsonResult> change, QString area)
+{
+    QPointer<PosPrinterSettingsController> self(this);
+    // Lost, the answer leaves the roles and links as the server holds them.
+    const setting_change::Reread reread = [self]() { return self ? self->loadPrinterSettingsFromServer() : setting_change::nothingToReread(); };
+    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    if (next == setting_change::Next::refused)
+        feedback::errorSnackbar(QStringLiteral("error"), statusText(change.answer.failure()));
+    co_return next;
+}
+
 QCoro::Task<void> PosPrinterSettingsController::setRolePrinter(Role role, QString id)
 {
     const bool cashier = role == Role::cashier;
@@ -484,16 +497,26 @@ QCoro::Task<void> PosPrinterSettingsController::setRolePrinter(Role role, QStrin
         co_return;
     QPointer<PosPrinterSettingsController> self(this);
     const std::optional<int> printerId = wholeNumber(id);
-    JsonResult result;
-    if (cashier)
-        result = co_await PosApiService::savePrinterSettings(int(location), printerId, std::nullopt);
-    else
-        result = co_await PosApiService::savePrinterSettings(int(location), std::nullopt, printerId);
+    const std::optional<int> cashierId = cashier ? printerId : std::nullopt;
+    const std::optional<int> kitchenId = cashier ? std::nullopt : printerId;
+    const QString area =
+        setting_change::areaOf(cashier ? saves::setting::cashierPrinter : saves::setting::kitchenPrinter, QString::number(location));
+    ChangeProbe<ListedRecords> probe =
+        setting_change::holding(printerId ? QString::number(*printerId) : QString(),
+                                [location, cashier]() { return PosPrintLogic::serverRolePrinter(location, cashier); });
+    const auto send = [location, cashierId, kitchenId]() { return PosApiService::savePrinterSettings(int(location), cashierId, kitchenId); };
+    const GuardedChange<JsonResult> change = co_await setting_change::send(area, id, std::move(probe), send);
     if (!self)
         co_return;
-    if (result.isFailure()) {
+    if (change.onItsWay()) { // nothing of this choice was sent: the one on its way stays shown
         apply(previous);
-        feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));
+        co_return;
+    }
+    const setting_change::Next next = co_await settingEnded(change, area);
+    if (!self || next == setting_change::Next::told)
+        co_return;
+    if (next == setting_change::Next::refused) {
+        apply(previous);
         co_return;
     }
     feedback::successSnackbar(QStringLiteral("done"), QStringLiteral("saved"));
@@ -510,17 +533,19 @@ QCoro::Task<void> PosPrinterSettingsController::setPrinterForBrand(qint64 brandI
     if (link && printer == 0)
         co_return;
     QPointer<PosPrinterSettingsController> self(this);
-    JsonResult result;
-    if (link)
-        result = co_await PosApiService::setBrandPrinterMap(int(brandId), int(location), printer);
-    else
-        result = co_await PosApiService::deleteBrandPrinterMap(int(brandId), int(location));
+    const QString area = setting_change::areaOf(saves::setting::brandPrinter, QString::number(location) + QLatin1Char('/') + QString::number(brandId));
+    ChangeProbe<ListedRecords> probe = setting_change::holding(
+        link ? QString::number(printer) : QString(), [location, brandId]() { return PosPrintLogic::serverBrandPrinter(location, brandId); });
+    const auto send = [link, brandId, location, printer]() {
+        return link ? PosApiService::setBrandPrinterMap(int(brandId), int(location), printer)
+                    : PosApiService::deleteBrandPrinterMap(int(brandId), int(location));
+    };
+    const GuardedChange<JsonResult> change = co_await setting_change::send(area, QString::number(brandId), std::move(probe), send);
     if (!self)
         co_return;
-    if (result.isFailure()) {
-        feedback::errorSnackbar(QStringLiteral("error"), statusText(result.failure()));
+    const setting_change::Next next = co_await settingEnded(change, area);
+    if (!self || next != setting_change::Next::apply)
         co_return;
-    }
     BrandPrinterMap links = m_brandMap;
     if (link)
         links.setPrinterForBrand(brandId, printerId);

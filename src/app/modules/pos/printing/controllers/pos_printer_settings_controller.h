@@ -8,6 +8,7 @@
 #include "app/core/class/change_probes.h"
 #include "app/core/class/status_request.h"
 #include "app/core/class/saves.h"
+#include "app/core/class/setting_change.h"
 #include "app/data/models/pos/brand_printer_map.h"
 #include "app/data/models/pos/pos_printer_storage.h"
 #include "app/core/printing/models/saved_printer.h"
@@ -136,6 +137,9 @@ Q_SIGNALS:
 private:
     enum class Role { cashier, kitchen };
     QCoro::Task<void> setRolePrinter(Role role, QString id);
+    // What the screen does next with a change of its roles or links (see setting_change::ended);
+    // a refusal is told here.
+    QCoro::Task<setting_change::Next> settingEnded(GuardedChange<JsonResult> change, QString area);
     // The preference "location_id"; 0 when absent.
     qint64 locationId() const;
     void setPrinters(QList<SavedPrinter> printers);

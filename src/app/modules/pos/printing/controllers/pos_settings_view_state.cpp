@@ -51,7 +51,11 @@ QCoro::Task<bool> PosSettingsViewState::setShortcutEnabled(QString actionKey, bo
     if (!pos)
         co_return false;
     const std::optional<QString> text = shortcut.isEmpty() ? std::nullopt : std::optional<QString>(shortcut);
-    const bool saved = co_await pos->updateSingleShortcut(actionKey, enabled, text);
+    const setting_change::Next next = co_await pos->updateSingleShortcut(actionKey, enabled, text);
+    // Told already when the answer did not say: the table shows what the server holds.
+    if (next == setting_change::Next::told)
+        co_return false;
+    const bool saved = next == setting_change::Next::apply;
     if (saved)
         feedback::successSnackbar(QStringLiteral("تم"), QStringLiteral("تم تحديث حالة الاختصار"));
     else
@@ -67,8 +71,9 @@ QCoro::Task<bool> PosSettingsViewState::saveShortcut(QString actionKey, bool ena
         co_return false;
     const QString trimmed = text.trimmed();
     const std::optional<QString> shortcut = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-    const bool saved = co_await pos->updateSingleShortcut(actionKey, enabled, shortcut);
-    if (!self)
+    const setting_change::Next next = co_await pos->updateSingleShortcut(actionKey, enabled, shortcut);
+    const bool saved = next == setting_change::Next::apply;
+    if (!self || next == setting_change::Next::told)
         co_return saved;
     if (saved) {
         Q_EMIT shortcutDialogDone();
@@ -86,8 +91,9 @@ QCoro::Task<bool> PosSettingsViewState::restoreDefault(QString actionKey, QStrin
     if (!pos)
         co_return false;
     const std::optional<QString> shortcut = defaultShortcut.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(defaultShortcut);
-    const bool saved = co_await pos->updateSingleShortcut(actionKey, true, shortcut);
-    if (!self)
+    const setting_change::Next next = co_await pos->updateSingleShortcut(actionKey, true, shortcut);
+    const bool saved = next == setting_change::Next::apply;
+    if (!self || next == setting_change::Next::told)
         co_return saved;
     if (saved) {
         Q_EMIT shortcutDialogDone();

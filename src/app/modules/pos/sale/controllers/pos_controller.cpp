@@ -1,5 +1,6 @@
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 
+#include "app/core/class/saves.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/core/services/my_services.h"
 #include "app/core/utils/after_frame.h"
@@ -28,6 +29,39 @@ void say(const QString &message) { KIT_LOG(lcContext, message); }
 void say(const QString &message, const QString &details) { KIT_LOG(lcContext, message, details); }
 
 QString currentError() { return kit::describeException(std::current_exception()); }
+
+// A table of shortcuts as it is sent, to tell it among what the server holds.
+QString shortcutsPrint(const QList<PosShortcutModel> &shortcuts)
+{
+    kit::Json list = kit::Json::array();
+    for (const PosShortcutModel &shortcut : shortcuts)
+        list.push_back(shortcut.toUpdateJson());
+    return kit::dumpJsonText(list);
+}
+
+// The table sent; a success whose shortcuts cannot be read does not say what the server made of it.
+QCoro::Task<Result<QList<PosShortcutModel>>> sentShortcuts(PosShortcutRepository repository, QList<PosShortcutModel> shortcuts)
+{
+    try {
+        co_return co_await repository.updateShortcuts(std::move(shortcuts));
+    } catch (...) {
+        say(QStringLiteral("❌ Error reading the saved POS shortcuts: ") + currentError());
+        co_return failUnanswered(StatusRequest::serverException);
+    }
+}
+
+// The table the server holds now; none when it cannot be read.
+QCoro::Task<std::optional<QString>> serverShortcuts(PosShortcutRepository repository)
+{
+    try {
+        const Result<QList<PosShortcutModel>> held = co_await repository.getShortcuts();
+        if (held.isFailure())
+            co_return std::nullopt;
+        co_return shortcutsPrint(held.value());
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
 
 // The value under `key` as an object: an empty object when absent or null; anything else
 // is an error.
@@ -388,7 +422,7 @@ QCoro::Task<void> PosController::loadPosShortcuts()
     }
 }
 
-QCoro::Task<bool> PosController::updateSingleShortcut(QString actionKey, bool isEnabled, std::optional<QString> shortcut)
+QCoro::Task<setting_change::Next> PosController::updateSingleShortcut(QString actionKey, bool isEnabled, std::optional<QString> shortcut)
 {
     const std::optional<QString> normal = normalizeShortcutString(shortcut);
     QList<PosShortcutModel> list = m_posShortcuts.items();
@@ -399,29 +433,31 @@ QCoro::Task<bool> PosController::updateSingleShortcut(QString actionKey, bool is
     co_return co_await savePosShortcuts(std::move(list));
 }
 
-QCoro::Task<bool> PosController::savePosShortcuts(QList<PosShortcutModel> shortcuts)
+QCoro::Task<setting_change::Next> PosController::savePosShortcuts(QList<PosShortcutModel> shortcuts)
 {
     QPointer<PosController> self(this);
     kit::assign(this, m_shortcutsStatus, StatusRequest::loading, &PosController::shortcutsStatusChanged);
-    try {
-        const Result<QList<PosShortcutModel>> result = co_await m_shortcutRepository.updateShortcuts(std::move(shortcuts));
-        if (!self)
-            co_return false;
-        if (result.isFailure()) {
-            kit::assign(this, m_shortcutsStatus, result.failure(), &PosController::shortcutsStatusChanged);
-            co_return false;
-        }
-        m_posShortcuts.replace(result.value());
-        rebuildShortcutMap();
-        kit::assign(this, m_shortcutsStatus, StatusRequest::success, &PosController::shortcutsStatusChanged);
-        co_return true;
-    } catch (...) {
-        if (!self)
-            co_return false;
-        say(QStringLiteral("❌ Error saving POS shortcuts: ") + currentError());
-        kit::assign(this, m_shortcutsStatus, StatusRequest::serverException, &PosController::shortcutsStatusChanged);
-        co_return false;
-    }
+    const QString area = setting_change::areaOf(saves::setting::shortcuts);
+    ChangeProbe<ListedRecords> probe =
+        setting_change::holding(shortcutsPrint(shortcuts), [repository = m_shortcutRepository]() { return serverShortcuts(repository); });
+    const auto send = [repository = m_shortcutRepository, shortcuts]() { return sentShortcuts(repository, shortcuts); };
+    const GuardedChange<Result<QList<PosShortcutModel>>> change = co_await setting_change::send(area, QString(), std::move(probe), send);
+    if (!self)
+        co_return setting_change::Next::told;
+    // Lost, the answer leaves the table as the server holds it.
+    const setting_change::Reread reread = [self]() { return self ? self->loadPosShortcuts() : setting_change::nothingToReread(); };
+    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    if (!self)
+        co_return next;
+    const Result<QList<PosShortcutModel>> &result = change.answer;
+    if (next == setting_change::Next::refused)
+        kit::assign(this, m_shortcutsStatus, result.failure(), &PosController::shortcutsStatusChanged);
+    if (next != setting_change::Next::apply)
+        co_return next;
+    m_posShortcuts.replace(result.value());
+    rebuildShortcutMap();
+    kit::assign(this, m_shortcutsStatus, StatusRequest::success, &PosController::shortcutsStatusChanged);
+    co_return next;
 }
 
 QCoro::Task<void> PosController::refreshAllData()

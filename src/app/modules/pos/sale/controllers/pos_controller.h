@@ -3,6 +3,7 @@
 // whether the cash register is open, the three visibility switches of the cashier screen and
 // the keyboard-shortcut table. The location id and the register-open flag survive a restart
 // in the preferences store. Other POS controllers watch `locationId`.
+#include "app/core/class/setting_change.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/business_location_model.h"
 #include "app/data/models/pos/pos_cash_register_model.h"
@@ -100,8 +101,11 @@ public:
     // The action of a key text, or none.
     std::optional<QString> resolveShortcutAction(const QString &text) const;
     Q_INVOKABLE QString shortcutActionFor(const QString &text) const { return resolveShortcutAction(text).value_or(QString()); }
-    QCoro::Task<bool> updateSingleShortcut(QString actionKey, bool isEnabled, std::optional<QString> shortcut);
-    QCoro::Task<bool> savePosShortcuts(QList<PosShortcutModel> shortcuts);
+    // A shortcut changed and the whole table sent: `apply` once the server's table is in,
+    // `refused` when the table stays as it was, `told` when the answer did not say (the table
+    // then shows what the server holds).
+    QCoro::Task<setting_change::Next> updateSingleShortcut(QString actionKey, bool isEnabled, std::optional<QString> shortcut);
+    QCoro::Task<setting_change::Next> savePosShortcuts(QList<PosShortcutModel> shortcuts);
     // The app bar's refresh of everything.
     QCoro::Task<void> refreshAllData();
     Q_INVOKABLE void refreshAll() { refreshAllData(); }

@@ -74,18 +74,18 @@ TEST_F(PosControllerTest, OneShortcutChangeSavesTheWholeTableAndTakesTheServersA
         return reply;
     });
 
-    EXPECT_TRUE(test::run(ctrl().updateSingleShortcut("clear_cart", false, QStringLiteral(""))));
+    EXPECT_EQ(test::run(ctrl().updateSingleShortcut("clear_cart", false, QStringLiteral(""))), setting_change::Next::apply);
     EXPECT_EQ(bodyOf(server.lastRequest()),
               kit::Json::parse(R"({"shortcuts": [{"action_key": "print_invoice", "shortcut": "F2", "is_enabled": true},
                                                 {"action_key": "clear_cart", "shortcut": "F4", "is_enabled": false}]})"))
         << "an empty text keeps the old shortcut";
     EXPECT_FALSE(ctrl().resolveShortcutAction("F4"));
 
-    EXPECT_TRUE(test::run(ctrl().updateSingleShortcut("clear_cart", true, QStringLiteral("control + delete"))));
+    EXPECT_EQ(test::run(ctrl().updateSingleShortcut("clear_cart", true, QStringLiteral("control + delete"))), setting_change::Next::apply);
     EXPECT_EQ(ctrl().resolveShortcutAction("CTRL+DELETE"), "clear_cart");
 
     answer("PUT", "/settings/shortcuts", {}, 500);
-    EXPECT_FALSE(test::run(ctrl().updateSingleShortcut("print_invoice", false, std::nullopt)));
+    EXPECT_EQ(test::run(ctrl().updateSingleShortcut("print_invoice", false, std::nullopt)), setting_change::Next::refused);
     EXPECT_EQ(ctrl().resolveShortcutAction("F2"), "print_invoice") << "a refused save changes nothing";
 }
 

@@ -116,6 +116,10 @@ public:
     // the server took it (the id is then kept locally too).
     QCoro::Task<bool> saveCashierPrinterServer(QString id);
     QCoro::Task<bool> saveKitchenPrinterServer(QString id);
+    // What the server holds of the location's printer settings: the printer of a role and the
+    // kitchen printer of a brand ("" for none); none when the settings cannot be read.
+    static QCoro::Task<std::optional<QString>> serverRolePrinter(qint64 locationId, bool cashier);
+    static QCoro::Task<std::optional<QString>> serverBrandPrinter(qint64 locationId, qint64 brandId);
 
     // ---- after a sale ----------------------------------------------------------------------
     // Asks first when automatic printing is off, prints the cashier receipt (by the thermal
@@ -249,15 +253,25 @@ private:
     bool storeRegistryText(const QString &name, const QString &value);
     // Stores the server's answer as the location's layout; false when it is not a layout.
     bool applyServerLayout(qint64 locationId, const kit::Json &reply, bool dropLogos);
-    // One change of the location's layout: `request` is sent for the current location, the
-    // answer kept, and the outcome shown with `done` or `failed` ("what" names it in the log).
-    struct LayoutChangeTexts {
+    // One change of the location's layout, a setting (saves::setting) of the location: `request`
+    // is sent for the current location, the answer kept, and the outcome shown with `done` or
+    // `failed` ("what" names it in the log). Made, the layout holds `value` as `valueOf` reads it;
+    // a change of the logo drops the prepared logos. An answer lost reads the layout again.
+    struct LayoutChange {
+        QLatin1String setting;
+        QString value;
+        std::function<QString(const PosInvoiceLayoutModel &)> valueOf;
+        bool dropLogos = false;
         QString done;
         QString failed;
         QString what;
     };
     using LayoutRequest = std::function<QCoro::Task<JsonResult>(int locationId)>;
-    QCoro::Task<bool> changeInvoiceLayout(LayoutRequest request, bool dropLogos, LayoutChangeTexts texts);
+    QCoro::Task<bool> changeInvoiceLayout(LayoutRequest request, LayoutChange change);
+    // The location's layout read from the server into the kept layouts and the screen (the
+    // prepared logos dropped with `dropLogos`); the kept one is dropped first, so that a layout
+    // that cannot be read is fetched again by the next receipt.
+    QCoro::Task<void> rereadInvoiceLayout(qint64 locationId, bool dropLogos);
     // The registry over the preferences store; null while there is no preferences store.
     PosPrinterStorage *storage() const;
 

@@ -3,6 +3,8 @@
 // printer discovery.
 #include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 
+#include "app/core/class/saves.h"
+#include "app/core/class/setting_change.h"
 #include "app/data/models/pos/pos_json.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -22,7 +24,41 @@ QString memberText(const kit::Json &object, const char *name)
     return pos::textForm(object[name]);
 }
 
+// The location's printer settings as the server holds them (its `data`, empty when it has
+// none); none when they cannot be read.
+QCoro::Task<std::optional<kit::Json>> serverPrinterSettings(qint64 locationId)
+{
+    const JsonResult result = co_await PosApiService::getPrinterSettings(int(locationId));
+    if (result.isFailure() || !result.value().is_object())
+        co_return std::nullopt;
+    const kit::Json &reply = result.value();
+    if (!reply.contains("data") || reply["data"].is_null())
+        co_return kit::Json::object();
+    if (!reply["data"].is_object())
+        co_return std::nullopt;
+    co_return reply["data"];
+}
+
 } // namespace
+
+QCoro::Task<std::optional<QString>> PosPrintLogic::serverRolePrinter(qint64 locationId, bool cashier)
+{
+    const std::optional<kit::Json> data = co_await serverPrinterSettings(locationId);
+    if (!data)
+        co_return std::nullopt;
+    co_return memberText(*data, cashier ? "cashier_printer_id" : "kitchen_printer_id");
+}
+
+QCoro::Task<std::optional<QString>> PosPrintLogic::serverBrandPrinter(qint64 locationId, qint64 brandId)
+{
+    const std::optional<kit::Json> data = co_await serverPrinterSettings(locationId);
+    if (!data)
+        co_return std::nullopt;
+    const kit::Json links = data->contains("brand_map") && !(*data)["brand_map"].is_null() ? (*data)["brand_map"] : kit::Json::object();
+    if (!links.is_object())
+        co_return std::nullopt;
+    co_return BrandPrinterMap::fromJson(links).printerIdForBrand(brandId).value_or(QString());
+}
 
 QCoro::Task<void> PosPrintLogic::syncPrintersFromServer()
 {
@@ -108,9 +144,21 @@ QCoro::Task<bool> PosPrintLogic::saveRolePrinterServer(QString id, bool cashier)
     const std::optional<int> chosen = parsed ? std::optional<int>(int(*parsed)) : std::nullopt;
     const std::optional<int> cashierId = cashier ? chosen : std::nullopt;
     const std::optional<int> kitchenId = cashier ? std::nullopt : chosen;
-    const JsonResult result = co_await PosApiService::savePrinterSettings(int(locationId), cashierId, kitchenId);
-    if (result.isFailure()) {
-        fail(QStringLiteral("error"), statusText(result.failure()));
+    const QString area =
+        setting_change::areaOf(cashier ? saves::setting::cashierPrinter : saves::setting::kitchenPrinter, QString::number(locationId));
+    ChangeProbe<ListedRecords> probe = setting_change::holding(chosen ? QString::number(*chosen) : QString(),
+                                                               [locationId, cashier]() { return serverRolePrinter(locationId, cashier); });
+    const auto send = [locationId, cashierId, kitchenId]() { return PosApiService::savePrinterSettings(int(locationId), cashierId, kitchenId); };
+    const GuardedChange<JsonResult> change = co_await setting_change::send(area, id, std::move(probe), send);
+    // Lost, the answer leaves the roles as the server holds them.
+    const setting_change::Reread reread = [self, locationId]() {
+        return self ? self->syncPrinterSettingsFromServer(locationId) : setting_change::nothingToReread();
+    };
+    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    if (next == setting_change::Next::told)
+        co_return false;
+    if (next == setting_change::Next::refused) {
+        fail(QStringLiteral("error"), statusText(change.answer.failure()));
         co_return false;
     }
     if (!self)

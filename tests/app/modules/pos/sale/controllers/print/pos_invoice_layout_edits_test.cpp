@@ -73,8 +73,8 @@ TEST_F(PosInvoiceLayoutEditsTest, TheLogoIsUploadedAndRemoved)
     EXPECT_EQ(sale->printing()->invoiceLogoUrl(), QString());
     EXPECT_TRUE(sale->printing()->logoCache().isEmpty());
 
-    // A reply that is no layout changes nothing and shows the failure.
-    answer("POST", QStringLiteral("/invoice-layout"), kit::Json::array());
+    // A refusal changes nothing and shows the failure.
+    answer("POST", QStringLiteral("/invoice-layout"), {{"message", "no"}}, 403);
     EXPECT_FALSE(run(sale->printing()->removeInvoiceLogoFromServer()));
     EXPECT_EQ(notices.last()->message, QStringLiteral("فشل حذف شعار الفاتورة"));
 }
