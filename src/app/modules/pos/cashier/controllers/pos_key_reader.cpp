@@ -48,8 +48,8 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     const bool withinTheTillsGap = gap && !afterAPause;
     // Qt takes a press for a key's repeat when the key's release and its next press carry the
     // same time: a scanner's doubled digit, handled late, may come so. A repeat that follows the
-    // key before at a scanner's pace is such a press; a held key's repeats come far later.
-    const bool repeat = event.isAutoRepeat() && !(gap && *gap <= kScannersGapMs);
+    // key before within a few milliseconds is such a press; a held key's repeats come later.
+    const bool repeat = event.isAutoRepeat() && !(gap && *gap < kHeldKeysRepeatMs);
     const bool character = typesACharacter(event) && !repeat;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
@@ -68,8 +68,8 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
             scan.kind = Kind::scan;
             scan.code = takeHeldScan();
             return scan;
-        } else if (*gap >= kPauseInABurstMs || repeatsTheHeldKey(event)) {
-            // A person's pause between rolled keys, or a cut; a key held down.
+        } else if (*gap >= kPauseInABurstMs) {
+            // A person's pause between rolled keys, or a cut.
             if (!endHeldBurst())
                 m_typedRun = true;
         } else if (!keepsAScannersPace(*gap)) {
@@ -197,11 +197,8 @@ void PosKeyReader::hold(const QKeyEvent &event, bool joinsTheTillsCode, const Si
         m_heldText = joinsTheTillsCode ? m_buffer : QString();
         m_quickGaps = joinsTheTillsCode ? int(m_buffer.size()) : 0;
         m_lateGaps = 0;
-        m_heldRepeats = 0;
         clear();
     }
-    if (event.isAutoRepeat())
-        ++m_heldRepeats;
     m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
     m_heldText += event.text();
     startIdleWait(m_heldBurstEndMs);
@@ -214,16 +211,6 @@ bool PosKeyReader::keepsAScannersPace(qint64 gap)
     else
         ++m_lateGaps;
     return atAScannersPace(m_quickGaps, m_lateGaps);
-}
-
-bool PosKeyReader::repeatsTheHeldKey(const QKeyEvent &event) const
-{
-    if (!event.isAutoRepeat() || m_heldRepeats + 1 < kRepeatsOfAHeldKey || event.text().isEmpty())
-        return false;
-    for (const QChar c : m_heldText)
-        if (QString(c) != event.text())
-            return false;
-    return true;
 }
 
 void PosKeyReader::giveBack()

@@ -49,9 +49,10 @@ public:
     // The Enter of a code read before it came (the code cut from its Enter by a busy machine)
     // comes no later than this after the code's last key: it is the code's, and answers nothing.
     static constexpr qint64 kLateEnterOfACodeMs = 500;
-    // A key held down repeats: from its second repeat in a burst of that key alone, the burst is
-    // the held key's, and typed (a scanner's doubled digit, handled late, may come as one repeat).
-    static constexpr int kRepeatsOfAHeldKey = 2;
+    // A key held down repeats every 25-40 ms: a press Qt takes for a repeat (a key's release and
+    // the next press stamped as one) that comes sooner than this after the key before is a
+    // scanner's doubled key, handled late with it; a later one is a held key's, and typed.
+    static constexpr qint64 kHeldKeysRepeatMs = 15;
 
     // What has the keyboard when the key comes, as the till sees it.
     struct Situation {
@@ -144,8 +145,6 @@ private:
     // Counts a key of the held burst `gap` after the one before (within the till's gap): false
     // when the burst has lost a scanner's pace with it.
     bool keepsAScannersPace(qint64 gap);
-    // The key repeats the key held down that the whole burst is.
-    bool repeatsTheHeldKey(const QKeyEvent &event) const;
     static bool atAScannersPace(int quick, int late) { return late <= 1 || quick >= kQuickGapsPerLateGap * late; }
     // The held burst, closed by an Enter `enterGap` after its last key, is a scan (the Enter's
     // gap counted with the burst's).
@@ -180,8 +179,6 @@ private:
     // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).
     int m_quickGaps = 0;
     int m_lateGaps = 0;
-    // The keys of the held burst Qt took for a key's repeats.
-    int m_heldRepeats = 0;
     // A code was read from a burst that ended without Enter, and no key has come after its
     // last one: an Enter that comes next, soon, is its own.
     bool m_codeAwaitsItsEnter = false;

@@ -172,9 +172,13 @@ TEST_F(KeyReaderTest, APersonsKeysStayTypedWhateverTheirRhythm_AScannersBurstIsR
         QList<Key> keys;
         QStringList codes; // none: a person's keys
     };
+    // Its zeros handled late together, taken for repeats: whole, and cut after six keys.
     QList<Key> doubled = scanned(code, 0, true);
-    for (qsizetype i = 5; i <= 9; ++i)
-        doubled[i].repeat = true; // its zeros handled late together, taken for repeats
+    QList<Key> doubledCut = scanned(code, 0, true, 6, 400);
+    for (qsizetype i = 5; i <= 9; ++i) {
+        doubled[i].repeat = true;
+        doubledCut[i].repeat = i != 6;
+    }
     const Row rows[] = {
         {"Burger in pairs at 25 ms, 70 ms between", rolled(QStringLiteral("Burger"), 25, 70), {}},
         {"Burger in pairs at 20 ms, 60 ms between, Enter", withEnter(rolled(QStringLiteral("Burger"), 20, 60), 60), {}},
@@ -191,6 +195,7 @@ TEST_F(KeyReaderTest, APersonsKeysStayTypedWhateverTheirRhythm_AScannersBurstIsR
         {"a scanner at 3 ms, no Enter", scanned(code, 3, false), {code}},
         {"a scanner at 30 ms, no Enter", scanned(code, 30, false), {code}},
         {"a scanner's doubled digits taken for repeats, Enter", doubled, {code}},
+        {"a scanner's doubled digits taken for repeats, cut 400 ms after six keys, Enter", doubledCut, {code.left(6), code.mid(6)}},
         {"a scanner at 3 ms, its Enter 80 ms late", scanned(code, 3, true, code.size(), 80), {code}},
         {"a scanner at 3 ms, its Enter 300 ms late", scanned(code, 3, true, code.size(), 300), {code}},
         {"a scanner at 3 ms cut 80 ms after six keys, Enter", scanned(code, 3, true, 6, 80), {code.left(6), code.mid(6)}},
