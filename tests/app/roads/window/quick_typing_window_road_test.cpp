@@ -1,7 +1,8 @@
 // A person's quick typing and a scanner's code on the real window, through the X server. Keys
-// rolled in pairs or threes (20-35 ms apart, 60-120 ms between them) stay in the field they were
-// typed in, whole and in order, and the click that follows acts; a scanner's code and its Enter
-// under the question before printing land the code in the cart and answer nothing.
+// rolled in pairs or threes (20-35 ms apart, 60-120 ms between them; Latin or Arabic letters,
+// digits) stay in the field they were typed in, whole and in order, and the click that follows
+// acts; a scanner's code and its Enter under the question before printing land the code in the
+// cart and answer nothing.
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic.h"
 #include "app/modules/pos/sale/controllers/print/pos_print_logic_support.h"
@@ -38,9 +39,8 @@ protected:
     {
         QList<test::XInput::Stroke> strokes;
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QChar c = keys.at(i);
             const int after = i == 0 ? kPersonsPauseMs : i % roll == 0 ? betweenMs : inRollMs;
-            strokes.append({c == QLatin1Char('.') ? QStringLiteral("period") : QString(c), after});
+            strokes.append({test::XInput::keysymOf(keys.at(i)), after});
         }
         ASSERT_TRUE(x().send(strokes));
     }
@@ -113,6 +113,7 @@ TEST_P(QuickTypingWindowRoadTest, TheKeysStayTypedInTheirField)
 INSTANTIATE_TEST_SUITE_P(Fields, QuickTypingWindowRoadTest,
                          ::testing::Values(Typing{"AWordInPairsInTheSearch", Field::search, QStringLiteral("cola"), 25, 70},
                                            Typing{"AWordInThreesInTheSearch", Field::search, QStringLiteral("burger"), 25, 70, 3},
+                                           Typing{"AnArabicWordInPairsInTheSearch", Field::search, QStringLiteral("كبسة"), 25, 70},
                                            Typing{"TheAmountPaid", Field::amountPaid, QStringLiteral("20.5"), 20, 80},
                                            Typing{"ASplitRow", Field::splitRow, QStringLiteral("12.5"), 20, 60},
                                            Typing{"ALinesQuantity", Field::quantity, QStringLiteral("1000"), 20, 100},
