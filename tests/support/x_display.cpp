@@ -150,16 +150,58 @@ void XInput::drag(QPoint from, QPoint to, int steps, int gapMs)
     XFlush(m_display);
 }
 
+namespace {
+
+// A key of the keyboard map that types `symbol`: one that has it, or else a key that types
+// nothing given it (as a person's keyboard switched to a layout that has it); 0 when none is free.
+KeyCode keyFor(_XDisplay *display, KeySym symbol)
+{
+    if (symbol == NoSymbol)
+        return 0;
+    if (const KeyCode code = XKeysymToKeycode(display, symbol))
+        return code;
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perKey = 0;
+    KeySym *map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perKey);
+    KeyCode spare = 0;
+    for (int code = last; map && code >= first && spare == 0; --code) {
+        bool empty = true;
+        for (int i = 0; i < perKey && empty; ++i)
+            empty = map[(code - first) * perKey + i] == NoSymbol;
+        if (empty)
+            spare = KeyCode(code);
+    }
+    if (map)
+        XFree(map);
+    if (spare == 0)
+        return 0;
+    KeySym symbols[2] = {symbol, symbol};
+    XChangeKeyboardMapping(display, spare, 2, symbols, 1);
+    XSync(display, False);
+    return spare;
+}
+
+} // namespace
+
 bool XInput::send(const QList<Stroke> &strokes)
 {
     if (!m_display)
         return false;
     const KeyCode control = XKeysymToKeycode(m_display, XStringToKeysym("Control_L"));
+    // Every key is on the map before the first is pressed: the application reads the new map
+    // before the keys that follow it.
+    QList<KeyCode> codes;
     for (const Stroke &stroke : strokes) {
-        const KeySym symbol = XStringToKeysym(stroke.keysym.toLatin1().constData());
-        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(m_display, symbol);
+        const KeyCode code = keyFor(m_display, XStringToKeysym(stroke.keysym.toLatin1().constData()));
         if (code == 0)
             return false;
+        codes.append(code);
+    }
+    for (qsizetype at = 0; at < strokes.size(); ++at) {
+        const Stroke &stroke = strokes.at(at);
+        const KeyCode code = codes.at(at);
         // The delay is the X server's: it handles the press that long after the request before.
         if (stroke.control) {
             XTestFakeKeyEvent(m_display, control, True, stroke.afterMs);
@@ -179,8 +221,17 @@ QList<XInput::Stroke> XInput::text(const QString &keys, int gapMs, int firstAfte
 {
     QList<Stroke> strokes;
     for (const QChar c : keys)
-        strokes.append({c == QLatin1Char('.') ? QStringLiteral("period") : QString(c), strokes.isEmpty() ? firstAfterMs : gapMs});
+        strokes.append({keysymOf(c), strokes.isEmpty() ? firstAfterMs : gapMs});
     return strokes;
+}
+
+QString XInput::keysymOf(QChar c)
+{
+    if (c == QLatin1Char('.'))
+        return QStringLiteral("period");
+    if (c.unicode() < 0x80)
+        return QString(c);
+    return QStringLiteral("U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace test

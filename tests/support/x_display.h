@@ -30,7 +30,7 @@ bool xvfbInstalled();
 class XInput
 {
 public:
-    // One key: an X key symbol ("6", "Return", "Linefeed", "F9"), pressed `afterMs` after the
+    // One key: an X key symbol ("6", "Return", "Linefeed", "F9", "U0643"), pressed `afterMs` after the
     // press before it and released at once; with Control held, when `control`.
     struct Stroke {
         QString keysym;
@@ -55,9 +55,11 @@ public:
     // while the caller waits for what they do). False when a key symbol has no key here.
     bool send(const QList<Stroke> &strokes);
 
-    // Latin letters, digits and "." typed `gapMs` apart, the first `firstAfterMs` after the
-    // key before.
+    // Letters (Latin, Arabic: a key that has none on the map is given it), digits and "." typed
+    // `gapMs` apart, the first `firstAfterMs` after the key before.
     static QList<Stroke> text(const QString &keys, int gapMs, int firstAfterMs);
+    // The X key symbol that types `c`.
+    static QString keysymOf(QChar c);
 
 private:
     _XDisplay *m_display = nullptr;

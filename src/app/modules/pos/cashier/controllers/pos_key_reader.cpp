@@ -48,36 +48,48 @@ PosKeyReader::Reading PosKeyReader::read(const QKeyEvent &event, const Situation
     const bool withinTheTillsGap = gap && !afterAPause;
     // Qt takes a press for a key's repeat when the key's release and its next press carry the
     // same time: a scanner's doubled digit, handled late, may come so. A repeat that follows the
-    // key before at a scanner's pace is such a press; a held key's repeats come far later.
-    const bool repeat = event.isAutoRepeat() && !(gap && *gap <= kScannersGapMs);
+    // key before within a few milliseconds is such a press; a held key's repeats come later.
+    const bool repeat = event.isAutoRepeat() && !(gap && *gap < kHeldKeysRepeatMs);
     const bool character = typesACharacter(event) && !repeat;
     // A scanner's burst, read by the gaps between its keys, is a scan wherever the keyboard
     // is: where its keys would press a dialog's button or fill a figure field they are held
     // back while they keep a scanner's pace. Closed by Enter it is a scan; a pause, the pace lost
     // or the burst's end without Enter shows it typed: the keys go where they were typed, in
     // order, before anything that follows them, and the run stays typed until the next pause.
-    // A burst ended without Enter at a scanner's pace is a code all the same (a scanner that
-    // sends none, the head of a code cut by a pause): read before the key that ended it.
+    // A burst ended without Enter, every gap of it at a scanner's pace, is a code all the same (a
+    // scanner that sends none, the head of a code cut by a pause): read before the key that ended
+    // it, and the Enter that follows it soon is its own.
+    const bool codeAwaitsItsEnter = std::exchange(m_codeAwaitsItsEnter, false);
     if (holding()) {
         if (!withinTheTillsGap || repeat) {
             endHeldBurst();
+        } else if (enter && heldBurstIsAScan(*gap, now)) {
+            Reading scan;
+            scan.kind = Kind::scan;
+            scan.code = takeHeldScan();
+            return scan;
+        } else if (*gap >= kPauseInABurstMs) {
+            // A person's pause between rolled keys, or a cut.
+            if (!endHeldBurst())
+                m_typedRun = true;
         } else if (!keepsAScannersPace(*gap)) {
             giveBack();
             m_typedRun = true;
         } else if (character) {
             hold(event, false, now);
             return held();
-        } else if (enter && heldBurstIsAScan(now)) {
-            Reading scan;
-            scan.kind = Kind::scan;
-            scan.code = takeHeldScan();
-            return scan;
-        } else if (enter) {
-            giveBack();
         } else {
+            // Enter closing what is no scan, or a key that types nothing.
             endHeldBurst();
         }
     }
+    if (enter && (m_codeAwaitsItsEnter || codeAwaitsItsEnter) && gap && *gap <= kLateEnterOfACodeMs) {
+        m_codeAwaitsItsEnter = false;
+        Reading closing;
+        closing.kind = Kind::closing;
+        return closing;
+    }
+    m_codeAwaitsItsEnter = false;
     if (!withinTheTillsGap)
         m_typedRun = false;
     if (afterAPause) {
@@ -158,6 +170,7 @@ void PosKeyReader::reset()
     m_heldKeys.clear();
     m_heldText.clear();
     m_typedRun = false;
+    m_codeAwaitsItsEnter = false;
 }
 
 std::optional<qint64> PosKeyReader::gapBefore(const QKeyEvent &event)
@@ -197,7 +210,7 @@ bool PosKeyReader::keepsAScannersPace(qint64 gap)
         ++m_quickGaps;
     else
         ++m_lateGaps;
-    return atAScannersPace();
+    return atAScannersPace(m_quickGaps, m_lateGaps);
 }
 
 void PosKeyReader::giveBack()
@@ -214,27 +227,32 @@ void PosKeyReader::giveBack()
     m_givingBack = false;
 }
 
-bool PosKeyReader::heldBurstIsAScan(const Situation &now) const
+bool PosKeyReader::heldBurstIsAScan(qint64 enterGap, const Situation &now) const
 {
-    // The closing Enter's own gap has been counted; more of the gaps are a scanner's than late
-    // ("5" and a late Enter is a person's).
+    // The closing Enter's gap counts with the burst's, and may be late up to the till's gap;
+    // more of the gaps are a scanner's than late ("5" and a late Enter is a person's).
+    const int quick = m_quickGaps + (enterGap <= kScannersGapMs ? 1 : 0);
+    const int late = m_lateGaps + (enterGap <= kScannersGapMs ? 0 : 1);
     const QString code = m_heldText.trimmed();
-    return !code.isEmpty() && atAScannersPace() && m_quickGaps > m_lateGaps && (!now.inAField || code.size() >= kShortestScanInAField);
+    return !code.isEmpty() && atAScannersPace(quick, late) && quick > late && (!now.inAField || code.size() >= kShortestScanInAField);
 }
 
 bool PosKeyReader::heldBurstIsACode() const
 {
-    return m_heldText.trimmed().size() >= kShortestScanInAField && atAScannersPace() && m_quickGaps > m_lateGaps;
+    // Every gap of it a scanner's: a person's rolled keys have slower ones among them.
+    return m_heldText.trimmed().size() >= kShortestScanInAField && m_lateGaps == 0;
 }
 
-void PosKeyReader::endHeldBurst()
+bool PosKeyReader::endHeldBurst()
 {
     if (!heldBurstIsACode()) {
         giveBack();
-        return;
+        return false;
     }
     const QString code = takeHeldScan();
+    m_codeAwaitsItsEnter = true;
     Q_EMIT heldScanRead(code);
+    return true;
 }
 
 QString PosKeyReader::takeHeldScan()

@@ -26,20 +26,33 @@ public:
     static constexpr qint64 kDuplicateWindowMs = 500;
     // Keys held back from what has the keyboard are a scanner's while they come this close
     // together: a wedge scanner sends its keys a few milliseconds apart, a person's fastest run on
-    // a number pad comes 40 ms apart and more. One key of a burst may come later, up to the till's
-    // gap (a wireless scanner's hiccup), and a long burst one key in four (a busy machine's X
-    // server hands keys on late now and then); a burst that loses that pace shows it typed, and it
-    // goes back whole to where it was typed.
+    // a number pad comes 40 ms apart and more, and a person's rolled keys come in pairs 20-35 ms
+    // apart with a slower gap between the pairs. A burst closed by Enter may have one key come
+    // later than that (a wireless scanner's hiccup), and a long one a key in four (a busy
+    // machine's X server hands keys on late now and then); a burst that loses that pace shows it
+    // typed, and it goes back whole to where it was typed.
     static constexpr qint64 kScannersGapMs = 30;
     static constexpr int kQuickGapsPerLateGap = 3;
+    // A gap this long inside a burst is no scanner's: a person's pause between rolled keys, or a
+    // scanner's code cut (by a busy machine). The keys before it are a code only when every gap
+    // of theirs kept a scanner's pace and they are long enough to be one; else they were typed,
+    // and so is the run they began, until the next pause.
+    static constexpr qint64 kPauseInABurstMs = 60;
     // A burst held back ends when no key has come for the till's gap, with a margin for a key
     // that late by its own time and handled a moment after it; its keys then go back as typed.
     static constexpr qint64 kHeldBurstEndMs = kKeyGapMs + 20;
     // A burst that ends in Enter while a field has the keyboard is a scan from this length on:
     // a person's "20" and Enter typed in a hurry stay the field's. A burst that ends without
-    // Enter is a code from this length on wherever it is held (a scanner that sends no Enter,
-    // or the head of a code cut by a pause); a person's keys rolled together stay typed.
+    // Enter is a code from this length on, every gap of it at a scanner's pace (a scanner that
+    // sends no Enter, or the head of a code cut by a pause); anything else stays typed.
     static constexpr qsizetype kShortestScanInAField = 4;
+    // The Enter of a code read before it came (the code cut from its Enter by a busy machine)
+    // comes no later than this after the code's last key: it is the code's, and answers nothing.
+    static constexpr qint64 kLateEnterOfACodeMs = 500;
+    // A key held down repeats every 25-40 ms: a press Qt takes for a repeat (a key's release and
+    // the next press stamped as one) that comes sooner than this after the key before is a
+    // scanner's doubled key, handled late with it; a later one is a held key's, and typed.
+    static constexpr qint64 kHeldKeysRepeatMs = 15;
 
     // What has the keyboard when the key comes, as the till sees it.
     struct Situation {
@@ -59,6 +72,7 @@ public:
         scan,    // a burst held back and closed by Enter: `code` is a scan
         command, // a key for the till's shortcut table (`shortcut`), then its capture
         typed,   // a key for what has the keyboard and the till's capture
+        closing, // the late Enter of a code read already: it reaches nothing
     };
     struct Reading {
         Kind kind = Kind::ignored;
@@ -66,7 +80,7 @@ public:
         QString shortcut;
         // More than the till's gap since the key before, by their own times.
         bool afterAPause = false;
-        bool kept() const { return kind == Kind::held || kind == Kind::scan; }
+        bool kept() const { return kind == Kind::held || kind == Kind::scan || kind == Kind::closing; }
     };
 
     explicit PosKeyReader(QObject *parent = nullptr);
@@ -111,8 +125,8 @@ public:
 Q_SIGNALS:
     // The till's code completed by the idle wait.
     void codeCompleted(const QString &code);
-    // A burst held back ended without Enter (a pause, its idle wait, a key that types nothing)
-    // at a scanner's pace: a scan all the same, read before the key that ended it.
+    // A burst held back ended without Enter (a pause, its idle wait, a key that types nothing),
+    // every gap of it at a scanner's pace: a scan all the same, read before the key that ended it.
     void heldScanRead(const QString &code);
 
 private:
@@ -131,13 +145,16 @@ private:
     // Counts a key of the held burst `gap` after the one before (within the till's gap): false
     // when the burst has lost a scanner's pace with it.
     bool keepsAScannersPace(qint64 gap);
-    bool atAScannersPace() const { return m_lateGaps <= 1 || m_quickGaps >= kQuickGapsPerLateGap * m_lateGaps; }
-    bool heldBurstIsAScan(const Situation &now) const;
+    static bool atAScannersPace(int quick, int late) { return late <= 1 || quick >= kQuickGapsPerLateGap * late; }
+    // The held burst, closed by an Enter `enterGap` after its last key, is a scan (the Enter's
+    // gap counted with the burst's).
+    bool heldBurstIsAScan(qint64 enterGap, const Situation &now) const;
     // The held burst, ended without Enter, is a scanner's code by its pace and length.
     bool heldBurstIsACode() const;
     QString takeHeldScan();
-    // The held burst has ended without Enter: read as a scan when it is a code, else given back.
-    void endHeldBurst();
+    // The held burst has ended without Enter: read as a scan when it is a code (true), else
+    // given back.
+    bool endHeldBurst();
     // Waits `ms` from now (the last key), then flushes.
     void startIdleWait(qint64 ms);
     void idleTick();
@@ -162,6 +179,9 @@ private:
     // The gaps of the held burst: at a scanner's pace, and late (within the till's gap).
     int m_quickGaps = 0;
     int m_lateGaps = 0;
+    // A code was read from a burst that ended without Enter, and no key has come after its
+    // last one: an Enter that comes next, soon, is its own.
+    bool m_codeAwaitsItsEnter = false;
     // The keys since the last pause were shown typed and given back: the run stays typed until
     // the next pause.
     bool m_typedRun = false;

@@ -122,12 +122,123 @@ TEST_F(KeyReaderTest, AScannersBurstIsAScan_APersonsKeysAtAnyPaceReachTheField)
     }
 }
 
-// A scanner's burst is read whole with one late key inside it (a wireless scanner's hiccup, up
-// to the till's 100 ms gap), and a long one with a late key in four (a busy machine's X server),
-// however it ends (Enter, or the line feed some scanners and the X keyboard's Linefeed key send);
-// a burst that loses that pace is typed, and the whole burst goes back to the field, never a
-// typed head and a different code. In a field a code is a scan from four characters on; a
-// person's rolled keys among slower ones stay typed.
+// One table of rhythms from both sides, wherever the reader holds keys (a field: the search, a
+// figure; a dialog's button, the question before printing). A person's keys, however quick their
+// rhythm (rolled pairs or triples at 20-35 ms with 60-120 ms between them, a key held down and
+// repeating, Arabic letters, digits, a code typed by hand), reach what has the keyboard whole and
+// in order, with their Enter, and nothing is read. A scanner's burst (every gap a few ms, or up to
+// 30 ms; with Enter, without, cut by a pause, its Enter handed on late by a busy machine) is read
+// and nothing of it reaches what has the keyboard, its Enter included.
+TEST_F(KeyReaderTest, APersonsKeysStayTypedWhateverTheirRhythm_AScannersBurstIsReadWithItsEnter)
+{
+    struct Key {
+        qint64 gapMs;
+        QString text; // "\r": Enter
+        bool repeat = false;
+    };
+    // `text` in pairs (or runs of `roll`) `inRollMs` apart, `betweenMs` between them.
+    const auto rolled = [](const QString &text, qint64 inRollMs, qint64 betweenMs, int roll = 2) {
+        QList<Key> keys;
+        for (int i = 0; i < text.size(); ++i)
+            keys.append({i == 0 ? 1000 : i % roll == 0 ? betweenMs : inRollMs, text.mid(i, 1)});
+        return keys;
+    };
+    // `key` held down: its first repeat `firstMs` after it, then one every `rateMs`.
+    const auto heldDown = [](const QString &key, qint64 firstMs, qint64 rateMs, int repeats) {
+        QList<Key> keys{{1000, key}};
+        for (int i = 0; i < repeats; ++i)
+            keys.append({i == 0 ? firstMs : rateMs, key, true});
+        return keys;
+    };
+    // A scanner's keys `gapMs` apart; the key at `cutAt` (the closing Enter when it is the code's
+    // length) comes `cutMs` after the one before.
+    const auto scanned = [](const QString &code, qint64 gapMs, bool enter, qsizetype cutAt = -1, qint64 cutMs = 0) {
+        QList<Key> keys;
+        for (qsizetype i = 0; i <= code.size(); ++i) {
+            if (i == code.size() && !enter)
+                break;
+            const qint64 gap = i == 0 ? 1000 : i == cutAt ? cutMs : gapMs;
+            keys.append({gap, i < code.size() ? code.mid(i, 1) : QStringLiteral("\r")});
+        }
+        return keys;
+    };
+    const auto withEnter = [](QList<Key> keys, qint64 gapMs) {
+        keys.append({gapMs, QStringLiteral("\r")});
+        return keys;
+    };
+    const QString code = QStringLiteral("6281000000011");
+    struct Row {
+        const char *what;
+        QList<Key> keys;
+        QStringList codes; // none: a person's keys
+    };
+    // Its zeros handled late together, taken for repeats: whole, and cut after six keys.
+    QList<Key> doubled = scanned(code, 0, true);
+    QList<Key> doubledCut = scanned(code, 0, true, 6, 400);
+    for (qsizetype i = 5; i <= 9; ++i) {
+        doubled[i].repeat = true;
+        doubledCut[i].repeat = i != 6;
+    }
+    const Row rows[] = {
+        {"Burger in pairs at 25 ms, 70 ms between", rolled(QStringLiteral("Burger"), 25, 70), {}},
+        {"Burger in pairs at 20 ms, 60 ms between, Enter", withEnter(rolled(QStringLiteral("Burger"), 20, 60), 60), {}},
+        {"Burger in threes at 25 ms, 70 ms between", rolled(QStringLiteral("Burger"), 25, 70, 3), {}},
+        {"كبسة in pairs at 30 ms, 70 ms between", rolled(QStringLiteral("كبسة"), 30, 70), {}},
+        {"كبسة in pairs at 35 ms, 120 ms between, Enter", withEnter(rolled(QStringLiteral("كبسة"), 35, 120), 35), {}},
+        {"12.20 in pairs at 25 ms, 70 ms between", rolled(QStringLiteral("12.20"), 25, 70), {}},
+        {"1250 in pairs at 30 ms, 100 ms between, Enter", withEnter(rolled(QStringLiteral("1250"), 30, 100), 100), {}},
+        {"5 held down, repeating every 30 ms at once, Enter", withEnter(heldDown(QStringLiteral("5"), 30, 30, 6), 60), {}},
+        {"5 held down, repeating every 30 ms after half a second", withEnter(heldDown(QStringLiteral("5"), 500, 30, 6), 60), {}},
+        {"a code typed by hand at 60 ms, Enter", withEnter(rolled(code, 60, 60), 60), {}},
+        {"a scanner at 3 ms, Enter", scanned(code, 3, true), {code}},
+        {"a scanner at 30 ms, Enter", scanned(code, 30, true), {code}},
+        {"a scanner at 3 ms, no Enter", scanned(code, 3, false), {code}},
+        {"a scanner at 30 ms, no Enter", scanned(code, 30, false), {code}},
+        {"a scanner's doubled digits taken for repeats, Enter", doubled, {code}},
+        {"a scanner's doubled digits taken for repeats, cut 400 ms after six keys, Enter", doubledCut, {code.left(6), code.mid(6)}},
+        {"a scanner at 3 ms, its Enter 80 ms late", scanned(code, 3, true, code.size(), 80), {code}},
+        {"a scanner at 3 ms, its Enter 300 ms late", scanned(code, 3, true, code.size(), 300), {code}},
+        {"a scanner at 3 ms cut 80 ms after six keys, Enter", scanned(code, 3, true, 6, 80), {code.left(6), code.mid(6)}},
+        {"a scanner at 3 ms cut 400 ms after six keys, Enter", scanned(code, 3, true, 6, 400), {code.left(6), code.mid(6)}},
+        {"a scanner at 3 ms cut 400 ms after six keys, no Enter", scanned(code, 3, false, 6, 400), {code.left(6), code.mid(6)}},
+    };
+    struct Where {
+        const char *name;
+        PosKeyReader::Situation situation;
+    };
+    const Where places[] = {{"a field", {true, true}}, {"a dialog's button", {true, false}}};
+    for (const Where &where : places) {
+        for (const Row &row : rows) {
+            for (const bool lateTogether : {false, true}) {
+                SCOPED_TRACE(std::string(where.name) + ": " + row.what + (lateTogether ? ", handled late together" : ""));
+                reader.reset();
+                forget();
+                now = where.situation;
+                QString typed;
+                for (const Key &key : row.keys) {
+                    const bool enter = key.text == QLatin1String("\r");
+                    const QChar c = key.text.at(0);
+                    const int code = enter ? int(Qt::Key_Return) : c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(c.unicode());
+                    if (!lateTogether)
+                        time.advance(key.gapMs > 1 ? key.gapMs - 1 : 0);
+                    press(key.gapMs, code, key.text, Qt::NoModifier, key.repeat);
+                    typed += enter ? QStringLiteral("<enter>") : key.text;
+                }
+                settle();
+                EXPECT_EQ(scans, row.codes);
+                EXPECT_EQ(delivered, row.codes.isEmpty() ? typed : QString());
+            }
+        }
+    }
+}
+
+// A scanner's burst closed by Enter is read whole with one late key inside it (a wireless
+// scanner's hiccup), and a long one with a late key in four (a busy machine's X server), however
+// it ends (Enter, or the line feed some scanners and the X keyboard's Linefeed key send); a burst
+// that loses that pace is typed, and the whole burst goes back to the field, never a typed head
+// and a different code. A pause of 60 ms or more inside it is no scanner's: it cuts a code whose
+// head kept a scanner's pace (each part read), and shows anything else typed. In a field a code
+// is a scan from four characters on; a person's rolled keys among slower ones stay typed.
 TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters)
 {
     const QString code = QStringLiteral("6281000000011");
@@ -140,17 +251,19 @@ TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters
         bool inAField;
         bool scan;
         int closingKey = Qt::Key_Return;
+        QStringList codes = {}; // when the burst is cut: the codes read
     };
     const Case cases[] = {
         {"3 characters at 7 ms and Enter", QStringLiteral("628"), 7, {}, 0, true, false},
         {"4 characters at 7 ms and Enter", QStringLiteral("6281"), 7, {}, 0, true, true},
         {"3 characters at 7 ms and Enter on a dialog's button", QStringLiteral("628"), 7, {}, 0, false, true},
         {"a code at 10 ms, one key 35 ms late", code, 10, {3}, 35, true, true},
-        {"a code at 10 ms, one key 100 ms late", code, 10, {8}, 100, true, true},
+        {"a code at 10 ms, one key 100 ms late", code, 10, {8}, 100, true, true, Qt::Key_Return, {code.left(8), code.mid(8)}},
+        {"a code at 10 ms, its third key 60 ms late", code, 10, {2}, 60, true, false},
         {"a code at 10 ms, its second key 35 ms late", code, 10, {1}, 35, true, true},
         {"a code at 10 ms, its Enter 60 ms late", code, 10, {13}, 60, true, true},
         {"a code at 10 ms, one key 35 ms late, on a dialog's button", code, 10, {3}, 35, false, true},
-        {"a code at 10 ms, three keys 60 ms late, one in four", code, 10, {3, 9, 12}, 60, true, true},
+        {"a code at 10 ms, three keys 45 ms late, one in four", code, 10, {3, 9, 12}, 45, true, true},
         {"a code at 10 ms, four keys 35 ms late", code, 10, {2, 5, 8, 11}, 35, true, false},
         {"a code at 10 ms, four keys 35 ms late, on a dialog's button", code, 10, {2, 5, 8, 11}, 35, false, false},
         {"4 characters at 10 ms, two of them 35 ms late", QStringLiteral("6281"), 10, {1, 3}, 35, true, false},
@@ -171,7 +284,7 @@ TEST_F(KeyReaderTest, ABurstIsReadWholeWithOneLateKey_InAFieldFromFourCharacters
                 press(gap, c.closingKey, c.closingKey == 0x0a ? QStringLiteral("\n") : QStringLiteral("\r"));
         }
         settle();
-        EXPECT_EQ(scans, c.scan ? QStringList{c.keys} : QStringList());
+        EXPECT_EQ(scans, !c.scan ? QStringList() : c.codes.isEmpty() ? QStringList{c.keys} : c.codes);
         EXPECT_EQ(delivered, c.scan ? QString() : c.keys + QStringLiteral("<enter>"));
     }
     // A scanner's burst without Enter is a code once it is over (a key the till's gap late would
