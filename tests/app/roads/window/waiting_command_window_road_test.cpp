@@ -75,20 +75,22 @@ TEST_P(WaitingCommandWindowRoadTest, F9WaitingForAScanSellsOnlyTheTillItWasPress
     if (!c.why) {
         const kit::Json sold = payWithF9Pressed();
         EXPECT_EQ(linesOf(sold), (Lines{{102, 1}, {101, 1}})) << "F9 did not sell the cart it was pressed on";
-        EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("cart_empty")));
+        EXPECT_FALSE(notices.has(feedback::Kind::warningSnackbar, QStringLiteral("warning"), QStringLiteral("cart_is_empty")));
         ASSERT_TRUE(waitFor([&] { return !sale()->submitting(); }));
         EXPECT_EQ(sales(), 1);
         EXPECT_TRUE(qmlProblems().isEmpty()) << qmlProblems().join(QLatin1Char('\n')).toStdString();
         return;
     }
-    ASSERT_TRUE(waitFor([&] { return told(c.why); })) << "the cashier was not told F9 was dropped" << popupsShown();
+    ASSERT_TRUE(waitFor([&] { return told(c.why) || sales() > 0; })) << "F9 was neither dropped nor run" << popupsShown();
+    EXPECT_EQ(sales(), 0) << "F9 sold a till it was not pressed on";
+    EXPECT_TRUE(told(c.why)) << "the cashier was not told F9 was dropped";
     if (c.meanwhile == WhileF9Waits::customerDialogOpened) {
         EXPECT_NE(item(QStringLiteral("PosCustomerListView")), nullptr) << "the dialog went";
         ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Escape")));
         ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("PosCustomerListView")) && window()->activeFocusItem(); }))
             << "the dialog did not close" << popupsShown();
     }
-    EXPECT_EQ(sales(), 0) << "F9 sold a till it was not pressed on";
+    EXPECT_EQ(sales(), 0) << "F9 ran once the dialog closed";
     EXPECT_EQ(inTheCart(kWater), 1);
 
     // The cart in hand is sold by F9 pressed on it.
