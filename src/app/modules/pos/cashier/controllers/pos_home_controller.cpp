@@ -492,8 +492,10 @@ void PosHomeController::tellDropped(const QList<WaitingCommand> &dropped, const 
         keys << waiting.reading.shortcut;
     const QString pressed = keys.join(QStringLiteral(", "));
     KIT_LOG(lcShortcut, QStringLiteral("⏹ WAITING COMMANDS DROPPED => ") + pressed + QStringLiteral(" | ") + why);
-    feedback::warningSnackbar(QStringLiteral("warning"), kit::Translations::fill(feedback::translate(QStringLiteral("waiting_command_dropped")),
-                                                                                 {{QStringLiteral("key"), pressed}, {QStringLiteral("why"), feedback::translate(why)}}));
+    const QString reason = feedback::translate(why);
+    const QString told = kit::Translations::fill(feedback::translate(QStringLiteral("waiting_command_dropped")),
+                                                 {{QStringLiteral("key"), pressed}, {QStringLiteral("why"), reason}});
+    feedback::warningSnackbar(QStringLiteral("warning"), told);
 }
 
 void PosHomeController::codeLanded()

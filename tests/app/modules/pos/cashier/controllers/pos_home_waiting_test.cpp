@@ -4,6 +4,7 @@
 // customers), it acts once on that till, and on no other (the cart changed, a dialog or another
 // screen over the till, the user signed out): it is dropped and the cashier told.
 #include "app/core/functions/user_feedback.h"
+#include "app/core/localization/my_translation.h"
 #include "app/core/services/session_service.h"
 #include "app/modules/pos/catalogue/controllers/pos_product_list_view_state.h"
 #include "app/modules/pos/catalogue/controllers/pos_search_focus_service.h"
@@ -13,6 +14,7 @@
 #include "kit/translations.h"
 #include "pos_home_fixture.h"
 #include "support/business_server.h"
+#include "support/confirmation_answerer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,8 @@ class PosHomeWaitingTest : public PosHomeControllerTest
 protected:
     void SetUp() override
     {
+        // The reasons told are told apart by their texts.
+        MyTranslation::install(*kit::Container::instance().put(std::make_unique<kit::Translations>(), true));
         kit::Container::instance().put(std::make_unique<PosSearchFocusService>(), true);
         session = kit::Container::instance().put(std::make_unique<SessionService>(), true);
         start({{{"action_key", "checkout_cash"}, {"shortcut", "F9"}, {"is_enabled", true}}});
@@ -60,13 +64,17 @@ protected:
         search = std::make_unique<PosProductListViewState>();
         search->setCatalogue(catalogue);
         search->setSaleController(sale);
+        answerer.answer = false;
     }
 
-    // The till is made to wait for `wait`, its read held on the server: the read (if one is
-    // owned here) is returned.
+    // The till is made to wait for `wait`, its read (of `heldPath`) held on the server: the read
+    // (if one is owned here) is returned.
     std::optional<QCoro::Task<void>> holdTheTill(TillWait wait)
     {
-        const auto held = [this](const QString &path) { server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1") + path); };
+        const auto held = [this](const QString &path) {
+            heldPath = path;
+            server.holdNextAnswer(QStringLiteral("GET"), QStringLiteral("/api/pos/v1") + path);
+        };
         std::optional<QCoro::Task<void>> reading;
         switch (wait) {
         case TillWait::scanLanding:
@@ -128,8 +136,19 @@ protected:
                                        {{QStringLiteral("key"), QStringLiteral("F9")}, {QStringLiteral("why"), feedback::translate(QString::fromLatin1(why))}});
     }
 
+    // The tables go with the container the fixture empties: nothing may read them after.
+    void TearDown() override
+    {
+        PosHomeControllerTest::TearDown();
+        if (const kit::Translations *tables = kit::Container::instance().find<kit::Translations>())
+            MyTranslation::uninstall(*tables);
+    }
+
+    QString heldPath;
     QPointer<SessionService> session;
     std::unique_ptr<PosProductListViewState> search;
+    // The question before printing a sale (asked when the till's settings say so) is declined.
+    test::ConfirmationAnswerer answerer;
 };
 
 // Every reason a command waits, by every event between the press and the moment it could run.
@@ -162,7 +181,7 @@ TEST_F(PosHomeWaitingTest, AWaitingCommandActsOnceOnTheTillItWasPressedOnAndOnNo
             const bool withTheCode = wait == TillWait::scanLanding || wait == TillWait::typedCode;
 
             std::optional<QCoro::Task<void>> reading = holdTheTill(wait);
-            ASSERT_TRUE(waitUntil([&] { return home->waitsFor(wait) && server.requestCount() > 0; })) << "the till did not wait";
+            ASSERT_TRUE(waitUntil([&] { return home->waitsFor(wait) && !requestsTo("GET", heldPath).isEmpty(); })) << "the till did not wait";
             EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 ran before the till was ready";
             EXPECT_TRUE(home->handleKeyEvent(press(Qt::Key_F9))) << "F9 pressed again ran before the till was ready";
             ASSERT_NO_FATAL_FAILURE(happen(e.event));
@@ -184,7 +203,7 @@ TEST_F(PosHomeWaitingTest, AWaitingCommandActsOnceOnTheTillItWasPressedOnAndOnNo
                        || notices.has(feedback::Kind::warningSnackbar, "warning", "cart_is_empty");
             }))
                 << "F9 neither sold nor was dropped";
-            ASSERT_TRUE(waitUntil([this] { return !sale->submitting(); }));
+            ASSERT_TRUE(waitUntil([this] { return !sale->submitting() && !sale->printing()->askingBeforePrinting(); }));
             if (!e.why) {
                 EXPECT_EQ(toldWhy(), nullptr) << "F9 was dropped";
                 ASSERT_EQ(sold().size(), 1) << "F9 sold nothing";
