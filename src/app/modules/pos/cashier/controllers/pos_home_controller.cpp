@@ -511,6 +511,8 @@ QString PosHomeController::cartPrint() const
 {
     if (!m_sale)
         return {};
+    // Each line by its own object: a line removed and the same product rung up again is another
+    // line (every change is judged in its own turn, so an object's place is never reused unseen).
     QString print = m_sale->currentSessionId();
     for (const PosCartLine &line : m_sale->cart()->cartLines())
         print += QLatin1Char('|') + QString::number(quintptr(line.get()), 16) + QLatin1Char('x') + QString::number(line->quantity(), 'g', 17);
