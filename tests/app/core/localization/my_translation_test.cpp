@@ -137,7 +137,7 @@ TEST(MyTranslationTables, PlaceholdersOfBothLanguagesMatch)
             EXPECT_EQ(en, ar) << key.toStdString();
         }
     }
-    EXPECT_EQ(withPlaceholders, 84);
+    EXPECT_EQ(withPlaceholders, 85);
 }
 
 TEST_F(MyTranslationTest, LookupFallsBackByLanguageCodeThenEnglishThenKey)

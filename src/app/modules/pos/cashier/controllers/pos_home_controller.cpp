@@ -2,6 +2,7 @@
 
 #include "app/core/functions/app_navigation.h"
 #include "app/core/functions/user_feedback.h"
+#include "app/core/services/session_service.h"
 #include "app/core/services/my_services.h"
 #include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
@@ -25,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -39,6 +41,16 @@ bool readingPaymentOptions(const PosHomeBottomBarState *bar) { return bar && bar
 bool choosingTheCustomer(const PosSaleController *sale, const PosCustomerController *customers)
 {
     return sale && customers && !sale->selectedCustomer() && customers->statusRequest() == StatusRequest::loading;
+}
+
+// The window's overlay, where its dialogs open.
+QQuickItem *overlayOf(const QQuickWindow *window)
+{
+    if (QQuickItem *root = window ? window->contentItem() : nullptr)
+        for (QQuickItem *layer : root->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                return layer;
+    return nullptr;
 }
 
 // Offers every key press of the window to the cashier screen and lets it go on, unless the
@@ -112,14 +124,28 @@ PosHomeController::PosHomeController(kit::Container &container, QObject *parent)
         connect(m_sale, &PosSaleController::currentSessionIdChanged, this, [this] { m_keys.forgetLastCode(); });
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::modelReset, this, [this] { m_keys.forgetLastCode(); });
         connect(m_sale->cart()->cartLinesModel(), &QAbstractItemModel::rowsRemoved, this, [this] { m_keys.forgetLastCode(); });
+        // The cart a command waits on: other lines, other quantities, another cart in hand.
+        QAbstractItemModel *lines = m_sale->cart()->cartLinesModel();
+        connect(lines, &QAbstractItemModel::modelReset, this, &PosHomeController::cartChanged);
+        connect(lines, &QAbstractItemModel::layoutChanged, this, &PosHomeController::cartChanged);
+        connect(lines, &QAbstractItemModel::rowsInserted, this, &PosHomeController::cartChanged);
+        connect(lines, &QAbstractItemModel::rowsRemoved, this, &PosHomeController::cartChanged);
+        connect(lines, &QAbstractItemModel::rowsMoved, this, &PosHomeController::cartChanged);
+        connect(lines, &QAbstractItemModel::dataChanged, this, &PosHomeController::cartChanged);
+        connect(m_sale, &PosSaleController::currentSessionIdChanged, this, &PosHomeController::cartChanged);
     }
+    // A command pressed before the sign-out never acts for the next user.
+    if (auto *session = container.find<SessionService>())
+        connect(session, &SessionService::signingOutChanged, this, [this, session] {
+            if (session->signingOut())
+                dropWaitingCommands(QStringLiteral("waiting_command_signed_out"));
+        });
+    if (kit::Router *router = nav::router())
+        connect(router, &kit::Router::currentChanged, this, &PosHomeController::lookAtTheTill, Qt::QueuedConnection);
     if (auto *search = container.find<PosSearchFocusService>()) {
         // The commands pressed after a code typed in the search act now that it has landed or
         // been told.
-        connect(search, &PosSearchFocusService::codesLookedUp, this, [this] {
-            if (!m_waitingCommands.isEmpty())
-                runWaitingCommands();
-        });
+        connect(search, &PosSearchFocusService::codesLookedUp, this, &PosHomeController::codeLanded);
     }
     if (m_pos) {
         connect(m_pos, &PosController::locationIdChanged, this, &PosHomeController::locationChanged);
@@ -168,6 +194,14 @@ void PosHomeController::attachScreen(QQuickWindow *window, QQuickItem *keyListen
         m_window = window;
         m_keyFilter = new KeyFilter(this, this);
         window->installEventFilter(m_keyFilter);
+        // A dialog opened over the till while commands wait drops them, also one closed again
+        // before they could run.
+        if (QQuickItem *overlay = overlayOf(window)) {
+            connect(overlay, &QQuickItem::visibleChildrenChanged, this, &PosHomeController::lookAtTheTill,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            connect(overlay, &QQuickItem::childrenChanged, this, &PosHomeController::lookAtTheTill,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        }
     }
     if (auto *keyboard = m_container.find<PosKeyboardFocusService>())
         keyboard->setNode(keyListener);
@@ -183,7 +217,7 @@ void PosHomeController::detachScreen(QQuickItem *keyListener)
         m_window->removeEventFilter(m_keyFilter);
     m_window.clear();
     m_keys.reset();
-    m_waitingCommands.clear();
+    dropWaitingCommands(QStringLiteral("waiting_command_till_left"));
 }
 
 QString PosHomeController::currentRoute() const
@@ -298,7 +332,7 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     }
     KIT_LOG(lcShortcut, QStringLiteral("SHORTCUT STRING => ") + (reading.shortcut.isEmpty() ? QStringLiteral("null") : reading.shortcut));
     if (waitsForTheShortcuts(event, reading)) {
-        m_waitingCommands.append(reading);
+        keepWaiting(reading);
         return true;
     }
     if (const std::optional<QString> action = shortcutAction(reading)) {
@@ -313,7 +347,7 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
             // account, for the customer the till chose).
             PosKeyReader::Reading waiting = reading;
             waiting.code = confirmed;
-            m_waitingCommands.append(waiting);
+            keepWaiting(waiting);
             return true;
         }
         m_confirmedCode = confirmed;
@@ -326,18 +360,28 @@ bool PosHomeController::handleKeyEvent(const QKeyEvent &event)
     return false;
 }
 
-bool PosHomeController::gettingReadyToSell() const
+bool PosHomeController::waitsFor(TillWait wait) const
 {
-    return readingPaymentOptions(m_bottomBar) || choosingTheCustomer(m_sale, m_customers);
+    switch (wait) {
+    case TillWait::scanLanding:
+        return m_processing;
+    case TillWait::typedCode: {
+        const auto *search = m_container.find<PosSearchFocusService>();
+        return search && search->lookingUpACode();
+    }
+    case TillWait::shortcuts:
+        return m_pos && m_pos->shortcutsStatus() == StatusRequest::loading;
+    case TillWait::paymentAccounts:
+        return readingPaymentOptions(m_bottomBar);
+    case TillWait::customers:
+        return choosingTheCustomer(m_sale, m_customers);
+    }
+    return false;
 }
 
-bool PosHomeController::aCodeIsOnItsWay() const
-{
-    if (m_processing)
-        return true;
-    const auto *search = m_container.find<PosSearchFocusService>();
-    return search && search->lookingUpACode();
-}
+bool PosHomeController::gettingReadyToSell() const { return waitsFor(TillWait::paymentAccounts) || waitsFor(TillWait::customers); }
+
+bool PosHomeController::aCodeIsOnItsWay() const { return waitsFor(TillWait::scanLanding) || waitsFor(TillWait::typedCode); }
 
 bool PosHomeController::waitsForTheShortcuts(const QKeyEvent &event, const PosKeyReader::Reading &reading) const
 {
@@ -351,21 +395,128 @@ bool PosHomeController::waitsForTheShortcuts(const QKeyEvent &event, const PosKe
 
 void PosHomeController::runWaitingCommands()
 {
-    if (currentRoute() != kRoute) {
-        m_waitingCommands.clear();
-        return;
-    }
+    // Only on the till they were pressed on.
+    judgeTheCart(false);
     // In the order pressed; one that reads a code (Enter confirming what was typed) holds the
     // rest until that code has landed.
     QPointer<PosHomeController> self(this);
-    while (self && !m_waitingCommands.isEmpty() && !aCodeIsOnItsWay() && !gettingReadyToSell()
-           && !(m_pos && m_pos->shortcutsStatus() == StatusRequest::loading)) {
-        const PosKeyReader::Reading reading = m_waitingCommands.takeFirst();
+    const auto ready = [this] { return std::none_of(kTillWaits.begin(), kTillWaits.end(), [this](TillWait wait) { return waitsFor(wait); }); };
+    while (self && !m_waitingCommands.isEmpty() && ready()) {
+        const PosKeyReader::Reading reading = m_waitingCommands.takeFirst().reading;
         if (const std::optional<QString> action = shortcutAction(reading)) {
             m_confirmedCode = reading.code;
             handleShortcutAction(*action);
         }
+        // What it did at once is part of the till the commands pressed after it were pressed on.
+        if (self)
+            m_judgedCart = cartPrint();
     }
+}
+
+void PosHomeController::keepWaiting(PosKeyReader::Reading reading)
+{
+    int codesAhead = (waitsFor(TillWait::scanLanding) ? 1 : 0) + (waitsFor(TillWait::typedCode) ? 1 : 0);
+    for (const WaitingCommand &waiting : std::as_const(m_waitingCommands))
+        codesAhead += waiting.reading.code.isEmpty() ? 0 : 1;
+    if (m_waitingCommands.isEmpty())
+        m_judgedCart = cartPrint();
+    // Every command still waiting was pressed on the till in hand (any other change has dropped
+    // it): the same command with the same codes ahead is the same press again.
+    for (const WaitingCommand &waiting : std::as_const(m_waitingCommands))
+        if (waiting.reading.shortcut == reading.shortcut && waiting.reading.code == reading.code && waiting.codesAhead == codesAhead)
+            return;
+    m_waitingCommands.append({std::move(reading), codesAhead});
+}
+
+void PosHomeController::cartChanged()
+{
+    if (m_waitingCommands.isEmpty() || m_cartJudgeDue)
+        return;
+    // A code landing changes the cart and ends in the same turn; the change is judged after it.
+    m_cartJudgeDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_cartJudgeDue = false;
+            judgeTheCart(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void PosHomeController::judgeTheCart(bool codeLanded)
+{
+    if (m_waitingCommands.isEmpty())
+        return;
+    const QString cart = cartPrint();
+    const bool changed = cart != m_judgedCart;
+    m_judgedCart = cart;
+    QList<WaitingCommand> dropped;
+    for (auto waiting = m_waitingCommands.begin(); waiting != m_waitingCommands.end();) {
+        // A code's landing belongs to the cart of a command pressed while it was on its way;
+        // any other change is a cart the command was not pressed on.
+        if (codeLanded && waiting->codesAhead > 0) {
+            --waiting->codesAhead;
+            ++waiting;
+        } else if (changed) {
+            dropped << *waiting;
+            waiting = m_waitingCommands.erase(waiting);
+        } else {
+            ++waiting;
+        }
+    }
+    tellDropped(dropped, QStringLiteral("waiting_command_cart_changed"));
+    lookAtTheTill();
+}
+
+void PosHomeController::lookAtTheTill()
+{
+    if (m_waitingCommands.isEmpty())
+        return;
+    if (currentRoute() != kRoute)
+        dropWaitingCommands(QStringLiteral("waiting_command_till_left"));
+    else if (cover() == PosTillCover::dialog || askingBeforePrinting())
+        dropWaitingCommands(QStringLiteral("waiting_command_till_covered"));
+}
+
+void PosHomeController::dropWaitingCommands(const QString &why)
+{
+    tellDropped(std::exchange(m_waitingCommands, {}), why);
+}
+
+void PosHomeController::tellDropped(const QList<WaitingCommand> &dropped, const QString &why)
+{
+    if (dropped.isEmpty())
+        return;
+    QStringList keys;
+    for (const WaitingCommand &waiting : dropped)
+        keys << waiting.reading.shortcut;
+    const QString pressed = keys.join(QStringLiteral(", "));
+    KIT_LOG(lcShortcut, QStringLiteral("⏹ WAITING COMMANDS DROPPED => ") + pressed + QStringLiteral(" | ") + why);
+    const QString reason = feedback::translate(why);
+    const QString told = kit::Translations::fill(feedback::translate(QStringLiteral("waiting_command_dropped")),
+                                                 {{QStringLiteral("key"), pressed}, {QStringLiteral("why"), reason}});
+    feedback::warningSnackbar(QStringLiteral("warning"), told);
+}
+
+void PosHomeController::codeLanded()
+{
+    if (m_waitingCommands.isEmpty())
+        return;
+    judgeTheCart(true);
+    if (!m_waitingCommands.isEmpty())
+        runWaitingCommands();
+}
+
+QString PosHomeController::cartPrint() const
+{
+    if (!m_sale)
+        return {};
+    // Each line by its own object: a line removed and the same product rung up again is another
+    // line (every change is judged in its own turn, so an object's place is never reused unseen).
+    QString print = m_sale->currentSessionId();
+    for (const PosCartLine &line : m_sale->cart()->cartLines())
+        print += QLatin1Char('|') + QString::number(quintptr(line.get()), 16) + QLatin1Char('x') + QString::number(line->quantity(), 'g', 17);
+    return print;
 }
 
 bool PosHomeController::figureFieldFocused() const
@@ -540,8 +691,7 @@ QCoro::Task<void> PosHomeController::addScannedCode(QString code, bool held)
     setProcessing(false);
     requestBarcodeFocus();
     // The commands pressed after the code act now that it has landed or been told.
-    if (!m_waitingCommands.isEmpty())
-        runWaitingCommands();
+    codeLanded();
 }
 
 void PosHomeController::requestBarcodeFocus()

@@ -26,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -55,6 +56,15 @@ class PosHomeController : public QObject, public kit::Lifecycle
 public:
     static constexpr qint64 kIdleFlushMs = PosKeyReader::kIdleFlushMs;
     static inline const QString kRoute = QStringLiteral("/pos/cashier");
+
+    // What a command pressed before the till is ready waits for: a scanned code landing, a code
+    // typed in the search landing, the till's shortcuts (a function key or a combination), its
+    // payment accounts, its customers with none chosen yet.
+    enum class TillWait { scanLanding, typedCode, shortcuts, paymentAccounts, customers };
+    static constexpr std::array kTillWaits{TillWait::scanLanding, TillWait::typedCode, TillWait::shortcuts, TillWait::paymentAccounts,
+                                           TillWait::customers};
+    // The till is waiting for it now.
+    bool waitsFor(TillWait wait) const;
 
     // What the screen around the controller looks like right now. The defaults read the
     // window the controller is attached to and the router; tests replace them.
@@ -152,6 +162,14 @@ Q_SIGNALS:
     void returnSearchDialogRequested();
 
 private:
+    // A command pressed before it could run: a waiting confirm_action carries the code it
+    // confirms; `codesAhead` counts the codes on their way when it was pressed (a scan, a code
+    // typed in the search, a code a command before it confirms) that have not landed yet: the
+    // cart it was pressed on holds what they bring.
+    struct WaitingCommand {
+        PosKeyReader::Reading reading;
+        int codesAhead = 0;
+    };
     // The question before printing is open over the till.
     bool askingBeforePrinting() const;
     // Whether a scanner's keys are held back here rather than given to what has the keyboard:
@@ -171,6 +189,25 @@ private:
     // Runs the commands kept (for the shortcuts, or for a code being looked up) in the order
     // pressed, while no code is being looked up and the shortcuts are known.
     void runWaitingCommands();
+    // A command pressed before it could run waits, tied to the till it was pressed on: the cart
+    // as it is with the codes then on their way landed, nothing over the till, the till's screen
+    // on top, the user signed in. The same command pressed again on that till waits once.
+    void keepWaiting(PosKeyReader::Reading reading);
+    // The cart changed while commands wait: the change is judged once its turn is over, unless a
+    // code they were pressed after landed with it.
+    void cartChanged();
+    // Judges the cart against the one the waiting commands were pressed on; `codeLanded`: a code
+    // on its way has just landed (or been told), and a change with it is that code's.
+    void judgeTheCart(bool codeLanded);
+    // A dialog over the till, another screen on top: the waiting commands are dropped.
+    void lookAtTheTill();
+    // Drops every waiting command and tells the cashier which and why (a translation key).
+    void dropWaitingCommands(const QString &why);
+    static void tellDropped(const QList<WaitingCommand> &dropped, const QString &why);
+    // A code on its way has landed or been told: the commands waiting for it run.
+    void codeLanded();
+    // The lines of the cart in hand and their quantities, in a form compared as a whole.
+    QString cartPrint() const;
     // A burst held back and closed by Enter: a scan, whatever holds the keyboard.
     void takeHeldScan(const QString &code);
     // Looks a scanned code up and adds its product to the cart. `held`: the code was read
@@ -207,8 +244,9 @@ private:
     PosScanLanding *m_scans = nullptr;
     PosKeyReader m_keys;
     QString m_confirmedCode;
-    // Commands pressed before they could run: a waiting confirm_action carries the code it
-    // confirms.
-    QList<PosKeyReader::Reading> m_waitingCommands;
+    QList<WaitingCommand> m_waitingCommands;
+    // The cart the waiting commands were pressed on, as last judged.
+    QString m_judgedCart;
+    bool m_cartJudgeDue = false;
     bool m_processing = false;
 };
