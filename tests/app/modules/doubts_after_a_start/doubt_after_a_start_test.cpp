@@ -18,6 +18,7 @@
 #include "app/modules/home/controllers/profile_controller.h"
 #include "app/modules/invoice/bindings/invoice_binding.h"
 #include "app/modules/invoice/controllers/invoice_controller.h"
+#include "app/modules/personal_ledger/bindings/personal_ledger_binding.h"
 #include "app/modules/personal_ledger/controllers/personal_contact_details_controller.h"
 #include "app/modules/pos/catalogue/bindings/pos_product_form_binding.h"
 #include "app/modules/pos/catalogue/controllers/pos_add_edit_discount_controller.h"
@@ -352,7 +353,10 @@ const SaveCase kSaves[] = {
          return int(profile.value("first_name", std::string()) + " " + profile.value("last_name", std::string()) == "Sara Ali Omar");
      }},
     {"ledger_transaction",
-     [](Road &t) { t.ledger = std::make_unique<test::LedgerStore>(t.loopback()); },
+     [](Road &t) {
+         registerPersonalLedger();
+         t.ledger = std::make_unique<test::LedgerStore>(t.loopback());
+     },
      [](Road &t, bool recorded) { t.ledger->loseNextAnswer({.drop = true}, recorded); },
      [](Road &, bool) {
          // Ali's statement, where a transaction of his is added; 40 SAR he owes.
