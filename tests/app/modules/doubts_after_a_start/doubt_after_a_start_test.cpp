@@ -7,6 +7,7 @@
 // then says the record found is theirs, or enters the change again when told it was not saved,
 // leaves the server holding it once.
 #include "app/core/class/change_record.h"
+#include "app/core/class/listed_readers_start.h"
 #include "app/core/class/crud.h"
 #include "app/core/class/saves.h"
 #include "app/core/services/file_picker.h"
@@ -538,6 +539,8 @@ TEST_F(DoubtAfterAStartTest, LookAgainAndSendItAnywayTellWhatTheServerHolds)
                 screen.reset();
                 leaveRoutes();
                 test::restartChangeRecord();
+                // Nor any reader a screen registered: each registers its own as it is made.
+                listed_readers::forgetAll();
                 screen = save.open(*this, false);
                 ASSERT_FALSE(HasFatalFailure());
                 ChangeNotice *notice = screen->notice();

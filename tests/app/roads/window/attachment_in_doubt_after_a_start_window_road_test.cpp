@@ -6,6 +6,7 @@
 // is theirs, never told "not saved"; one it does not hold is told not saved, and entered again
 // it is stored once.
 #include "app/core/class/change_record.h"
+#include "app/core/class/listed_readers_start.h"
 #include "app/core/functions/user_feedback.h"
 #include "app/modules/attachments/controllers/attachments_controller.h"
 #include "support/doubt_roads.h"
@@ -113,6 +114,8 @@ TEST_P(AttachmentAfterAStartRoadTest, TheLookAfterAStartReadsTheFilesAndTellsWha
 
     app.reset();
     test::restartChangeRecord();
+    // Nor any reader a screen registered: each registers its own as it is made.
+    listed_readers::forgetAll();
     launch();
     ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
     ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("changeInDoubtEntry"))));
