@@ -35,9 +35,9 @@
 #include "support/doubt_roads.h"
 #include "support/ledger_store.h"
 #include "support/listed_pages.h"
-#include "support/lost_answer.h"
 #include "support/product_form_data.h"
 #include "support/record_book.h"
+#include "support/served_files.h"
 #include "support/served_state.h"
 #include "support/test_env.h"
 
@@ -51,7 +51,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -106,14 +105,6 @@ std::unique_ptr<Screen> routed(T *controller, std::function<ChangeNotice *(T &)>
 }
 
 QCoro::Task<void> nothing() { co_return; }
-
-// The user's files on the server: an upload stores a file under the name it sends; the answer to
-// the next upload lost on request.
-struct Files {
-    std::mutex mutex;
-    kit::Json stored = kit::Json::array();
-    test::AnswerToLose lost;
-};
 
 class DoubtAfterAStartTest : public test::PosTillFixture
 {
@@ -172,7 +163,7 @@ public:
     std::unique_ptr<test::RecordBook> book;
     std::unique_ptr<test::ServedState> state;
     std::unique_ptr<test::LedgerStore> ledger;
-    std::shared_ptr<Files> files;
+    std::unique_ptr<test::ServedFiles> files;
 
 private:
     NoFilePicker m_picker;
@@ -205,40 +196,15 @@ int recordsNamed(const kit::Json &records, const char *name)
 
 const SaveCase kSaves[] = {
     {"attachment",
-     [](Road &t) {
-         t.files = std::make_shared<Files>();
-         std::shared_ptr<Files> files = t.files;
-         t.loopback().on("GET", "/api/user/attachments", [files](const test::RecordedRequest &) {
-             std::lock_guard lock(files->mutex);
-             return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", files->stored}})};
-         });
-         t.loopback().on("POST", "/api/attachments", [files](const test::RecordedRequest &request) {
-             std::lock_guard lock(files->mutex);
-             return files->lost.answer([&] {
-                 const kit::Json file{{"id", 100 + int(files->stored.size())},
-                                      {"file_name", kit::toStd(request.part("file")->filename)},
-                                      {"file_path", "attachments/report.pdf"},
-                                      {"created_at", "2026-01-01T09:00:00.000000Z"}};
-                 files->stored.push_back(file);
-                 return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
-             });
-         });
-     },
-     [](Road &t, bool recorded) {
-         std::lock_guard lock(t.files->mutex);
-         t.files->lost.loseNext({.drop = true}, recorded);
-     },
+     [](Road &t) { t.files = std::make_unique<test::ServedFiles>(t.loopback()); },
+     [](Road &t, bool recorded) { t.files->loseNext(recorded); },
      [](Road &t, bool) {
          const QString pdf = test::fileWith(QDir(t.documents()).filePath(QStringLiteral("report.pdf")), "%PDF-1.4 the report");
          return held<AttachmentsController>(
              std::make_unique<AttachmentsController>(t.picker()), [](AttachmentsController &a) { return a.changeNotice(); },
              [pdf](AttachmentsController &a) -> QCoro::Task<void> { co_await a.uploadPdfToServer(pdf, QStringLiteral("report")); });
      },
-     [](Road &t) {
-         std::lock_guard lock(t.files->mutex);
-         const kit::Json &stored = t.files->stored;
-         return int(std::count_if(stored.begin(), stored.end(), [](const kit::Json &f) { return f.value("file_name", std::string()) == "report.pdf"; }));
-     }},
+     [](Road &t) { return t.files->named("report.pdf"); }},
     {"printer_new",
      [](Road &t) {
          t.answer("GET", QStringLiteral("/printers/settings"), Road::envelope(kit::Json::object()));

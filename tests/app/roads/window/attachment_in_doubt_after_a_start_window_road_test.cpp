@@ -11,9 +11,9 @@
 #include "app/modules/attachments/controllers/attachments_controller.h"
 #include "support/doubt_roads.h"
 #include "support/form_in_doubt_road.h"
-#include "support/lost_answer.h"
 #include "support/office_road.h"
 #include "support/office_server.h"
+#include "support/served_files.h"
 #include "support/x_road.h"
 
 #include <QPointer>
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -29,44 +28,18 @@ namespace {
 
 enum class Hand { lookAgain, sendAnyway };
 
-// The customer's files on the server: file 7 of an earlier day, and what an upload stores under
-// the name it sends; the answer to the next upload lost on request.
-struct Files {
-    std::mutex mutex;
-    kit::Json stored = kit::Json::array({{{"id", 7}, {"file_name", "rent.pdf"}, {"file_path", "storage/u/7/rent.pdf"}}});
-    test::AnswerToLose lost;
-};
-
 class AttachmentAfterAStartRoadTest : public test::ThroughX<test::FormInDoubtRoad>, public ::testing::WithParamInterface<std::tuple<bool, Hand>>
 {
 protected:
+    // The customer's files: file 7 of an earlier day, and what an upload stores.
     void serveTheFiles()
     {
         test::servePersonal(business);
-        std::shared_ptr<Files> held = files;
-        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/user/attachments"), [held](const test::RecordedRequest &) {
-            std::lock_guard lock(held->mutex);
-            return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", held->stored}})};
-        });
-        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/attachments"), [held](const test::RecordedRequest &request) {
-            std::lock_guard lock(held->mutex);
-            return held->lost.answer([&] {
-                const kit::Json file{{"id", 100 + int(held->stored.size())},
-                                     {"file_name", kit::toStd(request.part("file")->filename)},
-                                     {"file_path", "storage/u/100/a.pdf"},
-                                     {"created_at", "2026-03-06T10:00:00.000000Z"}};
-                held->stored.push_back(file);
-                return test::ScriptedReply{200, kit::dumpJson({{"success", true}, {"data", file}})};
-            });
-        });
+        files = std::make_unique<test::ServedFiles>(
+            business.server, kit::Json::array({{{"id", 7}, {"file_name", "rent.pdf"}, {"file_path", "storage/u/7/rent.pdf"}}}));
     }
     // The customer's files named as the composer names a new one.
-    int stored()
-    {
-        std::lock_guard lock(files->mutex);
-        return int(std::count_if(files->stored.begin(), files->stored.end(),
-                                 [](const kit::Json &f) { return f.value("file_name", std::string()) == "مرفق_.pdf"; }));
-    }
+    int stored() const { return files->named("مرفق_.pdf"); }
     AttachmentsController *composer() const { return qobject_cast<AttachmentsController *>(controller()); }
     // On the composer, its documents written in a folder of the test's.
     void onTheComposer()
@@ -88,7 +61,7 @@ protected:
         return shown ? shown->changeNotice()->message() : QString();
     }
 
-    std::shared_ptr<Files> files = std::make_shared<Files>();
+    std::unique_ptr<test::ServedFiles> files;
     QTemporaryDir documents;
 };
 
@@ -104,10 +77,7 @@ TEST_P(AttachmentAfterAStartRoadTest, TheLookAfterAStartReadsTheFilesAndTellsWha
     ASSERT_TRUE(reach(QStringLiteral("UserAttachmentsView"), [this] { return item(QStringLiteral("attachmentCard")) != nullptr; }));
     ASSERT_TRUE(click(QStringLiteral("addAttachmentButton")));
     ASSERT_NO_FATAL_FAILURE(onTheComposer());
-    {
-        std::lock_guard lock(files->mutex);
-        files->lost.loseNext({.drop = true}, recorded);
-    }
+    files->loseNext(recorded);
     ASSERT_NO_FATAL_FAILURE(saveTheDocument());
     ASSERT_TRUE(waitFor([&] { return inDoubt() == 1; })) << "the upload is not in doubt";
     ASSERT_EQ(requestsOf("POST", "/api/attachments"), 1);
