@@ -458,13 +458,45 @@ QCoro::Task<void> ChangeNotice::settleByHand(Appeared verdict)
     // doubt in the area now is that press's own (its answer lost again), never settled here.
     if (m_guard && waitsOnTheWord(*m_guard, shown)) {
         ChangeGuard *guard = m_guard;
-        co_await guard->settle(shown);
-        if (!self)
-            co_return;
-        tellText(verdict == Appeared::yes ? QStringLiteral("change_taken_as_saved") : QStringLiteral("change_not_saved_enter_again"));
+        if (verdict == Appeared::no && guard->likeRecordIn(shown).isEmpty()) {
+            // "Send it anyway", and nothing could be sent: the word alone tells nothing of what the
+            // server holds, so what is told is what a look finds there.
+            co_await tellWhatALookFinds(shown);
+            if (!self)
+                co_return;
+        } else {
+            co_await guard->settle(shown);
+            if (!self)
+                co_return;
+            tellText(verdict == Appeared::yes ? QStringLiteral("change_taken_as_saved") : QStringLiteral("change_not_saved_enter_again"));
+        }
     }
     setBusy(false);
     Q_EMIT settledByHand();
+}
+
+QCoro::Task<void> ChangeNotice::tellWhatALookFinds(QString shown)
+{
+    QPointer<ChangeNotice> self(this);
+    ChangeGuard *guard = m_guard;
+    const QString owner = SessionService::signedInOwner();
+    ChangeRecord::instance().update(owner, guard->name(), shown, [](RecordedChange &doubt) { doubt.verdict.reset(); });
+    const Appeared seen = co_await guard->look(shown);
+    if (!self || !m_guard || !m_guard->inDoubt(shown))
+        co_return;
+    if (seen == Appeared::cannotTell && !m_guard->likeRecordIn(shown).isEmpty()) {
+        // The record found waits for the user's word, as after any look.
+        dismiss();
+        co_return;
+    }
+    // The user chose to go on: the doubt goes, and they are told what is known of it.
+    m_guard->forget(shown);
+    if (seen == Appeared::yes)
+        show(feedback::translate(QStringLiteral("change_found_saved")), QStringLiteral("info"));
+    else if (seen == Appeared::no)
+        tellText(QStringLiteral("change_not_saved_enter_again"));
+    else
+        show(feedback::translate(QStringLiteral("change_may_be_saved_look_at_your_list")), QStringLiteral("warning"));
 }
 
 QCoro::Task<void> ChangeNotice::lookAgainAsync(bool besideItsForm)

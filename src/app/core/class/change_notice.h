@@ -10,7 +10,9 @@
 // Settling by hand gives the guard the user's word and then presses the screen's own save again
 // (`setRetry`): the press settles the doubt on that word as any press does, so the screen goes on
 // as after any outcome (found saved, the form closes; not saved, what the form holds goes out
-// once). When the screen has nothing to press, the doubt is settled on the word alone.
+// once). When the screen has nothing to press, "it was saved" settles the doubt on the word
+// alone; "send it anyway" (nothing can be sent) tells what a look at the server finds, never
+// "not saved" on the word alone.
 #include "app/core/class/change_guard.h"
 
 #include <QObject>
@@ -107,6 +109,10 @@ private:
     void show(const QString &text, const QString &title, bool cannotTell = false);
     // Tells that the server does not tell: dropped once a like record is named after it.
     void tellCannotTell(const QString &text);
+    // "Send it anyway" of a change nothing could send again: the user's word set aside, the server
+    // is looked at and what it shows is told (found saved, not saved, a like record to say yes or
+    // no to, or that it may have been saved); the doubt goes unless a like record waits.
+    QCoro::Task<void> tellWhatALookFinds(QString shown);
 
     QPointer<ChangeGuard> m_guard;
     QStringList m_areas;

@@ -1,5 +1,7 @@
 #include "app/core/class/change_probes.h"
 
+#include "app/core/class/listed_readers_start.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -514,6 +516,12 @@ namespace listed_readers {
 void addNewest(const QString &name, std::function<NewestListedRead(const kit::Json &params)> make)
 {
     newestReaders().insert(name, std::move(make));
+}
+
+void forgetAll()
+{
+    readers().clear();
+    newestReaders().clear();
 }
 
 NewestListedRead readNewest(const ListedReader &reader)

@@ -230,6 +230,43 @@ TEST_F(ChangeGuardTest, ANoticeShowsADoubtUntilItsUserSettlesIt)
     EXPECT_FALSE(elsewhere.inDoubt()) << "a notice shows the areas it covers only";
 }
 
+// "Send it anyway" on a screen that holds nothing to send again: the user's word alone never
+// says "not saved". What a look at the server finds is told: found saved, not saved (enter it
+// again), a like record named for the user's word (the doubt stays), or, when nothing can be
+// read, that it may have been saved and to look at the list. Nothing is sent either way.
+TEST_F(ChangeGuardTest, SendItAnywayWithNothingToSendTellsWhatALookFinds)
+{
+    const struct {
+        const char *what;
+        QByteArray listed;
+        int status;
+        bool naming;
+        const char *told;
+        bool stillInDoubt;
+    } cases[] = {
+        {"made", "[1,2]", 200, false, "change_found_saved", false},
+        {"not made", "[1]", 200, false, "change_not_saved_enter_again", false},
+        {"a like record", "[1,2]", 200, true, "", true},
+        {"the list cannot be read", "<html>down</html>", 500, false, "change_may_be_saved_look_at_your_list", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        guard.forgetAll();
+        ChangeNotice notice(guard, {QStringLiteral("notes/")});
+        listing("[1]");
+        adding({.drop = true});
+        ASSERT_EQ(test::ended(test::run(press(QStringLiteral("250"), QStringLiteral("notes/add"), c.naming))).outcome, ChangeOutcome::unknown);
+        const int sent = posts();
+
+        listing(c.listed, c.status);
+        test::run(notice.settleByHand(Appeared::no));
+        EXPECT_EQ(notice.message(), QLatin1String(c.told));
+        EXPECT_EQ(notice.inDoubt(), c.stillInDoubt);
+        EXPECT_EQ(!notice.likeRecord().isEmpty(), c.naming);
+        EXPECT_EQ(posts(), sent) << "something was sent";
+    }
+}
+
 // Sent again on the user's word ("send it anyway", or "not mine: send mine" over a like record
 // named) and its answer lost again, recorded or not: the change went out, so it is in doubt
 // again and the notice says it may have been saved. Never "nothing was sent", and the new doubt

@@ -113,12 +113,16 @@ QByteArray readAsset(const QString &path, QString *error)
 
 QString uploadStatusError(int status) { return QStringLiteral("HTTP status %1").arg(status); }
 
+void addLibraryReader();
+
 } // namespace
 
 AttachmentsController::AttachmentsController(FilePicker *files, UrlLauncher *launcher, QObject *parent)
     : QObject(parent), m_files(files), m_launcher(launcher), m_title(new kit::FormTextField(QString(), this)),
       m_editor(new DeltaDocument(this)), m_images(imageRoles())
 {
+    // An upload in doubt is looked for in the user's files, whatever run sent it.
+    addLibraryReader();
     // Settled from the notice, the file written last is uploaded again (nothing after a restart).
     m_notice.setRetry([this]() { return m_pressed ? uploadAgain() : ChangeNotice::nothingToPress(); });
 }
@@ -447,6 +451,13 @@ QCoro::Task<std::optional<ListedRecords>> libraryFiles()
 
 const QString kLibraryFiles = QStringLiteral("libraryFiles");
 
+// The user's files as a look reads them, in this process or after a restart (the look of an
+// upload in doubt is kept as data naming this reader).
+void addLibraryReader()
+{
+    listed_readers::add(kLibraryFiles, [](const kit::Json &) -> ListedRecordsRead { return [] { return libraryFiles(); }; });
+}
+
 } // namespace
 
 QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToServer(QString file, QString name)
@@ -468,7 +479,6 @@ QCoro::Task<std::optional<AttachmentModel>> AttachmentsController::uploadPdfToSe
     const QByteArray bytes = pdf.readAll();
     const QString fileName = name + QStringLiteral(".pdf");
     // Made: a file of that name that was not there before.
-    listed_readers::add(kLibraryFiles, [](const kit::Json &) -> ListedRecordsRead { return [] { return libraryFiles(); }; });
     // Another device may have uploaded a file of that name meanwhile: the one found is named for
     // the user to say whether it is theirs.
     const ChangeProbe<ListedRecords> probe = change_probe::added(fileName, ListedReader{kLibraryFiles});

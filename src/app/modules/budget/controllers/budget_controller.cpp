@@ -41,13 +41,18 @@ BudgetControllerImp::BudgetControllerImp(BudgetRepository *repository, QObject *
         return [year = kit::fromStd(params.value("year", std::string()))] { return listedYear(nullptr, year); };
     });
     // A month edited after a save is a new change: its Save opens again.
-    connect(&m_grid, &QAbstractItemModel::dataChanged, this, [this] { setSaved(false); });
+    connect(&m_grid, &QAbstractItemModel::dataChanged, this, [this] {
+        m_entered = true;
+        setSaved(false);
+    });
 }
 
 void BudgetControllerImp::onInit()
 {
-    // Settled from the notice, the budget is saved again: the press settles it on the user's word.
-    m_notice.setRetry([this]() { return saveBudgetAsync(); });
+    // Settled from the notice, the months entered are saved again: the press settles it on the
+    // user's word. A grid as the server holds it (read again after the answer was lost, or after a
+    // start) holds nothing of the change to send: the notice tells what a look finds.
+    m_notice.setRetry([this]() { return m_entered ? saveBudgetAsync() : ChangeNotice::nothingToPress(); });
     initializeYears();
     getBudgetData();
 }
@@ -89,6 +94,7 @@ QCoro::Task<void> BudgetControllerImp::getBudgetData()
     }
     m_budgetData = std::move(loaded);
     m_grid.reset(m_budgetData ? m_budgetData->rows : QList<BudgetRow>{});
+    m_entered = false;
     setStatus(status);
 }
 

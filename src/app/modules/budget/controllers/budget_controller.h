@@ -69,6 +69,8 @@ private:
     std::optional<BudgetResponseModel> m_budgetData;
     BudgetGridModel m_grid;
     bool m_saved = false;
+    // A month was entered since the grid was read from the server.
+    bool m_entered = false;
     // A save whose answer was lost, until the server shows whether it was made.
     ChangeGuard m_guard{saves::guard::budget};
     ChangeNotice m_notice{m_guard};
