@@ -12,7 +12,6 @@
 #include "support/quick_items.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -276,12 +275,7 @@ TEST_F(DoubtOnStartRoadTest, EveryOfficeChangeInDoubtShowsOnTheListOfItsKindAsIt
     setLanguage("en");
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
-    const auto doubtShown = [this] {
-        QStringList shown;
-        for (QQuickItem *text : test::visibleItems(window()->contentItem(), QStringLiteral("changeDoubtText")))
-            shown << text->property("text").toString();
-        return shown.join(QStringLiteral(" / "));
-    };
+    const auto doubtShown = [this] { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeDoubtText")); };
     const auto open = [this](const ListOfAKind &list) {
         app->router().offAllNamed(QStringLiteral("/home_view"));
         app->router().toNamed(QString::fromLatin1(list.route));
@@ -298,13 +292,7 @@ TEST_F(DoubtOnStartRoadTest, EveryOfficeChangeInDoubtShowsOnTheListOfItsKindAsIt
             continue;
         }
         const QString label = QStringLiteral("%1 in doubt 12.34").arg(QString::fromLatin1(save.name));
-        RecordedChange change;
-        change.owner = SessionService::signedInOwner();
-        change.guard = save.guard;
-        change.area = QString::fromLatin1(row->area);
-        change.label = label;
-        change.print = ChangeRecord::printHash(label.toUtf8());
-        change.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+        const RecordedChange change = test::changeInDoubt(save.guard, QString::fromLatin1(row->area), label);
         ChangeRecord::instance().keep(change);
 
         ASSERT_TRUE(open(*row));

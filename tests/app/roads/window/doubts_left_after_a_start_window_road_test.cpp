@@ -140,20 +140,9 @@ protected:
                 return change.label;
         return QStringLiteral("(none in doubt)");
     }
-    QString doubtShown() const
-    {
-        QStringList shown;
-        for (QQuickItem *text : test::visibleItems(window()->contentItem(), QStringLiteral("changeDoubtText")))
-            shown << text->property("text").toString();
-        return shown.join(QStringLiteral(" / "));
-    }
-    QString noticeMessages() const
-    {
-        QStringList shown;
-        for (QQuickItem *text : test::visibleItems(window()->contentItem(), QStringLiteral("changeNoticeMessage")))
-            shown << text->property("text").toString();
-        return shown.join(QStringLiteral(" / "));
-    }
+    // What the notices shown say of their doubts, and below them.
+    QString doubtShown() const { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeDoubtText")); }
+    QString noticeMessages() const { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeNoticeMessage")); }
 
     std::unique_ptr<test::RecordBook> transferBook;
     std::unique_ptr<test::RecordBook> journalBook;
