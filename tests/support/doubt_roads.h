@@ -50,12 +50,11 @@ inline std::string formRoadName(const FormRoad &road, const std::string &lost)
     return what + lost + ", " + doubtRoadName(road.road);
 }
 
-// A change an earlier run of the signed-in user sent under the guard `guard` and heard nothing back
-// about, as it left it in the record of changes in doubt (its file, read anew by the next
-// process), with the look `look` kept as data (none: nobody can tell without the user's word).
-inline void leaveInDoubt(const QString &guard, const QString &area, const QString &label, kit::Json look = {})
+// A change the signed-in user sent under the guard `guard` and heard nothing back about, with the
+// look `look` kept as data (none: nobody can tell without the user's word); left by an earlier
+// run in the record of changes in doubt (its file, read anew by the next process).
+inline RecordedChange changeInDoubt(const QString &guard, const QString &area, const QString &label, kit::Json look = {})
 {
-    ChangeRecord record;
     RecordedChange change;
     change.owner = SessionService::signedInOwner();
     change.guard = guard;
@@ -64,7 +63,12 @@ inline void leaveInDoubt(const QString &guard, const QString &area, const QStrin
     change.print = ChangeRecord::printHash((guard + QLatin1Char(' ') + area).toUtf8());
     change.sentAt = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
     change.look = std::move(look);
-    record.keep(change);
+    return change;
+}
+inline void leaveInDoubt(const QString &guard, const QString &area, const QString &label, kit::Json look = {})
+{
+    ChangeRecord record;
+    record.keep(changeInDoubt(guard, area, label, std::move(look)));
 }
 
 // The record of changes in doubt as a new process finds it.

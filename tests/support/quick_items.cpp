@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QUrl>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +47,14 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
         found << visibleItems(child, name);
     }
     return found;
+}
+
+QString visibleTexts(QQuickItem *root, const QString &name)
+{
+    QStringList texts;
+    for (const QQuickItem *item : visibleItems(root, name))
+        texts << item->property("text").toString();
+    return texts.join(QStringLiteral(" / "));
 }
 
 qreal roomAboveButton(QQuickItem *list, QQuickItem *button)

@@ -15,6 +15,8 @@ QQuickItem *visibleItem(QQuickItem *root, const QString &name);
 // Every visible item of that name below `root`, depth first (the rows of a list: sort them by
 // position when the order matters).
 QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name);
+// The texts of every visible item of that name below `root`, depth first, joined by " / ".
+QString visibleTexts(QQuickItem *root, const QString &name);
 // The first visible item below `root` that `matches` (its text, its icon), depth first.
 QQuickItem *visibleItemWhere(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches);
 

@@ -266,6 +266,7 @@ void ChangesInDoubt::routeShown()
     if (owner.isEmpty() || signingIn(shown->name)) {
         // Signed out, or signing in: the next sign-in is told anew.
         m_told = false;
+        m_left.clear();
         clear();
         // A data folder that keeps nothing is told from the first screen on, signed in or not
         // (the sign-in is not kept either), until its user closes the notice.
@@ -276,15 +277,20 @@ void ChangesInDoubt::routeShown()
         return;
     }
     if (m_told) {
-        if (shown->id == m_toldOn)
-            return;
-        if (passesOn(m_toldOnRoute)) {
+        if (passesOn(m_toldOnRoute) && shown->id != m_toldOn) {
             m_toldOn = shown->id;
             m_toldOnRoute = shown->name;
             return;
         }
-        // The notice belongs to the first screen: the user went on without it.
-        clear();
+        if (shown->id == m_toldOn || shown->name == m_toldOnRoute) {
+            // Back on the first screen (or on a new one of its route): what is left is told again.
+            m_toldOn = shown->id;
+            tellLeft();
+            return;
+        }
+        // The notice belongs to the first screen: the user went on without it; what it lists
+        // waits there until settled.
+        leave();
         return;
     }
     m_told = true;
@@ -303,26 +309,31 @@ void ChangesInDoubt::routeShown()
 
 void ChangesInDoubt::relabel()
 {
-    if (m_changes.isEmpty())
+    if (m_changes.isEmpty() && m_left.isEmpty())
         return;
     const QString owner = SessionService::signedInOwner();
-    for (QVariant &entry : m_changes) {
-        QVariantMap change = entry.toMap();
-        const QString guard = change.value(QStringLiteral("guard")).toString();
-        const QString area = change.value(QStringLiteral("area")).toString();
-        // Told from the record's own entry (its look tells some kinds apart) while it holds it.
-        RecordedChange recorded;
-        if (const RecordedChange *held = ChangeRecord::instance().find(owner, guard, area)) {
-            recorded = *held;
-        } else {
-            recorded.guard = guard;
-            recorded.area = area;
-            recorded.label = change.value(QStringLiteral("shown")).toString();
-        }
-        change.insert(QStringLiteral("label"), describe(recorded));
-        entry = change;
-    }
+    for (QVariant &entry : m_changes)
+        entry = relabelled(owner, entry.toMap());
+    for (QVariant &entry : m_left)
+        entry = relabelled(owner, entry.toMap());
     Q_EMIT changed();
+}
+
+QVariantMap ChangesInDoubt::relabelled(const QString &owner, QVariantMap change)
+{
+    const QString guard = change.value(QStringLiteral("guard")).toString();
+    const QString area = change.value(QStringLiteral("area")).toString();
+    // Told from the record's own entry (its look tells some kinds apart) while it holds it.
+    RecordedChange recorded;
+    if (const RecordedChange *held = ChangeRecord::instance().find(owner, guard, area)) {
+        recorded = *held;
+    } else {
+        recorded.guard = guard;
+        recorded.area = area;
+        recorded.label = change.value(QStringLiteral("shown")).toString();
+    }
+    change.insert(QStringLiteral("label"), describe(recorded));
+    return change;
 }
 
 bool ChangesInDoubt::tellTrouble()
@@ -333,18 +344,31 @@ bool ChangesInDoubt::tellTrouble()
     return !m_trouble.isEmpty();
 }
 
-void ChangesInDoubt::refresh()
+namespace {
+
+// The entries of `entries` whose changes the record still holds in doubt.
+QVariantList stillInDoubt(const QVariantList &entries)
 {
-    // An entry settled meanwhile (on its screen, or its outcome heard) leaves the list.
-    if (m_changes.isEmpty())
-        return;
     const QString owner = SessionService::signedInOwner();
     QVariantList still;
-    for (const QVariant &entry : std::as_const(m_changes)) {
+    for (const QVariant &entry : entries) {
         const QVariantMap change = entry.toMap();
         if (ChangeRecord::instance().find(owner, change.value(QStringLiteral("guard")).toString(), change.value(QStringLiteral("area")).toString()))
             still << entry;
     }
+    return still;
+}
+
+} // namespace
+
+void ChangesInDoubt::refresh()
+{
+    // An entry settled meanwhile (on its screen, or its outcome heard) leaves the list, and is
+    // not told again on the way back.
+    m_left = stillInDoubt(m_left);
+    if (m_changes.isEmpty())
+        return;
+    const QVariantList still = stillInDoubt(m_changes);
     if (still.size() == m_changes.size())
         return;
     m_changes = still;
@@ -357,7 +381,8 @@ void ChangesInDoubt::open(int index)
         return;
     const QVariantMap entry = m_changes.at(index).toMap();
     const QString screen = entry.value(QStringLiteral("screen")).toString();
-    dismiss();
+    // Opening one entry settles nothing: the notice waits on the first screen with all of them.
+    leave();
     if (m_router && !screen.isEmpty())
         m_router->toNamed(screen, entry.value(QStringLiteral("arguments")));
 }
@@ -367,7 +392,25 @@ void ChangesInDoubt::dismiss()
     if (m_trouble == QLatin1String(kFolderTrouble))
         m_folderClosed = true;
     m_troubleLasts = false;
+    m_left.clear();
     clear();
+}
+
+void ChangesInDoubt::leave()
+{
+    if (!m_changes.isEmpty())
+        m_left = m_changes;
+    clear();
+}
+
+void ChangesInDoubt::tellLeft()
+{
+    const QVariantList left = stillInDoubt(m_left);
+    m_left.clear();
+    if (left.isEmpty() || !m_changes.isEmpty())
+        return;
+    m_changes = left;
+    Q_EMIT changed();
 }
 
 void ChangesInDoubt::clear()

@@ -7,9 +7,11 @@
 // ("Expense 330.00") and opens the screen where it is settled (whose own notice then shows it);
 // a change whose form fills itself with what was sent opens that form, holding it (see
 // refilledForms).
-// It is told once a sign-in: going on to another screen closes it, and no screen reached later
-// (a page opened from a screen and left again included) brings it back; only the next sign-in
-// or start does. Another user's doubts are never listed.
+// It belongs to that first screen: going on to another screen (an entry opened included) takes
+// it away, and no other screen reached later brings it back; back on the first screen (or on a
+// new one of its route) it lists again what of its entries is still in doubt, until each is
+// settled or its user closes it (then only the next sign-in or start tells it again). Another
+// user's doubts are never listed.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -64,7 +66,7 @@ public:
     QVariantMap recordTroubleWhere() const { return m_troubleWhere; }
     bool changeNotSent() const { return m_notSent; }
 
-    // Opens the screen of the entry `index` and closes the notice.
+    // Opens the screen of the entry `index`; the notice waits for the first screen.
     Q_INVOKABLE void open(int index);
     // Closes the notice (its user's hand).
     Q_INVOKABLE void dismiss();
@@ -81,6 +83,12 @@ private:
     void relabel();
     // Takes the notice away.
     void clear();
+    // Takes the notice away from a screen the user goes on to: its entries wait for the first
+    // screen.
+    void leave();
+    // Back on the first screen: tells again the entries that wait, those still in doubt.
+    void tellLeft();
+    static QVariantMap relabelled(const QString &owner, QVariantMap change);
 
     QPointer<kit::Router> m_router;
     // Told since the last sign-in or start: it shows again only after the next one.
@@ -89,6 +97,8 @@ private:
     int m_toldOn = 0;
     QString m_toldOnRoute;
     QVariantList m_changes;
+    // The entries told, away from the first screen: told again there while still in doubt.
+    QVariantList m_left;
     QString m_trouble;
     QVariantMap m_troubleWhere;
     bool m_notSent = false;

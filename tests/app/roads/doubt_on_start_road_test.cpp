@@ -3,6 +3,7 @@
 // opens the screen where it is settled, whose own notice shows it. Another user signed in on
 // the same machine is never told of it.
 #include "app/core/class/change_record.h"
+#include "app/core/class/saves.h"
 #include "app/core/services/session_service.h"
 #include "kit/container.h"
 #include "support/doubt_roads.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QWheelEvent>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -233,6 +236,77 @@ TEST_F(DoubtOnStartRoadTest, AnExpenseInDoubtShowsOnTheExpensesAndItsDialogHasIt
     const QList<test::RecordedRequest> requests = business.server.requests();
     EXPECT_TRUE(std::none_of(requests.cbegin(), requests.cend(), [](const test::RecordedRequest &r) { return r.method == "POST"; }))
         << "something was sent";
+    expectNoQmlProblems();
+}
+
+// Where the office's user looks for a change of a kind: the list of its kind (or the screen of a
+// record of one of a kind: the budget, the profile, the invoice being issued), and an area of
+// that save's change.
+struct ListOfAKind {
+    const char *save; // as saves::kAll names it
+    const char *area;
+    const char *route;
+    const char *screen;
+};
+const ListOfAKind kOfficeLists[] = {
+    {"transaction_new", "transaction/new", "/show_transactions_view", "TransactionsView"},
+    {"transaction_map", "transaction/5/map", "/show_transactions_view", "TransactionsView"},
+    {"transfer_new", "transfer/new", "/transfers", "TransfersView"},
+    {"transfer_edit", "transfer/100/edit", "/transfers", "TransfersView"},
+    {"transfer_delete", "transfer/100/delete", "/transfers", "TransfersView"},
+    {"account_new", "account/new", "/chart-of-accounts", "ChartOfAccountsView"},
+    {"account_edit", "account/100/edit", "/chart-of-accounts", "ChartOfAccountsView"},
+    {"account_delete", "account/100/delete", "/chart-of-accounts", "ChartOfAccountsView"},
+    {"journal_entry", "journal-entry/new", "/journal-entries", "JournalEntriesView"},
+    {"invoice", "invoice/new", "/AddInvoiceView", "AddInvoiceView"},
+    {"budget", "budget/2026", "/budget", "BudgetView"},
+    {"profile", "profile/edit", "/profile_view", "ProfileView"},
+    {"profile_delete", "profile/delete", "/profile_view", "ProfileView"},
+};
+
+// Every save of the office (saves::kAll): its change in doubt shows on the list of its kind as
+// soon as that opens, and no longer once it is settled; the list of another kind shows nothing
+// of it.
+TEST_F(DoubtOnStartRoadTest, EveryOfficeChangeInDoubtShowsOnTheListOfItsKindAsItOpens)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    signInStaff(false);
+    setLanguage("en");
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    const auto doubtShown = [this] { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeDoubtText")); };
+    const auto open = [this](const ListOfAKind &list) {
+        app->router().offAllNamed(QStringLiteral("/home_view"));
+        app->router().toNamed(QString::fromLatin1(list.route));
+        return waitForScreen(QString::fromLatin1(list.screen));
+    };
+    for (const saves::Save &save : saves::kAll) {
+        if (save.side != saves::Side::office)
+            continue;
+        SCOPED_TRACE(std::string(save.name) + " (" + save.road + ")");
+        const auto row = std::find_if(std::begin(kOfficeLists), std::end(kOfficeLists),
+                                      [&save](const ListOfAKind &list) { return qstrcmp(list.save, save.name) == 0; });
+        if (row == std::end(kOfficeLists)) {
+            ADD_FAILURE() << "no list of its kind here for the save " << save.name;
+            continue;
+        }
+        const QString label = QStringLiteral("%1 in doubt 12.34").arg(QString::fromLatin1(save.name));
+        const RecordedChange change = test::changeInDoubt(save.guard, QString::fromLatin1(row->area), label);
+        ChangeRecord::instance().keep(change);
+
+        ASSERT_TRUE(open(*row));
+        EXPECT_TRUE(waitFor([&] { return doubtShown().contains(label); })) << row->screen << " shows \"" << doubtShown().toStdString() << '"';
+        const auto other = std::find_if(std::begin(kOfficeLists), std::end(kOfficeLists),
+                                        [&row](const ListOfAKind &list) { return qstrcmp(list.route, row->route) != 0; });
+        ASSERT_TRUE(open(*other));
+        EXPECT_FALSE(doubtShown().contains(label)) << other->screen << " shows a doubt of another kind";
+
+        ASSERT_TRUE(open(*row));
+        ASSERT_TRUE(waitFor([&] { return doubtShown().contains(label); }));
+        ChangeRecord::instance().drop(change.owner, change.guard, change.area);
+        EXPECT_TRUE(waitFor([&] { return !doubtShown().contains(label); })) << "settled, it still shows";
+    }
     expectNoQmlProblems();
 }
 

@@ -70,8 +70,9 @@ TEST_F(SavingsGoalRoadTest, ADepositWhoseAnswerIsLostIsToldAsMaybeSavedAndMadeOn
 
     ASSERT_TRUE(click(QStringLiteral("depositButton")));
     // A deposit of 2500 shows; another device could have made it, so nothing is sent and the user
-    // says it is theirs.
-    ASSERT_TRUE(waitFor([this] { return shows("change_still_in_doubt"); }));
+    // says it is theirs: the notice asks that alone.
+    ASSERT_TRUE(waitFor([this] { return item(QStringLiteral("thatIsMineButton")) != nullptr; }));
+    EXPECT_FALSE(shows("change_still_in_doubt")) << "the question and an older line at once";
     ASSERT_TRUE(click(QStringLiteral("thatIsMineButton")));
     ASSERT_TRUE(waitFor([this] { return shows("change_found_saved"); }))
         << "the second press finds the first; the notice says: "

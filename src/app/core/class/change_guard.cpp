@@ -366,6 +366,8 @@ void ChangeNotice::follow(QStringList areas, bool exactly)
     m_exactly = exactly;
     m_cannotTell = false;
     m_message.clear();
+    m_answer.clear();
+    m_answerArea.clear();
     Q_EMIT changed();
 }
 
@@ -399,15 +401,49 @@ void ChangeNotice::show(const QString &text, const QString &title, bool cannotTe
     m_cannotTell = cannotTell && !text.isEmpty();
     if (!text.isEmpty())
         feedback::lastingNotice(title, text);
-    if (m_message == text)
+    // A new word replaces what a look answered.
+    const bool answered = !m_answer.isEmpty();
+    m_answer.clear();
+    m_answerArea.clear();
+    if (m_message == text && !answered)
         return;
     m_message = text;
     Q_EMIT changed();
 }
 
+QString ChangeNotice::answer() const
+{
+    // Only of the change it answered, and never over a like record's question.
+    const QString shown = area();
+    return shown.isEmpty() || shown != m_answerArea || !likeRecord().isEmpty() ? QString() : m_answer;
+}
+
+void ChangeNotice::tellAnswer(const QString &text, const QString &title)
+{
+    const QString shown = area();
+    if (shown.isEmpty()) {
+        show(text, title);
+        return;
+    }
+    feedback::lastingNotice(title, text);
+    m_message.clear();
+    m_answer = text;
+    m_answerArea = shown;
+    Q_EMIT changed();
+}
+
 void ChangeNotice::tellText(const QString &key) { show(key.isEmpty() ? QString() : feedback::translate(key), QStringLiteral("info")); }
 
-void ChangeNotice::tellCannotTell(const QString &text) { show(text, QStringLiteral("warning"), true); }
+void ChangeNotice::tellCannotTell(const QString &text)
+{
+    // While its change is in doubt, it is what the look answered of it.
+    if (inDoubt()) {
+        tellAnswer(text, QStringLiteral("warning"));
+        m_cannotTell = true;
+    } else {
+        show(text, QStringLiteral("warning"), true);
+    }
+}
 
 void ChangeNotice::tellEarlierSaved(const QString &key, const QString &earlier) { show(noticeText(key, earlier), QStringLiteral("warning")); }
 
@@ -521,7 +557,7 @@ QCoro::Task<void> ChangeNotice::lookAgainAsync(bool besideItsForm)
     case Appeared::no: {
         // No Save holding it here: the doubt and what was sent stay for its form opened again.
         if (!besideItsForm && m_guard->keptForm(shown).is_object()) {
-            tellText(QStringLiteral("change_not_saved_open_its_form"));
+            tellAnswer(feedback::translate(QStringLiteral("change_not_saved_open_its_form")), QStringLiteral("info"));
             break;
         }
         // Save sends it again only from a form that holds it; otherwise it is entered again.

@@ -2,7 +2,8 @@
 // What a screen shows of its changes in doubt, until its user settles them.
 //
 // A notice follows the doubts of one guard in the areas a screen covers. While one lasts it
-// shows that the change may have been saved, or the like record a look took for it, and offers
+// shows that the change may have been saved, the like record a look took for it, or what the
+// last look answered of it (one of them: the answer replaces the earlier words), and offers
 // the ways to settle it: look again, "it was saved" (the user saw it), "send it anyway" (after a
 // warning that it may be made twice) and, for a like record, "that is mine" or "that one is not
 // mine: send mine". What became of an earlier change stays on it until the user acts.
@@ -37,6 +38,11 @@ class ChangeNotice : public QObject
     Q_PROPERTY(QString likeRecord READ likeRecord NOTIFY changed)
     // What became of the last attempt or of an earlier change, translated; empty when nothing.
     Q_PROPERTY(QString message READ message NOTIFY changed)
+    // What the last look said of the change shown while it stays in doubt (it had not been saved
+    // but waits for its form; the server still does not tell), translated: it stands in place of
+    // the doubt's own words until the next answer. Empty when none, or when a like record named
+    // asks the user's word instead.
+    Q_PROPERTY(QString answer READ answer NOTIFY changed)
     // A look or a press started from the notice is running.
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
@@ -61,6 +67,7 @@ public:
     QString change() const;
     QString likeRecord() const;
     QString message() const { return m_message; }
+    QString answer() const;
     bool busy() const { return m_busy; }
 
     // Tells what became of an attempt (see GuardedChange): it stays until the user acts.
@@ -113,6 +120,8 @@ private:
     // is looked at and what it shows is told (found saved, not saved, a like record to say yes or
     // no to, or that it may have been saved); the doubt goes unless a like record waits.
     QCoro::Task<void> tellWhatALookFinds(QString shown);
+    // Tells what a look answered of the change shown, which stays in doubt, in place of its words.
+    void tellAnswer(const QString &text, const QString &title);
 
     QPointer<ChangeGuard> m_guard;
     QStringList m_areas;
@@ -120,6 +129,9 @@ private:
     Retry m_retry;
     QString m_sendAgainText = QStringLiteral("change_not_saved_press_again");
     QString m_message;
+    // The answer of the last look and the area of the change it answered.
+    QString m_answer;
+    QString m_answerArea;
     bool m_busy = false;
     bool m_cannotTell = false;
 };

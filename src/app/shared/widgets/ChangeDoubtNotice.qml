@@ -5,12 +5,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qalvorin
 
-// A screen's change whose answer was lost, shown until its user settles it, and what became of
-// an earlier change, shown until the user acts. It never times out. The ways to settle: look
-// again, "it was saved", "send it anyway" (after a warning); for a like record the server holds,
-// "that is mine" or "that one is not mine: send mine". Put it beside the save button, never
-// above it in a scrolled form: the button stays where it was. A null notice (a form whose change
-// is not known yet) shows nothing.
+// A screen's change whose answer was lost, shown until its user settles it (in the words of the
+// last look's answer once one came), and what became of an earlier change, shown until the user
+// acts. It never times out. The ways to settle: look again, "it was saved", "send it anyway"
+// (after a warning); for a like record the server holds, "that is mine" or "that one is not
+// mine: send mine". Put it beside the save button, never above it in a scrolled form: the button
+// stays where it was. A null notice (a form whose change is not known yet) shows nothing.
 Rectangle {
     id: box
     objectName: "changeDoubtNotice"
@@ -21,6 +21,8 @@ Rectangle {
     readonly property bool busy: notice !== null && notice.busy
     readonly property string message: notice !== null ? notice.message : ""
     readonly property bool hasLikeRecord: notice !== null && notice.likeRecord !== ""
+    // What the last look answered: it says it in place of "it may have been saved".
+    readonly property string answer: notice !== null ? notice.answer : ""
 
     visible: inDoubt || message !== ""
     implicitHeight: visible ? column.implicitHeight + 16 : 0
@@ -70,7 +72,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 text: !box.inDoubt ? "" : box.hasLikeRecord ? Tr.t("change_like_record_found", { change: box.notice.change, record: box.notice.likeRecord })
-                                                             : Tr.t("change_in_doubt_notice", { change: box.notice.change })
+                                        : box.answer !== "" ? box.answer
+                                        : Tr.t("change_in_doubt_notice", { change: box.notice.change })
             }
         }
         Flow {

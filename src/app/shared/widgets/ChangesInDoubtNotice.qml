@@ -6,9 +6,10 @@ import QtQuick.Layouts
 import Qalvorin
 
 // The signed-in user's changes still in doubt, told on the first screen after a sign-in or a
-// start; each entry opens the screen where it is settled. It stays until the user opens one or
-// closes it. It tells too that the record of changes in doubt was damaged, or that a change was
-// not sent because that record could not be written.
+// start; each entry opens the screen where it is settled. Back on the first screen it lists what
+// is still in doubt, until each is settled or the user closes it. It tells too that the record
+// of changes in doubt was damaged, or that a change was not sent because that record could not
+// be written.
 Rectangle {
     id: box
     objectName: "changesInDoubtNotice"

@@ -53,18 +53,21 @@ protected:
     ChangeProbe<test::NoteIds> probe() const { return notes.probe(); }
 
     // Adds a note of `text`: the change is its text, in the one area of new notes.
-    GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"), bool naming = false)
+    // `form`: what its form held, kept with the change.
+    GuardedChange<HttpResponse> add(const QString &text = QStringLiteral("tea"), bool naming = false, const kit::Json &form = {})
     {
-        return test::ended(test::run(press(text, QStringLiteral("notes/add"), naming)));
+        return test::ended(test::run(press(text, QStringLiteral("notes/add"), naming, form)));
     }
     // The press that adds it from the form of `area`, left to run.
-    QCoro::Task<GuardedChange<HttpResponse>> press(const QString &text, const QString &area, bool naming = false)
+    QCoro::Task<GuardedChange<HttpResponse>> press(const QString &text, const QString &area, bool naming = false, const kit::Json &form = {})
     {
         const QUrl url(server.baseUrl() + QStringLiteral("/notes"));
         const QByteArray body = "{\"text\":\"" + text.toUtf8() + "\"}";
         auto request = [url, body]() { return sendHttp(HttpRequest{"POST", url, {}, body, nullptr, kRequestTimeLimitMs}); };
         auto created = [](const HttpResponse &r) { return changeOutcomeOf(r, 201); };
-        return guard.send(ChangeKey(area, text), notes.probe(naming), request, created);
+        ChangeKey key(area, text);
+        key.form = form;
+        return guard.send(key, notes.probe(naming), request, created);
     }
 };
 
@@ -201,7 +204,7 @@ TEST_F(ChangeGuardTest, ANoticeShowsADoubtUntilItsUserSettlesIt)
     listing("<html>down</html>", 500);
     test::run(notice.lookAgainAsync());
     EXPECT_TRUE(notice.inDoubt());
-    EXPECT_EQ(notice.message(), QStringLiteral("change_still_cannot_tell"));
+    EXPECT_EQ(notice.answer(), QStringLiteral("change_still_cannot_tell"));
     test::run(notice.settleByHand(Appeared::yes));
     EXPECT_FALSE(notice.inDoubt());
     EXPECT_EQ(notice.message(), QStringLiteral("change_taken_as_saved"));
@@ -337,7 +340,7 @@ TEST_F(ChangeGuardTest, ALikeRecordsQuestionReplacesTheCannotTellLine)
         notice.tell(add(QStringLiteral("tea"), true));
         listing("<html>down</html>", 500);
         test::run(notice.lookAgainAsync());
-        ASSERT_EQ(notice.message(), QStringLiteral("change_still_cannot_tell"));
+        ASSERT_EQ(notice.answer(), QStringLiteral("change_still_cannot_tell"));
 
         listing("[1,2,3]");
         if (then == Then::look)
@@ -345,11 +348,63 @@ TEST_F(ChangeGuardTest, ALikeRecordsQuestionReplacesTheCannotTellLine)
         else
             notice.tell(add(QStringLiteral("tea"), true));
         EXPECT_EQ(notice.likeRecord(), QStringLiteral("#3"));
+        EXPECT_EQ(notice.answer(), QString()) << "no older line under the question";
         EXPECT_NE(notice.message(), QStringLiteral("change_still_cannot_tell")) << "no older line under the question";
         if (then == Then::look) {
             EXPECT_EQ(notice.message(), QString());
         }
         EXPECT_EQ(posts(), 1);
+    }
+}
+
+// A notice says one thing: when a look answers, what it said before goes. Each outcome of a look
+// from the notice of the change's form and from its list, after an earlier look that told
+// something else: found (settled: only what became of it), not made (settled: only that; kept for
+// its form: that, in place of "it may have been saved"), a like record (only its question) and
+// cannot tell (that, in place of "it may have been saved").
+TEST_F(ChangeGuardTest, WhatANoticeSaysAfterALookIsTheLooksAnswerAlone)
+{
+    const kit::Json typed = {{"text", "tea"}};
+    const struct {
+        const char *name;
+        QByteArray before;   // what the server lists for the earlier look (500: down)
+        QByteArray listed;   // and for this one
+        bool naming;         // the look names a like record
+        bool besideItsForm;
+        bool inDoubt;
+        const char *answer;  // in place of "it may have been saved"
+        const char *likeRecord;
+        const char *message; // below the doubt, or alone once it is settled
+    } cases[] = {
+        {"found", "500", "[1,5]", false, true, false, "", "", "change_taken_as_saved"},
+        {"not made, beside its form", "500", "[1]", false, true, false, "", "", "change_not_saved_press_again"},
+        {"not made, from its list", "500", "[1]", false, false, true, "change_not_saved_open_its_form", "", ""},
+        {"a like record", "500", "[1,5]", true, false, true, "", "#5", ""},
+        {"cannot tell", "[1]", "500", false, false, true, "change_still_cannot_tell", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        guard.forgetAll();
+        ChangeNotice notice(guard, {QStringLiteral("notes/")});
+        listing("[1]");
+        adding({.drop = true});
+        notice.tell(add(QStringLiteral("tea"), c.naming, typed));
+        ASSERT_TRUE(notice.inDoubt());
+        // The earlier look told something of its own.
+        const auto list = [this](const QByteArray &ids) { ids == "500" ? listing("<html>down</html>", 500) : listing(ids); };
+        list(c.before);
+        test::run(notice.lookAgainAsync(false));
+        ASSERT_TRUE(notice.inDoubt());
+        ASSERT_FALSE(notice.answer().isEmpty());
+
+        list(c.listed);
+        test::run(notice.lookAgainAsync(c.besideItsForm));
+        EXPECT_EQ(notice.inDoubt(), c.inDoubt);
+        EXPECT_EQ(notice.answer(), QString::fromLatin1(c.answer));
+        EXPECT_EQ(notice.likeRecord(), QString::fromLatin1(c.likeRecord));
+        EXPECT_EQ(notice.message(), QString::fromLatin1(c.message));
+        EXPECT_EQ(posts(), 1) << "a look sends nothing";
+        server.clearRequests();
     }
 }
 

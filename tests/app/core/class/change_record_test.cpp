@@ -220,7 +220,9 @@ TEST_F(ChangeRecordTest, AFormsValuesOutliveARestartOrItIsToldToBeEnteredAgain)
         const bool keptForItsForm = !c.besideItsForm && !c.form.is_null();
         EXPECT_EQ(guard.inDoubt(kArea), keptForItsForm);
         EXPECT_EQ(guard.keptForm(kArea), keptForItsForm ? c.form : kit::Json());
-        EXPECT_EQ(notice.message(), QString::fromLatin1(c.told));
+        // Still in doubt, what the look told stands in place of "it may have been saved".
+        EXPECT_EQ(keptForItsForm ? notice.answer() : notice.message(), QString::fromLatin1(c.told));
+        EXPECT_EQ(keptForItsForm ? notice.message() : notice.answer(), QString());
         EXPECT_EQ(posts(), 1) << "nothing is sent from a form that holds nothing";
     }
 }

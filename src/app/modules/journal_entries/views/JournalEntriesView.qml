@@ -7,7 +7,7 @@ import Qalvorin
 
 // The journal: one card per entry of the first page (its reference or "JE-" and its id, its
 // date); a tap opens the entry. The header reloads the page, the floating button opens an
-// empty new-entry form.
+// empty new-entry form; a new entry in doubt shows below the list.
 Page {
     id: page
     objectName: "JournalEntriesView"
@@ -34,6 +34,12 @@ Page {
                 onClicked: page.controller.fetchList()
             }
         }
+    }
+
+    // A new entry in doubt, shown as soon as the journal opens, until its user settles it.
+    footer: ChangeDoubtNotice {
+        notice: page.controller.saveNotice
+        besideItsForm: false
     }
 
     HandlingDataView {

@@ -87,6 +87,19 @@ Page {
             }
         }
 
+        // An income or an expense in doubt, and a mapping in doubt (shown in its dialog while
+        // that is open), as soon as the list opens, until its user settles it.
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.saveNotice
+            besideItsForm: false
+        }
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.mapDialogOpen ? null : page.controller.mapNotice
+            besideItsForm: false
+        }
+
         HandlingDataView {
             Layout.fillWidth: true
             Layout.fillHeight: true
