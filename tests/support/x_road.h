@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,20 +37,28 @@ inline void bringIntoSight(QQuickItem *item)
     }
 }
 
-// Counts the mouse buttons let go on the window it filters: a click's handler, or a swipe, has
-// run once its release has been handled.
+// Counts the mouse buttons let go on `window` while it lives: a click's handler, or a swipe, has
+// run once its release has been handled. It sees each release before any filter of the window's
+// own (a popup takes the release of the press that belongs to its opening).
 class Releases : public QObject
 {
 public:
+    explicit Releases(QWindow *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~Releases() override { qApp->removeEventFilter(this); }
+    Releases(const Releases &) = delete;
+    Releases &operator=(const Releases &) = delete;
     int count = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
+        if (watched == m_window && event->type() == QEvent::MouseButtonRelease)
             ++count;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QPointer<QWindow> m_window;
 };
 
 template <class Road>

@@ -1148,8 +1148,7 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
     ASSERT_NO_FATAL_FAILURE(save.open(*this));
     if (GetParam().late)
         business.server.holdNextAnswer(QString::fromLatin1(save.method), QString::fromLatin1(save.path));
-    Releases releases;
-    window()->installEventFilter(&releases);
+    Releases releases(window());
     QQuickItem *button = waitForItem(QString::fromLatin1(save.button));
     if (GetParam().late) {
         // The second press while the change is on its way.
@@ -1169,7 +1168,6 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
     ASSERT_TRUE(waitFor([&] { return save.ended(*this); })) << "the save did not end";
     // A second request the presses started is counted once it has reached the server.
     ASSERT_TRUE(waitFor([] { return changesUnderway() == 0; })) << "a change is still on its way";
-    window()->removeEventFilter(&releases);
     EXPECT_EQ(sent(save), 1) << "one change, sent " << sent(save) << " times";
     expectNoQmlProblems();
 }
