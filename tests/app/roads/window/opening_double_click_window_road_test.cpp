@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -27,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -76,22 +76,12 @@ public:
         launch();
         ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
     }
-    // The customer on a new attachment's composer, from the side menu's My Attachments.
+    // The customer on a new attachment's composer.
     void reachTheComposer()
     {
         test::servePersonal(business);
-        signInCustomer();
-        setLanguage("ar");
-        launch();
-        ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
-        ASSERT_TRUE(useDrawerEntry(QStringLiteral("my_attachments")));
-        ASSERT_TRUE(reach(QStringLiteral("UserAttachmentsView"), [this] { return item(QStringLiteral("attachmentCard")) != nullptr; }));
-        ASSERT_TRUE(click(QStringLiteral("addAttachmentButton")));
-        ASSERT_TRUE(reach(QStringLiteral("AttachmentListView")));
-        auto *composer = qobject_cast<AttachmentsController *>(controller());
-        ASSERT_NE(composer, nullptr);
         ASSERT_TRUE(m_documents.isValid());
-        composer->setDocumentsDirectory(m_documents.path());
+        test::OfficeRoad::reachTheComposer("ar", m_documents.path());
     }
 
     // The popup of that name, shown or not.
@@ -125,26 +115,13 @@ public:
         return window()->mapToGlobal(best.toPoint());
     }
 
-    // `button` once it lies at rest in the window, enabled: its middle on the screen.
-    QPoint restingMiddle(const char *button)
+    // `button`, brought into sight, once it lies at rest in the window: its middle on the screen.
+    std::optional<QPoint> buttonAtRest(const char *button)
     {
         QQuickItem *target = waitForItem(QLatin1String(button));
-        EXPECT_NE(target, nullptr) << button << " is not there";
-        if (!target)
-            return {};
-        test::bringIntoSight(target);
-        QRectF last;
-        QElapsedTimer still;
-        still.start();
-        EXPECT_TRUE(waitFor([&] {
-            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << button << " is not there to click";
-        return target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        if (target)
+            test::bringIntoSight(target);
+        return restingMiddle(target);
     }
 
     QTemporaryDir m_documents;
@@ -357,8 +334,8 @@ TEST_P(OpeningDoubleClickWindowRoadTest, TheSecondClickOfTheOpeningLeavesThePopu
 {
     const Opener &opener = GetParam();
     ASSERT_NO_FATAL_FAILURE(opener.reach(*this));
-    const QPoint button = restingMiddle(opener.button);
-    ASSERT_FALSE(HasFailure());
+    const std::optional<QPoint> button = buttonAtRest(opener.button);
+    ASSERT_TRUE(button.has_value()) << opener.button;
 
     // A popup made once for its screen is seen closing: one that closes on the second press and
     // opens again on its release (the press reaches its button beneath) has still closed.
@@ -367,7 +344,7 @@ TEST_P(OpeningDoubleClickWindowRoadTest, TheSecondClickOfTheOpeningLeavesThePopu
     // Both presses through the X server, the second 150 ms after the first by its clock.
     {
         test::Releases releases(window());
-        x().doubleClick(button, 150);
+        x().doubleClick(*button, 150);
         ASSERT_TRUE(waitFor([&] { return releases.count >= 2; })) << "the two presses did not reach the window";
     }
     QPointer<QObject> popup;
@@ -389,7 +366,9 @@ TEST_P(OpeningDoubleClickWindowRoadTest, TheSecondClickOfTheOpeningLeavesThePopu
 
     // Opened again with one click, Escape closes it.
     ASSERT_TRUE(waitFor([&] { return !popup || !popup->property("visible").toBool(); }));
-    x().click(restingMiddle(opener.button));
+    const std::optional<QPoint> again = buttonAtRest(opener.button);
+    ASSERT_TRUE(again.has_value()) << opener.button;
+    x().click(*again);
     ASSERT_TRUE(waitFor([&] {
         popup = popupNamed(opener.popup);
         return openAndStaying(popup);
