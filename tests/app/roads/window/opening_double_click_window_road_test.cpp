@@ -49,20 +49,11 @@ void PrintTo(const Opener &opener, std::ostream *out) { *out << opener.declared;
 class OpeningRoad : public test::ThroughX<test::OfficeRoad>
 {
 public:
+    // What the table's roads take.
     using test::OfficeRoad::reach;
     using test::OfficeRoad::useDrawerEntry;
     using test::RoadFixture::app;
-    using test::RoadFixture::business;
-    using test::RoadFixture::click;
     using test::RoadFixture::item;
-    using test::RoadFixture::launch;
-    using test::RoadFixture::screen;
-    using test::RoadFixture::setLanguage;
-    using test::RoadFixture::signInCustomer;
-    using test::RoadFixture::signInStaff;
-    using test::RoadFixture::waitFor;
-    using test::RoadFixture::waitForItem;
-    using test::RoadFixture::window;
 
     QObject *controller() const { return screen() ? screen()->property("controller").value<QObject *>() : nullptr; }
 
