@@ -155,6 +155,14 @@ const Opener kOpeners[] = {
          ASSERT_TRUE(road.reach(QStringLiteral("ProfileView"), [&road] { return road.item(QStringLiteral("deleteAccountButton")) != nullptr; }));
      },
      "deleteAccountButton", "confirmDeleteDialog"},
+    // A transfer's delete asks first (the dialog host's question).
+    {"app/shared/widgets/RootDialogs.qml#confirmDialog",
+     [](OpeningRoad &road) {
+         ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("en"));
+         ASSERT_TRUE(road.useDrawerEntry(QStringLiteral("drawer_transfers")));
+         ASSERT_TRUE(road.reach(QStringLiteral("TransfersView"), [&road] { return road.item(QStringLiteral("deleteTransfer")) != nullptr; }));
+     },
+     "deleteTransfer", "confirmDialog"},
     // The side menu of the staff's home, by its header's button.
     {"app/shared/DrawerPanel.qml#sideMenu", [](OpeningRoad &road) { ASSERT_NO_FATAL_FAILURE(road.reachTheOffice("en")); }, "menuButton",
      "sideMenu"},
@@ -206,7 +214,6 @@ const std::pair<const char *, const char *> kNotDriven[] = {
     {"app/modules/report/views/ReportDateField.qml#picker", "road not written yet"},
     {"app/modules/transaction/views/MapTransactionDialog.qml#mapDialog", "road not written yet"},
     {"app/shared/widgets/DatePickerDialog.qml#datePicker", "road not written yet"},
-    {"app/shared/widgets/RootDialogs.qml#confirmDialog", "road not written yet"},
     {"app/shared/widgets/dialogs/ChoiceSheet.qml#choiceSheet", "road not written yet"},
     {"app/shared/widgets/inputs/SearchPicker.qml#pickerSheet", "road not written yet"},
     {"app/shared/widgets/inputs/TimePickerDialog.qml#timePickerDialog", "road not written yet"},
