@@ -1,6 +1,7 @@
 #include "support/office_road.h"
 
 #include "support/quick_items.h"
+#include "app/modules/attachments/controllers/attachments_controller.h"
 
 #include <QMetaProperty>
 #include <QPointer>
@@ -146,6 +147,22 @@ void OfficeRoad::expectNoQmlProblems() const
 {
     const QStringList problems = qmlProblems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+void OfficeRoad::reachTheComposer(const char *language, const QString &documents)
+{
+    signInCustomer();
+    setLanguage(language);
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
+    ASSERT_TRUE(useDrawerEntry(QStringLiteral("my_attachments")));
+    ASSERT_TRUE(reach(QStringLiteral("UserAttachmentsView"), [this] { return item(QStringLiteral("attachmentCard")) != nullptr; }));
+    ASSERT_TRUE(click(QStringLiteral("addAttachmentButton")));
+    ASSERT_TRUE(reach(QStringLiteral("AttachmentListView")));
+    auto *composer = qobject_cast<AttachmentsController *>(screen()->property("controller").value<QObject *>());
+    ASSERT_NE(composer, nullptr);
+    ASSERT_FALSE(documents.isEmpty());
+    composer->setDocumentsDirectory(documents);
 }
 
 } // namespace test

@@ -33,6 +33,9 @@ protected:
     // The screen named `name` is shown, none of its views lacks a controller, and `loaded`
     // holds (its data is drawn); adds a failure naming the screen otherwise.
     bool reach(const QString &name, const std::function<bool()> &loaded = {}, int timeoutMs = kWaitMs);
+    // The signed-in customer on a new attachment's composer, in `language`, from the side menu's
+    // My Attachments, its documents written in the folder `documents`.
+    void reachTheComposer(const char *language, const QString &documents);
     // No QML warning or error so far.
     void expectNoQmlProblems() const;
 };

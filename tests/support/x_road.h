@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace test {
 
@@ -36,20 +38,28 @@ inline void bringIntoSight(QQuickItem *item)
     }
 }
 
-// Counts the mouse buttons let go on the window it filters: a click's handler, or a swipe, has
-// run once its release has been handled.
+// Counts the mouse buttons let go on `window` while it lives: a click's handler, or a swipe, has
+// run once its release has been handled. It sees each release before any filter of the window's
+// own (a popup takes the release of the press that belongs to its opening).
 class Releases : public QObject
 {
 public:
+    explicit Releases(QWindow *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~Releases() override { qApp->removeEventFilter(this); }
+    Releases(const Releases &) = delete;
+    Releases &operator=(const Releases &) = delete;
     int count = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
+        if (watched == m_window && event->type() == QEvent::MouseButtonRelease)
             ++count;
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QPointer<QWindow> m_window;
 };
 
 template <class Road>
@@ -67,18 +77,21 @@ protected:
         ASSERT_TRUE(m_x->isOpen()) << "the display does not answer";
     }
 
-    // A left click of the X server's mouse in the middle of the item once it is at rest where it
-    // lies (a dialog's opening is over, so the click lands where it is aimed), enabled and in the
-    // window. An item that goes meanwhile (its dialog closed) is not there to click.
-    void clickThroughX(QQuickItem *item)
+    // The middle of the item on the screen once it is at rest where it lies (a dialog's opening
+    // is over, so a click lands where it is aimed), enabled and in the window; none, told as a
+    // failure, when it is not. An item that goes meanwhile (its dialog closed) is not there.
+    std::optional<QPoint> restingMiddle(QQuickItem *item)
     {
-        ASSERT_NE(item, nullptr);
+        if (!item) {
+            ADD_FAILURE() << "no item to click";
+            return std::nullopt;
+        }
         const QPointer<QQuickItem> target(item);
         const QString name = item->objectName();
         QRectF last;
         QElapsedTimer still;
         still.start();
-        ASSERT_TRUE(this->waitFor([&] {
+        const bool resting = this->waitFor([&] {
             if (!target)
                 return true;
             const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
@@ -87,9 +100,21 @@ protected:
                 still.restart();
             }
             return target->isEnabled() && this->liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(name) << " is not there to click";
-        ASSERT_FALSE(target.isNull()) << qPrintable(name) << " went before it was clicked";
-        m_x->click(target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        });
+        if (!resting || !target) {
+            ADD_FAILURE() << qPrintable(name) << (target ? " is not there to click" : " went before it was clicked");
+            return std::nullopt;
+        }
+        return target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    // A left click of the X server's mouse in the middle of the item once it is at rest (see
+    // restingMiddle).
+    void clickThroughX(QQuickItem *item)
+    {
+        const std::optional<QPoint> middle = restingMiddle(item);
+        ASSERT_TRUE(middle.has_value());
+        m_x->click(*middle);
     }
 
     XInput &x() { return *m_x; }

@@ -9,6 +9,7 @@ import Qalvorin
 // at the end edge and is laid out right to left in both languages.
 AppDrawer {
     id: drawer
+    objectName: "sideMenu"
     required property CustomDrawerController userSource
     property bool customer: false
     readonly property bool userLoaded: userSource.userLoaded

@@ -445,6 +445,64 @@ TEST_F(TransfersControllerTest, TheListReloadedSettlesTheChangeItShowsAndTheForm
     }
 }
 
+// The list read again while the form of the change in doubt is opened anew (the start notice's
+// entry opens it at once, new or edit): the read is the form's left before it, and the form
+// opened meanwhile is its own press's to look for. The list's answer is held on the server until
+// that form is open, then shows the change made: nothing settles the doubt under the open form,
+// which keeps what was sent, and its Save finds the change made and sends nothing.
+TEST_F(TransfersControllerTest, AFormOpenedWhileTheListIsReadKeepsItsDoubtForItsOwnSave)
+{
+    test::VirtualTime time;
+    const QList<test::LostAnswer> lost = test::lostAnswers();
+    const auto made = std::find_if(lost.begin(), lost.end(), [](const test::LostAnswer &answer) { return answer.made; });
+    ASSERT_NE(made, lost.end());
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "new" : "edit");
+        ServedTransfers books(server);
+        openList();
+        const QString typed = adding ? QStringLiteral("40") : QStringLiteral("300");
+        const QString area = adding ? QStringLiteral("transfer/new") : QStringLiteral("transfer/7/edit");
+        openForm(adding, typed);
+        books.loseNextAnswer(made->reply, true);
+        const qsizetype reads = requestsTo("GET", kTransfers).size();
+        pressSave(time);
+        ASSERT_EQ(books.changesReceived(), 1);
+        // The press's own read of the list is over; the form is left.
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", kTransfers).size() > reads && controller->statusRequest() != StatusRequest::loading; }));
+        nav::back();
+        ASSERT_EQ(currentRoute(), QStringLiteral("/transfers"));
+
+        server.holdNextAnswer(QStringLiteral("GET"), kTransfers);
+        const qsizetype before = requestsTo("GET", kTransfers).size();
+        QCoro::Task<void> reading = controller->reloadTransfersAsync();
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("GET", kTransfers).size() > before; })) << "the list was not read";
+        controller->openFormOf(area);
+        ASSERT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+        notices.clear();
+        server.releasePiece();
+        test::run(std::move(reading));
+        EXPECT_EQ(controller->transfers().size(), adding ? 2 : 1) << "the list shows the change made";
+        EXPECT_TRUE(controller->changeNotice()->inDoubt()) << "the read settled the doubt under the form opened meanwhile";
+        EXPECT_FALSE(notices.has(Kind::lastingNotice, "warning", "change_shown_saved"));
+        EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+        EXPECT_EQ(controller->amount(), typed) << "the form holds what was sent";
+
+        pressSave(time);
+        if (adding) {
+            // A new transfer found may be another device's: named, it waits for its user's word.
+            EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+            EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+            QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
+            ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+            time.advance(900);
+            test::run(std::move(settling));
+        }
+        EXPECT_EQ(books.changesReceived(), 1) << "the change was sent again";
+        EXPECT_EQ(books.held().size(), adding ? 2u : 1u);
+        EXPECT_EQ(currentRoute(), QStringLiteral("/transfers"));
+    }
+}
+
 // Sent again on the user's word and its answer lost again, recorded or not: "send it anyway" over
 // the new transfer in doubt, and "not mine: send mine" over a like transfer another device made.
 // What was sent this time may have been saved: in doubt again, and told so, never that nothing was

@@ -31,7 +31,6 @@
 #include "support/quick_items.h"
 #include "support/x_road.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -204,19 +203,9 @@ public:
     // second press `gapMs` after the first, by the X server's clock, as a double click.
     void pressTwiceThroughX(QQuickItem *target, int gapMs, const std::function<bool()> &between = {})
     {
-        ASSERT_NE(target, nullptr);
-        QRectF last;
-        QElapsedTimer still;
-        still.start();
-        ASSERT_TRUE(waitFor([&] {
-            const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-            return target->isEnabled() && liesInTheWindow(target) && still.elapsed() >= kAtRestMs;
-        })) << qPrintable(target->objectName()) << " is not there to click";
-        const QPoint middle = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const std::optional<QPoint> resting = restingMiddle(target);
+        ASSERT_TRUE(resting.has_value());
+        const QPoint middle = *resting;
         if (!between) {
             x().doubleClick(middle, gapMs);
             return;
@@ -379,22 +368,10 @@ public:
         return (!dashboard || dashboard->statusRequest() != StatusRequest::loading)
                && (!statement || statement->statusRequest() != StatusRequest::loading);
     }
-    // The customer on a new attachment's composer, from the side menu's My Attachments; its
-    // documents written in a folder of the test's.
     void reachTheComposer()
     {
-        signInCustomer();
-        setLanguage("en");
-        launch();
-        ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
-        ASSERT_TRUE(useDrawerEntry(QStringLiteral("my_attachments")));
-        ASSERT_TRUE(reach(QStringLiteral("UserAttachmentsView"), [this] { return item(QStringLiteral("attachmentCard")) != nullptr; }));
-        ASSERT_TRUE(click(QStringLiteral("addAttachmentButton")));
-        ASSERT_TRUE(reach(QStringLiteral("AttachmentListView")));
-        auto *composer = qobject_cast<AttachmentsController *>(controller());
-        ASSERT_NE(composer, nullptr);
         ASSERT_TRUE(m_documents.isValid());
-        composer->setDocumentsDirectory(m_documents.path());
+        test::OfficeRoad::reachTheComposer("en", m_documents.path());
     }
     QTemporaryDir m_documents;
 
@@ -1148,8 +1125,7 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
     ASSERT_NO_FATAL_FAILURE(save.open(*this));
     if (GetParam().late)
         business.server.holdNextAnswer(QString::fromLatin1(save.method), QString::fromLatin1(save.path));
-    Releases releases;
-    window()->installEventFilter(&releases);
+    Releases releases(window());
     QQuickItem *button = waitForItem(QString::fromLatin1(save.button));
     if (GetParam().late) {
         // The second press while the change is on its way.
@@ -1169,7 +1145,6 @@ TEST_P(DoubleClickWindowRoadTest, ADoubleClickedSaveSendsItsChangeOnce)
     ASSERT_TRUE(waitFor([&] { return save.ended(*this); })) << "the save did not end";
     // A second request the presses started is counted once it has reached the server.
     ASSERT_TRUE(waitFor([] { return changesUnderway() == 0; })) << "a change is still on its way";
-    window()->removeEventFilter(&releases);
     EXPECT_EQ(sent(save), 1) << "one change, sent " << sent(save) << " times";
     expectNoQmlProblems();
 }

@@ -34,11 +34,9 @@ protected:
         const int y = topLeft.y() + window()->height() / 2;
         const int edge = fromTheLeft ? topLeft.x() + 2 : topLeft.x() + window()->width() - 3;
         const int inward = (fromTheLeft ? 1 : -1) * window()->width() / 3;
-        test::Releases releases;
-        window()->installEventFilter(&releases);
+        test::Releases releases(window());
         x().drag(QPoint(edge, y), QPoint(edge + inward, y), 8, 20);
         const bool handled = waitFor([&] { return releases.count >= 1; });
-        window()->removeEventFilter(&releases);
         ASSERT_TRUE(handled) << "the window did not see the swipe end";
     }
 };

@@ -41,8 +41,9 @@ Flow {
         iconName: "font_download"
         tip: "الخط"
         onClicked: fontMenu.open()
-        Menu {
+        AppMenu {
             id: fontMenu
+            objectName: "fontMenu"
             y: fontTool.height
             Repeater {
                 model: [{ label: "افتراضي", value: "" }, { label: "Serif", value: "serif" }, { label: "Monospace", value: "monospace" }]
@@ -60,8 +61,9 @@ Flow {
         iconName: "format_size"
         tip: "حجم الخط"
         onClicked: sizeMenu.open()
-        Menu {
+        AppMenu {
             id: sizeMenu
+            objectName: "sizeMenu"
             y: sizeTool.height
             Repeater {
                 model: [{ label: "صغير", value: "small" }, { label: "كبير", value: "large" }, { label: "ضخم", value: "huge" },
@@ -93,8 +95,9 @@ Flow {
         iconName: "title"
         tip: "نمط العنوان"
         onClicked: headerMenu.open()
-        Menu {
+        AppMenu {
             id: headerMenu
+            objectName: "headerMenu"
             y: headerTool.height
             Repeater {
                 model: [{ label: "عادي", value: 0 }, { label: "عنوان 1", value: 1 }, { label: "عنوان 2", value: 2 }, { label: "عنوان 3", value: 3 }]
@@ -116,6 +119,7 @@ Flow {
         onClicked: searchBox.open()
         AppPopup {
             id: searchBox
+            objectName: "searchBox"
             y: searchTool.height
             padding: 8
             RowLayout {

@@ -117,7 +117,7 @@ Page {
                                 objectName: "accountMenuButton"
                                 iconName: "more_vert"
                                 onClicked: menu.popup()
-                                Menu {
+                                AppMenu {
                                     id: menu
                                     MenuItem {
                                         objectName: "editAccount"

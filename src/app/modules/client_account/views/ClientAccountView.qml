@@ -290,7 +290,7 @@ Page {
     }
 
     // Where a photo comes from.
-    Menu {
+    AppMenu {
         id: sourceMenu
         function openFor(target, anchorItem) {
             page.pictureFor = target;

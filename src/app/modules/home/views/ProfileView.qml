@@ -210,6 +210,7 @@ Page {
 
     AppDialog {
         id: confirmDelete
+        objectName: "confirmDeleteDialog"
         anchors.centerIn: Overlay.overlay
         width: Math.min(440, page.width - 48)
         modal: true

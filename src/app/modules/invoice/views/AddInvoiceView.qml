@@ -246,7 +246,7 @@ Page {
                             ToolTip.visible: hovered
                             ToolTip.text: "Print Invoice"
                             onClicked: printMenu.open()
-                            Menu {
+                            AppMenu {
                                 id: printMenu
                                 MenuItem { text: Tr.t("Print A4"); onTriggered: page.controller.print(0) }
                                 MenuSeparator {}

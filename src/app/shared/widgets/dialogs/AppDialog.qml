@@ -18,6 +18,9 @@ Dialog {
     focus: true
     Overlay.modal: PopupScrim {}
     Overlay.modeless: PopupScrim {}
+    // The second press of the double click that opened it is its opener's: it neither closes it
+    // as a press outside nor presses what it shows there.
+    readonly property OpeningPress openingPress: OpeningPress { popup: dialog }
 
     Connections {
         target: dialog

@@ -7,6 +7,7 @@ import Qalvorin
 // From the moment it starts to close it takes no press and no key: a button of a form in it
 // pressed again while it goes would send the change just made once more.
 Popup {
+    id: popup
     property bool leaving: false
     enabled: !leaving
     onAboutToHide: leaving = true
@@ -16,4 +17,7 @@ Popup {
     focus: true
     Overlay.modal: PopupScrim {}
     Overlay.modeless: PopupScrim {}
+    // The second press of the double click that opened it is its opener's: it neither closes it
+    // as a press outside nor presses what it shows there.
+    readonly property OpeningPress openingPress: OpeningPress { popup: popup }
 }

@@ -126,7 +126,7 @@ ToolBar {
             iconName: "location_on"
             tip: Tr.t("change_location")
             onClicked: locationMenu.open()
-            Menu {
+            AppMenu {
                 id: locationMenu
                 y: locationButton.height
                 Repeater {

@@ -103,7 +103,7 @@ ColumnLayout {
                 iconName: "more_vert"
                 iconSize: 18
                 onClicked: roleMenu.popup()
-                Menu {
+                AppMenu {
                     id: roleMenu
                     MenuItem { text: "تعيين كاشير"; onTriggered: section.discovery.assign(row.index, "cashier") }
                     MenuItem { text: "تعيين مطبخ افتراضي"; onTriggered: section.discovery.assign(row.index, "kitchen") }

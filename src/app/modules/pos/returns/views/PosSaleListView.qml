@@ -429,7 +429,7 @@ Page {
                         }
                     }
 
-                    Menu {
+                    AppMenu {
                         id: menu
                         objectName: "saleMenu"
                         Repeater {
