@@ -104,6 +104,7 @@ inline constexpr QLatin1String cashierPrinter("setting/cashier-printer");
 inline constexpr QLatin1String kitchenPrinter("setting/kitchen-printer");
 inline constexpr QLatin1String brandPrinter("setting/brand-printer");
 inline constexpr QLatin1String shortcuts("setting/shortcuts");
+inline constexpr QLatin1String visibility("setting/visibility");
 } // namespace setting
 
 struct SettingSave {
@@ -125,6 +126,9 @@ inline constexpr SettingSave kSettings[] = {
     {"shortcut_switch", setting::shortcuts, "side menu, POS settings, a shortcut's switch"},
     {"shortcut_save", setting::shortcuts, "side menu, POS settings, a shortcut, Edit, Save"},
     {"shortcut_restore", setting::shortcuts, "side menu, POS settings, a shortcut, Edit, Restore default"},
+    {"products_suggestion_switch", setting::visibility, "side menu, POS settings, the products suggestion switch"},
+    {"tables_switch", setting::visibility, "side menu, POS settings, the tables switch"},
+    {"service_staff_switch", setting::visibility, "side menu, POS settings, the service staff switch"},
 };
 
 } // namespace saves

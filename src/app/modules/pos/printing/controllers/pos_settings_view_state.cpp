@@ -21,28 +21,30 @@ QCoro::Task<bool> PosSettingsViewState::setVisibility(QString which, bool value)
     const bool products = which == QLatin1String("show_products");
     const bool tables = which == QLatin1String("show_tables");
     const bool staff = which == QLatin1String("show_service_staff");
-    const bool saved = co_await pos->updatePosVisibilitySettings(products ? std::optional<bool>(value) : none,
-                                                                 tables ? std::optional<bool>(value) : none,
-                                                                 staff ? std::optional<bool>(value) : none);
-    if (!self)
+    const setting_change::Next next = co_await pos->updatePosVisibilitySettings(products ? std::optional<bool>(value) : none,
+                                                                                tables ? std::optional<bool>(value) : none,
+                                                                                staff ? std::optional<bool>(value) : none);
+    const bool saved = next == setting_change::Next::apply;
+    if (!self || !pos)
         co_return saved;
-    if (!saved) {
+    if (next == setting_change::Next::refused) {
         feedback::errorSnackbar(QStringLiteral("error"), QStringLiteral("تعذر تحديث الإعداد"));
         co_return false;
     }
+    // Saved, or told with the switches read again: the restaurant's lists follow what the server holds.
     QPointer<PosRestaurantController> restaurant = m_container.find<PosRestaurantController>();
     if (restaurant && tables) {
-        if (!value)
+        if (!pos->showTables())
             restaurant->selectTable(std::nullopt);
         else
             co_await restaurant->loadTables();
     } else if (restaurant && staff) {
-        if (!value)
+        if (!pos->showServiceStaff())
             restaurant->selectWaiter(std::nullopt);
         else
             co_await restaurant->loadWaiters();
     }
-    co_return true;
+    co_return saved;
 }
 
 QCoro::Task<bool> PosSettingsViewState::setShortcutEnabled(QString actionKey, bool enabled, QString shortcut)

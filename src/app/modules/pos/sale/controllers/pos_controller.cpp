@@ -75,6 +75,51 @@ kit::Json objectUnder(const kit::Json &parent, const char *key)
     return value;
 }
 
+// The switches of a visibility change, by the names the server shows them under, and their values.
+using VisibilitySwitches = QList<std::pair<QString, bool>>;
+
+QString visibilityPrint(const VisibilitySwitches &switches)
+{
+    QStringList parts;
+    for (const std::pair<QString, bool> &entry : switches)
+        parts << entry.first + (entry.second ? QStringLiteral("=on") : QStringLiteral("=off"));
+    return parts.join(QLatin1Char(';'));
+}
+
+// The three flags of a settings reply; throws when `data` or `visibility` is present and not an object.
+kit::Json visibilityOf(const kit::Json &reply) { return objectUnder(objectUnder(reply, "data"), "visibility"); }
+
+// The switches sent; a success whose flags cannot be read does not say what the server made of it.
+QCoro::Task<JsonResult> sentVisibility(kit::Json body)
+{
+    try {
+        JsonResult result = co_await PosApiService::updateSettings(std::move(body));
+        if (result.isSuccess())
+            visibilityOf(result.value());
+        co_return result;
+    } catch (...) {
+        say(QStringLiteral("❌ POS CONTROLLER: Error reading the saved POS visibility settings: ") + currentError());
+        co_return failUnanswered(StatusRequest::serverException);
+    }
+}
+
+// The switches of `sent` as the server holds them now; none when they cannot be read.
+QCoro::Task<std::optional<QString>> serverVisibility(VisibilitySwitches sent)
+{
+    try {
+        const JsonResult held = co_await PosApiService::getSettings();
+        if (held.isFailure())
+            co_return std::nullopt;
+        const kit::Json visibility = visibilityOf(held.value());
+        VisibilitySwitches now;
+        for (const std::pair<QString, bool> &entry : sent)
+            now.append(std::make_pair(entry.first, pos::flagTrueOnly(pos::at(visibility, entry.first.toStdString()))));
+        co_return visibilityPrint(now);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 } // namespace
 
 PosLocationListModel::PosLocationListModel(QObject *parent)
@@ -295,7 +340,7 @@ void PosController::changeLocation(qint64 id)
 
 void PosController::applyVisibility(const kit::Json &reply)
 {
-    const kit::Json visibility = objectUnder(objectUnder(reply, "data"), "visibility");
+    const kit::Json visibility = visibilityOf(reply);
     kit::assign(this, m_showProducts, pos::flagTrueOnly(pos::at(visibility, "show_products")), &PosController::showProductsChanged);
     kit::assign(this, m_showTables, pos::flagTrueOnly(pos::at(visibility, "show_tables")), &PosController::showTablesChanged);
     kit::assign(this, m_showServiceStaff, pos::flagTrueOnly(pos::at(visibility, "show_service_staff")),
@@ -324,28 +369,38 @@ QCoro::Task<void> PosController::loadPosVisibilitySettings()
     }
 }
 
-QCoro::Task<bool> PosController::updatePosVisibilitySettings(std::optional<bool> showProductsValue, std::optional<bool> showTablesValue,
-                                                             std::optional<bool> showServiceStaffValue)
+QCoro::Task<setting_change::Next> PosController::updatePosVisibilitySettings(std::optional<bool> showProductsValue,
+                                                                              std::optional<bool> showTablesValue,
+                                                                              std::optional<bool> showServiceStaffValue)
 {
     QPointer<PosController> self(this);
     kit::Json body = kit::Json::object();
-    if (showProductsValue)
+    VisibilitySwitches switches;
+    if (showProductsValue) {
         body["hide_product_suggestion"] = !*showProductsValue;
-    if (showTablesValue)
-        body["show_tables"] = *showTablesValue;
-    if (showServiceStaffValue)
-        body["show_service_staff"] = *showServiceStaffValue;
-    try {
-        const JsonResult result = co_await PosApiService::updateSettings(std::move(body));
-        if (!self || result.isFailure())
-            co_return false;
-        applyVisibility(result.value());
-        co_return true;
-    } catch (...) {
-        if (self)
-            say(QStringLiteral("❌ POS CONTROLLER: Error updating POS visibility settings: ") + currentError());
-        co_return false;
+        switches.append(std::make_pair(QStringLiteral("show_products"), *showProductsValue));
     }
+    if (showTablesValue) {
+        body["show_tables"] = *showTablesValue;
+        switches.append(std::make_pair(QStringLiteral("show_tables"), *showTablesValue));
+    }
+    if (showServiceStaffValue) {
+        body["show_service_staff"] = *showServiceStaffValue;
+        switches.append(std::make_pair(QStringLiteral("show_service_staff"), *showServiceStaffValue));
+    }
+    const QString area = setting_change::areaOf(saves::setting::visibility);
+    ChangeProbe<ListedRecords> probe = setting_change::holding(visibilityPrint(switches), [switches]() { return serverVisibility(switches); });
+    const auto send = [body]() { return sentVisibility(body); };
+    const GuardedChange<JsonResult> change = co_await setting_change::send(area, QString(), std::move(probe), send);
+    if (!self)
+        co_return setting_change::Next::told;
+    // Lost, the answer leaves the flags as the server holds them.
+    const setting_change::Reread reread = [self]() { return self ? self->loadPosVisibilitySettings() : setting_change::nothingToReread(); };
+    const setting_change::Next next = co_await setting_change::ended(change, area, reread);
+    if (!self || next != setting_change::Next::apply)
+        co_return next;
+    applyVisibility(change.answer.value());
+    co_return next;
 }
 
 std::optional<QString> PosController::normalizeShortcutString(const std::optional<QString> &text)

@@ -91,8 +91,10 @@ public:
     QCoro::Task<void> loadLocations();
     Q_INVOKABLE void changeLocation(qint64 id);
     QCoro::Task<void> loadPosVisibilitySettings();
-    // Sends only the switches given; the flags follow the server's reply, never the request.
-    QCoro::Task<bool> updatePosVisibilitySettings(std::optional<bool> showProductsValue, std::optional<bool> showTablesValue,
+    // Sends only the switches given; the flags follow the server's reply, never the request:
+    // `apply` once the reply is in, `refused` when the flags stay as they were, `told` when the
+    // answer did not say (the flags then show what the server holds).
+    QCoro::Task<setting_change::Next> updatePosVisibilitySettings(std::optional<bool> showProductsValue, std::optional<bool> showTablesValue,
                                                   std::optional<bool> showServiceStaffValue);
     QCoro::Task<void> loadPosShortcuts();
     // The normal form of a shortcut text: upper case, "CONTROL" as "CTRL" and the other key

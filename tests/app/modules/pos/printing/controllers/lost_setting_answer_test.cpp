@@ -10,6 +10,7 @@
 #include "app/modules/pos/printing/controllers/pos_printer_settings_controller.h"
 #include "app/modules/pos/printing/controllers/pos_settings_view_state.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
+#include "app/modules/pos/sale/controllers/pos_restaurant_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "app/modules/pos/sale/controllers/print/templates/high_fidelity_receipt_template.h"
 #include "kit/preferences_store.h"
@@ -42,7 +43,9 @@ kit::Json heldAtFirst()
              {{"id", 4}, {"name", "Main"}, {"footer_text", "Old footer"}, {"footer_text_plain", nullptr}, {"logo", kOldLogo.toStdString()},
               {"show_logo", true}}},
             {"printers", {{"cashier_printer_id", 1}, {"kitchen_printer_id", 2}, {"brand_map", {{"map", {{"12", "2"}}}}}}},
-            {"shortcuts", kit::Json::array({shortcutJson("print_invoice", "F2", true), shortcutJson("clear_cart", "F4", true)})}};
+            {"shortcuts", kit::Json::array({shortcutJson("print_invoice", "F2", true), shortcutJson("clear_cart", "F4", true)})},
+            // The products suggestion shown, the tables and the waiters not.
+            {"visibility", {{"show_products", true}, {"show_tables", false}, {"show_service_staff", false}}}};
 }
 
 // How a change ends: its answer lost (the change made first or not), or refused.
@@ -114,6 +117,9 @@ protected:
         test::run(sale->printing()->syncPrintersFromServer());
         test::run(sale->printing()->syncPrinterSettingsFromServer(1));
         test::run(context->loadPosShortcuts());
+        // The tables and the waiters switched off, as the till shows them: it offers none.
+        test::run(context->loadPosVisibilitySettings());
+        test::run(restaurant->loadData());
 
         kit::Container &di = kit::Container::instance();
         KotPrintingService::registerLazily();
@@ -178,6 +184,18 @@ protected:
                         }
             },
             [](const kit::Json &held) { return envelope(held["shortcuts"]); });
+        const auto visibility = [](const kit::Json &held) { return envelope({{"visibility", held["visibility"]}}); };
+        state.show(api + QStringLiteral("/settings"), visibility);
+        state.change(
+            "PUT", api + QStringLiteral("/settings"),
+            [](kit::Json &held, const kit::Json &body) {
+                if (body.contains("hide_product_suggestion"))
+                    held["visibility"]["show_products"] = !body["hide_product_suggestion"].get<bool>();
+                for (const char *flag : {"show_tables", "show_service_staff"})
+                    if (body.contains(flag))
+                        held["visibility"][flag] = body[flag];
+            },
+            visibility);
     }
 
 public:
@@ -211,6 +229,23 @@ public:
             if (row.actionKey == QLatin1String("clear_cart"))
                 return row.shortcut.value_or(QString()) + (row.isEnabled ? QStringLiteral(" on") : QStringLiteral(" off"));
         return {};
+    }
+    static QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+    PosController &till() const { return *context; }
+    // The restaurant's tables and waiters the till offers.
+    QString tableNames() const
+    {
+        QStringList names;
+        for (const PosTableModel &table : restaurant->tables())
+            names << table.name;
+        return names.join(QLatin1Char(','));
+    }
+    QString waiterNames() const
+    {
+        QStringList names;
+        for (const PosWaiterModel &waiter : restaurant->waiters())
+            names << waiter.fullName;
+        return names.join(QLatin1Char(','));
     }
     // The key that clears the cart at the till ("" for none).
     QString clearCartKey() const
@@ -274,6 +309,19 @@ const SettingCase kCases[] = {
      [](LostSettingAnswerTest &t) { test::run(t.settingsScreen->restoreDefault(QStringLiteral("clear_cart"), QStringLiteral("F8"))); },
      [](LostSettingAnswerTest &t) { return t.clearCartRow(); }, [](LostSettingAnswerTest &t) { return t.clearCartKey(); }, QStringLiteral("F4 on"),
      QStringLiteral("F8 on"), QStringLiteral("F4"), QStringLiteral("F8")},
+    // The switch as the settings screen shows it, and what the till offers by it.
+    {"products_suggestion_switch", "PUT", "/settings",
+     [](LostSettingAnswerTest &t) { test::run(t.settingsScreen->setVisibility(QStringLiteral("show_products"), false)); },
+     [](LostSettingAnswerTest &t) { return LostSettingAnswerTest::onOff(t.till().showProducts()); },
+     [](LostSettingAnswerTest &t) { return LostSettingAnswerTest::onOff(t.settingsScreen->pos()->showProducts()); }, QStringLiteral("on"),
+     QStringLiteral("off"), QStringLiteral("on"), QStringLiteral("off")},
+    {"tables_switch", "PUT", "/settings", [](LostSettingAnswerTest &t) { test::run(t.settingsScreen->setVisibility(QStringLiteral("show_tables"), true)); },
+     [](LostSettingAnswerTest &t) { return LostSettingAnswerTest::onOff(t.till().showTables()); }, [](LostSettingAnswerTest &t) { return t.tableNames(); },
+     QStringLiteral("off"), QStringLiteral("on"), QString(), QStringLiteral("T4,T5")},
+    {"service_staff_switch", "PUT", "/settings",
+     [](LostSettingAnswerTest &t) { test::run(t.settingsScreen->setVisibility(QStringLiteral("show_service_staff"), true)); },
+     [](LostSettingAnswerTest &t) { return LostSettingAnswerTest::onOff(t.till().showServiceStaff()); },
+     [](LostSettingAnswerTest &t) { return t.waiterNames(); }, QStringLiteral("off"), QStringLiteral("on"), QString(), QStringLiteral("Omar")},
 };
 
 const SettingCase *caseOf(const char *name)

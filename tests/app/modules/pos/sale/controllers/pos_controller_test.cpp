@@ -107,13 +107,13 @@ TEST_F(PosControllerTest, VisibilitySwitchesFollowOnlyTheServersReply)
     EXPECT_EQ(ctrl().visibilityStatus(), StatusRequest::serverException);
 
     answer("PUT", "/settings", {{"data", {{"visibility", {{"show_tables", true}}}}}});
-    EXPECT_TRUE(test::run(ctrl().updatePosVisibilitySettings(false, true, std::nullopt)));
+    EXPECT_EQ(test::run(ctrl().updatePosVisibilitySettings(false, true, std::nullopt)), setting_change::Next::apply);
     EXPECT_EQ(bodyOf(server.lastRequest()), kit::Json({{"hide_product_suggestion", true}, {"show_tables", true}}));
     EXPECT_TRUE(ctrl().showTables());
     EXPECT_FALSE(ctrl().showProducts());
 
     answer("PUT", "/settings", {}, 403);
-    EXPECT_FALSE(test::run(ctrl().updatePosVisibilitySettings(true, std::nullopt, std::nullopt)));
+    EXPECT_EQ(test::run(ctrl().updatePosVisibilitySettings(true, std::nullopt, std::nullopt)), setting_change::Next::refused);
     EXPECT_FALSE(ctrl().showProducts()) << "never changed before the reply";
 }
 

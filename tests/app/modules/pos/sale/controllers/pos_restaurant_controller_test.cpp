@@ -68,7 +68,7 @@ TEST_F(PosRestaurantControllerTest, SwitchesOffClearOrSkipTheLoads)
     EXPECT_EQ(restaurant->tables().size(), 2);
 
     answer("PUT", "/settings", {{"data", {{"visibility", {{"show_products", true}}}}}});
-    ASSERT_TRUE(test::run(context->updatePosVisibilitySettings(std::nullopt, false, false)));
+    ASSERT_EQ(test::run(context->updatePosVisibilitySettings(std::nullopt, false, false)), setting_change::Next::apply);
     server.clearRequests();
     test::run(restaurant->loadData());
     EXPECT_TRUE(server.requests().isEmpty()) << "with both switches off nothing is asked";
