@@ -117,10 +117,22 @@ protected:
                 reg->gateway = true;
             }
             ASSERT_NO_FATAL_FAILURE(signIn());
-            // The register's status read during the sign-in found only the gateway.
-            ASSERT_TRUE(waitFor([&] { return business.posRequests("GET", "/cash-register/status").size() >= statusReadsBefore + 1; }));
             ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("changeInDoubtEntry")) || item(QStringLiteral("lookAgainButton")); }))
                 << "after the sign-in nothing tells the close in doubt, on " << route().toStdString();
+            // Every read of the register's status the sign-in started (the gate's, its read after
+            // its first frame, the till context's) found only the gateway.
+            {
+                int frames = 0;
+                const QMetaObject::Connection counting = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+                window()->update();
+                const bool settled = waitFor([&] {
+                    const PosController *context = kit::Container::instance().find<PosController>();
+                    return frames >= 1 && business.posRequests("GET", "/cash-register/status").size() >= statusReadsBefore + 2 && cashRegister()
+                           && cashRegister()->registerStatus() != StatusRequest::loading && context && context->isRegisterStatusChecked();
+                });
+                QObject::disconnect(counting);
+                ASSERT_TRUE(settled) << "the register's status is still being read";
+            }
             {
                 const std::lock_guard lock(reg->guard);
                 reg->gateway = false;
@@ -166,7 +178,11 @@ TEST_P(TillStartWindowRoadTest, TheTillChoosesItsDefaultCustomer_AScanThenF9Sell
 
     ASSERT_TRUE(waitFor([&] { return sale()->selectedCustomer() && sale()->selectedCustomer()->id == kSara; }))
         << "the till's customer: " << (sale()->selectedCustomer() ? sale()->selectedCustomerName().toStdString() : std::string("none"));
-    ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
+    // The scanner's keys reach the till wherever the keyboard rests on it.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *focused = window()->activeFocusItem();
+        return focused && (focused->objectName() == QLatin1String("productSearchField") || focused->objectName() == QLatin1String("barcodeKeyListener"));
+    })) << "the keyboard is at " << focusedName();
     ASSERT_NO_FATAL_FAILURE(scanAtTheSearch(kCoffee));
     const kit::Json sold = payWithF9(1);
     ASSERT_FALSE(sold.is_null());

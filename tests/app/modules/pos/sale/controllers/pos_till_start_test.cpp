@@ -88,8 +88,9 @@ TEST_P(PosTillStartTest, TheDefaultCustomerIsChosenOnceTheRegisterIsKnownOpen_Ne
         server.releasePiece();
     }
     ASSERT_TRUE(waitUntil([this] { return context->isRegisterStatusChecked(); }));
-    if (c.started == Started::byTheChecksLoads)
+    if (c.started == Started::byTheChecksLoads) {
         ASSERT_TRUE(waitUntil([this] { return !requestsTo("GET", "/customers").isEmpty(); })) << "the check's loads did not reach the customers";
+    }
     if (c.started == Started::afterTheCheck) {
         ASSERT_TRUE(waitUntil([this] { return !context->isLoadingLocations(); }));
         registerEngine();
@@ -99,8 +100,9 @@ TEST_P(PosTillStartTest, TheDefaultCustomerIsChosenOnceTheRegisterIsKnownOpen_Ne
     open.isOpen = true;
     if (c.foundOpen == FoundOpen::beforeTheStart)
         context->updateCashRegisterStatus(open);
-    if (c.started != Started::whileTheCheckRuns)
+    if (c.started != Started::whileTheCheckRuns) {
         ASSERT_NO_FATAL_FAILURE(makeTheSale());
+    }
     if (c.foundOpen == FoundOpen::afterTheStart) {
         ASSERT_FALSE(sale->selectedCustomer()) << "a customer chosen with no register known open";
         ASSERT_TRUE(requestsTo("GET", "/customers/default").isEmpty()) << "read with no register known open";
