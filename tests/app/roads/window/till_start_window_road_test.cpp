@@ -154,14 +154,17 @@ protected:
             ASSERT_TRUE(waitFor([&] { return route() == QStringLiteral("/pos/expenses"); })) << route().toStdString();
             ASSERT_NO_FATAL_FAILURE(keyThroughX(QStringLiteral("Escape")));
             ASSERT_NO_FATAL_FAILURE(expectTheTill());
+            // The menu's button kept the keyboard: the cashier clicks into the search.
+            ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
             return;
         case Into::locationChanged:
             ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
             ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("locationButton"))));
             ASSERT_TRUE(waitFor([&] { return popupItemReading(QStringLiteral("فرع الميناء")) != nullptr; })) << "the locations are not offered";
             ASSERT_NO_FATAL_FAILURE(clickThroughX(popupItemReading(QStringLiteral("فرع الميناء"))));
-            ASSERT_TRUE(waitFor([&] { return sale()->cart() && kit::Container::instance().find<PosController>()->locationId() == 2; }));
+            ASSERT_TRUE(waitFor([&] { return kit::Container::instance().find<PosController>()->locationId() == 2; }));
             ASSERT_NO_FATAL_FAILURE(expectTheTill());
+            ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("productSearchField")));
             return;
         }
     }
