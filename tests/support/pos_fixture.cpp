@@ -109,7 +109,7 @@ void PosFixture::serveOpenRegister()
     answer("POST", "/sales", envelope({{"id", 77}, {"invoice_no", "INV-77"}, {"tax_amount", 15}}));
 }
 
-void PosFixture::startEngine()
+void PosFixture::registerEngine()
 {
     kit::Container &di = kit::Container::instance();
     di.lazyPut<PosController>([] { return std::make_unique<PosController>(); }, true);
@@ -120,6 +120,12 @@ void PosFixture::startEngine()
     di.lazyPut<PosProductCatalogue>([] { return std::make_unique<PosRegisteredProductCatalogue>(); }, true);
     di.lazyPut<KotPrintingService>([] { return std::make_unique<KotPrintingService>(); }, true);
     di.lazyPut<PosSaleController>([] { return std::make_unique<PosSaleController>(); }, true);
+}
+
+void PosFixture::startEngine()
+{
+    registerEngine();
+    kit::Container &di = kit::Container::instance();
     context = di.find<PosController>();
     customers = di.find<PosCustomerController>();
     restaurant = di.find<PosRestaurantController>();

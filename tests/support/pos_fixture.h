@@ -56,6 +56,9 @@ protected:
     // payments into the accounts 11 ("Cash drawer") and 12 ("Bank card"), and a created sale
     // 77 ("INV-77") for every POST /sales.
     void serveOpenRegister();
+    // Registers the POS controllers the way the POS routes do, lazily: each is made at its
+    // first lookup.
+    void registerEngine();
     // Registers the POS controllers the way the POS routes do and waits until the register
     // check, the customers, the tables and waiters and the sale controller's first loads are in.
     void startEngine();

@@ -6,14 +6,11 @@
 // the till's close: it tells that the register is no longer open and the till goes to the
 // register's opening; where the look names the till's own register closed with other figures and
 // the cashier sends theirs, the server's refusal is told and the till goes there too.
-#include "app/modules/pos/office/controllers/pos_cash_register_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
 #include "kit/router.h"
-#include "kit/translations.h"
-#include "window_road.h"
+#include "register_window_road.h"
 
 #include <QScopeGuard>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -21,7 +18,7 @@ namespace {
 using test::kCoffee;
 using test::RecordedRequest;
 
-class RegisterCloseInDoubtWindowRoadTest : public test::WindowRoad, public ::testing::WithParamInterface<bool>
+class RegisterCloseInDoubtWindowRoadTest : public test::RegisterWindowRoad, public ::testing::WithParamInterface<bool>
 {
 protected:
     // Busy: four CPU burners beside the application for the whole road.
@@ -29,90 +26,21 @@ protected:
     {
         if (GetParam())
             burners.emplace(4);
-        WindowRoad::SetUp();
+        RegisterWindowRoad::SetUp();
     }
-    // The register as the server keeps it: #2 open with 300.00 until someone closes it; the
-    // shift report of the last register closed, while none is open; a close sent loses its answer
-    // (and is not recorded), or, once `refuse` is set, is refused as the server refuses a close of
-    // a register no longer open.
-    struct Register {
-        std::mutex guard;
-        bool open = true;
-        kit::Json lastShift;
-        bool refuse = false;
-    };
 
     void serveTheRegister()
     {
-        serveTheTill();
-        business.server.on("POST", "/api/v1/employee/login", 200,
-                           kit::dumpJson({{"success", true}, {"token", "road-token-2"}, {"role", {{"id", 2}, {"name", "Cashier"}}},
-                                          {"user", {{"id", test::kCashierUserId}}}, {"is_cashier", true}}));
-        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/status"), [reg = reg](const RecordedRequest &) {
-            const std::lock_guard lock(reg->guard);
-            const kit::Json data = reg->open ? kit::Json{{"register", {{"id", 2}, {"status", "open"}, {"cash_in_hand", 300}}},
-                                                         {"permissions", {"close_cash_register"}}}
-                                             : kit::Json{{"register", nullptr}, {"is_open", false}, {"status", "closed"}};
-            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", data}})};
-        });
-        business.server.on(QStringLiteral("GET"), QStringLiteral("/api/pos/v1/cash-register/details"), [reg = reg](const RecordedRequest &) {
-            const std::lock_guard lock(reg->guard);
-            const kit::Json shift = reg->open ? kit::Json{{"register_id", 2}, {"status", "open"}, {"open_time", "2026-01-01 08:00:00"},
-                                                          {"cash_in_hand", 300}, {"expected_cash_balance", 300}, {"expected_network_balance", 0}}
-                                              : reg->lastShift;
-            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", shift}})};
-        });
-        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/close"), [reg = reg](const RecordedRequest &) {
-            const std::lock_guard lock(reg->guard);
-            if (reg->refuse)
-                return test::ScriptedReply{422, kit::dumpJson(kit::Json{{"success", false}, {"message", "There is no open cash register"}})};
-            return test::ScriptedReply{.closeUnanswered = true};
-        });
-        business.server.on(QStringLiteral("POST"), QStringLiteral("/api/pos/v1/cash-register/open"), [reg = reg](const RecordedRequest &) {
-            const std::lock_guard lock(reg->guard);
-            reg->open = true;
-            return test::ScriptedReply{200, kit::dumpJson(kit::Json{{"success", true}, {"data", {{"id", 5}, {"status", "open"}}}})};
-        });
+        RegisterWindowRoad::serveTheRegister();
         ASSERT_NO_FATAL_FAILURE(reachTheTillSignedIn());
     }
 
-    PosCashRegisterController *cashRegister() const { return kit::Container::instance().find<PosCashRegisterController>(); }
-    QList<RecordedRequest> closings() const { return business.posRequests("POST", "/cash-register/close"); }
-    QString tr(const char *key) const
-    {
-        const kit::Translations *tables = kit::Container::instance().find<kit::Translations>();
-        return tables ? tables->tr(QString::fromLatin1(key)) : QString();
-    }
-
-    // The register's details from the app bar, on to the close, and Close Shift: its answer is
-    // lost and the till tells the close in doubt.
-    void closeTheShiftAndLoseTheAnswer()
-    {
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("registerBadge"))));
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("closeShiftButton"))));
-        ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("cashField")) && !item(QStringLiteral("shiftDetailsButton")); }))
-            << "the close dialog did not open";
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("closeShiftButton"))));
-        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("cashField")) && item(QStringLiteral("lookAgainButton")); }))
-            << "the close in doubt is not told on the till";
-        ASSERT_EQ(closings().size(), 1);
-    }
-
-    // Sign-out from the side menu, and the cashier's sign-in again with a name and a password.
+    // Sign-out from the side menu, and the cashier's sign-in again: the till tells the close in
+    // doubt.
     void signOutAndIn()
     {
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("menuButton"))));
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("drawerEntry_logout"))));
-        ASSERT_TRUE(waitForScreen(QStringLiteral("CustomerLoginView"))) << route().toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("employeeLoginButton"))));
-        ASSERT_TRUE(waitForScreen(QStringLiteral("EmployeeLoginView"))) << route().toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("usernameField")));
-        ASSERT_NO_FATAL_FAILURE(typeThroughX(QStringLiteral("ali"), 30));
-        ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("usernameField")) == QStringLiteral("ali"); }));
-        ASSERT_NO_FATAL_FAILURE(clickInto(QStringLiteral("passwordField")));
-        ASSERT_NO_FATAL_FAILURE(typeThroughX(QStringLiteral("secret"), 30));
-        ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("passwordField")) == QStringLiteral("secret"); }));
-        ASSERT_NO_FATAL_FAILURE(clickThroughX(waitForItem(QStringLiteral("loginButton"))));
+        ASSERT_NO_FATAL_FAILURE(signOut());
+        ASSERT_NO_FATAL_FAILURE(signIn());
         ASSERT_TRUE(waitForScreen(QStringLiteral("PosHomeView"))) << route().toStdString();
         ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("lookAgainButton")) && cashRegister() && cashRegister()->changeNotice()->inDoubt(); }))
             << "after the sign-in nothing tells the close in doubt";
@@ -161,7 +89,6 @@ protected:
     }
 
     std::optional<test::CpuBurners> burners;
-    std::shared_ptr<Register> reg = std::make_shared<Register>();
 };
 
 // The register still open: after the sign-in the start notice's entry leads to the register's

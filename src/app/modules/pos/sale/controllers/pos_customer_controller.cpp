@@ -126,23 +126,51 @@ QVariant PosCustomerController::defaultCustomerVariant() const
     return m_defaultCustomer ? kit::jsonToVariant(m_defaultCustomer->toJson()) : QVariant();
 }
 
+bool PosCustomerController::tillReady() const
+{
+    return m_posController && m_posController->isRegisterStatusChecked() && m_posController->isCashRegisterOpen();
+}
+
 void PosCustomerController::onInit()
 {
     say(QStringLiteral("🎯 POS CUSTOMER CONTROLLER: started"));
     if (!m_posController)
         return;
     connect(m_posController, &PosController::isRegisterStatusCheckedChanged, this, [this] {
-        if (!m_posController || !m_posController->isRegisterStatusChecked() || !m_posController->isCashRegisterOpen())
+        if (!tillReady())
             return;
         say(QStringLiteral("🎯 POS CUSTOMER CONTROLLER: Environment ready, loading default customer..."));
         runAfterFrame(this, [this] { loadDefaultCustomer(); });
     });
+    // The register found open after the check had ended (by the register's screens: a look after
+    // an unreadable status, the status read again): no end of a check is coming.
+    connect(m_posController, &PosController::isCashRegisterOpenChanged, this, [this] {
+        if (tillReady() && !m_defaultCustomer)
+            runAfterFrame(this, [this] { readWhatTheOpenRegisterBrings(); });
+    });
     connect(m_posController, &PosController::locationIdChanged, this, [this] {
-        if (!m_posController || !m_posController->isRegisterStatusChecked() || !m_posController->isCashRegisterOpen())
+        if (!tillReady())
             return;
         say(QStringLiteral("🔄 POS CUSTOMER CONTROLLER: Location changed manually, reloading customers..."));
         runAfterFrame(this, [this] { loadCustomers(); });
     });
+    // Started after the register was found open (a till opened after a sign-in whose register
+    // check had already ended, or made anew after its screens were gone): no change of that state
+    // is coming, so what it brings is read now.
+    if (tillReady())
+        runAfterFrame(this, [this] { readWhatTheOpenRegisterBrings(); });
+}
+
+void PosCustomerController::readWhatTheOpenRegisterBrings()
+{
+    // A register check begun meanwhile brings the default customer when it ends.
+    if (!tillReady())
+        return;
+    say(QStringLiteral("🎯 POS CUSTOMER CONTROLLER: Register known open, loading default customer..."));
+    loadDefaultCustomer();
+    // The list only when nobody has asked for it yet (the register check may be loading it).
+    if (m_statusRequest == StatusRequest::none)
+        loadCustomers();
 }
 
 void PosCustomerController::setStatusRequest(StatusRequest status)

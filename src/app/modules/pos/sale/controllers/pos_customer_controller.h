@@ -52,7 +52,9 @@ public:
 
     explicit PosCustomerController(kit::Container &container = kit::Container::instance(), QObject *parent = nullptr);
 
-    // Installs the two workers on the POS context (readiness and location).
+    // Installs the workers on the POS context (readiness, the register found open, location);
+    // started when the register is already known open, reads what an open register brings at
+    // once.
     void onInit() override;
 
     kit::ListModelBase *customersModel() { return &m_customers; }
@@ -102,6 +104,10 @@ Q_SIGNALS:
     void customerInDoubtChanged();
 
 private:
+    // The register's status has been read and the register is open.
+    bool tillReady() const;
+    // The default customer, and the list when nobody has asked for it yet.
+    void readWhatTheOpenRegisterBrings();
     void applyFilters();
     void setStatusRequest(StatusRequest status);
 

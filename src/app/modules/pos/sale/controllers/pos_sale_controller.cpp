@@ -105,25 +105,18 @@ void PosSaleController::onInit()
     runAfterFrame(this, [this] { afterFirstFrame(); });
 
     if (m_customerController) {
-        if (m_customerController->defaultCustomer())
-            setSelectedCustomer(m_customerController->defaultCustomer());
-        else if (!m_customerController->customers().isEmpty())
-            setSelectedCustomer(m_customerController->customers().first());
-
+        presetCustomer();
         m_customerWorkers << connect(m_customerController, &PosCustomerController::defaultCustomerChanged, this, [this] {
-            if (m_selectedCustomer || !m_customerController || !m_customerController->defaultCustomer())
+            if (!m_customerController || !m_customerController->defaultCustomer() || (m_selectedCustomer && !m_firstListedPreset))
                 return;
-            setSelectedCustomer(m_customerController->defaultCustomer());
-            say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting default customer"));
+            if (presetCustomer())
+                say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting default customer"));
         });
         m_customerWorkers << connect(m_customerController, &PosCustomerController::customersChanged, this, [this] {
             if (m_selectedCustomer || !m_customerController || m_customerController->customers().isEmpty())
                 return;
-            if (m_customerController->defaultCustomer())
-                setSelectedCustomer(m_customerController->defaultCustomer());
-            else
-                setSelectedCustomer(m_customerController->customers().first());
-            say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting first customer after list loaded"));
+            if (presetCustomer())
+                say(QStringLiteral("🛒 SALE CONTROLLER: Auto-selecting first customer after list loaded"));
         });
     }
 
@@ -168,6 +161,7 @@ void PosSaleController::setSelectedCustomer(std::optional<PosCustomerModel> cust
     if (!same && m_outcome.keepsCart(m_currentSessionId, true))
         return;
     m_selectedCustomer = std::move(customer);
+    m_firstListedPreset = false;
     if (!same)
         Q_EMIT selectedCustomerChanged();
 }
@@ -232,16 +226,28 @@ void PosSaleController::setLinesInFlight(const QString &sessionId, const QList<P
 }
 void PosSaleController::setSubmitStatus(StatusRequest status) { kit::assign(this, m_submitStatus, status, &PosSaleController::submitStatusChanged); }
 
-void PosSaleController::resetCustomerToDefault()
+void PosSaleController::resetCustomerToDefault() { presetCustomer(true); }
+
+bool PosSaleController::presetCustomer(bool evenToNone)
 {
     std::optional<PosCustomerModel> customer;
+    bool firstListed = false;
     if (m_customerController) {
-        if (m_customerController->defaultCustomer())
+        if (m_customerController->defaultCustomer()) {
             customer = m_customerController->defaultCustomer();
-        else if (!m_customerController->customers().isEmpty())
+        } else if (!m_customerController->customers().isEmpty()) {
             customer = m_customerController->customers().first();
+            firstListed = true;
+        }
     }
-    setSelectedCustomer(std::move(customer));
+    if (!customer && !evenToNone)
+        return false;
+    const bool same = customer.has_value() == m_selectedCustomer.has_value() && (!customer || customer->id == m_selectedCustomer->id);
+    setSelectedCustomer(customer);
+    const bool taken = m_selectedCustomer.has_value() == customer.has_value() && (!customer || m_selectedCustomer->id == customer->id);
+    if (taken)
+        m_firstListedPreset = firstListed;
+    return taken && !same;
 }
 
 // ---- sale creation -----------------------------------------------------------------------------

@@ -244,6 +244,9 @@ Q_SIGNALS:
     void nextCartOnScreen();
 
 private:
+    // Chooses the till's customer: the default customer, else the first listed; with neither,
+    // none only when `evenToNone`. True when the choice changed the sale's customer.
+    bool presetCustomer(bool evenToNone = false);
     std::optional<QString> selectedTableName() const;
     std::optional<QString> selectedWaiterName() const;
     void afterFirstFrame();
@@ -294,6 +297,9 @@ private:
     QList<QMetaObject::Connection> m_customerWorkers;
 
     std::optional<PosCustomerModel> m_selectedCustomer;
+    // The customer was chosen by the till as the first listed, the default customer not read
+    // yet: the default customer takes its place once read (a customer the cashier chose stays).
+    bool m_firstListedPreset = false;
     bool m_creditSale = false;
     std::optional<QString> m_saleNote;
     // The cashier sessions whose sale is on its way, since when (process clock), and the lines

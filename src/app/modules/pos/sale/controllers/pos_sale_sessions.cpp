@@ -83,6 +83,7 @@ void PosSaleController::showCustomerSent(const QString &sessionId)
                 customer = listed;
     // Not a change of the cart in doubt: the customer it was sold to.
     m_selectedCustomer = std::move(customer);
+    m_firstListedPreset = false;
     Q_EMIT selectedCustomerChanged();
 }
 
