@@ -164,8 +164,15 @@ void PosProductController::registerWorkers()
     connect(this, &PosProductController::selectedCategoryIdChanged, this, [this] { loadProducts(); });
     connect(this, &PosProductController::selectedBrandIdChanged, this, [this] { loadProducts(); });
     connect(this, &PosProductController::lowStockOnlyChanged, this, [this] { loadProducts(); });
-    if (m_context)
+    if (m_context) {
         connect(m_context, &PosController::locationIdChanged, this, &PosProductController::onLocationChanged);
+        // The register found open after its check had ended (a look after an unreadable status,
+        // the status read again): no end of a check is coming to load the products.
+        connect(m_context, &PosController::isCashRegisterOpenChanged, this, [this] {
+            if (m_context && m_context->isRegisterStatusChecked() && m_context->isCashRegisterOpen() && m_productsStatus == StatusRequest::none)
+                loadProducts();
+        });
+    }
 }
 
 void PosProductController::onLocationChanged()

@@ -1,8 +1,9 @@
-// The till's customers started before, while and after the register's status is read. Started
+// The till's customers and products started before, while and after the register's status is read. Started
 // once the register is known open, they read it then (no change of it is coming) and the sale
 // takes the default customer; started before the register is known, they wait for it and load
 // nothing while it is closed or unknown. The server's default customer is Sara, who is not the
 // first listed, so the default is told from the first of the list.
+#include "app/modules/pos/catalogue/controllers/pos_product_controller.h"
 #include "app/modules/pos/sale/controllers/pos_controller.h"
 #include "app/modules/pos/sale/controllers/pos_customer_controller.h"
 #include "app/modules/pos/sale/controllers/pos_sale_controller.h"
@@ -64,9 +65,11 @@ protected:
     {
         sale = kit::Container::instance().find<PosSaleController>();
         customers = kit::Container::instance().find<PosCustomerController>();
-        ASSERT_TRUE(sale && customers);
+        products = kit::Container::instance().find<PosProductController>();
+        ASSERT_TRUE(sale && customers && products);
         ASSERT_TRUE(waitUntil([this] { return !requestsTo("GET", "/sales").isEmpty(); })) << "the sale's first loads did not go out";
     }
+    QPointer<PosProductController> products;
 };
 
 TEST_P(PosTillStartTest, TheDefaultCustomerIsChosenOnceTheRegisterIsKnownOpen_NeverFromNothing)
@@ -116,12 +119,17 @@ TEST_P(PosTillStartTest, TheDefaultCustomerIsChosenOnceTheRegisterIsKnownOpen_Ne
         EXPECT_EQ(requestsTo("GET", "/customers/default").size(), 1);
         EXPECT_EQ(requestsTo("GET", "/customers").size(), 1) << "the list is read once";
         EXPECT_EQ(customers->customers().size(), 2);
+        // The products of the open register are read as well (a look that found it open after
+        // the check had ended brings no end of a check to read them).
+        EXPECT_TRUE(waitUntil([this] { return products && products->productsStatus() != StatusRequest::none && products->productsStatus() != StatusRequest::loading; }))
+            << "the till's products were never read";
     } else {
         // Whatever a change of the register's state would start has had its turn.
         test::processEvents(50);
         EXPECT_TRUE(requestsTo("GET", "/customers/default").isEmpty()) << "read with the register not known open";
         EXPECT_TRUE(requestsTo("GET", "/customers").isEmpty());
         EXPECT_FALSE(sale->selectedCustomer()) << sale->selectedCustomerName().toStdString();
+        EXPECT_EQ(products->productsStatus(), StatusRequest::none) << "products read with the register not known open";
     }
 }
 
