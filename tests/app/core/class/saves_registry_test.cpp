@@ -170,12 +170,21 @@ TEST(SavesRegistryTest, EveryGuardOfTheRegistryServesASave)
     QFile registry(QDir(test::sourceDir()).filePath(QStringLiteral("app/core/class/saves.h")));
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(registry.readAll());
+    // The guards are the names declared in the registry's namespace guard (the settings' areas
+    // are declared apart).
+    const qsizetype guardsStart = text.indexOf(QLatin1String("namespace guard {"));
+    const qsizetype guardsEnd = text.indexOf(QLatin1String("} // namespace guard"), guardsStart);
+    ASSERT_TRUE(guardsStart >= 0 && guardsEnd > guardsStart) << "saves.h declares no namespace guard";
+    const QString guardsText = text.mid(guardsStart, guardsEnd - guardsStart);
     static const QRegularExpression declared(QStringLiteral(R"re(inline\s+constexpr\s+QLatin1String\s+(\w+)\s*\(\s*"([^"]+)"\s*\))re"));
     std::set<QString> served;
     for (const saves::Save &save : saves::kAll)
         served.insert(QString(save.guard));
+    // Every setting the till keeps on the server goes through the guard of the settings.
+    if (std::size(saves::kSettings) > 0)
+        served.insert(QString(saves::guard::settings));
     int guards = 0;
-    for (QRegularExpressionMatchIterator it = declared.globalMatch(text); it.hasNext();) {
+    for (QRegularExpressionMatchIterator it = declared.globalMatch(guardsText); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         ++guards;
         bool ofNoSave = false;
