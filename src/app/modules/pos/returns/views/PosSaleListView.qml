@@ -52,7 +52,6 @@ Page {
     function openPayment(saleId) {
         const dialog = paymentDialog.createObject(page) as PosSalePaymentDialog
         page.paying = true
-        dialog.closed.connect(() => { page.paying = false })
         dialog.form.start(page.controller, saleId)
     }
 
@@ -126,7 +125,12 @@ Page {
 
     Component {
         id: paymentDialog
-        PosSalePaymentDialog { onClosed: destroy() }
+        PosSalePaymentDialog {
+            onClosed: {
+                page.paying = false
+                destroy()
+            }
+        }
     }
 
     AppDialog {
