@@ -20,9 +20,63 @@
 
 namespace {
 
+// Where the user looks for a change of a kind: the list of its kind (or the screen of a record of
+// one of a kind), the screen its start-notice entry leads to; and an area of that save's change.
+// A save whose doubt shows on a screen reached by another road (the till behind its gate, a
+// product's form opened on its product) names that screen, the reason it is not opened here,
+// and the test that shows it there.
+struct WhereItShows {
+    const char *save; // as saves::kAll names it
+    const char *area;
+    const char *route;  // empty: shown elsewhere, for `reason`
+    const char *screen;
+    const char *reason = "";
+};
+
 class DoubtOnStartRoadTest : public test::OfficeRoad
 {
 protected:
+    // Every save of `side` (saves::kAll): its change in doubt shows on the screen of its row as
+    // soon as that opens, and no longer once settled; a screen of another row shows nothing of it.
+    template <std::size_t N>
+    void everyChangeShowsWhereItIsLookedFor(saves::Side side, const WhereItShows (&table)[N])
+    {
+        const auto doubtShown = [this] { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeDoubtText")); };
+        const auto open = [this](const WhereItShows &row) {
+            app->router().offAllNamed(QString::fromLatin1(row.route));
+            return waitForScreen(QString::fromLatin1(row.screen));
+        };
+        for (const saves::Save &save : saves::kAll) {
+            if (save.side != side)
+                continue;
+            SCOPED_TRACE(std::string(save.name) + " (" + save.road + ")");
+            const auto row = std::find_if(std::begin(table), std::end(table), [&save](const WhereItShows &r) { return qstrcmp(r.save, save.name) == 0; });
+            if (row == std::end(table)) {
+                ADD_FAILURE() << "no screen here where the doubt of the save " << save.name << " shows";
+                continue;
+            }
+            if (*row->route == '\0') {
+                EXPECT_STRNE(row->reason, "") << "shown on " << row->screen << " with no reason";
+                continue;
+            }
+            const QString label = QStringLiteral("%1 in doubt 12.34").arg(QString::fromLatin1(save.name));
+            const RecordedChange change = test::changeInDoubt(save.guard, QString::fromLatin1(row->area), label);
+            ChangeRecord::instance().keep(change);
+
+            ASSERT_TRUE(open(*row));
+            EXPECT_TRUE(waitFor([&] { return doubtShown().contains(label); })) << row->screen << " shows \"" << doubtShown().toStdString() << '"';
+            const auto other = std::find_if(std::begin(table), std::end(table),
+                                            [&row](const WhereItShows &r) { return *r.route != '\0' && qstrcmp(r.route, row->route) != 0; });
+            ASSERT_TRUE(open(*other));
+            EXPECT_FALSE(doubtShown().contains(label)) << other->screen << " shows a doubt of another kind";
+
+            ASSERT_TRUE(open(*row));
+            ASSERT_TRUE(waitFor([&] { return doubtShown().contains(label); }));
+            ChangeRecord::instance().drop(change.owner, change.guard, change.area);
+            EXPECT_TRUE(waitFor([&] { return !doubtShown().contains(label); })) << "settled, it still shows";
+        }
+        expectNoQmlProblems();
+    }
     // The transfer of 88 the earlier run sent and heard nothing back about.
     static void leaveATransferInDoubt()
     {
@@ -239,16 +293,9 @@ TEST_F(DoubtOnStartRoadTest, AnExpenseInDoubtShowsOnTheExpensesAndItsDialogHasIt
     expectNoQmlProblems();
 }
 
-// Where the office's user looks for a change of a kind: the list of its kind (or the screen of a
-// record of one of a kind: the budget, the profile, the invoice being issued), and an area of
-// that save's change.
-struct ListOfAKind {
-    const char *save; // as saves::kAll names it
-    const char *area;
-    const char *route;
-    const char *screen;
-};
-const ListOfAKind kOfficeLists[] = {
+// The office's saves: the list of its kind, or the screen of a record of one of a kind (the
+// budget, the profile, the invoice being issued).
+const WhereItShows kOfficeLists[] = {
     {"transaction_new", "transaction/new", "/show_transactions_view", "TransactionsView"},
     {"transaction_map", "transaction/5/map", "/show_transactions_view", "TransactionsView"},
     {"transfer_new", "transfer/new", "/transfers", "TransfersView"},
@@ -275,39 +322,67 @@ TEST_F(DoubtOnStartRoadTest, EveryOfficeChangeInDoubtShowsOnTheListOfItsKindAsIt
     setLanguage("en");
     launch();
     ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
-    const auto doubtShown = [this] { return test::visibleTexts(window()->contentItem(), QStringLiteral("changeDoubtText")); };
-    const auto open = [this](const ListOfAKind &list) {
-        app->router().offAllNamed(QStringLiteral("/home_view"));
-        app->router().toNamed(QString::fromLatin1(list.route));
-        return waitForScreen(QString::fromLatin1(list.screen));
-    };
-    for (const saves::Save &save : saves::kAll) {
-        if (save.side != saves::Side::office)
-            continue;
-        SCOPED_TRACE(std::string(save.name) + " (" + save.road + ")");
-        const auto row = std::find_if(std::begin(kOfficeLists), std::end(kOfficeLists),
-                                      [&save](const ListOfAKind &list) { return qstrcmp(list.save, save.name) == 0; });
-        if (row == std::end(kOfficeLists)) {
-            ADD_FAILURE() << "no list of its kind here for the save " << save.name;
-            continue;
-        }
-        const QString label = QStringLiteral("%1 in doubt 12.34").arg(QString::fromLatin1(save.name));
-        const RecordedChange change = test::changeInDoubt(save.guard, QString::fromLatin1(row->area), label);
-        ChangeRecord::instance().keep(change);
+    everyChangeShowsWhereItIsLookedFor(saves::Side::office, kOfficeLists);
+}
 
-        ASSERT_TRUE(open(*row));
-        EXPECT_TRUE(waitFor([&] { return doubtShown().contains(label); })) << row->screen << " shows \"" << doubtShown().toStdString() << '"';
-        const auto other = std::find_if(std::begin(kOfficeLists), std::end(kOfficeLists),
-                                        [&row](const ListOfAKind &list) { return qstrcmp(list.route, row->route) != 0; });
-        ASSERT_TRUE(open(*other));
-        EXPECT_FALSE(doubtShown().contains(label)) << other->screen << " shows a doubt of another kind";
+const WhereItShows kTillLists[] = {
+    {"pos_expense", "expense/new/1", "/pos/expenses", "PosExpenseListView"},
+    {"pos_customer", "customer/new", "/pos/customers", "PosCustomerListPage"},
+    {"register_open", "register/open/1", "", "the till's closed register (PosMainView)",
+     "the opening is asked again where the register is opened; BackOfficeViewTest.AnOpeningInDoubtLeavesItsDialogForTheNoticeOnTheGate shows it there"},
+    {"register_close", "register/close/1", "", "the till's cash box",
+     "the closing is settled on the cash box, behind the till's gate; RegisterCloseInDoubtWindowRoadTest shows it there"},
+    {"sale", "sale/new", "", "the till's cart",
+     "a sale is settled in its cart's payment bar, behind the till's gate; SaleInDoubtRoadTest.ThePaymentBarShowsTheSaleInDoubtUntilTheCashierActs shows it there"},
+    {"sale_delete", "sale/delete/77", "/pos/sales", "PosSaleListView"},
+    {"return_of_sale", "returns/sale/77", "/pos/returns-list", "PosReturnListView"},
+    {"return_direct", "returns/direct/", "/pos/returns-list", "PosReturnListView"},
+    {"sale_payment", "payment/77", "/pos/sales", "PosSaleListView"},
+    {"product_new", "product/new", "/pos-product-form", "PosProductFormView"},
+    {"product_edit", "product/update/1101", "", "the product's form",
+     "its entry opens the form on that product; AProductEditInDoubtOpensTheFormOnThatProduct shows it there"},
+    {"discount_new", "discount/new", "/pos/discounts", "PosDiscountListView"},
+    {"discount_edit", "discount/update/3", "/pos/discounts", "PosDiscountListView"},
+    {"discount_switch", "discount/toggle/3/on", "/pos/discounts", "PosDiscountListView"},
+    {"discount_delete", "discount/delete/3", "/pos/discounts", "PosDiscountListView"},
+    {"printer_new", "printer/new", "/pos/printers", "PosPrinterSettingsView"},
+};
+const WhereItShows kCustomerLists[] = {
+    {"ledger_transaction_new", "transaction/add", "/personal-ledger", "PersonalLedgerView"},
+    {"ledger_contact_archive", "contact/5/archive", "/personal-ledger", "PersonalLedgerView"},
+    {"ledger_archive_all", "contacts/archive-all", "/personal-ledger", "PersonalLedgerView"},
+    {"ledger_transaction", "transaction/edit/9", "/personal-ledger", "PersonalLedgerView"},
+    {"ledger_transaction_delete", "transaction/delete/9", "/personal-ledger", "PersonalLedgerView"},
+    {"attachment", "attachment/new", "/attachments", "AttachmentListView"},
+    {"goal_new", "goals/add", "/financial-goals", "FinancialGoalsView"},
+    {"goal_deposit", "goal/7/deposit", "/financial-goals", "FinancialGoalsView"},
+    {"goal_edit", "goal/7/update", "/financial-goals", "FinancialGoalsView"},
+    {"goal_pause", "goal/7/pause", "/financial-goals", "FinancialGoalsView"},
+    {"goal_delete", "goal/7/delete", "/financial-goals", "FinancialGoalsView"},
+};
 
-        ASSERT_TRUE(open(*row));
-        ASSERT_TRUE(waitFor([&] { return doubtShown().contains(label); }));
-        ChangeRecord::instance().drop(change.owner, change.guard, change.area);
-        EXPECT_TRUE(waitFor([&] { return !doubtShown().contains(label); })) << "settled, it still shows";
-    }
-    expectNoQmlProblems();
+TEST_F(DoubtOnStartRoadTest, EveryTillChangeInDoubtShowsWhereTheCashierLooksAsItOpens)
+{
+    test::serveStaffOffice(business);
+    test::serveOutsideServices(business);
+    business.servePos();
+    signInStaff(false);
+    setLanguage("en");
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("EmployeeDashboard")));
+    everyChangeShowsWhereItIsLookedFor(saves::Side::till, kTillLists);
+}
+
+TEST_F(DoubtOnStartRoadTest, EveryCustomerChangeInDoubtShowsWhereTheCustomerLooksAsItOpens)
+{
+    test::servePersonal(business);
+    test::GoalStore goals(business.server);
+    goals.add(test::carGoal());
+    signInCustomer();
+    setLanguage("en");
+    launch();
+    ASSERT_TRUE(reach(QStringLiteral("PersonalLedgerView")));
+    everyChangeShowsWhereItIsLookedFor(saves::Side::customer, kCustomerLists);
 }
 
 TEST_F(DoubtOnStartRoadTest, AnotherUserIsNeverToldOfIt)

@@ -46,6 +46,8 @@ class PersonalContactDetailsController : public QObject, public kit::Lifecycle, 
     Q_PROPERTY(bool showAllBalances READ showAllBalances NOTIFY showAllBalancesChanged)
     // The deletions in doubt, until the user settles them.
     Q_PROPERTY(ChangeNotice *deleteNotice READ deleteNotice CONSTANT)
+    // The form's uploads in doubt, until the user settles them.
+    Q_PROPERTY(ChangeNotice *formNotice READ formNotice CONSTANT)
 public:
     PersonalContactDetailsController(UrlLauncher *launcher, PrintService *print, ShareService *share, NotificationService *notifications,
                                      QObject *parent = nullptr);

@@ -72,7 +72,7 @@ PersonalLedgerController::PersonalLedgerController(PersonalLedgerRepository *rep
       m_moreCards(cardRoles())
 {
     ledger_changes::addReaders();
-    for (ChangeNotice *notice : {&m_formNotice, &m_archiveNotice})
+    for (ChangeNotice *notice : {&m_formNotice, &m_archiveNotice, &m_statementNotice})
         connect(notice, &ChangeNotice::settledByHand, this, [this] { getLedgerDataAsync(); });
 }
 

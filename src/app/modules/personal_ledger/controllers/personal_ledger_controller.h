@@ -6,6 +6,7 @@
 // first looks at the contacts the server holds.
 #include "app/core/class/change_guard.h"
 #include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
 #include "app/core/class/request_result.h"
 #include "app/core/class/status_request.h"
 #include "app/core/class/saves.h"
@@ -50,6 +51,11 @@ class PersonalLedgerController : public QObject, public kit::Lifecycle, public T
     Q_PROPERTY(CustomDrawerController *drawerUser READ drawerUser CONSTANT)
     // The archives in doubt, until the user settles them.
     Q_PROPERTY(ChangeNotice *archiveNotice READ archiveNotice CONSTANT)
+    // The transactions of the form's uploads in doubt, until the user settles them.
+    Q_PROPERTY(ChangeNotice *formNotice READ formNotice CONSTANT)
+    // A transaction added, changed or deleted on a contact's statement in doubt: the ledger is
+    // where its user looks for it after a start, until it is settled.
+    Q_PROPERTY(ChangeNotice *statementNotice READ statementNotice CONSTANT)
 public:
     // The filter sheet's page; it reports the chosen filter type.
     static QString filterSheetKind();
@@ -112,6 +118,7 @@ public:
     }
     ChangeNotice *formNotice() override { return &m_formNotice; }
     ChangeNotice *archiveNotice() { return &m_archiveNotice; }
+    ChangeNotice *statementNotice() { return &m_statementNotice; }
     // The changes whose answer was lost, until they are settled.
     const ChangeGuard &changes() const { return m_changes; }
 
@@ -145,6 +152,7 @@ private:
     // The form's uploads and the archives in doubt, shown until the user settles them.
     ChangeNotice m_formNotice{m_changes, {QStringLiteral("transaction/")}};
     ChangeNotice m_archiveNotice{m_changes, {QStringLiteral("contact")}};
+    ChangeNotice m_statementNotice{changeGuardOf(*this, saves::guard::personalTransactions)};
     bool m_loaded = false; // the contacts are the server's
     StatusRequest m_statusRequest = StatusRequest::loading;
     QList<CurrencyBalanceModel> m_currencyBalances;

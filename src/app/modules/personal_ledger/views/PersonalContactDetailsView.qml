@@ -91,6 +91,22 @@ Page {
         }
     }
 
+    // The contact's transactions in doubt (an upload, a deletion), as soon as the statement
+    // opens, until their user settles them: below the statement, over nothing.
+    footer: ColumnLayout {
+        spacing: 0
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.formNotice
+            besideItsForm: false
+        }
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.deleteNotice
+            besideItsForm: false
+        }
+    }
+
     BusyIndicator {
         objectName: "statementLoading"
         anchors.centerIn: parent

@@ -34,6 +34,24 @@ Page {
                 onMenuRequested: page.controller.openDrawer()
             }
 
+            // The ledger's changes in doubt (an upload, an archive, a transaction of a contact's
+            // statement), as soon as the ledger opens, until their user settles them.
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.formNotice
+                besideItsForm: false
+            }
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.archiveNotice
+                besideItsForm: false
+            }
+            ChangeDoubtNotice {
+                Layout.fillWidth: true
+                notice: page.controller.statementNotice
+                besideItsForm: false
+            }
+
             HandlingDataView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true

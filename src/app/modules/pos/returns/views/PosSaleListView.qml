@@ -46,8 +46,12 @@ Page {
         default: return "person"
         }
     }
+    // The payment dialog shows its own sale's payment in doubt: the list's notice of payments
+    // steps aside while it is open.
+    property bool paying: false
     function openPayment(saleId) {
         const dialog = paymentDialog.createObject(page) as PosSalePaymentDialog
+        page.paying = true
         dialog.form.start(page.controller, saleId)
     }
 
@@ -121,7 +125,12 @@ Page {
 
     Component {
         id: paymentDialog
-        PosSalePaymentDialog { onClosed: destroy() }
+        PosSalePaymentDialog {
+            onClosed: {
+                page.paying = false
+                destroy()
+            }
+        }
     }
 
     AppDialog {
@@ -200,9 +209,19 @@ Page {
         }
     }
 
-    // A sale's deletion in doubt, until the user settles it: below the list, over nothing.
-    footer: ChangeDoubtNotice {
-        notice: page.controller.history.deletionNotice
+    // A sale's deletion and a payment on an earlier sale in doubt, as soon as the sales open,
+    // until the user settles them: below the list, over nothing.
+    footer: ColumnLayout {
+        spacing: 0
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.controller.history.deletionNotice
+        }
+        ChangeDoubtNotice {
+            Layout.fillWidth: true
+            notice: page.paying ? null : page.controller.paymentNotice
+            besideItsForm: false
+        }
     }
 
     ColumnLayout {

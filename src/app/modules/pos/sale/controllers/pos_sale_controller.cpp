@@ -81,6 +81,8 @@ PosSaleController::PosSaleController(kit::Container &container, QObject *parent)
     // A cart whose sale is in doubt takes no change; what is scanned then goes to a fresh cart.
     m_cart.closeWhile([this](bool tell) { return m_outcome.keepsCart(m_currentSessionId, tell); }, [this] { openFreshCashierSession(); });
     connect(&m_editDebounce, &kit::Timer::timeout, this, &PosSaleController::settlePendingEdit);
+    // A payment settled from the sales' notice: the list shows what the server holds.
+    connect(&m_paymentNotice, &ChangeNotice::settledByHand, this, [this] { m_history.refreshSales(); });
 }
 
 PosSaleController::~PosSaleController() = default;

@@ -5,6 +5,9 @@
 // a sale whose answer is lost). Its own share: sale creation and express checkout, the
 // cashier sessions (parked carts), the commands of the keyboard shortcuts, the cart panel and
 // the app bar, the position among recent invoices and the debounce of inline cart edits.
+#include "app/core/class/change_notice.h"
+#include "app/core/class/change_probes.h"
+#include "app/core/class/saves.h"
 #include "app/core/class/status_request.h"
 #include "app/data/models/pos/pos_customer_model.h"
 #include "app/data/repositories/pos/pos_sale_repository.h"
@@ -58,6 +61,9 @@ class PosSaleController : public QObject, public kit::Lifecycle
     Q_PROPERTY(PosPrintLogic *printing READ printing CONSTANT)
     Q_PROPERTY(PosPaymentOptions *payments READ payments CONSTANT)
     Q_PROPERTY(PosSaleOutcome *outcome READ outcome CONSTANT)
+    // A payment on an earlier sale in doubt, as soon as the sales open, until its user settles it
+    // (the payment dialog shows its own sale's).
+    Q_PROPERTY(ChangeNotice *paymentNotice READ paymentNotice CONSTANT)
     Q_PROPERTY(QVariant selectedCustomer READ selectedCustomerVariant NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString selectedCustomerName READ selectedCustomerName NOTIFY selectedCustomerChanged)
     Q_PROPERTY(bool creditSale READ creditSale WRITE setCreditSale NOTIFY creditSaleChanged)
@@ -90,6 +96,7 @@ public:
     PosPrintLogic *printing() { return &m_printing; }
     const PosPrintLogic *printing() const { return &m_printing; }
     PosPaymentOptions *payments() { return &m_payments; }
+    ChangeNotice *paymentNotice() { return &m_paymentNotice; }
     const PosPaymentOptions *payments() const { return &m_payments; }
     PosSaleOutcome *outcome() { return &m_outcome; }
     const PosSaleOutcome *outcome() const { return &m_outcome; }
@@ -289,6 +296,7 @@ private:
     PosPrintLogic m_printing;
     PosPaymentOptions m_payments;
     PosSaleOutcome m_outcome;
+    ChangeNotice m_paymentNotice{changeGuardOf(*this, saves::guard::earlierSalePayments), {QStringLiteral("payment/")}};
 
     QPointer<PosController> m_posController;
     QPointer<PosCustomerController> m_customerController;
