@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlEngine>
 #include <gtest/gtest.h>
@@ -25,6 +26,23 @@ QString sourceDir()
     // Defined for this file alone: an absolute path in every test's flags would keep a clone
     // in another folder from reusing the compiler cache.
     return QStringLiteral(QALVORIN_SOURCE_DIR);
+}
+
+QList<SourceFile> sourceFiles(const QStringList &nameFilters)
+{
+    QList<SourceFile> found;
+    const QDir src(sourceDir());
+    QDirIterator it(src.path(), nameFilters, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
+        found.append({src.relativeFilePath(path), QString::fromUtf8(file.readAll())});
+    }
+    return found;
 }
 
 void processEvents(int ms)

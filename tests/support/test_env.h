@@ -31,6 +31,15 @@ namespace test {
 // The checkout's src/ folder, for tests that read the sources themselves.
 QString sourceDir();
 
+// A file under src/: its path relative to src/ and its text.
+struct SourceFile {
+    QString file;
+    QString text;
+};
+// Every file under src/ whose name matches one of `nameFilters` (e.g. "*.qml"); a file that cannot
+// be read fails the test.
+QList<SourceFile> sourceFiles(const QStringList &nameFilters);
+
 // Runs a coroutine to its end, processing events meanwhile.
 template <class T>
 T run(QCoro::Task<T> &&task)

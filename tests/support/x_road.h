@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -49,12 +50,18 @@ public:
     Releases(const Releases &) = delete;
     Releases &operator=(const Releases &) = delete;
     int count = 0;
+    // A press the platform paired with the one before as a double click (by the window system's
+    // times of the two).
+    bool doubleClicked = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::MouseButtonRelease)
             ++count;
+        if (watched == m_window && event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
+            doubleClicked = true;
         return QObject::eventFilter(watched, event);
     }
 

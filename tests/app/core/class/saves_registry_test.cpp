@@ -9,7 +9,6 @@
 #include "support/test_env.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -23,27 +22,9 @@ const std::pair<const char *, const char *> kGuardsOfNoSave[] = {
     {"personalTransactionUploads", "the transaction form's notice when its opener uploads nothing: nothing is ever sent through it"},
 };
 
-struct Source {
-    QString file; // relative to src/
-    QString text;
-};
+using Source = test::SourceFile;
 
-QList<Source> sourcesUnderSrc()
-{
-    QList<Source> sources;
-    const QDir src(test::sourceDir());
-    QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "cannot read " << path.toStdString();
-            continue;
-        }
-        sources.append({src.relativeFilePath(path), QString::fromUtf8(file.readAll())});
-    }
-    return sources;
-}
+QList<Source> sourcesUnderSrc() { return test::sourceFiles({QStringLiteral("*.h"), QStringLiteral("*.cpp")}); }
 
 // Where a guard is named, and what names it.
 struct Naming {

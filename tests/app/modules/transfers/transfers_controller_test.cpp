@@ -51,6 +51,17 @@ protected:
         time.advance(900);
         test::run(std::move(saving));
     }
+    // A new transfer found may be another device's: named, the form waits for its user, whose
+    // "that is mine" settles it and closes the form after its pause.
+    void sayTheNamedTransferIsMine(test::VirtualTime &time)
+    {
+        EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
+        EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
+        QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
+        ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
+        time.advance(900);
+        test::run(std::move(settling));
+    }
     // The form of a new transfer from Cash to Bank, or of the first one listed, with `amount`.
     void openForm(bool adding, const QString &amount)
     {
@@ -333,13 +344,7 @@ TEST_F(TransfersControllerTest, AChangeWhoseAnswerIsLostIsLookedForBeforeItIsSen
             notices.clear();
             press();
             if (what == add && lost.made) {
-                // A new transfer found may be another device's: named, and the form waits for its user.
-                EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
-                EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
-                QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
-                ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
-                time.advance(900);
-                test::run(std::move(settling));
+                ASSERT_NO_FATAL_FAILURE(sayTheNamedTransferIsMine(time));
             }
             EXPECT_EQ(books.changesReceived(), lost.made ? 1 : 2);
             EXPECT_EQ(toldFoundSaved(), lost.made);
@@ -489,13 +494,7 @@ TEST_F(TransfersControllerTest, AFormOpenedWhileTheListIsReadKeepsItsDoubtForIts
 
         pressSave(time);
         if (adding) {
-            // A new transfer found may be another device's: named, it waits for its user's word.
-            EXPECT_FALSE(controller->changeNotice()->likeRecord().isEmpty());
-            EXPECT_EQ(currentRoute(), QStringLiteral("/transfer-form"));
-            QCoro::Task<void> settling = controller->changeNotice()->settleByHand(Appeared::yes);
-            ASSERT_TRUE(waitUntil([&] { return controller->saveStatus() != StatusRequest::loading; }));
-            time.advance(900);
-            test::run(std::move(settling));
+            ASSERT_NO_FATAL_FAILURE(sayTheNamedTransferIsMine(time));
         }
         EXPECT_EQ(books.changesReceived(), 1) << "the change was sent again";
         EXPECT_EQ(books.held().size(), adding ? 2u : 1u);

@@ -13,7 +13,6 @@
 #include "support/x_road.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -238,16 +237,10 @@ struct Declared {
 std::vector<Declared> declaredPopups()
 {
     std::vector<Declared> found;
-    const QDir src(test::sourceDir());
-    QDirIterator files(src.path(), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (kPopupTypes.contains(QFileInfo(path).baseName()))
+    for (const test::SourceFile &source : test::sourceFiles({QStringLiteral("*.qml")})) {
+        if (kPopupTypes.contains(QFileInfo(source.file).baseName()))
             continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList lines = source.text.split(QLatin1Char('\n'));
         QStringList types = kPopupTypes;
         static const QRegularExpression component(QStringLiteral(R"(^\s*component\s+(\w+)\s*:\s*(\w+)\s*\{)"));
         for (const QString &line : lines) {
@@ -279,7 +272,7 @@ std::vector<Declared> declaredPopups()
                 if (depth <= 0)
                     break;
             }
-            const QString key = src.relativeFilePath(path) + QLatin1Char('#') + (!name.isEmpty() ? name : !id.isEmpty() ? id : QStringLiteral("line%1").arg(at + 1));
+            const QString key = source.file + QLatin1Char('#') + (!name.isEmpty() ? name : !id.isEmpty() ? id : QStringLiteral("line%1").arg(at + 1));
             found.push_back({key, m.captured(1), policy.isEmpty() || policy.contains(QLatin1String("CloseOnPressOutside"))});
         }
     }
@@ -339,13 +332,27 @@ TEST_P(OpeningDoubleClickWindowRoadTest, TheSecondClickOfTheOpeningLeavesThePopu
     // opens again on its release (the press reaches its button beneath) has still closed.
     QObject *made = popupNamed(opener.popup);
     const std::unique_ptr<QSignalSpy> closings(made ? new QSignalSpy(made, SIGNAL(aboutToHide())) : nullptr);
-    // Both presses through the X server, the second 150 ms after the first by its clock.
-    {
+    // Both presses through the X server, the second 150 ms after the first by its clock. A starved
+    // X server may stamp the second later than a double click's interval: the two are then two
+    // clicks, not the double click this road is about, and it is sent again.
+    QPointer<QObject> popup;
+    bool doubleClicked = false;
+    for (int attempt = 0; attempt < 5 && !doubleClicked; ++attempt) {
+        if (attempt > 0) {
+            popup = popupNamed(opener.popup);
+            if (!gone(popup)) {
+                ASSERT_TRUE(x().send({{QStringLiteral("Escape"), 0}}));
+            }
+            ASSERT_TRUE(waitFor([&] { return gone(popup); })) << "Escape left " << opener.popup << " open";
+            if (closings)
+                closings->clear();
+        }
         test::Releases releases(window());
         x().doubleClick(*button, 150);
         ASSERT_TRUE(waitFor([&] { return releases.count >= 2; })) << "the two presses did not reach the window";
+        doubleClicked = releases.doubleClicked;
     }
-    QPointer<QObject> popup;
+    ASSERT_TRUE(doubleClicked) << "the X server never stamped the two presses within a double click's interval";
     ASSERT_TRUE(waitFor([&] {
         popup = popupNamed(opener.popup);
         return popup && (openAndStaying(popup) || popup->property("leaving").toBool() || !popup->property("visible").toBool());
